@@ -1,0 +1,103 @@
+// The QSO record: one contact as a fixed 292-byte text record ending in CR LF, the one
+// record format of every logbook. The record keeps its byte image, so that a field
+// nobody reads (the reserved byte 133, a deleted QSO's data) survives a round trip;
+// every field is reached by name through the one layout table below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zol {
+
+namespace qso {
+// The fields of a QsoRecord, in the order they stand in the record.
+enum Field : std::uint8_t {
+  qsoDate, timeOn, timeOff, callsign, name, qth, state, dxccPrefix, country, iota, grid, cqZone,
+  reserved, lotwSent, lotwRcvd, county, tenTen, wpxPrefix, reportSent, reportRcvd, frequency,
+  mode, power, qslSent, qslRcvd, qslVia, infoField, trackField, noteNumber, modeExt,
+  operatorCall, serialSent, transmitterId, deletedMark, recordEnd, FIELD_COUNT
+};
+
+struct FieldLayout {
+  std::uint16_t offset;
+  std::uint16_t width;
+};
+
+// Offset and width of each field, indexed by Field.
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{
+    {0, 8},   {8, 6},   {14, 6},  {20, 12}, {32, 25}, {57, 25},  {82, 5},   {87, 8},   {95, 24},
+    {119, 6}, {125, 6}, {131, 2}, {133, 1}, {134, 1}, {135, 1},  {136, 20}, {156, 6},  {162, 4},
+    {166, 10}, {176, 10}, {186, 9}, {195, 4}, {199, 4}, {203, 1}, {204, 1}, {205, 15}, {220, 36},
+    {256, 12}, {268, 6}, {274, 1}, {275, 9}, {284, 4}, {288, 1}, {289, 1}, {290, 2}}};
+
+constexpr std::uint16_t width(Field f) { return LAYOUT[f].width; }
+}  // namespace qso
+
+class QsoRecord {
+ public:
+  static constexpr std::size_t SIZE = 292;
+
+  // A blank record: all fields blank, CR LF at the end.
+  QsoRecord();
+  // Takes a record image of SIZE bytes; a shorter text is padded with blanks.
+  static QsoRecord read(std::string_view bytes);
+  // The 292-byte image to store; the record end is always CR LF.
+  std::string write() const;
+
+  // A field's text with leading and trailing blanks removed.
+  std::string get(qso::Field field) const;
+  // A field's bytes as they stand, padding included.
+  std::string_view raw(qso::Field field) const;
+  // Stores a text into a field: cut to the field's width, padded with blanks.
+  void set(qso::Field field, std::string_view text);
+  // A field read as a decimal number (blank reads as 0).
+  double number(qso::Field field) const;
+
+  // Mode and its fifth character, trimmed (up to five characters).
+  std::string fullMode() const;
+  // Stores a mode of up to five characters into mode and modeExt.
+  void setFullMode(std::string_view fullMode);
+  bool isDeleted() const { return image_[qso::LAYOUT[qso::deletedMark].offset] == '*'; }
+  void setDeleted(bool deleted);
+  // Number of the QSO's note; 0 when it has none ("0", blank or negative).
+  std::int32_t noteRecordNumber() const;
+
+  // Blanks a field (same as set(field, "")).
+  void clear(qso::Field field) { set(field, {}); }
+  // Blanks the whole record.
+  void blank();
+
+  const std::array<char, SIZE>& image() const { return image_; }
+  bool operator==(const QsoRecord& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+// A note: six lines of 80 characters laid end to end, space-padded, no line ends.
+class NoteRecord {
+ public:
+  static constexpr std::size_t SIZE = 480;
+  static constexpr std::size_t LINES = 6;
+  static constexpr std::size_t LINE_WIDTH = 80;
+
+  NoteRecord();
+  static NoteRecord read(std::string_view bytes);
+  std::string write() const { return std::string(image_.data(), SIZE); }
+
+  // Line 1 to 6 as stored (80 characters).
+  std::string_view line(std::size_t lineNumber) const;
+  void setLine(std::size_t lineNumber, std::string_view text);
+  // All 480 characters.
+  std::string_view text() const { return std::string_view(image_.data(), SIZE); }
+  void setText(std::string_view text);
+
+  bool operator==(const NoteRecord& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+}  // namespace zol

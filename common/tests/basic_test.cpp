@@ -1,0 +1,54 @@
+#include "common/basic.h"
+
+#include <gtest/gtest.h>
+
+using namespace zol;
+
+TEST(Basic, ValReadsAsFarAsTheNumberGoes) {
+  struct Case { const char* text; double value; };
+  const Case cases[] = {
+      {"&H037A", 0x37A}, {"&h378", 0x378}, {" 12abc", 12}, {"  -3.5e2x", -350},
+      {"14.025", 14.025}, {"", 0}, {"abc", 0}, {"  ", 0}, {".5", 0.5}, {"+7", 7},
+      {"1e", 1}, {"12 34", 12}, {"&O17", 15}, {"3D2", 300}, {"-", 0}, {"0021", 21}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(VAL(c.text), c.value) << c.text;
+  EXPECT_EQ(VALINT(" 99.9"), 99);
+}
+
+TEST(Basic, StrHasTheLeadingBlankForZeroAndPositive) {
+  EXPECT_EQ(STR(0), " 0");
+  EXPECT_EQ(STR(42), " 42");
+  EXPECT_EQ(STR(-42), "-42");
+  EXPECT_EQ(STR(14.025), " 14.025");
+  EXPECT_EQ(STR(-0.5), "-0.5");
+  EXPECT_EQ(NUMTEXT(42), "42");
+  EXPECT_EQ(NUMTEXT(3.5), "3.5");
+}
+
+TEST(Basic, ZeroTrimAndRealValue) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {{"007", "7"}, {"000", "0"}, {" 08", "8"}, {"10", "10"}, {"A0", "A0"}, {"", ""}};
+  for (const auto& c : cases) {
+    std::string t = c.in;
+    ZEROTRIM(t);
+    EXPECT_EQ(t, c.out) << c.in;
+  }
+  std::string f = " 14,025 ";
+  EXPECT_EQ(REALVALUE(f), "14.025");
+  EXPECT_EQ(f, "14.025");
+}
+
+TEST(Basic, TextHelpers) {
+  EXPECT_EQ(PADRIGHT("DL1ABC", 8), "DL1ABC  ");
+  EXPECT_EQ(PADRIGHT("TOOLONGCALL", 4), "TOOL");
+  EXPECT_EQ(PADLEFT("7", 3), "  7");
+  EXPECT_EQ(TRIM("  a b  "), "a b");
+  EXPECT_EQ(UCASE("dl1\xF8x"), "DL1\xF8X");  // 8-bit bytes stay as they are
+  EXPECT_EQ(MID("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(MID("ABC", 9), "");
+  EXPECT_EQ(RIGHT("ABC", 5), "ABC");
+  EXPECT_EQ(INSTR("W3ABC", "ABC"), 3u);
+  EXPECT_EQ(INSTR("W3ABC", "X"), 0u);
+  EXPECT_TRUE(IEQUALS("Recent Logs", "RECENT LOGS"));
+  EXPECT_EQ(XFIELD(1), "CALLSIGN");
+  EXPECT_EQ(XFIELD(28), "");
+}

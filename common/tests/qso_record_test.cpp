@@ -1,0 +1,95 @@
+#include "common/qso_record.h"
+
+#include <gtest/gtest.h>
+
+using namespace zol;
+
+namespace {
+// Every field filled to its width: digits for the numbers, CP850 letters in the texts.
+QsoRecord fullRecord() {
+  QsoRecord r;
+  for (int f = 0; f < qso::recordEnd; ++f) {
+    auto field = static_cast<qso::Field>(f);
+    std::string text;
+    for (std::size_t i = 0; i < qso::width(field); ++i) text += static_cast<char>('A' + (f + i) % 26);
+    r.set(field, text);
+  }
+  r.set(qso::name, "M\x81LLER J\x94RG \xF8 \x8E\x99\x9A ABCDEFGHIJKLM");  // umlauts, degree sign
+  r.set(qso::qsoDate, "20261214");
+  return r;
+}
+}  // namespace
+
+TEST(QsoRecord, LayoutCoversTheRecordWithoutGaps) {
+  std::size_t next = 0;
+  for (const auto& l : qso::LAYOUT) {
+    EXPECT_EQ(l.offset, next);
+    next = l.offset + l.width;
+  }
+  EXPECT_EQ(next, QsoRecord::SIZE);
+}
+
+TEST(QsoRecord, FullRecordRoundTripsByteForByte) {
+  QsoRecord r = fullRecord();
+  std::string image = r.write();
+  ASSERT_EQ(image.size(), 292u);
+  EXPECT_EQ(image.substr(290), "\r\n");
+  EXPECT_EQ(image.substr(0, 8), "20261214");
+  EXPECT_EQ(image.substr(32, 25), "M\x81LLER J\x94RG \xF8 \x8E\x99\x9A ABCDEFG");
+  QsoRecord back = QsoRecord::read(image);
+  EXPECT_EQ(back, r);
+  EXPECT_EQ(back.write(), image);
+  for (int f = 0; f < qso::recordEnd; ++f)
+    EXPECT_EQ(back.raw(static_cast<qso::Field>(f)), r.raw(static_cast<qso::Field>(f))) << f;
+}
+
+TEST(QsoRecord, FieldsAreCutPaddedAndTrimmed) {
+  QsoRecord r;
+  r.set(qso::callsign, "VERYLONGCALLSIGN/P");
+  EXPECT_EQ(r.raw(qso::callsign), "VERYLONGCALL");
+  r.set(qso::state, "CA");
+  EXPECT_EQ(r.raw(qso::state), "CA   ");
+  EXPECT_EQ(r.get(qso::state), "CA");
+  r.set(qso::frequency, " 14.025");
+  EXPECT_DOUBLE_EQ(r.number(qso::frequency), 14.025);
+  r.setFullMode("OLIVI");
+  EXPECT_EQ(r.raw(qso::mode), "OLIV");
+  EXPECT_EQ(r.raw(qso::modeExt), "I");
+  EXPECT_EQ(r.fullMode(), "OLIVI");
+  r.setFullMode("CW");
+  EXPECT_EQ(r.fullMode(), "CW");
+  EXPECT_EQ(r.raw(qso::modeExt), " ");
+}
+
+TEST(QsoRecord, NoteNumberDeletedMarkAndTheReservedByte) {
+  QsoRecord r;
+  for (const char* none : {"0", "", "-5", "abc"}) {
+    r.set(qso::noteNumber, none);
+    EXPECT_EQ(r.noteRecordNumber(), 0) << none;
+  }
+  r.set(qso::noteNumber, "17");
+  EXPECT_EQ(r.noteRecordNumber(), 17);
+  EXPECT_FALSE(r.isDeleted());
+  r.setDeleted(true);
+  EXPECT_TRUE(r.isDeleted());
+  EXPECT_EQ(r.write()[289], '*');
+  // Another program may leave anything in byte 133: it survives untouched.
+  std::string image = QsoRecord().write();
+  image[133] = '\x07';
+  EXPECT_EQ(QsoRecord::read(image).write()[133], '\x07');
+  // A short image is padded; the record end is always CR LF.
+  EXPECT_EQ(QsoRecord::read("20260101").write().substr(290), "\r\n");
+}
+
+TEST(NoteRecord, SixLinesOfEighty) {
+  NoteRecord n;
+  n.setLine(1, "first");
+  n.setLine(6, std::string(100, 'x'));
+  n.setLine(7, "ignored");
+  EXPECT_EQ(n.line(1).substr(0, 6), "first ");
+  EXPECT_EQ(n.line(6), std::string(80, 'x'));
+  std::string image = n.write();
+  ASSERT_EQ(image.size(), 480u);
+  EXPECT_EQ(NoteRecord::read(image), n);
+  EXPECT_EQ(image.find('\n'), std::string::npos);
+}

@@ -52,3 +52,17 @@ TEST(Basic, TextHelpers) {
   EXPECT_EQ(XFIELD(1), "CALLSIGN");
   EXPECT_EQ(XFIELD(28), "");
 }
+
+#include "common/textcodepage.h"
+
+TEST(TextCodePage, SwitchesTheConversionForOtherPrograms) {
+  EXPECT_EQ(TEXTCODEPAGE(), 850);
+  EXPECT_EQ(OEMTOTEXT("\x8E"), "\x8E");  // 850 to 850: unchanged
+  ASSERT_TRUE(SETTEXTCODEPAGE(1252));
+  EXPECT_EQ(OEMTOTEXT("M\x81LLER"), "M\xFCLLER");
+  EXPECT_EQ(TEXTTOOEM("M\xFCLLER"), "M\x81LLER");
+  EXPECT_FALSE(SETTEXTCODEPAGE(5));  // not a code page: the old one stays
+  EXPECT_EQ(TEXTCODEPAGE(), 1252);
+  SETTEXTCODEPAGE(850);
+  EXPECT_EQ(OEMTOUTF8("\xF8"), "\u00B0");
+}

@@ -1,0 +1,37 @@
+#include "platform/clock/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace zol::sysclock {
+
+std::int64_t unixMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+std::int32_t localOffsetSeconds(std::int64_t unixSeconds) {
+  tzset();  // follow a TZ that changed while the program runs
+  const std::time_t moment = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (localtime_r(&moment, &local) == nullptr) return 0;
+  return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+void sleepMillis(std::int64_t milliseconds) {
+  if (milliseconds <= 0) return;
+  // An absolute deadline keeps the total wait exact when a signal cuts the sleep short.
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += static_cast<std::time_t>(milliseconds / 1000);
+  deadline.tv_nsec += static_cast<long>((milliseconds % 1000) * 1000000);
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace zol::sysclock

@@ -1,0 +1,46 @@
+// Internal to the files layer: a whole file written to a temporary file beside its
+// target and renamed over it when complete.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zol::fs::detail {
+
+class AtomicWriter {
+ public:
+  AtomicWriter() = default;
+  ~AtomicWriter() { abort(); }
+  AtomicWriter(AtomicWriter&& other) noexcept;
+  AtomicWriter& operator=(AtomicWriter&& other) noexcept;
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  // Creates the temporary file for `path`; the target itself is not touched yet.
+  bool begin(std::string_view path);
+  bool append(std::string_view bytes);
+  // Flushes the temporary file to the disk and renames it over the target (without
+  // `replace`, an existing target makes it fail). The temporary file never stays behind.
+  bool commit(bool replace = true);
+  // Drops the temporary file; the target stays as it was.
+  void abort();
+  bool active() const { return fd_ >= 0; }
+  const std::string& target() const { return target_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(const std::string& what, int errnum);
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string temp_;
+  std::string target_;
+  std::string error_;
+};
+
+// rename() that refuses to replace an existing target; raw paths, errno set on failure.
+bool renameNoReplaceRaw(const std::string& from, const std::string& to);
+// The text of an operating-system error for a path, as messages show it.
+std::string errorText(const std::string& what, const std::string& path, int errnum);
+
+}  // namespace zol::fs::detail

@@ -1,0 +1,628 @@
+#include "platform/files/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/files/atomic_writer.h"
+
+namespace zol::fs {
+
+namespace detail {
+
+std::string errorText(const std::string& what, const std::string& path, int errnum) {
+  return what + " " + path + ": " + std::strerror(errnum);
+}
+
+bool renameNoReplaceRaw(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: a hard link fails on an existing target too.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::errorText;
+
+constexpr std::size_t CHUNK = 1 << 16;
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::array<std::string, 26>& driveRoots() {
+  static std::array<std::string, 26> roots = [] {
+    std::array<std::string, 26> r;
+    r['C' - 'A'] = "/";
+    return r;
+  }();
+  return roots;
+}
+
+int driveIndex(char letter) {
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+// "C:/x" becomes the root of C: + "x"; anything else stays as it is.
+std::string applyDrive(std::string path) {
+  if (path.size() < 2 || path[1] != ':' || driveIndex(path[0]) < 0) return path;
+  const std::string& root = driveRoots()[driveIndex(path[0])];
+  if (root.empty()) return path;
+  std::size_t start = 2;
+  while (start < path.size() && path[start] == '/') ++start;
+  std::string out = root;
+  if (out.back() != '/') out += '/';
+  return out + path.substr(start);
+}
+
+bool lexists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` in any case; the byte-wise smallest
+// when several do. Empty when none.
+std::string findNoCase(const std::string& folder, std::string_view name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return {};
+  std::string best;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view n = e->d_name;
+    if (sameNoCase(n, name) && (best.empty() || n < best)) best = n;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+void splitFolder(const std::string& path, std::string& folder, std::string& name) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    folder.clear();
+    name = path;
+  } else {
+    folder = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  }
+}
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool statPath(std::string_view path, struct stat& st) {
+  std::string p = withoutTrailingSlash(resolve(path));
+  return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+mode_t currentUmask() {
+  static const mode_t mask = [] {
+    mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+bool setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+std::string percentEncode(std::string_view path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alnum || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool writeAllFd(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- AtomicWriter -------------------------------------------------------------------
+
+namespace detail {
+
+AtomicWriter::AtomicWriter(AtomicWriter&& other) noexcept
+    : fd_(other.fd_), failed_(other.failed_), temp_(std::move(other.temp_)),
+      target_(std::move(other.target_)), error_(std::move(other.error_)) {
+  other.fd_ = -1;
+}
+
+AtomicWriter& AtomicWriter::operator=(AtomicWriter&& other) noexcept {
+  if (this != &other) {
+    abort();
+    fd_ = other.fd_;
+    failed_ = other.failed_;
+    temp_ = std::move(other.temp_);
+    target_ = std::move(other.target_);
+    error_ = std::move(other.error_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool AtomicWriter::fail(const std::string& what, int errnum) {
+  failed_ = true;
+  error_ = errorText(what, target_, errnum);
+  return false;
+}
+
+bool AtomicWriter::begin(std::string_view path) {
+  abort();
+  failed_ = false;
+  error_.clear();
+  target_ = resolve(path);
+  if (target_.empty() || target_.back() == '/') {
+    target_ = std::string(path);
+    return fail("Cannot write", EISDIR);
+  }
+  // Writing through a symbolic link replaces the file it points to, not the link.
+  struct stat st;
+  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target_.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  mode_t mode = 0666 & ~currentUmask();
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return fail("Cannot write", EISDIR);
+    mode = st.st_mode & 07777;
+  }
+  std::string folder, name;
+  splitFolder(target_, folder, name);
+  temp_ = folder + "." + name + ".XXXXXX";
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    temp_.clear();
+    return fail("Cannot write", errno);
+  }
+  ::fchmod(fd_, mode);
+  return true;
+}
+
+bool AtomicWriter::append(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!writeAllFd(fd_, bytes)) return fail("Cannot write", errno);
+  return true;
+}
+
+bool AtomicWriter::commit(bool replace) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = errorText("Cannot write", target_, EBADF);
+    return false;
+  }
+  if (failed_) {
+    abort();
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return false;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    fail("Cannot write", errno);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  bool ok = replace ? ::rename(temp_.c_str(), target_.c_str()) == 0
+                    : detail::renameNoReplaceRaw(temp_, target_);
+  if (!ok) {
+    fail("Cannot write", errno);
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // The rename itself becomes durable with the folder.
+  std::string folder, name;
+  splitFolder(target_, folder, name);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void AtomicWriter::abort() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+  }
+}
+
+}  // namespace detail
+
+// ---- Paths --------------------------------------------------------------------------
+
+std::string mapPath(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+void setDriveRoot(char letter, std::string_view root) {
+  int i = driveIndex(letter);
+  if (i >= 0) driveRoots()[i] = std::string(root);
+}
+
+std::string driveRoot(char letter) {
+  int i = driveIndex(letter);
+  return i >= 0 ? driveRoots()[i] : std::string();
+}
+
+void resetDriveRoots() {
+  for (auto& r : driveRoots()) r.clear();
+  driveRoots()['C' - 'A'] = "/";
+}
+
+std::string resolve(std::string_view path) {
+  std::string p = applyDrive(mapPath(path));
+  if (p.empty() || lexists(p)) return p;
+  const bool absolute = p.front() == '/';
+  const bool trailing = p.back() == '/';
+  std::vector<std::string_view> parts;
+  std::string_view rest = p;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  std::string out = absolute ? "/" : "";
+  bool missing = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    std::string candidate = out + std::string(part);
+    if (!missing && part != "." && part != ".." && !lexists(candidate)) {
+      std::string found = findNoCase(out, part);
+      if (found.empty()) missing = true;
+      else candidate = out + found;
+    }
+    out = std::move(candidate);
+    if (i + 1 < parts.size() || trailing) out += '/';
+  }
+  return out;
+}
+
+bool wildcardMatch(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// ---- Queries ------------------------------------------------------------------------
+
+bool exists(std::string_view path) {
+  struct stat st;
+  return statPath(path, st);
+}
+
+bool isFile(std::string_view path) {
+  struct stat st;
+  return statPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(std::string_view path) {
+  struct stat st;
+  return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+std::int64_t fileSize(std::string_view path) {
+  struct stat st;
+  if (!statPath(path, st) || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::int64_t> modificationTime(std::string_view path) {
+  struct stat st;
+  if (!statPath(path, st)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
+std::vector<std::string> listFolder(std::string_view pattern, bool folders) {
+  std::string folder, name;
+  splitFolder(mapPath(pattern), folder, name);
+  if (name.empty()) name = "*";
+  folder = folder.empty() ? std::string() : resolve(folder);
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view n = e->d_name;
+    if (n.empty() || n.front() == '.' || !wildcardMatch(n, name)) continue;
+    struct stat st;
+    if (::stat((folder + std::string(n)).c_str(), &st) != 0) continue;
+    if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.emplace_back(n);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- Whole files --------------------------------------------------------------------
+
+bool makeDirectories(std::string_view path, std::string* error) {
+  std::string p = withoutTrailingSlash(resolve(path));
+  if (p.empty()) return true;
+  for (std::size_t pos = 1; pos <= p.size(); ++pos) {
+    if (pos != p.size() && p[pos] != '/') continue;
+    std::string part = p.substr(0, pos);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+      return setError(error, errorText("Cannot create folder", part, errno));
+  }
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return setError(error, errorText("Cannot create folder", p, ENOTDIR));
+  return true;
+}
+
+bool readAll(std::string_view path, std::string& content, std::string* error) {
+  content.clear();
+  std::string p = resolve(path);
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return setError(error, errorText("Cannot read", p, errno));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) content.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[CHUNK];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      content.clear();
+      return setError(error, errorText("Cannot read", p, e));
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool writeAtomic(std::string_view path, std::string_view content, std::string* error) {
+  detail::AtomicWriter writer;
+  if (writer.begin(path) && writer.append(content) && writer.commit()) return true;
+  return setError(error, writer.error());
+}
+
+bool removeFile(std::string_view path, std::string* error) {
+  std::string p = resolve(path);
+  if (::unlink(p.c_str()) != 0) return setError(error, errorText("Cannot delete", p, errno));
+  return true;
+}
+
+bool renameNoReplace(std::string_view from, std::string_view to, std::string* error) {
+  std::string source = resolve(from);
+  std::string target = resolve(to);
+  if (target == source) {
+    // Only the case of the name changes: the new name as written, in the same folder.
+    std::string folder, oldName, wantedFolder, wanted;
+    splitFolder(source, folder, oldName);
+    splitFolder(applyDrive(mapPath(to)), wantedFolder, wanted);
+    if (wanted == oldName) return true;
+    if (::rename(source.c_str(), (folder + wanted).c_str()) != 0)
+      return setError(error, errorText("Cannot rename", source, errno));
+    return true;
+  }
+  if (!detail::renameNoReplaceRaw(source, target))
+    return setError(error, errorText("Cannot rename " + source + " to", target, errno));
+  return true;
+}
+
+bool copyFile(std::string_view from, std::string_view to, bool replace, std::string* error) {
+  std::string source = resolve(from);
+  int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return setError(error, errorText("Cannot read", source, errno));
+  detail::AtomicWriter writer;
+  if (!writer.begin(to)) {
+    ::close(fd);
+    return setError(error, writer.error());
+  }
+  if (!replace && lexists(writer.target())) {
+    ::close(fd);
+    return setError(error, errorText("Cannot write", writer.target(), EEXIST));
+  }
+  std::string buffer(CHUNK, '\0');
+  for (;;) {
+    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      return setError(error, errorText("Cannot read", source, e));
+    }
+    if (n == 0) break;
+    if (!writer.append(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+      ::close(fd);
+      return setError(error, writer.error());
+    }
+  }
+  ::close(fd);
+  if (!writer.commit(replace)) return setError(error, writer.error());
+  return true;
+}
+
+bool makeWritable(std::string_view path) {
+  std::string p = resolve(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return false;
+  if (st.st_mode & S_IWUSR) return true;
+  return ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+// ---- Process ------------------------------------------------------------------------
+
+std::string currentDirectory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "./";
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  if (buffer.empty() || buffer.back() != '/') buffer += '/';
+  return buffer;
+}
+
+bool changeDirectory(std::string_view path, std::string* error) {
+  std::string p = resolve(path);
+  if (::chdir(p.c_str()) != 0) return setError(error, errorText("Cannot change to folder", p, errno));
+  return true;
+}
+
+std::string environment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value ? value : "";
+}
+
+std::string homeDirectory() {
+  std::string home = environment("HOME");
+  if (home.empty()) {
+    std::string buffer(16384, '\0');
+    passwd pw;
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &result) == 0 && result)
+      home = result->pw_dir;
+  }
+  return home.size() > 1 ? withoutTrailingSlash(home) : home;
+}
+
+std::string executablePath() {
+  std::string buffer(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+// ---- Trash --------------------------------------------------------------------------
+
+bool moveToTrash(std::string_view path, std::string* error) {
+  std::string source = withoutTrailingSlash(resolve(path));
+  struct stat st;
+  if (source.empty() || ::lstat(source.c_str(), &st) != 0)
+    return setError(error, errorText("Cannot delete", source, ENOENT));
+  if (source.front() != '/') source = currentDirectory() + source;
+
+  std::string dataHome = environment("XDG_DATA_HOME");
+  if (dataHome.empty() || dataHome.front() != '/') dataHome = homeDirectory() + "/.local/share";
+  const std::string trash = withoutTrailingSlash(dataHome) + "/Trash/";
+  for (const char* sub : {"files", "info"}) {
+    std::string folder = trash + sub;
+    if (!makeDirectories(folder, error)) return false;
+  }
+
+  std::string folder, name;
+  splitFolder(source, folder, name);
+  std::size_t dot = name.rfind('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  std::string ext = stem.size() == name.size() ? "" : name.substr(dot);
+
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+  const std::string info = "[Trash Info]\nPath=" + percentEncode(source) + "\nDeletionDate=" + stamp + "\n";
+
+  for (int k = 1; k < 10000; ++k) {
+    std::string entry = k == 1 ? name : stem + "." + std::to_string(k) + ext;
+    std::string infoPath = trash + "info/" + entry + ".trashinfo";
+    int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return setError(error, errorText("Cannot write", infoPath, errno));
+    }
+    bool written = writeAllFd(fd, info) && ::fsync(fd) == 0;
+    int e = errno;
+    ::close(fd);
+    if (!written) {
+      ::unlink(infoPath.c_str());
+      return setError(error, errorText("Cannot write", infoPath, e));
+    }
+    std::string target = trash + "files/" + entry;
+    if (detail::renameNoReplaceRaw(source, target)) return true;
+    e = errno;
+    if (e == EEXIST) {
+      ::unlink(infoPath.c_str());
+      continue;
+    }
+    if (e == EXDEV && S_ISREG(st.st_mode)) {
+      // Another file system: the trash gets a copy and the file goes.
+      std::string copyError;
+      if (copyFile(source, target, false, &copyError) && ::unlink(source.c_str()) == 0) return true;
+      ::unlink(target.c_str());
+      ::unlink(infoPath.c_str());
+      return setError(error, copyError.empty() ? errorText("Cannot delete", source, errno) : copyError);
+    }
+    ::unlink(infoPath.c_str());
+    return setError(error, errorText("Cannot move to the trash:", source, e));
+  }
+  return setError(error, errorText("Cannot move to the trash:", source, EEXIST));
+}
+
+}  // namespace zol::fs

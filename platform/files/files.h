@@ -1,0 +1,75 @@
+// Files and folders on Linux: the one place that calls the operating system for files.
+//
+// Every function takes a path as the program spells it: "\" or "/" as separators, names
+// in any case. Such a path is mapped ("\" becomes "/", a leading drive letter becomes its
+// configured root) and each existing part is found whatever the case of its name, so that
+// folders copied from Windows work. Parts that do not exist are kept as written.
+// Texts are byte strings; names are used as they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol::fs {
+
+// "\" to "/"; nothing else changes (a leading "C:" is left to resolve()).
+std::string mapPath(std::string_view path);
+// The mapped path with a leading drive letter replaced by its root and every existing
+// component found whatever its case. A trailing "/" is kept.
+std::string resolve(std::string_view path);
+// The root that a drive letter stands for ("C:" is "/" until set otherwise).
+// An empty root forgets the letter; a path on a letter without a root is kept as written.
+void setDriveRoot(char letter, std::string_view root);
+std::string driveRoot(char letter);
+// Forgets every root but the default "C:" -> "/".
+void resetDriveRoots();
+
+// Case-insensitive (ASCII) match of a file name with a pattern of "*" and "?".
+// "*.*" matches every name, with or without a point.
+bool wildcardMatch(std::string_view name, std::string_view pattern);
+
+bool exists(std::string_view path);       // a file or a folder
+bool isFile(std::string_view path);       // a regular file (links followed)
+bool isDirectory(std::string_view path);
+bool makeDirectories(std::string_view path, std::string* error = nullptr);
+// Size in bytes, -1 when the file does not exist.
+std::int64_t fileSize(std::string_view path);
+// Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
+std::optional<std::int64_t> modificationTime(std::string_view path);
+// The names (no folder) in the folder part of `pattern` that match its last part
+// ("Logs/*.LOG"), sorted byte-wise. Hidden names (leading ".") are never listed.
+// Files only, unless `folders` is set: then folders only.
+std::vector<std::string> listFolder(std::string_view pattern, bool folders = false);
+
+bool readAll(std::string_view path, std::string& content, std::string* error = nullptr);
+// Replaces the file as a whole: a temporary file in the same folder is written, flushed
+// to the disk and renamed over the old one. On failure the old file is untouched and the
+// temporary file removed. A new file gets the usual permissions, an old one keeps its own.
+bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
+bool removeFile(std::string_view path, std::string* error = nullptr);
+// Renames a file; refuses when the target already exists.
+bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);
+// Copies a file crash-safely (the target appears whole or not at all). Without
+// `replace` an existing target is left alone and the copy fails.
+bool copyFile(std::string_view from, std::string_view to, bool replace = true,
+              std::string* error = nullptr);
+// Gives the owner write permission (the program's files are made writable before use).
+bool makeWritable(std::string_view path);
+
+std::string currentDirectory();  // with a trailing "/"
+bool changeDirectory(std::string_view path, std::string* error = nullptr);
+// Value of an environment variable; empty when unset.
+std::string environment(const std::string& name);
+// The user's home folder ($HOME, else the password database), without a trailing "/".
+std::string homeDirectory();
+// Full path of the running program.
+std::string executablePath();
+
+// Moves a file to the desktop's trash ($XDG_DATA_HOME/Trash, with its .trashinfo),
+// from where the user can restore it.
+bool moveToTrash(std::string_view path, std::string* error = nullptr);
+
+}  // namespace zol::fs

@@ -1,0 +1,65 @@
+// A file of fixed-length records, read and written by record number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zol::fs {
+
+class RandomFile {
+ public:
+  RandomFile() = default;
+  ~RandomFile();
+  RandomFile(RandomFile&& other) noexcept;
+  RandomFile& operator=(RandomFile&& other) noexcept;
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+
+  // Opens `path` (found as resolve() finds it) for records of `recordLength` bytes.
+  // A missing file is created empty when `create` is set. A file that may not be
+  // written is opened for reading only (writes then fail with a message).
+  bool open(std::string_view path, std::size_t recordLength, bool create);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  bool isReadOnly() const { return readOnly_; }
+  const std::string& path() const { return path_; }
+  std::size_t recordLength() const { return recordLength_; }
+  // The text of the last failure.
+  const std::string& lastError() const { return error_; }
+
+  // Whole records in the file (a partial record at the end does not count).
+  std::int64_t count() const;
+  std::int64_t size() const;  // bytes
+
+  // Record n (1-based). False past the last whole record.
+  bool read(std::int64_t n, std::string& record) const;
+  // Writes record n in place: exactly recordLength bytes, the text cut or padded with
+  // blanks, handed to the operating system at once. n = count() + 1 appends; a larger n
+  // leaves zero bytes in between. A failed write returns false and leaves the file as it
+  // was: no partial record is added to its end.
+  bool write(std::int64_t n, std::string_view record);
+
+  // Byte access: `length` bytes from the 1-based byte `position` (fewer at the end of the
+  // file; false when the position lies past the end).
+  bool readBytes(std::int64_t position, std::size_t length, std::string& bytes) const;
+  bool writeBytes(std::int64_t position, std::string_view bytes);
+
+  // Makes what was written durable on the disk (nothing to do when nothing was written).
+  bool flush();
+  // Cuts the file to `records` records.
+  bool truncate(std::int64_t records);
+
+ private:
+  bool writeAt(std::int64_t offset, std::string_view bytes);
+  bool fail(const std::string& what, int errnum) const;
+
+  int fd_ = -1;
+  std::size_t recordLength_ = 0;
+  bool readOnly_ = false;
+  bool dirty_ = false;
+  std::string path_;
+  mutable std::string error_;
+};
+
+}  // namespace zol::fs

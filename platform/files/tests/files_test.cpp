@@ -1,0 +1,202 @@
+#include "platform/files/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace stdfs = std::filesystem;
+using namespace zol;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/zol-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    root = std::string(name) + "/";
+    fs::resetDriveRoots();
+  }
+  void TearDown() override {
+    fs::resetDriveRoots();
+    stdfs::remove_all(root);
+  }
+  void make(const std::string& rel, const std::string& content = "x") {
+    stdfs::create_directories(stdfs::path(root + rel).parent_path());
+    std::ofstream(root + rel, std::ios::binary) << content;
+  }
+  std::string slurp(const std::string& rel) {
+    std::string content;
+    EXPECT_TRUE(fs::readAll(root + rel, content));
+    return content;
+  }
+  int entries(const std::string& rel) {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : stdfs::directory_iterator(root + rel)) ++n;
+    return n;
+  }
+  std::string root;
+};
+
+TEST_F(FilesTest, ResolveFindsExistingPartsInAnyCase) {
+  make("Logs/MyLog.LOG");
+  make("Awards/K1ABC.DXC");
+  fs::setDriveRoot('d', root);
+  struct Case { std::string in, out; };
+  const Case cases[] = {
+      {root + "LOGS\\mylog.log", root + "Logs/MyLog.LOG"},
+      {root + "logs/New.LOG", root + "Logs/New.LOG"},           // new name kept as written
+      {root + "nope\\Sub/x.TXT", root + "nope/Sub/x.TXT"},      // nothing below a missing part
+      {root + "awards/", root + "Awards/"},                     // trailing separator kept
+      {root + "Logs//mylog.LOG", root + "Logs/MyLog.LOG"},
+      {"D:\\LOGS\\MYLOG.LOG", root + "Logs/MyLog.LOG"},
+      {"d:logs", root + "Logs"},
+      {"Q:\\X.LOG", "Q:/X.LOG"},                                // a letter without a root
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::resolve(c.in), c.out) << c.in;
+  EXPECT_EQ(fs::resolve("C:\\"), "/");
+  EXPECT_EQ(fs::mapPath("Logs\\A.LOG"), "Logs/A.LOG");
+
+  // Relative paths resolve against the current folder and stay relative.
+  std::string before = fs::currentDirectory();
+  ASSERT_TRUE(fs::changeDirectory(root + "logs"));
+  EXPECT_EQ(fs::currentDirectory(), root + "Logs/");
+  EXPECT_EQ(fs::resolve("MYLOG.log"), "MyLog.LOG");
+  EXPECT_TRUE(fs::isFile("mylog.log"));
+  ASSERT_TRUE(fs::changeDirectory(before));
+}
+
+TEST_F(FilesTest, ResolvePrefersTheExactNameAmongCaseTwins) {
+  make("a/Name.txt", "1");
+  make("a/NAME.TXT", "2");
+  EXPECT_EQ(fs::resolve(root + "A/NAME.TXT"), root + "a/NAME.TXT");
+  EXPECT_EQ(fs::resolve(root + "a/Name.txt"), root + "a/Name.txt");
+  EXPECT_EQ(fs::resolve(root + "a/name.txt"), root + "a/NAME.TXT");  // smallest name wins
+}
+
+TEST_F(FilesTest, WildcardsMatchInAnyCase) {
+  struct Case { const char* name; const char* pattern; bool match; };
+  const Case cases[] = {
+      {"MYLOG.LOG", "*.log", true}, {"mylog.log", "*.LOG", true}, {"mylog.log.bak", "*.LOG", false},
+      {"README", "*.*", true},      {"A.B", "?.?", true},         {"AB.B", "?.?", false},
+      {"K1ABC.DXC", "K1ABC.*", true}, {"K1ABCD.DXC", "K1ABC.*", false}, {"x", "*x*", true},
+      {"CONTEST.12", "CONTEST.??", true}, {"", "*", true}, {"abc", "a*c*", true}, {"ab", "a*c", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::wildcardMatch(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+TEST_F(FilesTest, ListFolderIsSortedAndSkipsHiddenAndFolders) {
+  make("Logs/b.log");
+  make("Logs/A.LOG");
+  make("Logs/c.NOT");
+  make("Logs/.hidden.LOG");
+  make("Logs/Sub.LOG/inner");
+  EXPECT_EQ(fs::listFolder(root + "LOGS/*.log"), (std::vector<std::string>{"A.LOG", "b.log"}));
+  EXPECT_EQ(fs::listFolder(root + "logs\\"), (std::vector<std::string>{"A.LOG", "b.log", "c.NOT"}));
+  EXPECT_EQ(fs::listFolder(root + "Logs/*.*", true), (std::vector<std::string>{"Sub.LOG"}));
+  EXPECT_TRUE(fs::listFolder(root + "Missing/*.*").empty());
+}
+
+TEST_F(FilesTest, QueriesAndFolders) {
+  make("Data/PREFIX.LIB", "12345");
+  EXPECT_TRUE(fs::exists(root + "data/prefix.lib"));
+  EXPECT_TRUE(fs::isFile(root + "data/prefix.lib"));
+  EXPECT_FALSE(fs::isFile(root + "data"));
+  EXPECT_TRUE(fs::isDirectory(root + "DATA\\"));
+  EXPECT_EQ(fs::fileSize(root + "DATA/Prefix.Lib"), 5);
+  EXPECT_EQ(fs::fileSize(root + "DATA/none"), -1);
+  EXPECT_FALSE(fs::exists(root + "DATA/none"));
+  ASSERT_TRUE(fs::modificationTime(root + "data/prefix.lib").has_value());
+  EXPECT_NEAR(static_cast<double>(*fs::modificationTime(root + "data/prefix.lib")),
+              static_cast<double>(std::time(nullptr)), 60);
+  EXPECT_FALSE(fs::modificationTime(root + "nothing").has_value());
+
+  ASSERT_TRUE(fs::makeDirectories(root + "data/Awards/Deep/"));
+  EXPECT_TRUE(stdfs::is_directory(root + "Data/Awards/Deep"));
+  EXPECT_FALSE(stdfs::exists(root + "data"));  // the existing folder was used, not a twin
+  std::string error;
+  EXPECT_FALSE(fs::makeDirectories(root + "data/prefix.lib/x", &error));
+  EXPECT_NE(error.find("PREFIX.LIB"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, WriteAtomicReplacesWholeAndKeepsModeAndLinks) {
+  make("Win/WIN-ZOL.INI", "old");
+  ::chmod((root + "Win/WIN-ZOL.INI").c_str(), 0640);
+  ASSERT_TRUE(fs::writeAtomic(root + "win\\win-zol.ini", "new content"));
+  EXPECT_EQ(slurp("Win/WIN-ZOL.INI"), "new content");
+  EXPECT_EQ(stdfs::status(root + "Win/WIN-ZOL.INI").permissions() & stdfs::perms::all,
+            stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
+  EXPECT_EQ(entries("Win"), 1);  // no temporary file left
+
+  stdfs::create_symlink(root + "Win/WIN-ZOL.INI", root + "link.ini");
+  ASSERT_TRUE(fs::writeAtomic(root + "link.ini", "through the link"));
+  EXPECT_TRUE(stdfs::is_symlink(root + "link.ini"));
+  EXPECT_EQ(slurp("Win/WIN-ZOL.INI"), "through the link");
+
+  std::string error;
+  EXPECT_FALSE(fs::writeAtomic(root + "Missing/X.INI", "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::writeAtomic(root + "Win", "x", &error));  // a folder is not replaced
+  EXPECT_TRUE(stdfs::is_directory(root + "Win"));
+  EXPECT_EQ(entries("Win"), 1);
+}
+
+TEST_F(FilesTest, RenameRemoveAndCopy) {
+  make("Logs/A.LOG", "a");
+  make("Logs/B.LOG", "b");
+  std::string error;
+  EXPECT_FALSE(fs::renameNoReplace(root + "Logs/A.LOG", root + "logs/b.log", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(slurp("Logs/B.LOG"), "b");
+  EXPECT_EQ(slurp("Logs/A.LOG"), "a");
+  ASSERT_TRUE(fs::renameNoReplace(root + "logs/a.log", root + "Logs/C.LOG"));
+  EXPECT_EQ(slurp("Logs/C.LOG"), "a");
+  ASSERT_TRUE(fs::renameNoReplace(root + "Logs/C.LOG", root + "Logs/c.log"));  // only the case changes
+  EXPECT_EQ(fs::listFolder(root + "Logs/*.*"), (std::vector<std::string>{"B.LOG", "c.log"}));
+
+  EXPECT_FALSE(fs::copyFile(root + "Logs/B.LOG", root + "Logs/C.LOG", false, &error));
+  EXPECT_EQ(slurp("Logs/c.log"), "a");
+  ASSERT_TRUE(fs::copyFile(root + "Logs/B.LOG", root + "Logs/C.LOG"));
+  EXPECT_EQ(slurp("Logs/c.log"), "b");
+  ASSERT_TRUE(fs::copyFile(root + "Logs/B.LOG", root + "Logs/D.LOG", false));
+  EXPECT_EQ(slurp("Logs/D.LOG"), "b");
+  EXPECT_FALSE(fs::copyFile(root + "Logs/none", root + "Logs/E.LOG", true, &error));
+  EXPECT_FALSE(stdfs::exists(root + "Logs/E.LOG"));
+
+  ASSERT_TRUE(fs::removeFile(root + "LOGS/d.log"));
+  EXPECT_FALSE(fs::removeFile(root + "LOGS/d.log", &error));
+  EXPECT_EQ(entries("Logs"), 2);
+}
+
+TEST_F(FilesTest, MoveToTrashKeepsWhereTheFileCameFrom) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  make("Awards/My Log.DXC", "1");
+  ASSERT_TRUE(fs::moveToTrash(root + "awards/my log.dxc"));
+  make("Awards/My Log.DXC", "2");
+  ASSERT_TRUE(fs::moveToTrash(root + "Awards/My Log.DXC"));
+  EXPECT_FALSE(stdfs::exists(root + "Awards/My Log.DXC"));
+  EXPECT_EQ(slurp("data/Trash/files/My Log.DXC"), "1");
+  EXPECT_EQ(slurp("data/Trash/files/My Log.2.DXC"), "2");
+  std::string info = slurp("data/Trash/info/My Log.2.DXC.trashinfo");
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + root + "Awards/My%20Log.DXC\nDeletionDate=", 0), 0u) << info;
+  EXPECT_EQ(info.size(), std::string("[Trash Info]\nPath=" + root + "Awards/My%20Log.DXC\nDeletionDate=").size() + 20);
+  std::string error;
+  EXPECT_FALSE(fs::moveToTrash(root + "Awards/My Log.DXC", &error));
+  EXPECT_FALSE(error.empty());
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(FilesTest, ProcessFacts) {
+  EXPECT_EQ(fs::executablePath().substr(fs::executablePath().rfind('/') + 1), "platform_files_tests");
+  ::setenv("ZOL_TEST_VARIABLE", "value", 1);
+  EXPECT_EQ(fs::environment("ZOL_TEST_VARIABLE"), "value");
+  EXPECT_EQ(fs::environment("ZOL_TEST_UNSET_VARIABLE"), "");
+  EXPECT_FALSE(fs::homeDirectory().empty());
+}
+
+}  // namespace

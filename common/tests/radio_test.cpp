@@ -1,0 +1,367 @@
+#include "common/radio.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zol {
+namespace {
+
+struct BandEdge {
+  const char* frequency;
+  int awardBand;      // GETBANDNUM
+  int bandNumber;     // GETBAND
+  const char* name;   // GETBAND band name
+  const char* letter; // GETBAND band letter
+  const char* adif;   // ADIFBAND
+};
+
+// Every award band edge and the frequencies just outside it, plus the other bands.
+const BandEdge BAND_EDGES[] = {
+    {"1.799", 0, 0, "??", " ", ""},        {"1.8", 1, 1, "160", "A", "160m"},
+    {"2.0", 1, 1, "160", "A", "160m"},     {"2.001", 0, 0, "??", " ", ""},
+    {"3.499", 0, 0, "??", " ", ""},        {"3.5", 2, 2, "80", "B", "80m"},
+    {"4.0", 2, 2, "80", "B", "80m"},       {"4.001", 0, 0, "??", " ", ""},
+    {"5.357", 0, 0, "60", " ", "60m"},     {"6.999", 0, 0, "??", " ", ""},
+    {"7.0", 3, 3, "40", "C", "40m"},       {"7.3", 3, 3, "40", "C", "40m"},
+    {"7.301", 0, 0, "??", " ", ""},        {"10.099", 0, 0, "??", " ", ""},
+    {"10.1", 4, 4, "30", "D", "30m"},      {"10.15", 4, 4, "30", "D", "30m"},
+    {"10.151", 0, 0, "??", " ", ""},       {"13.999", 0, 0, "??", " ", ""},
+    {"14.0", 5, 5, "20", "E", "20m"},      {"14.35", 5, 5, "20", "E", "20m"},
+    {"14.351", 0, 0, "??", " ", ""},       {"18.067", 0, 0, "??", " ", ""},
+    {"18.068", 6, 6, "17", "F", "17m"},    {"18.168", 6, 6, "17", "F", "17m"},
+    {"18.169", 0, 0, "??", " ", ""},       {"20.999", 0, 0, "??", " ", ""},
+    {"21.0", 7, 7, "15", "G", "15m"},      {"21.45", 7, 7, "15", "G", "15m"},
+    {"21.451", 0, 0, "??", " ", ""},       {"24.889", 0, 0, "??", " ", ""},
+    {"24.89", 8, 8, "12", "H", "12m"},     {"24.99", 8, 8, "12", "H", "12m"},
+    {"24.991", 0, 0, "??", " ", ""},       {"27.999", 0, 0, "??", " ", ""},
+    {"28.0", 9, 9, "10", "I", "10m"},      {"29.7", 9, 9, "10", "I", "10m"},
+    {"29.701", 0, 0, "??", " ", ""},       {"49.999", 0, 0, "??", " ", ""},
+    {"50.0", 10, 10, "6", "J", "6m"},      {"54.0", 10, 10, "6", "J", "6m"},
+    {"54.001", 0, 0, "??", " ", ""},       {"70.2", 0, 0, "4", " ", "4m"},
+    {"143.999", 0, 0, "??", " ", ""},      {"144.0", 11, 11, "2", "K", "2m"},
+    {"148.0", 11, 11, "2", "K", "2m"},     {"148.001", 0, 0, "??", " ", ""},
+    {"223.5", 0, 12, "220", "L", "1.25m"}, {"432.1", 0, 13, "432", "M", "70cm"},
+    {"1296.2", 0, 15, "1296", "O", "23cm"}, {"10368.1", 0, 19, "10000", "R", "3cm"},
+    {"0.1365", 0, 0, "2190", " ", "2190m"}, {"0.475", 0, 0, "630", " ", "630m"},
+    // Stored field forms: padded, decimal comma, empty, nonsense.
+    {"  14.025 ", 5, 5, "20", "E", "20m"}, {"7,025", 3, 3, "40", "C", "40m"},
+    {"", 0, 0, "??", " ", ""},             {"SAT", 0, 0, "??", " ", ""},
+};
+
+TEST(Radio, BandsOfFrequencies) {
+  for (const auto& c : BAND_EDGES) {
+    SCOPED_TRACE(c.frequency);
+    EXPECT_EQ(GETBANDNUM(c.frequency), c.awardBand);
+    BandInfo b = GETBAND(c.frequency, "CW");
+    EXPECT_EQ(b.bandNumber, c.bandNumber);
+    EXPECT_EQ(b.bandName, c.name);
+    EXPECT_EQ(b.bandLetter, c.letter);
+    EXPECT_EQ(ADIFBAND(c.frequency), c.adif);
+  }
+}
+
+TEST(Radio, BandLettersSortFromLowToHigh) {
+  const char* freqs[] = {"1.9", "3.7", "7.1", "10.12", "14.2", "18.1", "21.2", "24.9", "28.5",
+                         "50.1", "144.2", "222.1", "432.2", "903", "1296", "2304", "3456", "5760"};
+  std::string previous;
+  for (const char* f : freqs) {
+    std::string letter = GETBAND(f, "").bandLetter;
+    EXPECT_GT(letter, previous) << f;
+    previous = letter;
+  }
+  EXPECT_EQ(previous, "R");
+}
+
+struct ModeCase {
+  const char* mode;
+  int modeClass;
+  const char* code;
+  const char* adif;
+};
+
+const ModeCase MODE_CASES[] = {
+    {"CW", MODE_CW, "CW", "CW"},         {"cw  ", MODE_CW, "CW", "CW"},
+    {"CWR", MODE_CW, "CW", "CW"},        {"SSB", MODE_PHONE, "PH", "SSB"},
+    {"USB", MODE_PHONE, "PH", "SSB"},    {"LSB", MODE_PHONE, "PH", "SSB"},
+    {"AM", MODE_PHONE, "AM", "AM"},      {"FM", MODE_PHONE, "FM", "FM"},
+    {"RTTY", MODE_OTHER, "RY", "RTTY"},  {"FSK", MODE_OTHER, "RY", "RTTY"},
+    {"PSK31", MODE_OTHER, "DG", "PSK31"}, {"PSK63", MODE_OTHER, "DG", "PSK63"},
+    {"JT65A", MODE_OTHER, "DG", "JT65A"}, {"SSTV", MODE_OTHER, "DG", "SSTV"},
+    {"SAT", MODE_OTHER, "SA", ""},       {"DATA", MODE_OTHER, "DG", ""},
+    {"FT8", MODE_OTHER, "DG", ""},       {"XYZ", MODE_OTHER, "??", ""},
+    {"", MODE_NONE, "??", ""},           {"    ", MODE_NONE, "??", ""},
+    {"PHONE", MODE_PHONE, "PH", ""},     {"OTHER", MODE_OTHER, "DG", ""},
+};
+
+TEST(Radio, ModesWithAndWithoutSubMode) {
+  for (const auto& c : MODE_CASES) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(GETMODENUM(c.mode), c.modeClass);
+    BandInfo b = GETBAND("14.070", c.mode);
+    EXPECT_EQ(b.modeClass, c.modeClass);
+    EXPECT_EQ(b.modeCode, c.code);
+    EXPECT_EQ(ADIFMODE(c.mode), c.adif);
+  }
+  // The logbook passes the four-character mode alone: PSK3 is still a digital mode.
+  EXPECT_EQ(GETMODENUM("PSK3"), MODE_OTHER);
+  EXPECT_EQ(GETBAND("14.070", "PSK31").modeText, "PSK31");
+}
+
+TEST(Radio, BandDisplayLabels) {
+  // Award band b has the label code 12 - b.
+  const char* award[] = {"160", "80", "40", "30", "20", "17", "15", "12", "10", "6", "2"};
+  for (int b = 1; b <= AWARD_BAND_COUNT; ++b) EXPECT_EQ(BANDDISPLAY(12 - b), award[b - 1]) << b;
+  const char* vhf[] = {"50", "144", "220", "432", "902", "1296", "2300", "3400", "5700", "10G", "SAT"};
+  for (int v = 1; v <= 11; ++v) EXPECT_EQ(BANDDISPLAY(v + 11), vhf[v - 1]) << v;
+  EXPECT_EQ(BANDDISPLAY(0), "");
+  EXPECT_EQ(BANDDISPLAY(23), "");
+}
+
+TEST(Radio, CheckFreqGivesTheWindowWhoseLowEdgeFindsTheBand) {
+  for (int b = 1; b <= AWARD_BAND_COUNT; ++b) {
+    double low = -1, high = -1;
+    ASSERT_TRUE(CHECKFREQ(BANDDISPLAY(12 - b), low, high)) << b;
+    EXPECT_EQ(GETBANDNUM(std::to_string(low + 0.01)), b);
+    EXPECT_GT(high, low);
+  }
+  double low = -1, high = -1;
+  EXPECT_FALSE(CHECKFREQ("ALL", low, high));
+  EXPECT_EQ(low, 0.0);
+  EXPECT_EQ(high, 10000.0);
+  EXPECT_TRUE(CHECKFREQ("432", low, high));
+  EXPECT_EQ(low, 420.0);
+  EXPECT_TRUE(CHECKFREQ("20M", low, high));
+  EXPECT_EQ(high, 14.35);
+}
+
+TEST(Radio, ContestBands) {
+  struct {
+    const char* frequency;
+    const char* letter;
+    const char* text;
+  } cases[] = {{"1.830", "A", "160"}, {"28.5", "I", "10"},   {"50.1", "J", "50"},
+               {"144.3", "K", "144"}, {"5760.1", "R", "5700"}, {"24048", "R", "5700"},
+               {"5.357", "", ""},     {"14.5", "", ""},       {"", "", ""}};
+  for (const auto& c : cases) {
+    std::string text, letter, group;
+    GETCONTESTBAND(c.frequency, text, letter, "CW", group);
+    EXPECT_EQ(letter, c.letter) << c.frequency;
+    EXPECT_EQ(text, c.text) << c.frequency;
+  }
+  std::string text, letter, group;
+  GETCONTESTBAND("14.2", text, letter, "USB", group);
+  EXPECT_EQ(group, "Phone");
+  GETCONTESTBAND("14.2", text, letter, "CW", group);
+  EXPECT_EQ(group, "CW");
+  GETCONTESTBAND("14.2", text, letter, "RTTY", group);
+  EXPECT_EQ(group, "Digital");
+}
+
+TEST(Radio, CabrilloFrequency) {
+  EXPECT_EQ(CABRILLOFREQ("14.0255"), "14026");
+  EXPECT_EQ(CABRILLOFREQ(" 1.830 "), "1830");
+  EXPECT_EQ(CABRILLOFREQ("50.125"), "50");
+  EXPECT_EQ(CABRILLOFREQ("144.3"), "144");
+  EXPECT_EQ(CABRILLOFREQ("1296.1"), "1.2G");
+  EXPECT_EQ(CABRILLOFREQ(""), "");
+  EXPECT_EQ(CABRILLOFREQ("0"), "");
+}
+
+TEST(Radio, CheckBandAndCheckMode) {
+  std::string asked;
+  bool answer = true;
+  setRadioQuestion([&](const std::string& q) {
+    asked = q;
+    return answer;
+  });
+  std::string f = "14025";
+  CHECKBAND(f);
+  EXPECT_EQ(f, "14.025");
+  EXPECT_NE(asked.find("14025"), std::string::npos);
+
+  answer = false;
+  f = "7030";
+  CHECKBAND(f);
+  EXPECT_EQ(f, "7030");  // the operator keeps what they typed
+
+  asked.clear();
+  f = "14,025   ";  // a stored 9-character field keeps its width
+  CHECKBAND(f);
+  EXPECT_EQ(f, "14.025   ");
+  EXPECT_TRUE(asked.empty());
+
+  f = "2304";  // 13 cm: in band as it stands
+  CHECKBAND(f);
+  EXPECT_EQ(f, "2304");
+  EXPECT_TRUE(asked.empty());
+  setRadioQuestion(nullptr);
+  f = "14025";
+  CHECKBAND(f);
+  EXPECT_EQ(f, "14025");  // nobody to ask: nothing changes
+
+  std::string m = "usb ";
+  CHECKMODE(m);
+  EXPECT_EQ(m, "USB ");
+  m = " cw";
+  CHECKMODE(m);
+  EXPECT_EQ(m, "CW ");
+}
+
+struct QslCase {
+  const char* sent;
+  const char* rcvd;
+  const char* status;
+};
+
+// Every letter of the QSL SENT cycle against the letters of the QSL RCVD cycle that
+// decide the status.
+const QslCase QSL_CASES[] = {
+    {"Y", "N", "S"}, {"N", "N", "W"}, {"P", "N", "P"}, {"B", "N", "B"}, {"D", "N", "D"},
+    {"M", "N", "S"}, {"E", "N", "E"}, {"O", "N", "O"}, {"I", "N", "I"}, {"-", "N", "-"},
+    {" ", "N", "W"}, {" ", " ", "W"}, {"Y", "Y", "X"}, {"B", "Y", "X"}, {"P", "Y", "p"},
+    {"N", "Y", "R"}, {" ", "Y", "R"}, {"Y", "A", "A"}, {"N", "C", "C"}, {"Y", "M", "M"},
+    {"D", "E", "X"}, {"-", "A", "-"}, {"y", "a", "A"}, {"", "", "W"},
+};
+
+TEST(Radio, QslStatusOfEveryLetter) {
+  for (const auto& c : QSL_CASES) {
+    SCOPED_TRACE(std::string(c.sent) + "/" + c.rcvd);
+    EXPECT_EQ(GETQSLSTATUS(c.sent, c.rcvd), c.status);
+    // The reverse split gives a pair with the same status.
+    std::string s, r;
+    PUTQSLSTATUS(c.status, s, r);
+    EXPECT_EQ(GETQSLSTATUS(s, r), c.status);
+  }
+}
+
+TEST(Radio, PutQslStatusOfUnknownLetters) {
+  std::string s = "?", r = "?";
+  PUTQSLSTATUS("Q", s, r);
+  EXPECT_EQ(s, "N");
+  EXPECT_EQ(r, "N");
+  PUTQSLSTATUS("", s, r);
+  EXPECT_EQ(s, "N");
+  EXPECT_EQ(r, "N");
+  PUTQSLSTATUS("X", s, r);
+  EXPECT_EQ(GETQSLSTATUS(s, r), "X");
+}
+
+TEST(Radio, QslRankBestFirst) {
+  struct {
+    const char* letter;
+    int rank;
+  } cases[] = {{"A", 5}, {"C", 5}, {"M", 5}, {"a", 5}, {"X", 4}, {"R", 3}, {"Y", 3}, {"p", 1},
+               {"S", 2}, {"D", 2}, {"B", 2}, {"O", 2}, {"E", 2}, {"W", 1}, {"P", 1}, {"N", 1},
+               {"-", 1}, {" ", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(QSLRANK(c.letter), c.rank) << "'" << c.letter << "'";
+}
+
+class RadioFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() /
+            ("radio_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(home_ / "Bandplans");
+    ::setenv("WINZOL_HOME", (home_.string() + "/").c_str(), 1);
+    resetBandPlans();
+    resetAdifEntities();
+  }
+  void TearDown() override {
+    resetBandPlans();
+    resetAdifEntities();
+    std::filesystem::remove_all(home_);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(home_ / name, std::ios::binary) << text;
+  }
+  std::filesystem::path home_;
+};
+
+TEST_F(RadioFiles, BandPlanSegmentsAndGaps) {
+  write("Bandplans/Test.BPL",
+        "; test plan\r\n"
+        "14000 14070 CW    CW\r\n"
+        "14070 14099 RTTY  Digimodes ; narrow band\r\n"
+        "14099 14101 -     Beacons\r\n"
+        "14101 14350 USB   SSB phone\r\n");
+  std::string text, mode;
+  GETPLAN("Test", "14.025", text, mode);
+  EXPECT_EQ(text, "CW");
+  EXPECT_EQ(mode, "CW");
+  GETPLAN("Test", "14.0701", text, mode);
+  EXPECT_EQ(text, "Digimodes");
+  EXPECT_EQ(mode, "RTTY");
+  GETPLAN("Test", "14.100", text, mode);
+  EXPECT_EQ(text, "Beacons");
+  EXPECT_EQ(mode, "");
+  GETPLAN("Test.BPL", "14.350", text, mode);
+  EXPECT_EQ(text, "SSB phone");
+  GETPLAN("test", "14.3501", text, mode);
+  EXPECT_EQ(text, "OUT OF BAND");
+  EXPECT_EQ(mode, "");
+  GETPLAN("NONE", "14.025", text, mode);
+  EXPECT_EQ(text, "");
+  GETPLAN("Missing", "14.025", text, mode);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(RadioFiles, NorthAmericaFallsBackToRegionTwo) {
+  write("Bandplans/IARU Region 2.BPL", "7000 7040 CW CW\n");
+  std::string text, mode;
+  GETPLAN("North America", "7.010", text, mode);
+  EXPECT_EQ(mode, "CW");
+}
+
+TEST_F(RadioFiles, ShippedBandPlansCoverTheAwardBands) {
+  const std::filesystem::path shipped = std::filesystem::path(ZOL_SOURCE_DIR) / "data" / "Bandplans";
+  for (int region = 1; region <= 3; ++region) {
+    std::string name = "IARU Region " + std::to_string(region) + ".BPL";
+    std::filesystem::copy_file(shipped / name, home_ / "Bandplans" / name);
+    for (const char* f : {"1.835", "3.55", "7.01", "10.12", "14.2", "18.1", "21.3", "24.95", "28.5",
+                          "50.1", "144.3"}) {
+      std::string text, mode;
+      GETPLAN(name, f, text, mode);
+      EXPECT_FALSE(text.empty()) << name << " " << f;
+      EXPECT_NE(text, "OUT OF BAND") << name << " " << f;
+    }
+    std::string text, mode;
+    GETPLAN(name, "14.025", text, mode);
+    EXPECT_EQ(mode, "CW") << name;
+    GETPLAN(name, "14.250", text, mode);
+    EXPECT_EQ(mode, "USB") << name;
+    GETPLAN(name, "3.7", text, mode);
+    EXPECT_EQ(mode, "LSB") << name;
+    GETPLAN(name, "14.5", text, mode);
+    EXPECT_EQ(text, "OUT OF BAND") << name;
+  }
+}
+
+TEST_F(RadioFiles, AdifEntityNumbersBothWays) {
+  write("DXCCNUM.LIB", "; number;key;name\n291;K;UNITED STATES OF AMERICA\n230;DL;FED. REP. OF GERMANY\n");
+  std::int32_t number = 0;
+  std::string key = "*DL", name;
+  ADIFCOUNTRY(number, key, name);
+  EXPECT_EQ(number, 230);
+  EXPECT_EQ(name, "FED. REP. OF GERMANY");
+  number = 291;
+  key.clear();
+  ADIFCOUNTRY(number, key, name);
+  EXPECT_EQ(key, "K");
+  number = 999;
+  ADIFCOUNTRY(number, key, name);
+  EXPECT_EQ(key, "");
+  number = 0;
+  key = "ZZ";
+  ADIFCOUNTRY(number, key, name);
+  EXPECT_EQ(number, 0);
+}
+
+}  // namespace
+}  // namespace zol

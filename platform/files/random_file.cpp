@@ -102,7 +102,7 @@ bool RandomFile::readBytes(std::int64_t position, std::size_t length, std::strin
 
 bool RandomFile::read(std::int64_t n, std::string& record) const {
   record.clear();
-  if (n < 1 || n > count()) return false;
+  if (n < 1) return false;
   if (!readBytes((n - 1) * static_cast<std::int64_t>(recordLength_) + 1, recordLength_, record)) return false;
   if (record.size() != recordLength_) {
     record.clear();

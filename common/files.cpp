@@ -1,0 +1,149 @@
+#include "common/files.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "common/ini.h"
+#include "platform/files/files.h"
+
+#ifndef ZOL_DATA_SOURCE_DIR
+#define ZOL_DATA_SOURCE_DIR ""
+#endif
+#ifndef ZOL_DATA_INSTALL_DIR
+#define ZOL_DATA_INSTALL_DIR ""
+#endif
+
+namespace zol {
+
+namespace {
+
+std::string withSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+bool isSeedFile(const std::string& name) {
+  return name != "CMakeLists.txt" && name.rfind("README", 0) != 0;
+}
+
+// Copies every file of `from` (and its folders) that `to` does not hold yet.
+void seed(const std::string& from, const std::string& to) {
+  for (const std::string& name : fs::listFolder(from + "*")) {
+    if (isSeedFile(name) && !fs::exists(to + name)) fs::copyFile(from + name, to + name, false);
+  }
+  for (const std::string& folder : fs::listFolder(from + "*", true)) {
+    if (folder == "tools") continue;  // the generators of the shipped files stay in the source tree
+    if (fs::makeDirectories(to + folder + "/")) seed(from + folder + "/", to + folder + "/");
+  }
+}
+
+// Where the shipped files are: beside an installed program, in the source tree when the
+// program runs from the build tree, or where the build was to be installed.
+std::string shippedFolder() {
+  std::string exe = fs::executablePath();
+  if (!exe.empty()) {
+    std::string installed = FILEPATH(exe) + "../share/win-zol/";
+    if (fs::isDirectory(installed)) return installed;
+  }
+  for (std::string candidate : {std::string(ZOL_DATA_SOURCE_DIR), std::string(ZOL_DATA_INSTALL_DIR)}) {
+    if (!candidate.empty() && fs::isDirectory(candidate)) return withSlash(candidate);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string programFolder() {
+  std::string home = fs::environment("WINZOL_HOME");
+  if (!home.empty()) return withSlash(home);
+  std::string data = fs::environment("XDG_DATA_HOME");
+  if (data.empty() || data.front() != '/') data = fs::homeDirectory() + "/.local/share";
+  return withSlash(data) + "win-zol/";
+}
+
+std::string outputFolder() { return programFolder() + "Output/"; }
+
+bool initProgramFolder(const std::string& seedFolder) {
+  const std::string folder = programFolder();
+  if (!fs::makeDirectories(folder) || !fs::makeDirectories(outputFolder())) return false;
+  std::string from = seedFolder.empty() ? shippedFolder() : withSlash(fs::mapPath(seedFolder));
+  if (!from.empty()) seed(from, folder);
+  DRIVELETTERS();  // paths on drive letters lead to the configured folders from now on
+  return true;
+}
+
+int MHFILEEXISTS(const std::string& path) { return fs::isFile(path) ? -1 : 0; }
+
+std::string FILEPATH(const std::string& path) {
+  std::size_t sep = lastSeparator(path);
+  return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+std::string FILENAMEONLY(const std::string& path) {
+  std::size_t sep = lastSeparator(path);
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+void EXTREMOVE(std::string& path) {
+  std::size_t sep = lastSeparator(path);
+  std::size_t start = sep == std::string::npos ? 0 : sep + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot != std::string::npos && dot > start) path.erase(dot);
+}
+
+std::string EXENAME() {
+  std::string name = FILENAMEONLY(fs::executablePath());
+  return programFolder() + (name.empty() ? "win-zol" : name);
+}
+
+bool CHANGEDIR(const std::string& folder) { return fs::changeDirectory(folder); }
+
+std::string DUPEFILENAME() { return "DUPES.LOG"; }
+
+std::string FILEDATETIME(const std::string& path) {
+  auto modified = fs::modificationTime(path);
+  if (!modified) return {};
+  std::time_t t = static_cast<std::time_t>(*modified);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string LONGTOSHORT(const std::string& path) { return path; }
+
+std::string TEXTFILENAME(const std::string& logName) {
+  std::string name = FILENAMEONLY(logName);
+  EXTREMOVE(name);
+  return name;
+}
+
+bool DELETETORECYCLEBIN(const std::string& path) {
+  const std::string name = FILENAMEONLY(path);
+  if (name.find_first_of("*?") == std::string::npos) return fs::moveToTrash(path);
+  bool all = true;
+  bool any = false;
+  for (const std::string& match : fs::listFolder(path)) {
+    any = true;
+    all = fs::moveToTrash(FILEPATH(path) + match) && all;
+  }
+  return any && all;
+}
+
+std::string DRIVELETTERS() {
+  const std::string ini = programFolder() + "WIN-ZOL.INI";
+  fs::resetDriveRoots();
+  std::string letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = GETINI(ini, "Drives", std::string(1, letter), "");
+    if (root.empty()) continue;
+    letters += letter;
+    fs::setDriveRoot(letter, root);
+  }
+  return letters.empty() ? "C" : letters;
+}
+
+}  // namespace zol

@@ -1,0 +1,181 @@
+#include "common/ini.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace stdfs = std::filesystem;
+using namespace zol;
+
+namespace {
+
+// As a Windows program leaves it: CR LF, names in mixed case, comments, quoted values,
+// blank lines between sections and no line break after the last line.
+const std::string kWindowsIni =
+    ";;;;;; Win-ZOL* ;;;;;;;;\r\n"
+    "[General]\r\n"
+    "Call=K1ABC\r\n"
+    "  Last Logbook = \"C:\\WIN-ZOL\\Logs\\K1ABC\" \r\n"
+    "Empty=\r\n"
+    "Quoted='single'\r\n"
+    ";Commented=1\r\n"
+    "\r\n"
+    "[screen]\r\n"
+    "Window Left=10\r\n"
+    "Window Top=20\r\n"
+    "; window position\r\n"
+    "\r\n"
+    "\r\n"
+    "[ TNC ]\r\n"
+    "WWVInfo=1";
+
+class IniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/zol-ini-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    root = std::string(name) + "/";
+    ini = root + "WIN-ZOL.INI";
+  }
+  void TearDown() override { stdfs::remove_all(root); }
+  void make(const std::string& content) { std::ofstream(ini, std::ios::binary) << content; }
+  std::string contents() {
+    std::ifstream in(ini, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string root, ini;
+};
+
+TEST_F(IniTest, ReadsValuesWhateverTheCase) {
+  make(kWindowsIni);
+  struct Case { const char* section; const char* key; const char* value; };
+  const Case cases[] = {
+      {"GENERAL", "call", "K1ABC"},
+      {"general", "last logbook", "C:\\WIN-ZOL\\Logs\\K1ABC"},
+      {"General", "Empty", ""},
+      {"General", "Quoted", "single"},
+      {"General", "Commented", "<default>"},
+      {"Screen", "window top", "20"},
+      {"TNC", "WWVInfo", "1"},
+      {"Screen", "Call", "<default>"},
+      {"Missing", "Call", "<default>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GETINI(ini, c.section, c.key, "<default>"), c.value) << c.key;
+  EXPECT_EQ(GETINI(root + "win-zol.ini", "General", "Call", ""), "K1ABC");
+  EXPECT_EQ(GETINI(root + "NONE.INI", "General", "Call", "dflt"), "dflt");
+}
+
+TEST_F(IniTest, EditsKeyByKeyAndKeepsEveryOtherByte) {
+  make(kWindowsIni);
+  std::string expected = kWindowsIni;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    std::size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+
+  ASSERT_TRUE(SETINI(root + "win-zol.INI", "general", "CALL", "DL1XYZ"));
+  replace("Call=K1ABC\r\n", "Call=DL1XYZ\r\n");
+  EXPECT_EQ(contents(), expected);
+
+  ASSERT_TRUE(SETINI(ini, "General", "LAST LOGBOOK", "/home/op/Logs/K1ABC"));
+  replace("  Last Logbook = \"C:\\WIN-ZOL\\Logs\\K1ABC\" \r\n", "Last Logbook=/home/op/Logs/K1ABC\r\n");
+  EXPECT_EQ(contents(), expected);
+
+  // A new key follows the section's last key, before its comments and blank lines.
+  ASSERT_TRUE(SETINI(ini, "SCREEN", "Window Maximized", "0"));
+  replace("Window Top=20\r\n", "Window Top=20\r\nWindow Maximized=0\r\n");
+  EXPECT_EQ(contents(), expected);
+
+  // The last line keeps having no line break, unless a line must follow it.
+  ASSERT_TRUE(SETINI(ini, "tnc", "wwvinfo", "0"));
+  replace("WWVInfo=1", "WWVInfo=0");
+  EXPECT_EQ(contents(), expected);
+  ASSERT_TRUE(SETINI(ini, "TNC", "Port", "3"));
+  replace("WWVInfo=0", "WWVInfo=0\r\nPort=3");
+  EXPECT_EQ(contents(), expected);
+
+  ASSERT_TRUE(SETINI(ini, "Colours", "Main", "31"));
+  expected += "\r\n\r\n[Colours]\r\nMain=31\r\n";
+  EXPECT_EQ(contents(), expected);
+
+  ASSERT_TRUE(SETINI(ini, "General", "Empty", " spaced "));
+  replace("Empty=\r\n", "Empty= spaced \r\n");
+  EXPECT_EQ(contents(), expected);
+  EXPECT_EQ(GETINI(ini, "General", "Empty", "x"), "spaced");
+
+  // Nothing that would change other lines is written.
+  EXPECT_FALSE(SETINI(ini, "General", "Call", "K1ABC\r\n[Evil]"));
+  EXPECT_FALSE(SETINI(ini, "General", "Call=", "x"));
+  EXPECT_FALSE(SETINI(ini, "Gen]eral", "Call", "x"));
+  EXPECT_FALSE(SETINI(ini, "", "Call", "x"));
+  EXPECT_EQ(contents(), expected);
+  ASSERT_TRUE(SETINI(ini, "General", "Call", "DL1XYZ"));  // the same value again
+  EXPECT_EQ(contents(), expected);
+}
+
+TEST_F(IniTest, NewFilesAndOtherLineEnds) {
+  struct Case { std::string before, section, key, value, after; };
+  const Case cases[] = {
+      {"", "General", "Call", "K1ABC", "[General]\r\nCall=K1ABC\r\n"},
+      {"[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+      {"[A]\nx=1\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n"},
+      {"[Empty]\r\n[Next]\r\nk=1\r\n", "empty", "k", "v", "[Empty]\r\nk=v\r\n[Next]\r\nk=1\r\n"},
+      {"[A]", "a", "k", "v", "[A]\r\nk=v"},
+      {"; only a comment", "A", "k", "v", "; only a comment\r\n\r\n[A]\r\nk=v\r\n"},
+      {"[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "k", "3", "[A]\r\nk=3\r\n[A]\r\nk=2\r\n"},
+  };
+  for (const auto& c : cases) {
+    stdfs::remove(ini);
+    if (!c.before.empty()) make(c.before);
+    ASSERT_TRUE(SETINI(ini, c.section, c.key, c.value)) << c.before;
+    EXPECT_EQ(contents(), c.after) << c.before;
+    EXPECT_EQ(GETINI(ini, c.section, c.key, ""), c.value) << c.before;
+  }
+  EXPECT_FALSE(SETINI(root + "Missing/X.INI", "A", "k", "v"));
+}
+
+// A write killed at any moment leaves one whole version of the file, never a mixture
+// or a cut-off one.
+TEST_F(IniTest, KilledWriteLeavesAWholeFile) {
+  make(kWindowsIni);
+  auto version = [](long i) { return std::string(static_cast<std::size_t>(i % 300), 'x') + std::to_string(i); };
+  auto expectedFile = [&](const std::string& value) {
+    return kWindowsIni.substr(0, kWindowsIni.size() - 1) + "1\r\nCounter=" + value;
+  };
+  std::mt19937 random(12345);
+  long lastSeen = -1;
+  for (int round = 0; round < 25; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (long i = lastSeen + 1; i < lastSeen + 1000000; ++i) SETINI(ini, "TNC", "Counter", version(i));
+      ::_exit(0);
+    }
+    ::usleep(2000 + random() % 20000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    std::string now = contents();
+    if (round == 0 && now == kWindowsIni) continue;  // killed before its first write
+    std::string value = GETINI(ini, "TNC", "Counter", "");
+    ASSERT_FALSE(value.empty()) << now;
+    std::size_t xs = value.find_first_not_of('x');
+    long i = std::stol(value.substr(xs));
+    ASSERT_EQ(value, version(i));
+    ASSERT_EQ(now, expectedFile(value));
+    lastSeen = i;
+  }
+  EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace

@@ -46,6 +46,14 @@ class QsoRecord {
   // The 292-byte image to store; the record end is always CR LF.
   std::string write() const;
 
+  // A field's bytes inside a record image, without copying the record (for passes
+  // over a whole logbook).
+  static std::string_view fieldOf(std::string_view image, qso::Field field) {
+    const auto& l = qso::LAYOUT[field];
+    return image.size() >= l.offset + l.width ? image.substr(l.offset, l.width) : std::string_view();
+  }
+  static bool isDeletedImage(std::string_view image) { return fieldOf(image, qso::deletedMark) == "*"; }
+
   // A field's text with leading and trailing blanks removed.
   std::string get(qso::Field field) const;
   // A field's bytes as they stand, padding included.

@@ -15,6 +15,15 @@ CallIndexEntry CallIndexEntry::make(std::string_view callsign12, char bandCode, 
   return e;
 }
 
+CallIndexEntry CallIndexEntry::ofRecord(std::string_view recordImage) {
+  CallIndexEntry e;
+  if (!QsoRecord::isDeletedImage(recordImage)) {
+    std::string_view call = QsoRecord::fieldOf(recordImage, qso::callsign);
+    std::memcpy(e.bytes.data(), call.data(), call.size());
+  }
+  return e;
+}
+
 void resetState() {
   for (auto& slot : QsoBuffer) slot.blank();
   LastSavedQso.blank();

@@ -37,6 +37,9 @@ struct CallIndexEntry {
   // code, the two-character mode code and the run mark.
   static CallIndexEntry make(std::string_view callsign12, char bandCode, std::string_view modeCode,
                              char mark);
+  // The entry of a stored QSO as a load makes it: its callsign, blank when the QSO is
+  // deleted; no band or mode code (only contest mode needs them); no mark.
+  static CallIndexEntry ofRecord(std::string_view recordImage);
   std::string_view callsign() const { return std::string_view(bytes.data(), CALL_WIDTH); }
   char bandCode() const { return bytes[12]; }
   std::string_view modeCode() const { return std::string_view(bytes.data() + 13, 2); }
@@ -72,5 +75,82 @@ void resizeCallIndex(std::int32_t count);
 // (callsign, then band code, mode code, mark); 0 when none matches or text is empty.
 // Pass a callsign padded to 12 characters to find that exact callsign.
 std::int32_t FINDINCALLINDEX(std::string_view text);
+
+}  // namespace zol::logbook
+
+// ---- Prefix library, identification and location -------------------------------------
+// The in-memory tables of PREFIX.LIB, DXCC.LIB and DELETED.LIB, the record buffers the
+// look-ups leave behind for other routines, and the results of an identification.
+#include "common/librecords.h"
+
+namespace zol::logbook {
+
+constexpr std::int32_t MAX_ENTITIES = 475;
+
+// Entity lists: 1-based, first the DXCC.LIB entities, then the DELETED.LIB ones, sorted
+// by their 33-byte text. EntityOrder[p] is the sorted position of library entity p.
+inline std::vector<DxccLibLine> EntityTable(1);
+inline std::vector<std::int32_t> EntityOrder(1);
+inline std::int32_t ActiveEntityCount = 0;
+inline std::int32_t DeletedEntityCount = 0;
+inline std::int32_t EntityCount = 0;
+// Paths of the entity lists; set by DXCCOPEN.
+inline std::string DxccLibPath;
+inline std::string DeletedLibPath;
+
+// PREFIX.LIB in memory: record r (1-based) and the three parallel tables over it.
+inline std::vector<PrefixLibRecord> PrefixRecords(1);
+inline std::vector<std::string> prefixKey(1);      // the 12-character callPrefix
+inline std::vector<std::string> prefixEntity(1);   // the 8-character entityKey, "*" kept
+inline std::vector<std::int32_t> prefixDeleted(1); // -1 for a deleted entity's record
+// Records searched: all but the blank-prefix records at the end; 0 = not loaded.
+inline std::int32_t PrefixCount = 0;
+// The record the last look-up decided on, read afterwards by other routines, and the
+// second buffer that holds a neighbouring record.
+inline PrefixLibRecord PrefixRecordBuffer;
+inline PrefixLibRecord NeighbourRecordBuffer;
+
+// Results of the look-ups.
+inline std::string CurrentCountry;
+inline std::string SpotEntityKey;
+inline std::string SpotCountry;
+inline std::string SpotCall;
+inline std::string ZoneText;  // the 14 bytes at offset 58 of the record buffer
+inline std::int32_t IdentifiedFlag = 0;
+inline bool ChoiceBoxShown = false;
+// The country name of the USA entity, taken at start-up from the identification of "W3".
+inline std::string UsaEntityName;
+
+// Flags around one identification.
+inline bool ReidentifyRequested = false;
+inline bool WorkedBeforePasted = false;
+inline bool QuietIdentify = false;
+inline bool SkipDeletedEntities = false;
+
+// Memory of the look-ups between calls.
+inline std::string WpxWorkCall;          // work call of the last identification's WPX step
+inline std::string LastEntityLookupKey;  // ENTITYLOOKUP
+inline std::string LastEntityLookupCountry;
+inline std::string LastCallToEntityCall; // CALLTOENTITY
+inline std::int32_t LastCallToEntityEnd = 0;
+inline std::vector<std::string> StatesCacheCodes;  // STATES.LIB codes and zone texts, up to 75
+inline std::vector<std::string> StatesCacheZones;
+
+// Location results.
+inline std::string TargetLatitude;
+inline std::string TargetLongitude;
+inline std::int16_t HeadingDegrees = 0;
+inline std::int16_t ReverseHeading = 0;
+inline std::string HeadingText;
+inline std::int32_t DistanceKm = 0;
+inline std::string DistanceText;  // " 6162 km / 3828 mi"
+inline std::string StateKey;
+inline std::string LastGrid;
+
+// The data modes of DATAMODE.ZOL.
+inline std::vector<std::string> DataModeList;
+
+// Back to the state before any library was loaded (for tests and a new start).
+void resetLocationState();
 
 }  // namespace zol::logbook

@@ -1,0 +1,468 @@
+#include "platform/console/console.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/codepage/codepage.h"
+#include "platform/console/headless.h"
+
+namespace zol::console {
+
+namespace {
+
+volatile std::sig_atomic_t g_signalReason = 0;
+void (*volatile g_emergencyRestore)() = nullptr;
+
+constexpr int FLUSH_INTERVAL_MS = 40;
+
+int clampRow(int row) { return std::clamp(row, 1, ROWS); }
+int clampCol(int col) { return std::clamp(col, 1, COLS); }
+int clampPage(int page) { return std::clamp(page, 1, PAGES); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- Layer
+
+Layer::Layer(int t, int l, int b, int r, Cell fillCell)
+    : top(clampRow(t)), left(clampCol(l)), bottom(std::max(clampRow(b), clampRow(t))),
+      right(std::max(clampCol(r), clampCol(l))),
+      cells(static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)), fillCell),
+      shade(cells.size(), false) {}
+
+void Layer::write(int row, int col, std::string_view text, unsigned char attr) {
+  if (row < top || row > bottom) return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int c = col + static_cast<int>(i);
+    if (c < left) continue;
+    if (c > right) break;
+    at(row, c) = Cell{static_cast<unsigned char>(text[i]), attr};
+  }
+}
+
+void Layer::fill(int t, int l, int b, int r, unsigned char ch, unsigned char attr) {
+  for (int row = std::max(t, top); row <= std::min(b, bottom); ++row)
+    for (int col = std::max(l, left); col <= std::min(r, right); ++col) at(row, col) = Cell{ch, attr};
+}
+
+void Layer::setShade(int row, int col, unsigned char attr) {
+  if (!contains(row, col)) return;
+  at(row, col).attr = attr;
+  shade[static_cast<std::size_t>((row - top) * width() + (col - left))] = true;
+}
+
+// ---------------------------------------------------------------- Console
+
+Console::Console(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+  for (Page& p : pages_) p.cells.fill(Cell{' ', 7});
+  backend_->start();
+  lastFlush_ = backend_->nowMs();
+}
+
+Console::~Console() {
+  flush();
+  backend_->stop();
+}
+
+void Console::setActivePage(int page) { active_ = clampPage(page); }
+
+void Console::setShownPage(int page) {
+  shown_ = clampPage(page);
+  changed();
+}
+
+void Console::copyPage(int from, int to) {
+  pages_[static_cast<std::size_t>(clampPage(to) - 1)] = pages_[static_cast<std::size_t>(clampPage(from) - 1)];
+  if (clampPage(to) == shown_) changed();
+}
+
+const Page& Console::page(int page) const { return pages_[static_cast<std::size_t>(clampPage(page) - 1)]; }
+
+void Console::setTextColour(int attr) { textColour_ = attr & 0xFF; }
+
+unsigned char Console::resolve(int colour) const {
+  if (colour == 0) return static_cast<unsigned char>(textColour_);
+  return static_cast<unsigned char>(colour & 0xFF);
+}
+
+void Console::write(int row, int col, std::string_view text, int colour) {
+  if (row < 1 || row > ROWS || text.empty()) return;
+  col = clampCol(col);
+  const unsigned char attr = resolve(colour);
+  Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
+  std::size_t index = static_cast<std::size_t>((row - 1) * COLS + (col - 1));
+  for (char c : text) {
+    if (index >= p.cells.size()) break;
+    p.cells[index++] = Cell{static_cast<unsigned char>(c), attr};
+  }
+  if (active_ == shown_) changed();
+}
+
+void Console::fill(int top, int left, int bottom, int right, int colour, unsigned char ch) {
+  const unsigned char attr = resolve(colour);
+  Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
+  for (int row = std::max(top, 1); row <= std::min(bottom, ROWS); ++row)
+    for (int col = std::max(left, 1); col <= std::min(right, COLS); ++col) p.at(row, col) = Cell{ch, attr};
+  if (active_ == shown_) changed();
+}
+
+void Console::recolour(int row, int col, int count, int colour) {
+  if (row < 1 || row > ROWS || count <= 0) return;
+  const unsigned char attr = resolve(colour);
+  Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
+  std::size_t index = static_cast<std::size_t>((row - 1) * COLS + (clampCol(col) - 1));
+  for (int i = 0; i < count && index < p.cells.size(); ++i) p.cells[index++].attr = attr;
+  if (active_ == shown_) changed();
+}
+
+void Console::clear(int colour) { fill(1, 1, ROWS, COLS, colour); }
+
+void Console::print(std::string_view text) {
+  Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
+  const auto newLine = [&] {
+    cursor_.col = 1;
+    if (cursor_.row < ROWS) {
+      ++cursor_.row;
+      return;
+    }
+    std::move(p.cells.begin() + COLS, p.cells.end(), p.cells.begin());
+    std::fill(p.cells.end() - COLS, p.cells.end(), Cell{' ', static_cast<unsigned char>(textColour_)});
+  };
+  for (char c : text) {
+    if (c == '\r') {
+      cursor_.col = 1;
+    } else if (c == '\n') {
+      newLine();
+    } else {
+      if (cursor_.col > COLS) newLine();
+      p.at(cursor_.row, cursor_.col) = Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(textColour_)};
+      ++cursor_.col;
+    }
+  }
+  if (cursor_.col > COLS) cursor_.col = COLS;
+  changed();
+}
+
+Cell Console::cell(int row, int col) const {
+  return pages_[static_cast<std::size_t>(active_ - 1)].at(clampRow(row), clampCol(col));
+}
+
+std::string Console::text(int row, int col, int count) const {
+  std::string out;
+  if (row < 1 || row > ROWS || count <= 0) return out;
+  const Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
+  std::size_t index = static_cast<std::size_t>((row - 1) * COLS + (clampCol(col) - 1));
+  for (int i = 0; i < count && index < p.cells.size(); ++i) out.push_back(static_cast<char>(p.cells[index++].ch));
+  return out;
+}
+
+Page Console::composed() const {
+  Page out = pages_[static_cast<std::size_t>(shown_ - 1)];
+  for (const LayerEntry& entry : layers_) {
+    const Layer& l = entry.layer;
+    for (int row = l.top; row <= l.bottom; ++row) {
+      for (int col = l.left; col <= l.right; ++col) {
+        const std::size_t i = static_cast<std::size_t>((row - l.top) * l.width() + (col - l.left));
+        if (l.shade[i]) out.at(row, col).attr = l.cells[i].attr;
+        else out.at(row, col) = l.cells[i];
+      }
+    }
+  }
+  return out;
+}
+
+std::string Console::shownRow(int row) const {
+  const Page p = composed();
+  std::string out;
+  for (int col = 1; col <= COLS; ++col) out.push_back(static_cast<char>(p.at(clampRow(row), col).ch));
+  return out;
+}
+
+std::string Console::shownRowUtf8(int row) const {
+  const Page p = composed();
+  std::string out;
+  for (int col = 1; col <= COLS; ++col) out += codepage::encodeUtf8(codepage::glyph(p.at(clampRow(row), col).ch));
+  return out;
+}
+
+int Console::shownAttr(int row, int col) const { return composed().at(clampRow(row), clampCol(col)).attr; }
+
+int Console::addLayer(Layer layer) {
+  const int id = nextLayerId_++;
+  layers_.push_back(LayerEntry{id, std::move(layer)});
+  changed();
+  return id;
+}
+
+Layer* Console::layer(int id) {
+  for (LayerEntry& e : layers_)
+    if (e.id == id) {
+      changed();
+      return &e.layer;
+    }
+  return nullptr;
+}
+
+void Console::removeLayer(int id) {
+  const auto before = layers_.size();
+  std::erase_if(layers_, [id](const LayerEntry& e) { return e.id == id; });
+  if (layers_.size() != before) changed();
+}
+
+bool Console::hasLayer(int id) const {
+  return std::any_of(layers_.begin(), layers_.end(), [id](const LayerEntry& e) { return e.id == id; });
+}
+
+void Console::setCursor(int row, int col) {
+  cursor_.row = clampRow(row);
+  cursor_.col = clampCol(col);
+  changed();
+}
+
+void Console::showCursor(bool visible) {
+  cursor_.visible = visible;
+  changed();
+}
+
+void Console::setCursorSize(int percent) {
+  cursor_.size = std::clamp(percent, 1, 100);
+  changed();
+}
+
+void Console::setTitle(std::string_view cp850Title) {
+  title_ = std::string(cp850Title);
+  backend_->setTitle(title_);
+}
+
+void Console::setBusyPointer(bool busy) {
+  busy_ = busy;
+  backend_->setBusyPointer(busy);
+}
+
+void Console::changed() {
+  dirty_ = true;
+  // Long work that draws without waiting for keys still shows its progress.
+  const std::int64_t now = backend_->nowMs();
+  if (now - lastFlush_ >= FLUSH_INTERVAL_MS) flush();
+}
+
+void Console::flush() {
+  lastFlush_ = backend_->nowMs();
+  if (!dirty_) return;
+  dirty_ = false;
+  backend_->present(composed(), cursor_);
+}
+
+// ---------------------------------------------------------------- input and time
+
+bool Console::shutdownRequested() const {
+  return localShutdown_ != 0 || g_signalReason != 0 || backend_->hungUp();
+}
+
+void Console::requestShutdown(ShutdownReason reason) { localShutdown_ = static_cast<int>(reason); }
+
+void Console::setShutdownHandler(std::function<void(ShutdownReason)> handler) {
+  shutdownHandler_ = std::move(handler);
+}
+
+void Console::setTimer(int intervalMs, std::function<void()> tick) {
+  if (intervalMs <= 0 || !tick) {
+    timerInterval_ = 0;
+    tick_ = nullptr;
+    return;
+  }
+  timerInterval_ = intervalMs;
+  tick_ = std::move(tick);
+  nextTick_ = backend_->nowMs() + intervalMs;
+}
+
+void Console::runDue() {
+  if (shutdownRequested() && !shutdownStarted_) {
+    shutdownStarted_ = true;
+    ShutdownReason reason = ShutdownReason::Hangup;
+    if (localShutdown_ != 0) reason = static_cast<ShutdownReason>(localShutdown_);
+    else if (g_signalReason != 0) reason = static_cast<ShutdownReason>(g_signalReason);
+    if (shutdownHandler_) {
+      shutdownHandler_(reason);
+      shutdownDone_ = true;
+    } else {
+      // Nobody to save anything: give the terminal back and end.
+      uninstall();
+      std::exit(128 + (reason == ShutdownReason::Hangup ? SIGHUP : reason == ShutdownReason::Interrupt ? SIGINT : SIGTERM));
+    }
+    return;
+  }
+  if (shutdownStarted_ || inTimer_ || !timerRunning()) return;
+  const std::int64_t now = backend_->nowMs();
+  if (now < nextTick_) return;
+  nextTick_ = now + timerInterval_;
+  inTimer_ = true;
+  auto tick = tick_;  // the tick may stop or replace the timer
+  tick();
+  inTimer_ = false;
+}
+
+void Console::accept(const InputEvent& event) {
+  switch (event.type) {
+    case InputEvent::Type::FocusIn: foreground_ = true; return;
+    case InputEvent::Type::FocusOut: foreground_ = false; return;
+    case InputEvent::Type::Mouse: {
+      const MouseEvent& m = event.mouse;
+      mouseRow_ = clampRow(m.row);
+      mouseCol_ = clampCol(m.col);
+      if (m.action == MouseAction::Press) buttonsHeld_ |= 1 << m.button;
+      if (m.action == MouseAction::Release) buttonsHeld_ &= ~(1 << m.button);
+      if (!mouseEnabled_) return;
+      InputEvent e = event;
+      e.mouse.row = mouseRow_;
+      e.mouse.col = mouseCol_;
+      if (scrollLock_) e.mouse.mods |= MOD_SCROLL_LOCK;
+      input_.push_back(e);
+      return;
+    }
+    case InputEvent::Type::Key: {
+      InputEvent e = event;
+      if (e.key.scan == SC_SCROLL_LOCK && e.key.ch == 0 && (e.key.mods & (MOD_ALT | MOD_CTRL)) == 0) {
+        scrollLock_ = !scrollLock_;
+      }
+      if (scrollLock_) e.key.mods |= MOD_SCROLL_LOCK;
+      input_.push_back(e);
+      return;
+    }
+  }
+}
+
+void Console::pump(int timeoutMs) {
+  runDue();
+  flush();
+  if (!input_.empty() && backend_->usable()) timeoutMs = 0;
+  if (timerRunning() && !inTimer_ && !shutdownStarted_) {
+    const std::int64_t untilTick = nextTick_ - backend_->nowMs();
+    timeoutMs = static_cast<int>(std::clamp<std::int64_t>(untilTick, 0, timeoutMs));
+  }
+  std::vector<InputEvent> events;
+  if (input_.empty() || !backend_->usable()) backend_->waitInput(std::max(timeoutMs, 0), events);
+  for (const InputEvent& e : events) accept(e);
+  runDue();
+  flush();
+}
+
+bool Console::poll(int timeoutMs) {
+  pump(timeoutMs);
+  return !input_.empty() && backend_->usable();
+}
+
+std::optional<InputEvent> Console::peek() {
+  if (input_.empty() || !backend_->usable()) return std::nullopt;
+  return input_.front();
+}
+
+std::optional<InputEvent> Console::read() {
+  if (input_.empty() || !backend_->usable()) return std::nullopt;
+  InputEvent e = input_.front();
+  input_.pop_front();
+  last_ = e;
+  return e;
+}
+
+InputEvent Console::wait() {
+  for (;;) {
+    if (shutdownStarted_ || (shutdownRequested() && !shutdownHandler_)) {
+      runDue();
+      InputEvent esc = InputEvent::ofKey(specialKey(Special::Escape));
+      last_ = esc;
+      return esc;
+    }
+    pump(50);
+    if (auto e = read()) return *e;
+  }
+}
+
+void Console::flushInput() {
+  pump(0);
+  input_.clear();
+}
+
+void Console::inject(const InputEvent& event) { input_.push_back(event); }
+
+void Console::sleep(int ms) {
+  const std::int64_t until = backend_->nowMs() + std::max(ms, 0);
+  for (;;) {
+    runDue();
+    flush();
+    const std::int64_t left = until - backend_->nowMs();
+    if (left <= 0) break;
+    std::int64_t step = left;
+    if (timerRunning() && !inTimer_) step = std::clamp<std::int64_t>(nextTick_ - backend_->nowMs(), 1, left);
+    backend_->sleep(static_cast<int>(step));
+  }
+}
+
+// ---------------------------------------------------------------- the process's console
+
+namespace {
+std::unique_ptr<Console>& instance() {
+  static std::unique_ptr<Console> console;
+  return console;
+}
+}  // namespace
+
+Console& current() {
+  auto& c = instance();
+  if (!c) c = std::make_unique<Console>(std::make_unique<HeadlessBackend>());
+  return *c;
+}
+
+Console& install(std::unique_ptr<Backend> backend) {
+  auto& c = instance();
+  c.reset();
+  g_signalReason = 0;
+  c = std::make_unique<Console>(std::move(backend));
+  return *c;
+}
+
+void uninstall() { instance().reset(); }
+
+void setEmergencyRestore(void (*restore)()) { g_emergencyRestore = restore; }
+
+namespace {
+
+extern "C" void onShutdownSignal(int sig) {
+  g_signalReason = static_cast<std::sig_atomic_t>(sig == SIGHUP    ? static_cast<int>(ShutdownReason::Hangup)
+                                                 : sig == SIGINT ? static_cast<int>(ShutdownReason::Interrupt)
+                                                                 : static_cast<int>(ShutdownReason::Terminate));
+}
+
+extern "C" void onCrashSignal(int sig) {
+  if (auto restore = g_emergencyRestore) restore();
+  // The handler was reset to the default: the signal kills the program once this returns.
+  std::raise(sig);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onShutdownSignal;
+  sa.sa_flags = 0;  // interrupts the wait for input at once
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_handler = onCrashSignal;
+  crash.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGTTOU, &ignore, nullptr);
+}
+
+}  // namespace zol::console

@@ -1,0 +1,296 @@
+// The console engine: a virtual text screen of 80 by 36 cells in several pages, the
+// cursor, keyboard and mouse input, the periodic timer and the shutdown callback, shown
+// through a back end (the terminal, or a headless one for tests).
+//
+// Rows run from 1 to 36 and columns from 1 to 80. A cell holds a CP850 byte and a colour
+// attribute as the PC console knows it: background in the high four bits, foreground in
+// the low four, each colour a sum of blue 1, green 2, red 4 and intensity 8 (31 is bright
+// white on blue, 112 black on light grey). Colour 0 given to a drawing call means the
+// current text colour. Values outside 0..255 are masked to their low byte.
+//
+// The program draws on the active page; the shown page is what the terminal displays.
+// Boxes, menus and splash windows are layers over the shown page: they cover it without
+// changing it, so the program's screen is back as it was when a layer is removed, and
+// what the program draws underneath (a ticking clock) is kept.
+//
+// Everything runs on the main thread. Every wait for input (poll) runs the periodic
+// timer when it is due (never inside itself) and, after a hang-up or a termination
+// signal, the shutdown callback once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/keys.h"
+
+namespace zol::console {
+
+constexpr int ROWS = 36;
+constexpr int COLS = 80;
+constexpr int PAGES = 4;
+
+struct Cell {
+  unsigned char ch = ' ';
+  unsigned char attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Page {
+  std::array<Cell, ROWS * COLS> cells{};
+  Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * COLS + (col - 1))]; }
+  const Cell& at(int row, int col) const { return cells[static_cast<std::size_t>((row - 1) * COLS + (col - 1))]; }
+};
+
+struct CursorState {
+  int row = 1;
+  int col = 1;
+  bool visible = true;
+  int size = 25;  // percent of the cell height, 1 to 100
+  bool operator==(const CursorState&) const = default;
+};
+
+// A rectangle of cells laid over the shown page. A cell marked `shade` keeps the
+// character underneath and only takes the layer's colour (a box's shadow).
+struct Layer {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  std::vector<Cell> cells;
+  std::vector<bool> shade;
+
+  Layer() = default;
+  Layer(int top, int left, int bottom, int right, Cell fill = Cell{});
+  int height() const { return bottom - top + 1; }
+  int width() const { return right - left + 1; }
+  bool contains(int row, int col) const { return row >= top && row <= bottom && col >= left && col <= right; }
+  Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - top) * width() + (col - left))]; }
+  // Writes text from (row, col) on one line, cut at the layer's right edge.
+  void write(int row, int col, std::string_view text, unsigned char attr);
+  void fill(int top, int left, int bottom, int right, unsigned char ch, unsigned char attr);
+  void setShade(int row, int col, unsigned char attr);
+};
+
+enum class ShutdownReason { Hangup = 1, Terminate = 2, Interrupt = 3 };
+
+// What stands behind the screen: the terminal or a test harness.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Takes and gives back the terminal.
+  virtual void start() {}
+  virtual void stop() {}
+  // Shows the composed screen and the cursor.
+  virtual void present(const Page& screen, const CursorState& cursor) = 0;
+  // Waits up to `timeoutMs` (0: no wait) for input and appends what arrived to `out`.
+  // May return early without input (a signal came in).
+  virtual void waitInput(int timeoutMs, std::vector<InputEvent>& out) = 0;
+  // Blocks for `ms` milliseconds.
+  virtual void sleep(int ms) = 0;
+  // Milliseconds of a monotonic clock.
+  virtual std::int64_t nowMs() = 0;
+  virtual void setTitle(std::string_view cp850Title) = 0;
+  // False while the terminal cannot show the whole screen (too small): input is held back.
+  virtual bool usable() const { return true; }
+  // True once the terminal has gone away (read end of file or error).
+  virtual bool hungUp() const { return false; }
+  virtual void beep() {}
+  // Pointer shape: busy (hourglass) or normal.
+  virtual void setBusyPointer(bool) {}
+};
+
+class Console {
+ public:
+  explicit Console(std::unique_ptr<Backend> backend);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Backend& backend() { return *backend_; }
+
+  // ---- pages ----
+  // Pages are numbered 1 to PAGES.
+  int activePage() const { return active_; }
+  int shownPage() const { return shown_; }
+  void setActivePage(int page);
+  void setShownPage(int page);
+  void copyPage(int from, int to);
+  const Page& page(int page) const;
+
+  // ---- drawing on the active page ----
+  // The attribute that colour 0 stands for; the colour of cleared screens and of text
+  // written at the cursor.
+  int textColour() const { return textColour_; }
+  void setTextColour(int attr);
+  // The attribute actually used for a colour argument: 0 gives the text colour,
+  // anything else its low byte.
+  unsigned char resolve(int colour) const;
+  // Writes CP850 text from (row, col), going on at the start of the next row and stopping
+  // at the end of the screen. Does not move the cursor.
+  void write(int row, int col, std::string_view text, int colour = 0);
+  // Blanks (or fills with `ch`) the rectangle.
+  void fill(int top, int left, int bottom, int right, int colour = 0, unsigned char ch = ' ');
+  // Gives `count` cells from (row, col) the colour, characters unchanged; wraps as write.
+  void recolour(int row, int col, int count, int colour);
+  // Clears the whole active page in the colour.
+  void clear(int colour = 0);
+  // Writes at the cursor in the text colour and moves it; "\r" and "\n" move to the next
+  // line's start; at the bottom the page scrolls up.
+  void print(std::string_view text);
+
+  // ---- reading back ----
+  Cell cell(int row, int col) const;  // the active page
+  // `count` characters from (row, col) of the active page (wrapping as write).
+  std::string text(int row, int col, int count) const;
+  // What the terminal shows (shown page with the layers), for tests and screen dumps.
+  Page composed() const;
+  std::string shownRow(int row) const;      // CP850
+  std::string shownRowUtf8(int row) const;  // as displayed
+  int shownAttr(int row, int col) const;
+
+  // ---- layers ----
+  // Adds a layer on top and returns its id.
+  int addLayer(Layer layer);
+  Layer* layer(int id);
+  void removeLayer(int id);
+  bool hasLayer(int id) const;
+
+  // ---- cursor ----
+  const CursorState& cursor() const { return cursor_; }
+  void setCursor(int row, int col);
+  void showCursor(bool visible);
+  void setCursorSize(int percent);
+
+  // ---- window ----
+  void setTitle(std::string_view cp850Title);
+  const std::string& title() const { return title_; }
+  void beep() { backend_->beep(); }
+  void setBusyPointer(bool busy);
+  bool busyPointer() const { return busy_; }
+  // False while the terminal window reported losing the focus.
+  bool foreground() const { return foreground_; }
+
+  // ---- input ----
+  // Runs the timer and the shutdown when due and collects input, waiting up to
+  // `timeoutMs` for some. True when input is waiting.
+  bool poll(int timeoutMs = 0);
+  // The first waiting event without taking it (after poll(0)).
+  std::optional<InputEvent> peek();
+  // Takes the first waiting event (after poll(0)); nothing when none waits.
+  std::optional<InputEvent> read();
+  // Waits for the next event, running the timer meanwhile. Once the console is shutting
+  // down it returns the Esc key at once, so that every box and menu closes.
+  InputEvent wait();
+  // Drops every waiting event.
+  void flushInput();
+  // Puts an event at the end of the input, as if it had been typed.
+  void inject(const InputEvent& event);
+  // Mouse events are dropped while disabled.
+  void enableMouse(bool enabled) { mouseEnabled_ = enabled; }
+  bool mouseEnabled() const { return mouseEnabled_; }
+  // The last reported pointer position (row 1..36, col 1..80), 0 before any.
+  int mouseRow() const { return mouseRow_; }
+  int mouseCol() const { return mouseCol_; }
+  // Buttons held at the last mouse report.
+  bool mouseButtonHeld() const { return buttonsHeld_ != 0; }
+  // The last event taken with read() or wait().
+  const std::optional<InputEvent>& lastEvent() const { return last_; }
+  // Scroll Lock is the program's own toggle: it is reported with every key.
+  bool scrollLock() const { return scrollLock_; }
+  void setScrollLock(bool on) { scrollLock_ = on; }
+
+  // ---- time ----
+  std::int64_t nowMs() { return backend_->nowMs(); }
+  // Waits, running the timer and the shutdown as a key wait does; input is kept.
+  void sleep(int ms);
+
+  // ---- periodic timer ----
+  // Calls `tick` every `intervalMs` from the key waits; 0 or no function stops it.
+  // Restarting it puts the next call one interval ahead.
+  void setTimer(int intervalMs, std::function<void()> tick);
+  bool timerRunning() const { return timerInterval_ > 0 && static_cast<bool>(tick_); }
+  int timerInterval() const { return timerInterval_; }
+  bool inTimer() const { return inTimer_; }
+
+  // ---- shutdown ----
+  // Runs once from the main loop after SIGHUP, SIGTERM, SIGINT or a hang-up of the
+  // terminal. Without a handler the program ends after the terminal is restored.
+  void setShutdownHandler(std::function<void(ShutdownReason)> handler);
+  // Asks for the shutdown as the signals do (safe from a signal handler for the
+  // process-wide console: see requestShutdownFromSignal).
+  void requestShutdown(ShutdownReason reason);
+  bool shutdownRequested() const;
+  // True from the start of the shutdown callback on: every wait returns Esc at once.
+  bool shuttingDown() const { return shutdownStarted_; }
+
+  // ---- output ----
+  // Brings the terminal up to date (only changed cells are sent).
+  void flush();
+
+ private:
+  void changed();
+  void runDue();
+  void pump(int timeoutMs);
+  void accept(const InputEvent& event);
+
+  std::unique_ptr<Backend> backend_;
+  std::array<Page, PAGES> pages_{};
+  int active_ = 1;
+  int shown_ = 1;
+  int textColour_ = 7;
+  CursorState cursor_;
+  std::string title_;
+  bool busy_ = false;
+  bool foreground_ = true;
+
+  struct LayerEntry {
+    int id;
+    Layer layer;
+  };
+  std::vector<LayerEntry> layers_;
+  int nextLayerId_ = 1;
+
+  std::deque<InputEvent> input_;
+  bool mouseEnabled_ = true;
+  int mouseRow_ = 0;
+  int mouseCol_ = 0;
+  int buttonsHeld_ = 0;
+  std::optional<InputEvent> last_;
+  bool scrollLock_ = false;
+
+  std::function<void()> tick_;
+  int timerInterval_ = 0;
+  std::int64_t nextTick_ = 0;
+  bool inTimer_ = false;
+
+  std::function<void(ShutdownReason)> shutdownHandler_;
+  int localShutdown_ = 0;
+  bool shutdownStarted_ = false;
+  bool shutdownDone_ = false;
+
+  bool dirty_ = true;
+  std::int64_t lastFlush_ = 0;
+};
+
+// The console of the running program. Until one is installed, a headless console is
+// made on first use.
+Console& current();
+// Installs a console on the given back end (a terminal back end takes the terminal).
+Console& install(std::unique_ptr<Backend> backend);
+// Gives the terminal back and forgets the console.
+void uninstall();
+
+// The terminal back end (ncursesw); nothing when standard input or output is not a terminal.
+std::unique_ptr<Backend> makeTerminalBackend();
+
+// Installs the signal handlers: SIGHUP, SIGTERM and SIGINT ask for the shutdown of the
+// current console; a crash signal restores the terminal before the program dies.
+void installSignalHandlers();
+// Set by a terminal back end: restores the terminal from a signal handler (async-signal-safe).
+void setEmergencyRestore(void (*restore)());
+
+}  // namespace zol::console

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+
+using namespace zol::console;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+  HeadlessBackend* script = nullptr;
+  Console* con = nullptr;
+  void SetUp() override {
+    auto backend = std::make_unique<HeadlessBackend>();
+    script = backend.get();
+    con = &install(std::move(backend));
+  }
+  void TearDown() override { uninstall(); }
+  std::string row(int r) { return con->shownRow(r); }
+};
+
+using Screen = Fixture;
+using Input = Fixture;
+using Timer = Fixture;
+
+}  // namespace
+
+TEST_F(Screen, WritesWrapRecolourAndReadBack) {
+  con->setTextColour(31);
+  con->clear();
+  EXPECT_EQ(con->shownAttr(36, 80), 31);
+  con->write(1, 79, "ABCD", 0);  // wraps to row 2
+  EXPECT_EQ(con->text(1, 79, 4), "ABCD");
+  EXPECT_EQ(row(2).substr(0, 2), "CD");
+  con->write(36, 79, "XYZ", 112);  // the screen ends: "Z" is lost
+  EXPECT_EQ(con->text(36, 79, 2), "XY");
+  EXPECT_EQ(con->cell(36, 80).attr, 112);
+  con->recolour(1, 80, 2, 79);
+  EXPECT_EQ(con->cell(1, 80).attr, 79);
+  EXPECT_EQ(con->cell(2, 1).attr, 79);
+  EXPECT_EQ(con->cell(2, 1).ch, 'C');
+  con->fill(10, 5, 11, 6, 14, '*');
+  EXPECT_EQ(con->text(10, 4, 4), " ** ");
+  EXPECT_EQ(con->cell(11, 6).attr, 14);
+}
+
+TEST_F(Screen, ColoursOutsideAByteAreMasked) {
+  con->setTextColour(7);
+  con->write(5, 1, "rgb", 13882323);  // an RGB value, not an attribute
+  EXPECT_EQ(con->cell(5, 1).attr, 13882323 & 0xFF);
+  con->write(5, 1, "neg", -1);
+  EXPECT_EQ(con->cell(5, 1).attr, 0xFF);
+  con->write(5, 1, "cur", 0);
+  EXPECT_EQ(con->cell(5, 1).attr, 7);
+}
+
+TEST_F(Screen, PagesShownActiveAndCopied) {
+  con->setActivePage(2);
+  con->write(1, 1, "page two", 7);
+  EXPECT_NE(row(1).substr(0, 8), "page two");  // page 1 is shown
+  con->setShownPage(2);
+  EXPECT_EQ(row(1).substr(0, 8), "page two");
+  con->copyPage(2, 1);
+  con->setActivePage(1);
+  EXPECT_EQ(con->text(1, 1, 8), "page two");
+}
+
+TEST_F(Screen, LayersCoverWithoutChangingThePage) {
+  con->clear(7);
+  con->write(10, 10, "underneath", 7);
+  Layer box(9, 9, 11, 20, Cell{' ', 112});
+  box.write(10, 10, "box", 112);
+  box.setShade(11, 20, 8);
+  const int id = con->addLayer(box);
+  EXPECT_EQ(row(10).substr(9, 3), "box");
+  EXPECT_EQ(con->text(10, 10, 10), "underneath");  // the page is untouched
+  con->write(10, 30, "clock", 7);                  // drawing beside the box goes on
+  EXPECT_EQ(row(10).substr(29, 5), "clock");
+  EXPECT_EQ(con->shownAttr(11, 20), 8);
+  EXPECT_EQ(row(11)[19], ' ');  // a shaded cell keeps the character underneath
+  con->removeLayer(id);
+  EXPECT_EQ(row(10).substr(9, 10), "underneath");
+}
+
+TEST_F(Screen, PrintAtTheCursorScrollsAtTheBottom) {
+  con->clear(7);
+  con->setCursor(36, 1);
+  con->print("last line\nnext");
+  EXPECT_EQ(row(35).substr(0, 9), "last line");
+  EXPECT_EQ(row(36).substr(0, 4), "next");
+  EXPECT_EQ(con->cursor().row, 36);
+  EXPECT_EQ(con->cursor().col, 5);
+}
+
+TEST_F(Screen, OnlyChangesReachTheBackEnd) {
+  con->flush();
+  const int before = script->presents();
+  con->flush();
+  EXPECT_EQ(script->presents(), before);
+  con->write(3, 3, "x", 7);
+  con->flush();
+  EXPECT_EQ(script->presents(), before + 1);
+  EXPECT_EQ(script->lastPresented().at(3, 3).ch, 'x');
+  con->setCursor(4, 7);
+  con->setCursorSize(100);
+  con->flush();
+  EXPECT_EQ(script->lastCursor().row, 4);
+  EXPECT_EQ(script->lastCursor().size, 100);
+}
+
+TEST_F(Input, ScriptedKeysClicksAndSteps) {
+  script->keys("ab").key("F1").click(3, 7).key("Alt+F");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) seen.push_back(con->wait().key.text());
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", std::string("\0\x3b", 2), ""}));
+  // The click: press then release, and the pointer position is kept.
+  EXPECT_EQ(con->lastEvent()->mouse.action, MouseAction::Press);
+  const InputEvent release = con->wait();
+  EXPECT_EQ(release.mouse.action, MouseAction::Release);
+  EXPECT_EQ(con->mouseRow(), 3);
+  EXPECT_EQ(con->mouseCol(), 7);
+  EXPECT_EQ(con->wait().key.text(), std::string("\0\x21", 2));
+
+  bool stepRan = false;
+  script->then([&] { stepRan = true; }).keys("z");
+  EXPECT_EQ(con->wait().key.ch, 'z');
+  EXPECT_TRUE(stepRan);
+  EXPECT_EQ(script->starvedReads(), 0);
+}
+
+TEST_F(Input, PeekReadFlushInjectAndMouseOff) {
+  script->keys("xy");
+  EXPECT_TRUE(con->poll(0));
+  EXPECT_EQ(con->peek()->key.ch, 'x');
+  EXPECT_EQ(con->read()->key.ch, 'x');
+  con->flushInput();
+  EXPECT_FALSE(con->poll(0));
+  EXPECT_FALSE(con->read());
+
+  con->inject(InputEvent::ofKey(specialKey(Special::Escape)));
+  EXPECT_EQ(con->read()->key.ch, 27);
+
+  con->enableMouse(false);
+  script->click(5, 5).keys("k");
+  EXPECT_EQ(con->wait().key.ch, 'k');  // the click was dropped
+  EXPECT_EQ(con->mouseRow(), 5);       // but the pointer position still follows
+  con->enableMouse(true);
+}
+
+TEST_F(Input, ScrollLockIsTheProgramsToggle) {
+  script->keys("a").keys("b");
+  EXPECT_FALSE(con->wait().key.mods & MOD_SCROLL_LOCK);
+  con->setScrollLock(true);
+  EXPECT_TRUE(con->wait().key.mods & MOD_SCROLL_LOCK);
+}
+
+TEST_F(Input, HeldBackWhileTheTerminalIsTooSmall) {
+  script->setUsable(false);
+  script->keys("q");
+  EXPECT_FALSE(con->poll(10));
+  EXPECT_FALSE(con->read());
+  script->setUsable(true);
+  EXPECT_TRUE(con->poll(0));
+  EXPECT_EQ(con->read()->key.ch, 'q');
+}
+
+TEST_F(Input, AnEndedScriptAnswersEscAfterAnIdleMinute) {
+  const auto start = con->nowMs();
+  EXPECT_EQ(con->wait().key.ch, 27);
+  EXPECT_GE(con->nowMs() - start, 60000);
+  EXPECT_EQ(script->starvedReads(), 1);
+}
+
+TEST_F(Timer, TicksFromKeyWaitsAndSleeps) {
+  int ticks = 0;
+  con->setTimer(50, [&] { ++ticks; });
+  script->pause(500).keys("k");
+  EXPECT_EQ(con->wait().key.ch, 'k');
+  EXPECT_EQ(ticks, 10);
+  con->sleep(200);
+  EXPECT_EQ(ticks, 14);
+  con->setTimer(0, nullptr);
+  con->sleep(200);
+  EXPECT_EQ(ticks, 14);
+}
+
+TEST_F(Timer, ATickThatWaitsForKeysDoesNotRunItselfAgain) {
+  int ticks = 0;
+  int depth = 0;
+  int deepest = 0;
+  con->setTimer(10, [&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) {
+      EXPECT_TRUE(con->inTimer());
+      con->wait();  // a box opened by the tick
+    }
+    --depth;
+  });
+  script->pause(100).keys("1").pause(100).keys("2");
+  EXPECT_EQ(con->wait().key.ch, '2');
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GT(ticks, 1);
+}
+
+TEST_F(Timer, ShutdownRunsOnceFromTheWaitThenEveryWaitIsEsc) {
+  int calls = 0;
+  ShutdownReason got{};
+  con->setShutdownHandler([&](ShutdownReason r) {
+    ++calls;
+    got = r;
+    EXPECT_EQ(con->wait().key.ch, 27);  // a box of the exit routine closes at once
+  });
+  int ticks = 0;
+  con->setTimer(10, [&] { ++ticks; });
+  script->keys("a").hangup().keys("b");
+  EXPECT_EQ(con->wait().key.ch, 'a');
+  EXPECT_EQ(con->wait().key.ch, 27);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got, ShutdownReason::Hangup);
+  EXPECT_TRUE(con->shuttingDown());
+  const int ticksAtShutdown = ticks;
+  con->wait();
+  con->sleep(100);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ticks, ticksAtShutdown);  // no ticks after the exit routine
+}
+
+TEST_F(Timer, RequestedShutdownCarriesItsReason) {
+  ShutdownReason got{};
+  con->setShutdownHandler([&](ShutdownReason r) { got = r; });
+  con->requestShutdown(ShutdownReason::Terminate);
+  con->poll(0);
+  EXPECT_EQ(got, ShutdownReason::Terminate);
+}

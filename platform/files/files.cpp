@@ -515,6 +515,11 @@ bool makeWritable(std::string_view path) {
   return ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+bool makePrivate(std::string_view path) {
+  std::string p = resolve(path);
+  return ::chmod(p.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 // ---- Process ------------------------------------------------------------------------
 
 std::string currentDirectory() {

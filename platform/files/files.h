@@ -58,6 +58,8 @@ bool copyFile(std::string_view from, std::string_view to, bool replace = true,
               std::string* error = nullptr);
 // Gives the owner write permission (the program's files are made writable before use).
 bool makeWritable(std::string_view path);
+// Lets only the owner read and write the file (for files that hold credentials).
+bool makePrivate(std::string_view path);
 
 std::string currentDirectory();  // with a trailing "/"
 bool changeDirectory(std::string_view path, std::string* error = nullptr);

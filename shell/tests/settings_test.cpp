@@ -1,0 +1,379 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/ini.h"
+#include "common/textcodepage.h"
+#include "logbook/state.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+
+namespace zol::shell {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fsys::temp_directory_path() /
+            ("settings_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fsys::remove_all(home_);
+    fsys::create_directories(home_);
+    ::setenv("WINZOL_HOME", (home_.string() + "/").c_str(), 1);
+    resetSettingsState();
+    station::resetState();
+    lookup::resetState();
+    logbook::QsoBuffer[logbook::screenSlot].blank();
+    SETTEXTCODEPAGE(850);
+    settingsLinks = {};
+    settingsLinks.inputBox = [this](const std::string& title, const std::string& prompt) {
+      ++prompts_;
+      lastTitle_ = title + "|" + prompt;
+      return answer_;
+    };
+    settingsLinks.identifyStation = [](const std::string& call) {
+      if (call == "W3") return IdentifiedStation{"NA ", "K", "UNITED STATES", "40", "-75"};
+      return IdentifiedStation{"EU ", "DL", "FED. REP. OF GERMANY", "51", "10"};
+    };
+  }
+  void TearDown() override {
+    settingsLinks = {};
+    SETTEXTCODEPAGE(850);
+    fsys::remove_all(home_);
+  }
+  std::string ini() const { return (home_ / "WIN-ZOL.INI").string(); }
+  void writeIni(const std::string& text) { std::ofstream(ini(), std::ios::binary) << text; }
+  std::string readIni() const {
+    std::ifstream in(ini(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // "section/key" of every key in the file, in upper case.
+  std::set<std::string> keysInFile() const {
+    std::set<std::string> keys;
+    std::istringstream in(readIni());
+    std::string line, section;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == ';') continue;
+      if (line[0] == '[') {
+        section = line.substr(1, line.find(']') - 1);
+        continue;
+      }
+      std::string key = line.substr(0, line.find('='));
+      std::string k = section + "/" + key;
+      for (auto& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      keys.insert(k);
+    }
+    return keys;
+  }
+
+  fsys::path home_;
+  std::optional<std::string> answer_ = std::string("dl1abc");
+  int prompts_ = 0;
+  std::string lastTitle_;
+};
+
+// The keys a load writes into a file that holds nothing else.
+const std::set<std::string> FIRST_RUN_KEYS = {
+    "OPERATORS/CALL01", "OPERATORS/CALL02", "GENERAL/MYCALL", "CALLSIGNDB/TYPE", "GOLIST/DRIVENUM",
+    "LABELS/MANAGERPRINT", "LABELS/STYLE", "LABELS/TOPMARGIN", "LABELS/LEFTMARGIN", "LABELS/COMMENT",
+    "LABELS/SWLCOMMENT", "LABELS/WINZOLONLABELS", "GENERAL/F8OLDSTYLE", "GENERAL/KEEPTRACKINFO",
+    "GENERAL/SHORTIDTIME", "GENERAL/AUTOIDTIMER", "GENERAL/STOREQSLSENTDATE", "GENERAL/TRACKEXPORTAS",
+    "GENERAL/STORERECENTLOGS", "PRINTERFONTS/LAST FONT", "PRINTERFONTS/FONT01", "CW KEYER/WINKEYSWSPEED",
+    "CW KEYER/PRIORITY", "TNC/10 MINUTE WAKEUP", "TNC/CONTROL-C WAKEUP", "TNC/ADD LF AT END OF LINE",
+    "INTERNET TELNET/STATUS", "INTERNET TELNET/LAST SITE", "CLUSTER/SOUNDS", "CLUSTER/NEWDXONLY",
+    "CLUSTER/MY CONTINENT", "GENERAL/CONTESTCALENDARURL", "GENERAL/CONNECTIONOPROBE",
+    "GENERAL/PROGRAMVERSION"};
+
+TEST_F(Settings, FirstRunInAnEmptyFolder) {
+  LOADSETTINGS();
+  EXPECT_EQ(prompts_, 1);
+  EXPECT_EQ(lastTitle_, " Win-ZOL* - OPERATOR'S CALLSIGN|Enter your CALLSIGN:");
+  EXPECT_EQ(readIni().rfind(";;;;;; Win-ZOL* ;;;;;;;;\r\n", 0), 0u);
+  EXPECT_EQ(keysInFile(), FIRST_RUN_KEYS);
+  EXPECT_EQ(MyCall, "DL1ABC");
+  EXPECT_EQ(GETINI(ini(), "Operators", "Call01", ""), "[NEW OPERATOR]");
+  EXPECT_EQ(GETINI(ini(), "Operators", "Call02", ""), "DL1ABC");
+  EXPECT_EQ(logbook::QsoBuffer[logbook::screenSlot].get(qso::operatorCall), "DL1ABC");
+  // The own station is identified; the home position defaults to the USA record's.
+  EXPECT_EQ(OwnContinent, "EU ");
+  EXPECT_EQ(UsaEntityKey, "K");
+  EXPECT_EQ(UsaEntityName, "UNITED STATES");
+  EXPECT_EQ(MyLatitude, "40");
+  // Only the owner may read a file that holds passwords.
+  struct stat st {};
+  ASSERT_EQ(::stat(ini().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A second load adds nothing and asks nothing.
+  LOADSETTINGS();
+  EXPECT_EQ(prompts_, 1);
+  EXPECT_EQ(keysInFile(), FIRST_RUN_KEYS);
+}
+
+TEST_F(Settings, FileWithOnlyTheCommentLineGivesEveryDefault) {
+  writeIni(";;;;;; Win-ZOL* ;;;;;;;;\r\n");
+  answer_.reset();  // the prompt is cancelled
+  LOADSETTINGS();
+  EXPECT_EQ(MyCall, "MYCALL");
+  EXPECT_EQ(GETINI(ini(), "Operators", "Call02", ""), "MYCALL");
+  EXPECT_EQ(keysInFile(), FIRST_RUN_KEYS);
+  EXPECT_EQ(GETINI(ini(), "Labels", "style", ""), "5");
+  EXPECT_EQ(GETINI(ini(), "Labels", "comment", ""), "TNX & 73 de %U");
+  EXPECT_EQ(GETINI(ini(), "General", "ContestCalendarURL", ""), DEFAULT_CONTEST_CALENDAR_URL);
+  // The shared values.
+  EXPECT_EQ(AutoUtc, -1);
+  EXPECT_EQ(DateFormatCode, 7);
+  EXPECT_EQ(DateFormatName, "dd-mm-yyyy");
+  EXPECT_EQ(LastBackupPath, "C:\\");
+  EXPECT_EQ(BandplanRegion, "NONE");
+  EXPECT_EQ(LabelStyle, 5);
+  EXPECT_EQ(TRIM(LabelComment), "");  // the default takes effect at the next load
+  EXPECT_EQ(LabelComment.size(), 34u);
+  EXPECT_EQ(ManagerPrint, -1);
+  EXPECT_EQ(StoreRecentLogs, -1);
+  EXPECT_EQ(WinZolOnLabels, 0);
+  EXPECT_EQ(PrintPreview, -1);
+  EXPECT_EQ(LabelPaperCode, 55);
+  EXPECT_EQ(PromptQsy, -1);
+  EXPECT_EQ(PromptFreq, -1);
+  EXPECT_EQ(PromptClearScreen, 0);
+  EXPECT_EQ(SoundsOn, 0);
+  EXPECT_EQ(ClusterSounds, -1);
+  EXPECT_EQ(FilterDigital, "11111111111");
+  EXPECT_EQ(AwardView, 1);
+  EXPECT_EQ(BottomWindowMode, 3);
+  EXPECT_EQ(autoLogging, -1);
+  EXPECT_EQ(Color1, 31);
+  EXPECT_EQ(Color2, 159);
+  EXPECT_EQ(DefaultReports, (DefaultReportValues{"", "59", "100", "", "", "P", "N", "N", ""}));
+  EXPECT_EQ(DxccBand, "ALL");
+  EXPECT_EQ(DxccMode, "MIXED");
+  EXPECT_EQ(VuccBand, "144");
+  EXPECT_EQ(DxccSkip, -1);
+  EXPECT_EQ(station::CurrentStation, 1);
+  EXPECT_EQ(station::RigOn, 0);
+  EXPECT_EQ(station::KeyerSpeed, 22);
+  EXPECT_EQ(station::DeviceTable[station::RIG1].baud, "4800");
+  EXPECT_EQ(station::DeviceTable[station::ROTOR1].baud, "9600");
+  EXPECT_EQ(station::DeviceTable[station::TNC].type, "OFF");
+  EXPECT_EQ(lookup::LookupWhen, 2);
+  EXPECT_EQ(lookup::CallbookDrive, "D:\\     ");
+  EXPECT_EQ(SpotCount, 0);
+  EXPECT_TRUE(fsys::exists(home_ / "WIN-ZOL.SPT"));
+  EXPECT_EQ(TEXTCODEPAGE(), 850);
+}
+
+TEST_F(Settings, FirstRunAnswerIsUpperCasedWithItsBlanks) {
+  answer_ = " n0call ";
+  LOADSETTINGS();
+  EXPECT_EQ(MyCall, " N0CALL ");
+  EXPECT_NE(readIni().find("Mycall= N0CALL "), std::string::npos);
+}
+
+TEST_F(Settings, OddValuesFollowTheirRules) {
+  writeIni(
+      "[General]\r\nMycall=DL1ABC\r\nSounds=off\r\nPrior QSO View=details\r\nPaper Size=letter\r\n"
+      "CodePage=5\r\nStrictDateCheck=on\r\nAuto UTC=OFF\r\ntimediff=3\r\ndate format=5\r\n"
+      "F8OldStyle= on \r\nTrackExportAs=MY_TAG\r\nPrompt for QSY=yes\r\nLast Frequency=14.025000123\r\n"
+      "Last Mode=PSK31\r\n"
+      "[labels]\r\nManagerPrint=off\r\nstyle=7\r\nWinZOLOnLabels=x\r\ncomment=QSL via bureau\r\n"
+      "[cluster]\r\nSounds=on\r\n"
+      "[SCREEN]\r\nAUTO=0\r\n"
+      "[Awards]\r\ndxcc band=20\r\nDXCC Mode=cw\r\nDXCC Skip=YES\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(prompts_, 0);
+  EXPECT_EQ(SoundsOn, -1);          // only "OFF" switches the sounds off
+  EXPECT_EQ(PriorQsoDetails, 0);    // only "Details" selects the detailed view
+  EXPECT_EQ(LabelPaperCode, 50);
+  EXPECT_EQ(TEXTCODEPAGE(), 850);   // one character keeps the code page
+  EXPECT_EQ(StrictDateCheck, -1);
+  EXPECT_EQ(AutoUtc, 0);
+  EXPECT_DOUBLE_EQ(UtcOffsetDays, 3.0 / 24.0);
+  EXPECT_EQ(DateFormatName, "yyyy-mm-dd");
+  EXPECT_EQ(F8OldStyle, -1);
+  EXPECT_EQ(TrackExportAs, "MY_TAG");
+  EXPECT_EQ(PromptQsy, 0);          // exact "YES"
+  EXPECT_EQ(ManagerPrint, 0);
+  EXPECT_EQ(LabelStyle, 7);
+  EXPECT_EQ(GETINI(ini(), "Labels", "style", ""), "7");
+  EXPECT_EQ(WinZolOnLabels, -1);
+  EXPECT_EQ(TRIM(LabelComment), "QSL via bureau");
+  EXPECT_EQ(ClusterSounds, 0);      // exact "ON"
+  EXPECT_EQ(DxccBand, "20");
+  EXPECT_EQ(DxccMode, "CW");
+  EXPECT_EQ(DxccSkip, 0);
+  // Manual logging: the last frequency (9 characters) and mode go into the screen QSO.
+  const auto& q = logbook::QsoBuffer[logbook::screenSlot];
+  EXPECT_EQ(q.get(qso::frequency), "14.025000");
+  EXPECT_EQ(q.get(qso::mode), "PSK3");
+  EXPECT_EQ(q.get(qso::modeExt), "1");
+}
+
+TEST_F(Settings, CodePageOfFourCharactersIsTaken) {
+  writeIni("[General]\r\nMycall=K1ABC\r\nCodePage=1252\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(TEXTCODEPAGE(), 1252);
+}
+
+TEST_F(Settings, AutoUtcMakesTimediffIrrelevant) {
+  writeIni("[General]\r\nMycall=K1ABC\r\nAuto UTC=ON\r\ntimediff=11\r\n");
+  LOADSETTINGS();
+  std::string hours;
+  GETTIMEZONE(hours);
+  EXPECT_DOUBLE_EQ(UtcOffsetDays, VAL(hours) / 24.0);
+}
+
+TEST_F(Settings, DateFormatNames) {
+  const char* names[] = {"mm-dd-yy  ", "dd-mm-yy  ", "dd-mmm-yy ", "yy-mm-dd  ",
+                         "yyyy-mm-dd", "mm-dd-yyyy", "dd-mm-yyyy"};
+  for (int c = 1; c <= 7; ++c) EXPECT_EQ(dateFormatName(c), names[c - 1]);
+  EXPECT_EQ(dateFormatName(0), std::string(10, ' '));
+  EXPECT_EQ(dateFormatName(8), std::string(10, ' '));
+  EXPECT_EQ(dateFormatName(-3), std::string(10, ' '));
+}
+
+TEST_F(Settings, StationTwoWhenRigOneIsNone) {
+  fsys::create_directories(home_ / "Rigs");
+  std::ofstream(home_ / "Rigs" / "IC-7300.RIG") << "ICOM IC-7300\r\nM\r\n";
+  writeIni("[General]\r\nMycall=K1ABC\r\n[Rig1]\r\ntype=NONE\r\n[Rig2]\r\ntype=IC-7300\r\n"
+           "[Rotor1]\r\ntype=NONE\r\n[Rotor2]\r\ntype=NONE\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(station::CurrentStation, 2);
+  EXPECT_EQ(station::StationTwoFlag, -1);
+  EXPECT_EQ(station::RigOn, -1);
+  EXPECT_EQ(station::CurrentRigType, "IC-7300");
+  EXPECT_EQ(station::RigName, "ICOM IC-7300");
+  EXPECT_EQ(station::ManualPolling, -1);
+  EXPECT_EQ(station::PortsReopenRequest, -1);
+  EXPECT_GT(station::RigPortFile, 29);
+}
+
+TEST_F(Settings, LastRigTwoChoosesStationTwo) {
+  std::string shown;
+  station::showStationError = [&](const std::string& t) { shown = t; };
+  writeIni("[General]\r\nMycall=K1ABC\r\nLast Rig=2\r\n[Rig1]\r\ntype=FT-1000\r\n[Rig2]\r\ntype=TS-590\r\n");
+  LOADSETTINGS();
+  station::showStationError = nullptr;
+  EXPECT_EQ(station::CurrentStation, 2);
+  EXPECT_EQ(station::CurrentRigType, "TS-590");
+  EXPECT_NE(shown.find("Could not open "), std::string::npos);
+  EXPECT_NE(shown.find("TS-590.RIG"), std::string::npos);
+}
+
+TEST_F(Settings, AntennaLabelsBottomWindowAndWinKey) {
+  writeIni("[General]\r\nMycall=K1ABC\r\n[Antenna1]\r\nport=888\r\ntype=0\r\n"
+           "[INTERNET TELNET]\r\nstatus=ON\r\n[Screen]\r\nAward view=1\r\nBottom window=6\r\n"
+           "[CW1]\r\nmodel=WinKey\r\ncom=3\r\nport=888\r\n[CW KEYER]\r\nspeed=30\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(station::AntennaType[1], 2);
+  EXPECT_EQ(GETINI(ini(), "Antenna1", "type", ""), "0");
+  EXPECT_EQ(TelnetOn, -1);
+  EXPECT_EQ(BottomWindowMode, 3);
+  EXPECT_EQ(GETINI(ini(), "Screen", "Bottom window", ""), "6");
+  EXPECT_EQ(station::KeyerPortChoice, 6);
+  EXPECT_EQ(station::WinKeyInUse, -1);
+  EXPECT_EQ(station::KeyerPortAddress[1], "");
+  EXPECT_EQ(GETINI(ini(), "CW1", "port", ""), "888");
+  EXPECT_EQ(station::KeyerInitCode, 999);
+  EXPECT_EQ(station::KeyerSpeed, 22);  // the WinKey's pot sets the speed
+}
+
+TEST_F(Settings, ReloadForgetsTheOldKeyerVoiceKeyerAndRotator) {
+  fsys::create_directories(home_ / "Rotors");
+  std::ofstream(home_ / "Rotors" / "HAM-IV.ROT") << "HAM-IV\r\n";
+  writeIni("[General]\r\nMycall=K1ABC\r\n[CW1]\r\nport=888\r\n[VOICE1]\r\nport=632\r\n"
+           "[Rotor1]\r\ntype=HAM-IV\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(station::KeyerPortChoice, 1);
+  EXPECT_EQ(station::DeviceTable[station::CW1].type, "Built-In Keyer");
+  EXPECT_EQ(station::VoiceKeyerStation, 1);
+  EXPECT_EQ(station::RotorDevice, 4);
+  EXPECT_EQ(station::RotatorOn, -1);
+
+  writeIni("[General]\r\nMycall=K1ABC\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(station::KeyerPortChoice, 0);
+  EXPECT_EQ(station::VoiceKeyerStation, 0);
+  EXPECT_EQ(station::RotorDevice, 0);
+}
+
+TEST_F(Settings, SpotFileOfMoreThan32000RecordsIsDropped) {
+  writeIni("[General]\r\nMycall=K1ABC\r\n");
+  for (std::int64_t records : {32000, 32001}) {
+    {
+      std::ofstream spots(home_ / "WIN-ZOL.SPT", std::ios::binary);
+      spots << std::string(static_cast<std::size_t>(records * 68), ' ');
+    }
+    LOADSETTINGS();
+    if (records == 32000) {
+      EXPECT_EQ(SpotCount, 32000);
+    } else {
+      EXPECT_EQ(SpotCount, 0);
+      EXPECT_FALSE(fsys::exists(home_ / "WIN-ZOL.SPT"));
+    }
+  }
+}
+
+TEST_F(Settings, EraseOldSpotsDeletesTheSpotFile) {
+  writeIni("[General]\r\nMycall=K1ABC\r\n[Cluster]\r\nErase Old Spots=ON\r\n");
+  std::ofstream(home_ / "WIN-ZOL.SPT", std::ios::binary) << std::string(68 * 3, 'x');
+  LOADSETTINGS();
+  EXPECT_EQ(SpotCount, 0);
+}
+
+TEST_F(Settings, CallbookSourceAndPasswords) {
+  const std::string stored = lookup::SCRAMBLEPASSWORD("s3cret=;x", lookup::QRZ_KEY_TEXT);
+  writeIni("[General]\r\nMycall=K1ABC\r\n[Callsigndb]\r\ntype=QRZ\r\nQRZuser=k1abc\r\nQRZpassword=" +
+           stored + "\r\nmaster=no\r\ndrive=INTERNET\r\n");
+  LOADSETTINGS();
+  EXPECT_EQ(lookup::CallbookSourceFlags[lookup::SOURCE_QRZ], -1);
+  EXPECT_EQ(lookup::CallbookSourceFlags[lookup::SOURCE_SAM], 0);
+  EXPECT_EQ(lookup::QrzUser, "k1abc");
+  EXPECT_EQ(lookup::QrzPassword, "s3cret=;x");
+  EXPECT_EQ(lookup::MasterLogOn, -1);
+  EXPECT_EQ(lookup::CallbookDrive, "INTERNET");
+}
+
+TEST_F(Settings, PriorityAndTerminalSwitchesAreWrittenBackUnchanged) {
+  writeIni("[General]\r\nMycall=K1ABC\r\n[CW KEYER]\r\nPriority=on\r\n[TNC]\r\n10 Minute Wakeup=ON\r\n");
+  LOADSETTINGS();
+  LOADSETTINGS();
+  EXPECT_EQ(station::KeyerPriority, 0);
+  EXPECT_EQ(TenMinuteWakeup, -1);
+  EXPECT_EQ(GETINI(ini(), "CW KEYER", "Priority", ""), "on");
+  const std::string text = readIni();
+  EXPECT_EQ(text.find("Priority"), text.rfind("Priority"));
+  EXPECT_EQ(text.find("Programversion"), text.rfind("Programversion"));
+}
+
+TEST(ScramblePassword, RoundTripsAndStaysPrintable) {
+  for (const char* password : {"", "a", "s3cret", "with blank", "=;[]\"'", "~~~~~~~~~~~~~~~~~~~~~~"}) {
+    const std::string s = lookup::SCRAMBLEPASSWORD(password, lookup::HAMQTH_KEY_TEXT);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      EXPECT_TRUE(s[i] >= 32 && s[i] < 127) << password;
+      EXPECT_EQ(s[i] == ' ' || s[i] == '"', password[i] == ' ' || password[i] == '"') << password;
+    }
+    EXPECT_EQ(lookup::SCRAMBLEPASSWORD(s, lookup::HAMQTH_KEY_TEXT), password);
+  }
+}
+
+}  // namespace
+}  // namespace zol::shell

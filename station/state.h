@@ -1,0 +1,74 @@
+// Shared state of station control: the serial devices of both stations, the station in
+// use with its rig, rotator and keyers, and the port files kept for them. The settings
+// loader fills it; the port opener, the rig code, the keyers and the set-up pickers read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zol::station {
+
+// The serial devices, one numbering for all of them.
+enum DeviceNumber : int {
+  RIG1 = 1, RIG2 = 2, TNC = 3, ROTOR1 = 4, ROTOR2 = 5, CW1 = 6, CW2 = 7, DEVICE_COUNT = 8
+};
+
+// The settings texts of one device ("type" holds the model of a keyer).
+struct DeviceSettings {
+  std::string type, com, baud, data, stop, parity;
+  std::string offset, dtr, rts;  // rigs only
+};
+
+// Index = DeviceNumber; entry 0 unused.
+inline std::array<DeviceSettings, DEVICE_COUNT> DeviceTable;
+
+inline std::int16_t CurrentStation = 1;
+inline std::int16_t RigOn = 0;
+inline std::int16_t StationTwoFlag = 0;
+inline std::string CurrentRigType;
+inline std::int32_t RigPortFile = 0;
+inline std::int32_t RotorPortFile = 0;
+inline std::int32_t TncPortFile = 0;
+inline std::int16_t RotorDevice = 0;        // 4, 5 or 0
+inline std::int16_t KeyerPortChoice = 0;    // 6 or 7 a WinKey, 1 or 2 a built-in keyer, 0 none
+inline std::int16_t WinKeyInUse = 0;
+inline std::int32_t VoiceKeyerStation = 0;  // 1 or 2, 0 none
+inline std::int16_t TncOn = 0;
+inline std::int16_t PortsReopenRequest = 0;
+
+// Per station (index 1 and 2; 0 unused).
+inline std::array<std::string, 3> KeyerPortAddress;
+inline std::array<std::string, 3> VoicePortAddress;
+inline std::array<std::int16_t, 3> RotatorOffset{};
+inline std::array<std::int32_t, 3> AntennaPort{};
+inline std::array<std::int32_t, 3> AntennaType{};
+
+// [CW KEYER]
+inline std::int16_t WinKeyDefaults = -1;
+inline std::int16_t WinKeySoftwareSpeed = 0;
+inline std::int16_t KeyerWeight = 0;
+inline std::int16_t KeyerCalibration = 0;
+inline std::int16_t KeyerPriority = 0;
+inline std::int16_t KeyerSpeed = 22;
+// Set by the WinKey status callback when the speed pot moved; the tick takes it.
+inline std::int16_t WinKeyNewSpeed = 0;
+
+// What the loaded rig and rotator descriptions say.
+inline std::int16_t KachinaRig = 0;
+inline std::int16_t PegasusRig = 0;
+inline std::int16_t ManualPolling = 0;
+inline std::string RigName = "NONE";
+inline std::int16_t RotatorOn = 0;
+inline std::string RotatorModel;
+
+// The CW memories as read from the keyer file, one text per line.
+inline std::vector<std::string> CwMemoryLines;
+// The code the current station's keyer was last initialised with (999 = initialise).
+inline std::int32_t KeyerInitCode = 0;
+
+// Back to the state of a program without any station set up (for tests).
+void resetState();
+
+}  // namespace zol::station

@@ -37,6 +37,28 @@ struct SettingsLinks {
   std::function<void(bool force)> defaultReports;
   // Clears the flag that keeps the screen QSO's sent report from being replaced.
   std::function<void()> clearSentReportTyped;
+
+  // The screens of the settings: the field editor and the drawing calls.
+  // Edits `text` at (row, column) with ActionCode `actionCode` (the field number); gives
+  // the ActionCode the ending key leaves (field number + exit code).
+  std::function<int(int actionCode, int row, int column, std::string& text, bool wholeLine,
+                    bool upperCase)>
+      editField;
+  // A box over rows top..bottom, columns left..right, with an optional title.
+  std::function<void(int left, int top, int right, int bottom, int colour, int style,
+                     const std::string& title)>
+      box;
+  // Text at (row, column) in a colour (0 = the current one).
+  std::function<void(int row, int column, const std::string& text, int colour)> print;
+  // Recolours `count` cells from (row, column).
+  std::function<void(int row, int column, int count, int colour)> recolour;
+  // Sets and clears the flag that keeps the background tick off the screen.
+  std::function<void(bool busy)> setScreenBusy;
+  // Makes console page 1 the one written to and shown.
+  std::function<void()> usePageOne;
+  // The colours of the scheme: main and box.
+  std::function<int()> mainColor;
+  std::function<int()> boxColor;
 };
 inline SettingsLinks settingsLinks;
 
@@ -45,6 +67,11 @@ inline SettingsLinks settingsLinks;
 // (readable by its owner only, as it holds the callbook passwords) and asks for the own
 // callsign on the first run.
 void LOADSETTINGS();
+
+// The form "DEFAULT REPORTS and VALUES for LOG FIELDS": edits the nine values of
+// [Default Reports]; F1 writes them, Esc puts them back. Changed values reach the QSO on
+// the logging screen at once.
+void SETUPDEFAULTREPORTS();
 
 // The display name of a date format code 1 to 7 ("dd-mm-yyyy"), 10 characters; blanks
 // for any other code.

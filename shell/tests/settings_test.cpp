@@ -364,6 +364,109 @@ TEST_F(Settings, PriorityAndTerminalSwitchesAreWrittenBackUnchanged) {
   EXPECT_EQ(text.find("Programversion"), text.rfind("Programversion"));
 }
 
+// Every key the loader reads, each with a value other than its default.
+const char* FULL_FILE =
+    ";;;;;; Win-ZOL* ;;;;;;;;\r\n"
+    "[General]\r\nMycall=G4ABC\r\nmylat=52.1\r\nmylon=-0.5\r\nAuto UTC=OFF\r\ntimediff=-5.5\r\n"
+    "date format=1\r\nLast Backup Path=/backups/\r\nBandplan=IARU Region 1.BPL\r\nF8OldStyle=ON\r\n"
+    "TrackExportAs=SIG_INFO\r\nStoreRecentLogs=OFF\r\nKeepTrackInfo=ON\r\nShortIDTime=ON\r\n"
+    "CodePage=437\r\nStrictDateCheck=ON\r\nAutoIDTimer=ON\r\nStoreQSLSentDate=ON\r\n"
+    "Print Preview=OFF\r\nLast Rig=1\r\nNumeric Keypad=OFF\r\nPrior QSO View=Details\r\n"
+    "Paper Size=Letter\r\nAuto Mode Set=2\r\nNo Rig Mode=YES\r\nRig Mode Set Last=YES\r\n"
+    "Last Frequency=7.025\r\nLast Mode=CW\r\nHide LOTW=YES\r\nKeyboard Action=-1\r\n"
+    "Capitalization=2\r\nPrompt for Clear Screen=YES\r\nPrompt for QSY=NO\r\nPrompt for freq=NO\r\n"
+    "Prompt for Operator=YES\r\nSounds=ON\r\nContestCalendarURL=http://example.org/cal\r\n"
+    "ConnectIonoProbe=ON\r\nProgramversion=1.00\r\n"
+    "[Operators]\r\nCall01=[NEW OPERATOR]\r\nCall02=G4ABC\r\n"
+    "[Callsigndb]\r\ntype=HAMQTH\r\nHamQTHuser=g4abc\r\ndrive=E:\\\r\nlookup=1\r\nmaster=ON\r\n"
+    "[GOLIST]\r\ndrivenum=0\r\n"
+    "[Labels]\r\nManagerPrint=OFF\r\nDedicatedLabelPrinter=DYMO\r\nstyle=12\r\ntopmargin=3\r\n"
+    "leftmargin=4\r\ncomment=CUL\r\nSWLcomment=TNX SWL\r\nWinZOLOnLabels=1\r\ncallsign=1\r\n"
+    "country=1\r\nmultiQSO=1\r\naddress first=0\r\nKeep comment line=1\r\n"
+    "Keep SWL comment line=1\r\nQSL Sent Update=Y\r\ncallsign color=4\r\ncomment color=9\r\n"
+    "Landscape Labels=1\r\n"
+    "[PrinterFonts]\r\nLast Font=DejaVu Sans Mono\r\nFont01=DejaVu Sans Mono\r\n"
+    "[Rig1]\r\ntype=NONE\r\ncom=2\r\nbaud=9600\r\ndata=7\r\nstop=1\r\nparity=E\r\noffset=116\r\n"
+    "DTR=OFF\r\nRTS=OFF\r\n"
+    "[Antenna2]\r\nport=632\r\ntype=1\r\n"
+    "[CW KEYER]\r\nWinKey Defaults=OFF\r\nWinKeySWSpeed=ON\r\nweight=55\r\ncal=3\r\n"
+    "Priority=ON\r\nspeed=28\r\n"
+    "[TNC]\r\ntype=OFF\r\nWWVInfo=1\r\n10 Minute Wakeup=ON\r\nControl-C Wakeup=ON\r\n"
+    "Add LF at end of line=ON\r\n"
+    "[DXTELNET]\r\nstatus=OFF\r\n"
+    "[INTERNET TELNET]\r\nstatus=OFF\r\nlast site=dx.example.org\r\nPrompt At Login=ON\r\n"
+    "Auto Connect=ON\r\n"
+    "[Cluster]\r\nSounds=OFF\r\nNewDXonly=ON\r\nMy continent=ON\r\nFilter Digital=11111111110\r\n"
+    "Filter Phone=01111111111\r\nAuto Log=ON\r\nErase Old Spots=OFF\r\nUse ShowDX=OFF\r\n"
+    "[Screen]\r\nAward view=2\r\nBottom window=2\r\nAUTO=0\r\nColor1=23\r\nColor2=112\r\n"
+    "Window Left=-40\r\nWindow Top=7\r\nWindow Maximized=YES\r\n"
+    "[Notepads]\r\nFor Callsign=YES\r\n"
+    "[Default Reports]\r\nSENT Digi=599\r\nSENT Phone=57\r\nPower=400\r\nTrack=T\r\nInfo=I\r\n"
+    "QSL Sent=Y\r\nQSL Rcvd=Y\r\nQSL Awards=B\r\nNotePad=First line\r\n"
+    "[Awards]\r\nDXCC Band=20\r\nDXCC Mode=CW\r\nWAS Band=40\r\nWAS Mode=PHONE\r\nWAZ Band=15\r\n"
+    "WAZ Mode=OTHER\r\nVUCC Band=432\r\nDXCC Skip=YES\r\n";
+
+TEST_F(Settings, FullFileLoadsEveryValueAndGetsNothingAdded) {
+  writeIni(FULL_FILE);
+  const std::set<std::string> before = keysInFile();
+  LOADSETTINGS();
+  EXPECT_EQ(prompts_, 0);
+  EXPECT_EQ(keysInFile(), before);
+  EXPECT_EQ(MyLatitude, "52.1");
+  EXPECT_DOUBLE_EQ(UtcOffsetDays, -5.5 / 24.0);
+  EXPECT_EQ(DateFormatName, "mm-dd-yy  ");
+  EXPECT_EQ(BandplanRegion, "IARU Region 1.BPL");
+  EXPECT_EQ(TEXTCODEPAGE(), 437);
+  EXPECT_EQ(StoreRecentLogs, 0);
+  EXPECT_EQ(IdTimerStartRequest, -1);
+  EXPECT_EQ(PriorQsoDetails, -1);
+  EXPECT_EQ(LabelPaperCode, 50);
+  EXPECT_EQ(AutoModeSet, 2);
+  EXPECT_EQ(keyboardAction, -1);
+  EXPECT_EQ(capitalizeMode, 2);
+  EXPECT_EQ(PromptQsy, 0);
+  EXPECT_EQ(SoundsOn, -1);
+  EXPECT_EQ(ContestCalendarUrl, "http://example.org/cal");
+  EXPECT_EQ(LabelStyle, 12);
+  EXPECT_EQ(TRIM(LabelComment), "CUL");
+  EXPECT_EQ(AddressLabelFirst, 0);
+  EXPECT_EQ(QslSentUpdate, "Y");
+  EXPECT_EQ(LabelCommentColor, 9);
+  EXPECT_EQ(LastFont, "DejaVu Sans Mono");
+  EXPECT_EQ(station::DeviceTable[station::RIG1].offset, "116");
+  EXPECT_EQ(station::DeviceTable[station::RIG1].dtr, "OFF");
+  EXPECT_EQ(station::AntennaType[2], 1);
+  EXPECT_EQ(station::WinKeySoftwareSpeed, -1);
+  EXPECT_EQ(station::KeyerWeight, 55);
+  EXPECT_EQ(station::KeyerPriority, -1);
+  EXPECT_EQ(station::KeyerSpeed, 28);
+  EXPECT_EQ(WwvInfo, -1);
+  EXPECT_EQ(TelnetLastSite, "dx.example.org");
+  EXPECT_EQ(TelnetAutoConnect, -1);
+  EXPECT_EQ(ClusterSounds, 0);
+  EXPECT_EQ(NewDxOnly, -1);
+  EXPECT_EQ(FilterPhone, "01111111111");
+  EXPECT_EQ(UseShowDx, 0);
+  EXPECT_EQ(AwardView, 2);
+  EXPECT_EQ(BottomWindowMode, 2);
+  EXPECT_EQ(LastDxSpotPanel[0], -1);
+  EXPECT_EQ(LastDxSpotPanel[1], -1);
+  EXPECT_EQ(autoLogging, 0);
+  EXPECT_EQ(Color1, 23);
+  EXPECT_EQ(WindowLeft, 1);
+  EXPECT_EQ(WindowMaximized, -1);
+  EXPECT_EQ(NotepadPerCallsign, -1);
+  EXPECT_EQ(DefaultReports,
+            (DefaultReportValues{"599", "57", "400", "T", "I", "Y", "Y", "B", "First line"}));
+  EXPECT_EQ(WasMode, "PHONE");
+  EXPECT_EQ(VuccBand, "432");
+  EXPECT_EQ(DxccSkip, 0);
+  EXPECT_EQ(lookup::CallbookSourceFlags[lookup::SOURCE_HAMQTH], -1);
+  EXPECT_EQ(lookup::LookupWhen, 1);
+  EXPECT_EQ(lookup::CallbookDrive, "E:\\     ");
+  EXPECT_EQ(logbook::QsoBuffer[logbook::screenSlot].get(qso::frequency), "7.025");
+}
+
 TEST(ScramblePassword, RoundTripsAndStaysPrintable) {
   for (const char* password : {"", "a", "s3cret", "with blank", "=;[]\"'", "~~~~~~~~~~~~~~~~~~~~~~"}) {
     const std::string s = lookup::SCRAMBLEPASSWORD(password, lookup::HAMQTH_KEY_TEXT);

@@ -118,8 +118,6 @@ inline std::string SpotCall;
 inline std::string ZoneText;  // the 14 bytes at offset 58 of the record buffer
 inline std::int32_t IdentifiedFlag = 0;
 inline bool ChoiceBoxShown = false;
-// The country name of the USA entity, taken at start-up from the identification of "W3".
-inline std::string UsaEntityName;
 
 // Flags around one identification.
 inline bool ReidentifyRequested = false;

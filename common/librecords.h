@@ -1,0 +1,164 @@
+// The records of the reference libraries: PREFIX.LIB (PrefixLibRecord), the entity
+// lists DXCC.LIB and DELETED.LIB (DxccLibLine), STATES.LIB (StatesLibEntry), and the
+// award libraries COUNTIES.LIB (CountyLibLine) and IOTA.LIB (IotaLibRecord).
+// The fixed-length records keep their byte image, so that bytes nobody reads survive
+// a round trip; every field is reached by name through its layout table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol {
+
+struct LibField {
+  std::uint16_t offset;
+  std::uint16_t width;
+};
+
+namespace prefixlib {
+// Fields of a PREFIX.LIB record. A record has one of two layouts, told apart by the
+// 14 bytes at offset 58: an active entity's record (ituZone .. utcOffset) or a deleted
+// entity's record (deletedCqZone .. dateOff).
+enum Field : std::uint8_t {
+  callPrefix, entityKey, countryName,
+  ituZone, cqZone, continent, latitude, longitude, utcOffset,     // active layout
+  deletedCqZone, deletedMark, dateOn, dateOff,                    // deleted layout
+  zoneField58,                                                    // the 14 bytes at 58, either layout
+  recordEnd, FIELD_COUNT
+};
+inline constexpr std::array<LibField, FIELD_COUNT> LAYOUT = {{
+    {0, 12}, {12, 8}, {20, 24},
+    {44, 14}, {58, 14}, {72, 3}, {75, 5}, {80, 5}, {85, 3},
+    {44, 14}, {58, 10}, {68, 8}, {77, 8},
+    {58, 14},
+    {88, 2}}};
+}  // namespace prefixlib
+
+// One record of PREFIX.LIB: 88 bytes of text and CR LF.
+class PrefixLibRecord {
+ public:
+  static constexpr std::size_t SIZE = 90;
+  static constexpr std::size_t KEY_WIDTH = 12;
+
+  PrefixLibRecord();  // all blank, CR LF at the end
+  // Takes a record image; a shorter text is padded with blanks.
+  static PrefixLibRecord read(std::string_view bytes);
+  // The 90-byte image to store; the record end is always CR LF.
+  std::string write() const;
+
+  // A field's text without leading and trailing blanks.
+  std::string get(prefixlib::Field field) const;
+  // A field's bytes as they stand, padding included.
+  std::string_view raw(prefixlib::Field field) const;
+  // Stores a text: cut to the field's width, padded with blanks.
+  void set(prefixlib::Field field, std::string_view text);
+  void blank();
+
+  // A deleted entity's record: "DELETED" in the 14 bytes at offset 58, or those bytes
+  // beginning with "DE".
+  bool isDeleted() const;
+  static bool isDeletedImage(std::string_view image);
+  // Makes the record a deleted entity's one (writes the mark "DELETED").
+  void markDeleted();
+  // The entity key without one leading "*".
+  std::string entityPrefix() const;
+
+  const std::array<char, SIZE>& image() const { return image_; }
+  bool operator==(const PrefixLibRecord& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+// One record of Awards/DXCC.LIB or Awards/DELETED.LIB: 8-character key, 23-character
+// name and CR LF; in memory the last two bytes are "++" (active) or "--" (deleted).
+class DxccLibLine {
+ public:
+  static constexpr std::size_t SIZE = 33;
+  static constexpr std::size_t KEY_WIDTH = 8;
+  static constexpr std::size_t NAME_WIDTH = 23;
+
+  DxccLibLine();
+  static DxccLibLine read(std::string_view bytes);
+  static DxccLibLine make(std::string_view key, std::string_view name, bool active);
+  // The image as stored on disk (ending CR LF).
+  std::string write() const;
+
+  std::string entityKey() const;   // trimmed
+  std::string entityName() const;  // trimmed
+  std::string_view rawKey() const { return std::string_view(image_.data(), KEY_WIDTH); }
+  std::string_view rawName() const { return std::string_view(image_.data() + KEY_WIDTH, NAME_WIDTH); }
+  bool isActive() const { return image_[31] == '+'; }
+  void setActive(bool active);
+  // The whole 33-byte in-memory text (by which the entity table is sorted).
+  std::string_view text() const { return std::string_view(image_.data(), SIZE); }
+  bool operator==(const DxccLibLine& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+// One entry of STATES.LIB: six items, one to a line, read with sequential-input rules.
+struct StatesLibEntry {
+  std::string code;       // state or province code
+  std::string latitude;   // degrees, north positive
+  std::string longitude;  // degrees, east positive
+  std::string name;       // display name
+  std::string zone;       // zone text; its first two characters are the CQ zone
+  std::string utcOffset;  // hours from UTC (standard time)
+
+  static constexpr std::size_t ITEMS = 6;
+  // Takes six items in order (missing items are empty).
+  static StatesLibEntry read(const std::vector<std::string>& items);
+  // The entry as six CR LF lines; an item holding a comma, a quote or outer blanks is
+  // written in double quotes.
+  std::string write() const;
+};
+
+// One line of COUNTIES.LIB: "SS County Name" in 23 bytes and CR LF.
+class CountyLibLine {
+ public:
+  static constexpr std::size_t SIZE = 25;
+  static constexpr std::size_t TEXT_WIDTH = 23;
+
+  CountyLibLine();
+  static CountyLibLine read(std::string_view bytes);
+  static CountyLibLine make(std::string_view state, std::string_view county);
+  std::string write() const;
+  std::string_view text() const { return std::string_view(image_.data(), TEXT_WIDTH); }
+  bool operator==(const CountyLibLine& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+namespace iotalib {
+enum Field : std::uint8_t { iotaKey, flag, callPrefix, islandName, recordEnd, FIELD_COUNT };
+inline constexpr std::array<LibField, FIELD_COUNT> LAYOUT = {{{0, 8}, {8, 1}, {9, 10}, {19, 24}, {43, 2}}};
+}  // namespace iotalib
+
+// One record of IOTA.LIB: key (continent digit, blank, "XX-nnn"), flag, call prefix,
+// island name, CR LF.
+class IotaLibRecord {
+ public:
+  static constexpr std::size_t SIZE = 45;
+
+  IotaLibRecord();
+  static IotaLibRecord read(std::string_view bytes);
+  std::string write() const;
+  std::string get(iotalib::Field field) const;
+  std::string_view raw(iotalib::Field field) const;
+  void set(iotalib::Field field, std::string_view text);
+  // The library key of a reference such as "EU-026": "3 EU-026"; empty when the
+  // continent code is not one of AF AN AS EU NA OC SA.
+  static std::string keyOf(std::string_view reference);
+  bool operator==(const IotaLibRecord& other) const = default;
+
+ private:
+  std::array<char, SIZE> image_;
+};
+
+}  // namespace zol

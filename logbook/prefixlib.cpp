@@ -1,0 +1,339 @@
+#include "logbook/prefixlib.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "awards/awards.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+
+namespace zol::logbook {
+
+namespace {
+
+const PrefixLibRecord kBlankRecord;
+
+// Reads a file of fixed-length records; a missing file reads as empty.
+std::string readFileOrEmpty(const std::string& path) {
+  std::string content;
+  if (!fs::isFile(path) || !fs::readAll(path, content)) content.clear();
+  return content;
+}
+
+bool fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// An entity list is usable when it holds whole records, `limit` at most.
+bool listFits(const std::string& content, std::int64_t limit) {
+  return content.size() % DxccLibLine::SIZE == 0 &&
+         static_cast<std::int64_t>(content.size() / DxccLibLine::SIZE) <= limit;
+}
+
+void removeLists() {
+  fs::removeFile(DxccLibPath);
+  fs::removeFile(DeletedLibPath);
+}
+
+std::string key12(std::string_view key) { return PADRIGHT(key, PrefixLibRecord::KEY_WIDTH); }
+
+PrefixLibRecord sentinelRecord() {
+  PrefixLibRecord r;
+  r.set(prefixlib::countryName, "NOT IN LIBRARY!");
+  r.set(prefixlib::ituZone, "?");
+  r.set(prefixlib::cqZone, "?");
+  r.set(prefixlib::continent, "?");
+  r.set(prefixlib::latitude, "0");
+  r.set(prefixlib::longitude, "0");
+  return r;
+}
+
+}  // namespace
+
+std::string prefixLibPath() { return programFolder() + "PREFIX.LIB"; }
+
+void resetLocationState() {
+  EntityTable.assign(1, DxccLibLine());
+  EntityOrder.assign(1, 0);
+  ActiveEntityCount = DeletedEntityCount = EntityCount = 0;
+  DxccLibPath.clear();
+  DeletedLibPath.clear();
+  PrefixRecords.assign(1, PrefixLibRecord());
+  prefixKey.assign(1, std::string());
+  prefixEntity.assign(1, std::string());
+  prefixDeleted.assign(1, 0);
+  PrefixCount = 0;
+  PrefixRecordBuffer.blank();
+  NeighbourRecordBuffer.blank();
+  CurrentCountry.clear();
+  SpotEntityKey.clear();
+  SpotCountry.clear();
+  SpotCall.clear();
+  ZoneText.clear();
+  IdentifiedFlag = 0;
+  ChoiceBoxShown = false;
+  ReidentifyRequested = WorkedBeforePasted = QuietIdentify = SkipDeletedEntities = false;
+  WpxWorkCall.clear();
+  LastEntityLookupKey.clear();
+  LastEntityLookupCountry.clear();
+  LastCallToEntityCall.clear();
+  LastCallToEntityEnd = 0;
+  StatesCacheCodes.clear();
+  StatesCacheZones.clear();
+  TargetLatitude.clear();
+  TargetLongitude.clear();
+  HeadingDegrees = ReverseHeading = 0;
+  HeadingText.clear();
+  DistanceKm = 0;
+  DistanceText.clear();
+  StateKey.clear();
+  LastGrid.clear();
+  DataModeList.clear();
+}
+
+int compareLibKeys(std::string_view a, std::string_view b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    // A blank, or the end of a shorter text, counts above every character.
+    unsigned ca = i < a.size() ? static_cast<unsigned char>(a[i]) : 32u;
+    unsigned cb = i < b.size() ? static_cast<unsigned char>(b[i]) : 32u;
+    if (ca == 32u) ca = 256u;
+    if (cb == 32u) cb = 256u;
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+std::int32_t findKeyRun(std::string_view key) {
+  if (PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
+  const std::string k = key12(key);
+  auto first = prefixKey.begin() + 1;
+  auto last = prefixKey.begin() + 1 + PrefixCount;
+  auto it = std::lower_bound(first, last, k, [](const std::string& a, const std::string& b) {
+    return compareLibKeys(a, b) < 0;
+  });
+  if (it == last || *it != k) return 0;
+  return static_cast<std::int32_t>(it - prefixKey.begin());
+}
+
+const PrefixLibRecord& prefixRecord(std::int32_t n) {
+  if (n < 1 || n >= static_cast<std::int32_t>(PrefixRecords.size())) return kBlankRecord;
+  return PrefixRecords[static_cast<std::size_t>(n)];
+}
+
+void LOADPREFIXLIB() {
+  // 1. The entity-list paths come from the DXCC award.
+  if (DxccLibPath.empty()) awards::DXCCOPEN();
+
+  // 2-3. Active entities.
+  EntityTable.assign(1, DxccLibLine());
+  std::vector<std::int32_t> libraryPosition(1, 0);
+  fs::makeWritable(DxccLibPath);
+  std::string active = readFileOrEmpty(DxccLibPath);
+  ActiveEntityCount = 0;
+  if (!listFits(active, MAX_ENTITIES)) {
+    removeLists();
+  } else {
+    for (std::size_t off = 0; off < active.size(); off += DxccLibLine::SIZE) {
+      DxccLibLine line = DxccLibLine::read(std::string_view(active).substr(off, DxccLibLine::SIZE));
+      line.setActive(true);
+      EntityTable.push_back(line);
+      ++ActiveEntityCount;
+      libraryPosition.push_back(ActiveEntityCount);
+    }
+  }
+
+  // 4-5. Deleted entities.
+  fs::makeWritable(DeletedLibPath);
+  std::string deleted = readFileOrEmpty(DeletedLibPath);
+  DeletedEntityCount = 0;
+  if (!listFits(deleted, MAX_ENTITIES - ActiveEntityCount)) {
+    // Neither list can be trusted now; the prefix tables stay as they were.
+    removeLists();
+    EntityTable.assign(1, DxccLibLine());
+    EntityOrder.assign(1, 0);
+    EntityCount = 0;
+    return;
+  }
+  for (std::size_t off = 0; off < deleted.size(); off += DxccLibLine::SIZE) {
+    DxccLibLine line = DxccLibLine::read(std::string_view(deleted).substr(off, DxccLibLine::SIZE));
+    if (TRIM(line.rawName()).empty()) break;
+    line.setActive(false);
+    EntityTable.push_back(line);
+    ++DeletedEntityCount;
+    libraryPosition.push_back(ActiveEntityCount + DeletedEntityCount);
+  }
+  EntityCount = ActiveEntityCount + DeletedEntityCount;
+
+  // 6. Sort, carrying the library positions along.
+  std::vector<std::int32_t> order(static_cast<std::size_t>(EntityCount));
+  for (std::int32_t i = 0; i < EntityCount; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+  std::stable_sort(order.begin(), order.end(), [](std::int32_t a, std::int32_t b) {
+    return EntityTable[static_cast<std::size_t>(a)].text() < EntityTable[static_cast<std::size_t>(b)].text();
+  });
+  std::vector<DxccLibLine> sorted(1);
+  EntityOrder.assign(static_cast<std::size_t>(EntityCount) + 1, 0);
+  for (std::int32_t s = 1; s <= EntityCount; ++s) {
+    std::int32_t from = order[static_cast<std::size_t>(s - 1)];
+    sorted.push_back(EntityTable[static_cast<std::size_t>(from)]);
+    EntityOrder[static_cast<std::size_t>(libraryPosition[static_cast<std::size_t>(from)])] = s;
+  }
+  EntityTable = std::move(sorted);
+
+  // 7-9. PREFIX.LIB. A missing library is not created: it stays missing, so that the
+  // identification can report it.
+  std::string lib = readFileOrEmpty(prefixLibPath());
+  const std::size_t n = lib.size() / PrefixLibRecord::SIZE;
+  PrefixRecords.assign(1, PrefixLibRecord());
+  prefixKey.assign(1, std::string());
+  prefixEntity.assign(1, std::string());
+  prefixDeleted.assign(1, 0);
+  PrefixRecords.reserve(n + 1);
+  prefixKey.reserve(n + 1);
+  prefixEntity.reserve(n + 1);
+  prefixDeleted.reserve(n + 1);
+  std::int32_t blanks = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(lib).substr(r * PrefixLibRecord::SIZE, PrefixLibRecord::SIZE));
+    prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
+    prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
+    prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
+    if (TRIM(rec.raw(prefixlib::callPrefix)).empty()) ++blanks;
+    PrefixRecords.push_back(rec);
+  }
+  PrefixCount = static_cast<std::int32_t>(n) - blanks;
+}
+
+// ---- re-index ----
+
+PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records) {
+  const std::size_t n = records.size();
+
+  // Sort forms: blanks become "~", or 127, 128 ... for the second, third ... of equal
+  // neighbouring keys, so that such keys keep their order.
+  std::vector<std::string> keys(n);
+  unsigned repeat = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::string_view raw = records[k].raw(prefixlib::callPrefix);
+    repeat = (k > 0 && raw == records[k - 1].raw(prefixlib::callPrefix)) ? repeat + 1 : 0;
+    std::string key(raw);
+    for (char& c : key) {
+      if (c == ' ') c = static_cast<char>(126 + std::min(repeat, 129u));
+    }
+    keys[k] = std::move(key);
+  }
+  auto above = [](const std::string& a, const std::string& b) {
+    return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size())) > 0;
+  };
+
+  // Gap-halving exchange sort, as the library has always been ordered: equal sort forms
+  // that do not stand side by side end in no particular order among themselves.
+  std::size_t gap = n;
+  while (gap > 1) {
+    gap /= 2;
+    bool swapped = true;
+    while (swapped) {
+      swapped = false;
+      for (std::size_t k = 0; k + gap < n; ++k) {
+        if (above(keys[k], keys[k + gap])) {
+          std::swap(keys[k], keys[k + gap]);
+          std::swap(records[k], records[k + gap]);
+          swapped = true;
+        }
+      }
+    }
+  }
+
+  // Shared prefixes: mark both records, and move a deleted record before the active one.
+  for (std::size_t k = 1; k < n; ++k) {
+    if (records[k - 1].raw(prefixlib::callPrefix) != records[k].raw(prefixlib::callPrefix)) continue;
+    for (std::size_t j : {k - 1, k}) {
+      std::string_view key = records[j].raw(prefixlib::entityKey);
+      if (key.empty() || key[0] != '*') records[j].set(prefixlib::entityKey, "*" + std::string(key));
+    }
+    if (records[k].isDeleted() && !records[k - 1].isDeleted()) std::swap(records[k - 1], records[k]);
+  }
+  records.push_back(sentinelRecord());
+
+  // Entities in file order: the first record of a key decides its name and status.
+  PrefixLibIndex index;
+  std::vector<DxccLibLine> entities;
+  for (const PrefixLibRecord& rec : records) {
+    std::string key = rec.entityPrefix();
+    if (key.empty()) continue;
+    key = LEFT(key, 7);
+    bool known = std::any_of(entities.begin(), entities.end(),
+                             [&](const DxccLibLine& e) { return e.entityKey() == key; });
+    if (known) continue;
+    const bool active = !rec.isDeleted();
+    entities.push_back(DxccLibLine::make(key, LEFT(rec.raw(prefixlib::countryName), 23), active));
+    if (active && rec.get(prefixlib::continent) == "AS") index.asianEntityKeys.push_back(key);
+  }
+  std::sort(entities.begin(), entities.end(),
+            [](const DxccLibLine& a, const DxccLibLine& b) { return a.text() < b.text(); });
+  index.entities = std::move(entities);
+  index.records = std::move(records);
+  return index;
+}
+
+bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
+  const std::string folder = folderArg.empty() ? programFolder() : std::string(folderArg);
+  const std::string libPath = folder + "PREFIX.LIB";
+
+  std::string old = readFileOrEmpty(libPath);
+  if (fs::isFile(libPath)) {
+    std::string why;
+    if (!fs::copyFile(libPath, folder + "PREFIX.BAK", true, &why)) return fail(error, why);
+  }
+  std::vector<PrefixLibRecord> records;
+  for (std::size_t off = 0; off + PrefixLibRecord::SIZE <= old.size(); off += PrefixLibRecord::SIZE) {
+    PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(old).substr(off, PrefixLibRecord::SIZE));
+    if (!TRIM(rec.raw(prefixlib::callPrefix)).empty()) records.push_back(rec);
+  }
+  PrefixLibIndex index = INDEXPREFIXRECORDS(std::move(records));
+
+  std::string lib;
+  lib.reserve(index.records.size() * PrefixLibRecord::SIZE);
+  for (const auto& rec : index.records) lib += rec.write();
+  std::string dxcc, deleted, dxccMlt, asMlt;
+  for (const auto& e : index.entities) {
+    if (e.isActive()) {
+      dxcc += e.write();
+      dxccMlt += e.entityKey() + "\r\n";
+    } else {
+      deleted += e.write();
+    }
+  }
+  for (const auto& key : index.asianEntityKeys) asMlt += key + "\r\n";
+
+  const std::string awardsFolder = folder + "Awards/";
+  const std::string contest = folder + "Contest/";
+  std::string why;
+  if (!fs::makeDirectories(awardsFolder, &why) || !fs::makeDirectories(contest, &why)) return fail(error, why);
+  if (!fs::writeAtomic(libPath, lib, &why)) return fail(error, why);
+  // The old entity lists are derived files; they go to the trash as the editor always did.
+  for (const char* name : {"DXCC.LIB", "DELETED.LIB"}) {
+    std::string path = awardsFolder + name;
+    if (fs::isFile(path)) fs::moveToTrash(path);
+  }
+  if (!fs::writeAtomic(awardsFolder + "DXCC.LIB", dxcc, &why) ||
+      !fs::writeAtomic(awardsFolder + "DELETED.LIB", deleted, &why) ||
+      !fs::writeAtomic(contest + "DXCC.MLT", dxccMlt, &why) ||
+      !fs::writeAtomic(contest + "DXCC_AS.MLT", asMlt, &why)) {
+    return fail(error, why);
+  }
+  return true;
+}
+
+bool REFRESHPREFIXLIB(std::string* error) {
+  if (!REINDEXPREFIXLIB({}, error)) return false;
+  ActiveEntityCount = DeletedEntityCount = EntityCount = 0;
+  LOADPREFIXLIB();
+  awards::DXCCREBUILD();
+  return true;
+}
+
+}  // namespace zol::logbook

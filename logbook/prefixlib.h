@@ -1,0 +1,61 @@
+// The DXCC prefix library: PREFIX.LIB in the program folder and the entity lists
+// Awards/DXCC.LIB and Awards/DELETED.LIB, loaded into the tables of logbook/state.h,
+// and the re-index that keeps PREFIX.LIB in order and derives the entity lists from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/librecords.h"
+
+namespace zol::logbook {
+
+std::string prefixLibPath();  // program folder + "PREFIX.LIB"
+
+// (Re)builds every in-memory table from the three library files. Entity lists of a
+// wrong size, or holding more than 475 entities together, are deleted (the DXCC award
+// then has them rebuilt by the re-index).
+void LOADPREFIXLIB();
+
+// Record n (1-based) of the loaded PREFIX.LIB; a blank record outside 1..records.
+const PrefixLibRecord& prefixRecord(std::int32_t n);
+
+// The order of the library's keys: 12-character texts compared byte by byte, a blank
+// counting above every other character, so that a key sorts after every longer key
+// that begins with it. Negative, zero or positive as a sorts before, with or after b.
+int compareLibKeys(std::string_view a, std::string_view b);
+
+// The first record (1..PrefixCount) whose key is `key` (padded to 12), 0 when none.
+// Records with the same key stand together in the file.
+std::int32_t findKeyRun(std::string_view key);
+
+// ---- re-index ----
+
+struct PrefixLibIndex {
+  std::vector<PrefixLibRecord> records;      // PREFIX.LIB in its new order, sentinel last
+  std::vector<DxccLibLine> entities;         // sorted by key; active ones marked "++"
+  std::vector<std::string> asianEntityKeys;  // active Asian entities in PREFIX.LIB order
+};
+
+// Puts library records in the order the look-ups rely on: sorted by key (blank-prefix
+// records last), every record of a key shared by several records marked with a leading
+// "*" in its entity key, a deleted entity's record moved before the active record just
+// before it, and one "NOT IN LIBRARY!" sentinel at the end. Derives the entity lists.
+// Records with a blank call prefix that are passed in stay (after the sort, before the
+// sentinel); a re-index of the file drops them first.
+PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records);
+
+// The re-index of the library in `folder` (the program folder when empty): PREFIX.LIB
+// is copied to PREFIX.BAK, its blank-prefix records dropped, and PREFIX.LIB,
+// Awards/DXCC.LIB, Awards/DELETED.LIB, Contest/DXCC.MLT and Contest/DXCC_AS.MLT are
+// written anew (each whole or not at all). Old entity lists go to the trash. Does not
+// reload the tables. False with a message when a file could not be written.
+bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr);
+
+// The refresh of the library editor: the re-index, then the tables reloaded and the
+// DXCC award rebuilt.
+bool REFRESHPREFIXLIB(std::string* error = nullptr);
+
+}  // namespace zol::logbook

@@ -1,0 +1,38 @@
+// Where is the station? STATES.LIB (U.S. states and Canadian provinces with position,
+// name, zone and time offset), grids turned into positions, and the great-circle
+// distance, beam heading and local time from the operator's station.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/librecords.h"
+
+namespace zol::logbook {
+
+std::string statesLibPath();  // program folder + "STATES.LIB"
+// Every entry of STATES.LIB in file order (a missing file has none).
+std::vector<StatesLibEntry> readStatesLib();
+
+// Trims `code` in place; for a code of exactly two characters the code of the first
+// STATES.LIB entry that it contains, else "" (case-sensitive).
+std::string FINDSTATECODE(std::string& code);
+
+// Looks the screen QSO's state up in STATES.LIB: `name` receives the state's display
+// name ("" when not listed). The QSO takes the state's position when it has no grid and
+// its CQ zone when it has none; distance and heading are shown.
+void STATELOOKUP(std::string& name);
+
+// The position of a Maidenhead locator (4 or 6 characters; a 4-character one means the
+// middle of its square): into the record buffer's position, TargetLatitude and
+// TargetLongitude, with distance and heading. An invalid or short grid changes nothing.
+void GRIDTOLATLON(const std::string& grid);
+
+// Distance, beam heading, reverse heading and local standard time of a position seen
+// from the station's own ([General] "mylat", "mylon"), into HeadingDegrees,
+// ReverseHeading, HeadingText, DistanceKm and DistanceText, and on the screen.
+void DISTANCEHEADING(float latitude, float longitude);
+// The same results for a station whose position is not known: nothing to show.
+void DISTANCEUNKNOWN();
+
+}  // namespace zol::logbook

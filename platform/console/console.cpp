@@ -30,7 +30,7 @@ Layer::Layer(int t, int l, int b, int r, Cell fillCell)
     : top(clampRow(t)), left(clampCol(l)), bottom(std::max(clampRow(b), clampRow(t))),
       right(std::max(clampCol(r), clampCol(l))),
       cells(static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)), fillCell),
-      shade(cells.size(), false) {}
+      modes(cells.size(), OPAQUE) {}
 
 void Layer::write(int row, int col, std::string_view text, unsigned char attr) {
   if (row < top || row > bottom) return;
@@ -39,18 +39,27 @@ void Layer::write(int row, int col, std::string_view text, unsigned char attr) {
     if (c < left) continue;
     if (c > right) break;
     at(row, c) = Cell{static_cast<unsigned char>(text[i]), attr};
+    modes[static_cast<std::size_t>((row - top) * width() + (c - left))] = OPAQUE;
   }
 }
 
 void Layer::fill(int t, int l, int b, int r, unsigned char ch, unsigned char attr) {
   for (int row = std::max(t, top); row <= std::min(b, bottom); ++row)
-    for (int col = std::max(l, left); col <= std::min(r, right); ++col) at(row, col) = Cell{ch, attr};
+    for (int col = std::max(l, left); col <= std::min(r, right); ++col) {
+      at(row, col) = Cell{ch, attr};
+      modes[static_cast<std::size_t>((row - top) * width() + (col - left))] = OPAQUE;
+    }
 }
 
 void Layer::setShade(int row, int col, unsigned char attr) {
   if (!contains(row, col)) return;
   at(row, col).attr = attr;
-  shade[static_cast<std::size_t>((row - top) * width() + (col - left))] = true;
+  modes[static_cast<std::size_t>((row - top) * width() + (col - left))] = SHADE;
+}
+
+void Layer::setClear(int row, int col) {
+  if (!contains(row, col)) return;
+  modes[static_cast<std::size_t>((row - top) * width() + (col - left))] = CLEAR;
 }
 
 // ---------------------------------------------------------------- Console
@@ -165,8 +174,8 @@ Page Console::composed() const {
     for (int row = l.top; row <= l.bottom; ++row) {
       for (int col = l.left; col <= l.right; ++col) {
         const std::size_t i = static_cast<std::size_t>((row - l.top) * l.width() + (col - l.left));
-        if (l.shade[i]) out.at(row, col).attr = l.cells[i].attr;
-        else out.at(row, col) = l.cells[i];
+        if (l.modes[i] == Layer::SHADE) out.at(row, col).attr = l.cells[i].attr;
+        else if (l.modes[i] == Layer::OPAQUE) out.at(row, col) = l.cells[i];
       }
     }
   }
@@ -310,6 +319,7 @@ void Console::accept(const InputEvent& event) {
     case InputEvent::Type::FocusOut: foreground_ = false; return;
     case InputEvent::Type::Mouse: {
       const MouseEvent& m = event.mouse;
+      ++mouseEventCount_;
       mouseRow_ = clampRow(m.row);
       mouseCol_ = clampCol(m.col);
       if (m.action == MouseAction::Press) buttonsHeld_ |= 1 << m.button;
@@ -407,7 +417,10 @@ std::unique_ptr<Console>& instance() {
   static std::unique_ptr<Console> console;
   return console;
 }
+bool g_installed = false;
 }  // namespace
+
+bool hasInstalledConsole() { return g_installed && instance() != nullptr; }
 
 Console& current() {
   auto& c = instance();
@@ -420,10 +433,14 @@ Console& install(std::unique_ptr<Backend> backend) {
   c.reset();
   g_signalReason = 0;
   c = std::make_unique<Console>(std::move(backend));
+  g_installed = true;
   return *c;
 }
 
-void uninstall() { instance().reset(); }
+void uninstall() {
+  instance().reset();
+  g_installed = false;
+}
 
 void setEmergencyRestore(void (*restore)()) { g_emergencyRestore = restore; }
 

@@ -56,12 +56,14 @@ struct CursorState {
   bool operator==(const CursorState&) const = default;
 };
 
-// A rectangle of cells laid over the shown page. A cell marked `shade` keeps the
-// character underneath and only takes the layer's colour (a box's shadow).
+// A rectangle of cells laid over the shown page. A shaded cell keeps the character
+// underneath and only takes the layer's colour (a box's shadow); a clear cell lets the
+// page show through.
 struct Layer {
+  enum Mode : std::uint8_t { OPAQUE = 0, SHADE = 1, CLEAR = 2 };
   int top = 1, left = 1, bottom = 1, right = 1;
   std::vector<Cell> cells;
-  std::vector<bool> shade;
+  std::vector<std::uint8_t> modes;
 
   Layer() = default;
   Layer(int top, int left, int bottom, int right, Cell fill = Cell{});
@@ -73,6 +75,7 @@ struct Layer {
   void write(int row, int col, std::string_view text, unsigned char attr);
   void fill(int top, int left, int bottom, int right, unsigned char ch, unsigned char attr);
   void setShade(int row, int col, unsigned char attr);
+  void setClear(int row, int col);
 };
 
 enum class ShutdownReason { Hangup = 1, Terminate = 2, Interrupt = 3 };
@@ -195,6 +198,8 @@ class Console {
   // The last reported pointer position (row 1..36, col 1..80), 0 before any.
   int mouseRow() const { return mouseRow_; }
   int mouseCol() const { return mouseCol_; }
+  // How many mouse reports came in so far (moves included).
+  std::int64_t mouseEvents() const { return mouseEventCount_; }
   // Buttons held at the last mouse report.
   bool mouseButtonHeld() const { return buttonsHeld_ != 0; }
   // The last event taken with read() or wait().
@@ -259,6 +264,7 @@ class Console {
   int mouseRow_ = 0;
   int mouseCol_ = 0;
   int buttonsHeld_ = 0;
+  std::int64_t mouseEventCount_ = 0;
   std::optional<InputEvent> last_;
   bool scrollLock_ = false;
 
@@ -283,6 +289,13 @@ Console& current();
 Console& install(std::unique_ptr<Backend> backend);
 // Gives the terminal back and forgets the console.
 void uninstall();
+// True when a console was installed (not only made on first use).
+bool hasInstalledConsole();
+
+// Takes the lock file at `path` for as long as the program runs (the file is created when
+// missing): 0 when this program now holds it, 1 when another process holds it, -1 when
+// the file cannot be opened.
+int lockInstance(const std::string& path);
 
 // The terminal back end (ncursesw); nothing when standard input or output is not a terminal.
 std::unique_ptr<Backend> makeTerminalBackend();

@@ -75,6 +75,10 @@ void HeadlessBackend::present(const Page& screen, const CursorState& cursor) {
 
 void HeadlessBackend::advance(int ms) {
   while (ms > 0) {
+    if (!script_.empty() && std::holds_alternative<Hangup>(script_.front())) {
+      script_.pop_front();
+      hungUp_ = true;
+    }
     if (!script_.empty()) {
       if (auto* p = std::get_if<Pause>(&script_.front())) {
         const int step = std::min(ms, p->ms);

@@ -1,0 +1,35 @@
+// Shared state of contest operation: the serial number to send next, and the multiplier
+// tables the logbook load and the save step mark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/state.h"
+
+namespace zol::contest {
+
+// Contest mode is on (the shell's flag, under the contest's name as well).
+inline std::int16_t& contestMode = shell::contestMode;
+
+// The next contest serial number to send; 0 when the contest sends none.
+inline std::int32_t NextSerial = 0;
+
+// The multipliers of the contest in use: their names and, per multiplier, its worked
+// entry ("1" not worked, "0" worked; 33 characters, one per band and mode slot, when
+// multipliers count per band and mode). Entry i of both belongs to multiplier i (1-based;
+// entry 0 is unused). MultiplierCount above 0 means the contest tracks multipliers.
+inline std::int16_t MultiplierCount = 0;
+inline std::vector<std::string> MultiplierNames(1);
+inline std::vector<std::string> WorkedMultipliers(1);
+inline std::int16_t MultPerBandMode = 0;
+// The band and mode slot (1 to 33) of the QSO being checked, for per-band-and-mode counts.
+inline std::int32_t MultSlot = 1;
+// The multiplier key of the last QSO looked at (14 characters).
+inline std::string MultKey;
+
+// Back to the state of a program outside contest mode (for tests).
+void resetState();
+
+}  // namespace zol::contest

@@ -269,8 +269,8 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   ownerSaved = true;
   if (neighbours.setScreenOwner) neighbours.setScreenOwner(true);
 
-  // 3. A missing library is reported.
-  if (WpxWorkCall.empty() && !MHFILEEXISTS(prefixLibPath())) {
+  // 3. A missing library is reported (once loaded, the tables serve without the file).
+  if (PrefixCount == 0 && !MHFILEEXISTS(prefixLibPath())) {
     if (neighbours.showError) neighbours.showError("FILE " + prefixLibPath() + " NOT FOUND");
     return finish();
   }
@@ -543,7 +543,7 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   }
 
   // 21. Display.
-  if (screenShown && !contest::contestMode) {
+  if (screenShown && !shell::contestMode) {
     printField(std::string(q.raw(qso::state)), 9, 9);
     printField(std::string(q.raw(qso::country)), 10, 11);
     printField(std::string(q.raw(qso::wpxPrefix)), 12, 57);

@@ -1,6 +1,7 @@
 #include "logbook/prefixlib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "common/basic.h"
@@ -38,8 +39,6 @@ void removeLists() {
   fs::removeFile(DeletedLibPath);
 }
 
-std::string key12(std::string_view key) { return PADRIGHT(key, PrefixLibRecord::KEY_WIDTH); }
-
 PrefixLibRecord sentinelRecord() {
   PrefixLibRecord r;
   r.set(prefixlib::countryName, "NOT IN LIBRARY!");
@@ -49,6 +48,23 @@ PrefixLibRecord sentinelRecord() {
   r.set(prefixlib::latitude, "0");
   r.set(prefixlib::longitude, "0");
   return r;
+}
+
+}  // namespace
+
+namespace {
+
+// The keys in their sort form (a blank as the highest byte), for searches by memcmp.
+using SortKey = std::array<unsigned char, PrefixLibRecord::KEY_WIDTH>;
+std::vector<SortKey> sortKeys;
+
+SortKey sortKeyOf(std::string_view key) {
+  SortKey k;
+  k.fill(0xFF);
+  for (std::size_t i = 0; i < std::min(key.size(), k.size()); ++i) {
+    k[i] = key[i] == ' ' ? 0xFF : static_cast<unsigned char>(key[i]);
+  }
+  return k;
 }
 
 }  // namespace
@@ -66,6 +82,7 @@ void resetLocationState() {
   prefixEntity.assign(1, std::string());
   prefixDeleted.assign(1, 0);
   PrefixCount = 0;
+  sortKeys.clear();
   PrefixRecordBuffer.blank();
   NeighbourRecordBuffer.blank();
   CurrentCountry.clear();
@@ -109,14 +126,16 @@ int compareLibKeys(std::string_view a, std::string_view b) {
 
 std::int32_t findKeyRun(std::string_view key) {
   if (PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
-  const std::string k = key12(key);
-  auto first = prefixKey.begin() + 1;
-  auto last = prefixKey.begin() + 1 + PrefixCount;
-  auto it = std::lower_bound(first, last, k, [](const std::string& a, const std::string& b) {
-    return compareLibKeys(a, b) < 0;
+  if (sortKeys.size() != static_cast<std::size_t>(PrefixCount)) {
+    sortKeys.resize(static_cast<std::size_t>(PrefixCount));
+    for (std::int32_t i = 1; i <= PrefixCount; ++i) sortKeys[static_cast<std::size_t>(i - 1)] = sortKeyOf(prefixKey[i]);
+  }
+  const SortKey k = sortKeyOf(key);
+  auto it = std::lower_bound(sortKeys.begin(), sortKeys.end(), k, [](const SortKey& a, const SortKey& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
   });
-  if (it == last || *it != k) return 0;
-  return static_cast<std::int32_t>(it - prefixKey.begin());
+  if (it == sortKeys.end() || std::memcmp(it->data(), k.data(), k.size()) != 0) return 0;
+  return static_cast<std::int32_t>(it - sortKeys.begin()) + 1;
 }
 
 const PrefixLibRecord& prefixRecord(std::int32_t n) {
@@ -205,6 +224,7 @@ void LOADPREFIXLIB() {
     PrefixRecords.push_back(rec);
   }
   PrefixCount = static_cast<std::int32_t>(n) - blanks;
+  sortKeys.clear();
 }
 
 // ---- re-index ----

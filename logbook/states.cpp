@@ -45,7 +45,7 @@ std::string blankControls(std::string text) {
 // The distance and heading lines of the lower panel.
 void showDistance(const std::string& distance, const std::string& heading, const std::string& localTime) {
   const bool editing = hook(neighbours.editByNumber) || hook(neighbours.editFromNetList);
-  if (contest::contestMode && !editing) printAt(CurrentCountry, 11, 58);
+  if (shell::contestMode && !editing) printAt(CurrentCountry, 11, 58);
   if (shell::AwardView < 4) {
     std::string label = distance.size() > 18 ? "Dist =" : "Distance =";
     printAt(LEFT(label + distance + std::string(6, ' '), 28), 23, 52);
@@ -53,7 +53,7 @@ void showDistance(const std::string& distance, const std::string& heading, const
     printAt("Local STANDARD Time = " + localTime, 22, 52);
   } else if (!hook(neighbours.editFromNetList) && !hook(neighbours.labelPrinting) &&
              !hook(neighbours.editByNumber) && !hook(neighbours.editFromPane)) {
-    printAt(LEFT(" Beam Heading =" + heading + "    ", 29), contest::contestMode ? 10 : 11, 51, shell::Color2);
+    printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::contestMode ? 10 : 11, 51, shell::Color2);
   }
 }
 
@@ -109,7 +109,7 @@ void STATELOOKUP(std::string& name) {
       bool several = e.zone.find('/') != std::string::npos || e.zone.find('-') != std::string::npos;
       q.set(qso::cqZone, several ? "" : LEFT(e.zone, 2));
     }
-    if (!fillMode && !contest::contestMode && !hook(neighbours.labelPrinting))
+    if (!fillMode && !shell::contestMode && !hook(neighbours.labelPrinting))
       printAt(std::string(q.raw(qso::cqZone)), 15, 61, shell::Color1);
     break;
   }

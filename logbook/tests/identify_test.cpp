@@ -298,7 +298,7 @@ TEST_F(SmallLibrary, MissingLibraryIsReported) {
   std::string shown;
   neighbours.showError = [&](const std::string& text) { shown = text; };
   fs::removeFile(home() + "PREFIX.LIB");
-  WpxWorkCall.clear();
+  resetLocationState();
   identify("DL1ABC");
   EXPECT_EQ(shown, "FILE " + home() + "PREFIX.LIB NOT FOUND");
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");

@@ -1,0 +1,54 @@
+// Identifying spotted callsigns: IDENTIFYSTATION in spot mode (no screen, no questions)
+// over 100,000 callsigns made from the shipped library's own prefixes, the load a busy
+// DX cluster puts on it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "logbook/identify.h"
+#include "logbook/prefixlib.h"
+#include "logbook/state.h"
+
+namespace {
+
+std::vector<std::string> makeCalls(std::size_t count) {
+  std::vector<std::string> prefixes;
+  for (std::int32_t r = 1; r <= zol::logbook::PrefixCount; ++r) {
+    std::string key = zol::logbook::prefixRecord(r).get(zol::prefixlib::callPrefix);
+    if (!key.empty() && key.back() == '=') key.pop_back();  // an exact call as it is
+    else key += "1ABC";                                     // a prefix with a suffix
+    prefixes.push_back(key);
+  }
+  std::mt19937 random(42);
+  std::uniform_int_distribution<std::size_t> pick(0, prefixes.size() - 1);
+  std::vector<std::string> calls;
+  calls.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) calls.push_back(prefixes[pick(random)]);
+  return calls;
+}
+
+void BM_IdentifySpots(benchmark::State& state) {
+  char name[] = "/tmp/zol-identify-bench-XXXXXX";
+  if (!::mkdtemp(name)) std::abort();
+  ::setenv("WINZOL_HOME", name, 1);
+  if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
+  zol::logbook::resetLocationState();
+  zol::logbook::LOADPREFIXLIB();
+  const std::vector<std::string> calls = makeCalls(100000);
+  for (auto _ : state) {
+    for (const std::string& call : calls) zol::logbook::IDENTIFYSTATION(call, -1);
+    benchmark::DoNotOptimize(zol::logbook::SpotEntityKey);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
+  std::filesystem::remove_all(name);
+}
+BENCHMARK(BM_IdentifySpots)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

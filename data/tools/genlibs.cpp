@@ -466,6 +466,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  // DXCCNUM.LIB: the ADIF entity number of each entity key, for ADIF import and export.
+  std::map<int, std::pair<std::string, std::string>> numbered;
+  for (const auto& [number, entity] : byAdif) numbered[number] = {entity.key, entity.name};
+
   // Deleted entities with their dates and zones from config.xml.
   int deletedCount = 0;
   for (const DeletedPrefixes& d : kDeleted) {
@@ -480,6 +484,7 @@ int main(int argc, char** argv) {
     if (keys.count(d.key)) die("deleted entity key used twice: " + std::string(d.key));
     keys.insert(d.key);
     ++deletedCount;
+    numbered[d.arrlId] = {d.key, toOem(name)};
     for (const char* prefix : d.prefixes) {
       PrefixLibRecord r;
       r.set(pl::callPrefix, prefix);
@@ -507,6 +512,12 @@ int main(int argc, char** argv) {
   for (const char* name : {"PREFIX.LIB", "PREFIX.BAK", "Awards/DXCC.LIB", "Awards/DELETED.LIB", "Contest/DXCC.MLT", "Contest/DXCC_AS.MLT"}) {
     zol::fs::removeFile(stage + name);
   }
+
+  std::string entityNumbers =
+      "; ADIF entity number;entity key;entity name (written by make-reference-libraries)\r\n";
+  for (const auto& [number, entity] : numbered)
+    if (number > 0) entityNumbers += std::to_string(number) + ";" + entity.first + ";" + entity.second + "\r\n";
+  writeOutput(out + "DXCCNUM.LIB", entityNumbers);
 
   // STATES.LIB: the 50 states in code order (the WAS award's order), DC, the provinces.
   std::map<std::string, XmlElement> stateInfo;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/basic.h"
+#include "common/radio.h"
 #include "logbook/tests/location_fixture.h"
 #include "platform/files/files.h"
 
@@ -102,6 +103,18 @@ TEST_F(IdentifyShipped, TheLibraryFactsTheProgramReliesOn) {
   std::set<std::string> used;
   for (std::int32_t r = 1; r <= PrefixCount; ++r) used.insert(prefixRecord(r).entityPrefix());
   EXPECT_EQ(listed, used);
+  // Every entity has its ADIF number, deleted ones included, in both directions.
+  resetAdifEntities();
+  for (const std::string& key : listed) {
+    std::int32_t number = 0;
+    std::string k = key, name;
+    ADIFCOUNTRY(number, k, name);
+    EXPECT_GT(number, 0) << key;
+  }
+  std::int32_t usa = 291;
+  std::string key, name;
+  ADIFCOUNTRY(usa, key, name);
+  EXPECT_EQ(key, "K");
 }
 
 TEST_F(IdentifyShipped, EveryUsCallAreaFindsItsPlainPrefixBehindThousandsOfExactCalls) {

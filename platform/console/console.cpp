@@ -452,15 +452,22 @@ extern "C" void onShutdownSignal(int sig) {
                                                                  : static_cast<int>(ShutdownReason::Terminate));
 }
 
-extern "C" void onCrashSignal(int sig) {
+struct sigaction g_previous[NSIG];
+
+extern "C" void onCrashSignal(int sig, siginfo_t* info, void*) {
   if (auto restore = g_emergencyRestore) restore();
-  // The handler was reset to the default: the signal kills the program once this returns.
-  std::raise(sig);
+  // Back to the handler that was there before (the default, or a sanitizer's): a fault
+  // happens again when this returns and goes there; a signal sent by a process is sent again.
+  sigaction(sig, &g_previous[sig], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 }  // namespace
 
 void installSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onShutdownSignal;
@@ -471,9 +478,9 @@ void installSignalHandlers() {
 
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
-  crash.sa_handler = onCrashSignal;
-  crash.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+  crash.sa_sigaction = onCrashSignal;
+  crash.sa_flags = SA_SIGINFO;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, &g_previous[sig]);
 
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);

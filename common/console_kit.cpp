@@ -3,10 +3,12 @@
 #include "common/console_kit.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/basic.h"
 #include "common/console_kit_internal.h"
 #include "common/files.h"
+#include "platform/codepage/codepage.h"
 
 namespace zol {
 
@@ -33,7 +35,15 @@ int InitConsoleTools() {
 void ConsoleTitle(const std::string& title) { con::current().setTitle(title); }
 std::string ConsoleTitleText() { return con::current().title(); }
 
-void Console80x(int rows) { kit::state().windowRows = rows; }
+void Console80x(int rows) {
+  kit::state().windowRows = rows;
+  // Any other size than the screen's is the ordinary terminal again: the full screen is
+  // given back, and text written at the cursor goes out line by line.
+  if (rows != console::ROWS && con::hasInstalledConsole() && con::current().backend().isTerminal()) {
+    con::uninstall();
+    kit::state().lineMode = true;
+  }
+}
 
 int ConsoleWindow(int showState) {
   kit::state().windowShow = showState;
@@ -74,7 +84,15 @@ void ConsoleColor(int foreground, int background) {
 void ConsoleColorAttr(int attribute) { con::current().setTextColour(attribute); }
 int ConsoleColorNow() { return con::current().textColour(); }
 void ConsoleCls() { con::current().clear(0); }
-void ConsolePrint(const std::string& text) { con::current().print(text); }
+void ConsolePrint(const std::string& text) {
+  if (kit::state().lineMode) {
+    const std::string out = codepage::toUtf8(text);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  con::current().print(text);
+}
 std::string ScreenRead(int row, int col, int count) { return con::current().text(row, col, count); }
 int ScreenAttr(int row, int col) { return con::current().cell(row, col).attr; }
 void CursorLocate(int row, int col) { con::current().setCursor(row, col); }

@@ -29,8 +29,9 @@ int InitConsoleTools();
 // The terminal's window title.
 void ConsoleTitle(const std::string& title);
 std::string ConsoleTitleText();
-// The size of the console window. A terminal keeps its own size: 36 rows is what the
-// screen has; any other value is only remembered.
+// The size of the console window. A terminal keeps its own size: 36 rows is the screen
+// of the program; any other number of rows gives the terminal back in its ordinary form
+// (as the program ends), after which ConsolePrint writes plain lines to it.
 void Console80x(int rows);
 // Window show state and placement. A terminal window belongs to the terminal program:
 // these calls are accepted and remembered, and ask nothing of the terminal.

@@ -51,6 +51,7 @@ struct KitState {
   bool barDrawn = false;
   std::int64_t mouseEventsAtClose = -1;
   int wheelStep = 0;          // WAGONWHEEL's position
+  bool lineMode = false;      // the terminal was given back: text goes out line by line
 };
 
 KitState& state();

@@ -378,6 +378,13 @@ class MenuRun {
       redraw(level);
       return -1;
     }
+    if (k.ch == 0 && (k.scan == con::SC_HOME || k.scan == con::SC_END) && !stack_.empty()) {
+      Dropdown& d = stack_.back();
+      const int n = static_cast<int>(findMenu(d.menu)->items.size());
+      d.selected = k.scan == con::SC_HOME ? nextSelectable(d, n - 1, 1) : nextSelectable(d, 0, -1);
+      redraw(level);
+      return -1;
+    }
     if (k.ch == 0 && k.scan == con::SC_RIGHT) {
       if (!stack_.empty() && stack_.back().selected >= 0) {
         const MenuItem& item = findMenu(stack_.back().menu)->items[static_cast<std::size_t>(stack_.back().selected)];

@@ -239,6 +239,17 @@ TEST_F(Kit, PopUpMenusAndDefinitions) {
   PopUpSystemDestroy(47);
   EXPECT_EQ(PopUpMenu(47, 4, 8), 29);
   EXPECT_NE(PopUpSystemCreate(47, 50), 0);
+  // "^" starts a new column: the third item stands beside the first.
+  MenuDefinition(50, "&Alpha=1|&Bravo=2|^|&Charlie=3");
+  PopUpSystemCreate(50, 50);
+  std::pair<int, int> alpha, charlie;
+  script->then([&] {
+    alpha = find("Alpha");
+    charlie = find("Charlie");
+  }).keys("c");
+  EXPECT_EQ(PopUpMenu(50, 5, 5), 3);
+  EXPECT_EQ(alpha.first, charlie.first);
+  EXPECT_GT(charlie.second, alpha.second);
   // A submenu that is not defined is reported by the system.
   MenuDefinition(1, "&File>2");
   EXPECT_NE(MenuSystemCreate(1, 50), 0);

@@ -104,6 +104,8 @@ class Backend {
   virtual void beep() {}
   // Pointer shape: busy (hourglass) or normal.
   virtual void setBusyPointer(bool) {}
+  // True for the back end of a real terminal.
+  virtual bool isTerminal() const { return false; }
 };
 
 class Console {

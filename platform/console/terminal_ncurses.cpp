@@ -209,6 +209,7 @@ class TerminalBackend : public Backend {
   }
 
   bool usable() const override { return rows_ >= ROWS && cols_ >= COLS; }
+  bool isTerminal() const override { return true; }
   bool hungUp() const override { return hungUp_; }
   void beep() override {
     if (started_ && !hungUp_) ::beep();

@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
     }
   }
   OnTimer(0, nullptr);
-  console::uninstall();
-  std::printf("73 de console demo\n");
+  // As a program ends: the ordinary terminal back, and a farewell line on it.
+  Console80x(25);
+  ConsoleColorAttr(7);
+  ConsoleCls();
+  ConsolePrint("73 de console demo\n\n");
   return 0;
 }

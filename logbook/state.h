@@ -152,3 +152,89 @@ inline std::vector<std::string> DataModeList;
 void resetLocationState();
 
 }  // namespace zol::logbook
+
+// ---- Logbook files --------------------------------------------------------------------
+// The values that opening, loading and saving a logbook and the notepad share with the
+// logging screen.
+namespace zol::logbook {
+
+// The operator callsign shown on the logging screen.
+inline std::string CurrentOperator;
+// Asks the logging screen's drawing for a full redraw; that drawing clears it.
+inline bool FullRedraw = false;
+// The file name the logbook dialog showed last; empty until it has run once.
+inline std::string ChooserFileName;
+// Set once the contest-logbook reminder has been shown.
+inline bool ContestReminderShown = false;
+// The band code and mode code GETBAND gave last for the QSO on the screen.
+inline char LastBandCode = ' ';
+inline std::string LastModeCode = "  ";
+// The file number CALLNOTE.DAT is open under (per-callsign notepad), 0 when closed.
+inline int CallNoteFile = 0;
+
+// Back to the values of a program that has opened no logbook (for tests).
+void resetLogfileState();
+
+}  // namespace zol::logbook
+
+// ---- Logging screen ---------------------------------------------------------------------
+// The QSO entry screen's state: how a logged QSO is being edited, the stamps of the QSO
+// on the screen, and the redraw requests of its drawing.
+namespace zol::logbook {
+
+// A logged QSO is being edited: chosen by number or callsign, from the net list, or by a
+// click on the last-QSOs pane; editInProgress is their OR, renewed on every outer pass.
+inline std::int16_t editByNumber = 0;
+inline std::int16_t editFromNetList = 0;
+inline std::int16_t editFromPane = 0;
+inline std::int16_t editInProgress = 0;
+inline std::int32_t editQsoNumber = 0;
+
+// While set, a new pass keeps the QSO on the screen instead of starting a blank one.
+inline std::int16_t keepScreenQso = 0;
+// UTC day serials of the start and end of the QSO; 0 = not taken.
+inline double qsoStartStamp = 0.0;
+inline double qsoEndStamp = 0.0;
+inline std::int32_t stampTaken = 0;  // date and time on are fixed
+
+// Redraw requests of the drawing (a partial redraw leaves the menu bar alone); the
+// drawing clears both. FullRedraw above is the full one.
+inline bool PartialRedraw = false;
+// The logging screen was left for the pull-down menu; the next pass takes the action
+// code back from where it was.
+inline bool MenuMarker = false;
+
+// The contest rate line ("LAST 10 QSO RATE:" value) and the current serial text.
+inline std::string RateText;
+inline std::string SerialText;
+
+// What the next pass shows of the last QSO (the save sets all three; clearing the screen
+// without saving sets the callsign and frequency only).
+inline std::string LastSavedCall;
+inline std::string LastSavedFrequency;
+inline bool LastSavedLogged = false;
+
+// The operator typed a report or the mode; DEFAULTREPORTS then leaves it alone.
+inline bool SentReportTyped = false;
+inline bool RcvdReportTyped = false;
+inline bool ModeTyped = false;
+// The last mode DEFAULTREPORTS saw and the one before it.
+inline std::string DefaultReportsMode;
+inline std::string DefaultReportsPreviousMode;
+
+// A picked spot changed the QSO on the screen: ask whether to tune the rig back.
+inline bool QsyPending = false;
+inline std::string QsyPendingFrequency;
+inline std::string QsyPendingMode;
+// An edit opened from the QSO-number or callsign editor was left with Esc.
+inline bool EditReturnMark = false;
+
+// The display forms of date, time on and time off (rows 12 to 14, manual logging).
+inline std::string DisplayDate;
+inline std::string DisplayTimeOn;
+inline std::string DisplayTimeOff;
+
+// Back to the state of a logging screen never shown (for tests).
+void resetLogScreenState();
+
+}  // namespace zol::logbook

@@ -1,0 +1,97 @@
+// LOADLOGBOOK over generated logbooks of 100,000 and 1,000,000 QSOs: the pass every
+// opening of a logbook makes (call index, record repairs, note compaction check).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "common/fileio.h"
+#include "common/qso_record.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+#include "platform/files/random_file.h"
+
+namespace {
+
+std::string benchFolder() {
+  static const std::string folder = [] {
+    std::string tmp = zol::fs::environment("TMPDIR");
+    if (tmp.empty()) tmp = "/tmp";
+    std::string f = tmp + "/winzol-loadbench-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
+    std::filesystem::create_directories(f + "Logs");
+    ::setenv("WINZOL_HOME", f.c_str(), 1);
+    return f;
+  }();
+  return folder;
+}
+
+// A logbook of `count` QSOs: one in a thousand deleted, one in a thousand with a note.
+std::string makeLogbook(std::int64_t count) {
+  const std::string name = "BENCH" + std::to_string(count);
+  const std::string path = benchFolder() + "Logs/" + name;
+  zol::fs::RandomFile log, notes;
+  if (!log.open(path + ".LOG", zol::QsoRecord::SIZE, true) || !notes.open(path + ".NOT", zol::NoteRecord::SIZE, true))
+    std::abort();
+  zol::QsoRecord r;
+  r.set(zol::qso::qsoDate, "20261214");
+  r.set(zol::qso::timeOn, "120000");
+  r.set(zol::qso::frequency, "14.025");
+  r.setFullMode("CW");
+  r.set(zol::qso::lotwSent, "N");
+  r.set(zol::qso::lotwRcvd, "N");
+  r.set(zol::qso::dxccPrefix, "DL");
+  zol::NoteRecord note;
+  note.setText("A note");
+  std::string block;
+  std::int64_t written = 0, noteCount = 0;
+  for (std::int64_t i = 1; i <= count; ++i) {
+    r.set(zol::qso::callsign, "DL" + std::to_string(i % 9) + "A" + std::to_string(i));
+    r.setDeleted(i % 1000 == 500);
+    r.set(zol::qso::noteNumber, "0");
+    if (i % 1000 == 0) {
+      notes.write(++noteCount, note.write());
+      r.set(zol::qso::noteNumber, std::to_string(noteCount));
+    }
+    block += r.write();
+    if (i % 16384 == 0 || i == count) {
+      log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block);
+      written = i;
+      block.clear();
+    }
+  }
+  return name;
+}
+
+void BM_LoadLogbook(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  const std::string name = makeLogbook(count);
+  zol::logbook::resetState();
+  zol::logbook::LogFolder = benchFolder() + "Logs/";
+  zol::logbook::LogName = name;
+  zol::logbook::SETLOGBOOK(-1);  // opens files 1 and 9 and loads once
+  if (zol::logbook::QsoCount != count) std::abort();
+  for (auto _ : state) {
+    zol::logbook::LOADLOGBOOK();
+    benchmark::DoNotOptimize(zol::logbook::CallIndex.data());
+  }
+  if (zol::logbook::FINDINCALLINDEX("DL1A1 ") != 1) std::abort();
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetBytesProcessed(state.iterations() * count * static_cast<std::int64_t>(zol::QsoRecord::SIZE));
+  zol::CLOSEALLFILES();
+}
+BENCHMARK(BM_LoadLogbook)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zol::CLOSEALLFILES();
+  std::filesystem::remove_all(benchFolder());
+  return 0;
+}

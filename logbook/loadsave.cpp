@@ -1,0 +1,235 @@
+// Loading a logbook, and reading and saving single QSOs.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/fileio.h"
+#include "common/qso_record.h"
+#include "common/radio.h"
+#include "contest/contest.h"
+#include "logbook/logfiles.h"
+#include "logbook/logfiles_ui.h"
+#include "logbook/notepad.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+
+namespace zol::logbook {
+
+namespace {
+
+// Records read at a time by a load: about 4.8 MB.
+constexpr std::int64_t LOAD_BLOCK_RECORDS = 16384;
+
+// Entity keys that were renamed: a QSO still holding the old key gets the new one.
+constexpr std::pair<std::string_view, std::string_view> ENTITY_RENAMES[] = {
+    {"ZK1/NC", "E51/NC"}, {"ZK1/SC", "E51/SC"}, {"YU6", "4O"}};
+
+// A LoTW flag pair brought up to date: "L" in the QSL letter means LoTW, and the LoTW
+// flag is "Y" or "N". True when the record changed.
+bool repairLotw(QsoRecord& rec, qso::Field qslLetter, qso::Field lotwFlag) {
+  bool changed = false;
+  if (rec.raw(qslLetter) == "L" && rec.raw(lotwFlag) != "Y") {
+    rec.set(lotwFlag, "Y");
+    changed = true;
+  }
+  if (rec.raw(lotwFlag) != "Y" && rec.raw(lotwFlag) != "N") {
+    rec.set(lotwFlag, "N");
+    changed = true;
+  }
+  return changed;
+}
+
+// The load's repairs of one record; true when it is to be written back.
+bool repairRecord(QsoRecord& rec) {
+  bool rewrite = rec.raw(qso::recordEnd) != "\r\n";  // write() puts CR LF back
+  rewrite |= repairLotw(rec, qso::qslSent, qso::lotwSent);
+  rewrite |= repairLotw(rec, qso::qslRcvd, qso::lotwRcvd);
+  const std::string_view prefix = rec.raw(qso::dxccPrefix);
+  const std::size_t first = prefix.find_first_not_of(' ');
+  if (first != std::string_view::npos) {
+    const std::string_view key = prefix.substr(first, prefix.find_last_not_of(' ') - first + 1);
+    for (const auto& [from, to] : ENTITY_RENAMES) {
+      if (key == from) {
+        rec.set(qso::dxccPrefix, to);
+        rewrite = true;
+        break;
+      }
+    }
+  }
+  return rewrite;
+}
+
+void askNextSerial() {
+  if (contest::NextSerial == 0 || !shell::contestMode) return;
+  if (QsoCount < 2) {
+    contest::NextSerial = 1;
+    return;
+  }
+  contest::NextSerial = 1 + static_cast<std::int32_t>(QsoBuffer[fileSlot].number(qso::serialSent));
+  std::string answer = NUMTEXT(static_cast<std::int64_t>(contest::NextSerial));
+  if (ui::inputBox(" Win-ZOL* Contest Mode - SERIAL NUMBER", "Enter the next SERIAL NUMBER to be sent:", answer))
+    contest::NextSerial = std::max<std::int32_t>(1, static_cast<std::int32_t>(VAL(answer)));
+}
+
+void askOperator() {
+  if (!shell::PromptOperator || QsoCount <= 0) return;
+  std::string op(QsoBuffer[fileSlot].raw(qso::operatorCall));
+  for (char& c : op)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  op = TRIM(op);
+  if (op.empty() || op == QsoBuffer[screenSlot].get(qso::operatorCall)) return;
+  const int answer = ui::getAnswer("Switch your OPERATOR CALLSIGN to " + op, 2, 32);
+  if (answer < 0) shell::cancelFlag = -1;
+  if (answer != 1) return;
+  QsoBuffer[screenSlot].set(qso::operatorCall, op);
+  CurrentOperator = op;
+  ui::setActionCode(9001);
+}
+
+}  // namespace
+
+void LOADLOGBOOK() {
+  resizeCallIndex(QsoCount);
+  ui::splash("Loading/refreshing logbook...", UCASE(LogName), "QSOs:" + STR(static_cast<std::int64_t>(QsoCount)));
+  IndexEntryBuffer.setMark(' ');
+  bool deletedSeen = false;
+  NoteCount = 0;
+  const bool inContest = shell::contestMode != 0;
+  const bool tracksMultipliers = contest::MultiplierCount > 0;
+  if (tracksMultipliers) contest::resetWorkedMultipliers();
+  ui::holdTick(999999);
+
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  QsoRecord& rec = QsoBuffer[fileSlot];
+  std::string block;
+  std::string failure;
+  std::int32_t loaded = 0;
+  for (std::int32_t i = 1; log && i <= QsoCount;) {
+    const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, QsoCount - i + 1);
+    if (!log->readBytes(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1,
+                        static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
+        block.size() < QsoRecord::SIZE)
+      break;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
+      rec = QsoRecord::read(std::string_view(block.data() + at, QsoRecord::SIZE));
+      std::memcpy(IndexEntryBuffer.bytes.data(), rec.raw(qso::callsign).data(), CallIndexEntry::CALL_WIDTH);
+      if (inContest) {
+        const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
+        LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+        LastModeCode = PADRIGHT(band.modeCode, 2);
+        IndexEntryBuffer.bytes[12] = LastBandCode;
+        std::memcpy(IndexEntryBuffer.bytes.data() + 13, LastModeCode.data(), 2);
+        if (tracksMultipliers) {
+          contest::MULTKEY(fileSlot);
+          std::string key = contest::MultKey;
+          std::int16_t isNew = 0;
+          contest::CHECKNEWMULT(key, -1, isNew);
+        }
+      }
+      const std::int32_t k = rec.noteRecordNumber();
+      if (k > NoteCount && k <= QsoCount) NoteCount = k;
+      if (rec.isDeleted()) {
+        deletedSeen = true;
+        std::memset(IndexEntryBuffer.bytes.data(), ' ', CallIndexEntry::CALL_WIDTH);
+      }
+      if (repairRecord(rec) && !log->write(i, rec.write()) && failure.empty()) failure = log->lastError();
+      CallIndex[i] = IndexEntryBuffer;
+      loaded = i;
+    }
+  }
+  if (log) log->flush();
+  if (!failure.empty())
+    ui::showError("Could not repair the QSOs of " + LogFolder + LogName + "\\n" + failure);
+
+  if (NoteCount > 0) COMPACTNOTEPAD();
+  ui::holdTick(0);
+  LastLogCallsign = loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
+  ui::closeSplash();
+
+  askNextSerial();
+  if (deletedSeen) {
+    std::string text = "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.";
+    if (inContest)
+      text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
+    ui::showMessage(text, 48, "Win-ZOL* 1.00");
+  }
+  askOperator();
+  SETAWARDFILENAMES();
+  ui::drawLogHeader();
+}
+
+void READQSO(std::int32_t n) {
+  QsoRecord& rec = QsoBuffer[fileSlot];
+  std::string image;
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (!log || !log->read(n, image)) {
+    rec.blank();
+    return;
+  }
+  rec = QsoRecord::read(image);
+  if (rec.isDeleted()) {
+    rec.set(qso::callsign, "DELETED");
+    for (qso::Field f : {qso::reportSent, qso::reportRcvd, qso::frequency, qso::mode, qso::name, qso::qth,
+                         qso::state, qso::country})
+      rec.clear(f);
+  }
+}
+
+bool SAVEQSO(std::int32_t n) {
+  QsoRecord& screen = QsoBuffer[screenSlot];
+  if (shell::StrictDateCheck) {
+    const std::string_view date = screen.raw(qso::qsoDate);
+    const int year = static_cast<int>(VAL(date.substr(0, 4)));
+    const int month = static_cast<int>(VAL(date.substr(4, 2)));
+    const int day = static_cast<int>(VAL(date.substr(6, 2)));
+    if (INVALIDDATE(year, month, day) != 0 &&
+        ui::getAnswer("Please verify that the QSO date is a valid date.\r\n\r\nStore the QSO entry as-is", 2, 32) != 1) {
+      FullRedraw = true;
+      return false;
+    }
+  }
+  if (n < 1 || n > QsoCount + 1) return false;
+
+  CallIndexEntry entry = IndexEntryBuffer;
+  if (screen.isDeleted()) {
+    std::memset(entry.bytes.data(), ' ', CallIndexEntry::CALL_WIDTH);
+  } else {
+    ui::setScreenBusy(true);
+    if (shell::PromptFreq) {
+      std::string frequency(screen.raw(qso::frequency));
+      CHECKBAND(frequency);
+      screen.set(qso::frequency, frequency);
+    }
+    std::string mode(screen.raw(qso::mode));
+    CHECKMODE(mode);
+    screen.set(qso::mode, mode);
+    std::memcpy(entry.bytes.data(), screen.raw(qso::callsign).data(), CallIndexEntry::CALL_WIDTH);
+    ui::setScreenBusy(false);
+  }
+  entry.bytes[12] = LastBandCode;
+  std::memcpy(entry.bytes.data() + 13, PADRIGHT(LastModeCode, 2).data(), 2);
+  IndexEntryBuffer = entry;
+
+  // The record goes to the disk first; the count and the index follow only a write
+  // that is there to stay, so that they always describe the file.
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (!log || !log->write(n, screen.write()) || !log->flush()) {
+    const std::string reason = log ? log->lastError() : std::string("The logbook is not open.");
+    ui::showError("Could not save QSO in file " + LogFolder + LogName + "\\n" + reason);
+    return false;
+  }
+  if (n > QsoCount) {
+    QsoCount = n;
+    CallIndex.resize(static_cast<std::size_t>(QsoCount) + 1);
+    LogSortField = 0;
+    LastLogCallsign = std::string(screen.raw(qso::callsign));
+  }
+  CallIndex[n] = entry;
+  LastSavedQso = screen;
+  if (QsoCount == 1) ui::updateMenuStates();
+  return true;
+}
+
+}  // namespace zol::logbook

@@ -1,0 +1,68 @@
+// The callsign notepad: six lines of 80 characters per QSO (the logbook's .NOT file,
+// addressed by the QSO's noteNumber) or, with [Notepads] "For Callsign" "YES", per
+// callsign for every logbook of the folder (CALLNOTE.DAT says which callsign owns which
+// record of CALLNOTE.NOT).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zol::logbook {
+
+// The note number of the QSO in QsoBuffer `slot` (0 = none). Per callsign, CALLNOTE.DAT
+// is (re)opened, NoteCount becomes its entry count, and it stays open for the caller
+// (closeCallNotes()).
+void FINDNOTEPAD(int slot, std::int32_t& number);
+
+// Shows (showOnly non-zero) or edits the note of the QSO on the screen in a box from
+// screen row `row`.
+void EDITNOTEPAD(int row, int showOnly);
+
+// Why a note is deleted: the operator deletes the note itself, or the QSO that carries
+// it is being deleted. A callsign's shared note outlives the deletion of one of its QSOs.
+enum class NoteDeletion { Note, Qso };
+// Deletes the note of the QSO on the screen.
+void DELETENOTEPAD(NoteDeletion why = NoteDeletion::Note);
+
+// Renumbers the notes of the logbook 1 to m in QSO order and drops blank or unused ones
+// (per-QSO notes only). The notes file is replaced crash-safely.
+void COMPACTNOTEPAD();
+
+// Closes CALLNOTE.DAT when FINDNOTEPAD left it open.
+void closeCallNotes();
+
+// Finishes a note compaction that was cut short (the program ended in the middle): the
+// QSOs get their new note numbers and the notes file its new contents. Nothing happens
+// when none was cut short. Run when the logbook is opened.
+void finishNoteCompaction();
+
+// The notes file of the logbook in use: LogFolder + "CALLNOTE.NOT" per callsign,
+// else LogFolder + LogName + ".NOT".
+std::string notesFilePath();
+bool notesPerCallsign();
+
+// Where the notepad editor meets the console. An unwired hook does what is written
+// beside it.
+struct NotepadHooks {
+  // Draws the note over rows row to row + 5 (its 480 characters). Unwired: on the screen.
+  std::function<void(int row, const std::string& text, bool editing)> drawNote;
+  // Draws the editor's title lines above the box (rows row - 2 and row - 1). Unwired: on
+  // the screen.
+  std::function<void(int row)> drawEditorTitle;
+  // Edits one 80-character line at screen row `row` (the field editor); returns the
+  // action code: the line number plus the exit code of the key (Esc above 9000, F1 1901
+  // to 9000, F2 to F4 1601 to 1900, otherwise the next line number to edit). Unwired:
+  // the edit ends as if Esc was pressed.
+  std::function<int(int row, int lineNumber, std::string& line)> editLine;
+  // Sets the screen state while the editor runs (20), and back; returns the state before.
+  // Unwired: the shell's ScreenState.
+  std::function<int(int state)> setScreenState;
+};
+inline NotepadHooks notepadHooks;
+
+// Called after each step of a note compaction (1 the journal is written, 2 the QSOs are
+// renumbered, 3 the notes file is replaced); lets a test end the program in between.
+inline std::function<void(int step)> noteCompactionCheckpoint;
+
+}  // namespace zol::logbook

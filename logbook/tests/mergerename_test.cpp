@@ -1,0 +1,227 @@
+// Merging, renaming and trimming logbooks on real files.
+#include "common/ini.h"
+#include "logbook/tests/logfiles_fixture.h"
+
+namespace zol::logbook::testing {
+namespace {
+
+QsoRecord withNote(QsoRecord q, int note) {
+  q.set(qso::noteNumber, std::to_string(note));
+  return q;
+}
+
+TEST_F(LogfilesTest, MergeAppendsQsosWithTheirNotes) {
+  writeLog("MAIN", {withNote(makeQso("DL1ABC"), 1), makeQso("F5XYZ")});
+  writeFile(logs + "MAIN.NOT", noteText("main note"));
+  QsoRecord gone = withNote(makeQso("GONE"), 3);
+  gone.setDeleted(true);
+  writeLog("OTHER", {withNote(makeQso("K1AAA"), 2), withNote(makeQso("K2BBB"), 1), gone, makeQso("K3CCC")});
+  writeFile(logs + "OTHER.NOT", noteText("other one") + noteText("other two") + noteText(""));
+  open("MAIN");
+  ASSERT_EQ(NoteCount, 1);
+
+  answers.push_back(1);
+  std::string path = logs + "OTHER.ADI";
+  MERGELOG(path);
+  EXPECT_EQ(path, logs + "OTHER.LOG");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("MERGE logbook QSOs from \\n " + UCASE(logs) + "OTHER.LOG"), std::string::npos);
+  EXPECT_EQ(shell::cancelFlag, 0);
+  ASSERT_EQ(QsoCount, 6);
+  const auto disk = readLog("MAIN");
+  ASSERT_EQ(disk.size(), 6u);
+  const auto notes = readNotes(logs + "MAIN.NOT");
+  auto noteOf = [&](int i) {
+    const int k = disk[i].noteRecordNumber();
+    return k > 0 && k <= static_cast<int>(notes.size()) ? notes[k - 1] : std::string("-");
+  };
+  EXPECT_EQ(noteOf(0), "main note");
+  EXPECT_EQ(noteOf(2), "other two");
+  EXPECT_EQ(noteOf(3), "other one");
+  EXPECT_EQ(disk[4].get(qso::noteNumber), "0");  // its note was blank
+  EXPECT_TRUE(disk[4].isDeleted());              // copied as deleted
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("K3CCC", 12)), 6);
+  EXPECT_EQ(readLog("OTHER").size(), 4u);  // the other logbook is left alone
+}
+
+TEST_F(LogfilesTest, MergeRefusals) {
+  writeLog("MAIN", {makeQso("DL1ABC")});
+  writeFile(logs + "ODD.LOG", std::string(300, 'x'));
+  writeLog("OK", {makeQso("K1AAA")});
+  open("MAIN");
+  const std::string before = readFile(logs + "MAIN.LOG");
+  struct Case { std::string path; int answer; const char* error; };
+  const Case cases[] = {{logs + "ODD", 1, "Error reading "},
+                        {logs + "MISSING", 1, "Error reading "},
+                        {logs + "MAIN", 1, "Cannot merge a log with itself!"},
+                        {logs + "OK", 0, nullptr},
+                        {logs + "OK", -1, nullptr}};
+  for (const auto& c : cases) {
+    errors.clear();
+    shell::cancelFlag = 0;
+    answers = {c.answer};
+    std::string path = c.path;
+    MERGELOG(path);
+    EXPECT_NE(shell::cancelFlag, 0) << c.path;
+    if (c.error) {
+      ASSERT_EQ(errors.size(), 1u) << c.path;
+      EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    }
+    EXPECT_EQ(readFile(logs + "MAIN.LOG"), before);
+    EXPECT_EQ(QsoCount, 1);
+  }
+  EXPECT_FALSE(exists(logs + "MISSING.LOG"));  // a refused merge creates nothing
+}
+
+// With notes per callsign the shared notes file is in use; merged notes must not land
+// on its records.
+TEST_F(LogfilesTest, MergeInPerCallsignModeKeepsSharedNotes) {
+  shell::NotepadPerCallsign = -1;
+  writeLog("MAIN", {makeQso("DL1ABC")});
+  writeFile(logs + "CALLNOTE.DAT", PADRIGHT("DL1ABC", 12) + PADRIGHT("F5XYZ", 12));
+  writeFile(logs + "CALLNOTE.NOT", noteText("shared one") + noteText("shared two"));
+  writeLog("OTHER", {withNote(makeQso("K1AAA"), 1), withNote(makeQso("K2BBB"), 2)});
+  writeFile(logs + "OTHER.NOT", noteText("later one") + noteText("later two"));
+  open("MAIN");
+  answers.push_back(1);
+  std::string path = logs + "OTHER";
+  MERGELOG(path);
+  ASSERT_EQ(QsoCount, 3);
+  EXPECT_EQ(readNotes(logs + "CALLNOTE.NOT"), (std::vector<std::string>{"shared one", "shared two"}));
+  const auto disk = readLog("MAIN");
+  const auto own = readNotes(logs + "MAIN.NOT");
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(own[disk[1].noteRecordNumber() - 1], "later one");
+  EXPECT_EQ(own[disk[2].noteRecordNumber() - 1], "later two");
+}
+
+TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
+  writeLog("OLD", {makeQso("DL1ABC")});
+  writeFile(logs + "OLD.NOT", noteText("n"));
+  writeFile(logs + "OLD.TRK", "RIG\r\n");
+  writeFile(logs + "OLD.BAK", "bak");
+  writeFile(home + "Awards/OLD.DXC", "dxcc");
+  writeFile(home + "Awards/OLD.W_S", "was copy");
+  writeFile(logs + "CALLNOTE.DAT", "DL1ABC      ");
+  writeLog("OTHER", {makeQso("K1AAA")});
+  open("OTHER");
+  open("OLD");
+  ASSERT_EQ(shell::RecentLogs[2], logs + "OTHER");
+
+  inputs.push_back("NEWNAME.LOG");
+  RENAMELOG();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(LogName, "NEWNAME");
+  for (const char* ext : {".LOG", ".NOT", ".TRK", ".BAK"}) {
+    EXPECT_TRUE(exists(logs + "NEWNAME" + ext)) << ext;
+    EXPECT_FALSE(exists(logs + std::string("OLD") + ext)) << ext;
+  }
+  EXPECT_EQ(readFile(home + "Awards/NEWNAME.DXC"), "dxcc");
+  EXPECT_EQ(readFile(home + "Awards/NEWNAME.W_S"), "was copy");
+  EXPECT_FALSE(exists(home + "Awards/OLD.DXC"));
+  EXPECT_TRUE(exists(logs + "CALLNOTE.DAT"));
+  EXPECT_EQ(TrackLabel, "RIG");
+  EXPECT_EQ(QsoCount, 1);
+  EXPECT_EQ(shell::RecentLogs[1], logs + "NEWNAME");
+  EXPECT_EQ(shell::RecentLogs[2], logs + "OTHER");
+  EXPECT_EQ(shell::RecentLogs[3], "");
+  EXPECT_EQ(awards::AwardFileNames[awards::WPX_FILE], home + "Awards/NEWNAME.WPX");
+}
+
+TEST_F(LogfilesTest, RenameNeverOverwrites) {
+  writeLog("OLD", {makeQso("DL1ABC")});
+  writeFile(home + "Awards/OLD.WAS", "old was");
+  struct Case { const char* existing; const char* typed; const char* error; };
+  const Case cases[] = {
+      {"Logs/TAKEN.LOG", "TAKEN", "Sorry, that logbook name already exists"},
+      {"Logs/taken.log", "TAKEN", "Sorry, that logbook name already exists"},
+      {"Logs/TAKEN.NOT", "TAKEN", "Sorry, that logbook name already exists\\n"},
+      {"Logs/TAKEN.TRK", "TAKEN", "Sorry, that logbook name already exists\\n"},
+      {"Awards/TAKEN.WAS", "TAKEN", "Sorry, that logbook name already exists\\n"},
+      {"Awards/TAKEN.I_T", "TAKEN", "Sorry, that logbook name already exists\\n"},
+      {nullptr, "../escape", "Sorry, that is not a valid logbook name"},
+  };
+  for (const auto& c : cases) {
+    stdfs::remove_all(home + "Logs/TAKEN.NOT");
+    for (const char* f : {"Logs/TAKEN.LOG", "Logs/taken.log", "Logs/TAKEN.NOT", "Logs/TAKEN.TRK",
+                          "Awards/TAKEN.WAS", "Awards/TAKEN.I_T"})
+      stdfs::remove(home + f);
+    if (c.existing) writeFile(home + c.existing, "keep me");
+    open("OLD");
+    errors.clear();
+    inputs = {c.typed};
+    RENAMELOG();
+    ASSERT_EQ(errors.size(), 1u) << c.typed;
+    EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    if (c.existing) {
+      EXPECT_EQ(readFile(home + c.existing), "keep me");
+    }
+    EXPECT_EQ(LogName, "OLD");
+    EXPECT_TRUE(exists(logs + "OLD.LOG"));
+    EXPECT_EQ(readFile(home + "Awards/OLD.WAS"), "old was");
+  }
+}
+
+TEST_F(LogfilesTest, RenameCancelled) {
+  writeLog("OLD", {makeQso("DL1ABC")});
+  open("OLD");
+  for (const char* typed : {static_cast<const char*>(nullptr), "   "}) {
+    messages.clear();
+    inputs.clear();
+    if (typed) inputs.push_back(typed);
+    RENAMELOG();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "(No action taken)");
+    EXPECT_TRUE(exists(logs + "OLD.LOG"));
+  }
+}
+
+TEST_F(LogfilesTest, DeleteRangeMarksAndSorts) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 1; i <= 50; ++i)
+    qsos.push_back(makeQso("K" + std::to_string(i), "20240101", PADLEFT(std::to_string(100000 - i), 6)));
+  writeLog("D", qsos);
+  open("D");
+  ranges.push_back({10, 12});
+  answers.push_back(1);
+  DELETEQSORANGE();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "DELETE QSOs 10 to 12 from your log");
+  EXPECT_EQ(QsoCount, 47);
+  EXPECT_EQ(LogSortField, 3);
+  EXPECT_EQ(logtools::SortDescription, "DATE/TIME after DELETIONS");
+  const auto disk = readLog("D");
+  ASSERT_EQ(disk.size(), 47u);
+  EXPECT_EQ(disk[0].get(qso::callsign), "K50");  // sorted by date and time
+  for (const auto& q : disk) {
+    EXPECT_FALSE(q.isDeleted());
+    EXPECT_NE(q.get(qso::callsign), "K11");
+  }
+  EXPECT_EQ(readLog("D").size(), 47u);
+  EXPECT_EQ(readFile(logs + "D.BAK").size(), 50u * QsoRecord::SIZE);
+
+  ranges.push_back({0, 99999});
+  answers.push_back(1);
+  questions.clear();
+  DELETEQSORANGE();
+  EXPECT_EQ(questions[0], "DELETE QSOs 1 to 47 from your log");
+  EXPECT_EQ(QsoCount, 0);
+}
+
+TEST_F(LogfilesTest, DeleteRangeDeclined) {
+  writeLog("D", {makeQso("A1"), makeQso("A2")});
+  open("D");
+  const std::string before = readFile(logs + "D.LOG");
+  DELETEQSORANGE();  // range box cancelled
+  EXPECT_NE(shell::cancelFlag, 0);
+  shell::cancelFlag = 0;
+  ranges.push_back({1, 2});
+  answers.push_back(0);
+  DELETEQSORANGE();
+  EXPECT_EQ(readFile(logs + "D.LOG"), before);
+  EXPECT_EQ(QsoCount, 2);
+  EXPECT_FALSE(exists(logs + "D.BAK"));
+}
+
+}  // namespace
+}  // namespace zol::logbook::testing

@@ -1,0 +1,30 @@
+// What the logbook search, sort and printing offer the rest of the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "logtools/state.h"
+
+namespace zol::logtools {
+
+// Sorts the open logbook by its sort field (logbook::LogSortField; 3 = date and time,
+// a negative value the same field without a closing report). The logbook is copied to
+// its .BAK file first and rewritten without its deleted QSOs, then made current again,
+// which reloads the QSO count and the call index.
+void SORTLOG();
+
+// Clears rows 2 to 5, columns 28 to 50 of the logging screen, draws a 22-character rule
+// at row 3, column 28 and blanks 24 characters at row 11, column 58.
+void CLEARUPPERBOX();
+// With "StoreQSLSentDate" on, a QSO of that slot whose QSL SENT is Y, D, B or M and
+// whose INFO field is empty gets "<QSL: " and today's date in INFO.
+void STAMPQSLDATE(int slot);
+
+// The logbook search (ScreenState 8). Not available yet: the operator is told so.
+void SEARCHLOG(int mode);
+
+// What the search asks of the console: a message box. Unwired: nothing shown.
+inline std::function<void(const std::string& text, const std::string& title)> showSearchMessage;
+
+}  // namespace zol::logtools

@@ -14,6 +14,7 @@
 #include "logbook/logfiles_ui.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
+#include "shell/fieldeditor.h"
 #include "shell/state.h"
 
 namespace zol::logbook {
@@ -163,6 +164,16 @@ void drawEditorTitle(int row) {
   MHPRNTNT("or <F4> to DELETE NOTEPAD \xC3", row - 1, 46, shell::mainColor);
 }
 
+// One line of the note in the field editor (whole-line mode); the action code it leaves.
+int editLine(int row, int lineNumber, std::string& text) {
+  if (notepadHooks.editLine) return notepadHooks.editLine(row, lineNumber, text);
+  shell::ActionCode = lineNumber;
+  shell::editWholeLine = true;
+  shell::EDITFIELD(row, 1, text);
+  text = PADRIGHT(text, NoteRecord::LINE_WIDTH);
+  return shell::ActionCode;
+}
+
 int setScreenState(int state) {
   if (notepadHooks.setScreenState) return notepadHooks.setScreenState(state);
   const int before = shell::ScreenState;
@@ -242,7 +253,7 @@ void EDITNOTEPAD(int row, int showOnly) {
   int line = 1;
   for (;;) {
     std::string text(NoteBuffer.line(static_cast<std::size_t>(line)));
-    const int code = notepadHooks.editLine ? notepadHooks.editLine(row + line - 1, line, text) : 9000 + line;
+    const int code = editLine(row + line - 1, line, text);
     NoteBuffer.setLine(static_cast<std::size_t>(line), text);
     if (code > 9000) {
       NoteCount = rememberedCount;

@@ -53,7 +53,7 @@ struct NotepadHooks {
   // Edits one 80-character line at screen row `row` (the field editor); returns the
   // action code: the line number plus the exit code of the key (Esc above 9000, F1 1901
   // to 9000, F2 to F4 1601 to 1900, otherwise the next line number to edit). Unwired:
-  // the edit ends as if Esc was pressed.
+  // the field editor.
   std::function<int(int row, int lineNumber, std::string& line)> editLine;
   // Sets the screen state while the editor runs (20), and back; returns the state before.
   // Unwired: the shell's ScreenState.

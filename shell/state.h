@@ -174,6 +174,8 @@ inline std::int16_t ScreenState = SCREEN_LOGGING;
 inline std::int32_t quitFlag = 0;     // set once the shutdown callback has run
 inline std::int32_t menuRequest = 0;  // the pull-down menu is to be opened
 inline std::int16_t contestMode = 0;
+// While positive the background tick only counts it down (boxes and menus are up).
+inline std::int64_t tickHoldOff = 0;
 
 }  // namespace zol::shell
 
@@ -233,12 +235,6 @@ struct ScreenLinks {
   std::function<void(bool)> setEditFromPane;
   std::function<void(std::int32_t)> setEditQsoNumber;
   std::function<bool()> awardStatusViewShown;     // an award view opened from the pane is up
-  std::function<std::string()> screenCallsign;    // the on-screen QSO's callsign
-  std::function<std::string()> screenOperator;    // its operator callsign (9 characters)
-  std::function<void(const std::string&)> setScreenOperator;
-  std::function<void()> saveScreenQsoForSpot;     // the screen QSO into slot 4
-  std::function<std::string()> screenFrequency;   // 9 characters
-  std::function<std::string()> screenMode;        // 4 characters
   std::function<void()> drawLogHeader;            // DRAWLOGHEADER
   std::function<void()> drawStatusPanel;          // DRAWSTATUSPANEL
   std::function<void()> drawSpotPanel;            // DRAWSPOTPANEL
@@ -255,10 +251,6 @@ struct ScreenLinks {
   std::function<bool()> spotFound;                // the last QSY found a spot; unwired: no
   std::function<void()> clearSpotFound;
   std::function<void(const std::string&)> qsyFromSpotLine;  // QSYFROMSPOTLINE
-  // ---- operators ----
-  // GETOPERATORS: the chosen operator callsign, or nothing when the choice was cancelled.
-  std::function<std::optional<std::string>(const std::string& settingsPath, const std::string& current)>
-      chooseOperator;
 };
 inline ScreenLinks screenLinks;
 

@@ -1,0 +1,660 @@
+#include "shell/fieldeditor.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/basic.h"
+#include "common/clipboard.h"
+#include "common/dialogs.h"
+#include "common/screen.h"
+#include "logbook/state.h"
+#include "platform/console/console.h"
+#include "shell/menustates.h"
+#include "shell/menutree.h"
+#include "shell/mousemaps.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::shell {
+
+namespace {
+
+using console::KeyEvent;
+using Kind = KeyAction::Kind;
+using Form = KeyAction::Form;
+
+KeyAction exitWith(int code, Form form = Form::Add) {
+  KeyAction a;
+  a.kind = Kind::Exit;
+  a.code = code;
+  a.form = form;
+  return a;
+}
+
+KeyAction simple(Kind kind) {
+  KeyAction a;
+  a.kind = kind;
+  return a;
+}
+
+// Control characters and the extended keys that share their numbers.
+KeyAction byNumber(int k, const KeyEvent& key, const KeyContext& c) {
+  const bool ctrl = key.ctrl();
+  const auto needsLog = [&](int code) { return c.logbookHasQsos ? exitWith(code) : simple(Kind::Ignore); };
+  switch (k) {
+    case 13: return ctrl && c.loggingScreen ? exitWith(exitcode::CTRL_M) : exitWith(exitcode::NEXT);
+    case 9:
+      if (ctrl) return exitWith(exitcode::CTRL_I, Form::Bare);
+      return exitWith(key.shift() ? exitcode::PREVIOUS : exitcode::NEXT);
+    case 8: return ctrl && c.loggingScreen ? exitWith(exitcode::CTRL_H) : simple(Kind::Backspace);
+    case 10: {
+      if (!ctrl) return simple(Kind::Ignore);
+      KeyAction a = exitWith(exitcode::CTRL_J, Form::Bare);
+      a.clearsReturnField = true;
+      return a;
+    }
+    case 27: return exitWith(exitcode::ESC);
+    case 1: return exitWith(exitcode::CTRL_A);
+    case 19: return exitWith(exitcode::fKey(1));  // Ctrl-S saves as F1 does
+    case 15: return exitWith(exitcode::CTRL_O);
+    case 16: return exitWith(exitcode::CTRL_P, Form::Bare);
+    case 2: return exitWith(exitcode::CTRL_B, Form::Bare);
+    case 17: return exitWith(exitcode::CTRL_Q);
+    case 7: return exitWith(exitcode::CTRL_G);
+    case 20: return exitWith(exitcode::CTRL_T);
+    case 18: return needsLog(exitcode::CTRL_R);
+    case 23: return needsLog(exitcode::CTRL_W);
+    case 11: return exitWith(exitcode::CTRL_K);
+    case 6: return needsLog(exitcode::CTRL_F);
+    case 12: return needsLog(exitcode::CTRL_L);
+    case 5: return needsLog(exitcode::CTRL_E);
+    case 4: return exitWith(exitcode::CTRL_D);
+    case 3: return simple(Kind::Copy);
+    case 24: return simple(Kind::Cut);
+    case 22: return simple(Kind::Paste);
+    case 25: return exitWith(725, Form::Bare);  // Ctrl-Y, the number of Alt-P
+    default: return simple(Kind::Ignore);
+  }
+}
+
+// Alt with a letter, by the letter's scan code: the bare codes of the logging screen.
+int altLetterCode(int scan) {
+  switch (scan) {
+    case 16: return 720;  // Q
+    case 48: return 723;  // B
+    case 50: return 724;  // M
+    case 25: return 725;  // P
+    case 19: return 727;  // R
+    case 44: return 728;  // Z
+    case 32: return 732;  // D
+    case 34: return 734;  // G
+    case 17: return 744;  // W
+    case 45: return 745;  // X
+    default: return 0;
+  }
+}
+
+bool isMenuLetter(int scan) {
+  switch (scan) {
+    case 33: case 18: case 24: case 47: case 46: case 30: case 31: case 35: return true;  // F E O V C A S H
+    default: return false;
+  }
+}
+
+}  // namespace
+
+KeyAction classifyKey(const KeyEvent& key, const KeyContext& c) {
+  // The numeric keypad as the keyer's memory keys.
+  if (c.keypadKeyer && c.loggingScreen && key.vk >= 96 && key.vk <= 111) {
+    KeyAction a = exitWith(exitcode::KEYER_BASE - 96 + key.vk, Form::Set);
+    a.immediate = true;
+    return a;
+  }
+  if (!key.extended()) {
+    if (key.ch < 32) return byNumber(key.ch, key, c);
+    KeyAction a = simple(Kind::Character);
+    a.ch = key.ch;
+    return a;
+  }
+
+  const int scan = key.scan;
+  // Ctrl (or Alt) with a key of the digit row: the keyer memories.
+  if (scan >= 2 && scan <= 12) return exitWith(1 + scan + 4998, Form::Set);
+  if (key.alt()) {
+    if (isMenuLetter(scan)) {
+      if (c.menuKeysOpenMenu) return simple(Kind::Menu);
+      if (c.contestMode) return simple(Kind::Leave);
+    } else if (c.contestMode) {
+      return simple(Kind::Leave);
+    }
+  }
+  if (key.ctrl() && scan >= 59 && scan <= 68) return exitWith(exitcode::ctrlFKey(scan - 58), Form::Set);
+
+  switch (scan) {
+    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68:
+      return exitWith(exitcode::fKey(scan - 58));
+    case 87: return exitWith(exitcode::F11);
+    case 88: return exitWith(exitcode::F12);
+    case 71: return simple(Kind::Home);
+    case 79: return simple(Kind::End);
+    case 75: return simple(Kind::Left);
+    case 77: return simple(Kind::Right);
+    case 72: return exitWith(exitcode::PREVIOUS);
+    case 80: return exitWith(exitcode::NEXT);
+    case 73: return exitWith(exitcode::PGUP);
+    case 81: return exitWith(exitcode::PGDN);
+    case 15: return exitWith(exitcode::PREVIOUS);  // Shift-Tab
+    case 82:
+      if (key.shift()) return simple(Kind::Paste);
+      if (key.ctrl()) return simple(Kind::Copy);
+      return simple(Kind::Insert);
+    case 83: return key.shift() ? simple(Kind::Cut) : simple(Kind::Delete);
+    // In a terminal a quick second Esc arrives as Alt-Esc; by number it would be Ctrl-A.
+    case 1: return exitWith(exitcode::ESC);
+    default: break;
+  }
+  if (const int bare = altLetterCode(scan)) return exitWith(bare, Form::Bare);
+  if (scan < 32) return byNumber(scan, key, c);
+  return simple(Kind::Ignore);
+}
+
+namespace {
+
+bool isSeparatorChar(unsigned char ch) {
+  return ch == ':' || ch == '-' || ch == '/' || ch == ';' || ch == '\\' || ch == ',' || ch == '.';
+}
+
+unsigned char upper(unsigned char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<unsigned char>(ch - 32) : ch; }
+
+// One line of pasted text: control characters (tabs and the like) become blanks.
+std::string pasteLine(std::string_view line) {
+  std::string out(line);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  return out;
+}
+
+// Splits off the first line of a clipboard text; lines end at CR LF, LF or CR.
+std::string takeFirstLine(std::string& text) {
+  const auto end = text.find_first_of("\r\n");
+  if (end == std::string::npos) {
+    std::string line = std::move(text);
+    text.clear();
+    return line;
+  }
+  std::string line = text.substr(0, end);
+  std::size_t next = end + 1;
+  if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  text.erase(0, next);
+  return line;
+}
+
+class Editor {
+ public:
+  Editor(int row, int column, std::string& text) : con_(console::current()), row_(row), text_(text) {
+    column_ = column;
+    firstKeyReplaces_ = keyboardAction != 0;
+    if (column < 1) {
+      column_ = std::max(1, -column);
+      firstKeyReplaces_ = false;
+      startAtEnd_ = true;
+    }
+  }
+
+  void run();
+
+ private:
+  struct Mask {
+    bool on = false;
+    bool dateOrTime = false;
+    bool iota = false;
+    char separator = '-';
+    int first = 0, second = 0;
+    bool at(int pos) const { return on && (pos == first || pos == second); }
+  };
+
+  KeyContext context() const;
+  void setUp();
+  void draw(int colour);
+  void placeCursor();
+  std::optional<KeyEvent> nextKey();
+  void handleMouse(const console::MouseEvent& m);
+  void apply(const KeyAction& a);
+  void typeCharacter(unsigned char ch);
+  bool copyToClipboard();
+  void cut();
+  void paste();
+  void finishPass();
+  void showOverflow();
+  void finish(const KeyAction& a) { exit_ = a; }
+  void endField(const KeyAction& a);
+  int length() const { return static_cast<int>(text_.size()); }
+
+  console::Console& con_;
+  int row_;
+  int column_ = 1;
+  std::string& text_;
+  int maxPlusOne_ = 80;  // the text holds at most this minus one characters
+  int width_ = 2;
+  Mask mask_;
+  int pos_ = 1;          // 1-based cursor position in the text
+  int previousPos_ = 1;
+  bool firstKeyReplaces_ = false;
+  bool startAtEnd_ = false;  // the cursor starts after the text
+  bool overflowShown_ = false;
+  bool lastWasMouse_ = false;
+  bool advance_ = false;             // the key moves the cursor one place on
+  std::optional<KeyAction> exit_;    // what ends the field
+  bool leave_ = false;               // the editor returns without the normal end of a field
+};
+
+KeyContext Editor::context() const {
+  KeyContext c;
+  c.loggingScreen = ScreenState == SCREEN_LOGGING;
+  c.logbookHasQsos = logbook::QsoCount >= 1;
+  c.keypadKeyer = NumericKeypad != 0 && station::KeyerPortChoice > 0;
+  const bool editing = (screenLinks.editByNumber && screenLinks.editByNumber()) ||
+                       (screenLinks.editFromNetList && screenLinks.editFromNetList());
+  c.menuKeysOpenMenu = !editing;
+  c.contestMode = contestMode != 0;
+  return c;
+}
+
+void Editor::setUp() {
+  const int cursorSize = con_.cursor().size;
+  if (insertMode) {
+    if (cursorSize != 25) con_.setCursorSize(25);
+  } else if (cursorSize < 50) {
+    con_.setCursorSize(100);
+  }
+
+  const int passed = length();
+  maxPlusOne_ = passed + 1;
+  if (editWholeLine || maxPlusOne_ < 2 || maxPlusOne_ > 79) maxPlusOne_ = 80;
+  width_ = std::max(passed, 2);
+
+  if (editDateMask) {
+    const std::string& name = DateFormatName;
+    const auto first = name.find('-');
+    if (first != std::string::npos) {
+      mask_.on = mask_.dateOrTime = true;
+      mask_.first = static_cast<int>(first) + 1;
+      const auto second = name.size() > 5 ? name.find('-', 5) : std::string::npos;
+      mask_.second = second == std::string::npos ? 0 : static_cast<int>(second) + 1;
+    }
+  } else if (editTimeMask) {
+    mask_ = {true, true, false, ':', 3, 6};
+  } else if (editIotaMask) {
+    mask_ = {true, false, true, '-', 3, 10};
+  }
+
+  text_ = RTRIM(text_);
+  pos_ = startAtEnd_ ? length() + 1 : 1;
+  previousPos_ = pos_;
+  draw(editHighlight ? editColor : 0);
+  if (!cursorFrozen) {
+    con_.showCursor(true);
+    con_.setCursor(row_, column_);
+    editorCursorColumn = column_;
+  }
+  returnField = static_cast<std::int16_t>(ActionCode < 36 ? ActionCode : 1);
+}
+
+void Editor::draw(int colour) {
+  if (editHighlight) con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colour);
+  else con_.write(row_, column_, text_, colour);
+}
+
+void Editor::placeCursor() {
+  const int col = std::min(column_ + pos_ - 1, 80);
+  if (!cursorFrozen && col != editorCursorColumn && !lastWasMouse_) {
+    con_.setCursor(row_, col);
+    editorCursorColumn = col;
+  }
+}
+
+void Editor::run() {
+  setUp();
+  for (;;) {
+    if (quitFlag) return;
+    if (mask_.at(pos_)) pos_ += pos_ > previousPos_ ? 1 : -1;
+    if (pos_ < 1) pos_ = 1;
+    previousPos_ = pos_;
+    placeCursor();
+
+    if (const std::optional<KeyEvent> key = nextKey()) {
+      apply(classifyKey(*key, context()));
+      if (!exit_ && !leave_) finishPass();
+    }
+    if (leave_) return;
+    if (exit_) {
+      endField(*exit_);
+      return;
+    }
+  }
+}
+
+// The next key, from a pending Edit menu request or from the console. Mouse events are
+// handled here; they end the editor or are ignored, and give no key.
+std::optional<KeyEvent> Editor::nextKey() {
+  if (pendingCopy) {
+    pendingCopy = false;
+    return KeyEvent{3, 0, 0, 0};
+  }
+  if (pendingCut) {
+    pendingCut = false;
+    return KeyEvent{24, 0, 0, 0};
+  }
+  if (pendingPaste) {
+    pendingPaste = false;
+    return KeyEvent{22, 0, 0, 0};
+  }
+  con_.flush();
+  // The pointer on the menu bar of the logging screen opens the pull-down menu.
+  if (!mouseButtonDown && ScreenState == SCREEN_LOGGING && MOUSEOVERMENU() != 0) {
+    ScreenState = SCREEN_MENU;
+    menuRequest = TRUE_FLAG;
+    editorCursorColumn = 0;
+    leave_ = true;
+    return std::nullopt;
+  }
+  if (!con_.poll(1)) return std::nullopt;
+  const std::optional<console::InputEvent> event = con_.read();
+  if (!event) return std::nullopt;
+  if (event->isMouse()) {
+    lastWasMouse_ = true;
+    handleMouse(event->mouse);
+    return std::nullopt;
+  }
+  if (!event->isKey()) return std::nullopt;
+  lastWasMouse_ = false;
+  KeyEvent key = event->key;
+  if (mask_.dateOrTime && key.ch != 0 && isSeparatorChar(key.ch)) return std::nullopt;
+  if (!key.extended()) {
+    scrollLockOn = (key.mods & console::MOD_SCROLL_LOCK) != 0;
+    UPDATEMENUSTATES();
+    mouseButtonDown = false;
+  }
+  return key;
+}
+
+void Editor::handleMouse(const console::MouseEvent& m) {
+  if (m.action == console::MouseAction::Press) {
+    // The caller enters the field again and the release is read there.
+    mouseButtonDown = true;
+    leave_ = true;
+    return;
+  }
+  if (m.action != console::MouseAction::Release) return;
+  mouseButtonDown = false;
+  if (m.button == console::BUTTON_LEFT) {
+    const bool addressEntry = lineBlock && lineBlock->addressEntry;
+    if (m.row > 1) FIELDATMOUSE();
+    int code = exitcode::STAY;
+    if (ActionCode == returnField || addressEntry) {
+      // The key's code counts from the field's base, as if the key had been pressed.
+      std::int32_t key = 0;
+      GETMOUSEKEY(m.col, m.row, key);
+      ActionCode += key;
+      if (ActionCode == exitcode::ESC) code = exitcode::ESC;
+    }
+    finish(exitWith(code));
+    return;
+  }
+  if (m.button == console::BUTTON_RIGHT) {
+    if (returnField == 13 || returnField == 14) {
+      QSLCHOICEMENU(returnField, text_);
+      returnField = 0;
+      draw(editHighlight ? editColor : 0);
+      return;
+    }
+    if (!(lineBlock && lineBlock->addressEntry)) {
+      LOGPOPUPMENU();
+      if (ActionCode != returnField) leave_ = true;
+    }
+  }
+}
+
+void Editor::apply(const KeyAction& a) {
+  advance_ = false;
+  switch (a.kind) {
+    case Kind::Ignore:
+      return;
+    case Kind::Character:
+      typeCharacter(a.ch);
+      return;
+    case Kind::Home:
+      pos_ = 1;
+      firstKeyReplaces_ = false;
+      return;
+    case Kind::End:
+      pos_ = static_cast<int>(RTRIM(text_).size()) + 1;
+      firstKeyReplaces_ = false;
+      return;
+    case Kind::Left:
+      if (pos_ <= 1) finish(a);
+      else --pos_;
+      return;
+    case Kind::Right:
+      if (pos_ <= length()) ++pos_;
+      firstKeyReplaces_ = false;
+      return;
+    case Kind::Backspace:
+      if (pos_ <= 1) {
+        finish(a);
+        return;
+      }
+      if (!mask_.on && pos_ - 2 < length()) {
+        text_.erase(static_cast<std::size_t>(pos_ - 2), 1);
+        text_ += ' ';
+      }
+      --pos_;
+      return;
+    case Kind::Delete:
+      firstKeyReplaces_ = false;
+      if (mask_.dateOrTime) {
+        finish(a);
+        return;
+      }
+      if (pos_ <= length()) {
+        text_.erase(static_cast<std::size_t>(pos_ - 1), 1);
+        text_ += ' ';
+      }
+      return;
+    case Kind::Insert:
+      if (firstKeyReplaces_) {
+        firstKeyReplaces_ = false;
+        insertMode = false;
+      } else {
+        insertMode = !insertMode;
+      }
+      con_.setCursorSize(insertMode ? 25 : 100);
+      return;
+    case Kind::Copy:
+      if (copyToClipboard()) firstKeyReplaces_ = false;
+      return;
+    case Kind::Cut:
+      cut();
+      return;
+    case Kind::Paste:
+      paste();
+      return;
+    case Kind::Exit:
+      finish(a);
+      return;
+    case Kind::Menu:
+      menuRequest = TRUE_FLAG;
+      leave_ = true;
+      return;
+    case Kind::Leave:
+      leave_ = true;
+      return;
+  }
+}
+
+void Editor::typeCharacter(unsigned char ch) {
+  if (capitalizeMode > 0) {
+    if (pos_ == 1) ch = upper(ch);
+    else if (capitalizeMode == 1 && pos_ - 2 < length() && text_[static_cast<std::size_t>(pos_ - 2)] == ' ')
+      ch = upper(ch);
+  }
+  // A separator typed right after the one the mask put in place is already there.
+  if (mask_.on && ch == static_cast<unsigned char>(mask_.separator) && mask_.at(pos_ - 1)) return;
+  const auto at = static_cast<std::size_t>(pos_ - 1);
+  // Inserting into a full field would push its last character out: refuse, as typing
+  // past the end does.
+  const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
+  if (insertMode && !mask_.on && at < text_.size() && text_.size() >= room && text_[room - 1] != ' ') {
+    showOverflow();
+    return;
+  }
+  if (at > text_.size()) text_.append(at - text_.size(), ' ');
+  if (insertMode && !mask_.on) text_.insert(at, 1, static_cast<char>(ch));
+  else if (at < text_.size()) text_[at] = static_cast<char>(ch);
+  else text_ += static_cast<char>(ch);
+  if (mask_.on && !mask_.iota && mask_.separator == ':' && pos_ == 5) text_ = text_.substr(0, 5) + ":00";
+  if (pos_ == 1 && firstKeyReplaces_) {
+    for (std::size_t i = 1; i < text_.size(); ++i) text_[i] = ' ';
+    firstKeyReplaces_ = false;
+  }
+  advance_ = true;
+}
+
+bool Editor::copyToClipboard() {
+  if (lineBlock && lineBlock->copyText) return TEXTTOCLIPBOARD(lineBlock->copyText()) == 1;
+  return TEXTTOCLIPBOARD(text_) == 1;
+}
+
+void Editor::cut() {
+  if (!copyToClipboard()) return;
+  if (lineBlock && lineBlock->clear) {
+    lineBlock->clear();
+  } else {
+    text_.assign(text_.size(), ' ');
+    firstKeyReplaces_ = true;
+  }
+  pos_ = 1;
+}
+
+void Editor::paste() {
+  std::string source;
+  if (pasteContinues) {
+    source = std::move(pasteRemainder);
+    pasteContinues = false;
+  } else if (TEXTFROMCLIPBOARD(source) != 1) {
+    return;
+  }
+  pasteRemainder.clear();
+  const std::string line = pasteLine(takeFirstLine(source));
+  pasteRemainder = std::move(source);
+  const auto at = static_cast<std::size_t>(pos_ - 1);
+  if (at > text_.size()) text_.append(at - text_.size(), ' ');
+  if (insertMode) {
+    text_.insert(at, line);
+    advance_ = true;
+  } else {
+    text_.replace(at, std::min(line.size(), text_.size() - at), line);
+    pos_ = 1;
+  }
+  firstKeyReplaces_ = false;
+  if (lineBlock && !pasteRemainder.empty() && pasteRemainder.size() > lineBlock->pasteOnAbove) {
+    pasteContinues = true;
+    pendingPaste = true;
+  }
+}
+
+void Editor::finishPass() {
+  if (static_cast<int>(text_.size()) > maxPlusOne_ - 1) text_.resize(static_cast<std::size_t>(maxPlusOne_ - 1));
+  if (editUpperCase || capitalizeMode == 2) text_ = UCASE(text_);
+
+  if (mask_.on) {
+    const auto put = [&](int position) {
+      if (position >= 1 && position <= length()) text_[static_cast<std::size_t>(position - 1)] = mask_.separator;
+    };
+    put(mask_.first);
+    if (!mask_.iota) put(mask_.second);
+  }
+
+  draw(editHighlight ? editColor : 0);
+  if (advance_) {
+    ++pos_;
+    if (pos_ > maxPlusOne_) {
+      pos_ = maxPlusOne_;
+      if (editWholeLine) {
+        finish(exitWith(exitcode::NEXT));
+        return;
+      }
+      text_.resize(static_cast<std::size_t>(maxPlusOne_ - 1));
+      showOverflow();
+      pos_ = maxPlusOne_ - 1;
+    }
+  }
+  width_ = std::max(width_, length());
+  if (pasteContinues) {
+    con_.sleep(5);
+    finish(exitWith(exitcode::NEXT));
+  }
+}
+
+// The text followed by the overflow marker (character 17).
+void Editor::showOverflow() {
+  con_.write(row_, column_, text_ + '\x11', editHighlight ? editColor : 0);
+  overflowShown_ = true;
+  if (!cursorFrozen) {
+    con_.setCursor(row_, column_);
+    editorCursorColumn = column_;
+  }
+}
+
+void Editor::endField(const KeyAction& a) {
+  if (!a.immediate) {
+    const std::int32_t base = ActionCode;
+    switch (a.form) {
+      case Form::Add: ActionCode = base + a.code; break;
+      case Form::Bare:
+        returnField = static_cast<std::int16_t>(base);
+        ActionCode = a.code;
+        break;
+      case Form::Set: ActionCode = a.code; break;
+    }
+    if (a.clearsReturnField) returnField = 0;
+    if (editHighlight) {
+      if (overflowShown_) con_.write(row_, column_, text_ + ' ', mainColor);
+      else con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), mainColor);
+    }
+    editUpperCase = editDateMask = editTimeMask = editIotaMask = false;
+  } else {
+    ActionCode = a.code;
+  }
+}
+
+}  // namespace
+
+void EDITFIELD(int row, int column, std::string& text) {
+  Editor editor(row, column, text);
+  editor.run();
+}
+
+void resetEditorState() {
+  ScreenState = SCREEN_LOGGING;
+  quitFlag = 0;
+  menuRequest = 0;
+  contestMode = 0;
+  ActionCode = 0;
+  returnField = 1;
+  editUpperCase = editDateMask = editTimeMask = editIotaMask = false;
+  editHighlight = editWholeLine = false;
+  insertMode = false;
+  cursorFrozen = false;
+  pendingCopy = pendingCut = pendingPaste = false;
+  pasteRemainder.clear();
+  pasteContinues = false;
+  mouseButtonDown = false;
+  scrollLockOn = false;
+  editorCursorColumn = 0;
+  lineBlock.reset();
+  listClickRow = 0;
+  screenLinks = ScreenLinks{};
+}
+
+}  // namespace zol::shell

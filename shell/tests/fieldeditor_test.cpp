@@ -1,0 +1,415 @@
+#include "shell/fieldeditor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/clipboard.h"
+#include "common/console_kit.h"
+#include "shell/menutree.h"
+#include "shell/tests/editor_fixture.h"
+
+namespace zol::shell {
+namespace {
+
+using testing::HeadlessScreen;
+using Form = KeyAction::Form;
+
+class FieldEditor : public HeadlessScreen {};
+
+struct ExitCase {
+  std::string key;
+  Form form;
+  int code;
+};
+
+// Every key that ends a field, as the logging screen receives it.
+const std::vector<ExitCase>& exitKeys() {
+  static const std::vector<ExitCase> cases = [] {
+    std::vector<ExitCase> c = {
+        {"Enter", Form::Add, 1},        {"Down", Form::Add, 1},          {"Tab", Form::Add, 1},
+        {"Up", Form::Add, -1},          {"Shift+Tab", Form::Add, -1},    {"PgUp", Form::Add, 500},
+        {"PgDn", Form::Add, 600},       {"F1", Form::Add, 1900},         {"F2", Form::Add, 1800},
+        {"F3", Form::Add, 1700},        {"F4", Form::Add, 1600},         {"F5", Form::Add, 1500},
+        {"F6", Form::Add, 1400},        {"F7", Form::Add, 1300},         {"F8", Form::Add, 1200},
+        {"F9", Form::Add, 1100},        {"F10", Form::Add, 1000},        {"F11", Form::Add, 900},
+        {"F12", Form::Add, 800},        {"Ctrl+S", Form::Add, 1900},     {"Esc", Form::Add, 9000},
+        {"Ctrl+A", Form::Add, 7300},    {"Ctrl+M", Form::Add, 7400},     {"Ctrl+H", Form::Add, 7500},
+        {"Ctrl+O", Form::Add, 8200},    {"Ctrl+P", Form::Bare, 8210},    {"Ctrl+I", Form::Bare, 8215},
+        {"Ctrl+Enter", Form::Bare, 8217}, {"Ctrl+B", Form::Bare, 8218},  {"Ctrl+Q", Form::Add, 8235},
+        {"Ctrl+G", Form::Add, 8270},    {"Ctrl+T", Form::Add, 8300},     {"Ctrl+R", Form::Add, 8400},
+        {"Ctrl+W", Form::Add, 8435},    {"Ctrl+K", Form::Add, 8500},     {"Ctrl+F", Form::Add, 8550},
+        {"Ctrl+L", Form::Add, 8575},    {"Ctrl+E", Form::Add, 8600},     {"Ctrl+D", Form::Add, 8700},
+        {"Alt+Q", Form::Bare, 720},     {"Alt+B", Form::Bare, 723},      {"Alt+M", Form::Bare, 724},
+        {"Alt+P", Form::Bare, 725},     {"Alt+R", Form::Bare, 727},      {"Alt+Z", Form::Bare, 728},
+        {"Alt+D", Form::Bare, 732},     {"Alt+G", Form::Bare, 734},      {"Alt+W", Form::Bare, 744},
+        {"Alt+X", Form::Bare, 745},
+        // Keys that share a number with another key.
+        {"Ctrl+Y", Form::Bare, 725},    {"Alt+=", Form::Add, 1},         {"Alt+T", Form::Add, 8300},
+        {"Alt+I", Form::Add, 8435},     {"Alt+]", Form::Add, 9000},
+    };
+    for (int n = 1; n <= 10; ++n) c.push_back({"Ctrl+F" + std::to_string(n), Form::Set, 8000 + n});
+    const char* digits[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6",
+                            "Ctrl+7", "Ctrl+8", "Ctrl+9", "Ctrl+0", "Ctrl+-"};
+    for (int i = 0; i < 11; ++i) c.push_back({digits[i], Form::Set, 5001 + i});
+    return c;
+  }();
+  return cases;
+}
+
+TEST_F(FieldEditor, EveryExitKeyGivesItsActionCodeInEveryField) {
+  for (int field = 1; field <= 28; ++field) {
+    for (const ExitCase& c : exitKeys()) {
+      ActionCode = field;
+      script->key(c.key);
+      edit("DL1ABC");
+      const int expected = c.form == Form::Add ? field + c.code : c.code;
+      ASSERT_EQ(ActionCode, expected) << c.key << " in field " << field;
+      const int expectedReturn = c.key == "Ctrl+Enter" ? 0 : field;
+      ASSERT_EQ(returnField, expectedReturn) << c.key << " in field " << field;
+    }
+  }
+}
+
+TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
+  const std::pair<const char*, int> pads[] = {{"KP0", 5000}, {"KP1", 5001}, {"KP5", 5005}, {"KP9", 5009},
+                                              {"KP*", 5010}, {"KP+", 5011}, {"KP-", 5013}, {"KP.", 5014},
+                                              {"KP/", 5015}};
+  NumericKeypad = -1;
+  station::KeyerPortChoice = 1;
+  for (const auto& [key, code] : pads) {
+    ActionCode = 7;
+    script->key(key);
+    edit("");
+    EXPECT_EQ(ActionCode, code) << key;
+  }
+  // Without a keyer the keypad types.
+  station::KeyerPortChoice = 0;
+  ActionCode = 7;
+  script->key("KP1").key("Enter");
+  EXPECT_EQ(edit(""), "1");
+  EXPECT_EQ(ActionCode, 8);
+}
+
+TEST_F(FieldEditor, KeysThatNeedALoggedQsoAreIgnoredOnAnEmptyLogbook) {
+  logbook::QsoCount = 0;
+  for (const char* key : {"Ctrl+R", "Ctrl+W", "Ctrl+F", "Ctrl+L", "Ctrl+E"}) {
+    ActionCode = 3;
+    script->key(key).key("Enter");
+    edit("");
+    EXPECT_EQ(ActionCode, 4) << key;
+  }
+}
+
+TEST_F(FieldEditor, CtrlMAndCtrlHAreEnterAndBackspaceOffTheLoggingScreen) {
+  ScreenState = SCREEN_NOTEPAD_EDIT;
+  ActionCode = 2;
+  script->key("Ctrl+M");
+  edit("x");
+  EXPECT_EQ(ActionCode, 3);
+  ActionCode = 2;
+  script->key("End").key("Ctrl+H").key("Enter");
+  EXPECT_EQ(edit("AB"), "A ");
+}
+
+TEST_F(FieldEditor, AltWithAMenuLetterAsksForTheMenuUnlessALoggedQsoIsEdited) {
+  for (const char* key : {"Alt+F", "Alt+E", "Alt+O", "Alt+V", "Alt+C", "Alt+A", "Alt+S", "Alt+H"}) {
+    menuRequest = 0;
+    ActionCode = 4;
+    script->key(key);
+    edit("x");
+    EXPECT_NE(menuRequest, 0) << key;
+    EXPECT_EQ(ActionCode, 4) << key;
+  }
+  // Editing a logged QSO: Alt-E and Alt-O fall through to the keys of their numbers.
+  screenLinks.editByNumber = [] { return true; };
+  menuRequest = 0;
+  ActionCode = 4;
+  script->key("Alt+E");
+  edit("x");
+  EXPECT_EQ(ActionCode, 4 + 8400);
+  ActionCode = 4;
+  script->key("Alt+O").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "      ");  // cut
+  EXPECT_EQ(menuRequest, 0);
+}
+
+TEST_F(FieldEditor, ContestModeLeavesOnOtherAltKeys) {
+  contestMode = -1;
+  ActionCode = 6;
+  script->key("Alt+Q");
+  edit("x");
+  EXPECT_EQ(ActionCode, 6);
+  script->key("Alt+1");
+  edit("x");
+  EXPECT_EQ(ActionCode, 5001);
+}
+
+TEST_F(FieldEditor, InsertAndOverwrite) {
+  ActionCode = 1;
+  script->keys("X").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "XL1ABC");
+  script->key("Ins").keys("X").key("Enter");
+  EXPECT_EQ(edit("DL1ABC      "), "XDL1ABC");
+  EXPECT_TRUE(insertMode);  // kept for the next field
+  script->key("End").keys("/P").key("Enter");
+  EXPECT_EQ(edit("DL1ABC      "), "DL1ABC/P");
+  script->key("Ins").key("Right").key("Right").keys("Z").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "DLZABC");
+}
+
+TEST_F(FieldEditor, FirstKeyReplacesTheWholeLineWhenEraseWholeLineIsOn) {
+  keyboardAction = -1;
+  script->keys("K").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "K     ");
+  script->key("Home").keys("K").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "KL1ABC");
+  script->key("Right").key("Left").keys("K").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "KL1ABC");
+  // Insert as the first key forces overwrite mode and keeps the text.
+  insertMode = true;
+  script->key("Ins").keys("K").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "KL1ABC");
+  EXPECT_FALSE(insertMode);
+  // Leaving the field at once keeps the text.
+  script->key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "DL1ABC");
+  // A negative column starts after the text without the rule.
+  script->keys("X").key("Enter");
+  std::string text = "DL1ABC  ";
+  EDITFIELD(5, -10, text);
+  EXPECT_EQ(text, "DL1ABCX");
+}
+
+TEST_F(FieldEditor, TypingPastTheFieldShowsTheOverflowMarker) {
+  editHighlight = true;
+  script->keys("DL1ABCDEFGHIJ");
+  script->then([&] {
+    EXPECT_EQ(shown(5, 10, 13), "DL1ABCDEFGHI\x11");
+    EXPECT_EQ(con->shownAttr(5, 10), editColor);
+  });
+  script->key("Enter");
+  EXPECT_EQ(edit(std::string(12, ' ')), "DL1ABCDEFGHI");
+  EXPECT_EQ(shown(5, 10, 13), "DL1ABCDEFGHI ");
+  EXPECT_EQ(con->shownAttr(5, 10), mainColor);
+
+  // Inserting into a full field keeps the field as it is and shows the marker.
+  insertMode = true;
+  script->key("Home").keys("X");
+  script->then([&] { EXPECT_EQ(shown(5, 10, 7), "DL1ABC\x11"); });
+  script->key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "DL1ABC");
+  script->key("Home").keys("X").key("Enter");
+  EXPECT_EQ(edit("DL1AB "), "XDL1AB");
+  insertMode = false;
+
+  // An empty text takes up to 79 characters; so does a longer one.
+  script->keys(std::string(85, 'a')).key("Enter");
+  EXPECT_EQ(edit(""), std::string(79, 'a'));
+  script->key("End").keys("bb").key("Enter");
+  EXPECT_EQ(edit(std::string(100, 'a')), std::string(78, 'a') + "b");
+}
+
+TEST_F(FieldEditor, AWholeLineFieldEndsWhenTypingPassesItsEnd) {
+  editWholeLine = true;
+  ActionCode = 3;
+  script->keys(std::string(80, 'n'));
+  EXPECT_EQ(edit(""), std::string(79, 'n'));
+  EXPECT_EQ(ActionCode, 4);
+}
+
+struct MaskCase {
+  const char* name;
+  bool date, time, iota;
+  const char* format;
+  const char* before;
+  const char* keys;
+  const char* after;
+};
+
+TEST_F(FieldEditor, DateTimeAndIotaMasks) {
+  const MaskCase cases[] = {
+      {"date overwrite", true, false, false, "dd-mm-yyyy", "14-12-2026", "01012027", "01-01-2027"},
+      {"date typed with separators", true, false, false, "dd-mm-yyyy", "14-12-2026", "02/03.2027", "02-03-2027"},
+      {"date from empty", true, false, false, "dd-mm-yyyy", "", "24122026", "24-12-2026"},
+      {"date with month name", true, false, false, "dd-mmm-yy", "14-DEC-26", "01JAN27", "01-JAN-27"},
+      {"year first", true, false, false, "yyyy-mm-dd", "2026-12-14", "20270102", "2027-01-02"},
+      {"format without dashes", true, false, false, "dd/mm/yyyy", "14/12/2026", "01/01", "01/01/2026"},
+      {"time keeps the seconds at zero", false, true, false, "", "12:34:56", "1345", "13:45:00"},
+      {"time typed with colon", false, true, false, "", "12:34:56", "09:15", "09:15:00"},
+      {"time from empty", false, true, false, "", "", "2359", "23:59:00"},
+      {"iota typed without dash", false, false, true, "", "", "EU123", "EU-123"},
+      {"iota typed with dash", false, false, true, "", "", "EU-123", "EU-123"},
+  };
+  for (const MaskCase& c : cases) {
+    editDateMask = c.date;
+    editTimeMask = c.time;
+    editIotaMask = c.iota;
+    DateFormatName = c.format;
+    script->keys(c.keys).key("Enter");
+    EXPECT_EQ(RTRIM(edit(c.before)), c.after) << c.name;
+    EXPECT_FALSE(editDateMask || editTimeMask || editIotaMask) << c.name;
+  }
+  // The cursor steps over the separators in both directions.
+  editTimeMask = true;
+  script->key("Right").key("Right").keys("7").key("Left").key("Left").keys("0").key("Enter");
+  EXPECT_EQ(edit("12:34:56"), "10:74:56");
+  // Del in a date or time field leaves it as it was and asks to be entered again.
+  editTimeMask = true;
+  ActionCode = 19;
+  script->key("Del");
+  EXPECT_EQ(edit("12:34:56"), "12:34:56");
+  EXPECT_EQ(ActionCode, 19);
+}
+
+TEST_F(FieldEditor, Capitalisation) {
+  const std::pair<int, const char*> modes[] = {{0, "john smith"}, {1, "John Smith"}, {2, "JOHN SMITH"}, {3, "John smith"}};
+  for (const auto& [mode, expected] : modes) {
+    capitalizeMode = static_cast<std::int16_t>(mode);
+    script->keys("john smith").key("Enter");
+    EXPECT_EQ(edit(""), expected) << mode;
+  }
+  capitalizeMode = 0;
+  editUpperCase = true;
+  script->keys("dl1abc").key("Enter");
+  EXPECT_EQ(edit(""), "DL1ABC");
+  EXPECT_FALSE(editUpperCase);
+}
+
+TEST_F(FieldEditor, LeftAndBackspaceAtTheStartLeaveTheField) {
+  for (const char* key : {"Left", "Backspace"}) {
+    ActionCode = 9;
+    script->key(key);
+    EXPECT_EQ(edit("599"), "599");
+    EXPECT_EQ(ActionCode, 9) << key;
+  }
+  script->key("End").key("Backspace").key("Home").key("Del").key("Enter");
+  EXPECT_EQ(edit("5991"), "99  ");
+}
+
+TEST_F(FieldEditor, PasteTakesTheFirstLineWhateverTheLineEndsAndBlanksControls) {
+  struct Case {
+    const char* clip;
+    const char* pasted;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"DL1ABC\nK1XYZ", "DL1ABC", "K1XYZ"},
+      {"DL1ABC\r\nK1XYZ\r\n", "DL1ABC", "K1XYZ\n"},  // the clipboard holds line feeds
+      {"DL1ABC\rK1XYZ", "DL1ABC", "K1XYZ"},
+      {"JOHN\tSMITH\x01", "JOHN SMITH ", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(TEXTTOCLIPBOARD(c.clip), 1);
+    script->key("Ctrl+V").key("Enter");
+    EXPECT_EQ(edit(""), c.pasted) << c.clip;
+    EXPECT_EQ(pasteRemainder, std::string(c.rest)) << c.clip;
+    EXPECT_FALSE(pasteContinues);
+  }
+  // Overwrite replaces as many characters and puts the cursor first; insert moves it on.
+  TEXTTOCLIPBOARD("XY");
+  script->key("Shift+Ins").keys("Z").key("Enter");
+  EXPECT_EQ(edit("ABCDE"), "ZYCDE");
+  insertMode = true;
+  script->key("Right").key("Shift+Ins").keys("Z").key("Enter");
+  EXPECT_EQ(edit("ABCDE     "), "AXZYBCDE");
+  // An empty clipboard leaves the field alone.
+  clipboard::reset();
+  script->key("Ctrl+V").key("Enter");
+  EXPECT_EQ(edit("ABC"), "ABC");
+}
+
+TEST_F(FieldEditor, APasteOfSeveralLinesGoesOnInTheNextFieldsOfABlock) {
+  lineBlock = LineBlock{};
+  TEXTTOCLIPBOARD("line one\nline two\nline three");
+  std::vector<std::string> lines(4);
+  ActionCode = 1;
+  script->key("Ctrl+V");
+  EDITFIELD(29, 1, lines[0]);
+  EXPECT_EQ(ActionCode, 2);
+  EXPECT_TRUE(pendingPaste);
+  EDITFIELD(30, 1, lines[1]);
+  EXPECT_EQ(ActionCode, 3);
+  // The last line stays in its field and editing goes on there.
+  script->keys("!").key("Enter");
+  EDITFIELD(31, 1, lines[2]);
+  EXPECT_EQ(lines[0], "line one");
+  EXPECT_EQ(lines[1], "line two");
+  EXPECT_EQ(lines[2], "!ine three");
+  EXPECT_FALSE(pasteContinues);
+  EXPECT_FALSE(pendingPaste);
+  EXPECT_EQ(ActionCode, 4);
+}
+
+TEST_F(FieldEditor, CopyAndCut) {
+  script->key("Ctrl+C").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "DL1ABC");
+  std::string clip;
+  TEXTFROMCLIPBOARD(clip);
+  EXPECT_EQ(clip, "DL1ABC");
+
+  script->key("Shift+Del").keys("K1").key("Enter");
+  EXPECT_EQ(edit("W1AW"), "K1  ");
+  TEXTFROMCLIPBOARD(clip);
+  EXPECT_EQ(clip, "W1AW");
+
+  // The Edit menu's requests act before the first key.
+  pendingCopy = true;
+  script->key("Enter");
+  edit("G4XYZ");
+  TEXTFROMCLIPBOARD(clip);
+  EXPECT_EQ(clip, "G4XYZ");
+  EXPECT_FALSE(pendingCopy);
+
+  // In a block the whole block is copied and cleared.
+  bool cleared = false;
+  lineBlock = LineBlock{[] { return std::string("one\r\ntwo\r\n"); }, [&] { cleared = true; }, 0, false};
+  script->key("Ctrl+X").key("Enter");
+  edit("one");
+  TEXTFROMCLIPBOARD(clip);
+  EXPECT_EQ(clip, "one\ntwo\n");
+  EXPECT_TRUE(cleared);
+}
+
+TEST_F(FieldEditor, APressReturnsAtOnceAndTheReleaseIsReadInTheNextCall) {
+  ActionCode = 1;
+  script->mouse({8, 10, console::MouseAction::Press, console::BUTTON_LEFT, 0});
+  edit("x");
+  EXPECT_TRUE(mouseButtonDown);
+  EXPECT_EQ(ActionCode, 1);
+  script->mouse({8, 10, console::MouseAction::Release, console::BUTTON_LEFT, 0});
+  edit("x");
+  EXPECT_FALSE(mouseButtonDown);
+  EXPECT_EQ(ActionCode, 5);  // row 8, column 10: the CITY field
+}
+
+TEST_F(FieldEditor, ThePointerOnTheMenuBarAsksForTheMenu) {
+  BUILDMENUS();
+  drawMenuBar();
+  ActionCode = 4;
+  script->mouse({1, 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
+  edit("x");
+  EXPECT_EQ(ScreenState, SCREEN_MENU);
+  EXPECT_NE(menuRequest, 0);
+  EXPECT_EQ(ActionCode, 4);
+}
+
+TEST_F(FieldEditor, ARightClickOnAQslFieldOffersTheQslLetters) {
+  ActionCode = 13;
+  script->mouse({18, 12, console::MouseAction::Release, console::BUTTON_RIGHT, 0}).keys("B").key("Enter");
+  EXPECT_EQ(edit("P"), "B");
+  EXPECT_EQ(returnField, 0);
+  EXPECT_EQ(ActionCode, 14);
+}
+
+TEST_F(FieldEditor, ARightClickElsewhereOpensTheLoggingPopup) {
+  ActionCode = 3;
+  script->mouse({5, 15, console::MouseAction::Release, console::BUTTON_RIGHT, 0}).key("Enter");  // the first item: Save QSO
+  edit("599");
+  EXPECT_EQ(ActionCode, 1903);
+}
+
+}  // namespace
+}  // namespace zol::shell

@@ -25,11 +25,18 @@ KitState& state() {
 
 // ---- set-up and window ---------------------------------------------------------------
 
-int InitConsoleTools() {
+int InitConsoleTools(std::int32_t, int, int, int) {
   if (!con::hasInstalledConsole()) {
     if (auto backend = con::makeTerminalBackend()) con::install(std::move(backend));
   }
+  kit::state().lineMode = false;
   return 0;
+}
+
+void CTDEFAULTS(std::int32_t instance, const std::string&) {
+  InitConsoleTools(instance);
+  con::current().setTextColour(7);
+  con::current().setCursorSize(25);
 }
 
 void ConsoleTitle(const std::string& title) { con::current().setTitle(title); }

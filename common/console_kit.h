@@ -24,8 +24,11 @@ namespace zol {
 // ---- set-up and window ---------------------------------------------------------------
 
 // Prepares the console kit: takes the terminal when the program runs in one (the
-// program then draws on it), else keeps drawing on a headless screen. Returns 0.
-int InitConsoleTools();
+// program then draws on it), else keeps drawing on a headless screen. Returns 0. The
+// arguments are accepted for the kit's form.
+int InitConsoleTools(std::int32_t instance = 0, int options = 0, int tabSize = 0, int reserved = 0);
+// The support library's preparation of the console kit for a program of that version.
+void CTDEFAULTS(std::int32_t instance, const std::string& version);
 // The terminal's window title.
 void ConsoleTitle(const std::string& title);
 std::string ConsoleTitleText();

@@ -258,3 +258,34 @@ inline ScreenLinks screenLinks;
 void resetEditorState();
 
 }  // namespace zol::shell
+
+// ---- Colour scheme and the remembered answers of the boxes --------------------------------
+// (shell/colours.h derives the scheme; shell/boxes.h keeps the answers.)
+namespace zol::shell {
+
+// The ColourScheme: mainColor and boxColor are "Color1" and "Color2"; the others follow
+// from them by DERIVECOLORSCHEME. Console attributes (background * 16 + foreground).
+inline std::int16_t mainColor = 31;
+inline std::int16_t boxColor = 159;
+inline std::int16_t mainForeground = 15;
+inline std::int16_t mainBackground = 1;
+inline std::int16_t boxForeground = 15;
+inline std::int16_t boxBackground = 9;
+inline std::int16_t editColor = 15;         // a field while it is edited
+inline std::int16_t highlightColor = 79;    // alarms, selections, out-of-band notes
+inline std::int16_t warningColor = 12;
+inline std::int16_t noticeColor = 14;
+inline std::int16_t statusBarColor = 112;
+inline std::int16_t mainColorCopyA = 31;
+inline std::int16_t mainColorCopyB = 31;
+
+// ASKDATERANGE's last start and end dates as typed (display form, upper case; empty at
+// start) and ASKPARTIALCALL's last partial callsign.
+inline std::string lastRangeStartDate;
+inline std::string lastRangeEndDate;
+inline std::string lastPartialCall;
+
+// Back to the scheme of the default colours and no remembered answers (for tests).
+void resetBoxState();
+
+}  // namespace zol::shell

@@ -425,7 +425,7 @@ std::size_t Decoder::decodeSs3(std::size_t start, bool alt, bool final) {
   }
   const char f = buffer_[i];
   std::uint32_t mods = xtermModifiers(modParam) | (alt ? MOD_ALT : 0u);
-  if (auto key = letterKey(f); key && f != 'E') {
+  if (auto key = letterKey(f)) {
     emitKey(specialKey(*key, mods));
   } else if (auto kp = keypadKey(f)) {
     emitKey(specialKey(*kp, mods));

@@ -1,0 +1,74 @@
+// The small routines of the console front end that every screen calls: clearing the
+// screen, the message and error boxes that keep the background tick quiet, the date and
+// QSO range questions, a pause, two key readers, the band and mode pop-ups, the partial
+// callsign question, the title frame of the search screens and three text helpers.
+//
+// The shared values they read and set (cancelFlag, tickHoldOff, ActionCode, returnField,
+// ScreenState, the colour scheme and the remembered answers) are in shell/state.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zol::shell {
+
+// Routines of other parts of the program that the boxes call. The program wires them at
+// start-up; an unwired one does what is written beside it.
+struct BoxLinks {
+  std::function<void()> timerOff;  // TIMEROFF; unwired: tickHoldOff = 25
+  std::function<void()> timerOn;   // TIMERON; unwired: tickHoldOff = 10
+  // The stored date ("YYYYMMDD") of QSO n of the open logbook (READQSO); unwired: blank.
+  std::function<std::string(std::int32_t n)> qsoDate;
+  // Starts the edit-by-callsign search from the first QSO again; unwired: nothing.
+  std::function<void()> resetCallSearch;
+};
+inline BoxLinks boxLinks;
+
+// Hides the cursor, shows and draws on page 1, puts the cursor at (1, 1), clears the
+// screen in black on light grey (112) and then makes mainForeground on mainBackground the
+// text colour for what follows.
+void CLEARSCREEN();
+
+// One key without waiting, as the programs read it: "" when none waits; one character,
+// or a zero character and the scan code for an extended key. With the "Numeric Keypad"
+// option on and a keyer active, keypad 0 to 9 give the characters 246 to 255 and the
+// keypad "*" gives "*". A right-button release gives Esc; a left-button release on a key
+// name of the screen (<F1>, <Esc>, <PgDn> ...) gives that key; other mouse events give "".
+std::string READKEYNOWAIT();
+
+// The modal message box with the style and title; returns the button chosen. The tick is
+// held off (tickHoldOff 500) while it is up and free again (0) afterwards.
+std::int32_t SHOWMESSAGE(const std::string& text, std::int32_t style, const std::string& title);
+// The error box " Win-ZOL* ERROR!" with the stop sign; a splash box that is up is closed.
+void SHOWERROR(const std::string& text);
+
+// Asks for a range of QSO dates in the date format of the settings. On OK `start` and
+// `end` hold stored dates ("YYYYMMDD", padded to 11); on Cancel cancelFlag is -1.
+void ASKDATERANGE(std::string& start, std::string& end);
+// Asks for a range of QSO numbers; on OK both lie within 1 .. QsoCount, start first; an
+// erased first field leaves them as they were; on Cancel cancelFlag is -1.
+void ASKQSORANGE(std::int32_t& start, std::int32_t& end);
+// Waits for the operator to close an empty message box.
+void PAUSEBOX();
+// Waits for one key: Esc sets cancelFlag; an extended key sets ActionCode to 7801 - 100
+// times its scan code (F1 1901 ... F10 1001, F12 -999).
+void WAITKEY();
+// The band pop-up: `chosen` gets "160" ... "2" or "ALL", or `current` when nothing was chosen.
+void PICKBAND(const std::string& current, std::string& chosen);
+// The mode pop-up: `chosen` gets "PHONE", "CW", "Other" or "MIXED", or `current`.
+void PICKMODE(const std::string& current, std::string& chosen);
+// The logging screen's partial callsign question: sets ScreenState and ActionCode.
+void ASKPARTIALCALL();
+
+// The value limited to the range between the two bounds (in either order).
+std::int32_t CLAMPINT(std::int32_t value, std::int32_t bound1, std::int32_t bound2);
+// Every character below code 32 becomes a blank, in `text` itself and in the result.
+std::string BLANKCONTROLS(std::string& text);
+// Each backspace (code 8) removed with the character before it; the result ends at the
+// first character of code 0.
+std::string APPLYBACKSPACES(std::string text);
+// The title frame of the search screens.
+void DRAWTITLEFRAME();
+
+}  // namespace zol::shell

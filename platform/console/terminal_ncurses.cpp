@@ -29,11 +29,13 @@ namespace zol::console {
 
 namespace {
 
-// Terminal modes we switch on, and the sequence that switches them off again: focus
-// reports, modified-key reports, mouse with any-motion and SGR coordinates.
-constexpr char ENTER_MODES[] = "\x1b[?1004h\x1b[>4;1m\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+// Terminal modes we switch on, and the sequence that switches them off again: the window
+// title kept aside, focus reports, modified-key reports, mouse with any-motion and SGR
+// coordinates.
+constexpr char ENTER_MODES[] = "\x1b[22;0t\x1b[?1004h\x1b[>4;1m\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char LEAVE_MODES[] =
-    "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[>4m\x1b[?1004l\x1b[0 q\x1b[?25h\x1b[0m\x1b[?1l\x1b>\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[>4m\x1b[?1004l\x1b[0 q\x1b[?25h\x1b[0m\x1b[?1l\x1b>\x1b[?1049l"
+    "\x1b[23;0t";
 
 // What a signal handler needs to give the terminal back.
 struct termios g_savedModes;

@@ -2,6 +2,8 @@
 // The boxes are in console_boxes.cpp, the menus in console_menus.cpp.
 #include "common/console_kit.h"
 
+#include "platform/clipboard/clipboard.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,6 +31,10 @@ int InitConsoleTools(std::int32_t, int, int, int) {
   if (!con::hasInstalledConsole()) {
     if (auto backend = con::makeTerminalBackend()) con::install(std::move(backend));
   }
+  // Copies reach the terminal's own clipboard too (OSC 52), so that they work over SSH.
+  clipboard::setTerminalWriter([](std::string_view bytes) {
+    if (con::hasInstalledConsole()) con::current().backend().sendRaw(bytes);
+  });
   kit::state().lineMode = false;
   return 0;
 }

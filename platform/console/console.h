@@ -106,6 +106,8 @@ class Backend {
   virtual void setBusyPointer(bool) {}
   // True for the back end of a real terminal.
   virtual bool isTerminal() const { return false; }
+  // Hands bytes to the terminal as they are (an escape sequence such as OSC 52).
+  virtual void sendRaw(std::string_view) {}
 };
 
 class Console {

@@ -212,6 +212,9 @@ class TerminalBackend : public Backend {
 
   bool usable() const override { return rows_ >= ROWS && cols_ >= COLS; }
   bool isTerminal() const override { return true; }
+  void sendRaw(std::string_view bytes) override {
+    if (started_ && !hungUp_) writeRaw(std::string(bytes));
+  }
   bool hungUp() const override { return hungUp_; }
   void beep() override {
     if (started_ && !hungUp_) ::beep();

@@ -15,7 +15,7 @@ void fillFrom(std::array<char, N>& image, std::string_view bytes) {
 }
 
 template <std::size_t N>
-void putField(std::array<char, N>& image, LibField f, std::string_view text) {
+void putField(std::array<char, N>& image, FieldLayout f, std::string_view text) {
   std::size_t n = std::min<std::size_t>(text.size(), f.width);
   std::copy_n(text.begin(), n, image.begin() + f.offset);
   std::fill_n(image.begin() + f.offset + n, f.width - n, ' ');
@@ -41,40 +41,8 @@ std::string itemText(const std::string& item) {
 
 // ---- PrefixLibRecord ----
 
-PrefixLibRecord::PrefixLibRecord() { blank(); }
-
-void PrefixLibRecord::blank() {
-  image_.fill(' ');
-  setEnd(image_);
-}
-
-PrefixLibRecord PrefixLibRecord::read(std::string_view bytes) {
-  PrefixLibRecord r;
-  fillFrom(r.image_, bytes);
-  return r;
-}
-
-std::string PrefixLibRecord::write() const {
-  std::string s(image_.data(), SIZE);
-  s[SIZE - 2] = '\r';
-  s[SIZE - 1] = '\n';
-  return s;
-}
-
-std::string_view PrefixLibRecord::raw(prefixlib::Field field) const {
-  const auto& f = prefixlib::LAYOUT[field];
-  return std::string_view(image_.data() + f.offset, f.width);
-}
-
-std::string PrefixLibRecord::get(prefixlib::Field field) const { return TRIM(raw(field)); }
-
-void PrefixLibRecord::set(prefixlib::Field field, std::string_view text) {
-  putField(image_, prefixlib::LAYOUT[field], text);
-}
-
 bool PrefixLibRecord::isDeletedImage(std::string_view image) {
-  if (image.size() < 72) return false;
-  std::string_view z = image.substr(58, 14);
+  std::string_view z = fieldOf(image, prefixlib::zoneField58);
   return z.substr(0, 2) == "DE" || z.find("DELETED") != std::string_view::npos;
 }
 
@@ -169,35 +137,6 @@ std::string CountyLibLine::write() const {
 }
 
 // ---- IotaLibRecord ----
-
-IotaLibRecord::IotaLibRecord() {
-  image_.fill(' ');
-  setEnd(image_);
-}
-
-IotaLibRecord IotaLibRecord::read(std::string_view bytes) {
-  IotaLibRecord r;
-  fillFrom(r.image_, bytes);
-  return r;
-}
-
-std::string IotaLibRecord::write() const {
-  std::string s(image_.data(), SIZE);
-  s[SIZE - 2] = '\r';
-  s[SIZE - 1] = '\n';
-  return s;
-}
-
-std::string_view IotaLibRecord::raw(iotalib::Field field) const {
-  const auto& f = iotalib::LAYOUT[field];
-  return std::string_view(image_.data() + f.offset, f.width);
-}
-
-std::string IotaLibRecord::get(iotalib::Field field) const { return TRIM(raw(field)); }
-
-void IotaLibRecord::set(iotalib::Field field, std::string_view text) {
-  putField(image_, iotalib::LAYOUT[field], text);
-}
 
 std::string IotaLibRecord::keyOf(std::string_view reference) {
   static constexpr std::string_view kContinents[] = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};

@@ -11,12 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zol {
+#include "common/fixed_record.h"
 
-struct LibField {
-  std::uint16_t offset;
-  std::uint16_t width;
-};
+namespace zol {
 
 namespace prefixlib {
 // Fields of a PREFIX.LIB record. A record has one of two layouts, told apart by the
@@ -29,7 +26,7 @@ enum Field : std::uint8_t {
   zoneField58,                                                    // the 14 bytes at 58, either layout
   recordEnd, FIELD_COUNT
 };
-inline constexpr std::array<LibField, FIELD_COUNT> LAYOUT = {{
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{
     {0, 12}, {12, 8}, {20, 24},
     {44, 14}, {58, 14}, {72, 3}, {75, 5}, {80, 5}, {85, 3},
     {44, 14}, {58, 10}, {68, 8}, {77, 8},
@@ -38,24 +35,16 @@ inline constexpr std::array<LibField, FIELD_COUNT> LAYOUT = {{
 }  // namespace prefixlib
 
 // One record of PREFIX.LIB: 88 bytes of text and CR LF.
-class PrefixLibRecord {
+class PrefixLibRecord : public FixedRecord<90, prefixlib::Field, prefixlib::LAYOUT> {
  public:
-  static constexpr std::size_t SIZE = 90;
   static constexpr std::size_t KEY_WIDTH = 12;
 
-  PrefixLibRecord();  // all blank, CR LF at the end
   // Takes a record image; a shorter text is padded with blanks.
-  static PrefixLibRecord read(std::string_view bytes);
-  // The 90-byte image to store; the record end is always CR LF.
-  std::string write() const;
-
-  // A field's text without leading and trailing blanks.
-  std::string get(prefixlib::Field field) const;
-  // A field's bytes as they stand, padding included.
-  std::string_view raw(prefixlib::Field field) const;
-  // Stores a text: cut to the field's width, padded with blanks.
-  void set(prefixlib::Field field, std::string_view text);
-  void blank();
+  static PrefixLibRecord read(std::string_view bytes) {
+    PrefixLibRecord r;
+    r.load(bytes);
+    return r;
+  }
 
   // A deleted entity's record: "DELETED" in the 14 bytes at offset 58, or those bytes
   // beginning with "DE".
@@ -66,11 +55,7 @@ class PrefixLibRecord {
   // The entity key without one leading "*".
   std::string entityPrefix() const;
 
-  const std::array<char, SIZE>& image() const { return image_; }
   bool operator==(const PrefixLibRecord& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 // One record of Awards/DXCC.LIB or Awards/DELETED.LIB: 8-character key, 23-character
@@ -137,28 +122,22 @@ class CountyLibLine {
 
 namespace iotalib {
 enum Field : std::uint8_t { iotaKey, flag, callPrefix, islandName, recordEnd, FIELD_COUNT };
-inline constexpr std::array<LibField, FIELD_COUNT> LAYOUT = {{{0, 8}, {8, 1}, {9, 10}, {19, 24}, {43, 2}}};
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{{0, 8}, {8, 1}, {9, 10}, {19, 24}, {43, 2}}};
 }  // namespace iotalib
 
 // One record of IOTA.LIB: key (continent digit, blank, "XX-nnn"), flag, call prefix,
 // island name, CR LF.
-class IotaLibRecord {
+class IotaLibRecord : public FixedRecord<45, iotalib::Field, iotalib::LAYOUT> {
  public:
-  static constexpr std::size_t SIZE = 45;
-
-  IotaLibRecord();
-  static IotaLibRecord read(std::string_view bytes);
-  std::string write() const;
-  std::string get(iotalib::Field field) const;
-  std::string_view raw(iotalib::Field field) const;
-  void set(iotalib::Field field, std::string_view text);
+  static IotaLibRecord read(std::string_view bytes) {
+    IotaLibRecord r;
+    r.load(bytes);
+    return r;
+  }
   // The library key of a reference such as "EU-026": "3 EU-026"; empty when the
   // continent code is not one of AF AN AS EU NA OC SA.
   static std::string keyOf(std::string_view reference);
   bool operator==(const IotaLibRecord& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 }  // namespace zol

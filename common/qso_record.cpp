@@ -16,42 +16,6 @@ void store(char* dest, std::size_t width, std::string_view text) {
 }
 }  // namespace
 
-QsoRecord::QsoRecord() { blank(); }
-
-void QsoRecord::blank() {
-  image_.fill(' ');
-  image_[SIZE - 2] = '\r';
-  image_[SIZE - 1] = '\n';
-}
-
-QsoRecord QsoRecord::read(std::string_view bytes) {
-  QsoRecord r;
-  std::size_t n = std::min(bytes.size(), SIZE);
-  std::memcpy(r.image_.data(), bytes.data(), n);
-  return r;
-}
-
-std::string QsoRecord::write() const {
-  std::string out(image_.data(), SIZE);
-  out[SIZE - 2] = '\r';
-  out[SIZE - 1] = '\n';
-  return out;
-}
-
-std::string_view QsoRecord::raw(qso::Field field) const {
-  const auto& l = qso::LAYOUT[field];
-  return std::string_view(image_.data() + l.offset, l.width);
-}
-
-std::string QsoRecord::get(qso::Field field) const { return TRIM(raw(field)); }
-
-void QsoRecord::set(qso::Field field, std::string_view text) {
-  const auto& l = qso::LAYOUT[field];
-  store(image_.data() + l.offset, l.width, text);
-}
-
-double QsoRecord::number(qso::Field field) const { return VAL(raw(field)); }
-
 std::string QsoRecord::fullMode() const {
   return TRIM(std::string(raw(qso::mode)) + std::string(raw(qso::modeExt)));
 }

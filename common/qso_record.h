@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/fixed_record.h"
+
 namespace zol {
 
 namespace qso {
@@ -18,11 +20,6 @@ enum Field : std::uint8_t {
   reserved, lotwSent, lotwRcvd, county, tenTen, wpxPrefix, reportSent, reportRcvd, frequency,
   mode, power, qslSent, qslRcvd, qslVia, infoField, trackField, noteNumber, modeExt,
   operatorCall, serialSent, transmitterId, deletedMark, recordEnd, FIELD_COUNT
-};
-
-struct FieldLayout {
-  std::uint16_t offset;
-  std::uint16_t width;
 };
 
 // Offset and width of each field, indexed by Field.
@@ -35,33 +32,15 @@ inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{
 constexpr std::uint16_t width(Field f) { return LAYOUT[f].width; }
 }  // namespace qso
 
-class QsoRecord {
+class QsoRecord : public FixedRecord<292, qso::Field, qso::LAYOUT> {
  public:
-  static constexpr std::size_t SIZE = 292;
-
-  // A blank record: all fields blank, CR LF at the end.
-  QsoRecord();
   // Takes a record image of SIZE bytes; a shorter text is padded with blanks.
-  static QsoRecord read(std::string_view bytes);
-  // The 292-byte image to store; the record end is always CR LF.
-  std::string write() const;
-
-  // A field's bytes inside a record image, without copying the record (for passes
-  // over a whole logbook).
-  static std::string_view fieldOf(std::string_view image, qso::Field field) {
-    const auto& l = qso::LAYOUT[field];
-    return image.size() >= l.offset + l.width ? image.substr(l.offset, l.width) : std::string_view();
+  static QsoRecord read(std::string_view bytes) {
+    QsoRecord r;
+    r.load(bytes);
+    return r;
   }
   static bool isDeletedImage(std::string_view image) { return fieldOf(image, qso::deletedMark) == "*"; }
-
-  // A field's text with leading and trailing blanks removed.
-  std::string get(qso::Field field) const;
-  // A field's bytes as they stand, padding included.
-  std::string_view raw(qso::Field field) const;
-  // Stores a text into a field: cut to the field's width, padded with blanks.
-  void set(qso::Field field, std::string_view text);
-  // A field read as a decimal number (blank reads as 0).
-  double number(qso::Field field) const;
 
   // Mode and its fifth character, trimmed (up to five characters).
   std::string fullMode() const;
@@ -72,16 +51,7 @@ class QsoRecord {
   // Number of the QSO's note; 0 when it has none ("0", blank or negative).
   std::int32_t noteRecordNumber() const;
 
-  // Blanks a field (same as set(field, "")).
-  void clear(qso::Field field) { set(field, {}); }
-  // Blanks the whole record.
-  void blank();
-
-  const std::array<char, SIZE>& image() const { return image_; }
   bool operator==(const QsoRecord& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 // A note: six lines of 80 characters laid end to end, space-padded, no line ends.

@@ -1,7 +1,20 @@
 // WIN-ZOL: the logging program.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("WIN-ZOL for Linux: the logging screen is not built yet.");
-  return 0;
+#include "platform/console/console.h"
+#include "shell/winmain.h"
+
+int main(int argc, char** argv) {
+  auto terminal = zol::console::makeTerminalBackend();
+  if (!terminal) {
+    std::fprintf(stderr, "win-zol runs in a terminal: start it from a terminal window of 80 by 36 characters.\n");
+    return 1;
+  }
+  zol::console::install(std::move(terminal));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const int result = zol::shell::WINMAIN(args);
+  zol::console::uninstall();
+  return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "contest/state.h"
@@ -19,5 +20,25 @@ void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew);
 
 // Every multiplier back to not worked (a logbook load starts from here).
 void resetWorkedMultipliers();
+
+// ---- Contest mode in its first form --------------------------------------------------
+// The contest definitions, the set-up editor and the needed-multipliers page are not
+// part of this build yet: contest mode runs with a contest that has no exchanges by
+// default and no multipliers.
+
+// Prepares contest mode: picks the definition named by Contest/CONTEST.ID (its first
+// line, a number: "7" gives Contest/CONTEST.07; Contest/CONTEST.01 when the file is
+// missing or names none) and takes the contest's name from the definition's first line.
+void CONTESTINIT();
+// The contest set-up editor: not available yet, the operator is told so.
+void CONTESTSETUP();
+// Sets contest mode up for the open logbook: no multiplier tables, the default exchanges
+// kept.
+void CONTESTSETUPLOG();
+// The needed-multipliers page: nothing to show while the contest has no multipliers.
+void SHOWNEEDEDMULTS();
+
+// What these routines ask of the console: a message box. Unwired: nothing shown.
+inline std::function<void(const std::string& text, const std::string& title)> showContestMessage;
 
 }  // namespace zol::contest

@@ -33,3 +33,27 @@ inline std::string MultKey;
 void resetState();
 
 }  // namespace zol::contest
+
+// ---- The contest in use, as the shell and the logging screen see it -------------------
+namespace zol::contest {
+
+// The contest definition chosen through Contest/CONTEST.ID ("Contest/CONTEST.01" when
+// that file is missing) and the contest's name.
+inline std::string DefinitionPath;
+inline std::string ContestName;
+// The default sent and received exchanges (10 characters each).
+inline std::string DefaultSentExchange;
+inline std::string DefaultRcvdExchange;
+// The definition's flags the logging screen reads.
+inline std::int16_t RcvdExchangeFirst = 0;
+inline std::int16_t SerialNumbersSent = 0;
+inline std::int16_t TransmitterIdOption = 0;
+inline std::int16_t MultiplierKinds = 0;   // 0 = the contest has no multipliers
+inline std::string MultiplierLabel;        // empty = no multiplier line
+inline std::int16_t NeededMultPage = 1;
+inline std::string TenTenSent;             // 24 characters, the Ten-Ten contest's sent text
+
+// Back to no contest chosen (for tests).
+void resetSetupState();
+
+}  // namespace zol::contest

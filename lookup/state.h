@@ -31,3 +31,9 @@ inline std::string GolistProgramPath;
 void resetState();
 
 }  // namespace zol::lookup
+
+namespace zol::lookup {
+// Time of the last login to the online callbook service (a day serial); start-up sets
+// 1 January 1900, 00:00, so that the first look-up logs in.
+inline double CallbookLoginTime = 0.0;
+}  // namespace zol::lookup

@@ -259,6 +259,68 @@ void resetEditorState();
 
 }  // namespace zol::shell
 
+// ---- Start-up, main loop, exit and the background tick ----------------------------------
+// How the main loop, the screens and the tick take turns on the console.
+namespace zol::shell {
+
+inline constexpr const char* PROGRAM_VERSION = "1.00";
+inline constexpr const char* PROGRAM_BUILD = "2026-12-14-1";
+
+inline std::int16_t cancelFlag = 0;        // a box was cancelled (Esc); callers clear it first
+inline std::int32_t isNt = -1;             // the console has the features of the NT family
+inline std::int32_t consoleWindowHandle = 0;
+inline std::int32_t interfaceMode = 0;     // the QSO data interface is on
+inline std::int16_t savedAutoLogging = 0;  // autoLogging kept while another screen may change it
+inline double lastQsoTime = 0.0;           // day serial of the last saved QSO
+inline std::int32_t portDriverHandle = 0;  // the port-I/O driver, above 0 while open
+
+// Flags with which a screen keeps the tick from drawing (-1 true, 0 false).
+inline std::int32_t loggingScreenShown = 0;  // the logging screen is drawn
+inline std::int32_t fullScreenMenu = 0;      // a full-screen routine owns the screen
+inline std::int32_t ScreenBusy = 0;          // a QSO is being saved, checked or looked up
+inline std::int32_t rigOffScreen = 0;        // no rig polling
+inline std::int32_t clusterOffScreen = 0;    // no spot line, no link service by the data terminal
+inline std::int32_t bottomWindowRedraw = 0;  // the data terminal redraws the bottom window
+inline std::int32_t dxccNeededPending = 0;   // draw the DXCC grid of the last spot once
+inline std::int32_t terminalBusy = 0;        // the tick is inside the data terminal
+
+// The background tick's own state.
+struct TickState {
+  std::int32_t phase = 0;           // 0..6 the phase of the next normal tick; 7 after a held-off tick
+  std::int32_t clockCountdown = 0;  // phase-6 visits since the clock was drawn; 0 right after
+  double lastReading = 0.0;         // NOW at the first normal tick and at every phase 6
+  double previousReading = 0.0;
+  // The screen QSO's frequency and mode as the band plan (phase 4) and the band display
+  // (phase 5) last acted on them; emptied to make them act again.
+  std::string planFrequency, planMode;
+  std::string bandFrequency, bandMode;
+  std::string lastBandPlanShown;    // what phase 4 last wrote ("~" after a held-off tick)
+  std::string lastAntennaShown;
+  std::string bandPlanText, bandPlanMode;
+  std::string lastBandPlanModeApplied;
+  std::int32_t lastBandCodeShown = 0;
+  bool wpmShown = false;
+  std::int32_t blinkCounter = 0;
+  bool background = false, previousBackground = false;
+  std::int32_t lastScreenState = -1;
+  bool rigLabelShown = false;       // " Rig FREQ/MODE set: " is on the screen
+  // SPOTS.TXT: file number (0 closed), read position, first visit done.
+  std::int32_t spotsFile = 0;
+  std::int64_t spotsPosition = 0;
+  bool spotsFirstUse = false;
+  std::string spotsLine;            // the last piece read, for the data terminal
+  // The identification timer: times as day serials, so that they hold across midnight.
+  double idAlarm = 0.0;
+  double idDisplayUntil = 0.0;
+  double idReference = 0.0;
+};
+inline TickState Tick;
+
+// Back to the state before start-up (for tests).
+void resetMainState();
+
+}  // namespace zol::shell
+
 // ---- Colour scheme and the remembered answers of the boxes --------------------------------
 // (shell/colours.h derives the scheme; shell/boxes.h keeps the answers.)
 namespace zol::shell {

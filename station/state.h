@@ -68,6 +68,31 @@ inline std::vector<std::string> CwMemoryLines;
 // The code the current station's keyer was last initialised with (999 = initialise).
 inline std::int32_t KeyerInitCode = 0;
 
+// The rig as the pollers report it.
+inline std::int16_t RigPortUnavailable = 0;  // -1: the rig port is closed and not polled
+inline std::int32_t RigIdNumber = 0;         // above 0 once the rig has told its identification
+inline std::int16_t RigTransmitting = 0;
+inline std::string RigLastStatus;            // the rig's last status answer (character 33 "1" = split)
+inline std::string ReceiveVfoText = "VFO A";
+inline std::string OtherVfoLetter = "B";
+inline std::string OtherVfoFrequency;
+inline std::int16_t RigConnected = 0;
+inline std::int16_t RigOffline = 0;
+inline std::string RigModeSet;               // the mode last sent to the rig
+inline std::string RigFrequencySet;          // the frequency last sent to the rig
+// The band output: the antenna switch text and the frequency last put out.
+inline std::string AntennaSwitchText;
+inline std::string LastBandOutputFrequency;
+// Set by the new-QSO reset: the next poll reads frequency and mode again.
+inline std::int16_t RigPollRefresh = 0;
+// Set while the screen callsign is "DEBUG": the rig code shows its commands.
+inline std::int16_t RigDebug = 0;
+// -1 while the WinKey keyer sends from its screen.
+inline std::int32_t winKeyBusy = 0;
+// The WinKey status callback's values: the last speed-pot value taken and the echo.
+inline std::int16_t WinKeyLastPot = 0;
+inline std::int32_t WinKeyEcho = 0;
+
 // Back to the state of a program without any station set up (for tests).
 void resetState();
 

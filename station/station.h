@@ -40,4 +40,44 @@ void OPENCOMPORT(std::int16_t& device);
 // A file number for a port, different from the ones already kept for the other ports.
 std::int32_t reservePortFile();
 
+// ---- Rig, band output and port driver ------------------------------------------------
+// The CAT engine, the band-output driver and the keyer library are not part of this
+// build yet; these calls keep the values the rest of the program reads and touch no
+// device.
+
+// One step of the rig poll for a CAT rig, a Kachina or a Pegasus (no rig is polled yet).
+void POLLRIG();
+void POLLKACHINA();
+void POLLPEGASUS();
+// Sends a mode or a frequency to the rig; the value is kept as the one last sent.
+void SETRIGMODE(const std::string& mode);
+void SETRIGFREQ(const std::string& frequency);
+// Puts the band of the screen QSO's frequency on the station's band-output port.
+void BANDOUTPUT(const std::string& frequency);
+// Opens the port-I/O driver once. There is none yet: the operator is told, [General]
+// "VXD Init" becomes "FAIL" and the handle stays 0.
+void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath);
+// Reopens the current station's keyer, rotator, rig and TNC ports; WinKeyInUse follows
+// KeyerPortChoice and RigOn the rig type.
+void REOPENPORTS();
+
+// The WinKey status callback (kind 1 status, 2 speed pot, 3 echo). It runs on the keyer
+// library's reader thread and only hands the values over; WINKEYTAKESTATUS, run by the
+// background tick on the main thread, applies them (KeyerSpeed with WinKeyNewSpeed,
+// winKeyBusy cleared on idle, WinKeyEcho).
+void WINKEYSTATUS(std::int32_t kind, std::int32_t value);
+void WINKEYTAKESTATUS();
+// The keyer library's calls the shell makes; unwired, the keyer is not open (-9).
+struct KeyerLinkCalls {
+  std::function<std::int32_t(std::function<void(std::int32_t, std::int32_t)>)> setCallback;
+  std::function<std::int32_t()> close;
+  std::function<std::int32_t(std::int32_t)> wpm;
+  std::function<std::int32_t()> clearBuffer;
+};
+inline KeyerLinkCalls keyerLink;
+std::int32_t wkSetCallback();
+std::int32_t wkClose();
+std::int32_t wkWpm(std::int32_t wpm);
+std::int32_t wkClearBuffer();
+
 }  // namespace zol::station

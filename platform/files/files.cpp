@@ -564,6 +564,16 @@ std::string executablePath() {
   return buffer;
 }
 
+std::string canonicalPath(std::string_view path) {
+  const std::string mapped = resolve(path);
+  if (char* real = ::realpath(mapped.c_str(), nullptr)) {
+    std::string result(real);
+    std::free(real);
+    return result;
+  }
+  return mapped;
+}
+
 // ---- Trash --------------------------------------------------------------------------
 
 bool moveToTrash(std::string_view path, std::string* error) {

@@ -69,6 +69,10 @@ std::string environment(const std::string& name);
 std::string homeDirectory();
 // Full path of the running program.
 std::string executablePath();
+// The one absolute name of an existing file (links and "." and ".." resolved, the case
+// of its parts as they are on the disk), so that two spellings of the same file compare
+// equal; a path that does not exist comes back resolved as far as resolve() goes.
+std::string canonicalPath(std::string_view path);
 
 // Moves a file to the desktop's trash ($XDG_DATA_HOME/Trash, with its .trashinfo),
 // from where the user can restore it.

@@ -1,0 +1,228 @@
+// WIN-ZOL on a real terminal: the program runs in tmux at 80x36 from a fresh program
+// folder and is driven with send-keys (and mouse reports); the screen is read back with
+// capture-pane. Skipped where tmux is not installed.
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+std::string readFile(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class WinZol : public ::testing::Test {
+ protected:
+  std::string socket = "zol-win-zol-e2e-" + std::to_string(::getpid());
+  stdfs::path home;
+
+  void SetUp() override {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    home = stdfs::temp_directory_path() / (socket + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::remove_all(home);
+    stdfs::create_directories(home);
+  }
+  void TearDown() override {
+    run(tmux("kill-server") + " 2>/dev/null");
+    std::error_code ignored;
+    for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
+      stdfs::remove_all(home, ignored);  // the program may still be ending
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
+  // the terminal modes and shows PROGRAM-ENDED.
+  void start(const std::string& args) {
+    const std::string inner = "WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
+                              " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
+                              "; echo PROGRAM-ENDED; stty -a > " + (home / "stty").string() + "; sleep 60";
+    run(tmux("-f /dev/null new-session -d -x 80 -y 36 -s zol '" + inner + "'"));
+  }
+  std::string tmux(const std::string& args) const { return "tmux -L " + socket + " " + args; }
+  std::string screen() { return run(tmux("capture-pane -p -t zol")); }
+  std::string row(int r) {
+    std::istringstream in(screen());
+    std::string line;
+    for (int i = 1; std::getline(in, line); ++i)
+      if (i == r) return line;
+    return {};
+  }
+  void keys(const std::string& names) { run(tmux("send-keys -t zol " + names)); }
+  void type(const std::string& text) { run(tmux("send-keys -t zol -l '" + text + "'")); }
+  void click(int r, int c) {
+    const std::string at = std::to_string(c) + ";" + std::to_string(r);
+    for (const std::string& report : {"\x1b[<0;" + at + "M", "\x1b[<0;" + at + "m"}) {
+      std::string hex;
+      for (unsigned char ch : report) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02x ", ch);
+        hex += b;
+      }
+      run(tmux("send-keys -t zol -H " + hex));
+    }
+  }
+  // The cursor's row and column, 1-based.
+  std::pair<int, int> cursor() {
+    int y = -1, x = -1;
+    std::sscanf(run(tmux("display -p -t zol '#{cursor_y} #{cursor_x}'")).c_str(), "%d %d", &y, &x);
+    return {y + 1, x + 1};
+  }
+  bool waitFor(const std::function<bool()>& ok, int ms = 8000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+      if (ok()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool waitForText(const std::string& text, bool present = true) {
+    return waitFor([&] { return (screen().find(text) != std::string::npos) == present; });
+  }
+  bool waitForCursor(int r, int c) {
+    return waitFor([&] { return cursor() == std::make_pair(r, c); });
+  }
+  std::string ini() { return readFile(home / "WIN-ZOL.INI"); }
+};
+
+}  // namespace
+
+TEST_F(WinZol, FirstStartLogsAndExits) {
+  start("");
+  // The own callsign is asked on the first start.
+  ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
+  type("q1abc");
+  keys("Enter");
+  // The logbook dialog; a new name creates the logbook.
+  ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+  type("MYLOG");
+  keys("Enter");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  ASSERT_TRUE(waitForText(" Function: AUTOMATIC LOGGING")) << screen();
+  EXPECT_TRUE(stdfs::exists(home / "Logs" / "MYLOG.LOG"));
+
+  // The logging screen: menu bar, fields, state line, F-key column, status line, clock.
+  const std::string s = screen();
+  for (const char* text : {"File  Edit  Operation  View  Contest  Awards  Setup  Help", "CALLSIGN ►",
+                           "REPORT SENT ►", "REPORT RCVD ►", "NAME ►", "CITY ►", "STATE ►", "COUNTRY ►",
+                           "FREQUENCY ►", "MODE ►", "POWER LEVEL ►", "TRACK ►", "INFO ►", "QSL SENT ►",
+                           "QSL RCVD ►", "MGR ►", "LoTW SENT ►", "LoTW RCVD ►", "WPX ►", "GRID ►",
+                           "DXCC PREFIX ►", "CQ ZONE ►", "IOTA ►", "TEN-TEN ►", "COUNTY ►",
+                           " Function: AUTOMATIC LOGGING", "<F3>", "<F4>", "<F6>", "<F7>",
+                           " OPERATOR: Q1ABC ", " QSOs: 0 "})
+    EXPECT_NE(s.find(text), std::string::npos) << text << "\n" << s;
+  // The clock: UTC date and time, and the local time beside; it ticks.
+  ASSERT_TRUE(waitFor([&] { return row(2).find("z (") != std::string::npos; })) << row(2);
+  const std::string clock = row(2).substr(row(2).find("z (") - 8, 8);
+  EXPECT_TRUE(waitFor([&] { return row(2).find(clock + "z (") == std::string::npos; }, 10000)) << row(2);
+
+  // Tab and Enter move through the fields; the mouse puts the cursor into a field.
+  ASSERT_TRUE(waitForCursor(2, 12)) << cursor().first << "," << cursor().second;
+  type("w1aw");
+  keys("Tab");
+  ASSERT_TRUE(waitForCursor(4, 15)) << cursor().first << "," << cursor().second;
+  EXPECT_NE(row(2).find("CALLSIGN ►W1AW"), std::string::npos) << row(2);
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(5, 15)) << cursor().first << "," << cursor().second;
+  click(8, 10);
+  ASSERT_TRUE(waitForCursor(8, 8)) << cursor().first << "," << cursor().second;
+  type("Newington");
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(9, 9)) << cursor().first << "," << cursor().second;
+  EXPECT_NE(row(8).find("CITY ►Newington"), std::string::npos) << row(8);
+
+  // Alt+F opens the File menu; Esc closes it.
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  EXPECT_NE(screen().find("Exit"), std::string::npos);
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Open logbook", false)) << screen();
+
+  // Exit: the QSO on the screen holds a callsign, so the program asks first.
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  keys("x");
+  ASSERT_TRUE(waitForText("DISCARD UNSAVED CHANGES")) << screen();
+  keys("y");
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+  EXPECT_NE(screen().find("73 de Win-ZOL* v. 1.00"), std::string::npos) << screen();
+
+  // The terminal is back in its ordinary modes.
+  ASSERT_TRUE(waitFor([&] { return stdfs::exists(home / "stty") && stdfs::file_size(home / "stty") > 0; }));
+  const std::string stty = readFile(home / "stty");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+
+  // WIN-ZOL.INI holds the window and the last frequency, mode and rig.
+  const std::string settings = ini();
+  for (const char* key : {"Window Left=", "Window Top=", "Window Maximized=NO", "Last Frequency=", "Last Mode=",
+                          "Last Rig=0", "Mycall=Q1ABC"})
+    EXPECT_NE(settings.find(key), std::string::npos) << key << "\n" << settings;
+}
+
+TEST_F(WinZol, ContestModeFromTheCommandLine) {
+  stdfs::create_directories(home);
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("FIELD /C");
+  // The contest set-up is not part of this version yet: it says so.
+  ASSERT_TRUE(waitForText("contest set-up is not available")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
+  EXPECT_NE(screen().find(" LOGBOOK: FIELD "), std::string::npos);
+  EXPECT_TRUE(stdfs::exists(home / "Logs" / "FIELD.LOG"));
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  keys("x");
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+}
+
+TEST_F(WinZol, ContestSwitchAloneOffersTheLogbookDialog) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("/C");
+  ASSERT_TRUE(waitForText("contest set-up is not available")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Always keep a new (separate) logbook for each contest!")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("CONTEST LOGBOOK")) << screen();
+  keys("Escape");  // cancelled: the program ends
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+}
+
+TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("MYLOG");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  // The program is the child of the pane's shell.
+  const std::string shell = run(tmux("display -p -t zol '#{pane_pid}'"));
+  const std::string pid = run("pgrep -P " + std::to_string(std::stol(shell)));
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM), 0);
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+  EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
+  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+}

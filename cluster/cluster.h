@@ -1,0 +1,43 @@
+// What the DX cluster and data terminal offer the shell and the logging screen.
+//
+// The telnet client, the TNC terminal and the spot parser are not part of this build
+// yet: a connection is never made (the operator is told so), and the link service of
+// the background tick takes what comes in without parsing it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cluster/state.h"
+
+namespace zol::cluster {
+
+// Whether to connect to the telnet host at start-up: 0 at once while the telnet client
+// is off; with a site set ("last site" not "NONE", 4 characters or more) nonzero without
+// a question under "Auto Connect", else the operator's answer to "Connect to TELNET
+// host <SITE>"; without a site 0.
+std::int32_t ASKTELNETCONNECT();
+// Connects to the current telnet site. Not available yet: the operator is told so and
+// TelnetHost stays empty (no connection).
+void TELNETCONNECT();
+// With ScreenState 7 the data terminal screen (not available yet: a message, then back
+// to the logging screen). Otherwise one service of the link: nothing while
+// clusterOffScreen is set or no link is on; else the spots line of the tick is taken
+// and the bottom-window redraw request answered.
+void DATATERMINAL();
+// Nonzero while spot filtering is active: a filter flag is set, or the digital or phone
+// band filter holds a "0".
+std::int32_t CLUSTERFILTERACTIVE();
+// The DXCC "needed" grid of the last spotted entity (drawn by the spot window, which is
+// not built yet: nothing is drawn).
+void SHOWDXCCNEEDED(const std::string& entity);
+
+// What these routines ask of the console: a yes/no question (true for yes) and a message.
+struct ClusterHooks {
+  std::function<bool(const std::string& question)> askYesNo;  // unwired: no
+  std::function<void(const std::string& text, const std::string& title)> showMessage;
+};
+inline ClusterHooks clusterHooks;
+
+}  // namespace zol::cluster

@@ -17,6 +17,7 @@
 #include "common/timing.h"
 #include "logbook/state.h"
 #include "platform/console/headless.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
 #include "shell/tick.h"
 #include "shell/winmain.h"
@@ -109,6 +110,29 @@ TEST_F(Tick, HoldOffsCountDownWithoutDrawing) {
   TIMEROFF();
   EXPECT_EQ(tickHoldOff, 25);
   EXPECT_FALSE(console::current().timerRunning());
+}
+
+TEST_F(Tick, AMessageBoxKeepsTheRunningTimerIdle) {
+  auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
+  loggingScreenShown = -1;
+  TIMERON();
+  int phaseDuringBox = -1;
+  std::string clockDuringBox;
+  script.pause(2000).then([&] {
+    phaseDuringBox = shell::Tick.phase;
+    clockDuringBox = text(2, 51, 30);
+    clock::setFixed(at("20261214", "134600"));
+  });
+  script.pause(2000).key("Enter");
+  SHOWMESSAGE("Hold on", 0, " Test");
+  EXPECT_EQ(phaseDuringBox, 7);  // every tick inside the box was held off
+  EXPECT_EQ(clockDuringBox, std::string(30, ' '));  // nothing drawn behind the box
+  EXPECT_EQ(tickHoldOff, 0);
+  // Afterwards the ticks run again and the clock shows the new time.
+  console::current().sleep(2000);
+  EXPECT_NE(shell::Tick.phase, 7);
+  EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:46:00");
+  TIMEROFF();
 }
 
 TEST_F(Tick, ClockIsRedrawnAtTheFirstPhaseSixAfterAHoldOff) {

@@ -9,7 +9,9 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "shell/menucommand.h"
+#include "shell/menutree.h"
 #include "shell/recentlogs.h"
+#include "shell/screens.h"
 #include "shell/state.h"
 #include "shell/tests/program_fixture.h"
 #include "shell/winmain.h"
@@ -166,6 +168,76 @@ TEST_F(FileMenu, DosRestoreSaysTheRestoreProgramIsNotAvailable) {
   choose(209);
   EXPECT_TRUE(told) << shown();
   EXPECT_EQ(logbook::QsoCount, 1);
+}
+
+}  // namespace
+}  // namespace zol::shell
+
+namespace zol::shell {
+namespace {
+
+class Dispatcher : public testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    BUILDMENUS();
+  }
+};
+
+TEST_F(Dispatcher, ClosingTheBarChangesNothingButTheFlags) {
+  for (std::int16_t field : {0, 26, 7}) {
+    returnField = field;
+    menuRequest = -1;
+    logbook::PartialRedraw = false;
+    std::int16_t exitRequest = 0;
+    script_->key("Alt+F").key("Esc").key("Esc");
+    MENUCOMMAND(exitRequest);
+    EXPECT_EQ(exitRequest, 0);
+    EXPECT_EQ(ActionCode, field == 7 ? 7 : 1) << field;
+    EXPECT_EQ(menuRequest, 0);
+    EXPECT_EQ(tickHoldOff, 1);
+    EXPECT_TRUE(logbook::PartialRedraw);  // the menus were not rebuilt
+    EXPECT_EQ(ScreenState, SCREEN_LOGGING);
+  }
+}
+
+TEST_F(Dispatcher, ExitOnlyAsksTheMainLoopToEnd) {
+  logbook::QsoBuffer[logbook::screenSlot].set(qso::callsign, "W1AW");
+  std::int16_t exitRequest = 0;
+  script_->key("Alt+F").keys("x");
+  MENUCOMMAND(exitRequest);
+  EXPECT_NE(exitRequest, 0);
+  EXPECT_EQ(logbook::QsoBuffer[logbook::screenSlot].get(qso::callsign), "W1AW");
+}
+
+TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
+  writeLogbook("MAIN", {"W1AW"});
+  logbook::LogFolder = home() + "Logs/";
+  logbook::LogName = "MAIN";
+  logbook::SETLOGBOOK(-1);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", home().c_str(), 1);  // no file-zol anywhere
+  bool told = false;
+  script_->then([&] { told = shown().find("FILE-ZOL is not available") != std::string::npos; });
+  script_->key("Enter");
+  bool keepMenus = false;
+  FILEMENUCOMMAND(206, keepMenus);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(told) << shown();
+  EXPECT_TRUE(keepMenus);
+  EXPECT_EQ(logbook::QsoCount, 1);
+  EXPECT_EQ(tickHoldOff, 0);
+}
+
+TEST_F(Dispatcher, KeysPressedDuringTheAboutScreenAreDropped) {
+  for (char c : std::string("abc")) console::current().inject(console::InputEvent::ofKey(console::charKey(c)));
+  ABOUTSCREEN();
+  EXPECT_NE(shown().find("YOUR LOGBOOK, ALWAYS IN ORDER!"), std::string::npos) << shown();
+  console::current().poll(0);
+  EXPECT_FALSE(console::current().read().has_value());
+  EXPECT_TRUE(console::current().timerRunning());
 }
 
 }  // namespace

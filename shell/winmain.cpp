@@ -235,8 +235,11 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   wireProgram();
   InitConsoleTools();
 
-  initProgramFolder();
   const std::string folder = programFolder();
+  if (!initProgramFolder()) {
+    SHOWERROR("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
+    return 1;
+  }
   fs::makeDirectories(folder + "Logs/");
   CHANGEDIR(folder);
   CustomIcon(folder + "WIN_ZOL.ICO");

@@ -161,6 +161,15 @@ TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
   EXPECT_TRUE(std::filesystem::exists(home() + "Logs/NEWLOG.LOG"));
 }
 
+TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
+  ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
+  bool told = false;
+  script_->pause(10).then([&] { told = shown().find("cannot start without it.") != std::string::npos; });
+  script_->key("Enter");
+  EXPECT_EQ(WINMAIN({}), 1);
+  EXPECT_TRUE(told) << shown();
+}
+
 struct PortCase {
   int antenna2;
   bool driverWanted;

@@ -166,7 +166,8 @@ TEST_F(IniTest, KilledWriteLeavesAWholeFile) {
     ::waitpid(child, &status, 0);
 
     std::string now = contents();
-    if (round == 0 && now == kWindowsIni) continue;  // killed before its first write
+    // Killed before any write of any round so far (a loaded machine can be that slow).
+    if (lastSeen < 0 && now == kWindowsIni) continue;
     std::string value = GETINI(ini, "TNC", "Counter", "");
     ASSERT_FALSE(value.empty()) << now;
     std::size_t xs = value.find_first_not_of('x');

@@ -152,9 +152,11 @@ void drawItem(Layer& layer, const Dropdown& d, const MenuItem& item, std::size_t
   const int row = d.itemRow[i];
   const int col = d.itemCol[i];
   if (item.kind == MenuItem::Kind::Separator) {
-    layer.write(row, col, std::string(static_cast<std::size_t>(w), '\xC4'), kit::BODY);
-    if (col == d.left + 1) layer.write(row, d.left, "\xC7", kit::BODY);
-    if (col + w == d.left + d.width - 1) layer.write(row, col + w, "\xB6", kit::BODY);
+    // Code page 850 has no single-line tee into a double frame: the separator is a
+    // double line joined to the frame.
+    layer.write(row, col, std::string(static_cast<std::size_t>(w), '\xCD'), kit::BODY);
+    if (col == d.left + 1) layer.write(row, d.left, "\xCC", kit::BODY);
+    if (col + w == d.left + d.width - 1) layer.write(row, col + w, "\xB9", kit::BODY);
     return;
   }
   const bool sel = static_cast<int>(i) == d.selected;

@@ -260,7 +260,7 @@ bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz) {
 
 void setRadioQuestion(RadioQuestion ask) { radioQuestion = std::move(ask); }
 
-void CHECKBAND(std::string& frequency) {
+bool CHECKBAND(std::string& frequency) {
   // A field read from a record keeps its width; a typed text comes back trimmed.
   const bool padded = !frequency.empty() && (frequency.front() == ' ' || frequency.back() == ' ');
   const std::size_t width = frequency.size();
@@ -275,12 +275,14 @@ void CHECKBAND(std::string& frequency) {
     }
   }
   frequency = padded && t.size() < width ? PADRIGHT(t, width) : t;
+  return !t.empty();
 }
 
-void CHECKMODE(std::string& mode) {
+bool CHECKMODE(std::string& mode) {
   const std::size_t width = mode.size();
   std::string t = UCASE(TRIM(mode));
   mode = width > t.size() ? PADRIGHT(t, width) : t;
+  return !t.empty();
 }
 
 void GETCONTESTBAND(std::string_view frequency, std::string& bandText, std::string& bandLetter,

@@ -62,9 +62,11 @@ void setRadioQuestion(RadioQuestion ask);
 // comma becomes a point. A value in no amateur band that would be in one when read as
 // kHz is offered to the operator as that many MHz (the typed text stays when they say
 // no or nobody can be asked). The width of the text is kept when it was padded.
-void CHECKBAND(std::string& frequency);
+// False when there is no frequency at all: a QSO is not stored without one.
+bool CHECKBAND(std::string& frequency);
 // Tidies a mode text in place: trimmed, upper case, left-aligned in its width.
-void CHECKMODE(std::string& mode);
+// False when there is no mode: a QSO is never stored without one.
+bool CHECKMODE(std::string& mode);
 
 // Contest band of a QSO: band letter "A" (160 m) to "R" (5700 MHz and up), empty in no
 // contest band; band text the band's label; mode group "Phone", "CW" or "Digital".

@@ -197,16 +197,24 @@ bool SAVEQSO(std::int32_t n) {
     std::memset(entry.bytes.data(), ' ', CallIndexEntry::CALL_WIDTH);
   } else {
     ui::setScreenBusy(true);
+    bool haveFrequency = true;
     if (shell::PromptFreq) {
       std::string frequency(screen.raw(qso::frequency));
-      CHECKBAND(frequency);
+      haveFrequency = CHECKBAND(frequency);
       screen.set(qso::frequency, frequency);
     }
     std::string mode(screen.raw(qso::mode));
-    CHECKMODE(mode);
+    const bool haveMode = CHECKMODE(mode);
     screen.set(qso::mode, mode);
     std::memcpy(entry.bytes.data(), screen.raw(qso::callsign).data(), CallIndexEntry::CALL_WIDTH);
     ui::setScreenBusy(false);
+    // A QSO without a mode (or, while frequencies are asked for, without a frequency)
+    // is not stored: it stays on the screen to be completed.
+    if (!haveMode || !haveFrequency) {
+      ui::showError(!haveMode ? "Please enter the MODE of this QSO before you log it."
+                              : "Please enter the FREQUENCY of this QSO before you log it.");
+      return false;
+    }
   }
   entry.bytes[12] = LastBandCode;
   std::memcpy(entry.bytes.data() + 13, PADRIGHT(LastModeCode, 2).data(), 2);

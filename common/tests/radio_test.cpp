@@ -211,6 +211,13 @@ TEST(Radio, CheckBandAndCheckMode) {
   m = " cw";
   CHECKMODE(m);
   EXPECT_EQ(m, "CW ");
+  // Nothing to store: the save is refused.
+  m = "    ";
+  EXPECT_FALSE(CHECKMODE(m));
+  f = "         ";
+  EXPECT_FALSE(CHECKBAND(f));
+  f = "SAT";  // satellite QSOs carry no frequency value but a band word
+  EXPECT_TRUE(CHECKBAND(f));
 }
 
 struct QslCase {

@@ -219,7 +219,9 @@ TEST_F(LogScreenKeys, ContestModeUpFromTheCallsignLandsOnTimeOff) {
 
 TEST_F(LogScreenKeys, F1SavesFromAnyFieldAndStartsANewQso) {
   script_->keys("w1aw").key("Tab");
-  script_->keys("579").key("Tab").key("Tab").key("Tab");  // to CITY (field 5)
+  script_->click(12, 15).keys("14.025");  // FREQUENCY
+  script_->click(13, 10).keys("cw");      // MODE
+  script_->click(4, 16).keys("579").key("Tab").key("Tab").key("Tab");  // to CITY (field 5)
   script_->key("F1");
   std::vector<int> fields;
   script_->then([&] { fields.push_back(fieldAtCursor()); });

@@ -247,6 +247,23 @@ TEST_F(LogfilesTest, SaveRefusedDateWritesNothing) {
   EXPECT_EQ(QsoCount, 2);
 }
 
+TEST_F(LogfilesTest, SaveWithoutModeOrFrequencyIsRefused) {
+  writeLog("S", {makeQso("DL1ABC")});
+  open("S");
+  const std::string before = readFile(logs + "S.LOG");
+  shell::PromptFreq = -1;
+  for (auto qso : {makeQso("F5XYZ", "20240116", "130000", "14.025", ""),
+                   makeQso("F5XYZ", "20240116", "130000", "", "CW")}) {
+    QsoBuffer[screenSlot] = qso;
+    EXPECT_FALSE(SAVEQSO(2));
+    EXPECT_EQ(QsoCount, 1);
+    EXPECT_EQ(readFile(logs + "S.LOG"), before);
+  }
+  EXPECT_EQ(errors.size(), 2u);
+  shell::PromptFreq = 0;  // frequencies not asked for: a QSO without one may be stored
+  EXPECT_TRUE(SAVEQSO(2));
+}
+
 // A full disk: the write fails, the operator is told why, and nothing changes.
 TEST_F(LogfilesTest, SaveOnFullDiskReportsFailure) {
   writeLog("S", {makeQso("DL1ABC")});

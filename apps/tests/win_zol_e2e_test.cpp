@@ -17,39 +17,30 @@
 #include <string>
 #include <thread>
 
+#include "platform/console/tests/tmux_session.h"
+
 namespace stdfs = std::filesystem;
 
 namespace {
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 std::string readFile(const stdfs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class WinZol : public ::testing::Test {
+class WinZol : public ::testing::Test, public zol::testing::TmuxSession {
  protected:
-  std::string socket = "zol-win-zol-e2e-" + std::to_string(::getpid());
+  WinZol() : TmuxSession("zol-win-zol-e2e") {}
   stdfs::path home;
 
   void SetUp() override {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    home = stdfs::temp_directory_path() / (socket + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!available()) GTEST_SKIP() << "tmux is not installed";
+    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     stdfs::remove_all(home);
     stdfs::create_directories(home);
   }
   void TearDown() override {
-    run(tmux("kill-server") + " 2>/dev/null");
+    kill();
     std::error_code ignored;
     for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
       stdfs::remove_all(home, ignored);  // the program may still be ending
@@ -60,52 +51,9 @@ class WinZol : public ::testing::Test {
   // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
   // the terminal modes and shows PROGRAM-ENDED.
   void start(const std::string& args) {
-    const std::string inner = "WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
-                              " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
-                              "; echo PROGRAM-ENDED; stty -a > " + (home / "stty").string() + "; sleep 60";
-    run(tmux("-f /dev/null new-session -d -x 80 -y 36 -s zol '" + inner + "'"));
-  }
-  std::string tmux(const std::string& args) const { return "tmux -L " + socket + " " + args; }
-  std::string screen() { return run(tmux("capture-pane -p -t zol")); }
-  std::string row(int r) {
-    std::istringstream in(screen());
-    std::string line;
-    for (int i = 1; std::getline(in, line); ++i)
-      if (i == r) return line;
-    return {};
-  }
-  void keys(const std::string& names) { run(tmux("send-keys -t zol " + names)); }
-  void type(const std::string& text) { run(tmux("send-keys -t zol -l '" + text + "'")); }
-  void click(int r, int c) {
-    const std::string at = std::to_string(c) + ";" + std::to_string(r);
-    for (const std::string& report : {"\x1b[<0;" + at + "M", "\x1b[<0;" + at + "m"}) {
-      std::string hex;
-      for (unsigned char ch : report) {
-        char b[4];
-        std::snprintf(b, sizeof b, "%02x ", ch);
-        hex += b;
-      }
-      run(tmux("send-keys -t zol -H " + hex));
-    }
-  }
-  // The cursor's row and column, 1-based.
-  std::pair<int, int> cursor() {
-    int y = -1, x = -1;
-    std::sscanf(run(tmux("display -p -t zol '#{cursor_y} #{cursor_x}'")).c_str(), "%d %d", &y, &x);
-    return {y + 1, x + 1};
-  }
-  bool waitFor(const std::function<bool()>& ok, int ms = 8000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-      if (ok()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool waitForText(const std::string& text, bool present = true) {
-    return waitFor([&] { return (screen().find(text) != std::string::npos) == present; });
-  }
-  bool waitForCursor(int r, int c) {
-    return waitFor([&] { return cursor() == std::make_pair(r, c); });
+    TmuxSession::start("WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
+                       " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
+                       "; echo PROGRAM-ENDED; stty -a > " + (home / "stty").string() + "; sleep 60");
   }
   std::string ini() { return readFile(home / "WIN-ZOL.INI"); }
 };

@@ -15,90 +15,35 @@
 #include <string>
 #include <thread>
 
+#include "platform/console/tests/tmux_session.h"
+
 namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-class Tmux : public ::testing::Test {
+class Tmux : public ::testing::Test, public zol::testing::TmuxSession {
  protected:
-  std::string socket = "zol-console-e2e-" + std::to_string(::getpid());
+  Tmux() : TmuxSession("zol-console-e2e", "demo") {}
   stdfs::path dir;
 
   void SetUp() override {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    dir = stdfs::temp_directory_path() / socket;
+    if (!available()) GTEST_SKIP() << "tmux is not installed";
+    dir = stdfs::temp_directory_path() / socket();
     stdfs::create_directories(dir);
-    const std::string inner = "TERM=tmux-256color " + std::string(CONSOLE_DEMO) + " " + dir.string() +
-                              "; echo DEMO-ENDED; stty -a > " + dir.string() + "/stty; sleep 60";
-    run(tmux("-f /dev/null new-session -d -x 80 -y 36 -s demo '" + inner + "'"));
-    ASSERT_TRUE(waitFor([](const std::string& s) { return s.find("Ready") != std::string::npos; }))
+    start("TERM=tmux-256color " + std::string(CONSOLE_DEMO) + " " + dir.string() +
+          "; echo DEMO-ENDED; stty -a > " + dir.string() + "/stty; sleep 60");
+    ASSERT_TRUE(waitFor([](const std::string& s) { return s.find("Ready") != std::string::npos; }, 5000))
         << screen();
   }
   void TearDown() override {
-    run(tmux("kill-server") + " 2>/dev/null");
+    kill();
     if (!dir.empty()) stdfs::remove_all(dir);
   }
 
-  std::string tmux(const std::string& args) const { return "tmux -L " + socket + " " + args; }
-  std::string screen() { return run(tmux("capture-pane -p -t demo")); }
-  std::string screenWithColours() { return run(tmux("capture-pane -p -e -t demo")); }
-  void keys(const std::string& names) { run(tmux("send-keys -t demo " + names)); }
-  // Raw bytes as the terminal would send them (mouse reports).
-  void bytes(const std::string& raw) {
-    std::string hex;
-    for (unsigned char c : raw) {
-      char b[4];
-      std::snprintf(b, sizeof b, "%02x ", c);
-      hex += b;
-    }
-    run(tmux("send-keys -t demo -H " + hex));
-  }
-  void click(int row, int col) {
-    const std::string at = std::to_string(col) + ";" + std::to_string(row);
-    bytes("\x1b[<0;" + at + "M");
-    bytes("\x1b[<0;" + at + "m");
-  }
-  bool waitFor(const std::function<bool(const std::string&)>& ok, int ms = 5000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-      if (ok(screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool waitForText(const std::string& text, bool present = true) {
-    return waitFor([&](const std::string& s) { return (s.find(text) != std::string::npos) == present; });
-  }
   int clock() {
     const std::string s = screen();
     const auto at = s.find("CLOCK ");
     return at == std::string::npos ? -1 : std::atoi(s.c_str() + at + 6);
-  }
-  // Row and column (1-based) where `text` is shown, {0, 0} when it is not.
-  std::pair<int, int> find(const std::string& text) {
-    std::istringstream in(screen());
-    std::string line;
-    for (int row = 1; std::getline(in, line); ++row) {
-      const auto at = line.find(text);
-      if (at != std::string::npos) {
-        // Columns count characters, not UTF-8 bytes.
-        int col = 1;
-        for (std::size_t i = 0; i < at; ++i)
-          if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
-        return {row, col};
-      }
-    }
-    return {0, 0};
   }
 };
 

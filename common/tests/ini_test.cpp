@@ -160,14 +160,16 @@ TEST_F(IniTest, KilledWriteLeavesAWholeFile) {
       for (long i = lastSeen + 1; i < lastSeen + 1000000; ++i) SETINI(ini, "TNC", "Counter", version(i));
       ::_exit(0);
     }
-    ::usleep(2000 + random() % 20000);
+    // Let the child write at least once (fsync can be slow on a busy machine), then
+    // kill it at a random moment of its loop.
+    const std::string before = contents();
+    for (int waited = 0; waited < 5000 && contents() == before; ++waited) ::usleep(1000);
+    ::usleep(random() % 20000);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
 
     std::string now = contents();
-    // Killed before any write of any round so far (a loaded machine can be that slow).
-    if (lastSeen < 0 && now == kWindowsIni) continue;
     std::string value = GETINI(ini, "TNC", "Counter", "");
     ASSERT_FALSE(value.empty()) << now;
     std::size_t xs = value.find_first_not_of('x');

@@ -26,26 +26,18 @@ void resetState() {
 }
 
 std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText) {
-  // The printable characters but the blank and the double quote, which the settings
-  // file would strip from the ends of a value.
-  static const std::string ALPHABET = [] {
-    std::string a;
-    for (char c = 33; c < 127; ++c) {
-      if (c != '"') a += c;
-    }
-    return a;
-  }();
-  const int range = static_cast<int>(ALPHABET.size());
+  // Each character is combined (XOR) with the key character at its place, the key
+  // repeating. A result that would be a control character, a blank, an apostrophe or a
+  // double quote keeps the character as it was; so does a character that is one of
+  // those itself, which makes the same call undo the scramble for every password (and
+  // keeps the settings file from stripping quotes off a value's ends).
+  auto keep = [](unsigned char c) { return c < 33 || c == '\'' || c == '"' || c >= 127; };
   std::string out(text);
   if (keyText.empty()) return out;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::size_t at = ALPHABET.find(out[i]);
-    if (at == std::string::npos) continue;
-    const int k = static_cast<unsigned char>(keyText[i % keyText.size()]) % range;
-    // c -> k - c within the alphabet: applying it twice gives c back.
-    int m = (k - static_cast<int>(at)) % range;
-    if (m < 0) m += range;
-    out[i] = ALPHABET[static_cast<std::size_t>(m)];
+    const auto c = static_cast<unsigned char>(out[i]);
+    const auto x = static_cast<unsigned char>(c ^ static_cast<unsigned char>(keyText[i % keyText.size()]));
+    if (!keep(c) && !keep(x)) out[i] = static_cast<char>(x);
   }
   return out;
 }

@@ -468,6 +468,9 @@ TEST_F(Settings, FullFileLoadsEveryValueAndGetsNothingAdded) {
 }
 
 TEST(ScramblePassword, RoundTripsAndStaysPrintable) {
+  // The stored form: each character XOR the key character at its place.
+  EXPECT_EQ(lookup::SCRAMBLEPASSWORD("ab", "AB"), "ab");  // the XOR would give blanks: kept
+  EXPECT_EQ(lookup::SCRAMBLEPASSWORD("pw", "\x11\x11"), std::string(1, 'p' ^ 0x11) + std::string(1, 'w' ^ 0x11));
   for (const char* password : {"", "a", "s3cret", "with blank", "=;[]\"'", "~~~~~~~~~~~~~~~~~~~~~~"}) {
     const std::string s = lookup::SCRAMBLEPASSWORD(password, lookup::HAMQTH_KEY_TEXT);
     for (std::size_t i = 0; i < s.size(); ++i) {

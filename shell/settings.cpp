@@ -126,8 +126,11 @@ void readOwnStation(const Reader& ini) {
   OwnContinent = PADRIGHT(own.continent, 3);
   UsaEntityKey = TRIM(usa.entityKey);
   UsaEntityName = TRIM(usa.countryName);
-  MyLatitude = ini.get("General", "mylat", usa.latitude);
-  MyLongitude = ini.get("General", "mylon", usa.longitude);
+  // Until the operator sets the station position, the own callsign's entity gives it;
+  // the USA record's position serves only when the own callsign is not identified.
+  const bool ownKnown = !TRIM(own.entityKey).empty() && !TRIM(own.latitude).empty();
+  MyLatitude = ini.get("General", "mylat", ownKnown ? own.latitude : usa.latitude);
+  MyLongitude = ini.get("General", "mylon", ownKnown ? own.longitude : usa.longitude);
 }
 
 void readTime(const Reader& ini) {

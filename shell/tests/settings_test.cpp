@@ -112,11 +112,12 @@ TEST_F(Settings, FirstRunInAnEmptyFolder) {
   EXPECT_EQ(GETINI(ini(), "Operators", "Call01", ""), "[NEW OPERATOR]");
   EXPECT_EQ(GETINI(ini(), "Operators", "Call02", ""), "DL1ABC");
   EXPECT_EQ(logbook::QsoBuffer[logbook::screenSlot].get(qso::operatorCall), "DL1ABC");
-  // The own station is identified; the home position defaults to the USA record's.
+  // The own station is identified and gives the home position until one is set.
   EXPECT_EQ(OwnContinent, "EU ");
   EXPECT_EQ(UsaEntityKey, "K");
   EXPECT_EQ(UsaEntityName, "UNITED STATES");
-  EXPECT_EQ(MyLatitude, "40");
+  EXPECT_EQ(MyLatitude, "51");
+  EXPECT_EQ(MyLongitude, "10");
   // Only the owner may read a file that holds passwords.
   struct stat st {};
   ASSERT_EQ(::stat(ini().c_str(), &st), 0);

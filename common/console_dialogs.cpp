@@ -148,6 +148,7 @@ class FileDialog {
     }
     name_ = name;
     cursor_ = name_.size();
+    replaceOnType_ = true;
   }
 
   std::optional<std::string> run() {
@@ -305,6 +306,7 @@ class FileDialog {
           if (index >= folders_) {
             name_ = entries_[static_cast<std::size_t>(index)];
             cursor_ = name_.size();
+            replaceOnType_ = true;
           }
           if (again) return accept(entries_[static_cast<std::size_t>(index)]);
         }
@@ -353,7 +355,15 @@ class FileDialog {
   }
 
   void editName(const KeyEvent& k) {
+    // A proposed or picked name is taken as selected: the first character typed
+    // replaces it, any editing key keeps it.
+    const bool replace = replaceOnType_;
+    replaceOnType_ = false;
     if (k.ch >= 32 && !(k.mods & con::MOD_ALT)) {
+      if (replace) {
+        name_.clear();
+        cursor_ = 0;
+      }
       if (name_.size() < 255) name_.insert(cursor_++, 1, static_cast<char>(k.ch));
     } else if (k.ch == 8) {
       if (cursor_ > 0) name_.erase(--cursor_, 1);
@@ -401,6 +411,7 @@ class FileDialog {
     if (current_ >= folders_ && current_ < n) {
       name_ = entries_[static_cast<std::size_t>(current_)];
       cursor_ = name_.size();
+      replaceOnType_ = true;
     }
   }
 
@@ -412,6 +423,7 @@ class FileDialog {
   std::string folder_;
   std::string name_;
   std::size_t cursor_ = 0;
+  bool replaceOnType_ = false;
   std::size_t scroll_ = 0;
   std::vector<std::string> entries_;
   int folders_ = 0;

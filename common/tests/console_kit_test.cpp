@@ -350,6 +350,15 @@ TEST_F(Kit, FileChoosers) {
   script->keys("\r");
   EXPECT_EQ(OPENFILEDIALOG(hConsoleWindow(), "Open", file, folder + "Logs/", "Logbooks (*.LOG)|*.LOG|", "LOG", 0x200004), 1);
   EXPECT_EQ(file, folder + "Logs/NEWLOG.LOG");
+  // A proposed name is replaced by what is typed, and kept when it is edited.
+  file = "OLDLOG";
+  script->keys("MY").keys("\r");
+  EXPECT_EQ(OPENFILEDIALOG(1, "Open", file, folder + "Logs/", "Logbooks (*.LOG)|*.LOG|", "LOG", 0), 1);
+  EXPECT_EQ(file, folder + "Logs/MY.LOG");
+  file = "OLDLOG";
+  script->key("End").keys("2").keys("\r");
+  EXPECT_EQ(OPENFILEDIALOG(1, "Open", file, folder + "Logs/", "Logbooks (*.LOG)|*.LOG|", "LOG", 0), 1);
+  EXPECT_EQ(file, folder + "Logs/OLDLOG2.LOG");
   file = "MISSING";
   bool warned = false;
   script->keys("\r").then([&] { warned = screenHas("MISSING.LOG"); }).keys("\r").keys("\x1b");

@@ -8,19 +8,28 @@ namespace zol::logbook {
 CallIndexEntry CallIndexEntry::make(std::string_view callsign12, char bandCode, std::string_view modeCode,
                                     char mark) {
   CallIndexEntry e;
-  std::memcpy(e.bytes.data(), callsign12.data(), std::min(callsign12.size(), CALL_WIDTH));
-  e.bytes[12] = bandCode;
-  std::memcpy(e.bytes.data() + 13, modeCode.data(), std::min<std::size_t>(modeCode.size(), 2));
-  e.bytes[15] = mark;
+  e.setCallsign(callsign12);
+  e.setBandCode(bandCode);
+  e.setModeCode(modeCode);
+  e.setMark(mark);
   return e;
 }
 
+namespace {
+// Copies what fits and pads with blanks; no allocation, since a load does it per QSO.
+void put(char* dest, std::size_t width, std::string_view text) {
+  const std::size_t n = std::min(width, text.size());
+  if (n > 0) std::memcpy(dest, text.data(), n);
+  std::memset(dest + n, ' ', width - n);
+}
+}  // namespace
+
+void CallIndexEntry::setCallsign(std::string_view callsign) { put(bytes.data(), CALL_WIDTH, callsign); }
+void CallIndexEntry::setModeCode(std::string_view code) { put(bytes.data() + 13, 2, code); }
+
 CallIndexEntry CallIndexEntry::ofRecord(std::string_view recordImage) {
   CallIndexEntry e;
-  if (!QsoRecord::isDeletedImage(recordImage)) {
-    std::string_view call = QsoRecord::fieldOf(recordImage, qso::callsign);
-    std::memcpy(e.bytes.data(), call.data(), call.size());
-  }
+  if (!QsoRecord::isDeletedImage(recordImage)) e.setCallsign(QsoRecord::fieldOf(recordImage, qso::callsign));
   return e;
 }
 

@@ -114,13 +114,13 @@ void LOADLOGBOOK() {
       break;
     for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
       rec = QsoRecord::read(std::string_view(block.data() + at, QsoRecord::SIZE));
-      std::memcpy(IndexEntryBuffer.bytes.data(), rec.raw(qso::callsign).data(), CallIndexEntry::CALL_WIDTH);
+      IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
       if (inContest) {
         const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
         LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
         LastModeCode = PADRIGHT(band.modeCode, 2);
-        IndexEntryBuffer.bytes[12] = LastBandCode;
-        std::memcpy(IndexEntryBuffer.bytes.data() + 13, LastModeCode.data(), 2);
+        IndexEntryBuffer.setBandCode(LastBandCode);
+        IndexEntryBuffer.setModeCode(LastModeCode);
         if (tracksMultipliers) {
           contest::MULTKEY(fileSlot);
           std::string key = contest::MultKey;
@@ -132,7 +132,7 @@ void LOADLOGBOOK() {
       if (k > NoteCount && k <= QsoCount) NoteCount = k;
       if (rec.isDeleted()) {
         deletedSeen = true;
-        std::memset(IndexEntryBuffer.bytes.data(), ' ', CallIndexEntry::CALL_WIDTH);
+        IndexEntryBuffer.setCallsign("");
       }
       if (repairRecord(rec) && !log->write(i, rec.write()) && failure.empty()) failure = log->lastError();
       CallIndex[i] = IndexEntryBuffer;
@@ -194,7 +194,7 @@ bool SAVEQSO(std::int32_t n) {
 
   CallIndexEntry entry = IndexEntryBuffer;
   if (screen.isDeleted()) {
-    std::memset(entry.bytes.data(), ' ', CallIndexEntry::CALL_WIDTH);
+    entry.setCallsign("");
   } else {
     ui::setScreenBusy(true);
     bool haveFrequency = true;
@@ -206,7 +206,7 @@ bool SAVEQSO(std::int32_t n) {
     std::string mode(screen.raw(qso::mode));
     const bool haveMode = CHECKMODE(mode);
     screen.set(qso::mode, mode);
-    std::memcpy(entry.bytes.data(), screen.raw(qso::callsign).data(), CallIndexEntry::CALL_WIDTH);
+    entry.setCallsign(screen.raw(qso::callsign));
     ui::setScreenBusy(false);
     // A QSO without a mode (or, while frequencies are asked for, without a frequency)
     // is not stored: it stays on the screen to be completed.
@@ -216,8 +216,8 @@ bool SAVEQSO(std::int32_t n) {
       return false;
     }
   }
-  entry.bytes[12] = LastBandCode;
-  std::memcpy(entry.bytes.data() + 13, PADRIGHT(LastModeCode, 2).data(), 2);
+  entry.setBandCode(LastBandCode);
+  entry.setModeCode(LastModeCode);
   IndexEntryBuffer = entry;
 
   // The record goes to the disk first; the count and the index follow only a write

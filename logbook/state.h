@@ -45,6 +45,11 @@ struct CallIndexEntry {
   std::string_view modeCode() const { return std::string_view(bytes.data() + 13, 2); }
   char mark() const { return bytes[15]; }
   void setMark(char mark) { bytes[15] = mark; }
+  // The callsign field as stored (cut or padded to 12); "" blanks it (a deleted QSO).
+  void setCallsign(std::string_view callsign);
+  void setBandCode(char code) { bytes[12] = code; }
+  // Two characters, padded with a blank.
+  void setModeCode(std::string_view code);
   std::string_view view() const { return std::string_view(bytes.data(), SIZE); }
 };
 

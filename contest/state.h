@@ -10,9 +10,6 @@
 
 namespace zol::contest {
 
-// Contest mode is on (the shell's flag, under the contest's name as well).
-inline std::int16_t& contestMode = shell::contestMode;
-
 // The next contest serial number to send; 0 when the contest sends none.
 inline std::int32_t NextSerial = 0;
 

@@ -86,8 +86,8 @@ void spotsFile() {
   if (!file->readBytes(Tick.spotsPosition + 1, SPOT_PIECE, piece)) return;
   Tick.spotsPosition += static_cast<std::int64_t>(SPOT_PIECE);
   piece.resize(SPOT_PIECE, ' ');
-  piece[76] = '\r';
-  piece[77] = '\n';
+  piece[SPOT_PIECE - 2] = '\r';
+  piece[SPOT_PIECE - 1] = '\n';
   Tick.spotsLine = piece;
 }
 

@@ -1,5 +1,7 @@
-// LOADLOGBOOK over generated logbooks of 100,000 and 1,000,000 QSOs: the pass every
-// opening of a logbook makes (call index, record repairs, note compaction check).
+// Opening a logbook over generated logbooks of 100,000 and 1,000,000 QSOs: the bare
+// decode of the records into the call index (read in large blocks of whole records),
+// the whole LOADLOGBOOK pass (call index, record repairs, note compaction check), and
+// the physical floor, one pass over the same bytes in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -84,6 +86,43 @@ void BM_LoadLogbook(benchmark::State& state) {
   zol::CLOSEALLFILES();
 }
 BENCHMARK(BM_LoadLogbook)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeIntoCallIndex(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  const std::string path = benchFolder() + "Logs/" + makeLogbook(count) + ".LOG";
+  constexpr std::size_t kBlockRecords = 16384;  // about 4.8 MB a read
+  std::string block;
+  for (auto _ : state) {
+    zol::fs::RandomFile in;
+    in.open(path, zol::QsoRecord::SIZE, false);
+    const std::int64_t records = in.count();
+    zol::logbook::resizeCallIndex(static_cast<std::int32_t>(records));
+    std::int64_t n = 1;
+    while (n <= records) {
+      in.readBytes((n - 1) * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, kBlockRecords * zol::QsoRecord::SIZE,
+                   block);
+      const std::string_view view(block);
+      for (std::size_t off = 0; off + zol::QsoRecord::SIZE <= view.size(); off += zol::QsoRecord::SIZE, ++n)
+        zol::logbook::CallIndex[n] = zol::logbook::CallIndexEntry::ofRecord(view.substr(off, zol::QsoRecord::SIZE));
+    }
+    zol::logbook::QsoCount = static_cast<std::int32_t>(records);
+    benchmark::DoNotOptimize(zol::logbook::CallIndex.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetBytesProcessed(state.iterations() * count * static_cast<std::int64_t>(zol::QsoRecord::SIZE));
+}
+BENCHMARK(BM_DecodeIntoCallIndex)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_MemoryPass(benchmark::State& state) {
+  const std::string data(static_cast<std::size_t>(state.range(0)) * zol::QsoRecord::SIZE, 'x');
+  for (auto _ : state) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < data.size(); i += 64) sum += static_cast<unsigned char>(data[i]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
+}
+BENCHMARK(BM_MemoryPass)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

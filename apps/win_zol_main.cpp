@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "shell/winmain.h"
+#include "program/winmain.h"
 
 int main(int argc, char** argv) {
   auto terminal = zol::console::makeTerminalBackend();
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   zol::console::install(std::move(terminal));
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int result = zol::shell::WINMAIN(args);
+  const int result = zol::program::WINMAIN(args);
   zol::console::uninstall();
   return result;
 }

@@ -1,24 +1,25 @@
 #include "awards/awards.h"
 
-#include "common/files.h"
+#include "awards/state.h"
+#include "logbook/logfiles.h"
+#include "logbook/prefixlib.h"
 #include "logbook/state.h"
 
 namespace zol::awards {
 
-void resetState() {
-  for (auto& name : AwardFileNames) name.clear();
-  AwardLoadedFlags.fill(0);
-  DxccFileName.clear();
-  DxccBackupName.clear();
-  awardFromLogScreen = 0;
+void SETAWARDFILENAMES() {
+  const std::string base = logbook::awardFolder() + logbook::book.LogName;
+  for (std::size_t i = 0; i < logbook::AWARD_FILE_COUNT; ++i)
+    files.AwardFileNames[i] = base + std::string(logbook::AWARD_FILE_EXTENSIONS[i]);
+  files.AwardLoadedFlags.fill(0);
+  DXCCOPEN();
 }
 
 void DXCCOPEN() {
-  const std::string awards = programFolder() + "Awards/";
-  logbook::DxccLibPath = awards + "DXCC.LIB";
-  logbook::DeletedLibPath = awards + "DELETED.LIB";
-  DxccFileName = awards + logbook::LogName + ".DXC";
-  DxccBackupName = awards + logbook::LogName + ".DX_";
+  logbook::setEntityListPaths();
+  const std::string base = logbook::awardFolder() + logbook::book.LogName;
+  files.DxccFileName = base + ".DXC";
+  files.DxccBackupName = base + ".DX_";
 }
 
 void DXCCREBUILD() {}

@@ -5,6 +5,10 @@
 
 namespace zol::awards {
 
+// Names the award files of the open logbook (the program folder's Awards/ + its name +
+// each award's extension) and prepares the DXCC award for it.
+void SETAWARDFILENAMES();
+
 // Prepares the DXCC award for the open logbook: the paths of the entity lists
 // (Awards/DXCC.LIB, Awards/DELETED.LIB) and the DXCC award file of the logbook (.DXC)
 // with its rebuild copy (.DX_).

@@ -1,10 +1,11 @@
 #include "backup/backup.h"
+#include "common/prompt.h"
 
 namespace zol::backup {
 
 namespace {
 void result(const std::string& text, const std::string& title) {
-  if (showBackupResult) showBackupResult(text, title);
+  prompt::message(text, box::OK, title);
 }
 }  // namespace
 

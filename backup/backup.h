@@ -23,6 +23,5 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder);
 bool UNZIPINI(const std::string& zipPath, const std::string& programFolder);
 
 // The result box (text, title); wired to the console by the program shell.
-inline std::function<void(const std::string& text, const std::string& title)> showBackupResult;
 
 }  // namespace zol::backup

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/files.h"
-#include "logbook/identify.h"
+#include "logscreen/identifystation.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> makeCalls(std::size_t count) {
   std::vector<std::string> prefixes;
-  for (std::int32_t r = 1; r <= zol::logbook::PrefixCount; ++r) {
+  for (std::int32_t r = 1; r <= zol::logbook::library.PrefixCount; ++r) {
     std::string key = zol::logbook::prefixRecord(r).get(zol::prefixlib::callPrefix);
     if (!key.empty() && key.back() == '=') key.pop_back();  // an exact call as it is
     else key += "1ABC";                                     // a prefix with a suffix
@@ -37,12 +37,12 @@ void BM_IdentifySpots(benchmark::State& state) {
   if (!::mkdtemp(name)) std::abort();
   ::setenv("WINZOL_HOME", name, 1);
   if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
-  zol::logbook::resetLocationState();
+  zol::logbook::resetState();
   zol::logbook::LOADPREFIXLIB();
   const std::vector<std::string> calls = makeCalls(100000);
   for (auto _ : state) {
-    for (const std::string& call : calls) zol::logbook::IDENTIFYSTATION(call, -1);
-    benchmark::DoNotOptimize(zol::logbook::SpotEntityKey);
+    for (const std::string& call : calls) zol::logscreen::IDENTIFYSTATION(call, -1);
+    benchmark::DoNotOptimize(zol::logbook::found.SpotEntityKey);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
   std::filesystem::remove_all(name);

@@ -72,13 +72,13 @@ void BM_LoadLogbook(benchmark::State& state) {
   const std::int64_t count = state.range(0);
   const std::string name = makeLogbook(count);
   zol::logbook::resetState();
-  zol::logbook::LogFolder = benchFolder() + "Logs/";
-  zol::logbook::LogName = name;
+  zol::logbook::book.LogFolder = benchFolder() + "Logs/";
+  zol::logbook::book.LogName = name;
   zol::logbook::SETLOGBOOK(-1);  // opens files 1 and 9 and loads once
-  if (zol::logbook::QsoCount != count) std::abort();
+  if (zol::logbook::book.QsoCount != count) std::abort();
   for (auto _ : state) {
     zol::logbook::LOADLOGBOOK();
-    benchmark::DoNotOptimize(zol::logbook::CallIndex.data());
+    benchmark::DoNotOptimize(zol::logbook::book.CallIndex.data());
   }
   if (zol::logbook::FINDINCALLINDEX("DL1A1 ") != 1) std::abort();
   state.SetItemsProcessed(state.iterations() * count);
@@ -103,10 +103,10 @@ void BM_DecodeIntoCallIndex(benchmark::State& state) {
                    block);
       const std::string_view view(block);
       for (std::size_t off = 0; off + zol::QsoRecord::SIZE <= view.size(); off += zol::QsoRecord::SIZE, ++n)
-        zol::logbook::CallIndex[n] = zol::logbook::CallIndexEntry::ofRecord(view.substr(off, zol::QsoRecord::SIZE));
+        zol::logbook::book.CallIndex[n] = zol::logbook::CallIndexEntry::ofRecord(view.substr(off, zol::QsoRecord::SIZE));
     }
-    zol::logbook::QsoCount = static_cast<std::int32_t>(records);
-    benchmark::DoNotOptimize(zol::logbook::CallIndex.data());
+    zol::logbook::book.QsoCount = static_cast<std::int32_t>(records);
+    benchmark::DoNotOptimize(zol::logbook::book.CallIndex.data());
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.SetBytesProcessed(state.iterations() * count * static_cast<std::int64_t>(zol::QsoRecord::SIZE));

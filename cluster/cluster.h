@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "cluster/state.h"
 
 namespace zol::cluster {
+
+// A source of spots is on: the exchange files of an outside cluster program, the TNC or
+// the telnet client.
+bool clusterLinkOn();
 
 // Whether to connect to the telnet host at start-up: 0 at once while the telnet client
 // is off; with a site set ("last site" not "NONE", 4 characters or more) nonzero without
@@ -33,11 +36,10 @@ std::int32_t CLUSTERFILTERACTIVE();
 // not built yet: nothing is drawn).
 void SHOWDXCCNEEDED(const std::string& entity);
 
-// What these routines ask of the console: a yes/no question (true for yes) and a message.
-struct ClusterHooks {
-  std::function<bool(const std::string& question)> askYesNo;  // unwired: no
-  std::function<void(const std::string& text, const std::string& title)> showMessage;
-};
-inline ClusterHooks clusterHooks;
+// Reads a spot line that was clicked on the logging screen (the first 75 characters of a
+// screen row, upper-cased in place): a cluster spot line or a line of the spot list puts
+// the spot's callsign, frequency and mode into QSO buffer slot 0, sets SpotPicked and
+// tunes the rig. Not available yet: nothing is picked.
+void QSYFROMSPOTLINE(std::string& line);
 
 }  // namespace zol::cluster

@@ -1,5 +1,7 @@
 #include "common/radio.h"
 
+#include "common/prompt.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -167,8 +169,6 @@ std::string programFolderPath() {
 #endif
 }
 
-RadioQuestion radioQuestion;
-
 }  // namespace
 
 // -------------------------------------------------------------------------------------
@@ -258,8 +258,6 @@ bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz) {
   return false;
 }
 
-void setRadioQuestion(RadioQuestion ask) { radioQuestion = std::move(ask); }
-
 bool CHECKBAND(std::string& frequency) {
   // A field read from a record keeps its width; a typed text comes back trimmed.
   const bool padded = !frequency.empty() && (frequency.front() == ' ' || frequency.back() == ' ');
@@ -267,10 +265,9 @@ bool CHECKBAND(std::string& frequency) {
   std::string t = TRIM(frequency);
   std::replace(t.begin(), t.end(), ',', '.');
   const double v = t.empty() ? 0.0 : VAL(t);
-  if (v > 0.0 && !bandOf(v) && bandOf(v / 1000.0) && radioQuestion) {
+  if (v > 0.0 && !bandOf(v) && bandOf(v / 1000.0)) {
     std::string mhz = NUMTEXT(v / 1000.0);
-    if (radioQuestion("The frequency " + t + " lies in no amateur band.\\n\\nStore it as " + mhz +
-                      " MHz?")) {
+    if (prompt::yes("The frequency " + t + " lies in no amateur band.\\n\\nStore it as " + mhz + " MHz?")) {
       t = mhz;
     }
   }

@@ -54,10 +54,6 @@ std::string BANDDISPLAY(int code);
 // VHF bands, "ALL"). An unknown band or "ALL" gives 0 to 10000 and false.
 bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz);
 
-// Asks the operator a yes/no question; true for yes. Set by the console front end.
-using RadioQuestion = std::function<bool(const std::string& question)>;
-void setRadioQuestion(RadioQuestion ask);
-
 // Tidies a frequency text in place before a QSO is stored: blanks trimmed, a decimal
 // comma becomes a point. A value in no amateur band that would be in one when read as
 // kHz is offered to the operator as that many MHz (the typed text stays when they say

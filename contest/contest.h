@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "contest/state.h"
@@ -21,6 +20,19 @@ void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew);
 // Every multiplier back to not worked (a logbook load starts from here).
 void resetWorkedMultipliers();
 
+// What a logbook load asks of the contest: the multiplier table set back (true when the
+// contest tracks multipliers), each QSO of the load counted (the QSO in QSO buffer
+// `slot`), and the next serial number asked for after the load.
+bool startMultiplierCount();
+void countMultiplier(int slot);
+void askNextSerial();
+
+// The kind of multiplier of the contest in use: entities (DXCC or country), ITU zones,
+// or states. No contest definition names a kind yet.
+bool multipliersAreEntities();
+bool multipliersAreItuZones();
+bool multipliersAreStates();
+
 // ---- Contest mode in its first form --------------------------------------------------
 // The contest definitions, the set-up editor and the needed-multipliers page are not
 // part of this build yet: contest mode runs with a contest that has no exchanges by
@@ -37,8 +49,5 @@ void CONTESTSETUP();
 void CONTESTSETUPLOG();
 // The needed-multipliers page: nothing to show while the contest has no multipliers.
 void SHOWNEEDEDMULTS();
-
-// What these routines ask of the console: a message box. Unwired: nothing shown.
-inline std::function<void(const std::string& text, const std::string& title)> showContestMessage;
 
 }  // namespace zol::contest

@@ -4,20 +4,9 @@
 #include "common/files.h"
 #include "contest/contest.h"
 #include "platform/files/files.h"
+#include "common/prompt.h"
 
 namespace zol::contest {
-
-void resetSetupState() {
-  DefinitionPath.clear();
-  ContestName.clear();
-  DefaultSentExchange.clear();
-  DefaultRcvdExchange.clear();
-  RcvdExchangeFirst = SerialNumbersSent = TransmitterIdOption = 0;
-  MultiplierKinds = 0;
-  MultiplierLabel.clear();
-  NeededMultPage = 1;
-  TenTenSent.clear();
-}
 
 namespace {
 
@@ -35,23 +24,22 @@ void CONTESTINIT() {
   std::int64_t number = VALINT(firstLine(folder + "CONTEST.ID"));
   if (number < 1 || number > 99) number = 1;
   const std::string nn = (number < 10 ? "0" : "") + NUMTEXT(number);
-  DefinitionPath = folder + "CONTEST." + nn;
-  ContestName = firstLine(DefinitionPath);
-  DefaultSentExchange = PADRIGHT("", 10);
-  DefaultRcvdExchange = PADRIGHT("", 10);
+  definition.DefinitionPath = folder + "CONTEST." + nn;
+  definition.ContestName = firstLine(definition.DefinitionPath);
+  definition.DefaultSentExchange = PADRIGHT("", 10);
+  definition.DefaultRcvdExchange = PADRIGHT("", 10);
 }
 
 void CONTESTSETUP() {
-  if (showContestMessage)
-    showContestMessage("The contest set-up is not available in this version.\\n"
-                       "Contest mode runs without exchanges or multipliers.",
-                       " Contest set-up");
+  prompt::message("The contest set-up is not available in this version.\\n"
+                  "Contest mode runs without exchanges or multipliers.",
+                  box::OK, " Contest set-up");
 }
 
 void CONTESTSETUPLOG() {
-  MultiplierKinds = 0;
-  MultiplierCount = 0;
-  MultiplierLabel.clear();
+  definition.MultiplierKinds = 0;
+  multipliers.MultiplierCount = 0;
+  definition.MultiplierLabel.clear();
 }
 
 void SHOWNEEDEDMULTS() {}

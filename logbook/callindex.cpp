@@ -34,29 +34,19 @@ CallIndexEntry CallIndexEntry::ofRecord(std::string_view recordImage) {
 }
 
 void resetState() {
-  for (auto& slot : QsoBuffer) slot.blank();
-  LastSavedQso.blank();
-  LogFolder.clear();
-  LogName = "LOGBOOK";
-  QsoCount = 0;
-  CallIndex.assign(1, CallIndexEntry());
-  IndexEntryBuffer = CallIndexEntry();
-  LastLogCallsign.clear();
-  LogSortField = 0;
-  TrackLabel = "TRACK";
-  InfoLabel = "INFO";
-  NoteCount = 0;
-  NoteBuffer = NoteRecord();
+  book = OpenLogbook{};
+  library = ReferenceLibrary{};
+  found = LookupResults{};
 }
 
-void resizeCallIndex(std::int32_t count) { CallIndex.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, CallIndexEntry()); }
+void resizeCallIndex(std::int32_t count) { book.CallIndex.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, CallIndexEntry()); }
 
 std::int32_t FINDINCALLINDEX(std::string_view text) {
   if (text.empty()) return 0;
   if (text.size() > CallIndexEntry::SIZE) return 0;
-  const std::int32_t last = std::min<std::int32_t>(QsoCount, static_cast<std::int32_t>(CallIndex.size()) - 1);
+  const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
   for (std::int32_t i = 1; i <= last; ++i) {
-    if (std::memcmp(CallIndex[i].bytes.data(), text.data(), text.size()) == 0) return i;
+    if (std::memcmp(book.CallIndex[i].bytes.data(), text.data(), text.size()) == 0) return i;
   }
   return 0;
 }

@@ -10,20 +10,20 @@
 namespace zol::logbook {
 
 void LOADDATAMODES() {
-  DataModeList.clear();
-  DataModeList.reserve(MAX_DATA_MODES);
+  library.DataModeList.clear();
+  library.DataModeList.reserve(MAX_DATA_MODES);
   fs::TextFile file;
   if (!file.open(programFolder() + "DATAMODE.ZOL", fs::TextFile::Mode::Input)) return;
   std::string item;
-  while (DataModeList.size() < MAX_DATA_MODES && file.itemInput(item)) {
+  while (library.DataModeList.size() < MAX_DATA_MODES && file.itemInput(item)) {
     if (!item.empty() && item[0] == ';') continue;
-    DataModeList.push_back(UCASE(TRIM(item)));
+    library.DataModeList.push_back(UCASE(TRIM(item)));
   }
   file.close();
 }
 
 std::int32_t ISDATAMODE(const std::string& mode) {
-  return FLAG(std::find(DataModeList.begin(), DataModeList.end(), mode) != DataModeList.end());
+  return FLAG(std::find(library.DataModeList.begin(), library.DataModeList.end(), mode) != library.DataModeList.end());
 }
 
 std::string URLENCODE(std::string_view text) {

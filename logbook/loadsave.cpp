@@ -4,13 +4,16 @@
 #include <string>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/dates.h"
 #include "common/fileio.h"
 #include "common/qso_record.h"
+#include "common/prompt.h"
 #include "common/radio.h"
-#include "contest/contest.h"
+#include "common/screen.h"
+#include "common/version.h"
 #include "logbook/logfiles.h"
-#include "logbook/logfiles_ui.h"
+#include "logbook/links.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "shell/state.h"
@@ -61,107 +64,91 @@ bool repairRecord(QsoRecord& rec) {
   return rewrite;
 }
 
-void askNextSerial() {
-  if (contest::NextSerial == 0 || !shell::contestMode) return;
-  if (QsoCount < 2) {
-    contest::NextSerial = 1;
-    return;
-  }
-  contest::NextSerial = 1 + static_cast<std::int32_t>(QsoBuffer[fileSlot].number(qso::serialSent));
-  std::string answer = NUMTEXT(static_cast<std::int64_t>(contest::NextSerial));
-  if (ui::inputBox(" Win-ZOL* Contest Mode - SERIAL NUMBER", "Enter the next SERIAL NUMBER to be sent:", answer))
-    contest::NextSerial = std::max<std::int32_t>(1, static_cast<std::int32_t>(VAL(answer)));
-}
-
 void askOperator() {
-  if (!shell::PromptOperator || QsoCount <= 0) return;
-  std::string op(QsoBuffer[fileSlot].raw(qso::operatorCall));
+  if (!shell::settings.PromptOperator || book.QsoCount <= 0) return;
+  std::string op(book.QsoBuffer[fileSlot].raw(qso::operatorCall));
   for (char& c : op)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   op = TRIM(op);
-  if (op.empty() || op == QsoBuffer[screenSlot].get(qso::operatorCall)) return;
-  const int answer = ui::getAnswer("Switch your OPERATOR CALLSIGN to " + op, 2, 32);
-  if (answer < 0) shell::cancelFlag = -1;
-  if (answer != 1) return;
-  QsoBuffer[screenSlot].set(qso::operatorCall, op);
-  CurrentOperator = op;
-  ui::setActionCode(9001);
+  if (op.empty() || op == book.QsoBuffer[screenSlot].get(qso::operatorCall)) return;
+  const Answer answer = prompt::ask("Switch your OPERATOR CALLSIGN to " + op, 2, box::ICON_QUESTION);
+  if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
+  if (answer != Answer::Yes) return;
+  book.QsoBuffer[screenSlot].set(qso::operatorCall, op);
+  book.CurrentOperator = op;
+  shell::editor.ActionCode = 9001;
 }
 
 }  // namespace
 
 void LOADLOGBOOK() {
-  resizeCallIndex(QsoCount);
-  ui::splash("Loading/refreshing logbook...", UCASE(LogName), "QSOs:" + STR(static_cast<std::int64_t>(QsoCount)));
-  IndexEntryBuffer.setMark(' ');
+  resizeCallIndex(book.QsoCount);
+  MOUSEHOURGLASS();
+  SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
+  book.IndexEntryBuffer.setMark(' ');
   bool deletedSeen = false;
-  NoteCount = 0;
-  const bool inContest = shell::contestMode != 0;
-  const bool tracksMultipliers = contest::MultiplierCount > 0;
-  if (tracksMultipliers) contest::resetWorkedMultipliers();
-  ui::holdTick(999999);
+  book.NoteCount = 0;
+  const bool inContest = shell::loop.contestMode != 0;
+  const bool tracksMultipliers = inContest && links.startMultiplierCount && links.startMultiplierCount();
+  shell::loop.tickHoldOff = 999999;
 
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
-  QsoRecord& rec = QsoBuffer[fileSlot];
+  QsoRecord& rec = book.QsoBuffer[fileSlot];
   std::string block;
   std::string failure;
   std::int32_t loaded = 0;
-  for (std::int32_t i = 1; log && i <= QsoCount;) {
-    const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, QsoCount - i + 1);
+  for (std::int32_t i = 1; log && i <= book.QsoCount;) {
+    const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, book.QsoCount - i + 1);
     if (!log->readBytes(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1,
                         static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
         block.size() < QsoRecord::SIZE)
       break;
     for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
       rec = QsoRecord::read(std::string_view(block.data() + at, QsoRecord::SIZE));
-      IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
+      book.IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
       if (inContest) {
         const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
-        LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
-        LastModeCode = PADRIGHT(band.modeCode, 2);
-        IndexEntryBuffer.setBandCode(LastBandCode);
-        IndexEntryBuffer.setModeCode(LastModeCode);
-        if (tracksMultipliers) {
-          contest::MULTKEY(fileSlot);
-          std::string key = contest::MultKey;
-          std::int16_t isNew = 0;
-          contest::CHECKNEWMULT(key, -1, isNew);
-        }
+        book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+        book.LastModeCode = PADRIGHT(band.modeCode, 2);
+        book.IndexEntryBuffer.setBandCode(book.LastBandCode);
+        book.IndexEntryBuffer.setModeCode(book.LastModeCode);
+        if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);
       }
       const std::int32_t k = rec.noteRecordNumber();
-      if (k > NoteCount && k <= QsoCount) NoteCount = k;
+      if (k > book.NoteCount && k <= book.QsoCount) book.NoteCount = k;
       if (rec.isDeleted()) {
         deletedSeen = true;
-        IndexEntryBuffer.setCallsign("");
+        book.IndexEntryBuffer.setCallsign("");
       }
       if (repairRecord(rec) && !log->write(i, rec.write()) && failure.empty()) failure = log->lastError();
-      CallIndex[i] = IndexEntryBuffer;
+      book.CallIndex[i] = book.IndexEntryBuffer;
       loaded = i;
     }
   }
   if (log) log->flush();
   if (!failure.empty())
-    ui::showError("Could not repair the QSOs of " + LogFolder + LogName + "\\n" + failure);
+    prompt::error("Could not repair the QSOs of " + book.LogFolder + book.LogName + "\\n" + failure);
 
-  if (NoteCount > 0) COMPACTNOTEPAD();
-  ui::holdTick(0);
-  LastLogCallsign = loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
-  ui::closeSplash();
+  if (book.NoteCount > 0) COMPACTNOTEPAD();
+  shell::loop.tickHoldOff = 0;
+  book.LastLogCallsign = loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
+  SplashBoxHide();
+  MOUSEARROW();
 
-  askNextSerial();
+  if (inContest) callLink(links.askNextSerial);
   if (deletedSeen) {
     std::string text = "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.";
     if (inContest)
       text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
-    ui::showMessage(text, 48, "Win-ZOL* 1.00");
+    prompt::message(text, box::ICON_EXCLAMATION, PROGRAM_TITLE);
   }
   askOperator();
-  SETAWARDFILENAMES();
-  ui::drawLogHeader();
+  callLink(links.openAwards);
+  callLink(links.drawLogHeader);
 }
 
 void READQSO(std::int32_t n) {
-  QsoRecord& rec = QsoBuffer[fileSlot];
+  QsoRecord& rec = book.QsoBuffer[fileSlot];
   std::string image;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   if (!log || !log->read(n, image)) {
@@ -178,27 +165,28 @@ void READQSO(std::int32_t n) {
 }
 
 bool SAVEQSO(std::int32_t n) {
-  QsoRecord& screen = QsoBuffer[screenSlot];
-  if (shell::StrictDateCheck) {
+  QsoRecord& screen = book.QsoBuffer[screenSlot];
+  if (shell::settings.StrictDateCheck) {
     const std::string_view date = screen.raw(qso::qsoDate);
     const int year = static_cast<int>(VAL(date.substr(0, 4)));
     const int month = static_cast<int>(VAL(date.substr(4, 2)));
     const int day = static_cast<int>(VAL(date.substr(6, 2)));
     if (INVALIDDATE(year, month, day) != 0 &&
-        ui::getAnswer("Please verify that the QSO date is a valid date.\r\n\r\nStore the QSO entry as-is", 2, 32) != 1) {
-      FullRedraw = true;
+        prompt::ask("Please verify that the QSO date is a valid date.\r\n\r\nStore the QSO entry as-is", 2,
+                    box::ICON_QUESTION) != Answer::Yes) {
+      shell::loop.FullRedraw = true;
       return false;
     }
   }
-  if (n < 1 || n > QsoCount + 1) return false;
+  if (n < 1 || n > book.QsoCount + 1) return false;
 
-  CallIndexEntry entry = IndexEntryBuffer;
+  CallIndexEntry entry = book.IndexEntryBuffer;
   if (screen.isDeleted()) {
     entry.setCallsign("");
   } else {
-    ui::setScreenBusy(true);
+    shell::loop.ScreenBusy = -1;
     bool haveFrequency = true;
-    if (shell::PromptFreq) {
+    if (shell::settings.PromptFreq) {
       std::string frequency(screen.raw(qso::frequency));
       haveFrequency = CHECKBAND(frequency);
       screen.set(qso::frequency, frequency);
@@ -207,36 +195,36 @@ bool SAVEQSO(std::int32_t n) {
     const bool haveMode = CHECKMODE(mode);
     screen.set(qso::mode, mode);
     entry.setCallsign(screen.raw(qso::callsign));
-    ui::setScreenBusy(false);
+    shell::loop.ScreenBusy = 0;
     // A QSO without a mode (or, while frequencies are asked for, without a frequency)
     // is not stored: it stays on the screen to be completed.
     if (!haveMode || !haveFrequency) {
-      ui::showError(!haveMode ? "Please enter the MODE of this QSO before you log it."
+      prompt::error(!haveMode ? "Please enter the MODE of this QSO before you log it."
                               : "Please enter the FREQUENCY of this QSO before you log it.");
       return false;
     }
   }
-  entry.setBandCode(LastBandCode);
-  entry.setModeCode(LastModeCode);
-  IndexEntryBuffer = entry;
+  entry.setBandCode(book.LastBandCode);
+  entry.setModeCode(book.LastModeCode);
+  book.IndexEntryBuffer = entry;
 
   // The record goes to the disk first; the count and the index follow only a write
   // that is there to stay, so that they always describe the file.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   if (!log || !log->write(n, screen.write()) || !log->flush()) {
     const std::string reason = log ? log->lastError() : std::string("The logbook is not open.");
-    ui::showError("Could not save QSO in file " + LogFolder + LogName + "\\n" + reason);
+    prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + reason);
     return false;
   }
-  if (n > QsoCount) {
-    QsoCount = n;
-    CallIndex.resize(static_cast<std::size_t>(QsoCount) + 1);
-    LogSortField = 0;
-    LastLogCallsign = std::string(screen.raw(qso::callsign));
+  if (n > book.QsoCount) {
+    book.QsoCount = n;
+    book.CallIndex.resize(static_cast<std::size_t>(book.QsoCount) + 1);
+    book.LogSortField = 0;
+    book.LastLogCallsign = std::string(screen.raw(qso::callsign));
   }
-  CallIndex[n] = entry;
-  LastSavedQso = screen;
-  if (QsoCount == 1) ui::updateMenuStates();
+  book.CallIndex[n] = entry;
+  book.LastSavedQso = screen;
+  if (book.QsoCount == 1) callLink(links.updateMenuStates);
   return true;
 }
 

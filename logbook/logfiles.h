@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zol::logbook {
 
@@ -56,43 +58,29 @@ void RENAMELOG();
 // Marks a range of QSOs deleted and has the logbook sorted by date and time, which
 // removes them.
 void DELETEQSORANGE();
-// Names the award files of the current logbook and prepares the DXCC award for it.
-void SETAWARDFILENAMES();
 
-// ---- Where these routines meet the console and their neighbours --------------------
-// The boxes are the console front end's own (SHOWERROR, SHOWMESSAGE, GETANSWER, the input
-// box, ASKQSORANGE, the open-file dialog, the splash box and the progress bar). A wired
-// hook takes the place of its box (tests wire scripted answers); the routines of
-// neighbours that are not part of the program yet are reached only through their hook.
-struct LogfileHooks {
-  std::function<void(const std::string& text)> showError;
-  std::function<void(const std::string& text, int style, const std::string& title)> showMessage;
-  // A yes/no question: 1 yes, 0 no, -1 cancelled.
-  std::function<int(const std::string& question, int style, int icon)> getAnswer;
-  // An input box with OK and CANCEL; `answer` holds the default on entry. False when
-  // cancelled.
-  std::function<bool(const std::string& title, const std::string& prompt, std::string& answer)> inputBox;
-  // The QSO range question; start and end hold the defaults on entry. False when cancelled.
-  std::function<bool(std::int32_t& start, std::int32_t& end)> askQsoRange;
-  // The open-file dialog over the logbook folder; true with the chosen path (a name typed
-  // there may not exist yet).
-  std::function<bool(const std::string& caption, const std::string& fileName, const std::string& folder,
-                     std::string& chosen)>
-      chooseLogbookFile;
-  // The splash box of a long pass; an empty title closes it.
-  std::function<void(const std::string& title, const std::string& line1, const std::string& line2)> splash;
-  // The progress bar: `text` at `done` of `total`; total 0 resets it.
-  std::function<void(const std::string& text, std::int64_t done, std::int64_t total)> progress;
-  // Draws the logging screen's header line (DRAWLOGHEADER). Unwired: the shell's link.
-  std::function<void()> drawLogHeader;
-  // Refreshes the menu item states (UPDATEMENUSTATES). Unwired: nothing.
-  std::function<void()> updateMenuStates;
-  // Sets the logging screen's action code (9001 asks for a redraw). Unwired: ActionCode.
-  std::function<void(int code)> setActionCode;
-  // Converts a logbook of the old 166-byte layout in place (CONVERTOLDLOG); true when
-  // `path` then holds the converted logbook. Unwired: the file is refused as not valid.
-  std::function<bool(std::string& path)> convertOldLog;
+// ---- The award files named after a logbook ------------------------------------------
+// The award files of a logbook, each awardFolder() + the logbook name + its extension;
+// the second of a pair is the copy a rebuild works from. A rename takes them along.
+enum AwardFile : int {
+  DXCC_FILE = 0,
+  WAS_FILE, WAS_BACKUP, WAZ_FILE, WAZ_BACKUP, VUCC_FILE, VUCC_BACKUP, COUNTY_FILE, COUNTY_BACKUP,
+  TENTEN_FILE, TENTEN_BACKUP, IOTA_FILE, IOTA_BACKUP, WPX_FILE, WPX_BACKUP,
+  AWARD_FILE_COUNT
 };
-inline LogfileHooks logfileHooks;
+inline constexpr std::array<std::string_view, AWARD_FILE_COUNT> AWARD_FILE_EXTENSIONS = {
+    ".DXC", ".WAS", ".W_S", ".WAZ", ".W_Z", ".VUC", ".V_C", ".CTY", ".C_Y",
+    ".TEN", ".T_N", ".IOT", ".I_T", ".WPX", ".W_X"};
+
+// The program folder's "Awards/".
+std::string awardFolder();
+
+// A logbook of the old 166-byte layout converted in place; true when `path` then holds
+// the converted logbook. (Not yet: such a logbook is refused and left as it is.)
+bool CONVERTOLDLOG(std::string& path);
+
+// The settings file the logbook routines write their keys to (WIN-ZOL.INI).
+std::string settingsFile();
+
 
 }  // namespace zol::logbook

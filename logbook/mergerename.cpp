@@ -4,20 +4,21 @@
 #include <utility>
 #include <vector>
 
-#include "awards/awards.h"
 #include "common/basic.h"
 #include "common/fileio.h"
 #include "common/files.h"
+#include "common/prompt.h"
 #include "common/qso_record.h"
+#include "common/screen.h"
 #include "logbook/logfiles.h"
-#include "logbook/logfiles_ui.h"
+#include "logbook/links.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
-#include "logtools/logtools.h"
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
-#include "shell/recentlogs.h"
+#include "logbook/recentlogs.h"
 
 namespace zol::logbook {
 
@@ -25,13 +26,17 @@ namespace {
 
 constexpr const char* LOGBOOK_EXTENSIONS[] = {".LOG", ".NOT", ".TRK", ".BAK"};
 
+}  // namespace
+
 std::string awardFolder() { return programFolder() + "Awards/"; }
+
+namespace {
 
 // Every file that belongs to the logbook `folderAndName`, with the name it has.
 std::vector<std::string> companionFiles(const std::string& folder, const std::string& name) {
   std::vector<std::string> files;
   for (const char* ext : LOGBOOK_EXTENSIONS) files.push_back(folder + name + ext);
-  for (std::string_view ext : awards::AWARD_FILE_EXTENSIONS) files.push_back(awardFolder() + name + std::string(ext));
+  for (std::string_view ext : AWARD_FILE_EXTENSIONS) files.push_back(awardFolder() + name + std::string(ext));
   return files;
 }
 
@@ -41,29 +46,29 @@ void MERGELOG(std::string& path) {
   EXTREMOVE(path);
   path += ".LOG";
   CLOSEFILE(MERGE_FILE);
-  const std::string current = LogFolder + LogName + ".LOG";
+  const std::string current = book.LogFolder + book.LogName + ".LOG";
   if (fs::resolve(path) == fs::resolve(current)) {
-    ui::showError("Cannot merge a log with itself!");
-    shell::cancelFlag = -1;
+    prompt::error("Cannot merge a log with itself!");
+    shell::loop.cancelFlag = -1;
     return;
   }
   const std::int64_t size = fs::fileSize(path);
   if (size <= 0 || size % static_cast<std::int64_t>(QsoRecord::SIZE) != 0 ||
       !OPENRANDOM(MERGE_FILE, path, QsoRecord::SIZE, false)) {
-    ui::showError("Error reading " + path);
-    shell::cancelFlag = -1;
+    prompt::error("Error reading " + path);
+    shell::loop.cancelFlag = -1;
     return;
   }
   const std::int64_t m = size / static_cast<std::int64_t>(QsoRecord::SIZE);
-  const std::string target = UCASE(LogFolder + LogName);
-  const int answer = ui::getAnswer(" You are about to MERGE logbook QSOs from \\n " + UCASE(path) +
-                                       "\\n\\n with the logbook QSOs from \\n " + target + ".LOG \\n\\n" +
-                                       " QSOs from BOTH logs will then reside in logbook \\n " + target +
-                                       ".LOG. \\n\\n" + " ...PROCEED",
-                                   2, 0);
-  if (answer != 1) {
+  const std::string target = UCASE(book.LogFolder + book.LogName);
+  const Answer answer = prompt::ask(" You are about to MERGE logbook QSOs from \\n " + UCASE(path) +
+                                        "\\n\\n with the logbook QSOs from \\n " + target + ".LOG \\n\\n" +
+                                        " QSOs from BOTH logs will then reside in logbook \\n " + target +
+                                        ".LOG. \\n\\n" + " ...PROCEED",
+                                    2, 0);
+  if (answer != Answer::Yes) {
     CLOSEFILE(MERGE_FILE);
-    shell::cancelFlag = -1;
+    shell::loop.cancelFlag = -1;
     return;
   }
 
@@ -81,33 +86,33 @@ void MERGELOG(std::string& path) {
   const bool ownNotesOpen = !notesPerCallsign();
   fs::RandomFile separateNotes;
   fs::RandomFile* notes = ownNotesOpen ? RANDOMFILE(NOTES_FILE) : &separateNotes;
-  const std::string notesPath = LogFolder + LogName + ".NOT";
+  const std::string notesPath = book.LogFolder + book.LogName + ".NOT";
   if (!ownNotesOpen) separateNotes.open(notesPath, NoteRecord::SIZE, true);
   std::int32_t noteCount = notes && notes->isOpen() ? static_cast<std::int32_t>(notes->count()) : 0;
-  if (ownNotesOpen) noteCount = std::max(noteCount, NoteCount);
+  if (ownNotesOpen) noteCount = std::max(noteCount, book.NoteCount);
 
   // The merged logbook is written as a whole: either all of the other logbook's QSOs are
   // in it, or the logbook is as it was.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string merged;
-  if (log && QsoCount > 0 &&
-      !log->readBytes(1, static_cast<std::size_t>(QsoCount) * QsoRecord::SIZE, merged)) {
-    ui::showError("Error reading " + current);
+  if (log && book.QsoCount > 0 &&
+      !log->readBytes(1, static_cast<std::size_t>(book.QsoCount) * QsoRecord::SIZE, merged)) {
+    prompt::error("Error reading " + current);
     CLOSEFILE(MERGE_FILE);
-    shell::cancelFlag = -1;
+    shell::loop.cancelFlag = -1;
     return;
   }
-  merged.resize(static_cast<std::size_t>(QsoCount) * QsoRecord::SIZE, ' ');
+  merged.resize(static_cast<std::size_t>(book.QsoCount) * QsoRecord::SIZE, ' ');
   merged.reserve(merged.size() + static_cast<std::size_t>(m) * QsoRecord::SIZE);
 
   fs::RandomFile& other = *RANDOMFILE(MERGE_FILE);
-  QsoRecord& rec = QsoBuffer[fileSlot];
+  QsoRecord& rec = book.QsoBuffer[fileSlot];
   std::string image;
   std::string note;
   std::string failure;
-  ui::progress("", 0, 0);
+  std::int32_t firstBar = -1;
   for (std::int64_t i = 1; i <= m; ++i) {
-    ui::progress("Merging...", i, m);
+    BARGRAPH(static_cast<std::int32_t>(m), static_cast<std::int32_t>(i), "Merging...", firstBar);
     if (!other.read(i, image)) {
       failure = "Error reading " + path;
       break;
@@ -137,42 +142,42 @@ void MERGELOG(std::string& path) {
   if (!failure.empty()) {
     // The logbook is untouched; notes written for it are not referenced and go at the
     // next load.
-    ui::showError(failure);
-    shell::cancelFlag = -1;
+    prompt::error(failure);
+    shell::loop.cancelFlag = -1;
     return;
   }
-  if (ownNotesOpen) NoteCount = noteCount;
-  QsoCount = static_cast<std::int32_t>(merged.size() / QsoRecord::SIZE);
+  if (ownNotesOpen) book.NoteCount = noteCount;
+  book.QsoCount = static_cast<std::int32_t>(merged.size() / QsoRecord::SIZE);
   OPENRANDOM(LOGBOOK_FILE, current, QsoRecord::SIZE, true);
   LOADLOGBOOK();
 }
 
 void RENAMELOG() {
-  std::string answer;
-  const bool ok = ui::inputBox(" RENAME LOG " + UCASE(LogName), "NEW LOGBOOK NAME:", answer);
-  if (!ok || TRIM(answer).empty()) {
-    ui::showMessage("(No action taken)", 0, "");
+  const std::string answer =
+      prompt::input(" RENAME LOG " + UCASE(book.LogName), "NEW LOGBOOK NAME:").value_or(std::string());
+  if (TRIM(answer).empty()) {
+    prompt::message("(No action taken)", 0, "");
     return;
   }
   std::string newName = TRIM(answer);
   EXTREMOVE(newName);
   if (newName.empty() || newName.find_first_of("/\\") != std::string::npos || newName == "." || newName == "..") {
-    ui::showError("Sorry, that is not a valid logbook name");
+    prompt::error("Sorry, that is not a valid logbook name");
     return;
   }
-  const std::string oldName = LogName;
-  const std::string old = LogFolder + oldName;
-  if (fs::exists(LogFolder + newName + ".LOG")) {
-    ui::showError("Sorry, that logbook name already exists");
+  const std::string oldName = book.LogName;
+  const std::string old = book.LogFolder + oldName;
+  if (fs::exists(book.LogFolder + newName + ".LOG")) {
+    prompt::error("Sorry, that logbook name already exists");
     return;
   }
-  const std::vector<std::string> from = companionFiles(LogFolder, oldName);
-  const std::vector<std::string> to = companionFiles(LogFolder, newName);
+  const std::vector<std::string> from = companionFiles(book.LogFolder, oldName);
+  const std::vector<std::string> to = companionFiles(book.LogFolder, newName);
   // A rename never takes the place of a file of the new name (the system's rename
   // would replace it without a word).
   for (const std::string& target : to) {
     if (fs::exists(target)) {
-      ui::showError("Sorry, that logbook name already exists\\n" + target);
+      prompt::error("Sorry, that logbook name already exists\\n" + target);
       return;
     }
   }
@@ -188,57 +193,50 @@ void RENAMELOG() {
     if (!fs::renameNoReplace(from[i], to[i], &error)) {
       // Everything back under the old name.
       for (auto it = done.rbegin(); it != done.rend(); ++it) fs::renameNoReplace(it->second, it->first);
-      ui::showError("Could not rename " + from[i] + "\\n" + error);
+      prompt::error("Could not rename " + from[i] + "\\n" + error);
       OPENLOGBOOK();
       return;
     }
     done.emplace_back(from[i], to[i]);
   }
-  LogName = newName;
+  book.LogName = newName;
   std::string removed = old;
-  shell::REMOVERECENTLOG(removed);
+  logbook::REMOVERECENTLOG(removed);
   SETLOGBOOK(-1);
 }
 
 void DELETEQSORANGE() {
   std::int32_t start = 1;
-  std::int32_t end = QsoCount;
-  if (!ui::askQsoRange(start, end)) shell::cancelFlag = -1;
+  std::int32_t end = book.QsoCount;
+  shell::loop.cancelFlag = 0;
+  shell::ASKQSORANGE(start, end);
   start = std::max<std::int32_t>(start, 1);
-  end = std::min(end, QsoCount);
-  if (shell::cancelFlag) return;
-  const int answer = ui::getAnswer("DELETE QSOs " + NUMTEXT(static_cast<std::int64_t>(start)) + " to " +
-                                       NUMTEXT(static_cast<std::int64_t>(end)) + " from your log",
-                                   2, 32);
-  if (answer != 1) {
-    if (answer < 0) shell::cancelFlag = -1;
+  end = std::min(end, book.QsoCount);
+  if (shell::loop.cancelFlag) return;
+  const Answer answer = prompt::ask("DELETE QSOs " + NUMTEXT(static_cast<std::int64_t>(start)) + " to " +
+                                        NUMTEXT(static_cast<std::int64_t>(end)) + " from your log",
+                                    2, box::ICON_QUESTION);
+  if (answer != Answer::Yes) {
+    if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
     return;
   }
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string image;
   for (std::int32_t i = start; i <= end; ++i) {
     if (!log || !log->read(i, image)) break;
-    QsoRecord& rec = QsoBuffer[fileSlot];
+    QsoRecord& rec = book.QsoBuffer[fileSlot];
     rec = QsoRecord::read(image);
     rec.setDeleted(true);
     if (!log->write(i, rec.write())) {
-      ui::showError("Could not save QSO in file " + LogFolder + LogName + "\\n" + log->lastError());
+      prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + log->lastError());
       log->flush();
       return;
     }
   }
   if (log) log->flush();
-  LogSortField = 3;
-  logtools::SortDescription = "DATE/TIME after DELETIONS";
-  logtools::SORTLOG();
+  book.LogSortField = 3;
+  if (links.sortByDateAndTime) links.sortByDateAndTime("DATE/TIME after DELETIONS");
 }
 
-void SETAWARDFILENAMES() {
-  const std::string base = awardFolder() + LogName;
-  for (std::size_t i = 0; i < awards::AWARD_FILE_COUNT; ++i)
-    awards::AwardFileNames[i] = base + std::string(awards::AWARD_FILE_EXTENSIONS[i]);
-  awards::AwardLoadedFlags.fill(0);
-  awards::DXCCOPEN();
-}
 
 }  // namespace zol::logbook

@@ -42,25 +42,6 @@ void finishNoteCompaction();
 std::string notesFilePath();
 bool notesPerCallsign();
 
-// Where the notepad editor meets the console. An unwired hook does what is written
-// beside it.
-struct NotepadHooks {
-  // Draws the note over rows row to row + 5 (its 480 characters). Unwired: on the screen.
-  std::function<void(int row, const std::string& text, bool editing)> drawNote;
-  // Draws the editor's title lines above the box (rows row - 2 and row - 1). Unwired: on
-  // the screen.
-  std::function<void(int row)> drawEditorTitle;
-  // Edits one 80-character line at screen row `row` (the field editor); returns the
-  // action code: the line number plus the exit code of the key (Esc above 9000, F1 1901
-  // to 9000, F2 to F4 1601 to 1900, otherwise the next line number to edit). Unwired:
-  // the field editor.
-  std::function<int(int row, int lineNumber, std::string& line)> editLine;
-  // Sets the screen state while the editor runs (20), and back; returns the state before.
-  // Unwired: the shell's ScreenState.
-  std::function<int(int state)> setScreenState;
-};
-inline NotepadHooks notepadHooks;
-
 // Called after each step of a note compaction (1 the journal is written, 2 the QSOs are
 // renumbered, 3 the notes file is replaced); lets a test end the program in between.
 inline std::function<void(int step)> noteCompactionCheckpoint;

@@ -5,40 +5,39 @@
 #include "common/basic.h"
 #include "common/fileio.h"
 #include "common/files.h"
+#include "common/console_kit.h"
+#include "common/dialogs.h"
 #include "common/ini.h"
+#include "common/prompt.h"
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
-#include "logbook/logfiles_ui.h"
 #include "logbook/notepad.h"
 #include "logbook/openlog_internal.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
-#include "shell/recentlogs.h"
+#include "logbook/recentlogs.h"
 #include "shell/state.h"
 
 namespace zol::logbook {
 
-void resetLogfileState() {
-  CurrentOperator.clear();
-  FullRedraw = false;
-  ChooserFileName.clear();
-  ContestReminderShown = false;
-  LastBandCode = ' ';
-  LastModeCode = "  ";
-  closeCallNotes();
+std::string settingsFile() {
+  return shell::settings.SettingsPath.empty() ? programFolder() + "WIN-ZOL.INI" : shell::settings.SettingsPath;
 }
 
+// The old layout is not converted yet: the caller refuses the file and leaves it as it is.
+bool CONVERTOLDLOG(std::string&) { return false; }
+
 void READTRACKLABELS() {
-  TrackLabel = "TRACK";
-  InfoLabel = "INFO";
+  book.TrackLabel = "TRACK";
+  book.InfoLabel = "INFO";
   fs::TextFile file;
-  if (!fs::isFile(LogFolder + LogName + ".TRK") || !file.open(LogFolder + LogName + ".TRK", fs::TextFile::Mode::Input))
+  if (!fs::isFile(book.LogFolder + book.LogName + ".TRK") || !file.open(book.LogFolder + book.LogName + ".TRK", fs::TextFile::Mode::Input))
     return;
   std::string line;
   if (!file.lineInput(line)) return;
-  TrackLabel = line;
-  if (file.lineInput(line)) InfoLabel = line;
+  book.TrackLabel = line;
+  if (file.lineInput(line)) book.InfoLabel = line;
 }
 
 namespace {
@@ -68,8 +67,8 @@ bool looksLikeQsoRecords(fs::RandomFile& file) {
 bool refusing = false;
 
 void refuseLogbook(const std::string& text) {
-  ui::showError(text);
-  QsoCount = 0;
+  prompt::error(text);
+  book.QsoCount = 0;
   refusing = true;
   SETLOGBOOK(0);
   refusing = false;
@@ -80,12 +79,12 @@ void refuseLogbook(const std::string& text) {
 OpenResult openLogbookFiles() {
   READTRACKLABELS();
   CLOSEFILE(LOGBOOK_FILE);
-  std::string path = LogFolder + LogName + ".LOG";
+  std::string path = book.LogFolder + book.LogName + ".LOG";
   if (fs::exists(path)) fs::makeWritable(path);
   std::string error;
   if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, true, &error)) {
     refuseLogbook("Could not open the logbook " + path + "\\n" + error);
-    return shell::cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
+    return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
   fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
   const std::int64_t size = file.size();
@@ -94,7 +93,7 @@ OpenResult openLogbookFiles() {
     std::string digits;
     file.readBytes(2, 2, digits);
     if (!(VAL(digits) > 0) && digits != "00")
-      ui::showError(" Win-ZOL* has detected a problem with QSO #1 in\r\n your logbook.  Please check and EDIT the DATE!");
+      prompt::error(" Win-ZOL* has detected a problem with QSO #1 in\r\n your logbook.  Please check and EDIT the DATE!");
   }
 
   bool newLayout = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0;
@@ -105,24 +104,24 @@ OpenResult openLogbookFiles() {
   if (!newLayout) {
     bool converted = false;
     if (oldLayout) {
-      ui::holdTick(999999);
-      converted = ui::convertOldLog(path);
-      ui::holdTick(0);
+      shell::loop.tickHoldOff = 999999;
+      converted = CONVERTOLDLOG(path);
+      shell::loop.tickHoldOff = 0;
     }
     if (!converted) {
       refuseLogbook("This is not a valid Win-ZOL* logbook.");
-      return shell::cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
+      return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
     }
   }
 
   if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, true, &error))
-    ui::showError("Could not open the logbook " + path + "\\n" + error);
+    prompt::error("Could not open the logbook " + path + "\\n" + error);
 
   CLOSEFILE(NOTES_FILE);
   const std::string notes = notesFilePath();
   if (fs::exists(notes)) fs::makeWritable(notes);
   if (!OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true, &error))
-    ui::showError("Could not open the notepad file " + notes + "\\n" + error);
+    prompt::error("Could not open the notepad file " + notes + "\\n" + error);
   finishNoteCompaction();
   return OpenResult::Opened;
 }
@@ -130,38 +129,41 @@ OpenResult openLogbookFiles() {
 void OPENLOGBOOK() { openLogbookFiles(); }
 
 void CHOOSELOGBOOK() {
-  ChooserFileName = ChooserFileName.empty() ? GETINI(ui::settingsFile(), "General", "Last Logbook", "") : "*.LOG";
-  if (LogFolder.empty()) {
-    LogFolder = ChooserFileName.empty() || ChooserFileName.find('*') != std::string::npos
+  book.ChooserFileName = book.ChooserFileName.empty() ? GETINI(settingsFile(), "General", "Last Logbook", "") : "*.LOG";
+  if (book.LogFolder.empty()) {
+    book.LogFolder = book.ChooserFileName.empty() || book.ChooserFileName.find('*') != std::string::npos
                     ? programFolder() + "Logs/"
-                    : FILEPATH(ChooserFileName);
+                    : FILEPATH(book.ChooserFileName);
   }
-  ChooserFileName = FILENAMEONLY(ChooserFileName);
+  book.ChooserFileName = FILENAMEONLY(book.ChooserFileName);
   CLOSEFILE(LOGBOOK_FILE);
 
   std::string caption = " Select or TYPE NAME of a Win-ZOL* LOGBOOK";
-  if (shell::contestMode) {
-    if (!ContestReminderShown) {
-      ui::showMessage("REMINDER:\\n\\nAlways keep a new (separate) logbook for each contest!\\n"
+  if (shell::loop.contestMode) {
+    if (!book.ContestReminderShown) {
+      prompt::message("REMINDER:\\n\\nAlways keep a new (separate) logbook for each contest!\\n"
                       "If so desired, you can merge your log files afterwards.",
                       0, "");
-      ContestReminderShown = true;
+      book.ContestReminderShown = true;
     }
     caption = " Select or TYPE NAME of a Win-ZOL* CONTEST LOGBOOK";
   }
 
   std::string chosen;
-  const bool picked = ui::chooseLogbookFile(caption, ChooserFileName, LogFolder, chosen);
+  std::string file = book.ChooserFileName;
+  const bool picked = OPENFILEDIALOG(hConsoleWindow(), caption, file, book.LogFolder,
+                                     "Win-ZOL* logbook files (*.LOG)|*.LOG|All files (*.*)|*.*|", "LOG", 0x200004) != 0;
+  if (picked) chosen = file;
   if (!picked || FILENAMEONLY(chosen) == "*.LOG" || TRIM(FILENAMEONLY(chosen)).empty()) {
     // The current logbook stays as it was, open again as file 1 when it exists.
-    const std::string current = LogFolder + LogName + ".LOG";
-    if (!refusing && !LogName.empty() && fs::isFile(current)) OPENRANDOM(LOGBOOK_FILE, current, QsoRecord::SIZE, false);
-    if (!picked && QsoCount <= 0) shell::cancelFlag = -1;
+    const std::string current = book.LogFolder + book.LogName + ".LOG";
+    if (!refusing && !book.LogName.empty() && fs::isFile(current)) OPENRANDOM(LOGBOOK_FILE, current, QsoRecord::SIZE, false);
+    if (!picked && book.QsoCount <= 0) shell::loop.cancelFlag = -1;
     return;
   }
   CLOSEFILE(NOTES_FILE);
-  LogFolder = FILEPATH(chosen);
-  LogName = chosen;
+  book.LogFolder = FILEPATH(chosen);
+  book.LogName = chosen;
   SETLOGBOOK(-1);
 }
 
@@ -171,32 +173,32 @@ void SETLOGBOOK(std::int32_t nameGiven) {
     CHOOSELOGBOOK();
     return;
   }
-  if (LogName.empty()) LogName = "LOGBOOK";
-  LogName = TRIM(LogName);
-  if (LogName.empty()) return;
+  if (book.LogName.empty()) book.LogName = "LOGBOOK";
+  book.LogName = TRIM(book.LogName);
+  if (book.LogName.empty()) return;
 
-  for (std::size_t i = 0; i + 1 < LogName.size(); ++i) {
-    const char c = LogName[i + 1];
-    if (LogName[i] == '\\' && (c == 'q' || c == 'e' || c == 'n')) LogName[i + 1] = static_cast<char>(c - 'a' + 'A');
+  for (std::size_t i = 0; i + 1 < book.LogName.size(); ++i) {
+    const char c = book.LogName[i + 1];
+    if (book.LogName[i] == '\\' && (c == 'q' || c == 'e' || c == 'n')) book.LogName[i + 1] = static_cast<char>(c - 'a' + 'A');
   }
-  if (LogName.find_first_of("/\\") != std::string::npos) {
-    LogFolder = FILEPATH(LogName);
+  if (book.LogName.find_first_of("/\\") != std::string::npos) {
+    book.LogFolder = FILEPATH(book.LogName);
   } else {
-    if (LogFolder.empty()) LogFolder = programFolder() + "Logs/";
-    LogName = LogFolder + LogName;
+    if (book.LogFolder.empty()) book.LogFolder = programFolder() + "Logs/";
+    book.LogName = book.LogFolder + book.LogName;
   }
-  CHANGEDIR(LogFolder);
-  EXTREMOVE(LogName);
-  LogName = FILENAMEONLY(LogName);
+  CHANGEDIR(book.LogFolder);
+  EXTREMOVE(book.LogName);
+  book.LogName = FILENAMEONLY(book.LogName);
 
   if (openLogbookFiles() != OpenResult::Opened) return;
 
-  shell::ADDRECENTLOG();
-  LogSortField = 0;
+  logbook::ADDRECENTLOG();
+  book.LogSortField = 0;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
-  QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
+  book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
   LOADLOGBOOK();
-  if (!LogName.empty()) SETINI(ui::settingsFile(), "General", "Last Logbook", LogFolder + LogName);
+  if (!book.LogName.empty()) SETINI(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
 }
 
 }  // namespace zol::logbook

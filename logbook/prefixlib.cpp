@@ -1,12 +1,14 @@
 #include "logbook/prefixlib.h"
 
+#include "logbook/links.h"
+#include "logbook/logfiles.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "common/basic.h"
 #include "common/files.h"
-#include "awards/awards.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 
@@ -35,8 +37,8 @@ bool listFits(const std::string& content, std::int64_t limit) {
 }
 
 void removeLists() {
-  fs::removeFile(DxccLibPath);
-  fs::removeFile(DeletedLibPath);
+  fs::removeFile(library.DxccLibPath);
+  fs::removeFile(library.DeletedLibPath);
 }
 
 PrefixLibRecord sentinelRecord() {
@@ -54,9 +56,7 @@ PrefixLibRecord sentinelRecord() {
 
 namespace {
 
-// The keys in their sort form (a blank as the highest byte), for searches by memcmp.
-using SortKey = std::array<unsigned char, PrefixLibRecord::KEY_WIDTH>;
-std::vector<SortKey> sortKeys;
+using SortKey = ReferenceLibrary::SortKey;
 
 SortKey sortKeyOf(std::string_view key) {
   SortKey k;
@@ -71,45 +71,11 @@ SortKey sortKeyOf(std::string_view key) {
 
 std::string prefixLibPath() { return programFolder() + "PREFIX.LIB"; }
 
-void resetLocationState() {
-  EntityTable.assign(1, DxccLibLine());
-  EntityOrder.assign(1, 0);
-  ActiveEntityCount = DeletedEntityCount = EntityCount = 0;
-  DxccLibPath.clear();
-  DeletedLibPath.clear();
-  PrefixRecords.assign(1, PrefixLibRecord());
-  prefixKey.assign(1, std::string());
-  prefixEntity.assign(1, std::string());
-  prefixDeleted.assign(1, 0);
-  PrefixCount = 0;
-  sortKeys.clear();
-  PrefixRecordBuffer.blank();
-  NeighbourRecordBuffer.blank();
-  CurrentCountry.clear();
-  SpotEntityKey.clear();
-  SpotCountry.clear();
-  SpotCall.clear();
-  ZoneText.clear();
-  IdentifiedFlag = 0;
-  ChoiceBoxShown = false;
-  ReidentifyRequested = WorkedBeforePasted = QuietIdentify = SkipDeletedEntities = false;
-  WpxWorkCall.clear();
-  LastEntityLookupKey.clear();
-  LastEntityLookupCountry.clear();
-  LastCallToEntityCall.clear();
-  LastCallToEntityEnd = 0;
-  StatesCacheCodes.clear();
-  StatesCacheZones.clear();
-  TargetLatitude.clear();
-  TargetLongitude.clear();
-  HeadingDegrees = ReverseHeading = 0;
-  HeadingText.clear();
-  DistanceKm = 0;
-  DistanceText.clear();
-  StateKey.clear();
-  LastGrid.clear();
-  DataModeList.clear();
+void setEntityListPaths() {
+  library.DxccLibPath = awardFolder() + "DXCC.LIB";
+  library.DeletedLibPath = awardFolder() + "DELETED.LIB";
 }
+
 
 int compareLibKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::max(a.size(), b.size());
@@ -125,106 +91,106 @@ int compareLibKeys(std::string_view a, std::string_view b) {
 }
 
 std::int32_t findKeyRun(std::string_view key) {
-  if (PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
-  if (sortKeys.size() != static_cast<std::size_t>(PrefixCount)) {
-    sortKeys.resize(static_cast<std::size_t>(PrefixCount));
-    for (std::int32_t i = 1; i <= PrefixCount; ++i) sortKeys[static_cast<std::size_t>(i - 1)] = sortKeyOf(prefixKey[i]);
+  if (library.PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
+  if (library.sortKeys.size() != static_cast<std::size_t>(library.PrefixCount)) {
+    library.sortKeys.resize(static_cast<std::size_t>(library.PrefixCount));
+    for (std::int32_t i = 1; i <= library.PrefixCount; ++i) library.sortKeys[static_cast<std::size_t>(i - 1)] = sortKeyOf(library.prefixKey[i]);
   }
   const SortKey k = sortKeyOf(key);
-  auto it = std::lower_bound(sortKeys.begin(), sortKeys.end(), k, [](const SortKey& a, const SortKey& b) {
+  auto it = std::lower_bound(library.sortKeys.begin(), library.sortKeys.end(), k, [](const SortKey& a, const SortKey& b) {
     return std::memcmp(a.data(), b.data(), a.size()) < 0;
   });
-  if (it == sortKeys.end() || std::memcmp(it->data(), k.data(), k.size()) != 0) return 0;
-  return static_cast<std::int32_t>(it - sortKeys.begin()) + 1;
+  if (it == library.sortKeys.end() || std::memcmp(it->data(), k.data(), k.size()) != 0) return 0;
+  return static_cast<std::int32_t>(it - library.sortKeys.begin()) + 1;
 }
 
 const PrefixLibRecord& prefixRecord(std::int32_t n) {
-  if (n < 1 || n >= static_cast<std::int32_t>(PrefixRecords.size())) return kBlankRecord;
-  return PrefixRecords[static_cast<std::size_t>(n)];
+  if (n < 1 || n >= static_cast<std::int32_t>(library.PrefixRecords.size())) return kBlankRecord;
+  return library.PrefixRecords[static_cast<std::size_t>(n)];
 }
 
 void LOADPREFIXLIB() {
   // 1. The entity-list paths come from the DXCC award.
-  if (DxccLibPath.empty()) awards::DXCCOPEN();
+  if (library.DxccLibPath.empty()) setEntityListPaths();
 
   // 2-3. Active entities.
-  EntityTable.assign(1, DxccLibLine());
+  library.EntityTable.assign(1, DxccLibLine());
   std::vector<std::int32_t> libraryPosition(1, 0);
-  fs::makeWritable(DxccLibPath);
-  std::string active = readFileOrEmpty(DxccLibPath);
-  ActiveEntityCount = 0;
+  fs::makeWritable(library.DxccLibPath);
+  std::string active = readFileOrEmpty(library.DxccLibPath);
+  library.ActiveEntityCount = 0;
   if (!listFits(active, MAX_ENTITIES)) {
     removeLists();
   } else {
     for (std::size_t off = 0; off < active.size(); off += DxccLibLine::SIZE) {
       DxccLibLine line = DxccLibLine::read(std::string_view(active).substr(off, DxccLibLine::SIZE));
       line.setActive(true);
-      EntityTable.push_back(line);
-      ++ActiveEntityCount;
-      libraryPosition.push_back(ActiveEntityCount);
+      library.EntityTable.push_back(line);
+      ++library.ActiveEntityCount;
+      libraryPosition.push_back(library.ActiveEntityCount);
     }
   }
 
   // 4-5. Deleted entities.
-  fs::makeWritable(DeletedLibPath);
-  std::string deleted = readFileOrEmpty(DeletedLibPath);
-  DeletedEntityCount = 0;
-  if (!listFits(deleted, MAX_ENTITIES - ActiveEntityCount)) {
+  fs::makeWritable(library.DeletedLibPath);
+  std::string deleted = readFileOrEmpty(library.DeletedLibPath);
+  library.DeletedEntityCount = 0;
+  if (!listFits(deleted, MAX_ENTITIES - library.ActiveEntityCount)) {
     // Neither list can be trusted now; the prefix tables stay as they were.
     removeLists();
-    EntityTable.assign(1, DxccLibLine());
-    EntityOrder.assign(1, 0);
-    EntityCount = 0;
+    library.EntityTable.assign(1, DxccLibLine());
+    library.EntityOrder.assign(1, 0);
+    library.EntityCount = 0;
     return;
   }
   for (std::size_t off = 0; off < deleted.size(); off += DxccLibLine::SIZE) {
     DxccLibLine line = DxccLibLine::read(std::string_view(deleted).substr(off, DxccLibLine::SIZE));
     if (TRIM(line.rawName()).empty()) break;
     line.setActive(false);
-    EntityTable.push_back(line);
-    ++DeletedEntityCount;
-    libraryPosition.push_back(ActiveEntityCount + DeletedEntityCount);
+    library.EntityTable.push_back(line);
+    ++library.DeletedEntityCount;
+    libraryPosition.push_back(library.ActiveEntityCount + library.DeletedEntityCount);
   }
-  EntityCount = ActiveEntityCount + DeletedEntityCount;
+  library.EntityCount = library.ActiveEntityCount + library.DeletedEntityCount;
 
   // 6. Sort, carrying the library positions along.
-  std::vector<std::int32_t> order(static_cast<std::size_t>(EntityCount));
-  for (std::int32_t i = 0; i < EntityCount; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+  std::vector<std::int32_t> order(static_cast<std::size_t>(library.EntityCount));
+  for (std::int32_t i = 0; i < library.EntityCount; ++i) order[static_cast<std::size_t>(i)] = i + 1;
   std::stable_sort(order.begin(), order.end(), [](std::int32_t a, std::int32_t b) {
-    return EntityTable[static_cast<std::size_t>(a)].text() < EntityTable[static_cast<std::size_t>(b)].text();
+    return library.EntityTable[static_cast<std::size_t>(a)].text() < library.EntityTable[static_cast<std::size_t>(b)].text();
   });
   std::vector<DxccLibLine> sorted(1);
-  EntityOrder.assign(static_cast<std::size_t>(EntityCount) + 1, 0);
-  for (std::int32_t s = 1; s <= EntityCount; ++s) {
+  library.EntityOrder.assign(static_cast<std::size_t>(library.EntityCount) + 1, 0);
+  for (std::int32_t s = 1; s <= library.EntityCount; ++s) {
     std::int32_t from = order[static_cast<std::size_t>(s - 1)];
-    sorted.push_back(EntityTable[static_cast<std::size_t>(from)]);
-    EntityOrder[static_cast<std::size_t>(libraryPosition[static_cast<std::size_t>(from)])] = s;
+    sorted.push_back(library.EntityTable[static_cast<std::size_t>(from)]);
+    library.EntityOrder[static_cast<std::size_t>(libraryPosition[static_cast<std::size_t>(from)])] = s;
   }
-  EntityTable = std::move(sorted);
+  library.EntityTable = std::move(sorted);
 
   // 7-9. PREFIX.LIB. A missing library is not created: it stays missing, so that the
   // identification can report it.
   std::string lib = readFileOrEmpty(prefixLibPath());
   const std::size_t n = lib.size() / PrefixLibRecord::SIZE;
-  PrefixRecords.assign(1, PrefixLibRecord());
-  prefixKey.assign(1, std::string());
-  prefixEntity.assign(1, std::string());
-  prefixDeleted.assign(1, 0);
-  PrefixRecords.reserve(n + 1);
-  prefixKey.reserve(n + 1);
-  prefixEntity.reserve(n + 1);
-  prefixDeleted.reserve(n + 1);
+  library.PrefixRecords.assign(1, PrefixLibRecord());
+  library.prefixKey.assign(1, std::string());
+  library.prefixEntity.assign(1, std::string());
+  library.prefixDeleted.assign(1, 0);
+  library.PrefixRecords.reserve(n + 1);
+  library.prefixKey.reserve(n + 1);
+  library.prefixEntity.reserve(n + 1);
+  library.prefixDeleted.reserve(n + 1);
   std::int32_t blanks = 0;
   for (std::size_t r = 0; r < n; ++r) {
     PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(lib).substr(r * PrefixLibRecord::SIZE, PrefixLibRecord::SIZE));
-    prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
-    prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
-    prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
+    library.prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
+    library.prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
+    library.prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
     if (TRIM(rec.raw(prefixlib::callPrefix)).empty()) ++blanks;
-    PrefixRecords.push_back(rec);
+    library.PrefixRecords.push_back(rec);
   }
-  PrefixCount = static_cast<std::int32_t>(n) - blanks;
-  sortKeys.clear();
+  library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
+  library.sortKeys.clear();
 }
 
 // ---- re-index ----
@@ -350,9 +316,9 @@ bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
 
 bool REFRESHPREFIXLIB(std::string* error) {
   if (!REINDEXPREFIXLIB({}, error)) return false;
-  ActiveEntityCount = DeletedEntityCount = EntityCount = 0;
+  library.ActiveEntityCount = library.DeletedEntityCount = library.EntityCount = 0;
   LOADPREFIXLIB();
-  awards::DXCCREBUILD();
+  callLink(links.rebuildDxcc);
   return true;
 }
 

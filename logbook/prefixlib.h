@@ -13,6 +13,8 @@
 namespace zol::logbook {
 
 std::string prefixLibPath();  // program folder + "PREFIX.LIB"
+// Sets the paths of the entity lists: Awards/DXCC.LIB and Awards/DELETED.LIB.
+void setEntityListPaths();
 
 // (Re)builds every in-memory table from the three library files. Entity lists of a
 // wrong size, or holding more than 475 entities together, are deleted (the DXCC award

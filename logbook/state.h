@@ -53,25 +53,43 @@ struct CallIndexEntry {
   std::string_view view() const { return std::string_view(bytes.data(), SIZE); }
 };
 
-// The open logbook's state.
-inline std::array<QsoRecord, QSO_SLOTS> QsoBuffer;
-inline QsoRecord LastSavedQso;
-inline std::string LogFolder;
-inline std::string LogName = "LOGBOOK";
-inline std::int32_t QsoCount = 0;
-// Entry i belongs to QSO i (1-based); entry 0 is unused.
-inline std::vector<CallIndexEntry> CallIndex(1);
-// The entry SAVEQSO writes; the caller may set its mark before a save.
-inline CallIndexEntry IndexEntryBuffer;
-inline std::string LastLogCallsign;
-inline std::int32_t LogSortField = 0;
-inline std::string TrackLabel = "TRACK";
-inline std::string InfoLabel = "INFO";
-inline std::int32_t NoteCount = 0;
-inline NoteRecord NoteBuffer;
+// The open logbook: the QSO buffer, the logbook's names and count, its call index and
+// notes, and the recent-logbooks list of the File menu.
+struct OpenLogbook {
+  std::array<QsoRecord, QSO_SLOTS> QsoBuffer;
+  QsoRecord LastSavedQso;
+  std::string LogFolder;
+  std::string LogName = "LOGBOOK";
+  std::int32_t QsoCount = 0;
+  // Entry i belongs to QSO i (1-based); entry 0 is unused.
+  std::vector<CallIndexEntry> CallIndex = std::vector<CallIndexEntry>(1);
+  // The entry SAVEQSO writes; the caller may set its mark before a save.
+  CallIndexEntry IndexEntryBuffer;
+  std::string LastLogCallsign;
+  std::int32_t LogSortField = 0;
+  std::string TrackLabel = "TRACK";
+  std::string InfoLabel = "INFO";
+  std::int32_t NoteCount = 0;
+  NoteRecord NoteBuffer;
+  // The file number CALLNOTE.DAT is open under (per-callsign notepad), 0 when closed.
+  int CallNoteFile = 0;
 
-// Back to the state of a program that has no logbook open (for tests and a new start).
-void resetState();
+  // The operator callsign shown on the logging screen.
+  std::string CurrentOperator;
+  // The file name the logbook dialog showed last; empty until it has run once.
+  std::string ChooserFileName;
+  // Set once the contest-logbook reminder has been shown.
+  bool ContestReminderShown = false;
+  // The band code and mode code GETBAND gave last for the QSO on the screen.
+  char LastBandCode = ' ';
+  std::string LastModeCode = "  ";
+
+  // The recent logbooks (logbook/recentlogs.h): entries 1 to 8 (entry 9 only takes the
+  // one pushed off the end; entry 0 is unused), each a logbook's folder and name without
+  // extension, in the case it was given.
+  std::array<std::string, 10> RecentLogs;
+};
+inline OpenLogbook book;
 
 // Sets the call index to `count` QSOs, all blank.
 void resizeCallIndex(std::int32_t count);
@@ -92,154 +110,85 @@ namespace zol::logbook {
 
 constexpr std::int32_t MAX_ENTITIES = 475;
 
-// Entity lists: 1-based, first the DXCC.LIB entities, then the DELETED.LIB ones, sorted
-// by their 33-byte text. EntityOrder[p] is the sorted position of library entity p.
-inline std::vector<DxccLibLine> EntityTable(1);
-inline std::vector<std::int32_t> EntityOrder(1);
-inline std::int32_t ActiveEntityCount = 0;
-inline std::int32_t DeletedEntityCount = 0;
-inline std::int32_t EntityCount = 0;
-// Paths of the entity lists; set by DXCCOPEN.
-inline std::string DxccLibPath;
-inline std::string DeletedLibPath;
+// The reference libraries in memory.
+struct ReferenceLibrary {
+  // Entity lists: 1-based, first the DXCC.LIB entities, then the DELETED.LIB ones,
+  // sorted by their 33-byte text. EntityOrder[p] is the sorted position of library
+  // entity p.
+  std::vector<DxccLibLine> EntityTable = std::vector<DxccLibLine>(1);
+  std::vector<std::int32_t> EntityOrder = std::vector<std::int32_t>(1);
+  std::int32_t ActiveEntityCount = 0;
+  std::int32_t DeletedEntityCount = 0;
+  std::int32_t EntityCount = 0;
+  // Paths of the entity lists; set by DXCCOPEN.
+  std::string DxccLibPath;
+  std::string DeletedLibPath;
 
-// PREFIX.LIB in memory: record r (1-based) and the three parallel tables over it.
-inline std::vector<PrefixLibRecord> PrefixRecords(1);
-inline std::vector<std::string> prefixKey(1);      // the 12-character callPrefix
-inline std::vector<std::string> prefixEntity(1);   // the 8-character entityKey, "*" kept
-inline std::vector<std::int32_t> prefixDeleted(1); // -1 for a deleted entity's record
-// Records searched: all but the blank-prefix records at the end; 0 = not loaded.
-inline std::int32_t PrefixCount = 0;
-// The record the last look-up decided on, read afterwards by other routines, and the
-// second buffer that holds a neighbouring record.
-inline PrefixLibRecord PrefixRecordBuffer;
-inline PrefixLibRecord NeighbourRecordBuffer;
+  // PREFIX.LIB in memory: record r (1-based) and the three parallel tables over it.
+  std::vector<PrefixLibRecord> PrefixRecords = std::vector<PrefixLibRecord>(1);
+  std::vector<std::string> prefixKey = std::vector<std::string>(1);      // the 12-character callPrefix
+  std::vector<std::string> prefixEntity = std::vector<std::string>(1);   // the 8-character entityKey, "*" kept
+  std::vector<std::int32_t> prefixDeleted = std::vector<std::int32_t>(1); // -1 for a deleted entity's record
+  // Records searched: all but the blank-prefix records at the end; 0 = not loaded.
+  std::int32_t PrefixCount = 0;
+  // The keys in their sort form (a blank as the highest byte), for searches by memcmp;
+  // built at the first search after a load.
+  using SortKey = std::array<unsigned char, PrefixLibRecord::KEY_WIDTH>;
+  std::vector<SortKey> sortKeys;
 
-// Results of the look-ups.
-inline std::string CurrentCountry;
-inline std::string SpotEntityKey;
-inline std::string SpotCountry;
-inline std::string SpotCall;
-inline std::string ZoneText;  // the 14 bytes at offset 58 of the record buffer
-inline std::int32_t IdentifiedFlag = 0;
-inline bool ChoiceBoxShown = false;
+  // STATES.LIB codes and zone texts, up to 75.
+  std::vector<std::string> StatesCacheCodes;
+  std::vector<std::string> StatesCacheZones;
 
-// Flags around one identification.
-inline bool ReidentifyRequested = false;
-inline bool WorkedBeforePasted = false;
-inline bool QuietIdentify = false;
-inline bool SkipDeletedEntities = false;
+  // The data modes of DATAMODE.ZOL.
+  std::vector<std::string> DataModeList;
+};
+inline ReferenceLibrary library;
 
-// Memory of the look-ups between calls.
-inline std::string WpxWorkCall;          // work call of the last identification's WPX step
-inline std::string LastEntityLookupKey;  // ENTITYLOOKUP
-inline std::string LastEntityLookupCountry;
-inline std::string LastCallToEntityCall; // CALLTOENTITY
-inline std::int32_t LastCallToEntityEnd = 0;
-inline std::vector<std::string> StatesCacheCodes;  // STATES.LIB codes and zone texts, up to 75
-inline std::vector<std::string> StatesCacheZones;
+// What the look-ups leave behind.
+struct LookupResults {
+  // The record the last look-up decided on, read afterwards by other routines, and the
+  // second buffer that holds a neighbouring record.
+  PrefixLibRecord PrefixRecordBuffer;
+  PrefixLibRecord NeighbourRecordBuffer;
 
-// Location results.
-inline std::string TargetLatitude;
-inline std::string TargetLongitude;
-inline std::int16_t HeadingDegrees = 0;
-inline std::int16_t ReverseHeading = 0;
-inline std::string HeadingText;
-inline std::int32_t DistanceKm = 0;
-inline std::string DistanceText;  // " 6162 km / 3828 mi"
-inline std::string StateKey;
-inline std::string LastGrid;
+  std::string CurrentCountry;
+  std::string SpotEntityKey;
+  std::string SpotCountry;
+  std::string SpotCall;
+  std::string ZoneText;  // the 14 bytes at offset 58 of the record buffer
+  std::int32_t IdentifiedFlag = 0;
+  bool ChoiceBoxShown = false;
 
-// The data modes of DATAMODE.ZOL.
-inline std::vector<std::string> DataModeList;
+  // Flags around one identification.
+  bool ReidentifyRequested = false;
+  bool WorkedBeforePasted = false;
+  bool QuietIdentify = false;
+  bool SkipDeletedEntities = false;
+  // The search's fill-empty-fields mode: the look-ups fill only empty fields and draw nothing.
+  bool FillEmptyFields = false;
 
-// Back to the state before any library was loaded (for tests and a new start).
-void resetLocationState();
+  // Memory of the look-ups between calls.
+  std::string WpxWorkCall;          // work call of the last identification's WPX step
+  std::string LastEntityLookupKey;  // ENTITYLOOKUP
+  std::string LastEntityLookupCountry;
+  std::string LastCallToEntityCall; // CALLTOENTITY
+  std::int32_t LastCallToEntityEnd = 0;
 
-}  // namespace zol::logbook
+  // Location results.
+  std::string TargetLatitude;
+  std::string TargetLongitude;
+  std::int16_t HeadingDegrees = 0;
+  std::int16_t ReverseHeading = 0;
+  std::string HeadingText;
+  std::int32_t DistanceKm = 0;
+  std::string DistanceText;  // " 6162 km / 3828 mi"
+  std::string StateKey;
+  std::string LastGrid;
+};
+inline LookupResults found;
 
-// ---- Logbook files --------------------------------------------------------------------
-// The values that opening, loading and saving a logbook and the notepad share with the
-// logging screen.
-namespace zol::logbook {
-
-// The operator callsign shown on the logging screen.
-inline std::string CurrentOperator;
-// Asks the logging screen's drawing for a full redraw; that drawing clears it.
-inline bool FullRedraw = false;
-// The file name the logbook dialog showed last; empty until it has run once.
-inline std::string ChooserFileName;
-// Set once the contest-logbook reminder has been shown.
-inline bool ContestReminderShown = false;
-// The band code and mode code GETBAND gave last for the QSO on the screen.
-inline char LastBandCode = ' ';
-inline std::string LastModeCode = "  ";
-// The file number CALLNOTE.DAT is open under (per-callsign notepad), 0 when closed.
-inline int CallNoteFile = 0;
-
-// Back to the values of a program that has opened no logbook (for tests).
-void resetLogfileState();
-
-}  // namespace zol::logbook
-
-// ---- Logging screen ---------------------------------------------------------------------
-// The QSO entry screen's state: how a logged QSO is being edited, the stamps of the QSO
-// on the screen, and the redraw requests of its drawing.
-namespace zol::logbook {
-
-// A logged QSO is being edited: chosen by number or callsign, from the net list, or by a
-// click on the last-QSOs pane; editInProgress is their OR, renewed on every outer pass.
-inline std::int16_t editByNumber = 0;
-inline std::int16_t editFromNetList = 0;
-inline std::int16_t editFromPane = 0;
-inline std::int16_t editInProgress = 0;
-inline std::int32_t editQsoNumber = 0;
-
-// While set, a new pass keeps the QSO on the screen instead of starting a blank one.
-inline std::int16_t keepScreenQso = 0;
-// UTC day serials of the start and end of the QSO; 0 = not taken.
-inline double qsoStartStamp = 0.0;
-inline double qsoEndStamp = 0.0;
-inline std::int32_t stampTaken = 0;  // date and time on are fixed
-
-// Redraw requests of the drawing (a partial redraw leaves the menu bar alone); the
-// drawing clears both. FullRedraw above is the full one.
-inline bool PartialRedraw = false;
-// The logging screen was left for the pull-down menu; the next pass takes the action
-// code back from where it was.
-inline bool MenuMarker = false;
-
-// The contest rate line ("LAST 10 QSO RATE:" value) and the current serial text.
-inline std::string RateText;
-inline std::string SerialText;
-
-// What the next pass shows of the last QSO (the save sets all three; clearing the screen
-// without saving sets the callsign and frequency only).
-inline std::string LastSavedCall;
-inline std::string LastSavedFrequency;
-inline bool LastSavedLogged = false;
-
-// The operator typed a report or the mode; DEFAULTREPORTS then leaves it alone.
-inline bool SentReportTyped = false;
-inline bool RcvdReportTyped = false;
-inline bool ModeTyped = false;
-// The last mode DEFAULTREPORTS saw and the one before it.
-inline std::string DefaultReportsMode;
-inline std::string DefaultReportsPreviousMode;
-
-// A picked spot changed the QSO on the screen: ask whether to tune the rig back.
-inline bool QsyPending = false;
-inline std::string QsyPendingFrequency;
-inline std::string QsyPendingMode;
-// An edit opened from the QSO-number or callsign editor was left with Esc.
-inline bool EditReturnMark = false;
-
-// The display forms of date, time on and time off (rows 12 to 14, manual logging).
-inline std::string DisplayDate;
-inline std::string DisplayTimeOn;
-inline std::string DisplayTimeOff;
-
-// Back to the state of a logging screen never shown (for tests).
-void resetLogScreenState();
+// Back to the state of a program that has no logbook open and no library loaded.
+void resetState();
 
 }  // namespace zol::logbook

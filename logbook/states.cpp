@@ -8,8 +8,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/location.h"
-#include "contest/state.h"
-#include "logbook/neighbours.h"
+#include "common/screen.h"
 #include "logbook/state.h"
 #include "platform/files/text_file.h"
 #include "shell/state.h"
@@ -20,11 +19,7 @@ namespace {
 
 namespace pl = prefixlib;
 
-bool hook(const std::function<bool()>& f) { return f && f(); }
-
-void printAt(const std::string& text, int row, int column, int colour = 0) {
-  if (neighbours.print) neighbours.print(text, row, column, colour);
-}
+void printAt(const std::string& text, int row, int column, int colour = 0) { MHPRNTNT(text, row, column, colour); }
 
 const char kDegree = static_cast<char>(248);  // the degree sign of code page 850
 
@@ -44,16 +39,16 @@ std::string blankControls(std::string text) {
 
 // The distance and heading lines of the lower panel.
 void showDistance(const std::string& distance, const std::string& heading, const std::string& localTime) {
-  const bool editing = hook(neighbours.editByNumber) || hook(neighbours.editFromNetList);
-  if (shell::contestMode && !editing) printAt(CurrentCountry, 11, 58);
-  if (shell::AwardView < 4) {
+  const bool editing = shell::qsoEdit.editingLoggedQso();
+  if (shell::loop.contestMode && !editing) printAt(found.CurrentCountry, 11, 58);
+  if (shell::settings.AwardView < 4) {
     std::string label = distance.size() > 18 ? "Dist =" : "Distance =";
     printAt(LEFT(label + distance + std::string(6, ' '), 28), 23, 52);
     printAt("Beam Heading =" + heading, 24, 52);
     printAt("Local STANDARD Time = " + localTime, 22, 52);
-  } else if (!hook(neighbours.editFromNetList) && !hook(neighbours.labelPrinting) &&
-             !hook(neighbours.editByNumber) && !hook(neighbours.editFromPane)) {
-    printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::contestMode ? 10 : 11, 51, shell::Color2);
+  } else if (!shell::qsoEdit.editFromNetList && !shell::loop.LabelPrinting && !shell::qsoEdit.editByNumber &&
+             !shell::qsoEdit.editFromPane) {
+    printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::loop.contestMode ? 10 : 11, 51, shell::settings.Color2);
   }
 }
 
@@ -88,29 +83,29 @@ std::string FINDSTATECODE(std::string& code) {
 }
 
 void STATELOOKUP(std::string& name) {
-  QsoRecord& q = QsoBuffer[screenSlot];
-  StateKey = q.get(qso::state);
+  QsoRecord& q = book.QsoBuffer[screenSlot];
+  found.StateKey = q.get(qso::state);
   name.clear();
-  const bool fillMode = hook(neighbours.fillEmptyFieldsMode);
+  const bool fillMode = found.FillEmptyFields;
   for (const StatesLibEntry& e : readStatesLib()) {
-    if (StateKey.find(e.code) == std::string::npos) continue;
+    if (found.StateKey.find(e.code) == std::string::npos) continue;
     if (q.get(qso::grid).size() < 4) {
-      TargetLatitude = e.latitude;
-      TargetLongitude = e.longitude;
+      found.TargetLatitude = e.latitude;
+      found.TargetLongitude = e.longitude;
     }
     if (e.code.size() < 2) continue;
     // Only the state found lends its time offset to the record buffer.
-    PrefixRecordBuffer.set(pl::utcOffset, e.utcOffset);
+    found.PrefixRecordBuffer.set(pl::utcOffset, e.utcOffset);
     name = e.name;
     if (!fillMode) DISTANCEHEADING(static_cast<float>(VAL(e.latitude)), static_cast<float>(VAL(e.longitude)));
-    PrefixRecordBuffer.set(pl::cqZone, e.zone);
+    found.PrefixRecordBuffer.set(pl::cqZone, e.zone);
     if (q.get(qso::cqZone).empty()) {
       // A state in several zones does not tell the zone.
       bool several = e.zone.find('/') != std::string::npos || e.zone.find('-') != std::string::npos;
       q.set(qso::cqZone, several ? "" : LEFT(e.zone, 2));
     }
-    if (!fillMode && !shell::contestMode && !hook(neighbours.labelPrinting))
-      printAt(std::string(q.raw(qso::cqZone)), 15, 61, shell::Color1);
+    if (!fillMode && !shell::loop.contestMode && !shell::loop.LabelPrinting)
+      printAt(std::string(q.raw(qso::cqZone)), 15, 61, shell::settings.Color1);
     break;
   }
 }
@@ -128,23 +123,23 @@ void GRIDTOLATLON(const std::string& gridArg) {
 
   const std::string lat = LEFT(shortNumber(latitude), 5);
   const std::string lon = LEFT(shortNumber(longitude), 5);
-  PrefixRecordBuffer.set(pl::latitude, lat);
-  PrefixRecordBuffer.set(pl::longitude, lon);
+  found.PrefixRecordBuffer.set(pl::latitude, lat);
+  found.PrefixRecordBuffer.set(pl::longitude, lon);
   DISTANCEHEADING(static_cast<float>(latitude), static_cast<float>(longitude));
-  TargetLatitude = lat;
-  TargetLongitude = lon;
+  found.TargetLatitude = lat;
+  found.TargetLongitude = lon;
 
-  if (shell::AwardView < 4 && shell::BottomWindowMode == 6) {
-    const std::string call = QsoBuffer[screenSlot].get(qso::callsign);
+  if (shell::settings.AwardView < 4 && shell::settings.BottomWindowMode == 6) {
+    const std::string call = book.QsoBuffer[screenSlot].get(qso::callsign);
     printAt((call.empty() ? std::string() : call + " - ") + "Grid = " + g + std::string(6, ' '), 21, 52);
-    LastGrid = g;
+    found.LastGrid = g;
   }
 }
 
 void DISTANCEHEADING(float latitude, float longitude) {
   constexpr double d = 180.0 / std::numbers::pi;  // degrees per radian
-  const double hlat = VAL(shell::MyLatitude) / d;
-  const double hlon = VAL(shell::MyLongitude);
+  const double hlat = VAL(shell::settings.MyLatitude) / d;
+  const double hlon = VAL(shell::settings.MyLongitude);
   const double tlat = static_cast<double>(latitude) / d;
   const double dlon = (static_cast<double>(longitude) - hlon) / d;
 
@@ -160,31 +155,31 @@ void DISTANCEHEADING(float latitude, float longitude) {
   if (az < 0) az += 360.0;
   int heading = static_cast<int>(std::lround(az));
   if (heading >= 360) heading -= 360;
-  HeadingDegrees = static_cast<std::int16_t>(heading);
-  ReverseHeading = static_cast<std::int16_t>(heading > 180 ? heading - 180 : heading + 180);
-  HeadingText = STR(heading);
+  found.HeadingDegrees = static_cast<std::int16_t>(heading);
+  found.ReverseHeading = static_cast<std::int16_t>(heading > 180 ? heading - 180 : heading + 180);
+  found.HeadingText = STR(heading);
 
   const double degrees = arc * d;
   const auto km = static_cast<std::int16_t>(std::lround(111.11 * degrees));
   const auto mi = static_cast<std::int16_t>(std::lround(69.04 * degrees));
-  DistanceKm = km;
-  DistanceText = STR(static_cast<int>(km)) + " km /" + STR(static_cast<int>(mi)) + " mi";
+  found.DistanceKm = km;
+  found.DistanceText = STR(static_cast<int>(km)) + " km /" + STR(static_cast<int>(mi)) + " mi";
 
   std::string localTime = "(?)";
-  const std::string offset = PrefixRecordBuffer.get(pl::utcOffset);
+  const std::string offset = found.PrefixRecordBuffer.get(pl::utcOffset);
   if (!offset.empty()) {
-    localTime = LEFT(TIMEFORMAT(SERIALTOTIME(shell::ProgramUtc + VAL(offset) / 24.0)), 5);
+    localTime = LEFT(TIMEFORMAT(SERIALTOTIME(shell::settings.ProgramUtc + VAL(offset) / 24.0)), 5);
   }
-  showDistance(DistanceText, HeadingText + kDegree + " (" + NUMTEXT(static_cast<int>(ReverseHeading)) + kDegree + ")  ",
+  showDistance(found.DistanceText, found.HeadingText + kDegree + " (" + NUMTEXT(static_cast<int>(found.ReverseHeading)) + kDegree + ")  ",
                localTime);
 }
 
 void DISTANCEUNKNOWN() {
-  HeadingDegrees = 0;
-  ReverseHeading = 0;
-  HeadingText.clear();
-  DistanceKm = 0;
-  DistanceText.clear();
+  found.HeadingDegrees = 0;
+  found.ReverseHeading = 0;
+  found.HeadingText.clear();
+  found.DistanceKm = 0;
+  found.DistanceText.clear();
   showDistance(" (?)", " (?)", "(?)");
 }
 

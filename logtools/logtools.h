@@ -25,6 +25,5 @@ void STAMPQSLDATE(int slot);
 void SEARCHLOG(int mode);
 
 // What the search asks of the console: a message box. Unwired: nothing shown.
-inline std::function<void(const std::string& text, const std::string& title)> showSearchMessage;
 
 }  // namespace zol::logtools

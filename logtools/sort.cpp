@@ -12,19 +12,14 @@
 
 namespace zol::logtools {
 
-void resetState() {
-  SortDescription.clear();
-  LabelPrinting = 0;
-}
-
 void SORTLOG() {
   using namespace zol::logbook;
-  const std::int32_t field = std::abs(LogSortField);
-  const std::string path = LogFolder + LogName + ".LOG";
+  const std::int32_t field = std::abs(book.LogSortField);
+  const std::string path = book.LogFolder + book.LogName + ".LOG";
   FLUSHFILE(LOGBOOK_FILE);
 
   std::string content;
-  if (fs::readAll(path, content) && fs::copyFile(path, LogFolder + LogName + ".BAK", true)) {
+  if (fs::readAll(path, content) && fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true)) {
     content.resize(content.size() - content.size() % QsoRecord::SIZE);
     std::vector<std::string_view> kept;
     for (std::size_t at = 0; at < content.size(); at += QsoRecord::SIZE) {
@@ -43,7 +38,7 @@ void SORTLOG() {
   }
   // The logbook is made current again whether or not it could be rewritten.
   SETLOGBOOK(-1);
-  LogSortField = field;
+  book.LogSortField = field;
 }
 
 }  // namespace zol::logtools

@@ -6,14 +6,14 @@
 
 namespace zol::logtools {
 
-// The words the sort shows after "by: " while it runs.
-inline std::string SortDescription;
+struct ToolsState {
+  // The words the sort shows after "by: " while it runs.
+  std::string SortDescription;
 
-// Set while search results or labels are printed: the background tick then draws no
-// spot line, rig status or band-plan field and drives no band output.
-inline std::int16_t LabelPrinting = 0;
-
-// Back to the state of a program that has sorted nothing (for tests).
-void resetState();
+  // Set while search results or labels are printed: the background tick then draws no
+  // spot line, rig status or band-plan field and drives no band output.
+  std::int16_t LabelPrinting = 0;
+};
+inline ToolsState tools;
 
 }  // namespace zol::logtools

@@ -5,25 +5,9 @@
 #include "common/ini.h"
 #include "lookup/state.h"
 #include "platform/files/files.h"
+#include "common/prompt.h"
 
 namespace zol::lookup {
-
-void resetState() {
-  CallbookSourceFlags = {};
-  QrzUser.clear();
-  QrzPassword.clear();
-  HamQthUser.clear();
-  HamQthPassword.clear();
-  HamCallUser.clear();
-  HamCallPassword.clear();
-  CallbookDrive = "D:\\     ";
-  LookupWhen = 2;
-  MasterLogOn = 0;
-  GolistDriveNumber = 0;
-  GolistAvailable = 0;
-  GolistFolder.clear();
-  GolistProgramPath.clear();
-}
 
 std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText) {
   // Each character is combined (XOR) with the key character at its place, the key
@@ -43,20 +27,20 @@ std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText) {
 }
 
 void SETGOLISTPATH(std::int32_t driveNumber) {
-  GolistAvailable = 0;
-  GolistFolder.clear();
-  GolistProgramPath.clear();
+  callbook.GolistAvailable = 0;
+  callbook.GolistFolder.clear();
+  callbook.GolistProgramPath.clear();
   if (driveNumber >= 1 && driveNumber <= 26) {
     const std::string folder = std::string(1, static_cast<char>('A' + driveNumber - 1)) + ":\\GOLIST\\";
     if (fs::isDirectory(folder)) {
-      GolistAvailable = TRUE_FLAG;
-      GolistFolder = folder;
-      if (MHFILEEXISTS(folder + "GOWIN.EXE")) GolistProgramPath = folder + "GOWIN.EXE";
-    } else if (showLookupError) {
-      showLookupError("Valid GOLIST not found in " + folder);
+      callbook.GolistAvailable = TRUE_FLAG;
+      callbook.GolistFolder = folder;
+      if (MHFILEEXISTS(folder + "GOWIN.EXE")) callbook.GolistProgramPath = folder + "GOWIN.EXE";
+    } else {
+      prompt::error("Valid GOLIST not found in " + folder);
     }
   }
-  GolistDriveNumber = driveNumber;
+  callbook.GolistDriveNumber = driveNumber;
   SETINI(programFolder() + "WIN-ZOL.INI", "GOLIST", "drivenum", NUMTEXT(driveNumber));
 }
 

@@ -22,7 +22,6 @@ inline constexpr std::string_view HAMCALL_KEY_TEXT = "HAMCALL.NET-ONLINE";
 std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText);
 
 // Shows an error box; wired to the console by the program shell.
-inline std::function<void(const std::string& text)> showLookupError;
 
 // Sets up the QSL-manager database on a drive (1 = "A:", 2 = "B:", ...; 0 = none): the
 // database folder is the drive's "GOLIST" folder; a drive without it gives the error

@@ -12,28 +12,32 @@ namespace zol::lookup {
 // The callbook sources, in the order of their flags.
 enum CallbookSource : int { SOURCE_RAC = 0, SOURCE_SAM, SOURCE_HAMCALL, SOURCE_QRZ, SOURCE_HAMQTH,
                             SOURCE_COUNT };
-inline std::array<std::int16_t, SOURCE_COUNT> CallbookSourceFlags{};
 
-inline std::string QrzUser, QrzPassword;
-inline std::string HamQthUser, HamQthPassword;
-inline std::string HamCallUser, HamCallPassword;
-inline std::string CallbookDrive = "D:\\     ";  // [Callsigndb] "drive", 8 characters
-inline std::int16_t LookupWhen = 2;              // 1 on F5, 2 when the callsign is entered
-inline std::int16_t MasterLogOn = 0;
+struct CallbookSettings {
+  std::array<std::int16_t, SOURCE_COUNT> CallbookSourceFlags{};
 
-// The QSL-manager database.
-inline std::int32_t GolistDriveNumber = 0;
-inline std::int16_t GolistAvailable = 0;
-inline std::string GolistFolder;
-inline std::string GolistProgramPath;
+  std::string QrzUser, QrzPassword;
+  std::string HamQthUser, HamQthPassword;
+  std::string HamCallUser, HamCallPassword;
+  std::string CallbookDrive = "D:\\     ";  // [Callsigndb] "drive", 8 characters
+  std::int16_t LookupWhen = 2;              // 1 on F5, 2 when the callsign is entered
+  std::int16_t MasterLogOn = 0;
 
-// Back to the state of a program without look-up settings (for tests).
-void resetState();
+  // The QSL-manager database.
+  std::int32_t GolistDriveNumber = 0;
+  std::int16_t GolistAvailable = 0;
+  std::string GolistFolder;
+  std::string GolistProgramPath;
 
-}  // namespace zol::lookup
+  // The grid the last callsign look-up found, which gives the QSO its position, and the
+  // flag with which a look-up for a label keeps the position as it is.
+  std::string LookupGrid;
+  bool SuppressGridPosition = false;
 
-namespace zol::lookup {
-// Time of the last login to the online callbook service (a day serial); start-up sets
-// 1 January 1900, 00:00, so that the first look-up logs in.
-inline double CallbookLoginTime = 0.0;
+  // Time of the last login to the online callbook service (a day serial); 0 (the first
+  // day of the calendar) makes the first look-up log in.
+  double CallbookLoginTime = 0.0;
+};
+inline CallbookSettings callbook;
+
 }  // namespace zol::lookup

@@ -6,11 +6,11 @@
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dates.h"
+#include "common/prompt.h"
 #include "common/screen.h"
-#include "logbook/state.h"
 #include "shell/colours.h"
+#include "shell/links.h"
 #include "shell/state.h"
-#include "station/state.h"
 
 namespace zol::shell {
 
@@ -18,19 +18,9 @@ namespace {
 
 const std::string NUL(1, '\0');
 
-void timerOff() {
-  if (boxLinks.timerOff) boxLinks.timerOff();
-  else tickHoldOff = 25;
-}
-
-void timerOn() {
-  if (boxLinks.timerOn) boxLinks.timerOn();
-  else tickHoldOff = 10;
-}
-
 std::string qsoDate(std::int32_t n) {
-  if (!boxLinks.qsoDate || n < 1) return {};
-  return TRIM(boxLinks.qsoDate(n));
+  if (!links.qsoDate || n < 1) return {};
+  return TRIM(links.qsoDate(n));
 }
 
 std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -51,7 +41,7 @@ void CLEARSCREEN() {
   CursorLocate(1, 1);
   ConsoleColorAttr(112);
   ConsoleCls();
-  ConsoleColor(mainForeground, mainBackground);
+  ConsoleColor(colours.mainForeground, colours.mainBackground);
 }
 
 std::string READKEYNOWAIT() {
@@ -59,7 +49,7 @@ std::string READKEYNOWAIT() {
   if (!e) return {};
   if (e->isKey()) {
     const KeyEvent& k = e->key;
-    if (NumericKeypad != 0 && station::KeyerPortChoice > 0 && k.keypad()) {
+    if (settings.NumericKeypad != 0 && keyerActive() && k.keypad()) {
       if (k.vk >= 96 && k.vk <= 105) return std::string(1, static_cast<char>(k.vk + 150));
       if (k.vk == 106) return "*";  // 106 + 150 is no character: the star stays a star
     }
@@ -68,11 +58,11 @@ std::string READKEYNOWAIT() {
   if (!e->isMouse() || e->mouse.action != console::MouseAction::Release) return {};
   if (e->mouse.button == console::BUTTON_RIGHT) return "\x1b";
   if (e->mouse.button != console::BUTTON_LEFT) return {};
-  const std::int32_t saved = ActionCode;
-  ActionCode = 0;
-  GETMOUSEKEY(e->mouse.col, e->mouse.row, ActionCode);
-  const std::int32_t code = ActionCode;
-  ActionCode = saved;
+  const std::int32_t saved = editor.ActionCode;
+  editor.ActionCode = 0;
+  GETMOUSEKEY(e->mouse.col, e->mouse.row, editor.ActionCode);
+  const std::int32_t code = editor.ActionCode;
+  editor.ActionCode = saved;
   if (code >= 1000 && code <= 1900) return extended(78 - code / 100);
   if (code == 9000) return "\x1b";
   if (code >= 71 && code <= 80) return extended(code);
@@ -83,101 +73,86 @@ std::string READKEYNOWAIT() {
 }
 
 std::int32_t SHOWMESSAGE(const std::string& text, std::int32_t style, const std::string& title) {
-  tickHoldOff = 500;
-  const std::int32_t result = ConsoleMessageBox(text, style, title, mb::ICON_NONE);
-  tickHoldOff = 0;
-  return result;
+  return prompt::message(text, style, title);
 }
 
-void SHOWERROR(const std::string& text) {
-  tickHoldOff = 500;
-  SplashBoxHide();
-  ConsoleMessageBox(text, 16, " Win-ZOL* ERROR!", mb::ICON_STOP);
-  tickHoldOff = 0;
-}
+void SHOWERROR(const std::string& text) { prompt::error(text); }
 
 void ASKDATERANGE(std::string& start, std::string& end) {
   const std::string firstStored = qsoDate(1);
-  const std::string lastStored = qsoDate(logbook::QsoCount);
-  const std::string firstShown = DATEFORMAT(firstStored, DateFormatCode);
-  const std::string lastShown = DATEFORMAT(lastStored, DateFormatCode);
-  const std::string prompts = "STARTING DATE (first QSO in log: " + firstShown + ") :" + NUL +
+  const std::string lastStored = qsoDate(openQsoCount());
+  const std::string firstShown = DATEFORMAT(firstStored, settings.DateFormatCode);
+  const std::string lastShown = DATEFORMAT(lastStored, settings.DateFormatCode);
+  const std::string labels = "STARTING DATE (first QSO in log: " + firstShown + ") :" + NUL +
                               "ENDING DATE (last QSO in log: " + lastShown + ") :";
-  std::string startText = lastRangeStartDate.empty() ? firstShown : lastRangeStartDate;
-  std::string endText = lastRangeEndDate.empty() ? lastShown : lastRangeEndDate;
-  if (lastRangeStartDate.empty()) lastRangeStartDate = firstShown;
-  if (lastRangeEndDate.empty()) lastRangeEndDate = lastShown;
-  const std::string title = " Range of QSO DATES (" + UCASE(TRIM(DateFormatName)) + ")" + NUL + "OK" + NUL + "CANCEL";
+  std::string startText = answers.lastRangeStartDate.empty() ? firstShown : answers.lastRangeStartDate;
+  std::string endText = answers.lastRangeEndDate.empty() ? lastShown : answers.lastRangeEndDate;
+  if (answers.lastRangeStartDate.empty()) answers.lastRangeStartDate = firstShown;
+  if (answers.lastRangeEndDate.empty()) answers.lastRangeEndDate = lastShown;
+  const std::string title = " Range of QSO DATES (" + UCASE(TRIM(settings.DateFormatName)) + ")";
   for (;;) {
-    timerOff();
-    const std::string answer = ConsoleInputBox(title, prompts, startText + NUL + endText);
-    const bool cancelled = ConsoleInputBoxCancel() != 0;
-    timerOn();
-    if (cancelled) {
-      cancelFlag = -1;
+    const std::optional<std::string> answer = prompt::input(title, labels, startText + NUL + endText);
+    if (!answer) {
+      loop.cancelFlag = -1;
       return;
     }
-    const auto [first, second] = twoFields(answer);
+    const auto [first, second] = twoFields(*answer);
     if (TRIM(first).empty()) {
       start = PADRIGHT(firstStored, 11);
       end = PADRIGHT(lastStored, 11);
       return;
     }
     std::string startStored, endStored;
-    const bool startRead = GETFORMDATE(first, startStored, DateFormatCode) && !startStored.empty();
+    const bool startRead = GETFORMDATE(first, startStored, settings.DateFormatCode) && !startStored.empty();
     // An erased end means up to the last QSO.
     const bool endRead = TRIM(second).empty() ? (endStored = lastStored, true)
-                                               : GETFORMDATE(second, endStored, DateFormatCode) && !endStored.empty();
+                                               : GETFORMDATE(second, endStored, settings.DateFormatCode) && !endStored.empty();
     if (startRead && endRead) {
       start = PADRIGHT(startStored, 11);
       end = PADRIGHT(endStored, 11);
-      lastRangeStartDate = UCASE(TRIM(first));
-      lastRangeEndDate = UCASE(TRIM(second));
+      answers.lastRangeStartDate = UCASE(TRIM(first));
+      answers.lastRangeEndDate = UCASE(TRIM(second));
       return;
     }
     // A date that cannot be read is said so, and the box comes back with what was typed.
     SHOWERROR("\"" + TRIM(startRead ? second : first) + "\" is not a date.\\nPlease type the date as " +
-              TRIM(DateFormatName) + ".");
+              TRIM(settings.DateFormatName) + ".");
     startText = first;
     endText = second;
   }
 }
 
 void ASKQSORANGE(std::int32_t& start, std::int32_t& end) {
-  timerOff();
-  const std::string answer =
-      ConsoleInputBox(" Range of QSO numbers" + NUL + "OK" + NUL + "CANCEL", "Start QSO Number:" + NUL + "End QSO Number:",
-                      "1" + NUL + NUMTEXT(logbook::QsoCount));
-  const bool cancelled = ConsoleInputBoxCancel() != 0;
-  timerOn();
-  if (cancelled) {
-    cancelFlag = -1;
+  const std::optional<std::string> answer = prompt::input(
+      " Range of QSO numbers", "Start QSO Number:" + NUL + "End QSO Number:", "1" + NUL + NUMTEXT(openQsoCount()));
+  if (!answer) {
+    loop.cancelFlag = -1;
     return;
   }
-  const auto [first, second] = twoFields(answer);
+  const auto [first, second] = twoFields(*answer);
   if (TRIM(first).empty()) return;
   std::int32_t a = static_cast<std::int32_t>(std::lround(std::clamp(VAL(first), -2e9, 2e9)));
   std::int32_t b = static_cast<std::int32_t>(std::lround(std::clamp(VAL(LEFT(second, 10)), -2e9, 2e9)));
   // Numbers outside the logbook (or typed the wrong way round) are brought into it.
-  if (logbook::QsoCount < 1) {
+  if (openQsoCount() < 1) {
     start = end = 0;
     return;
   }
-  a = CLAMPINT(a, 1, logbook::QsoCount);
-  b = CLAMPINT(b, 1, logbook::QsoCount);
+  a = CLAMPINT(a, 1, openQsoCount());
+  b = CLAMPINT(b, 1, openQsoCount());
   if (a > b) std::swap(a, b);
   start = a;
   end = b;
 }
 
 void PAUSEBOX() {
-  const std::int32_t saved = fullScreenMenu;
-  fullScreenMenu = -1;
+  const std::int32_t saved = loop.fullScreenMenu;
+  loop.fullScreenMenu = -1;
   ConsoleFlushInput();
   CursorOff();
   SHOWMESSAGE("", 0x40000, "");
   CursorOn();
-  fullScreenMenu = saved;
+  loop.fullScreenMenu = saved;
 }
 
 void WAITKEY() {
@@ -185,8 +160,8 @@ void WAITKEY() {
   InputEvent e = ConsoleWAIT();
   while (!e.isKey()) e = ConsoleWAIT();
   MouseInput(1);
-  if (e.key.ch == 27) cancelFlag = -1;
-  else if (e.key.ch == 0) ActionCode = 7801 - 100 * e.key.scan;
+  if (e.key.ch == 27) loop.cancelFlag = -1;
+  else if (e.key.ch == 0) editor.ActionCode = 7801 - 100 * e.key.scan;
 }
 
 void PICKBAND(const std::string& current, std::string& chosen) {
@@ -235,27 +210,24 @@ void PICKMODE(const std::string& current, std::string& chosen) {
 }
 
 void ASKPARTIALCALL() {
-  const std::int16_t savedField = returnField;
-  cancelFlag = 0;
+  const std::int16_t savedField = editor.returnField;
+  loop.cancelFlag = 0;
   ConsoleFlushInput();
-  timerOff();
-  const std::string proposed = PADRIGHT(lastPartialCall, 12);
-  const std::string answer = ConsoleInputBox(" Edit - Find PARTIAL CALLSIGN" + NUL + "OK" + NUL + "CANCEL",
-                                             "Enter a CALLSIGN to edit:", proposed);
-  const bool cancelled = ConsoleInputBoxCancel() != 0;
-  timerOn();
-  if (cancelled) {
+  const std::string proposed = PADRIGHT(answers.lastPartialCall, 12);
+  const std::optional<std::string> answer =
+      prompt::input(" Edit - Find PARTIAL CALLSIGN", "Enter a CALLSIGN to edit:", proposed);
+  if (!answer) {
     ConsoleSleep(200);
-    tickHoldOff = 0;
-    ScreenState = SCREEN_LOGGING;
-    ActionCode = returnField;
+    loop.tickHoldOff = 0;
+    loop.ScreenState = SCREEN_LOGGING;
+    editor.ActionCode = editor.returnField;
     return;
   }
-  if (boxLinks.resetCallSearch) boxLinks.resetCallSearch();
-  lastPartialCall = UCASE(TRIM(answer));
-  ScreenState = SCREEN_EDIT_BY_CALL;
+  if (links.resetCallSearch) links.resetCallSearch();
+  answers.lastPartialCall = UCASE(TRIM(*answer));
+  loop.ScreenState = SCREEN_EDIT_BY_CALL;
   ConsoleSleep(200);
-  ActionCode = savedField;
+  editor.ActionCode = savedField;
 }
 
 std::int32_t CLAMPINT(std::int32_t value, std::int32_t bound1, std::int32_t bound2) {
@@ -285,30 +257,18 @@ std::string APPLYBACKSPACES(std::string text) {
 }
 
 void DRAWTITLEFRAME() {
-  ConsoleColor(mainForeground, mainBackground);
+  ConsoleColor(colours.mainForeground, colours.mainBackground);
   ConsoleCls();
-  BOX("", 1, 80, 2, 4, mainColorCopyA, 0);
-  MHPRNTNT("Entries In Log =" + STR(logbook::QsoCount), 3, 3, 0);
-  if (logbook::QsoCount > 0) {
-    const std::string last = "Last QSO = " + RTRIM(logbook::LastLogCallsign);
+  BOX("", 1, 80, 2, 4, colours.mainColorCopyA, 0);
+  MHPRNTNT("Entries In Log =" + STR(openQsoCount()), 3, 3, 0);
+  if (openQsoCount() > 0) {
+    const std::string last = "Last QSO = " + RTRIM(links.lastLogCallsign ? links.lastLogCallsign() : std::string());
     MHPRNTNT(last, 3, 79 - static_cast<int>(last.size()), 0);
   }
-  const std::string title = " " + TRIM(MyCall) + " Amateur Radio Logbook ";
-  MHPRNTNT(title, 2, 41 - static_cast<int>(title.size()) / 2, boxColor);
-  MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColorCopyA);
-  if (contestMode) MHPRNTNT("\xB1 CONTEST MODE \xB1", 36, 1, boxColor);
-}
-
-}  // namespace zol::shell
-
-namespace zol::shell {
-
-void resetBoxState() {
-  DERIVECOLORSCHEME(31, 159);
-  lastRangeStartDate.clear();
-  lastRangeEndDate.clear();
-  lastPartialCall.clear();
-  boxLinks = BoxLinks{};
+  const std::string title = " " + TRIM(settings.MyCall) + " Amateur Radio Logbook ";
+  MHPRNTNT(title, 2, 41 - static_cast<int>(title.size()) / 2, colours.boxColor);
+  MHPRNTNT(std::string(80, '\xC4'), 36, 1, colours.mainColorCopyA);
+  if (loop.contestMode) MHPRNTNT("\xB1 CONTEST MODE \xB1", 36, 1, colours.boxColor);
 }
 
 }  // namespace zol::shell

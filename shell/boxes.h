@@ -8,22 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace zol::shell {
-
-// Routines of other parts of the program that the boxes call. The program wires them at
-// start-up; an unwired one does what is written beside it.
-struct BoxLinks {
-  std::function<void()> timerOff;  // TIMEROFF; unwired: tickHoldOff = 25
-  std::function<void()> timerOn;   // TIMERON; unwired: tickHoldOff = 10
-  // The stored date ("YYYYMMDD") of QSO n of the open logbook (READQSO); unwired: blank.
-  std::function<std::string(std::int32_t n)> qsoDate;
-  // Starts the edit-by-callsign search from the first QSO again; unwired: nothing.
-  std::function<void()> resetCallSearch;
-};
-inline BoxLinks boxLinks;
 
 // Hides the cursor, shows and draws on page 1, puts the cursor at (1, 1), clears the
 // screen in black on light grey (112) and then makes mainForeground on mainBackground the
@@ -38,7 +25,8 @@ void CLEARSCREEN();
 std::string READKEYNOWAIT();
 
 // The modal message box with the style and title; returns the button chosen. The tick is
-// held off (tickHoldOff 500) while it is up and free again (0) afterwards.
+// held off (tickHoldOff 500) while it is up and free again (0) afterwards. Both go
+// through the prompt service (common/prompt.h).
 std::int32_t SHOWMESSAGE(const std::string& text, std::int32_t style, const std::string& title);
 // The error box " Win-ZOL* ERROR!" with the stop sign; a splash box that is up is closed.
 void SHOWERROR(const std::string& text);

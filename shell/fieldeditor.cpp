@@ -7,13 +7,9 @@
 #include "common/clipboard.h"
 #include "common/dialogs.h"
 #include "common/screen.h"
-#include "logbook/state.h"
 #include "platform/console/console.h"
-#include "shell/menustates.h"
-#include "shell/menutree.h"
-#include "shell/mousemaps.h"
+#include "shell/links.h"
 #include "shell/state.h"
-#include "station/state.h"
 
 namespace zol::shell {
 
@@ -193,7 +189,7 @@ class Editor {
  public:
   Editor(int row, int column, std::string& text) : con_(console::current()), row_(row), text_(text) {
     column_ = column;
-    firstKeyReplaces_ = keyboardAction != 0;
+    firstKeyReplaces_ = settings.keyboardAction != 0;
     if (column < 1) {
       column_ = std::max(1, -column);
       firstKeyReplaces_ = false;
@@ -250,19 +246,18 @@ class Editor {
 
 KeyContext Editor::context() const {
   KeyContext c;
-  c.loggingScreen = ScreenState == SCREEN_LOGGING;
-  c.logbookHasQsos = logbook::QsoCount >= 1;
-  c.keypadKeyer = NumericKeypad != 0 && station::KeyerPortChoice > 0;
-  const bool editing = (screenLinks.editByNumber && screenLinks.editByNumber()) ||
-                       (screenLinks.editFromNetList && screenLinks.editFromNetList());
+  c.loggingScreen = loop.ScreenState == SCREEN_LOGGING;
+  c.logbookHasQsos = openQsoCount() >= 1;
+  c.keypadKeyer = settings.NumericKeypad != 0 && keyerActive();
+  const bool editing = qsoEdit.editingLoggedQso();
   c.menuKeysOpenMenu = !editing;
-  c.contestMode = contestMode != 0;
+  c.contestMode = loop.contestMode != 0;
   return c;
 }
 
 void Editor::setUp() {
   const int cursorSize = con_.cursor().size;
-  if (insertMode) {
+  if (editor.insertMode) {
     if (cursorSize != 25) con_.setCursorSize(25);
   } else if (cursorSize < 50) {
     con_.setCursorSize(100);
@@ -270,11 +265,11 @@ void Editor::setUp() {
 
   const int passed = length();
   maxPlusOne_ = passed + 1;
-  if (editWholeLine || maxPlusOne_ < 2 || maxPlusOne_ > 79) maxPlusOne_ = 80;
+  if (editor.editWholeLine || maxPlusOne_ < 2 || maxPlusOne_ > 79) maxPlusOne_ = 80;
   width_ = std::max(passed, 2);
 
-  if (editDateMask) {
-    const std::string& name = DateFormatName;
+  if (editor.editDateMask) {
+    const std::string& name = settings.DateFormatName;
     const auto first = name.find('-');
     if (first != std::string::npos) {
       mask_.on = mask_.dateOrTime = true;
@@ -282,41 +277,41 @@ void Editor::setUp() {
       const auto second = name.size() > 5 ? name.find('-', 5) : std::string::npos;
       mask_.second = second == std::string::npos ? 0 : static_cast<int>(second) + 1;
     }
-  } else if (editTimeMask) {
+  } else if (editor.editTimeMask) {
     mask_ = {true, true, false, ':', 3, 6};
-  } else if (editIotaMask) {
+  } else if (editor.editIotaMask) {
     mask_ = {true, false, true, '-', 3, 10};
   }
 
   text_ = RTRIM(text_);
   pos_ = startAtEnd_ ? length() + 1 : 1;
   previousPos_ = pos_;
-  draw(editHighlight ? editColor : 0);
-  if (!cursorFrozen) {
+  draw(editor.editHighlight ? colours.editColor : 0);
+  if (!editor.cursorFrozen) {
     con_.showCursor(true);
     con_.setCursor(row_, column_);
-    editorCursorColumn = column_;
+    editor.editorCursorColumn = column_;
   }
-  returnField = static_cast<std::int16_t>(ActionCode < 36 ? ActionCode : 1);
+  editor.returnField = static_cast<std::int16_t>(editor.ActionCode < 36 ? editor.ActionCode : 1);
 }
 
 void Editor::draw(int colour) {
-  if (editHighlight) con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colour);
+  if (editor.editHighlight) con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colour);
   else con_.write(row_, column_, text_, colour);
 }
 
 void Editor::placeCursor() {
   const int col = std::min(column_ + pos_ - 1, 80);
-  if (!cursorFrozen && col != editorCursorColumn && !lastWasMouse_) {
+  if (!editor.cursorFrozen && col != editor.editorCursorColumn && !lastWasMouse_) {
     con_.setCursor(row_, col);
-    editorCursorColumn = col;
+    editor.editorCursorColumn = col;
   }
 }
 
 void Editor::run() {
   setUp();
   for (;;) {
-    if (quitFlag) return;
+    if (loop.quitFlag) return;
     if (mask_.at(pos_)) pos_ += pos_ > previousPos_ ? 1 : -1;
     if (pos_ < 1) pos_ = 1;
     previousPos_ = pos_;
@@ -337,24 +332,24 @@ void Editor::run() {
 // The next key, from a pending Edit menu request or from the console. Mouse events are
 // handled here; they end the editor or are ignored, and give no key.
 std::optional<KeyEvent> Editor::nextKey() {
-  if (pendingCopy) {
-    pendingCopy = false;
+  if (editor.pendingCopy) {
+    editor.pendingCopy = false;
     return KeyEvent{3, 0, 0, 0};
   }
-  if (pendingCut) {
-    pendingCut = false;
+  if (editor.pendingCut) {
+    editor.pendingCut = false;
     return KeyEvent{24, 0, 0, 0};
   }
-  if (pendingPaste) {
-    pendingPaste = false;
+  if (editor.pendingPaste) {
+    editor.pendingPaste = false;
     return KeyEvent{22, 0, 0, 0};
   }
   con_.flush();
   // The pointer on the menu bar of the logging screen opens the pull-down menu.
-  if (!mouseButtonDown && ScreenState == SCREEN_LOGGING && MOUSEOVERMENU() != 0) {
-    ScreenState = SCREEN_MENU;
-    menuRequest = TRUE_FLAG;
-    editorCursorColumn = 0;
+  if (!editor.mouseButtonDown && loop.ScreenState == SCREEN_LOGGING && MOUSEOVERMENU() != 0) {
+    loop.ScreenState = SCREEN_MENU;
+    loop.menuRequest = TRUE_FLAG;
+    editor.editorCursorColumn = 0;
     leave_ = true;
     return std::nullopt;
   }
@@ -371,9 +366,9 @@ std::optional<KeyEvent> Editor::nextKey() {
   KeyEvent key = event->key;
   if (mask_.dateOrTime && key.ch != 0 && isSeparatorChar(key.ch)) return std::nullopt;
   if (!key.extended()) {
-    scrollLockOn = (key.mods & console::MOD_SCROLL_LOCK) != 0;
-    UPDATEMENUSTATES();
-    mouseButtonDown = false;
+    editor.scrollLockOn = (key.mods & console::MOD_SCROLL_LOCK) != 0;
+    if (links.updateMenuStates) links.updateMenuStates();
+    editor.mouseButtonDown = false;
   }
   return key;
 }
@@ -381,36 +376,36 @@ std::optional<KeyEvent> Editor::nextKey() {
 void Editor::handleMouse(const console::MouseEvent& m) {
   if (m.action == console::MouseAction::Press) {
     // The caller enters the field again and the release is read there.
-    mouseButtonDown = true;
+    editor.mouseButtonDown = true;
     leave_ = true;
     return;
   }
   if (m.action != console::MouseAction::Release) return;
-  mouseButtonDown = false;
+  editor.mouseButtonDown = false;
   if (m.button == console::BUTTON_LEFT) {
-    const bool addressEntry = lineBlock && lineBlock->addressEntry;
-    if (m.row > 1) FIELDATMOUSE();
+    const bool addressEntry = editor.lineBlock && editor.lineBlock->addressEntry;
+    if (m.row > 1 && links.fieldAtMouse) links.fieldAtMouse();
     int code = exitcode::STAY;
-    if (ActionCode == returnField || addressEntry) {
+    if (editor.ActionCode == editor.returnField || addressEntry) {
       // The key's code counts from the field's base, as if the key had been pressed.
       std::int32_t key = 0;
       GETMOUSEKEY(m.col, m.row, key);
-      ActionCode += key;
-      if (ActionCode == exitcode::ESC) code = exitcode::ESC;
+      editor.ActionCode += key;
+      if (editor.ActionCode == exitcode::ESC) code = exitcode::ESC;
     }
     finish(exitWith(code));
     return;
   }
   if (m.button == console::BUTTON_RIGHT) {
-    if (returnField == 13 || returnField == 14) {
-      QSLCHOICEMENU(returnField, text_);
-      returnField = 0;
-      draw(editHighlight ? editColor : 0);
+    if (editor.returnField == 13 || editor.returnField == 14) {
+      QSLCHOICEMENU(editor.returnField, text_);
+      editor.returnField = 0;
+      draw(editor.editHighlight ? colours.editColor : 0);
       return;
     }
-    if (!(lineBlock && lineBlock->addressEntry)) {
-      LOGPOPUPMENU();
-      if (ActionCode != returnField) leave_ = true;
+    if (!(editor.lineBlock && editor.lineBlock->addressEntry)) {
+      if (links.logPopupMenu) links.logPopupMenu();
+      if (editor.ActionCode != editor.returnField) leave_ = true;
     }
   }
 }
@@ -464,11 +459,11 @@ void Editor::apply(const KeyAction& a) {
     case Kind::Insert:
       if (firstKeyReplaces_) {
         firstKeyReplaces_ = false;
-        insertMode = false;
+        editor.insertMode = false;
       } else {
-        insertMode = !insertMode;
+        editor.insertMode = !editor.insertMode;
       }
-      con_.setCursorSize(insertMode ? 25 : 100);
+      con_.setCursorSize(editor.insertMode ? 25 : 100);
       return;
     case Kind::Copy:
       if (copyToClipboard()) firstKeyReplaces_ = false;
@@ -483,7 +478,7 @@ void Editor::apply(const KeyAction& a) {
       finish(a);
       return;
     case Kind::Menu:
-      menuRequest = TRUE_FLAG;
+      loop.menuRequest = TRUE_FLAG;
       leave_ = true;
       return;
     case Kind::Leave:
@@ -493,9 +488,9 @@ void Editor::apply(const KeyAction& a) {
 }
 
 void Editor::typeCharacter(unsigned char ch) {
-  if (capitalizeMode > 0) {
+  if (settings.capitalizeMode > 0) {
     if (pos_ == 1) ch = upper(ch);
-    else if (capitalizeMode == 1 && pos_ - 2 < length() && text_[static_cast<std::size_t>(pos_ - 2)] == ' ')
+    else if (settings.capitalizeMode == 1 && pos_ - 2 < length() && text_[static_cast<std::size_t>(pos_ - 2)] == ' ')
       ch = upper(ch);
   }
   // A separator typed right after the one the mask put in place is already there.
@@ -504,12 +499,12 @@ void Editor::typeCharacter(unsigned char ch) {
   // Inserting into a full field would push its last character out: refuse, as typing
   // past the end does.
   const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
-  if (insertMode && !mask_.on && at < text_.size() && text_.size() >= room && text_[room - 1] != ' ') {
+  if (editor.insertMode && !mask_.on && at < text_.size() && text_.size() >= room && text_[room - 1] != ' ') {
     showOverflow();
     return;
   }
   if (at > text_.size()) text_.append(at - text_.size(), ' ');
-  if (insertMode && !mask_.on) text_.insert(at, 1, static_cast<char>(ch));
+  if (editor.insertMode && !mask_.on) text_.insert(at, 1, static_cast<char>(ch));
   else if (at < text_.size()) text_[at] = static_cast<char>(ch);
   else text_ += static_cast<char>(ch);
   if (mask_.on && !mask_.iota && mask_.separator == ':' && pos_ == 5) text_ = text_.substr(0, 5) + ":00";
@@ -521,14 +516,14 @@ void Editor::typeCharacter(unsigned char ch) {
 }
 
 bool Editor::copyToClipboard() {
-  if (lineBlock && lineBlock->copyText) return TEXTTOCLIPBOARD(lineBlock->copyText()) == 1;
+  if (editor.lineBlock && editor.lineBlock->copyText) return TEXTTOCLIPBOARD(editor.lineBlock->copyText()) == 1;
   return TEXTTOCLIPBOARD(text_) == 1;
 }
 
 void Editor::cut() {
   if (!copyToClipboard()) return;
-  if (lineBlock && lineBlock->clear) {
-    lineBlock->clear();
+  if (editor.lineBlock && editor.lineBlock->clear) {
+    editor.lineBlock->clear();
   } else {
     text_.assign(text_.size(), ' ');
     firstKeyReplaces_ = true;
@@ -538,18 +533,18 @@ void Editor::cut() {
 
 void Editor::paste() {
   std::string source;
-  if (pasteContinues) {
-    source = std::move(pasteRemainder);
-    pasteContinues = false;
+  if (editor.pasteContinues) {
+    source = std::move(editor.pasteRemainder);
+    editor.pasteContinues = false;
   } else if (TEXTFROMCLIPBOARD(source) != 1) {
     return;
   }
-  pasteRemainder.clear();
+  editor.pasteRemainder.clear();
   const std::string line = pasteLine(takeFirstLine(source));
-  pasteRemainder = std::move(source);
+  editor.pasteRemainder = std::move(source);
   const auto at = static_cast<std::size_t>(pos_ - 1);
   if (at > text_.size()) text_.append(at - text_.size(), ' ');
-  if (insertMode) {
+  if (editor.insertMode) {
     text_.insert(at, line);
     advance_ = true;
   } else {
@@ -557,15 +552,15 @@ void Editor::paste() {
     pos_ = 1;
   }
   firstKeyReplaces_ = false;
-  if (lineBlock && !pasteRemainder.empty() && pasteRemainder.size() > lineBlock->pasteOnAbove) {
-    pasteContinues = true;
-    pendingPaste = true;
+  if (editor.lineBlock && !editor.pasteRemainder.empty() && editor.pasteRemainder.size() > editor.lineBlock->pasteOnAbove) {
+    editor.pasteContinues = true;
+    editor.pendingPaste = true;
   }
 }
 
 void Editor::finishPass() {
   if (static_cast<int>(text_.size()) > maxPlusOne_ - 1) text_.resize(static_cast<std::size_t>(maxPlusOne_ - 1));
-  if (editUpperCase || capitalizeMode == 2) text_ = UCASE(text_);
+  if (editor.editUpperCase || settings.capitalizeMode == 2) text_ = UCASE(text_);
 
   if (mask_.on) {
     const auto put = [&](int position) {
@@ -575,12 +570,12 @@ void Editor::finishPass() {
     if (!mask_.iota) put(mask_.second);
   }
 
-  draw(editHighlight ? editColor : 0);
+  draw(editor.editHighlight ? colours.editColor : 0);
   if (advance_) {
     ++pos_;
     if (pos_ > maxPlusOne_) {
       pos_ = maxPlusOne_;
-      if (editWholeLine) {
+      if (editor.editWholeLine) {
         finish(exitWith(exitcode::NEXT));
         return;
       }
@@ -590,7 +585,7 @@ void Editor::finishPass() {
     }
   }
   width_ = std::max(width_, length());
-  if (pasteContinues) {
+  if (editor.pasteContinues) {
     con_.sleep(5);
     finish(exitWith(exitcode::NEXT));
   }
@@ -598,33 +593,33 @@ void Editor::finishPass() {
 
 // The text followed by the overflow marker (character 17).
 void Editor::showOverflow() {
-  con_.write(row_, column_, text_ + '\x11', editHighlight ? editColor : 0);
+  con_.write(row_, column_, text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
   overflowShown_ = true;
-  if (!cursorFrozen) {
+  if (!editor.cursorFrozen) {
     con_.setCursor(row_, column_);
-    editorCursorColumn = column_;
+    editor.editorCursorColumn = column_;
   }
 }
 
 void Editor::endField(const KeyAction& a) {
   if (!a.immediate) {
-    const std::int32_t base = ActionCode;
+    const std::int32_t base = editor.ActionCode;
     switch (a.form) {
-      case Form::Add: ActionCode = base + a.code; break;
+      case Form::Add: editor.ActionCode = base + a.code; break;
       case Form::Bare:
-        returnField = static_cast<std::int16_t>(base);
-        ActionCode = a.code;
+        editor.returnField = static_cast<std::int16_t>(base);
+        editor.ActionCode = a.code;
         break;
-      case Form::Set: ActionCode = a.code; break;
+      case Form::Set: editor.ActionCode = a.code; break;
     }
-    if (a.clearsReturnField) returnField = 0;
-    if (editHighlight) {
-      if (overflowShown_) con_.write(row_, column_, text_ + ' ', mainColor);
-      else con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), mainColor);
+    if (a.clearsReturnField) editor.returnField = 0;
+    if (editor.editHighlight) {
+      if (overflowShown_) con_.write(row_, column_, text_ + ' ', colours.mainColor);
+      else con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colours.mainColor);
     }
-    editUpperCase = editDateMask = editTimeMask = editIotaMask = false;
+    editor.editUpperCase = editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
   } else {
-    ActionCode = a.code;
+    editor.ActionCode = a.code;
   }
 }
 
@@ -635,26 +630,5 @@ void EDITFIELD(int row, int column, std::string& text) {
   editor.run();
 }
 
-void resetEditorState() {
-  ScreenState = SCREEN_LOGGING;
-  quitFlag = 0;
-  menuRequest = 0;
-  contestMode = 0;
-  ActionCode = 0;
-  returnField = 1;
-  editUpperCase = editDateMask = editTimeMask = editIotaMask = false;
-  editHighlight = editWholeLine = false;
-  insertMode = false;
-  cursorFrozen = false;
-  pendingCopy = pendingCut = pendingPaste = false;
-  pasteRemainder.clear();
-  pasteContinues = false;
-  mouseButtonDown = false;
-  scrollLockOn = false;
-  editorCursorColumn = 0;
-  lineBlock.reset();
-  listClickRow = 0;
-  screenLinks = ScreenLinks{};
-}
 
 }  // namespace zol::shell

@@ -21,79 +21,94 @@ struct DeviceSettings {
   std::string offset, dtr, rts;  // rigs only
 };
 
-// Index = DeviceNumber; entry 0 unused.
-inline std::array<DeviceSettings, DEVICE_COUNT> DeviceTable;
+// The devices of both stations, the station in use and the port files kept for them.
+struct StationDevices {
+  // Index = DeviceNumber; entry 0 unused.
+  std::array<DeviceSettings, DEVICE_COUNT> DeviceTable;
 
-inline std::int16_t CurrentStation = 1;
-inline std::int16_t RigOn = 0;
-inline std::int16_t StationTwoFlag = 0;
-inline std::string CurrentRigType;
-inline std::int32_t RigPortFile = 0;
-inline std::int32_t RotorPortFile = 0;
-inline std::int32_t TncPortFile = 0;
-inline std::int16_t RotorDevice = 0;        // 4, 5 or 0
-inline std::int16_t KeyerPortChoice = 0;    // 6 or 7 a WinKey, 1 or 2 a built-in keyer, 0 none
-inline std::int16_t WinKeyInUse = 0;
-inline std::int32_t VoiceKeyerStation = 0;  // 1 or 2, 0 none
-inline std::int16_t TncOn = 0;
-inline std::int16_t PortsReopenRequest = 0;
+  std::int16_t CurrentStation = 1;
+  std::int16_t RigOn = 0;
+  std::int16_t StationTwoFlag = 0;
+  std::string CurrentRigType;
+  std::int32_t RigPortFile = 0;
+  std::int32_t RotorPortFile = 0;
+  std::int32_t TncPortFile = 0;
+  std::int16_t RotorDevice = 0;        // 4, 5 or 0
+  std::int16_t KeyerPortChoice = 0;    // 6 or 7 a WinKey, 1 or 2 a built-in keyer, 0 none
+  std::int16_t WinKeyInUse = 0;
+  std::int32_t VoiceKeyerStation = 0;  // 1 or 2, 0 none
+  std::int16_t TncOn = 0;
+  std::int16_t PortsReopenRequest = 0;
 
-// Per station (index 1 and 2; 0 unused).
-inline std::array<std::string, 3> KeyerPortAddress;
-inline std::array<std::string, 3> VoicePortAddress;
-inline std::array<std::int16_t, 3> RotatorOffset{};
-inline std::array<std::int32_t, 3> AntennaPort{};
-inline std::array<std::int32_t, 3> AntennaType{};
+  // Per station (index 1 and 2; 0 unused).
+  std::array<std::string, 3> KeyerPortAddress;
+  std::array<std::string, 3> VoicePortAddress;
+  std::array<std::int16_t, 3> RotatorOffset{};
+  std::array<std::int32_t, 3> AntennaPort{};
+  std::array<std::int32_t, 3> AntennaType{};
+};
+inline StationDevices devices;
 
-// [CW KEYER]
-inline std::int16_t WinKeyDefaults = -1;
-inline std::int16_t WinKeySoftwareSpeed = 0;
-inline std::int16_t KeyerWeight = 0;
-inline std::int16_t KeyerCalibration = 0;
-inline std::int16_t KeyerPriority = 0;
-inline std::int16_t KeyerSpeed = 22;
-// Set by the WinKey status callback when the speed pot moved; the tick takes it.
-inline std::int16_t WinKeyNewSpeed = 0;
+// The keyers: the [CW KEYER] settings, the CW memories and what the WinKey reports.
+struct KeyerState {
+  // [CW KEYER]
+  std::int16_t WinKeyDefaults = -1;
+  std::int16_t WinKeySoftwareSpeed = 0;
+  std::int16_t KeyerWeight = 0;
+  std::int16_t KeyerCalibration = 0;
+  std::int16_t KeyerPriority = 0;
+  std::int16_t KeyerSpeed = 22;
+  // Set by the WinKey status callback when the speed pot moved; the tick takes it.
+  std::int16_t WinKeyNewSpeed = 0;
 
-// What the loaded rig and rotator descriptions say.
-inline std::int16_t KachinaRig = 0;
-inline std::int16_t PegasusRig = 0;
-inline std::int16_t ManualPolling = 0;
-inline std::string RigName = "NONE";
-inline std::int16_t RotatorOn = 0;
-inline std::string RotatorModel;
+  // The CW memories as read from the keyer file, one text per line.
+  std::vector<std::string> CwMemoryLines;
+  // The code the current station's keyer was last initialised with (999 = initialise).
+  std::int32_t KeyerInitCode = 0;
 
-// The CW memories as read from the keyer file, one text per line.
-inline std::vector<std::string> CwMemoryLines;
-// The code the current station's keyer was last initialised with (999 = initialise).
-inline std::int32_t KeyerInitCode = 0;
+  // -1 while the WinKey keyer sends from its screen.
+  std::int32_t winKeyBusy = 0;
+  // The WinKey status callback's values: the last speed-pot value taken and the echo.
+  std::int16_t WinKeyLastPot = 0;
+  std::int32_t WinKeyEcho = 0;
+};
+inline KeyerState keyer;
 
-// The rig as the pollers report it.
-inline std::int16_t RigPortUnavailable = 0;  // -1: the rig port is closed and not polled
-inline std::int32_t RigIdNumber = 0;         // above 0 once the rig has told its identification
-inline std::int16_t RigTransmitting = 0;
-inline std::string RigLastStatus;            // the rig's last status answer (character 33 "1" = split)
-inline std::string ReceiveVfoText = "VFO A";
-inline std::string OtherVfoLetter = "B";
-inline std::string OtherVfoFrequency;
-inline std::int16_t RigConnected = 0;
-inline std::int16_t RigOffline = 0;
-inline std::string RigModeSet;               // the mode last sent to the rig
-inline std::string RigFrequencySet;          // the frequency last sent to the rig
-// The band output: the antenna switch text and the frequency last put out.
-inline std::string AntennaSwitchText;
-inline std::string LastBandOutputFrequency;
-// Set by the new-QSO reset: the next poll reads frequency and mode again.
-inline std::int16_t RigPollRefresh = 0;
-// Set while the screen callsign is "DEBUG": the rig code shows its commands.
-inline std::int16_t RigDebug = 0;
-// -1 while the WinKey keyer sends from its screen.
-inline std::int32_t winKeyBusy = 0;
-// The WinKey status callback's values: the last speed-pot value taken and the echo.
-inline std::int16_t WinKeyLastPot = 0;
-inline std::int32_t WinKeyEcho = 0;
+// The rig and the rotator: what their descriptions say and what the pollers report.
+struct RigState {
+  // What the loaded rig and rotator descriptions say.
+  std::int16_t KachinaRig = 0;
+  std::int16_t PegasusRig = 0;
+  std::int16_t ManualPolling = 0;
+  std::string RigName = "NONE";
+  std::int16_t RotatorOn = 0;
+  std::string RotatorModel;
+  // The rig description asks for F10 to take the rig's frequency and mode into the log.
+  std::int16_t FreqIntoLog = 0;
 
-// Back to the state of a program without any station set up (for tests).
+  // The rig as the pollers report it.
+  std::int16_t RigPortUnavailable = 0;  // -1: the rig port is closed and not polled
+  std::int32_t RigIdNumber = 0;         // above 0 once the rig has told its identification
+  std::int16_t RigTransmitting = 0;
+  std::string RigLastStatus;            // the rig's last status answer (character 33 "1" = split)
+  std::string ReceiveVfoText = "VFO A";
+  std::string OtherVfoLetter = "B";
+  std::string OtherVfoFrequency;
+  std::int16_t RigConnected = 0;
+  std::int16_t RigOffline = 0;
+  std::string RigModeSet;               // the mode last sent to the rig
+  std::string RigFrequencySet;          // the frequency last sent to the rig
+  // The band output: the antenna switch text and the frequency last put out.
+  std::string AntennaSwitchText;
+  std::string LastBandOutputFrequency;
+  // Set by the new-QSO reset: the next poll reads frequency and mode again.
+  std::int16_t RigPollRefresh = 0;
+  // Set while the screen callsign is "DEBUG": the rig code shows its commands.
+  std::int16_t RigDebug = 0;
+};
+inline RigState rig;
+
+// Back to the state of a program without any station set up.
 void resetState();
 
 }  // namespace zol::station

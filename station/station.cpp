@@ -9,6 +9,8 @@
 #include "common/ini.h"
 #include "platform/files/files.h"
 #include "station/state.h"
+#include "logbook/state.h"
+#include "common/prompt.h"
 
 namespace zol::station {
 
@@ -52,52 +54,17 @@ WinKeyMailbox& mailbox() {
 
 }  // namespace
 
+std::int32_t CWKEYERREADY() {
+  if (devices.VoiceKeyerStation <= 0) return 0;
+  const std::string mode = LEFT(std::string(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::mode)), 4);
+  if (mode.find("CW") == std::string::npos || devices.KeyerPortChoice == 0) return -1;
+  return 0;
+}
+
 void resetState() {
-  DeviceTable = {};
-  CurrentStation = 1;
-  RigOn = 0;
-  StationTwoFlag = 0;
-  CurrentRigType.clear();
-  RigPortFile = RotorPortFile = TncPortFile = 0;
-  RotorDevice = 0;
-  KeyerPortChoice = 0;
-  WinKeyInUse = 0;
-  VoiceKeyerStation = 0;
-  TncOn = 0;
-  PortsReopenRequest = 0;
-  KeyerPortAddress = {};
-  VoicePortAddress = {};
-  RotatorOffset = {};
-  AntennaPort = {};
-  AntennaType = {};
-  WinKeyDefaults = -1;
-  WinKeySoftwareSpeed = 0;
-  KeyerWeight = KeyerCalibration = KeyerPriority = 0;
-  KeyerSpeed = 22;
-  WinKeyNewSpeed = 0;
-  KachinaRig = PegasusRig = ManualPolling = 0;
-  RigName = "NONE";
-  RotatorOn = 0;
-  RotatorModel.clear();
-  CwMemoryLines.clear();
-  KeyerInitCode = 0;
-  RigPortUnavailable = 0;
-  RigIdNumber = 0;
-  RigTransmitting = 0;
-  RigLastStatus.clear();
-  ReceiveVfoText = "VFO A";
-  OtherVfoLetter = "B";
-  OtherVfoFrequency.clear();
-  RigConnected = RigOffline = 0;
-  RigModeSet.clear();
-  RigFrequencySet.clear();
-  AntennaSwitchText.clear();
-  LastBandOutputFrequency.clear();
-  RigPollRefresh = 0;
-  RigDebug = 0;
-  winKeyBusy = 0;
-  WinKeyLastPot = 0;
-  WinKeyEcho = 0;
+  devices = StationDevices{};
+  keyer = KeyerState{};
+  rig = RigState{};
   WinKeyMailbox& box = mailbox();
   box.speed = 0;
   box.idle = false;
@@ -110,83 +77,82 @@ void resetState() {
 void LOADRIGFILE(const std::string& path) {
   std::vector<std::string> lines;
   if (!readLines(path, lines)) {
-    if (showStationError) showStationError("Could not open " + path);
+    prompt::error("Could not open " + path);
     return;
   }
-  RigName = lines.empty() ? std::string() : TRIM(lines[0]);
-  const std::string name = UCASE(RigName);
-  KachinaRig = FLAG(name.find("KACH") != std::string::npos);
-  PegasusRig = FLAG(name.find("PEGA") != std::string::npos);
-  ManualPolling = FLAG(lines.size() > 1 && !lines[1].empty() && lines[1][0] == 'M');
+  rig.RigName = lines.empty() ? std::string() : TRIM(lines[0]);
+  const std::string name = UCASE(rig.RigName);
+  rig.KachinaRig = FLAG(name.find("KACH") != std::string::npos);
+  rig.PegasusRig = FLAG(name.find("PEGA") != std::string::npos);
+  rig.ManualPolling = FLAG(lines.size() > 1 && !lines[1].empty() && lines[1][0] == 'M');
 }
 
 void LOADROTORFILE(const std::string& path) {
   std::vector<std::string> lines;
   if (!readLines(path, lines)) return;
-  RotatorModel = lines.empty() ? FILENAMEONLY(path) : TRIM(lines[0]);
-  RotatorOn = FLAG(UCASE(RotatorModel).find("NONE") == std::string::npos);
+  rig.RotatorModel = lines.empty() ? FILENAMEONLY(path) : TRIM(lines[0]);
+  rig.RotatorOn = FLAG(UCASE(rig.RotatorModel).find("NONE") == std::string::npos);
 }
 
-void WINKEYKEYER(std::int32_t code) { KeyerInitCode = code; }
+void WINKEYKEYER(std::int32_t code) { keyer.KeyerInitCode = code; }
 
-void BUILTINKEYER(std::int32_t code) { KeyerInitCode = code; }
+void BUILTINKEYER(std::int32_t code) { keyer.KeyerInitCode = code; }
 
 void LOADCWMEMORIES() {
   std::vector<std::string> lines;
   if (readLines(programFolder() + "KEYER/KEYER.DAT", lines)) {
-    CwMemoryLines = std::move(lines);
+    keyer.CwMemoryLines = std::move(lines);
   } else {
-    CwMemoryLines.clear();
+    keyer.CwMemoryLines.clear();
   }
 }
 
 std::int32_t reservePortFile() {
-  return std::max({FIRST_PORT_FILE, RigPortFile + 1, RotorPortFile + 1, TncPortFile + 1});
+  return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
 }
 
 void OPENCOMPORT(std::int16_t& device) {
-  if (device == TNC && TncPortFile == 0) TncPortFile = reservePortFile();
-  PortsReopenRequest = 0;
+  if (device == TNC && devices.TncPortFile == 0) devices.TncPortFile = reservePortFile();
+  devices.PortsReopenRequest = 0;
 }
 
 void POLLRIG() {}
 void POLLKACHINA() {}
 void POLLPEGASUS() {}
 
-void SETRIGMODE(const std::string& mode) { RigModeSet = mode; }
-void SETRIGFREQ(const std::string& frequency) { RigFrequencySet = frequency; }
+void SETRIGMODE(const std::string& mode) { rig.RigModeSet = mode; }
+void SETRIGFREQ(const std::string& frequency) { rig.RigFrequencySet = frequency; }
 
-void BANDOUTPUT(const std::string& frequency) { LastBandOutputFrequency = frequency; }
+void BANDOUTPUT(const std::string& frequency) { rig.LastBandOutputFrequency = frequency; }
 
 void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
   if (handle > 0) return;
   handle = 0;
-  if (showStationError)
-    showStationError("The port driver for band data and CW keying on the parallel port\n"
+  prompt::error("The port driver for band data and CW keying on the parallel port\n"
                      "is not available in this version.");
   SETINI(settingsPath, "General", "VXD Init", "FAIL");
 }
 
 void REOPENPORTS() {
-  const std::int16_t station = StationTwoFlag ? 2 : 1;
+  const std::int16_t station = devices.StationTwoFlag ? 2 : 1;
   std::int16_t keyer = static_cast<std::int16_t>(station == 2 ? CW2 : CW1);
-  if (KeyerPortChoice > 0) OPENCOMPORT(keyer);
-  if (RotorDevice > 0) {
-    std::int16_t rotor = RotorDevice;
+  if (devices.KeyerPortChoice > 0) OPENCOMPORT(keyer);
+  if (devices.RotorDevice > 0) {
+    std::int16_t rotor = devices.RotorDevice;
     OPENCOMPORT(rotor);
   }
-  const std::string rigType = UCASE(TRIM(DeviceTable[static_cast<std::size_t>(station)].type));
-  RigOn = FLAG(!rigType.empty() && rigType != "NONE");
-  if (RigOn) {
+  const std::string rigType = UCASE(TRIM(devices.DeviceTable[static_cast<std::size_t>(station)].type));
+  devices.RigOn = FLAG(!rigType.empty() && rigType != "NONE");
+  if (devices.RigOn) {
     std::int16_t rig = station;
     OPENCOMPORT(rig);
   }
-  if (TncOn) {
+  if (devices.TncOn) {
     std::int16_t tnc = TNC;
     OPENCOMPORT(tnc);
   }
-  WinKeyInUse = FLAG(KeyerPortChoice > 5);
-  PortsReopenRequest = 0;
+  devices.WinKeyInUse = FLAG(devices.KeyerPortChoice > 5);
+  devices.PortsReopenRequest = 0;
 }
 
 void WINKEYSTATUS(std::int32_t kind, std::int32_t value) {
@@ -207,15 +173,15 @@ void WINKEYSTATUS(std::int32_t kind, std::int32_t value) {
 
 void WINKEYTAKESTATUS() {
   WinKeyMailbox& box = mailbox();
-  if (box.idle.exchange(false)) winKeyBusy = 0;
+  if (box.idle.exchange(false)) keyer.winKeyBusy = 0;
   if (const std::int32_t wpm = box.speed.exchange(0); wpm > 0) {
-    KeyerSpeed = static_cast<std::int16_t>(wpm);
-    WinKeyLastPot = static_cast<std::int16_t>(wpm);
-    WinKeyNewSpeed = -1;
+    keyer.KeyerSpeed = static_cast<std::int16_t>(wpm);
+    keyer.WinKeyLastPot = static_cast<std::int16_t>(wpm);
+    keyer.WinKeyNewSpeed = -1;
   }
-  if (const std::int32_t echo = box.echo.exchange(-1); echo >= 0) WinKeyEcho = echo;
-  box.busy.store(winKeyBusy != 0);
-  box.softwareSpeed.store(WinKeySoftwareSpeed != 0);
+  if (const std::int32_t echo = box.echo.exchange(-1); echo >= 0) keyer.WinKeyEcho = echo;
+  box.busy.store(keyer.winKeyBusy != 0);
+  box.softwareSpeed.store(keyer.WinKeySoftwareSpeed != 0);
 }
 
 std::int32_t wkSetCallback() {

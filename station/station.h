@@ -12,9 +12,6 @@
 
 namespace zol::station {
 
-// Shows an error box; wired to the console by the program shell.
-inline std::function<void(const std::string& text)> showStationError;
-
 // Loads a rig description (program folder + "Rigs/" + type + ".RIG"): the rig's name
 // (line 1) with its Kachina ("KACH") and Pegasus ("PEGA") families, and manual polling
 // (line 2 starting with "M"). A missing file shows "Could not open " + path and leaves
@@ -28,6 +25,11 @@ void LOADROTORFILE(const std::string& path);
 // The keyers: code 999 initialises the keyer of the current station and shows nothing.
 void WINKEYKEYER(std::int32_t code);
 void BUILTINKEYER(std::int32_t code);
+
+// Whether the logging screen's memory keys go to the voice keyer: -1 when a voice keyer
+// is set up and either the screen QSO's mode (its first four characters) holds no "CW"
+// or no CW keyer port is set; otherwise 0 (the CW keyer serves them).
+std::int32_t CWKEYERREADY();
 
 // Loads the CW keyer memories from program folder + "KEYER/KEYER.DAT" (nothing when the
 // file is missing).

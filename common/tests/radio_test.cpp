@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "testsupport/scripted_prompts.h"
+
 namespace zol {
 namespace {
 
@@ -174,36 +176,31 @@ TEST(Radio, CabrilloFrequency) {
 }
 
 TEST(Radio, CheckBandAndCheckMode) {
-  std::string asked;
-  bool answer = true;
-  setRadioQuestion([&](const std::string& q) {
-    asked = q;
-    return answer;
-  });
+  testing::ScriptedPrompts prompts;
+  setPrompts(&prompts);
+  prompts.answer(true);
   std::string f = "14025";
   CHECKBAND(f);
   EXPECT_EQ(f, "14.025");
-  EXPECT_NE(asked.find("14025"), std::string::npos);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_NE(prompts.questions[0].find("14025"), std::string::npos);
 
-  answer = false;
+  prompts.answer(false);
   f = "7030";
   CHECKBAND(f);
   EXPECT_EQ(f, "7030");  // the operator keeps what they typed
 
-  asked.clear();
+  prompts.questions.clear();
   f = "14,025   ";  // a stored 9-character field keeps its width
   CHECKBAND(f);
   EXPECT_EQ(f, "14.025   ");
-  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(prompts.questions.empty());
 
   f = "2304";  // 13 cm: in band as it stands
   CHECKBAND(f);
   EXPECT_EQ(f, "2304");
-  EXPECT_TRUE(asked.empty());
-  setRadioQuestion(nullptr);
-  f = "14025";
-  CHECKBAND(f);
-  EXPECT_EQ(f, "14025");  // nobody to ask: nothing changes
+  EXPECT_TRUE(prompts.questions.empty());
+  setPrompts(nullptr);
 
   std::string m = "usb ";
   CHECKMODE(m);

@@ -11,9 +11,9 @@ class CallIndexTest : public ::testing::Test {
   void SetUp() override {
     resetState();
     const char* calls[] = {"DL1ABCD", "DL1ABC", "", "W3XYZ"};
-    QsoCount = 4;
-    resizeCallIndex(QsoCount);
-    for (int i = 0; i < 4; ++i) CallIndex[i + 1] = CallIndexEntry::make(PADRIGHT(calls[i], 12), 'D', "CW", ' ');
+    book.QsoCount = 4;
+    resizeCallIndex(book.QsoCount);
+    for (int i = 0; i < 4; ++i) book.CallIndex[i + 1] = CallIndexEntry::make(PADRIGHT(calls[i], 12), 'D', "CW", ' ');
   }
   void TearDown() override { resetState(); }
 };

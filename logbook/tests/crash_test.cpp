@@ -31,12 +31,12 @@ TEST_F(LogfilesTest, KilledDuringSavesLeavesWholeRecords) {
     close(pipeFds[0]);
     open("CRASH");
     for (int n = 2;; ++n) {
-      QsoBuffer[screenSlot] = numbered(n);
+      book.QsoBuffer[screenSlot] = numbered(n);
       // Every fifth save rewrites an earlier QSO in place with the same data.
       if (n % 5 == 0) {
-        QsoBuffer[screenSlot] = numbered(n / 2);
+        book.QsoBuffer[screenSlot] = numbered(n / 2);
         if (!SAVEQSO(n / 2)) _exit(2);
-        QsoBuffer[screenSlot] = numbered(n);
+        book.QsoBuffer[screenSlot] = numbered(n);
       }
       if (!SAVEQSO(n)) _exit(3);
       if (write(pipeFds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
@@ -68,7 +68,7 @@ TEST_F(LogfilesTest, KilledDuringSavesLeavesWholeRecords) {
   for (std::size_t i = 0; i < disk.size(); ++i) EXPECT_EQ(disk[i], numbered(static_cast<int>(i) + 1)) << i + 1;
 
   open("CRASH");
-  EXPECT_EQ(QsoCount, static_cast<std::int32_t>(disk.size()));
+  EXPECT_EQ(book.QsoCount, static_cast<std::int32_t>(disk.size()));
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("T" + std::to_string(lastSaved), 12)), lastSaved);
 }

@@ -1,11 +1,9 @@
-// Identification of callsigns against the shipped libraries, and the look-up rules on
-// small libraries written by the tests.
+// The identification of a callsign as a value (identifyCall) and the look-ups built on
+// it, against the shipped libraries and small libraries written by the tests.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "common/basic.h"
-#include "common/radio.h"
+#include "logbook/identify.h"
 #include "logbook/tests/location_fixture.h"
 #include "platform/files/files.h"
 
@@ -14,220 +12,67 @@ namespace {
 
 namespace pl = prefixlib;
 
-struct Expected {
-  const char* call;
-  const char* key;
-  const char* cq;
-  const char* itu;
-  const char* continent;
-};
+using Identify = ShippedLibraryTest;
 
-// Entity, CQ and ITU zone and continent of well-known calls and prefixes.
-const Expected kCalls[] = {
-    // United States: call areas and their zones
-    {"W1AW", "K", "05", "08", "NA"},        {"W3LPL", "K", "05", "08", "NA"},
-    {"K6ABC", "K", "03", "06", "NA"},       {"AA7BQ", "K", "03", "06", "NA"},
-    {"N0CALL", "K", "04", "07", "NA"},      {"KL7AA", "KL", "01", "01", "NA"},
-    {"KH6ABC", "KH6", "31", "61", "OC"},    {"KP4AA", "KP4", "08", "11", "NA"},
-    {"KG4ABC", "KG4", "08", "11", "NA"},
-    // Canada and its call areas
-    {"VE3ABC", "VE", "04", "04", "NA"},     {"VE7ABC", "VE", "03", "02", "NA"},
-    {"VE2ABC", "VE", "05", "04", "NA"},     {"VO1AA", "VE", "05", "09", "NA"},
-    // Europe
-    {"G4ABC", "G", "14", "27", "EU"},       {"GM3ABC", "GM", "14", "27", "EU"},
-    {"GW4ABC", "GW", "14", "27", "EU"},     {"GI4ABC", "GI", "14", "27", "EU"},
-    {"EI5ABC", "EI", "14", "27", "EU"},     {"F5ABC", "F", "14", "27", "EU"},
-    {"DL1ABC", "DL", "14", "28", "EU"},     {"OK1ABC", "OK", "15", "28", "EU"},
-    {"OM3ABC", "OM", "15", "28", "EU"},     {"SP5ABC", "SP", "15", "28", "EU"},
-    {"I2ABC", "I", "15", "28", "EU"},       {"IT9ABC", "I", "15", "28", "EU"},
-    {"EA1ABC", "EA", "14", "37", "EU"},     {"CT1ABC", "CT", "14", "37", "EU"},
-    {"ON4ABC", "ON", "14", "27", "EU"},     {"PA3ABC", "PA", "14", "27", "EU"},
-    {"HB9ABC", "HB", "14", "28", "EU"},     {"OE1ABC", "OE", "15", "28", "EU"},
-    {"9A1ABC", "9A", "15", "28", "EU"},     {"S51ABC", "S5", "15", "28", "EU"},
-    {"SV1ABC", "SV", "20", "28", "EU"},     {"TA1ABC", "TA", "20", "39", "EU"},
-    {"UA3ABC", "UA", "16", "29", "EU"},     {"OH2ABC", "OH", "15", "18", "EU"},
-    {"OH0ABC", "OH0", "15", "18", "EU"},    {"SM5ABC", "SM", "14", "18", "EU"},
-    {"LA1ABC", "LA", "14", "18", "EU"},     {"OZ1ABC", "OZ", "14", "18", "EU"},
-    {"TF3ABC", "TF", "40", "17", "EU"},
-    // Africa, Asia, Oceania, the Americas
-    {"EA8ABC", "EA8", "33", "36", "AF"},    {"ZS6ABC", "ZS", "38", "57", "AF"},
-    {"UA9ABC", "UA9", "17", "30", "AS"},    {"JA1ABC", "JA", "25", "45", "AS"},
-    {"4X1ABC", "4X", "20", "39", "AS"},     {"A61ABC", "A6", "21", "39", "AS"},
-    {"VU2ABC", "VU", "22", "41", "AS"},     {"HS0ABC", "HS", "26", "49", "AS"},
-    {"5B4ABC", "5B", "20", "39", "AS"},     {"VK2ABC", "VK", "30", "59", "OC"},
-    {"ZL1ABC", "ZL", "32", "60", "OC"},     {"DU1ABC", "DU", "27", "50", "OC"},
-    {"PY1ABC", "PY", "11", "15", "SA"},     {"LU1ABC", "LU", "13", "14", "SA"},
-    {"CE3ABC", "CE", "12", "14", "SA"},     {"XE1ABC", "XE", "06", "10", "NA"},
-    {"OX3ABC", "OX", "40", "05", "NA"},
-    // Exact calls
-    {"4U1UN", "4U1UN", "05", "08", "NA"},   {"4U1ITU", "4U1ITU", "14", "28", "EU"},
-    {"KC4AAA", "CE9", "39", "74", "SA"},  // the South Pole station
-    // Portable forms
-    {"K1ABC/VE3", "VE", "04", "04", "NA"},  {"EA8/W1AW", "EA8", "33", "36", "AF"},
-    {"DL/N0CALL/P", "DL", "14", "28", "EU"}, {"W1AW/MM", "K", "05", "08", "NA"},
-    {"K1ABC/QRP", "K", "05", "08", "NA"},   {"G4ABC/P", "G", "14", "27", "EU"},
-    {"K1ABC/KH6", "KH6", "31", "61", "OC"}, {"W1AW/4", "K", "05", "08", "NA"},
-};
-
-class IdentifyShipped : public ShippedLibraryTest {};
-
-TEST_F(IdentifyShipped, KnownCallsGetTheirEntityZonesAndContinent) {
-  int checked = 0;
-  for (const Expected& e : kCalls) {
-    identify(e.call);
-    SCOPED_TRACE(e.call);
-    EXPECT_EQ(screen().get(qso::dxccPrefix), e.key);
-    EXPECT_EQ(screen().get(qso::cqZone), e.cq);
-    EXPECT_EQ(PrefixRecordBuffer.get(pl::ituZone), e.itu);
-    EXPECT_EQ(PrefixRecordBuffer.get(pl::continent), e.continent);
-    EXPECT_FALSE(screen().get(qso::country).empty());
-    ++checked;
-  }
-  EXPECT_GE(checked, 60);
-}
-
-TEST_F(IdentifyShipped, TheLibraryFactsTheProgramReliesOn) {
-  identify("W3");
-  EXPECT_EQ(CurrentCountry, "United States");
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "K");
-  identify("VE3ABC");
-  EXPECT_EQ(CurrentCountry, "Canada");
-  ENTITYLOOKUP("4U1UN");
-  EXPECT_EQ(TRIM(CurrentCountry), "United Nations HQ");
-  EXPECT_GE(ActiveEntityCount, 100);
-  EXPECT_GE(DeletedEntityCount, 10);
-  EXPECT_LE(EntityCount, MAX_ENTITIES);
-  // Every entity named in PREFIX.LIB is in one of the lists, and no list entity lacks a record.
-  std::set<std::string> listed;
-  for (std::int32_t i = 1; i <= EntityCount; ++i) listed.insert(EntityTable[static_cast<std::size_t>(i)].entityKey());
-  std::set<std::string> used;
-  for (std::int32_t r = 1; r <= PrefixCount; ++r) used.insert(prefixRecord(r).entityPrefix());
-  EXPECT_EQ(listed, used);
-  // Every entity has its ADIF number, deleted ones included, in both directions.
-  resetAdifEntities();
-  for (const std::string& key : listed) {
-    std::int32_t number = 0;
-    std::string k = key, name;
-    ADIFCOUNTRY(number, k, name);
-    EXPECT_GT(number, 0) << key;
-  }
-  std::int32_t usa = 291;
-  std::string key, name;
-  ADIFCOUNTRY(usa, key, name);
-  EXPECT_EQ(key, "K");
-}
-
-TEST_F(IdentifyShipped, EveryUsCallAreaFindsItsPlainPrefixBehindThousandsOfExactCalls) {
-  // The US block holds thousands of exact calls sorted before "K", "N" and "W"; a call
-  // with no key of its own must still reach the plain prefix.
-  for (const char* call : {"K1ZZZ", "N2ZZZ", "W4ZZZ", "WA5ZZZ", "KB9ZZZ", "AB8ZZZ", "W9ZZZ", "NZ1Z"}) {
-    identify(call);
-    EXPECT_EQ(screen().get(qso::dxccPrefix), "K") << call;
-  }
-}
-
-TEST_F(IdentifyShipped, DeletedEntityCountsOnlyInsideItsDates) {
-  // Czechoslovakia (OK) was valid until 1992-12-31; its records stand before the Czech
-  // Republic's. Inside the dates both are offered, outside only the active one counts.
-  std::vector<std::string> offered;
-  neighbours.chooseFromList = [&](const std::string&, const std::string& title, const std::vector<std::string>& items) {
-    EXPECT_EQ(title, "Multiple DXCC Choices");
-    for (const auto& i : items) offered.push_back(TRIM(i));
-    return 1;
-  };
-  identify("OK1ABC", "19921231");
-  EXPECT_EQ(offered, (std::vector<std::string>{"Czechoslovakia", "Czech Republic"}));
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "OK/C");
-  EXPECT_EQ(screen().get(qso::cqZone), "15");
-
-  offered.clear();
-  identify("OK1ABC", "19930101");
-  EXPECT_TRUE(offered.empty());
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "OK");
-
-  // Automatic logging never takes the deleted one.
-  shell::autoLogging = -1;
-  identify("OK1ABC", "19800101");
-  EXPECT_TRUE(offered.empty());
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "OK");
-}
-
-TEST_F(IdentifyShipped, DeletedEntityHasNoPositionForDistance) {
-  neighbours.chooseFromList = [](const std::string&, const std::string&, const std::vector<std::string>&) { return 1; };
-  identify("ZC6AA", "19600101");  // Palestine, deleted 1968
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "ZC6");
-  EXPECT_EQ(DistanceKm, 0);
-  EXPECT_TRUE(HeadingText.empty());
-  EXPECT_TRUE(TargetLatitude.empty());
-}
-
-TEST_F(IdentifyShipped, UsStateAndCanadianProvince) {
-  identify("K6ABC", "20240115", "CA");
-  EXPECT_EQ(screen().get(qso::state), "CA");
-  EXPECT_EQ(TargetLatitude, "37.2");
-  identify("K6ABC", "20240115", "XX");  // not a state: cleared
-  EXPECT_EQ(screen().get(qso::state), "");
-  identify("K6ABC");  // no state: none is made up
-  EXPECT_EQ(screen().get(qso::state), "");
-  identify("VE3ABC");
-  EXPECT_EQ(screen().get(qso::state), "ON");
-  identify("VA7XYZ");
-  EXPECT_EQ(screen().get(qso::state), "BC");
-  identify("VK2ABC");  // a "V" call that is not Canadian gets no province
-  EXPECT_EQ(screen().get(qso::state), "");
-}
-
-TEST_F(IdentifyShipped, WpxPrefixAndSpotMode) {
-  identify("K1ABC/VE3");
-  EXPECT_EQ(screen().get(qso::wpxPrefix), "VE3");
-  identify("N0CALL/4");
-  EXPECT_EQ(screen().get(qso::wpxPrefix), "N4");
-
-  screen().blank();
-  IDENTIFYSTATION("EA8/W1AW", -1);
-  EXPECT_EQ(SpotEntityKey, "EA8");
-  EXPECT_EQ(SpotCountry, "Canary Islands");
-  EXPECT_EQ(SpotCall, "EA8");
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "");  // spot mode leaves the QSO alone
-  IDENTIFYSTATION("OK1ABC", -1);  // deleted entities are passed over, the key has no "*"
-  EXPECT_EQ(SpotEntityKey, "OK");
-}
-
-TEST_F(IdentifyShipped, NothingForEmptyOrCqOrEditing) {
-  identify("CQ");
+TEST_F(Identify, CallsAndTheirRecords) {
+  IdentifyRules rules;
+  rules.date = "20240115";
+  const Identification dl = identifyCall(" DL1ABC ", rules);
+  ASSERT_TRUE(dl.identified);
+  EXPECT_EQ(dl.entityKey, "DL");
+  EXPECT_EQ(dl.country, "Fed. Rep. of Germany");
+  EXPECT_FALSE(dl.portable);
+  const Identification g = identifyCall("G4ABC/P", rules);
+  ASSERT_TRUE(g.identified);
+  EXPECT_EQ(g.entityKey, "G");
+  EXPECT_TRUE(g.portable);
+  EXPECT_EQ(g.workCall, "G4ABC");
+  EXPECT_EQ(g.record.get(pl::continent), "EU");
+  EXPECT_FALSE(identifyCall("CQ", rules).identified);
+  EXPECT_FALSE(identifyCall("", rules).identified);
+  // The identification touches no QSO.
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");
-  identify("");
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "");
-  screen().blank();
-  screen().set(qso::country, "Old Country");
-  screen().set(qso::dxccPrefix, "OLD");
-  neighbours.editByNumber = [] { return true; };
-  IDENTIFYSTATION("DL1ABC", IDENTIFY_NORMAL);
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "OLD");
-  EXPECT_EQ(screen().get(qso::country), "Old Country");
 }
 
-TEST_F(IdentifyShipped, CallToEntityAndEntityLookup) {
+TEST_F(Identify, SharedPrefixOffersItsEntitiesUnlessOneIsPreferred) {
+  IdentifyRules rules;
+  rules.date = "19921231";  // Czechoslovakia still valid
+  Identification ok = identifyCall("OK1ABC", rules);
+  ASSERT_TRUE(ok.identified);
+  EXPECT_EQ(ok.candidates.size(), 2u);
+  EXPECT_EQ(ok.entityKey, "OK/C");
+  rules.preferredEntity = "OK";
+  ok = identifyCall("OK1ABC", rules);
+  EXPECT_TRUE(ok.candidates.empty());
+  EXPECT_EQ(ok.entityKey, "OK");
+  rules.preferredEntity.clear();
+  rules.skipDeleted = true;
+  ok = identifyCall("OK1ABC", rules);
+  EXPECT_TRUE(ok.candidates.empty());
+  EXPECT_EQ(ok.entityKey, "OK");
+}
+
+TEST_F(Identify, CallToEntityAndEntityLookup) {
   std::string key, country, zone;
-  CALLTOENTITY("DL1ABC", key, country, zone);
+  CALLTOENTITY("DL1ABC", screen(), key, country, zone);
   EXPECT_EQ(key, "DL");
   EXPECT_EQ(country, "Fed. Rep. of Germany");
   EXPECT_EQ(zone, "14");
-  CALLTOENTITY("4U1UN", key, country, zone);
+  CALLTOENTITY("4U1UN", screen(), key, country, zone);
   EXPECT_EQ(key, "4U1UN");
-  CALLTOENTITY("QQ1QQQ", key, country, zone);
+  CALLTOENTITY("QQ1QQQ", screen(), key, country, zone);
   EXPECT_TRUE(key.empty() && country.empty() && zone.empty());
 
   // A US QSO with a state takes the state's zone.
   screen().set(qso::state, "CA");
-  CALLTOENTITY("W1AW", key, country, zone);
+  CALLTOENTITY("W1AW", screen(), key, country, zone);
   EXPECT_EQ(zone, "03");
 
   ENTITYLOOKUP("JA");
-  EXPECT_EQ(TRIM(CurrentCountry), "Japan");
+  EXPECT_EQ(TRIM(found.CurrentCountry), "Japan");
   EXPECT_EQ(screen().get(qso::cqZone), "25");
   ENTITYLOOKUP("NOSUCH");
-  EXPECT_EQ(CurrentCountry, "");
+  EXPECT_EQ(found.CurrentCountry, "");
 }
 
 // ---- rules on small libraries ----
@@ -265,57 +110,21 @@ class SmallLibrary : public ShippedLibraryTest {
     for (const auto& r : records) lib += r.write();
     ASSERT_TRUE(fs::writeAtomic(home() + "PREFIX.LIB", lib));
     ASSERT_TRUE(REINDEXPREFIXLIB());
-    resetLocationState();
     LOADPREFIXLIB();
   }
-  static void TearDownTestSuite() { ShippedLibraryTest::TearDownTestSuite(); }
 };
 
 TEST_F(SmallLibrary, DeletedKeyLongerThanFiveCharactersKeepsItsWholeKey) {
   install({active("QQ", "QQ", "Active Land"), deleted("QQ", "QQ/LONG", "Long Gone Land", "19500101", "19601231")});
   std::string key, country, zone;
   screen().set(qso::qsoDate, "19550101");
-  CALLTOENTITY("QQ1AB", key, country, zone);
+  CALLTOENTITY("QQ1AB", screen(), key, country, zone);
   EXPECT_EQ(key, "QQ/LONG");
   EXPECT_EQ(country, "Long Gone Land");
   EXPECT_EQ(zone, "21");
   screen().set(qso::qsoDate, "19700101");
-  CALLTOENTITY("QQ1AC", key, country, zone);
+  CALLTOENTITY("QQ1AC", screen(), key, country, zone);
   EXPECT_EQ(key, "QQ");
-}
-
-TEST_F(SmallLibrary, OwnEntityOfSharedPrefixIsKeptWithoutAQuestion) {
-  install({active("QQ", "QQ", "Active Land"), deleted("QQ", "QX", "Old Land", "19500101", "19601231")});
-  int asked = 0;
-  neighbours.chooseFromList = [&](const std::string&, const std::string&, const std::vector<std::string>&) {
-    ++asked;
-    return 2;
-  };
-  screen().blank();
-  screen().set(qso::qsoDate, "19550101");
-  screen().set(qso::dxccPrefix, "QQ");
-  IDENTIFYSTATION("QQ1AB", IDENTIFY_NORMAL);
-  EXPECT_EQ(asked, 0);
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "QQ");
-  // Without an entity of its own the QSO asks, and cancelling identifies nothing.
-  neighbours.chooseFromList = [&](const std::string&, const std::string&, const std::vector<std::string>&) {
-    ++asked;
-    return 0;
-  };
-  identify("QQ1AB", "19550101");
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "");
-}
-
-TEST_F(SmallLibrary, MissingLibraryIsReported) {
-  std::string shown;
-  neighbours.showError = [&](const std::string& text) { shown = text; };
-  fs::removeFile(home() + "PREFIX.LIB");
-  resetLocationState();
-  identify("DL1ABC");
-  EXPECT_EQ(shown, "FILE " + home() + "PREFIX.LIB NOT FOUND");
-  EXPECT_EQ(screen().get(qso::dxccPrefix), "");
-  EXPECT_FALSE(fs::isFile(home() + "PREFIX.LIB"));  // the look-up does not create it
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The logbook-file routines with the console's own boxes and field editor, on the
 // headless console: what the operator sees and types.
-#include "common/console_kit.h"
 #include "logbook/tests/logfiles_fixture.h"
-#include "platform/console/headless.h"
+#include "shell/state.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -11,53 +10,37 @@ class LogfilesConsoleTest : public LogfilesTest {
  protected:
   void SetUp() override {
     LogfilesTest::SetUp();
-    logfileHooks = {};  // the real boxes
-    auto backend = std::make_unique<console::HeadlessBackend>();
-    script = backend.get();
-    con = &console::install(std::move(backend));
-    resetConsoleKit();
-    shell::tickHoldOff = 0;
+    useConsolePrompts();  // the real boxes
   }
-  void TearDown() override {
-    console::uninstall();
-    LogfilesTest::TearDown();
-  }
-  bool screenHas(const std::string& text) {
-    for (int r = 1; r <= 36; ++r)
-      if (con->shownRow(r).find(text) != std::string::npos) return true;
-    return false;
-  }
-  console::HeadlessBackend* script = nullptr;
-  console::Console* con = nullptr;
 };
 
 TEST_F(LogfilesConsoleTest, FailedSaveIsShownInTheErrorBox) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   ASSERT_TRUE(OPENRANDOM(LOGBOOK_FILE, "/dev/full", QsoRecord::SIZE, false));
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
   bool shown = false;
   script->then([&] { shown = screenHas("Win-ZOL* ERROR!") && screenHas("Could not save QSO in file"); }).keys("\r");
   EXPECT_FALSE(SAVEQSO(2));
   EXPECT_TRUE(shown);
-  EXPECT_EQ(shell::tickHoldOff, 0);
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
 }
 
 TEST_F(LogfilesConsoleTest, NoteTypedInTheEditorIsStored) {
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
   bool titled = false;
   script->then([&] { titled = screenHas("NOTEPAD ENTRY... Hit <F1> to UPDATE"); });
   script->keys("Worked on a new antenna").keys("\r").keys("Second line").key("F1");
   EDITNOTEPAD(29, 0);
   EXPECT_TRUE(titled);
-  EXPECT_EQ(shell::ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
   const auto notes = readNotes(logs + "P.NOT");
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].substr(0, 23), "Worked on a new antenna");
   EXPECT_EQ(notes[0].substr(80, 11), "Second line");
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "1");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "1");
 }
 
 TEST_F(LogfilesConsoleTest, RenameAskedInTheInputBox) {
@@ -67,7 +50,7 @@ TEST_F(LogfilesConsoleTest, RenameAskedInTheInputBox) {
   script->then([&] { asked = screenHas("RENAME LOG OLD") && screenHas("NEW LOGBOOK NAME:"); }).keys("FRESH\r");
   RENAMELOG();
   EXPECT_TRUE(asked);
-  EXPECT_EQ(LogName, "FRESH");
+  EXPECT_EQ(book.LogName, "FRESH");
   EXPECT_TRUE(exists(logs + "FRESH.LOG"));
 }
 

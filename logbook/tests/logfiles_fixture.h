@@ -13,16 +13,15 @@
 #include <vector>
 
 #include "awards/state.h"
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/fileio.h"
 #include "common/qso_record.h"
-#include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
-#include "logtools/state.h"
-#include "shell/recentlogs.h"
 #include "shell/state.h"
+#include "testsupport/program_test.h"
 
 namespace zol::logbook::testing {
 
@@ -50,74 +49,31 @@ inline std::string noteText(const std::string& text) {
   return n.write();
 }
 
-class LogfilesTest : public ::testing::Test {
+class LogfilesTest : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-logfiles-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    home = std::string(name) + "/";
-    ::setenv("WINZOL_HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "xdg").c_str(), 1);
-    stdfs::create_directories(home + "Logs");
-    stdfs::create_directories(home + "Awards");
+    ProgramTest::SetUp();
+    wireProgram();  // the links of the logbook files to the parts above them
+    home = folder.path();
     logs = home + "Logs/";
-    CLOSEALLFILES();
-    resetState();
-    resetLogfileState();
-    shell::resetSettingsState();
-    shell::SettingsPath = home + "WIN-ZOL.INI";
-    contest::resetState();
-    awards::resetState();
-    logtools::resetState();
-    for (auto& e : shell::RecentLogs) e.clear();
-    shell::cancelFlag = 0;
-    wireHooks();
   }
 
-  void TearDown() override {
-    CLOSEALLFILES();
-    logfileHooks = {};
-    notepadHooks = {};
-    noteCompactionCheckpoint = nullptr;
-    stdfs::remove_all(home);
-    ::unsetenv("WINZOL_HOME");
-    ::unsetenv("XDG_DATA_HOME");
+  // The scripted answers: 1 yes, 0 no, -1 cancel for the next question.
+  void answer(int a) { prompts.answers.push_back(a > 0 ? Answer::Yes : a < 0 ? Answer::Cancel : Answer::No); }
+  // The text typed into the next input box; a range of QSO numbers for the range box.
+  void type(const std::string& text) { prompts.type(text); }
+  void range(std::int32_t start, std::int32_t end) {
+    prompts.type(std::to_string(start) + std::string(1, '\0') + std::to_string(end));
   }
-
-  void wireHooks() {
-    logfileHooks = {};
-    logfileHooks.showError = [this](const std::string& t) { errors.push_back(t); };
-    logfileHooks.showMessage = [this](const std::string& t, int, const std::string&) { messages.push_back(t); };
-    logfileHooks.getAnswer = [this](const std::string& q, int, int) {
-      questions.push_back(q);
-      if (answers.empty()) return 0;
-      int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-    logfileHooks.inputBox = [this](const std::string& title, const std::string&, std::string& answer) {
-      inputTitles.push_back(title);
-      if (inputs.empty()) return false;
-      answer = inputs.front();
-      inputs.pop_front();
-      return true;
-    };
-    logfileHooks.askQsoRange = [this](std::int32_t& s, std::int32_t& e) {
-      if (ranges.empty()) return false;
-      s = ranges.front().first;
-      e = ranges.front().second;
-      ranges.pop_front();
-      return true;
-    };
-    logfileHooks.chooseLogbookFile = [this](const std::string&, const std::string&, const std::string&,
-                                            std::string& chosen) {
-      ++chooserRuns;
-      if (choices.empty()) return false;
-      chosen = choices.front();
-      choices.pop_front();
-      return true;
-    };
+  // The next logbook dialog: the name typed into it ("" cancels it); counts the dialogs shown.
+  void chooseInDialog(const std::string& name) {
+    script->then([this] {
+      if (screenHas("Select or TYPE NAME")) ++chooserRuns;
+    });
+    if (name.empty()) script->key("Esc");
+    else script->keys(name + "\r");
   }
+  bool screenHas(const std::string& text) const { return shown().find(text) != std::string::npos; }
 
   // Writes a logbook file of records as they are (no CR LF added).
   void writeFile(const std::string& path, const std::string& bytes) {
@@ -151,17 +107,17 @@ class LogfilesTest : public ::testing::Test {
   }
   // Makes a logbook of the Logs folder current, as the command line or the menu does.
   void open(const std::string& name) {
-    LogFolder = logs;
-    LogName = name;
+    book.LogFolder = logs;
+    book.LogName = name;
     SETLOGBOOK(-1);
   }
   bool exists(const std::string& path) { return stdfs::exists(path); }
 
   std::string home, logs;
-  std::vector<std::string> errors, messages, questions, inputTitles;
-  std::deque<int> answers;
-  std::deque<std::string> inputs, choices;
-  std::deque<std::pair<std::int32_t, std::int32_t>> ranges;
+  std::vector<std::string>& errors = prompts.errors;
+  std::vector<std::string>& messages = prompts.messages;
+  std::vector<std::string>& questions = prompts.questions;
+  std::vector<std::string>& inputTitles = prompts.inputTitles;
   int chooserRuns = 0;
 };
 

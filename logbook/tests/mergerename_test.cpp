@@ -1,6 +1,8 @@
 // Merging, renaming and trimming logbooks on real files.
 #include "common/ini.h"
 #include "logbook/tests/logfiles_fixture.h"
+#include "logtools/state.h"
+#include "shell/state.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -18,16 +20,16 @@ TEST_F(LogfilesTest, MergeAppendsQsosWithTheirNotes) {
   writeLog("OTHER", {withNote(makeQso("K1AAA"), 2), withNote(makeQso("K2BBB"), 1), gone, makeQso("K3CCC")});
   writeFile(logs + "OTHER.NOT", noteText("other one") + noteText("other two") + noteText(""));
   open("MAIN");
-  ASSERT_EQ(NoteCount, 1);
+  ASSERT_EQ(book.NoteCount, 1);
 
-  answers.push_back(1);
+  answer(1);
   std::string path = logs + "OTHER.ADI";
   MERGELOG(path);
   EXPECT_EQ(path, logs + "OTHER.LOG");
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("MERGE logbook QSOs from \\n " + UCASE(logs) + "OTHER.LOG"), std::string::npos);
-  EXPECT_EQ(shell::cancelFlag, 0);
-  ASSERT_EQ(QsoCount, 6);
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+  ASSERT_EQ(book.QsoCount, 6);
   const auto disk = readLog("MAIN");
   ASSERT_EQ(disk.size(), 6u);
   const auto notes = readNotes(logs + "MAIN.NOT");
@@ -58,17 +60,18 @@ TEST_F(LogfilesTest, MergeRefusals) {
                         {logs + "OK", -1, nullptr}};
   for (const auto& c : cases) {
     errors.clear();
-    shell::cancelFlag = 0;
-    answers = {c.answer};
+    shell::loop.cancelFlag = 0;
+    prompts.answers.clear();
+    answer(c.answer);
     std::string path = c.path;
     MERGELOG(path);
-    EXPECT_NE(shell::cancelFlag, 0) << c.path;
+    EXPECT_NE(shell::loop.cancelFlag, 0) << c.path;
     if (c.error) {
       ASSERT_EQ(errors.size(), 1u) << c.path;
       EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
     }
     EXPECT_EQ(readFile(logs + "MAIN.LOG"), before);
-    EXPECT_EQ(QsoCount, 1);
+    EXPECT_EQ(book.QsoCount, 1);
   }
   EXPECT_FALSE(exists(logs + "MISSING.LOG"));  // a refused merge creates nothing
 }
@@ -76,17 +79,17 @@ TEST_F(LogfilesTest, MergeRefusals) {
 // With notes per callsign the shared notes file is in use; merged notes must not land
 // on its records.
 TEST_F(LogfilesTest, MergeInPerCallsignModeKeepsSharedNotes) {
-  shell::NotepadPerCallsign = -1;
+  shell::settings.NotepadPerCallsign = -1;
   writeLog("MAIN", {makeQso("DL1ABC")});
   writeFile(logs + "CALLNOTE.DAT", PADRIGHT("DL1ABC", 12) + PADRIGHT("F5XYZ", 12));
   writeFile(logs + "CALLNOTE.NOT", noteText("shared one") + noteText("shared two"));
   writeLog("OTHER", {withNote(makeQso("K1AAA"), 1), withNote(makeQso("K2BBB"), 2)});
   writeFile(logs + "OTHER.NOT", noteText("later one") + noteText("later two"));
   open("MAIN");
-  answers.push_back(1);
+  answer(1);
   std::string path = logs + "OTHER";
   MERGELOG(path);
-  ASSERT_EQ(QsoCount, 3);
+  ASSERT_EQ(book.QsoCount, 3);
   EXPECT_EQ(readNotes(logs + "CALLNOTE.NOT"), (std::vector<std::string>{"shared one", "shared two"}));
   const auto disk = readLog("MAIN");
   const auto own = readNotes(logs + "MAIN.NOT");
@@ -106,12 +109,12 @@ TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
   writeLog("OTHER", {makeQso("K1AAA")});
   open("OTHER");
   open("OLD");
-  ASSERT_EQ(shell::RecentLogs[2], logs + "OTHER");
+  ASSERT_EQ(logbook::book.RecentLogs[2], logs + "OTHER");
 
-  inputs.push_back("NEWNAME.LOG");
+  type("NEWNAME.LOG");
   RENAMELOG();
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(LogName, "NEWNAME");
+  EXPECT_EQ(book.LogName, "NEWNAME");
   for (const char* ext : {".LOG", ".NOT", ".TRK", ".BAK"}) {
     EXPECT_TRUE(exists(logs + "NEWNAME" + ext)) << ext;
     EXPECT_FALSE(exists(logs + std::string("OLD") + ext)) << ext;
@@ -120,12 +123,12 @@ TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
   EXPECT_EQ(readFile(home + "Awards/NEWNAME.W_S"), "was copy");
   EXPECT_FALSE(exists(home + "Awards/OLD.DXC"));
   EXPECT_TRUE(exists(logs + "CALLNOTE.DAT"));
-  EXPECT_EQ(TrackLabel, "RIG");
-  EXPECT_EQ(QsoCount, 1);
-  EXPECT_EQ(shell::RecentLogs[1], logs + "NEWNAME");
-  EXPECT_EQ(shell::RecentLogs[2], logs + "OTHER");
-  EXPECT_EQ(shell::RecentLogs[3], "");
-  EXPECT_EQ(awards::AwardFileNames[awards::WPX_FILE], home + "Awards/NEWNAME.WPX");
+  EXPECT_EQ(book.TrackLabel, "RIG");
+  EXPECT_EQ(book.QsoCount, 1);
+  EXPECT_EQ(logbook::book.RecentLogs[1], logs + "NEWNAME");
+  EXPECT_EQ(logbook::book.RecentLogs[2], logs + "OTHER");
+  EXPECT_EQ(logbook::book.RecentLogs[3], "");
+  EXPECT_EQ(awards::files.AwardFileNames[awards::WPX_FILE], home + "Awards/NEWNAME.WPX");
 }
 
 TEST_F(LogfilesTest, RenameNeverOverwrites) {
@@ -149,14 +152,15 @@ TEST_F(LogfilesTest, RenameNeverOverwrites) {
     if (c.existing) writeFile(home + c.existing, "keep me");
     open("OLD");
     errors.clear();
-    inputs = {c.typed};
+    prompts.inputs.clear();
+    type(c.typed);
     RENAMELOG();
     ASSERT_EQ(errors.size(), 1u) << c.typed;
     EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
     if (c.existing) {
       EXPECT_EQ(readFile(home + c.existing), "keep me");
     }
-    EXPECT_EQ(LogName, "OLD");
+    EXPECT_EQ(book.LogName, "OLD");
     EXPECT_TRUE(exists(logs + "OLD.LOG"));
     EXPECT_EQ(readFile(home + "Awards/OLD.WAS"), "old was");
   }
@@ -167,8 +171,8 @@ TEST_F(LogfilesTest, RenameCancelled) {
   open("OLD");
   for (const char* typed : {static_cast<const char*>(nullptr), "   "}) {
     messages.clear();
-    inputs.clear();
-    if (typed) inputs.push_back(typed);
+    prompts.inputs.clear();
+    if (typed) type(typed);
     RENAMELOG();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "(No action taken)");
@@ -182,14 +186,14 @@ TEST_F(LogfilesTest, DeleteRangeMarksAndSorts) {
     qsos.push_back(makeQso("K" + std::to_string(i), "20240101", PADLEFT(std::to_string(100000 - i), 6)));
   writeLog("D", qsos);
   open("D");
-  ranges.push_back({10, 12});
-  answers.push_back(1);
+  range(10, 12);
+  answer(1);
   DELETEQSORANGE();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "DELETE QSOs 10 to 12 from your log");
-  EXPECT_EQ(QsoCount, 47);
-  EXPECT_EQ(LogSortField, 3);
-  EXPECT_EQ(logtools::SortDescription, "DATE/TIME after DELETIONS");
+  EXPECT_EQ(book.QsoCount, 47);
+  EXPECT_EQ(book.LogSortField, 3);
+  EXPECT_EQ(logtools::tools.SortDescription, "DATE/TIME after DELETIONS");
   const auto disk = readLog("D");
   ASSERT_EQ(disk.size(), 47u);
   EXPECT_EQ(disk[0].get(qso::callsign), "K50");  // sorted by date and time
@@ -200,12 +204,12 @@ TEST_F(LogfilesTest, DeleteRangeMarksAndSorts) {
   EXPECT_EQ(readLog("D").size(), 47u);
   EXPECT_EQ(readFile(logs + "D.BAK").size(), 50u * QsoRecord::SIZE);
 
-  ranges.push_back({0, 99999});
-  answers.push_back(1);
+  range(0, 99999);
+  answer(1);
   questions.clear();
   DELETEQSORANGE();
   EXPECT_EQ(questions[0], "DELETE QSOs 1 to 47 from your log");
-  EXPECT_EQ(QsoCount, 0);
+  EXPECT_EQ(book.QsoCount, 0);
 }
 
 TEST_F(LogfilesTest, DeleteRangeDeclined) {
@@ -213,13 +217,13 @@ TEST_F(LogfilesTest, DeleteRangeDeclined) {
   open("D");
   const std::string before = readFile(logs + "D.LOG");
   DELETEQSORANGE();  // range box cancelled
-  EXPECT_NE(shell::cancelFlag, 0);
-  shell::cancelFlag = 0;
-  ranges.push_back({1, 2});
-  answers.push_back(0);
+  EXPECT_NE(shell::loop.cancelFlag, 0);
+  shell::loop.cancelFlag = 0;
+  range(1, 2);
+  answer(0);
   DELETEQSORANGE();
   EXPECT_EQ(readFile(logs + "D.LOG"), before);
-  EXPECT_EQ(QsoCount, 2);
+  EXPECT_EQ(book.QsoCount, 2);
   EXPECT_FALSE(exists(logs + "D.BAK"));
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "logbook/tests/logfiles_fixture.h"
+#include "platform/console/console.h"
+#include "shell/state.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -13,19 +15,26 @@ QsoRecord withNote(QsoRecord q, const std::string& note) {
   return q;
 }
 
-// The editor types `lines` into the note, one line after the other, and ends with `exitCode`
-// added to the last line number (1900 = F1, 1600 = F4, 9000 = Esc).
-void scriptEditor(std::vector<std::string> lines, int exitCode) {
-  auto state = std::make_shared<std::size_t>(0);
-  notepadHooks.editLine = [lines, exitCode, state](int, int line, std::string& text) {
-    const std::size_t i = (*state)++;
-    if (i < lines.size()) text = lines[i];
-    if (i + 1 < lines.size()) return line + 1;
-    return line + exitCode;
-  };
-}
+class Notepad : public LogfilesTest {
+ protected:
+  // The operator types `lines` into the note on the headless console, one line after the
+  // other, and ends with the key `exitKey` ("F1" saves, "F4" deletes, "Esc" leaves).
+  void scriptEditor(const std::vector<std::string>& lines, const char* exitKey) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      script->keys(lines[i]);
+      if (i + 1 < lines.size()) script->keys("\r");
+    }
+    script->key(exitKey);
+  }
+  // The note as the box from screen row `top` shows it (six lines of 80).
+  std::string noteShownAt(int top) const {
+    std::string note;
+    for (int r = top; r < top + 6; ++r) note += text(r, 1, 80);
+    return note;
+  }
+};
 
-TEST_F(LogfilesTest, CompactionRenumbersAndDropsOnlyEmptyNotes) {
+TEST_F(Notepad, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   const std::string degree = "Antenna 20\xF8 elevation";  // F8 is the degree sign
   writeLog("N", {withNote(makeQso("A1"), "4"), withNote(makeQso("A2"), "0"), withNote(makeQso("A3"), "2"),
                  withNote(makeQso("A4"), "1"), withNote(makeQso("A5"), " 3"), withNote(makeQso("A6"), "-1"),
@@ -44,7 +53,7 @@ TEST_F(LogfilesTest, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   EXPECT_EQ(disk[4].get(qso::noteNumber), "0");  // blank
   EXPECT_EQ(disk[5].get(qso::noteNumber), "-1");  // no note: left alone
   EXPECT_EQ(disk[6].get(qso::noteNumber), "0");  // points past the notes file
-  EXPECT_EQ(NoteCount, 2);
+  EXPECT_EQ(book.NoteCount, 2);
   EXPECT_FALSE(exists(logs + "N.N_J"));
 
   // A second load finds the notes compact and writes nothing.
@@ -54,14 +63,14 @@ TEST_F(LogfilesTest, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   EXPECT_EQ(readNotes(logs + "N.NOT").size(), 2u);
 }
 
-TEST_F(LogfilesTest, PerQsoNotepadEditAndDelete) {
-  shell::DefaultReports.notepad = "QSL via bureau";
+TEST_F(Notepad, PerQsoNotepadEditAndDelete) {
+  shell::settings.DefaultReports.notepad = "QSL via bureau";
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
-  scriptEditor({"line one", "line two"}, 1900);
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  scriptEditor({"line one", "line two"}, "F1");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "1");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "1");
   ASSERT_TRUE(SAVEQSO(2));
   auto notes = readNotes(logs + "P.NOT");
   ASSERT_EQ(notes.size(), 1u);
@@ -69,67 +78,63 @@ TEST_F(LogfilesTest, PerQsoNotepadEditAndDelete) {
   EXPECT_EQ(notes[0].substr(80, 8), "line two");
 
   // Shown only: the note comes back, nothing is allocated.
-  std::string shown;
-  notepadHooks.drawNote = [&](int, const std::string& text, bool) { shown = text; };
-  QsoBuffer[screenSlot] = readLog("P")[1];
+  book.QsoBuffer[screenSlot] = readLog("P")[1];
   EDITNOTEPAD(28, -1);
-  EXPECT_EQ(shown.substr(0, 8), "line one");
-  QsoBuffer[screenSlot] = makeQso("K1NEW");
-  QsoBuffer[screenSlot].set(qso::noteNumber, "");
+  EXPECT_EQ(noteShownAt(28).substr(0, 8), "line one");
+  book.QsoBuffer[screenSlot] = makeQso("K1NEW");
+  book.QsoBuffer[screenSlot].set(qso::noteNumber, "");
   EDITNOTEPAD(28, -1);
-  EXPECT_EQ(shown.substr(0, 14), "QSL via bureau");
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "");
+  EXPECT_EQ(noteShownAt(28).substr(0, 14), "QSL via bureau");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "");
 
   // Esc takes the new note back.
-  scriptEditor({"typed"}, 9000);
+  scriptEditor({"typed"}, "Esc");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "");
-  EXPECT_NE(shell::cancelFlag, 0);
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "");
+  EXPECT_NE(shell::loop.cancelFlag, 0);
 
   // F4 and yes deletes the note of a saved QSO.
-  QsoBuffer[screenSlot] = readLog("P")[1];
-  answers.push_back(1);
-  scriptEditor({"x"}, 1600);
+  book.QsoBuffer[screenSlot] = readLog("P")[1];
+  answer(1);
+  scriptEditor({"x"}, "F4");
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(questions.back(), "DELETE NOTEPAD");
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "0");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "0");
   EXPECT_EQ(readNotes(logs + "P.NOT")[0], "");
 }
 
 // A new note never takes the record of a note some QSO still points to.
-TEST_F(LogfilesTest, NewNoteGoesAfterTheLastRecord) {
+TEST_F(Notepad, NewNoteGoesAfterTheLastRecord) {
   writeLog("P", {withNote(makeQso("A1"), "3")});  // note 3 lies beyond the QSO count
   writeFile(logs + "P.NOT", noteText("") + noteText("") + noteText("keep me"));
   open("P");
-  EXPECT_EQ(NoteCount, 0);
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
-  scriptEditor({"new"}, 1900);
+  EXPECT_EQ(book.NoteCount, 0);
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  scriptEditor({"new"}, "F1");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "4");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "4");
   EXPECT_EQ(readNotes(logs + "P.NOT")[2], "keep me");
 }
 
-TEST_F(LogfilesTest, PerCallsignNotepadIsShared) {
-  shell::NotepadPerCallsign = -1;
+TEST_F(Notepad, PerCallsignNotepadIsShared) {
+  shell::settings.NotepadPerCallsign = -1;
   writeLog("ONE", {makeQso("DL1ABC")});
   writeLog("TWO", {makeQso("DL1ABC")});
   open("ONE");
-  QsoBuffer[screenSlot] = readLog("ONE")[0];
-  scriptEditor({"shared text"}, 1900);
+  book.QsoBuffer[screenSlot] = readLog("ONE")[0];
+  scriptEditor({"shared text"}, "F1");
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(readFile(logs + "CALLNOTE.DAT"), PADRIGHT("DL1ABC", 12));
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::noteNumber), "0");  // the QSO keeps no number
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "0");  // the QSO keeps no number
 
   open("TWO");
-  QsoBuffer[screenSlot] = readLog("TWO")[0];
+  book.QsoBuffer[screenSlot] = readLog("TWO")[0];
   std::int32_t k = 0;
   FINDNOTEPAD(screenSlot, k);
   closeCallNotes();
   EXPECT_EQ(k, 1);
-  std::string shown;
-  notepadHooks.drawNote = [&](int, const std::string& text, bool) { shown = text; };
   EDITNOTEPAD(28, -1);
-  EXPECT_EQ(shown.substr(0, 11), "shared text");
+  EXPECT_EQ(noteShownAt(28).substr(0, 11), "shared text");
 
   // Deleting a QSO keeps the callsign's note; deleting the note itself clears its entry.
   DELETENOTEPAD(NoteDeletion::Qso);
@@ -142,24 +147,21 @@ TEST_F(LogfilesTest, PerCallsignNotepadIsShared) {
   EXPECT_EQ(k, 0);
 }
 
-TEST_F(LogfilesTest, EditorWrapsLines) {
+TEST_F(Notepad, EditorWrapsLines) {
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  // Up from line 1 goes to 6, Down from 6 back to 1; F4 answered No stays on 1; Esc.
   std::vector<int> visited;
-  int step = 0;
-  notepadHooks.editLine = [&](int, int line, std::string&) {
-    visited.push_back(line);
-    const int codes[] = {0, 7, 1601, 9000 + line};  // up from 1, down from 6 (via 7), F4 no, Esc
-    return codes[std::min(step++, 3)];
-  };
-  answers.push_back(0);
+  const auto line = [&] { visited.push_back(console::current().cursor().row - 29 + 1); };
+  script->then(line).key("Up").then(line).key("Down").then(line).key("F4").then(line).key("Esc");
+  answer(0);
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(visited, (std::vector<int>{1, 6, 1, 1}));
 }
 
 // The program ends in the middle of a compaction: the next opening finishes it.
-TEST_F(LogfilesTest, CompactionCutShortIsFinishedAtNextOpen) {
+TEST_F(Notepad, CompactionCutShortIsFinishedAtNextOpen) {
   for (int crashAfter : {1, 2, 3}) {
     writeLog("N", {withNote(makeQso("A1"), "3"), withNote(makeQso("A2"), "1"), withNote(makeQso("A3"), "2")});
     writeFile(logs + "N.NOT", noteText("note of A2") + noteText("") + noteText("note of A1"));

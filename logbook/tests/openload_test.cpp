@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include "common/ini.h"
+#include "contest/state.h"
 #include "logbook/tests/logfiles_fixture.h"
+#include "shell/state.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -12,26 +14,26 @@ TEST_F(LogfilesTest, TypedNewNameCreatesEmptyLogbook) {
   open("NEWLOG");
   EXPECT_TRUE(exists(logs + "NEWLOG.LOG"));
   EXPECT_TRUE(exists(logs + "NEWLOG.NOT"));
-  EXPECT_EQ(QsoCount, 0);
-  EXPECT_EQ(LogName, "NEWLOG");
-  EXPECT_EQ(LogFolder, logs);
+  EXPECT_EQ(book.QsoCount, 0);
+  EXPECT_EQ(book.LogName, "NEWLOG");
+  EXPECT_EQ(book.LogFolder, logs);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
   EXPECT_TRUE(FILEISOPEN(NOTES_FILE));
-  EXPECT_EQ(GETINI(shell::SettingsPath, "General", "Last Logbook", ""), logs + "NEWLOG");
-  EXPECT_EQ(shell::RecentLogs[1], logs + "NEWLOG");
-  EXPECT_EQ(awards::AwardFileNames[awards::WAS_FILE], home + "Awards/NEWLOG.WAS");
-  EXPECT_EQ(awards::DxccFileName, home + "Awards/NEWLOG.DXC");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "General", "Last Logbook", ""), logs + "NEWLOG");
+  EXPECT_EQ(logbook::book.RecentLogs[1], logs + "NEWLOG");
+  EXPECT_EQ(awards::files.AwardFileNames[awards::WAS_FILE], home + "Awards/NEWLOG.WAS");
+  EXPECT_EQ(awards::files.DxccFileName, home + "Awards/NEWLOG.DXC");
 }
 
 TEST_F(LogfilesTest, NameWithFolderAndExtension) {
   stdfs::create_directories(home + "other");
   writeLog("X", {});
-  LogFolder = logs;
-  LogName = "  " + home + "other/CONTEST.LOG ";
+  book.LogFolder = logs;
+  book.LogName = "  " + home + "other/CONTEST.LOG ";
   SETLOGBOOK(-1);
-  EXPECT_EQ(LogFolder, home + "other/");
-  EXPECT_EQ(LogName, "CONTEST");
+  EXPECT_EQ(book.LogFolder, home + "other/");
+  EXPECT_EQ(book.LogName, "CONTEST");
   EXPECT_TRUE(exists(home + "other/CONTEST.LOG"));
 }
 
@@ -39,25 +41,26 @@ TEST_F(LogfilesTest, WrongSizeIsRefusedAndNeverChanged) {
   const std::string garbage(1000, 'x');  // neither 292 nor 166 records
   writeFile(logs + "BAD.LOG", garbage);
   writeLog("GOOD", {makeQso("DL1ABC"), makeQso("F5XYZ")});
-  choices.push_back(logs + "GOOD.LOG");
+  chooseInDialog(logs + "GOOD.LOG");
   open("BAD");
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), "This is not a valid Win-ZOL* logbook.");
   EXPECT_EQ(chooserRuns, 1);
-  EXPECT_EQ(LogName, "GOOD");
-  EXPECT_EQ(QsoCount, 2);
+  EXPECT_EQ(book.LogName, "GOOD");
+  EXPECT_EQ(book.QsoCount, 2);
   EXPECT_EQ(readFile(logs + "BAD.LOG"), garbage);
   EXPECT_FALSE(exists(logs + "BAD.NOT"));
 }
 
 TEST_F(LogfilesTest, RefusedThenChooserCancelledLeavesNothingOpen) {
   writeFile(logs + "BAD.LOG", std::string(100, 'x'));
+  chooseInDialog("");
   open("BAD");
   EXPECT_EQ(chooserRuns, 1);
-  EXPECT_NE(shell::cancelFlag, 0);
-  EXPECT_EQ(QsoCount, 0);
+  EXPECT_NE(shell::loop.cancelFlag, 0);
+  EXPECT_EQ(book.QsoCount, 0);
   EXPECT_FALSE(FILEISOPEN(LOGBOOK_FILE));
-  EXPECT_EQ(shell::RecentLogs[1], "");  // never entered the recent list
+  EXPECT_EQ(logbook::book.RecentLogs[1], "");  // never entered the recent list
   EXPECT_EQ(readFile(logs + "BAD.LOG"), std::string(100, 'x'));
 }
 
@@ -72,23 +75,17 @@ TEST_F(LogfilesTest, FirstDateCheck) {
     if (c.warned) {
       EXPECT_NE(errors.front().find("problem with QSO #1"), std::string::npos);
     }
-    EXPECT_EQ(QsoCount, 1) << c.date;  // opens either way
+    EXPECT_EQ(book.QsoCount, 1) << c.date;  // opens either way
   }
 }
 
 // 24236 bytes is 83 records of 292 and 146 records of 166: the content decides.
 TEST_F(LogfilesTest, SizeOfBothLayoutsDecidedByContent) {
-  int conversions = 0;
-  logfileHooks.convertOldLog = [&](std::string& path) {
-    ++conversions;
-    writeFile(path, makeQso("CONVERTED").write());
-    return true;
-  };
   std::vector<QsoRecord> qsos(83, makeQso("DL1ABC"));
   writeLog("NEWLAYOUT", qsos);
   open("NEWLAYOUT");
-  EXPECT_EQ(conversions, 0);
-  EXPECT_EQ(QsoCount, 83);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(book.QsoCount, 83);
 
   std::string old;
   for (int i = 0; i < 146; ++i) {
@@ -98,10 +95,12 @@ TEST_F(LogfilesTest, SizeOfBothLayoutsDecidedByContent) {
   }
   ASSERT_EQ(old.size(), 24236u);
   writeFile(logs + "OLDLAYOUT.LOG", old);
+  chooseInDialog("");
   open("OLDLAYOUT");
-  EXPECT_EQ(conversions, 1);
-  EXPECT_EQ(QsoCount, 1);
-  EXPECT_EQ(QsoBuffer[fileSlot].get(qso::callsign), "CONVERTED");
+  // Read as the old layout, which is not converted yet: refused and left as it was.
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "This is not a valid Win-ZOL* logbook.");
+  EXPECT_EQ(readFile(logs + "OLDLAYOUT.LOG"), old);
 }
 
 TEST_F(LogfilesTest, OldLayoutWithoutConverterIsRefused) {
@@ -122,8 +121,8 @@ TEST_F(LogfilesTest, TrackLabels) {
     stdfs::remove(logs + "T.TRK");
     if (c.file) writeFile(logs + "T.TRK", c.file);
     open("T");
-    EXPECT_EQ(TrackLabel, c.track);
-    EXPECT_EQ(InfoLabel, c.info);
+    EXPECT_EQ(book.TrackLabel, c.track);
+    EXPECT_EQ(book.InfoLabel, c.info);
   }
 }
 
@@ -151,7 +150,7 @@ TEST_F(LogfilesTest, LoadRepairsRecordsOnDiskAndBuildsIndex) {
   writeFile(logs + "R.LOG", noEndImage + lotw.write() + zk1.write() + lower.write() + yu.write() +
                                 deleted.write() + oddImage);
   open("R");
-  ASSERT_EQ(QsoCount, 7);
+  ASSERT_EQ(book.QsoCount, 7);
   const auto disk = readLog("R");
   EXPECT_EQ(disk[0].raw(qso::recordEnd), "\r\n");
   EXPECT_EQ(disk[1].get(qso::lotwSent), "Y");
@@ -164,9 +163,9 @@ TEST_F(LogfilesTest, LoadRepairsRecordsOnDiskAndBuildsIndex) {
 
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("LOTW", 12)), 2);
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("GONE", 12)), 0);
-  EXPECT_EQ(CallIndex[6].callsign(), std::string(12, ' '));
-  EXPECT_EQ(CallIndex[1].mark(), ' ');
-  EXPECT_EQ(TRIM(LastLogCallsign), "ODD");
+  EXPECT_EQ(book.CallIndex[6].callsign(), std::string(12, ' '));
+  EXPECT_EQ(book.CallIndex[1].mark(), ' ');
+  EXPECT_EQ(TRIM(book.LastLogCallsign), "ODD");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.");
 }
@@ -174,9 +173,9 @@ TEST_F(LogfilesTest, LoadRepairsRecordsOnDiskAndBuildsIndex) {
 TEST_F(LogfilesTest, EmptyLogbookLoads) {
   writeFile(logs + "E.LOG", "");
   open("E");
-  EXPECT_EQ(QsoCount, 0);
+  EXPECT_EQ(book.QsoCount, 0);
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(LastLogCallsign, "");
+  EXPECT_EQ(book.LastLogCallsign, "");
 }
 
 TEST_F(LogfilesTest, ReadQsoShowsDeletedWithoutChangingFile) {
@@ -186,41 +185,41 @@ TEST_F(LogfilesTest, ReadQsoShowsDeletedWithoutChangingFile) {
   writeLog("R", {makeQso("DL1ABC"), gone});
   open("R");
   READQSO(2);
-  EXPECT_EQ(QsoBuffer[fileSlot].get(qso::callsign), "DELETED");
-  EXPECT_EQ(QsoBuffer[fileSlot].get(qso::name), "");
-  EXPECT_EQ(QsoBuffer[fileSlot].get(qso::qsoDate), "20240115");
+  EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::callsign), "DELETED");
+  EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::name), "");
+  EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::qsoDate), "20240115");
   EXPECT_EQ(readLog("R")[1].get(qso::name), "FRED");
   READQSO(1);
-  EXPECT_EQ(QsoBuffer[fileSlot].get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::callsign), "DL1ABC");
 }
 
 TEST_F(LogfilesTest, SaveAppendsAndOverwrites) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
-  LastBandCode = 'E';
-  LastModeCode = "CW";
-  QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", " 7,025 ", " cw");
+  book.LastBandCode = 'E';
+  book.LastModeCode = "CW";
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", " 7,025 ", " cw");
   ASSERT_TRUE(SAVEQSO(2));
-  EXPECT_EQ(QsoCount, 2);
-  EXPECT_EQ(TRIM(LastLogCallsign), "F5XYZ");
+  EXPECT_EQ(book.QsoCount, 2);
+  EXPECT_EQ(TRIM(book.LastLogCallsign), "F5XYZ");
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12) + "ECW"), 2);
-  EXPECT_EQ(LastSavedQso, QsoBuffer[screenSlot]);
+  EXPECT_EQ(book.LastSavedQso, book.QsoBuffer[screenSlot]);
   auto disk = readLog("S");
   ASSERT_EQ(disk.size(), 2u);
   EXPECT_EQ(disk[1].get(qso::frequency), "7.025");
   EXPECT_EQ(disk[1].get(qso::mode), "CW");
 
-  IndexEntryBuffer.setMark('*');
-  QsoBuffer[screenSlot] = makeQso("G4AAA");
+  book.IndexEntryBuffer.setMark('*');
+  book.QsoBuffer[screenSlot] = makeQso("G4AAA");
   ASSERT_TRUE(SAVEQSO(1));
-  EXPECT_EQ(QsoCount, 2);
-  EXPECT_EQ(CallIndex[1].mark(), '*');
+  EXPECT_EQ(book.QsoCount, 2);
+  EXPECT_EQ(book.CallIndex[1].mark(), '*');
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("DL1ABC", 12)), 0);
   disk = readLog("S");
   EXPECT_EQ(disk[0].get(qso::callsign), "G4AAA");
 
-  QsoBuffer[screenSlot] = makeQso("K1DEL");
-  QsoBuffer[screenSlot].setDeleted(true);
+  book.QsoBuffer[screenSlot] = makeQso("K1DEL");
+  book.QsoBuffer[screenSlot].setDeleted(true);
   ASSERT_TRUE(SAVEQSO(3));
   EXPECT_EQ(FINDINCALLINDEX("K1DEL"), 0);
   EXPECT_EQ(readLog("S")[2].get(qso::callsign), "K1DEL");
@@ -229,38 +228,38 @@ TEST_F(LogfilesTest, SaveAppendsAndOverwrites) {
 }
 
 TEST_F(LogfilesTest, SaveRefusedDateWritesNothing) {
-  shell::StrictDateCheck = -1;
+  shell::settings.StrictDateCheck = -1;
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   const std::string before = readFile(logs + "S.LOG");
-  QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240231");
-  for (int answer : {0, -1}) {
-    answers.push_back(answer);
-    FullRedraw = false;
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240231");
+  for (int given : {0, -1}) {
+    answer(given);
+    shell::loop.FullRedraw = false;
     EXPECT_FALSE(SAVEQSO(2));
-    EXPECT_TRUE(FullRedraw);
-    EXPECT_EQ(QsoCount, 1);
+    EXPECT_TRUE(shell::loop.FullRedraw);
+    EXPECT_EQ(book.QsoCount, 1);
     EXPECT_EQ(readFile(logs + "S.LOG"), before);
   }
-  answers.push_back(1);  // store as-is
+  answer(1);  // store as-is
   EXPECT_TRUE(SAVEQSO(2));
-  EXPECT_EQ(QsoCount, 2);
+  EXPECT_EQ(book.QsoCount, 2);
 }
 
 TEST_F(LogfilesTest, SaveWithoutModeOrFrequencyIsRefused) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   const std::string before = readFile(logs + "S.LOG");
-  shell::PromptFreq = -1;
+  shell::settings.PromptFreq = -1;
   for (auto qso : {makeQso("F5XYZ", "20240116", "130000", "14.025", ""),
                    makeQso("F5XYZ", "20240116", "130000", "", "CW")}) {
-    QsoBuffer[screenSlot] = qso;
+    book.QsoBuffer[screenSlot] = qso;
     EXPECT_FALSE(SAVEQSO(2));
-    EXPECT_EQ(QsoCount, 1);
+    EXPECT_EQ(book.QsoCount, 1);
     EXPECT_EQ(readFile(logs + "S.LOG"), before);
   }
   EXPECT_EQ(errors.size(), 2u);
-  shell::PromptFreq = 0;  // frequencies not asked for: a QSO without one may be stored
+  shell::settings.PromptFreq = 0;  // frequencies not asked for: a QSO without one may be stored
   EXPECT_TRUE(SAVEQSO(2));
 }
 
@@ -269,18 +268,18 @@ TEST_F(LogfilesTest, SaveOnFullDiskReportsFailure) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   ASSERT_TRUE(OPENRANDOM(LOGBOOK_FILE, "/dev/full", QsoRecord::SIZE, false));
-  const auto indexBefore = CallIndex;
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  const auto indexBefore = book.CallIndex;
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
   EXPECT_FALSE(SAVEQSO(2));
   EXPECT_FALSE(SAVEQSO(1));
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("Could not save QSO in file " + logs + "S\\n", 0), 0u);
   EXPECT_GT(errors[0].size(), ("Could not save QSO in file " + logs + "S\\n").size());
-  EXPECT_EQ(QsoCount, 1);
-  EXPECT_EQ(CallIndex.size(), indexBefore.size());
-  EXPECT_EQ(CallIndex[1].view(), indexBefore[1].view());
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::callsign), "F5XYZ");  // still on the screen
-  EXPECT_NE(LastSavedQso.get(qso::callsign), "F5XYZ");
+  EXPECT_EQ(book.QsoCount, 1);
+  EXPECT_EQ(book.CallIndex.size(), indexBefore.size());
+  EXPECT_EQ(book.CallIndex[1].view(), indexBefore[1].view());
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::callsign), "F5XYZ");  // still on the screen
+  EXPECT_NE(book.LastSavedQso.get(qso::callsign), "F5XYZ");
 }
 
 // The file may grow by less than a record: the part that was written is taken back.
@@ -293,97 +292,90 @@ TEST_F(LogfilesTest, SaveNeverLeavesHalfARecord) {
   struct rlimit small = old;
   small.rlim_cur = QsoRecord::SIZE + 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
   const bool saved = SAVEQSO(2);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_EQ(readFile(logs + "S.LOG").size(), QsoRecord::SIZE);
-  EXPECT_EQ(QsoCount, 1);
+  EXPECT_EQ(book.QsoCount, 1);
   EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(LogfilesTest, ContestLoadCodesAndSerial) {
-  shell::contestMode = -1;
-  contest::NextSerial = 5;
+  shell::loop.contestMode = -1;
+  contest::multipliers.NextSerial = 5;
   QsoRecord a = makeQso("DL1ABC", "20240115", "120000", "14.025", "CW");
   a.set(qso::serialSent, "41");
   QsoRecord b = makeQso("F5XYZ", "20240115", "120100", "7.070", "SSB");
   b.set(qso::serialSent, "42");
   writeLog("C", {a, b});
-  inputs.push_back("100");
+  type("100");
   open("C");
-  EXPECT_EQ(contest::NextSerial, 100);
+  EXPECT_EQ(contest::multipliers.NextSerial, 100);
   ASSERT_EQ(inputTitles.size(), 1u);
   EXPECT_EQ(inputTitles[0], " Win-ZOL* Contest Mode - SERIAL NUMBER");
-  EXPECT_NE(CallIndex[1].bandCode(), ' ');
-  EXPECT_EQ(CallIndex[1].modeCode(), "CW");
-  EXPECT_EQ(CallIndex[2].modeCode(), "PH");
+  EXPECT_NE(book.CallIndex[1].bandCode(), ' ');
+  EXPECT_EQ(book.CallIndex[1].modeCode(), "CW");
+  EXPECT_EQ(book.CallIndex[2].modeCode(), "PH");
 
   // Cancelled: the proposed number stays.
   inputTitles.clear();
   open("C");
-  EXPECT_EQ(contest::NextSerial, 43);
+  EXPECT_EQ(contest::multipliers.NextSerial, 43);
 
   writeLog("ONE", {a});
   open("ONE");
-  EXPECT_EQ(contest::NextSerial, 1);
+  EXPECT_EQ(contest::multipliers.NextSerial, 1);
   EXPECT_TRUE(inputTitles.size() == 1u);  // no question with a single QSO
 }
 
 TEST_F(LogfilesTest, OperatorQuestionAfterLoad) {
-  shell::PromptOperator = -1;
+  shell::settings.PromptOperator = -1;
   QsoRecord a = makeQso("DL1ABC");
   a.set(qso::operatorCall, "DL2OP\x01");
   writeLog("O", {a});
-  QsoBuffer[screenSlot].set(qso::operatorCall, "DL9ME");
-  int action = 0;
-  logfileHooks.setActionCode = [&](int code) { action = code; };
-  answers.push_back(1);
+  book.QsoBuffer[screenSlot].set(qso::operatorCall, "DL9ME");
+  answer(1);
   open("O");
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Switch your OPERATOR CALLSIGN to DL2OP");
-  EXPECT_EQ(CurrentOperator, "DL2OP");
-  EXPECT_EQ(QsoBuffer[screenSlot].get(qso::operatorCall), "DL2OP");
-  EXPECT_EQ(action, 9001);
+  EXPECT_EQ(book.CurrentOperator, "DL2OP");
+  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::operatorCall), "DL2OP");
+  EXPECT_EQ(shell::editor.ActionCode, 9001);
   EXPECT_EQ(readLog("O")[0].raw(qso::operatorCall).substr(5, 1), "\x01");  // file unchanged
 }
 
 TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {
   writeLog("A", {makeQso("DL1ABC")});
   open("A");
+  chooseInDialog("");
   CHOOSELOGBOOK();
   EXPECT_EQ(chooserRuns, 1);
-  EXPECT_EQ(shell::cancelFlag, 0);
-  EXPECT_EQ(LogName, "A");
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+  EXPECT_EQ(book.LogName, "A");
   EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
-  QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
   EXPECT_TRUE(SAVEQSO(2));
 
   // With no QSOs, a cancel is reported to the caller (start-up then ends).
-  resetState();
-  QsoCount = 0;
+  book.QsoCount = 0;
+  chooseInDialog("");
   CHOOSELOGBOOK();
-  EXPECT_NE(shell::cancelFlag, 0);
+  EXPECT_NE(shell::loop.cancelFlag, 0);
 }
 
 TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   writeLog("LAST", {makeQso("DL1ABC")});
-  SETINI(shell::SettingsPath, "General", "Last Logbook", logs + "LAST");
-  std::string shownFolder, shownName;
-  logfileHooks.chooseLogbookFile = [&](const std::string&, const std::string& name, const std::string& folder,
-                                       std::string& chosen) {
-    shownFolder = folder;
-    shownName = name;
-    chosen = folder + "LAST.LOG";
-    return true;
-  };
-  LogFolder.clear();
+  SETINI(shell::settings.SettingsPath, "General", "Last Logbook", logs + "LAST");
+  // The dialog opens in the folder of the last logbook with its name proposed: Enter takes it.
+  bool proposed = false;
+  script->then([&] { proposed = screenHas(logs) && screenHas("LAST"); }).keys("\r");
+  book.LogFolder.clear();
   SETLOGBOOK(0);
-  EXPECT_EQ(shownFolder, logs);
-  EXPECT_EQ(shownName, "LAST");
-  EXPECT_EQ(LogName, "LAST");
-  EXPECT_EQ(QsoCount, 1);
+  EXPECT_TRUE(proposed);
+  EXPECT_EQ(book.LogName, "LAST");
+  EXPECT_EQ(book.QsoCount, 1);
 }
 
 }  // namespace

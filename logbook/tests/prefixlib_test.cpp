@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "logbook/identify.h"
 #include "logbook/tests/location_fixture.h"
 #include "platform/files/files.h"
 
@@ -71,7 +72,7 @@ class PrefixLibFiles : public ShippedLibraryTest {
     for (const auto& r : records) lib += r.write();
     ASSERT_TRUE(fs::writeAtomic(home() + "PREFIX.LIB", lib));
   }
-  static std::string read(const std::string& name) {
+  std::string read(const std::string& name) const {
     std::string s;
     fs::readAll(home() + name, s);
     return s;
@@ -93,13 +94,12 @@ TEST_F(PrefixLibFiles, ReindexDropsBlankRecordsKeepsABackupAndWritesTheLists) {
   EXPECT_EQ(read("Contest/DXCC.MLT"), "JA\r\nK\r\n");
   EXPECT_EQ(read("Contest/DXCC_AS.MLT"), "JA\r\n");
 
-  resetLocationState();
   LOADPREFIXLIB();
-  EXPECT_EQ(PrefixCount, 3);  // the sentinel is not searched
-  EXPECT_EQ(ActiveEntityCount, 2);
-  EXPECT_EQ(DeletedEntityCount, 1);
-  EXPECT_EQ(EntityOrder[3], 3);  // library position 3 (the deleted one) sorts last
-  EXPECT_EQ(prefixDeleted[3], -1);
+  EXPECT_EQ(library.PrefixCount, 3);  // the sentinel is not searched
+  EXPECT_EQ(library.ActiveEntityCount, 2);
+  EXPECT_EQ(library.DeletedEntityCount, 1);
+  EXPECT_EQ(library.EntityOrder[3], 3);  // library position 3 (the deleted one) sorts last
+  EXPECT_EQ(library.prefixDeleted[3], -1);
 }
 
 TEST_F(PrefixLibFiles, EntityListsOfAWrongSizeOrTooManyEntitiesAreDeleted) {
@@ -109,9 +109,8 @@ TEST_F(PrefixLibFiles, EntityListsOfAWrongSizeOrTooManyEntitiesAreDeleted) {
   for (int i = 0; i < MAX_ENTITIES; ++i) lines += DxccLibLine::make("E" + std::to_string(i), "Land", true).write();
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DXCC.LIB", lines));
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DELETED.LIB", ""));
-  resetLocationState();
   LOADPREFIXLIB();
-  EXPECT_EQ(EntityCount, MAX_ENTITIES);
+  EXPECT_EQ(library.EntityCount, MAX_ENTITIES);
   // One more deleted entity: both lists go.
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DELETED.LIB", DxccLibLine::make("X", "Gone", false).write()));
   LOADPREFIXLIB();
@@ -119,11 +118,10 @@ TEST_F(PrefixLibFiles, EntityListsOfAWrongSizeOrTooManyEntitiesAreDeleted) {
   EXPECT_FALSE(fs::isFile(home() + "Awards/DELETED.LIB"));
   // 34 bytes is no list: both go, the prefix table is still loaded.
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DXCC.LIB", std::string(34, 'x')));
-  resetLocationState();
   LOADPREFIXLIB();
   EXPECT_FALSE(fs::isFile(home() + "Awards/DXCC.LIB"));
-  EXPECT_EQ(ActiveEntityCount, 0);
-  EXPECT_EQ(PrefixCount, 1);
+  EXPECT_EQ(library.ActiveEntityCount, 0);
+  EXPECT_EQ(library.PrefixCount, 1);
 }
 
 TEST_F(PrefixLibFiles, DeletedListEndsAtTheFirstBlankName) {
@@ -132,9 +130,8 @@ TEST_F(PrefixLibFiles, DeletedListEndsAtTheFirstBlankName) {
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DELETED.LIB",
                               DxccLibLine::make("A", "One", false).write() + DxccLibLine::make("B", "Two", false).write() +
                                   DxccLibLine::make("C", "", false).write() + DxccLibLine::make("D", "Four", false).write()));
-  resetLocationState();
   LOADPREFIXLIB();
-  EXPECT_EQ(DeletedEntityCount, 2);
+  EXPECT_EQ(library.DeletedEntityCount, 2);
 }
 
 TEST_F(PrefixLibFiles, StarredKeyIsThePrefixForEveryReader) {
@@ -142,10 +139,9 @@ TEST_F(PrefixLibFiles, StarredKeyIsThePrefixForEveryReader) {
   EXPECT_EQ(r.entityPrefix(), "QQ");
   writeLib({r, rec("QQ", "QR", "Other Land")});
   ASSERT_TRUE(REINDEXPREFIXLIB());
-  resetLocationState();
   LOADPREFIXLIB();
   std::string key, country, zone;
-  CALLTOENTITY("QQ1A", key, country, zone);
+  CALLTOENTITY("QQ1A", screen(), key, country, zone);
   EXPECT_EQ(key, "QQ");
 }
 

@@ -20,19 +20,19 @@ TEST_F(Location, DistanceAndHeadingAgreeWithAnIndependentComputation) {
   // JN48QM to FN31PR: 6168.6 km at 296.2 degrees on a 6371 km sphere. 111.11 km per
   // degree of arc is about 0.1 % less.
   GRIDTOLATLON("JN48QM");
-  shell::MyLatitude = TargetLatitude;
-  shell::MyLongitude = TargetLongitude;
+  shell::settings.MyLatitude = found.TargetLatitude;
+  shell::settings.MyLongitude = found.TargetLongitude;
   const double homeLat = 48.52083, homeLon = 9.375;  // the middle of JN48QM
-  shell::MyLatitude = STR(homeLat);
-  shell::MyLongitude = STR(homeLon);
+  shell::settings.MyLatitude = STR(homeLat);
+  shell::settings.MyLongitude = STR(homeLon);
   GRIDTOLATLON("FN31PR");
-  EXPECT_NEAR(DistanceKm, 6168.6 * 111.11 / (6371.0 * 3.14159265358979 / 180.0), 2.0);
-  EXPECT_NEAR(DistanceKm, 6168.6, 6168.6 * 0.0015);
-  EXPECT_EQ(HeadingDegrees, 296);
-  EXPECT_EQ(ReverseHeading, 116);
-  EXPECT_EQ(HeadingText, " 296");
-  EXPECT_EQ(TargetLatitude, "41.72");
-  EXPECT_EQ(TargetLongitude, "-72.7");
+  EXPECT_NEAR(found.DistanceKm, 6168.6 * 111.11 / (6371.0 * 3.14159265358979 / 180.0), 2.0);
+  EXPECT_NEAR(found.DistanceKm, 6168.6, 6168.6 * 0.0015);
+  EXPECT_EQ(found.HeadingDegrees, 296);
+  EXPECT_EQ(found.ReverseHeading, 116);
+  EXPECT_EQ(found.HeadingText, " 296");
+  EXPECT_EQ(found.TargetLatitude, "41.72");
+  EXPECT_EQ(found.TargetLongitude, "-72.7");
 }
 
 TEST_F(Location, GridPositionsAndValidation) {
@@ -42,15 +42,15 @@ TEST_F(Location, GridPositionsAndValidation) {
     const char* lon;
   } cases[] = {{"FN31", "41.47", "-73.0"}, {"fn31pr", "41.72", "-72.7"}, {"AA00AA", "-89.9", "-179."}};
   for (const auto& c : cases) {
-    TargetLatitude = TargetLongitude = "";
+    found.TargetLatitude = found.TargetLongitude = "";
     GRIDTOLATLON(c.grid);
-    EXPECT_EQ(TargetLatitude, c.lat) << c.grid;
-    EXPECT_EQ(TargetLongitude, c.lon) << c.grid;
+    EXPECT_EQ(found.TargetLatitude, c.lat) << c.grid;
+    EXPECT_EQ(found.TargetLongitude, c.lon) << c.grid;
   }
   for (const char* bad : {"FN3", "SN31", "FN3A", "FN31ZZ", "1234"}) {
-    TargetLatitude = "unchanged";
+    found.TargetLatitude = "unchanged";
     GRIDTOLATLON(bad);
-    EXPECT_EQ(TargetLatitude, "unchanged") << bad;
+    EXPECT_EQ(found.TargetLatitude, "unchanged") << bad;
   }
 }
 
@@ -70,27 +70,22 @@ TEST_F(Location, HeadingAtTheEdgesOfTheGlobe) {
       {"-90", "0", 0.0f, 0.0f, 0, 10000},        // from the south pole
   };
   for (const auto& c : cases) {
-    shell::MyLatitude = c.homeLat;
-    shell::MyLongitude = c.homeLon;
+    shell::settings.MyLatitude = c.homeLat;
+    shell::settings.MyLongitude = c.homeLon;
     DISTANCEHEADING(c.lat, c.lon);
-    EXPECT_EQ(HeadingDegrees, c.heading) << c.homeLat << " " << c.lat;
-    EXPECT_NEAR(DistanceKm, c.km, 2) << c.homeLat << " " << c.lat;
+    EXPECT_EQ(found.HeadingDegrees, c.heading) << c.homeLat << " " << c.lat;
+    EXPECT_NEAR(found.DistanceKm, c.km, 2) << c.homeLat << " " << c.lat;
   }
 }
 
 TEST_F(Location, LocalTimeNeedsAnOffset) {
-  std::vector<std::string> printed;
-  neighbours.print = [&](const std::string& text, int row, int, int) {
-    if (row == 22) printed.push_back(text);
-  };
-  PrefixRecordBuffer.set(pl::utcOffset, "");
+  found.PrefixRecordBuffer.set(pl::utcOffset, "");
   DISTANCEHEADING(40.0f, -74.0f);
-  ASSERT_FALSE(printed.empty());
-  EXPECT_EQ(printed.back(), "Local STANDARD Time = (?)");
-  shell::ProgramUtc = 45000.5;  // 12:00 UTC
-  PrefixRecordBuffer.set(pl::utcOffset, "-5");
+  EXPECT_EQ(text(22, 52, 25), "Local STANDARD Time = (?)");
+  shell::settings.ProgramUtc = 45000.5;  // 12:00 UTC
+  found.PrefixRecordBuffer.set(pl::utcOffset, "-5");
   DISTANCEHEADING(40.0f, -74.0f);
-  EXPECT_EQ(printed.back(), "Local STANDARD Time = 07:00");
+  EXPECT_EQ(text(22, 52, 27), "Local STANDARD Time = 07:00");
 }
 
 TEST_F(Location, StateCodesAndLookUp) {
@@ -112,11 +107,11 @@ TEST_F(Location, StateCodesAndLookUp) {
   screen().blank();
   screen().set(qso::state, "MA");
   screen().set(qso::grid, "FN42");
-  TargetLatitude = "keep";
+  found.TargetLatitude = "keep";
   std::string name;
   STATELOOKUP(name);
   EXPECT_EQ(name, "Massachusetts");
-  EXPECT_EQ(TargetLatitude, "keep");  // the QSO's grid stays its position
+  EXPECT_EQ(found.TargetLatitude, "keep");  // the QSO's grid stays its position
   EXPECT_EQ(screen().get(qso::cqZone), "05");
   screen().set(qso::cqZone, "04");
   STATELOOKUP(name);
@@ -132,7 +127,7 @@ TEST_F(Location, StateCodesAndLookUp) {
 TEST_F(Location, DataModesAndUrlEncoding) {
   ASSERT_TRUE(fs::writeAtomic(home() + "DATAMODE.ZOL", "; comment\r\n  psk31  \r\n"));
   LOADDATAMODES();
-  EXPECT_EQ(DataModeList, std::vector<std::string>{"PSK31"});
+  EXPECT_EQ(library.DataModeList, std::vector<std::string>{"PSK31"});
   EXPECT_EQ(ISDATAMODE("PSK31"), -1);
   EXPECT_EQ(ISDATAMODE("psk31"), 0);
   fs::removeFile(home() + "DATAMODE.ZOL");

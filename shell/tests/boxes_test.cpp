@@ -14,7 +14,9 @@
 #include "platform/console/headless.h"
 #include "shell/boxes.h"
 #include "shell/colours.h"
+#include "shell/links.h"
 #include "shell/state.h"
+#include "shell/tests/editor_fixture.h"
 #include "station/state.h"
 
 namespace stdfs = std::filesystem;
@@ -24,35 +26,13 @@ using zol::console::HeadlessBackend;
 
 namespace {
 
-class Boxes : public ::testing::Test {
+class Boxes : public shell::testing::HeadlessScreen {
  protected:
-  HeadlessBackend* script = nullptr;
-  console::Console* con = nullptr;
-  stdfs::path home;
-
   void SetUp() override {
-    home = stdfs::temp_directory_path() / ("zol-boxes-" + std::to_string(::getpid()));
-    stdfs::create_directories(home);
-    ::setenv("WINZOL_HOME", home.c_str(), 1);
-    auto backend = std::make_unique<HeadlessBackend>();
-    script = backend.get();
-    con = &console::install(std::move(backend));
-    resetConsoleKit();
-    resetBoxState();
-    cancelFlag = 0;
-    tickHoldOff = 0;
-    ActionCode = 0;
-    returnField = 1;
-    ScreenState = SCREEN_LOGGING;
-    DateFormatCode = 7;
-    DateFormatName = "dd-mm-yyyy";
-    NumericKeypad = 0;
-    station::KeyerPortChoice = 0;
-    logbook::QsoCount = 0;
-  }
-  void TearDown() override {
-    console::uninstall();
-    stdfs::remove_all(home);
+    HeadlessScreen::SetUp();
+    settings.DateFormatCode = 7;
+    settings.NumericKeypad = 0;
+    logbook::book.QsoCount = 0;
   }
   bool screenHas(const std::string& text) {
     for (int r = 1; r <= 36; ++r)
@@ -61,34 +41,34 @@ class Boxes : public ::testing::Test {
   }
   // The logbook of QSOs dated 2024-01-05 ... for the date range.
   void logbookOf(int count) {
-    logbook::QsoCount = count;
-    boxLinks.qsoDate = [](std::int32_t n) { return n == 1 ? std::string("20240105") : std::string("20241231"); };
+    logbook::book.QsoCount = count;
+    links.qsoDate = [](std::int32_t n) { return n == 1 ? std::string("20240105") : std::string("20241231"); };
   }
 };
 
 }  // namespace
 
 TEST_F(Boxes, MessageBoxesKeepTheTickOff) {
-  tickHoldOff = 1234;
+  loop.tickHoldOff = 1234;
   std::int64_t during = 0;
-  script->then([&] { during = tickHoldOff; }).keys("\r");
+  script->then([&] { during = loop.tickHoldOff; }).keys("\r");
   EXPECT_EQ(SHOWMESSAGE("Dupe/QSL checking is now ON.", 0, " Dupe/QSL checking"), mb::IDOK);
   EXPECT_EQ(during, 500);
-  EXPECT_EQ(tickHoldOff, 0);  // also when it was positive before
+  EXPECT_EQ(loop.tickHoldOff, 0);  // also when it was positive before
 
   SplashBoxShow(0, 1, 32766, 32766, "Working", "", "", 2, 0);
   bool errorShown = false;
   script->then([&] { errorShown = screenHas("Win-ZOL* ERROR!") && !screenHas("Working"); }).keys("\r");
   SHOWERROR("Unable to open the file.");
   EXPECT_TRUE(errorShown);
-  EXPECT_EQ(tickHoldOff, 0);
+  EXPECT_EQ(loop.tickHoldOff, 0);
 
   bool paused = false;
-  fullScreenMenu = 0;
-  script->pause(5).then([&] { paused = fullScreenMenu != 0 && !con->cursor().visible; }).keys("\r");
+  loop.fullScreenMenu = 0;
+  script->pause(5).then([&] { paused = loop.fullScreenMenu != 0 && !con->cursor().visible; }).keys("\r");
   PAUSEBOX();
   EXPECT_TRUE(paused);
-  EXPECT_EQ(fullScreenMenu, 0);
+  EXPECT_EQ(loop.fullScreenMenu, 0);
   EXPECT_TRUE(con->cursor().visible);
 }
 
@@ -105,7 +85,7 @@ TEST_F(Boxes, DateRangeConvertsAndRemembersWhatWasTyped) {
   EXPECT_TRUE(proposed);
   EXPECT_EQ(start, "20240201   ");
   EXPECT_EQ(end, "20240403   ");
-  EXPECT_EQ(cancelFlag, 0);
+  EXPECT_EQ(loop.cancelFlag, 0);
 
   // The second time the dates typed the first time are proposed.
   bool remembered = false;
@@ -125,12 +105,12 @@ TEST_F(Boxes, DateRangeConvertsAndRemembersWhatWasTyped) {
   script->keys("31-2-2024\r").then([&] { reported = screenHas("is not a date"); }).keys("\r").keys("\x1b");
   ASKDATERANGE(start, end);
   EXPECT_TRUE(reported);
-  EXPECT_EQ(cancelFlag, -1);
+  EXPECT_EQ(loop.cancelFlag, -1);
   EXPECT_EQ(start, "20240105   ");
 }
 
 TEST_F(Boxes, QsoRangeIsClampedToTheLogbook) {
-  logbook::QsoCount = 50;
+  logbook::book.QsoCount = 50;
   struct Case {
     const char* typed;
     std::int32_t start, end;
@@ -155,27 +135,27 @@ TEST_F(Boxes, QsoRangeIsClampedToTheLogbook) {
   ASKQSORANGE(start, end);
   EXPECT_EQ(start, 7);
   EXPECT_EQ(end, 9);
-  EXPECT_EQ(cancelFlag, 0);
+  EXPECT_EQ(loop.cancelFlag, 0);
   script->keys("\x1b");
   ASKQSORANGE(start, end);
-  EXPECT_EQ(cancelFlag, -1);
+  EXPECT_EQ(loop.cancelFlag, -1);
 }
 
 TEST_F(Boxes, WaitKeySetsActionCodeOrCancel) {
   script->key("F12");
   WAITKEY();
-  EXPECT_EQ(ActionCode, -999);
+  EXPECT_EQ(editor.ActionCode, -999);
   script->key("F1");
   WAITKEY();
-  EXPECT_EQ(ActionCode, 1901);
+  EXPECT_EQ(editor.ActionCode, 1901);
   script->click(5, 5).keys("x");  // mouse events are off while it waits
-  ActionCode = 3;
+  editor.ActionCode = 3;
   WAITKEY();
-  EXPECT_EQ(ActionCode, 3);
+  EXPECT_EQ(editor.ActionCode, 3);
   EXPECT_TRUE(con->mouseEnabled());
   script->keys("\x1b");
   WAITKEY();
-  EXPECT_EQ(cancelFlag, -1);
+  EXPECT_EQ(loop.cancelFlag, -1);
 }
 
 TEST_F(Boxes, ReadKeyNoWait) {
@@ -186,8 +166,8 @@ TEST_F(Boxes, ReadKeyNoWait) {
   EXPECT_EQ(READKEYNOWAIT(), "*");
   EXPECT_EQ(READKEYNOWAIT(), "5");
   // Keypad keys as keyer keys.
-  NumericKeypad = -1;
-  station::KeyerPortChoice = 1;
+  settings.NumericKeypad = -1;
+  station::devices.KeyerPortChoice = 1;
   script->key("KP0").key("KP9").key("KP*").keys("7");
   EXPECT_EQ(READKEYNOWAIT(), "\xF6");
   EXPECT_EQ(READKEYNOWAIT(), "\xFF");
@@ -195,7 +175,7 @@ TEST_F(Boxes, ReadKeyNoWait) {
   EXPECT_EQ(READKEYNOWAIT(), "7");
   // The mouse: a right click is Esc, a left click on a key name that key.
   con->write(36, 1, " <F10> Done  <PgDn> More ", 31);
-  ActionCode = 77;
+  editor.ActionCode = 77;
   script->click(10, 10, console::BUTTON_RIGHT).click(36, 3).click(36, 15).click(20, 20);
   EXPECT_EQ(READKEYNOWAIT(), "");  // the press
   EXPECT_EQ(READKEYNOWAIT(), "\x1b");
@@ -205,7 +185,7 @@ TEST_F(Boxes, ReadKeyNoWait) {
   EXPECT_EQ(READKEYNOWAIT(), std::string("\0\x51", 2));
   READKEYNOWAIT();
   EXPECT_EQ(READKEYNOWAIT(), "");
-  EXPECT_EQ(ActionCode, 77);  // kept
+  EXPECT_EQ(editor.ActionCode, 77);  // kept
 }
 
 TEST_F(Boxes, BandAndModePopups) {
@@ -249,30 +229,30 @@ TEST_F(Boxes, BandAndModePopups) {
 }
 
 TEST_F(Boxes, PartialCallsign) {
-  returnField = 5;
+  editor.returnField = 5;
   int resets = 0;
-  boxLinks.resetCallSearch = [&] { ++resets; };
+  links.resetCallSearch = [&] { ++resets; };
   bool proposed = false;
   script->pause(5).then([&] { proposed = screenHas("Enter a CALLSIGN to edit:") && screenHas("Edit - Find PARTIAL CALLSIGN"); });
   script->keys("dl1\r");
   ASKPARTIALCALL();
   EXPECT_TRUE(proposed);
-  EXPECT_EQ(lastPartialCall, "DL1");
-  EXPECT_EQ(ScreenState, SCREEN_EDIT_BY_CALL);
-  EXPECT_EQ(ActionCode, 5);
+  EXPECT_EQ(answers.lastPartialCall, "DL1");
+  EXPECT_EQ(loop.ScreenState, SCREEN_EDIT_BY_CALL);
+  EXPECT_EQ(editor.ActionCode, 5);
   EXPECT_EQ(resets, 1);
 
-  ScreenState = SCREEN_LOGGING;
-  tickHoldOff = 77;
-  cancelFlag = -1;
+  loop.ScreenState = SCREEN_LOGGING;
+  loop.tickHoldOff = 77;
+  loop.cancelFlag = -1;
   bool remembered = false;
   script->pause(5).then([&] { remembered = screenHas("DL1         "); }).keys("\x1b");
   ASKPARTIALCALL();
   EXPECT_TRUE(remembered);
-  EXPECT_EQ(ScreenState, SCREEN_LOGGING);
-  EXPECT_EQ(ActionCode, 5);
-  EXPECT_EQ(tickHoldOff, 0);
-  EXPECT_EQ(cancelFlag, 0);  // cleared first; the cancel only goes back to the field
+  EXPECT_EQ(loop.ScreenState, SCREEN_LOGGING);
+  EXPECT_EQ(editor.ActionCode, 5);
+  EXPECT_EQ(loop.tickHoldOff, 0);
+  EXPECT_EQ(loop.cancelFlag, 0);  // cleared first; the cancel only goes back to the field
   EXPECT_EQ(resets, 1);
 }
 
@@ -295,10 +275,10 @@ TEST_F(Boxes, ClearScreenAndTitleFrame) {
   EXPECT_EQ(con->textColour(), 30);
   EXPECT_FALSE(con->cursor().visible);
 
-  MyCall = "N0CALL";
-  logbook::QsoCount = 12;
-  logbook::LastLogCallsign = "W1AW        ";
-  contestMode = -1;
+  settings.MyCall = "N0CALL";
+  logbook::book.QsoCount = 12;
+  logbook::book.LastLogCallsign = "W1AW        ";
+  loop.contestMode = -1;
   DRAWTITLEFRAME();
   EXPECT_EQ(con->text(3, 3, 19), "Entries In Log = 12");
   const std::string last = "Last QSO = W1AW";
@@ -308,7 +288,7 @@ TEST_F(Boxes, ClearScreenAndTitleFrame) {
   EXPECT_EQ(con->cell(2, 41).attr, 159);
   EXPECT_EQ(con->text(36, 1, 16), "\xB1 CONTEST MODE \xB1");
   EXPECT_EQ(static_cast<unsigned char>(con->text(36, 17, 1)[0]), 0xC4);
-  contestMode = 0;
+  loop.contestMode = 0;
 }
 
 // ---- colours ---------------------------------------------------------------------------
@@ -323,60 +303,23 @@ TEST_F(Boxes, ColourDerivation) {
   };
   for (const Case& c : cases) {
     DERIVECOLORSCHEME(c.main, c.box);
-    EXPECT_EQ(editColor, c.edit) << c.main << "/" << c.box;
-    EXPECT_EQ(highlightColor, c.highlight) << c.main << "/" << c.box;
-    EXPECT_EQ(mainColorCopyA, c.main);
-    EXPECT_EQ(mainColorCopyB, c.main);
-    EXPECT_EQ(warningColor, 12);
-    EXPECT_EQ(noticeColor, 14);
+    EXPECT_EQ(colours.editColor, c.edit) << c.main << "/" << c.box;
+    EXPECT_EQ(colours.highlightColor, c.highlight) << c.main << "/" << c.box;
+    EXPECT_EQ(colours.mainColorCopyA, c.main);
+    EXPECT_EQ(colours.mainColorCopyB, c.main);
+    EXPECT_EQ(colours.warningColor, 12);
+    EXPECT_EQ(colours.noticeColor, 14);
   }
   DERIVECOLORSCHEME(255, 159);
-  EXPECT_EQ(mainForeground, 15);
-  EXPECT_EQ(mainBackground, 0);
-  EXPECT_EQ(boxBackground, 9);
+  EXPECT_EQ(colours.mainForeground, 15);
+  EXPECT_EQ(colours.mainBackground, 0);
+  EXPECT_EQ(colours.boxBackground, 9);
   // A value that is no attribute is taken by its low byte.
   DERIVECOLORSCHEME(13882323, -1);
-  EXPECT_EQ(mainColor, 13882323 & 0xFF);
-  EXPECT_EQ(boxColor, 255);
-  statusBarColor = 5;
+  EXPECT_EQ(colours.mainColor, 13882323 & 0xFF);
+  EXPECT_EQ(colours.boxColor, 255);
+  colours.statusBarColor = 5;
   DERIVECOLORSCHEME(31, 159, false);
-  EXPECT_EQ(statusBarColor, 5);
+  EXPECT_EQ(colours.statusBarColor, 5);
 }
 
-TEST_F(Boxes, ColourSetupKeys) {
-  SettingsPath = (home / "WIN-ZOL.INI").string();
-  int drawn = 0;
-  colourLinks.drawLogScreen = [&] { ++drawn; };
-
-  // Up once gives the palette's last main colour; PgDn once the second box colour; Esc
-  // puts everything back and writes nothing.
-  script->key("Up").key("PgDn").then([&] {
-    EXPECT_EQ(mainColor, COLORMAIN(28));
-    EXPECT_EQ(boxColor, COLORBOX(2));
-    EXPECT_TRUE(screenHas("COLOR SETUP"));
-    EXPECT_TRUE(screenHas(" (HIGHLIGHT) "));
-  });
-  script->keys("\x1b");
-  SETUPCOLORS();
-  EXPECT_EQ(drawn, 2);
-  EXPECT_EQ(mainColor, 31);
-  EXPECT_EQ(boxColor, 159);
-  EXPECT_EQ(editColor, 15);
-  EXPECT_EQ(highlightColor, 79);
-  EXPECT_EQ(GETINI(SettingsPath, "Screen", "Color1", "none"), "none");
-  EXPECT_EQ(ScreenBusy, 0);
-
-  // F1 without a change writes the numbers as they are.
-  script->key("F1");
-  SETUPCOLORS();
-  EXPECT_EQ(GETINI(SettingsPath, "Screen", "Color1", ""), "31");
-  EXPECT_EQ(GETINI(SettingsPath, "Screen", "Color2", ""), "159");
-
-  // Down twice, F1: the second main colour, derived and saved.
-  script->key("Down").key("Down").key("F1");
-  SETUPCOLORS();
-  EXPECT_EQ(mainColor, COLORMAIN(3));
-  EXPECT_EQ(GETINI(SettingsPath, "Screen", "Color1", ""), std::to_string(COLORMAIN(3)));
-  EXPECT_EQ(Color1, COLORMAIN(3));
-  EXPECT_EQ(mainColorCopyA, COLORMAIN(3));
-}

@@ -8,8 +8,10 @@
 #include "common/basic.h"
 #include "common/clipboard.h"
 #include "common/console_kit.h"
-#include "shell/menutree.h"
+#include "program/menutree.h"
+#include "platform/clipboard/clipboard.h"
 #include "shell/tests/editor_fixture.h"
+#include "station/state.h"
 
 namespace zol::shell {
 namespace {
@@ -62,13 +64,13 @@ const std::vector<ExitCase>& exitKeys() {
 TEST_F(FieldEditor, EveryExitKeyGivesItsActionCodeInEveryField) {
   for (int field = 1; field <= 28; ++field) {
     for (const ExitCase& c : exitKeys()) {
-      ActionCode = field;
+      editor.ActionCode = field;
       script->key(c.key);
       edit("DL1ABC");
       const int expected = c.form == Form::Add ? field + c.code : c.code;
-      ASSERT_EQ(ActionCode, expected) << c.key << " in field " << field;
+      ASSERT_EQ(editor.ActionCode, expected) << c.key << " in field " << field;
       const int expectedReturn = c.key == "Ctrl+Enter" ? 0 : field;
-      ASSERT_EQ(returnField, expectedReturn) << c.key << " in field " << field;
+      ASSERT_EQ(editor.returnField, expectedReturn) << c.key << " in field " << field;
     }
   }
 }
@@ -77,83 +79,83 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
   const std::pair<const char*, int> pads[] = {{"KP0", 5000}, {"KP1", 5001}, {"KP5", 5005}, {"KP9", 5009},
                                               {"KP*", 5010}, {"KP+", 5011}, {"KP-", 5013}, {"KP.", 5014},
                                               {"KP/", 5015}};
-  NumericKeypad = -1;
-  station::KeyerPortChoice = 1;
+  settings.NumericKeypad = -1;
+  station::devices.KeyerPortChoice = 1;
   for (const auto& [key, code] : pads) {
-    ActionCode = 7;
+    editor.ActionCode = 7;
     script->key(key);
     edit("");
-    EXPECT_EQ(ActionCode, code) << key;
+    EXPECT_EQ(editor.ActionCode, code) << key;
   }
   // Without a keyer the keypad types.
-  station::KeyerPortChoice = 0;
-  ActionCode = 7;
+  station::devices.KeyerPortChoice = 0;
+  editor.ActionCode = 7;
   script->key("KP1").key("Enter");
   EXPECT_EQ(edit(""), "1");
-  EXPECT_EQ(ActionCode, 8);
+  EXPECT_EQ(editor.ActionCode, 8);
 }
 
 TEST_F(FieldEditor, KeysThatNeedALoggedQsoAreIgnoredOnAnEmptyLogbook) {
-  logbook::QsoCount = 0;
+  logbook::book.QsoCount = 0;
   for (const char* key : {"Ctrl+R", "Ctrl+W", "Ctrl+F", "Ctrl+L", "Ctrl+E"}) {
-    ActionCode = 3;
+    editor.ActionCode = 3;
     script->key(key).key("Enter");
     edit("");
-    EXPECT_EQ(ActionCode, 4) << key;
+    EXPECT_EQ(editor.ActionCode, 4) << key;
   }
 }
 
 TEST_F(FieldEditor, CtrlMAndCtrlHAreEnterAndBackspaceOffTheLoggingScreen) {
-  ScreenState = SCREEN_NOTEPAD_EDIT;
-  ActionCode = 2;
+  loop.ScreenState = SCREEN_NOTEPAD_EDIT;
+  editor.ActionCode = 2;
   script->key("Ctrl+M");
   edit("x");
-  EXPECT_EQ(ActionCode, 3);
-  ActionCode = 2;
+  EXPECT_EQ(editor.ActionCode, 3);
+  editor.ActionCode = 2;
   script->key("End").key("Ctrl+H").key("Enter");
   EXPECT_EQ(edit("AB"), "A ");
 }
 
 TEST_F(FieldEditor, AltWithAMenuLetterAsksForTheMenuUnlessALoggedQsoIsEdited) {
   for (const char* key : {"Alt+F", "Alt+E", "Alt+O", "Alt+V", "Alt+C", "Alt+A", "Alt+S", "Alt+H"}) {
-    menuRequest = 0;
-    ActionCode = 4;
+    loop.menuRequest = 0;
+    editor.ActionCode = 4;
     script->key(key);
     edit("x");
-    EXPECT_NE(menuRequest, 0) << key;
-    EXPECT_EQ(ActionCode, 4) << key;
+    EXPECT_NE(loop.menuRequest, 0) << key;
+    EXPECT_EQ(editor.ActionCode, 4) << key;
   }
   // Editing a logged QSO: Alt-E and Alt-O fall through to the keys of their numbers.
-  screenLinks.editByNumber = [] { return true; };
-  menuRequest = 0;
-  ActionCode = 4;
+  qsoEdit.editByNumber = -1;
+  loop.menuRequest = 0;
+  editor.ActionCode = 4;
   script->key("Alt+E");
   edit("x");
-  EXPECT_EQ(ActionCode, 4 + 8400);
-  ActionCode = 4;
+  EXPECT_EQ(editor.ActionCode, 4 + 8400);
+  editor.ActionCode = 4;
   script->key("Alt+O").key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "      ");  // cut
-  EXPECT_EQ(menuRequest, 0);
+  EXPECT_EQ(loop.menuRequest, 0);
 }
 
 TEST_F(FieldEditor, ContestModeLeavesOnOtherAltKeys) {
-  contestMode = -1;
-  ActionCode = 6;
+  loop.contestMode = -1;
+  editor.ActionCode = 6;
   script->key("Alt+Q");
   edit("x");
-  EXPECT_EQ(ActionCode, 6);
+  EXPECT_EQ(editor.ActionCode, 6);
   script->key("Alt+1");
   edit("x");
-  EXPECT_EQ(ActionCode, 5001);
+  EXPECT_EQ(editor.ActionCode, 5001);
 }
 
 TEST_F(FieldEditor, InsertAndOverwrite) {
-  ActionCode = 1;
+  editor.ActionCode = 1;
   script->keys("X").key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "XL1ABC");
   script->key("Ins").keys("X").key("Enter");
   EXPECT_EQ(edit("DL1ABC      "), "XDL1ABC");
-  EXPECT_TRUE(insertMode);  // kept for the next field
+  EXPECT_TRUE(editor.insertMode);  // kept for the next field
   script->key("End").keys("/P").key("Enter");
   EXPECT_EQ(edit("DL1ABC      "), "DL1ABC/P");
   script->key("Ins").key("Right").key("Right").keys("Z").key("Enter");
@@ -161,7 +163,7 @@ TEST_F(FieldEditor, InsertAndOverwrite) {
 }
 
 TEST_F(FieldEditor, FirstKeyReplacesTheWholeLineWhenEraseWholeLineIsOn) {
-  keyboardAction = -1;
+  settings.keyboardAction = -1;
   script->keys("K").key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "K     ");
   script->key("Home").keys("K").key("Enter");
@@ -169,10 +171,10 @@ TEST_F(FieldEditor, FirstKeyReplacesTheWholeLineWhenEraseWholeLineIsOn) {
   script->key("Right").key("Left").keys("K").key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "KL1ABC");
   // Insert as the first key forces overwrite mode and keeps the text.
-  insertMode = true;
+  editor.insertMode = true;
   script->key("Ins").keys("K").key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "KL1ABC");
-  EXPECT_FALSE(insertMode);
+  EXPECT_FALSE(editor.insertMode);
   // Leaving the field at once keeps the text.
   script->key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "DL1ABC");
@@ -184,26 +186,26 @@ TEST_F(FieldEditor, FirstKeyReplacesTheWholeLineWhenEraseWholeLineIsOn) {
 }
 
 TEST_F(FieldEditor, TypingPastTheFieldShowsTheOverflowMarker) {
-  editHighlight = true;
+  editor.editHighlight = true;
   script->keys("DL1ABCDEFGHIJ");
   script->then([&] {
     EXPECT_EQ(shown(5, 10, 13), "DL1ABCDEFGHI\x11");
-    EXPECT_EQ(con->shownAttr(5, 10), editColor);
+    EXPECT_EQ(con->shownAttr(5, 10), colours.editColor);
   });
   script->key("Enter");
   EXPECT_EQ(edit(std::string(12, ' ')), "DL1ABCDEFGHI");
   EXPECT_EQ(shown(5, 10, 13), "DL1ABCDEFGHI ");
-  EXPECT_EQ(con->shownAttr(5, 10), mainColor);
+  EXPECT_EQ(con->shownAttr(5, 10), colours.mainColor);
 
   // Inserting into a full field keeps the field as it is and shows the marker.
-  insertMode = true;
+  editor.insertMode = true;
   script->key("Home").keys("X");
   script->then([&] { EXPECT_EQ(shown(5, 10, 7), "DL1ABC\x11"); });
   script->key("Enter");
   EXPECT_EQ(edit("DL1ABC"), "DL1ABC");
   script->key("Home").keys("X").key("Enter");
   EXPECT_EQ(edit("DL1AB "), "XDL1AB");
-  insertMode = false;
+  editor.insertMode = false;
 
   // An empty text takes up to 79 characters; so does a longer one.
   script->keys(std::string(85, 'a')).key("Enter");
@@ -213,11 +215,11 @@ TEST_F(FieldEditor, TypingPastTheFieldShowsTheOverflowMarker) {
 }
 
 TEST_F(FieldEditor, AWholeLineFieldEndsWhenTypingPassesItsEnd) {
-  editWholeLine = true;
-  ActionCode = 3;
+  editor.editWholeLine = true;
+  editor.ActionCode = 3;
   script->keys(std::string(80, 'n'));
   EXPECT_EQ(edit(""), std::string(79, 'n'));
-  EXPECT_EQ(ActionCode, 4);
+  EXPECT_EQ(editor.ActionCode, 4);
 }
 
 struct MaskCase {
@@ -244,46 +246,46 @@ TEST_F(FieldEditor, DateTimeAndIotaMasks) {
       {"iota typed with dash", false, false, true, "", "", "EU-123", "EU-123"},
   };
   for (const MaskCase& c : cases) {
-    editDateMask = c.date;
-    editTimeMask = c.time;
-    editIotaMask = c.iota;
-    DateFormatName = c.format;
+    editor.editDateMask = c.date;
+    editor.editTimeMask = c.time;
+    editor.editIotaMask = c.iota;
+    settings.DateFormatName = c.format;
     script->keys(c.keys).key("Enter");
     EXPECT_EQ(RTRIM(edit(c.before)), c.after) << c.name;
-    EXPECT_FALSE(editDateMask || editTimeMask || editIotaMask) << c.name;
+    EXPECT_FALSE(editor.editDateMask || editor.editTimeMask || editor.editIotaMask) << c.name;
   }
   // The cursor steps over the separators in both directions.
-  editTimeMask = true;
+  editor.editTimeMask = true;
   script->key("Right").key("Right").keys("7").key("Left").key("Left").keys("0").key("Enter");
   EXPECT_EQ(edit("12:34:56"), "10:74:56");
   // Del in a date or time field leaves it as it was and asks to be entered again.
-  editTimeMask = true;
-  ActionCode = 19;
+  editor.editTimeMask = true;
+  editor.ActionCode = 19;
   script->key("Del");
   EXPECT_EQ(edit("12:34:56"), "12:34:56");
-  EXPECT_EQ(ActionCode, 19);
+  EXPECT_EQ(editor.ActionCode, 19);
 }
 
 TEST_F(FieldEditor, Capitalisation) {
   const std::pair<int, const char*> modes[] = {{0, "john smith"}, {1, "John Smith"}, {2, "JOHN SMITH"}, {3, "John smith"}};
   for (const auto& [mode, expected] : modes) {
-    capitalizeMode = static_cast<std::int16_t>(mode);
+    settings.capitalizeMode = static_cast<std::int16_t>(mode);
     script->keys("john smith").key("Enter");
     EXPECT_EQ(edit(""), expected) << mode;
   }
-  capitalizeMode = 0;
-  editUpperCase = true;
+  settings.capitalizeMode = 0;
+  editor.editUpperCase = true;
   script->keys("dl1abc").key("Enter");
   EXPECT_EQ(edit(""), "DL1ABC");
-  EXPECT_FALSE(editUpperCase);
+  EXPECT_FALSE(editor.editUpperCase);
 }
 
 TEST_F(FieldEditor, LeftAndBackspaceAtTheStartLeaveTheField) {
   for (const char* key : {"Left", "Backspace"}) {
-    ActionCode = 9;
+    editor.ActionCode = 9;
     script->key(key);
     EXPECT_EQ(edit("599"), "599");
-    EXPECT_EQ(ActionCode, 9) << key;
+    EXPECT_EQ(editor.ActionCode, 9) << key;
   }
   script->key("End").key("Backspace").key("Home").key("Del").key("Enter");
   EXPECT_EQ(edit("5991"), "99  ");
@@ -305,14 +307,14 @@ TEST_F(FieldEditor, PasteTakesTheFirstLineWhateverTheLineEndsAndBlanksControls) 
     ASSERT_EQ(TEXTTOCLIPBOARD(c.clip), 1);
     script->key("Ctrl+V").key("Enter");
     EXPECT_EQ(edit(""), c.pasted) << c.clip;
-    EXPECT_EQ(pasteRemainder, std::string(c.rest)) << c.clip;
-    EXPECT_FALSE(pasteContinues);
+    EXPECT_EQ(editor.pasteRemainder, std::string(c.rest)) << c.clip;
+    EXPECT_FALSE(editor.pasteContinues);
   }
   // Overwrite replaces as many characters and puts the cursor first; insert moves it on.
   TEXTTOCLIPBOARD("XY");
   script->key("Shift+Ins").keys("Z").key("Enter");
   EXPECT_EQ(edit("ABCDE"), "ZYCDE");
-  insertMode = true;
+  editor.insertMode = true;
   script->key("Right").key("Shift+Ins").keys("Z").key("Enter");
   EXPECT_EQ(edit("ABCDE     "), "AXZYBCDE");
   // An empty clipboard leaves the field alone.
@@ -322,25 +324,25 @@ TEST_F(FieldEditor, PasteTakesTheFirstLineWhateverTheLineEndsAndBlanksControls) 
 }
 
 TEST_F(FieldEditor, APasteOfSeveralLinesGoesOnInTheNextFieldsOfABlock) {
-  lineBlock = LineBlock{};
+  editor.lineBlock = LineBlock{};
   TEXTTOCLIPBOARD("line one\nline two\nline three");
   std::vector<std::string> lines(4);
-  ActionCode = 1;
+  editor.ActionCode = 1;
   script->key("Ctrl+V");
   EDITFIELD(29, 1, lines[0]);
-  EXPECT_EQ(ActionCode, 2);
-  EXPECT_TRUE(pendingPaste);
+  EXPECT_EQ(editor.ActionCode, 2);
+  EXPECT_TRUE(editor.pendingPaste);
   EDITFIELD(30, 1, lines[1]);
-  EXPECT_EQ(ActionCode, 3);
+  EXPECT_EQ(editor.ActionCode, 3);
   // The last line stays in its field and editing goes on there.
   script->keys("!").key("Enter");
   EDITFIELD(31, 1, lines[2]);
   EXPECT_EQ(lines[0], "line one");
   EXPECT_EQ(lines[1], "line two");
   EXPECT_EQ(lines[2], "!ine three");
-  EXPECT_FALSE(pasteContinues);
-  EXPECT_FALSE(pendingPaste);
-  EXPECT_EQ(ActionCode, 4);
+  EXPECT_FALSE(editor.pasteContinues);
+  EXPECT_FALSE(editor.pendingPaste);
+  EXPECT_EQ(editor.ActionCode, 4);
 }
 
 TEST_F(FieldEditor, CopyAndCut) {
@@ -356,16 +358,16 @@ TEST_F(FieldEditor, CopyAndCut) {
   EXPECT_EQ(clip, "W1AW");
 
   // The Edit menu's requests act before the first key.
-  pendingCopy = true;
+  editor.pendingCopy = true;
   script->key("Enter");
   edit("G4XYZ");
   TEXTFROMCLIPBOARD(clip);
   EXPECT_EQ(clip, "G4XYZ");
-  EXPECT_FALSE(pendingCopy);
+  EXPECT_FALSE(editor.pendingCopy);
 
   // In a block the whole block is copied and cleared.
   bool cleared = false;
-  lineBlock = LineBlock{[] { return std::string("one\r\ntwo\r\n"); }, [&] { cleared = true; }, 0, false};
+  editor.lineBlock = LineBlock{[] { return std::string("one\r\ntwo\r\n"); }, [&] { cleared = true; }, 0, false};
   script->key("Ctrl+X").key("Enter");
   edit("one");
   TEXTFROMCLIPBOARD(clip);
@@ -374,41 +376,41 @@ TEST_F(FieldEditor, CopyAndCut) {
 }
 
 TEST_F(FieldEditor, APressReturnsAtOnceAndTheReleaseIsReadInTheNextCall) {
-  ActionCode = 1;
+  editor.ActionCode = 1;
   script->mouse({8, 10, console::MouseAction::Press, console::BUTTON_LEFT, 0});
   edit("x");
-  EXPECT_TRUE(mouseButtonDown);
-  EXPECT_EQ(ActionCode, 1);
+  EXPECT_TRUE(editor.mouseButtonDown);
+  EXPECT_EQ(editor.ActionCode, 1);
   script->mouse({8, 10, console::MouseAction::Release, console::BUTTON_LEFT, 0});
   edit("x");
-  EXPECT_FALSE(mouseButtonDown);
-  EXPECT_EQ(ActionCode, 5);  // row 8, column 10: the CITY field
+  EXPECT_FALSE(editor.mouseButtonDown);
+  EXPECT_EQ(editor.ActionCode, 5);  // row 8, column 10: the CITY field
 }
 
 TEST_F(FieldEditor, ThePointerOnTheMenuBarAsksForTheMenu) {
-  BUILDMENUS();
+  program::BUILDMENUS();
   drawMenuBar();
-  ActionCode = 4;
+  editor.ActionCode = 4;
   script->mouse({1, 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
   edit("x");
-  EXPECT_EQ(ScreenState, SCREEN_MENU);
-  EXPECT_NE(menuRequest, 0);
-  EXPECT_EQ(ActionCode, 4);
+  EXPECT_EQ(loop.ScreenState, SCREEN_MENU);
+  EXPECT_NE(loop.menuRequest, 0);
+  EXPECT_EQ(editor.ActionCode, 4);
 }
 
 TEST_F(FieldEditor, ARightClickOnAQslFieldOffersTheQslLetters) {
-  ActionCode = 13;
+  editor.ActionCode = 13;
   script->mouse({18, 12, console::MouseAction::Release, console::BUTTON_RIGHT, 0}).keys("B").key("Enter");
   EXPECT_EQ(edit("P"), "B");
-  EXPECT_EQ(returnField, 0);
-  EXPECT_EQ(ActionCode, 14);
+  EXPECT_EQ(editor.returnField, 0);
+  EXPECT_EQ(editor.ActionCode, 14);
 }
 
 TEST_F(FieldEditor, ARightClickElsewhereOpensTheLoggingPopup) {
-  ActionCode = 3;
+  editor.ActionCode = 3;
   script->mouse({5, 15, console::MouseAction::Release, console::BUTTON_RIGHT, 0}).key("Enter");  // the first item: Save QSO
   edit("599");
-  EXPECT_EQ(ActionCode, 1903);
+  EXPECT_EQ(editor.ActionCode, 1903);
 }
 
 }  // namespace

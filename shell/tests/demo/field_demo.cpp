@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
   con.clear(7);
   con.write(2, 2, "CALLSIGN \x10", 31);
   std::string text = "DL1ABC      ";
-  shell::ScreenState = shell::SCREEN_LOGGING;
-  shell::editHighlight = true;
-  shell::ActionCode = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::editor.editHighlight = true;
+  shell::editor.ActionCode = 1;
   shell::EDITFIELD(2, 12, text);
-  con.write(4, 2, "RESULT=[" + text + "] ACTION=" + std::to_string(shell::ActionCode) + " REST=[" +
-                      shell::pasteRemainder + "]");
+  con.write(4, 2, "RESULT=[" + text + "] ACTION=" + std::to_string(shell::editor.ActionCode) + " REST=[" +
+                      shell::editor.pasteRemainder + "]");
   con.write(6, 2, "Press a key to end.");
   con.flush();
   con.wait();

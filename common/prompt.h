@@ -1,0 +1,77 @@
+// The one prompt service: every box a routine shows to tell the operator something or
+// to ask (an error, a message, a yes/no question, an input box, a choice from a list)
+// goes through it. Start-up installs the console's boxes; tests install a scripted
+// service that records what was shown and plays the answers.
+//
+// Texts are code page 850; "\n" (backslash and n) breaks a line. An input box of several
+// fields takes its prompts and start values, and gives its answer, as the fields joined
+// by NUL characters.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zol {
+
+// The answer to a yes/no question (the values the support library's GETANSWER leaves).
+enum class Answer { Cancel = -1, No = 0, Yes = 1 };
+
+// Style and icon bits of the boxes.
+namespace box {
+constexpr int OK = 0;             // one OK button
+constexpr int YES_NO_CANCEL = 3;  // a Cancel button beside Yes and No
+constexpr int YES_NO = 4;
+constexpr int ICON_STOP = 16;
+constexpr int ICON_QUESTION = 32;
+constexpr int ICON_EXCLAMATION = 48;
+constexpr int ICON_INFORMATION = 64;
+}  // namespace box
+
+class PromptService {
+ public:
+  virtual ~PromptService() = default;
+  // The error box.
+  virtual void error(const std::string& text) = 0;
+  // A message box in a style (buttons and icon bits) with a title; the button chosen.
+  virtual int message(const std::string& text, int style, const std::string& title) = 0;
+  // A yes/no question; `yesFocused` puts the focus on Yes so that Enter agrees.
+  virtual Answer ask(const std::string& question, int style, int icon, bool yesFocused) = 0;
+  // An input box with OK and CANCEL; nothing when it was cancelled.
+  virtual std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                           const std::string& start) = 0;
+  // A list to choose from: the position (1-based) of the item chosen, 0 when cancelled.
+  virtual int choose(const std::string& prompt, const std::string& title,
+                     const std::vector<std::string>& items) = 0;
+};
+
+// The service installed; until one is, a silent one that shows nothing, answers No and
+// cancels every input and choice.
+PromptService& prompts();
+// Installs a service (not owned; it must outlive its use), or the silent one for nullptr.
+void setPrompts(PromptService* service);
+
+// The calls the routines make.
+namespace prompt {
+inline void error(const std::string& text) { prompts().error(text); }
+inline int message(const std::string& text, int style = box::OK, const std::string& title = "") {
+  return prompts().message(text, style, title);
+}
+inline Answer ask(const std::string& question, int style = box::OK, int icon = box::ICON_QUESTION,
+                  bool yesFocused = false) {
+  return prompts().ask(question, style, icon, yesFocused);
+}
+inline bool yes(const std::string& question, int style = box::OK, int icon = box::ICON_QUESTION,
+                bool yesFocused = false) {
+  return ask(question, style, icon, yesFocused) == Answer::Yes;
+}
+inline std::optional<std::string> input(const std::string& title, const std::string& text,
+                                        const std::string& start = "") {
+  return prompts().input(title, text, start);
+}
+inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
+  return prompts().choose(text, title, items);
+}
+}  // namespace prompt
+
+}  // namespace zol

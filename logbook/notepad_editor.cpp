@@ -1,0 +1,115 @@
+// The notepad editor: a QSO's or a callsign's note shown or edited in a box of six
+// lines on the logging screen.
+#include <algorithm>
+#include <string>
+
+#include "common/basic.h"
+#include "common/fileio.h"
+#include "common/prompt.h"
+#include "common/qso_record.h"
+#include "common/screen.h"
+#include "logbook/logfiles.h"
+#include "logbook/notepad.h"
+#include "logbook/notes_internal.h"
+#include "logbook/state.h"
+#include "platform/files/random_file.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+
+namespace zol::logbook {
+
+namespace {
+
+void drawNote(int row, const std::string& text, bool editing) {
+  const int colour = editing ? shell::colours.boxColor : shell::colours.mainColor;
+  FILLIT(1, 80, row, row + 5, colour);
+  MHPRNTNT(text, row, 1, colour);
+}
+
+void drawEditorTitle(int row) {
+  MHPRNTNT(std::string(80, ' '), row - 2, 1, shell::colours.mainColor);
+  MHPRNTNT(std::string(80, '\xC4'), row - 1, 1, shell::colours.mainColor);
+  MHPRNTNT("\xB4 NOTEPAD ENTRY... Hit <F1> to UPDATE \xC3", row - 1, 8, shell::colours.mainColor);
+  MHPRNTNT("or <F4> to DELETE NOTEPAD \xC3", row - 1, 46, shell::colours.mainColor);
+}
+
+// One line of the note in the field editor (whole-line mode); the action code it leaves.
+int editLine(int row, int lineNumber, std::string& text) {
+  shell::editor.ActionCode = lineNumber;
+  shell::editor.editWholeLine = true;
+  shell::EDITFIELD(row, 1, text);
+  text = PADRIGHT(text, NoteRecord::LINE_WIDTH);
+  return shell::editor.ActionCode;
+}
+
+int setScreenState(int state) {
+  const int before = shell::loop.ScreenState;
+  shell::loop.ScreenState = static_cast<std::int16_t>(state);
+  return before;
+}
+
+}  // namespace
+
+void EDITNOTEPAD(int row, int showOnly) {
+  QsoRecord& screen = book.QsoBuffer[screenSlot];
+  if (screen.raw(qso::callsign) == std::string(CallIndexEntry::CALL_WIDTH, ' ')) return;
+  const bool perCallsign = notesPerCallsign();
+  std::int32_t k = 0;
+  FINDNOTEPAD(screenSlot, k);
+  book.NoteBuffer = NoteRecord();
+  book.NoteBuffer.setText(shell::settings.DefaultReports.notepad);
+  const std::int32_t rememberedCount = book.NoteCount;
+  const std::string rememberedNumber(screen.raw(qso::noteNumber));
+
+  if (k < 1 && showOnly == 0) {
+    // A new note. Per QSO it goes after the last record of the notes file, so that it
+    // never takes the place of a note some QSO still points to.
+    const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+    if (!perCallsign && notes) book.NoteCount = std::max<std::int32_t>(book.NoteCount, static_cast<std::int32_t>(notes->count()));
+    k = ++book.NoteCount;
+    if (!perCallsign) screen.set(qso::noteNumber, NUMTEXT(static_cast<std::int64_t>(k)));
+    writeNote(k, book.NoteBuffer.write());
+  }
+
+  const bool valid = k >= 1 && k < book.QsoCount + 1500;
+  std::string stored;
+  const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+  if (valid && notes && notes->read(k, stored)) book.NoteBuffer = NoteRecord::read(stored);
+  drawNote(row, std::string(book.NoteBuffer.text()), showOnly == 0);
+  if (showOnly != 0) return;
+
+  const int savedState = setScreenState(shell::SCREEN_NOTEPAD_EDIT);
+  drawEditorTitle(row);
+  int line = 1;
+  for (;;) {
+    std::string text(book.NoteBuffer.line(static_cast<std::size_t>(line)));
+    const int code = editLine(row + line - 1, line, text);
+    book.NoteBuffer.setLine(static_cast<std::size_t>(line), text);
+    if (code > 9000) {
+      book.NoteCount = rememberedCount;
+      if (!perCallsign) screen.set(qso::noteNumber, rememberedNumber);
+      shell::loop.cancelFlag = -1;
+      break;
+    }
+    if (code >= 1901) {
+      if (valid && (!perCallsign || writeCallNoteEntry(k, {std::string(screen.raw(qso::callsign))})) &&
+          writeNote(k, book.NoteBuffer.write()))
+        OPENLOGBOOK();
+      break;
+    }
+    if (code >= 1601) {
+      if (prompt::ask("DELETE NOTEPAD", box::OK, 0) == Answer::Yes) {
+        DELETENOTEPAD();
+        break;
+      }
+      line = 1;
+      continue;
+    }
+    line = code > 6 ? 1 : code < 1 ? 6 : code;
+  }
+  shell::editor.ActionCode = 1;
+  closeCallNotes();
+  setScreenState(savedState);
+}
+
+}  // namespace zol::logbook

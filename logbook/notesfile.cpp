@@ -1,0 +1,258 @@
+// The notes file of a logbook: finding, writing and deleting a QSO's or a callsign's
+// note, and the crash-safe compaction of the notes file through its journal.
+#include "logbook/notepad.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/fileio.h"
+#include "common/qso_record.h"
+#include "common/prompt.h"
+#include "logbook/logfiles.h"
+#include "logbook/notes_internal.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+
+namespace zol::logbook {
+
+namespace {
+
+std::string callNoteIndexPath() { return book.LogFolder + "CALLNOTE.DAT"; }
+
+}  // namespace
+
+bool writeCallNoteEntry(std::int32_t k, const CallNoteEntry& entry) {
+  fs::RandomFile* dat = book.CallNoteFile ? RANDOMFILE(book.CallNoteFile) : nullptr;
+  if (!dat || !dat->write(k, entry.write()) || !dat->flush()) {
+    prompt::error("Could not write " + callNoteIndexPath() + (dat ? "\\n" + dat->lastError() : std::string()));
+    return false;
+  }
+  return true;
+}
+
+bool writeNote(std::int32_t k, const std::string& bytes) {
+  fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+  if (!notes || !notes->write(k, bytes) || !notes->flush()) {
+    prompt::error("Could not write " + notesFilePath() + (notes ? "\\n" + notes->lastError() : std::string()));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A note is kept when something but blanks and control characters is left in it.
+bool noteHasText(std::string_view note) {
+  return std::any_of(note.begin(), note.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+}
+
+// ---- The compaction journal ---------------------------------------------------------
+// A compaction changes two files, the logbook's note numbers and the notes file. It
+// first writes everything it will do into a journal beside the logbook (one crash-safe
+// write), then changes the QSOs, then replaces the notes file, then removes the journal.
+// A journal found when the logbook is opened is carried out again; each step can run
+// twice without harm.
+
+constexpr std::string_view JOURNAL_MAGIC = "WIN-ZOL NOTE COMPACTION";
+constexpr std::size_t RECORD_ID_WIDTH = 32;  // date, times and callsign of the QSO
+
+struct Renumbering {
+  std::int64_t record = 0;
+  std::string id;        // the record's first RECORD_ID_WIDTH bytes
+  std::string oldField;  // noteNumber as it was (6 bytes)
+  std::string newField;  // noteNumber as it becomes (6 bytes)
+};
+
+struct Journal {
+  std::vector<Renumbering> renumberings;
+  std::string notes;  // the new notes file
+};
+
+std::string journalPath() { return book.LogFolder + book.LogName + ".N_J"; }
+
+std::string encode(const Journal& j) {
+  std::string out(JOURNAL_MAGIC);
+  out += "\r\n" + std::to_string(j.renumberings.size()) + " " + std::to_string(j.notes.size()) + "\r\n";
+  for (const auto& r : j.renumberings)
+    out += PADLEFT(std::to_string(r.record), 10) + r.id + r.oldField + r.newField + "\r\n";
+  out += j.notes;
+  return out;
+}
+
+bool decode(const std::string& text, Journal& j) {
+  std::size_t at = text.find("\r\n");
+  if (at == std::string::npos || text.compare(0, at, JOURNAL_MAGIC) != 0) return false;
+  std::size_t end = text.find("\r\n", at + 2);
+  if (end == std::string::npos) return false;
+  const std::string counts = text.substr(at + 2, end - at - 2);
+  const std::size_t space = counts.find(' ');
+  if (space == std::string::npos) return false;
+  const auto entries = static_cast<std::size_t>(VAL(counts.substr(0, space)));
+  const auto noteBytes = static_cast<std::size_t>(VAL(counts.substr(space + 1)));
+  constexpr std::size_t ENTRY = 10 + RECORD_ID_WIDTH + 6 + 6 + 2;
+  at = end + 2;
+  if (text.size() != at + entries * ENTRY + noteBytes || noteBytes % NoteRecord::SIZE != 0) return false;
+  j.renumberings.clear();
+  for (std::size_t e = 0; e < entries; ++e, at += ENTRY) {
+    Renumbering r;
+    r.record = static_cast<std::int64_t>(VAL(text.substr(at, 10)));
+    r.id = text.substr(at + 10, RECORD_ID_WIDTH);
+    r.oldField = text.substr(at + 10 + RECORD_ID_WIDTH, 6);
+    r.newField = text.substr(at + 16 + RECORD_ID_WIDTH, 6);
+    j.renumberings.push_back(std::move(r));
+  }
+  j.notes = text.substr(at);
+  return true;
+}
+
+void checkpoint(int step) {
+  if (noteCompactionCheckpoint) noteCompactionCheckpoint(step);
+}
+
+// Carries a journal out. False, with the journal kept, when a file could not be written.
+bool carryOut(const Journal& j) {
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (!log) return false;
+  std::string image;
+  for (const auto& r : j.renumberings) {
+    if (!log->read(r.record, image)) continue;
+    QsoRecord rec = QsoRecord::read(image);
+    if (image.compare(0, RECORD_ID_WIDTH, r.id) != 0 || rec.raw(qso::noteNumber) != r.oldField) continue;
+    rec.set(qso::noteNumber, r.newField);
+    if (!log->write(r.record, rec.write())) return false;
+  }
+  if (!log->flush()) return false;
+  checkpoint(2);
+  const std::string notes = notesFilePath();
+  CLOSEFILE(NOTES_FILE);
+  const bool replaced = fs::writeAtomic(notes, j.notes);
+  OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true);
+  if (!replaced) return false;
+  checkpoint(3);
+  return fs::removeFile(journalPath());
+}
+
+}  // namespace
+
+bool notesPerCallsign() { return shell::settings.NotepadPerCallsign != 0; }
+
+std::string notesFilePath() {
+  return notesPerCallsign() ? book.LogFolder + "CALLNOTE.NOT" : book.LogFolder + book.LogName + ".NOT";
+}
+
+void closeCallNotes() {
+  if (book.CallNoteFile) CLOSEFILE(book.CallNoteFile);
+  book.CallNoteFile = 0;
+}
+
+void FINDNOTEPAD(int slot, std::int32_t& number) {
+  const QsoRecord& rec = book.QsoBuffer[static_cast<std::size_t>(slot)];
+  number = 0;
+  if (!notesPerCallsign()) {
+    number = rec.noteRecordNumber();
+    return;
+  }
+  closeCallNotes();
+  const int fileNumber = FREEFILE();
+  if (fileNumber == 0 || !OPENRANDOM(fileNumber, callNoteIndexPath(), CallNoteEntry::SIZE, true)) return;
+  book.CallNoteFile = fileNumber;
+  const fs::RandomFile& dat = *RANDOMFILE(fileNumber);
+  book.NoteCount = static_cast<std::int32_t>(dat.count());
+  std::string all;
+  if (book.NoteCount <= 0 || !dat.readBytes(1, static_cast<std::size_t>(book.NoteCount) * CallNoteEntry::SIZE, all)) return;
+  const std::string_view call = rec.raw(qso::callsign);
+  for (std::int32_t k = 1; k <= book.NoteCount; ++k) {
+    const std::size_t at = static_cast<std::size_t>(k - 1) * CallNoteEntry::SIZE;
+    if (at + CallNoteEntry::SIZE > all.size()) break;
+    if (CallNoteEntry::read(std::string_view(all).substr(at, CallNoteEntry::SIZE)).callsign == call) {
+      number = k;
+      return;
+    }
+  }
+}
+
+void DELETENOTEPAD(NoteDeletion why) {
+  QsoRecord& screen = book.QsoBuffer[screenSlot];
+  if (notesPerCallsign()) {
+    // The note belongs to the callsign, in every logbook of the folder: taking one QSO
+    // out of a logbook leaves it where it is.
+    if (why == NoteDeletion::Qso) return;
+    std::int32_t k = 0;
+    FINDNOTEPAD(screenSlot, k);
+    if (k > 0) writeCallNoteEntry(k, CallNoteEntry::deleted());
+    closeCallNotes();
+    return;
+  }
+  const std::int32_t k = screen.noteRecordNumber();
+  if (k <= 0) return;
+  if (writeNote(k, std::string(NoteRecord::SIZE, ' '))) screen.set(qso::noteNumber, "0");
+}
+
+void COMPACTNOTEPAD() {
+  if (notesPerCallsign()) return;
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+  if (!log) return;
+  std::string oldNotes;
+  const std::int64_t oldCount = notes ? notes->count() : 0;
+  if (oldCount > 0) notes->readBytes(1, static_cast<std::size_t>(oldCount) * NoteRecord::SIZE, oldNotes);
+
+  Journal journal;
+  std::int32_t m = 0;
+  std::string block;
+  for (std::int64_t i = 1; i <= book.QsoCount;) {
+    const std::int64_t want = std::min<std::int64_t>(16384, book.QsoCount - i + 1);
+    if (!log->readBytes((i - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1,
+                        static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
+        block.size() < QsoRecord::SIZE)
+      break;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
+      const std::string_view image(block.data() + at, QsoRecord::SIZE);
+      const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
+      if (field.find_first_not_of(' ') == std::string_view::npos) continue;
+      const std::int32_t k = QsoRecord::read(image).noteRecordNumber();
+      if (k <= 0) continue;
+      const std::size_t offset = static_cast<std::size_t>(k - 1) * NoteRecord::SIZE;
+      const std::string_view note =
+          offset + NoteRecord::SIZE <= oldNotes.size() ? std::string_view(oldNotes).substr(offset, NoteRecord::SIZE)
+                                                       : std::string_view();
+      std::string newField = "0";
+      if (noteHasText(note)) {
+        newField = NUMTEXT(static_cast<std::int64_t>(++m));
+        journal.notes += note;
+      }
+      newField = PADRIGHT(newField, 6);
+      if (field != newField)
+        journal.renumberings.push_back(
+            {i, std::string(image.substr(0, RECORD_ID_WIDTH)), std::string(field), newField});
+    }
+  }
+  if (journal.renumberings.empty() && journal.notes.size() == oldNotes.size()) {  // already compact
+    book.NoteCount = m;
+    return;
+  }
+  std::string error;
+  const bool journalWritten = fs::writeAtomic(journalPath(), encode(journal), &error);
+  if (journalWritten) checkpoint(1);
+  if (!journalWritten || !carryOut(journal)) {
+    // The notes stay as they were; new notes go after the last one.
+    book.NoteCount = std::max<std::int32_t>(book.NoteCount, static_cast<std::int32_t>(oldCount));
+    prompt::error("Could not rewrite the notepad file " + notesFilePath() + (error.empty() ? "" : "\\n" + error));
+    return;
+  }
+  book.NoteCount = m;
+}
+
+void finishNoteCompaction() {
+  if (notesPerCallsign() || !fs::isFile(journalPath())) return;
+  std::string text;
+  Journal journal;
+  if (!fs::readAll(journalPath(), text) || !decode(text, journal)) return;
+  if (!carryOut(journal)) prompt::error("Could not rewrite the notepad file " + notesFilePath());
+}
+
+}  // namespace zol::logbook

@@ -1,0 +1,54 @@
+#include "logscreen/entryhelpers.h"
+
+#include "common/basic.h"
+#include "common/screen.h"
+#include "contest/state.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+#include "logscreen/state.h"
+
+namespace zol::logscreen {
+
+namespace {
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+}  // namespace
+
+void PUTMODE(std::string& mode) {
+  const std::string padded = mode + "     ";
+  screenQso().set(qso::mode, padded.substr(0, 4));
+  screenQso().set(qso::modeExt, padded.substr(4, 1));
+}
+
+void DEFAULTREPORTS(int force) {
+  if (!TRIM(contest::definition.DefaultSentExchange).empty() && shell::loop.contestMode) return;
+  if (shell::loop.ScreenState == shell::SCREEN_EDIT_QSO) return;
+  logscreen::screen.DefaultReportsPreviousMode = logscreen::screen.DefaultReportsMode;
+  logscreen::screen.DefaultReportsMode = RTRIM(screenQso().raw(qso::mode));
+  if (logscreen::screen.DefaultReportsMode == logscreen::screen.DefaultReportsPreviousMode && !force) return;
+  const std::string& mode = logscreen::screen.DefaultReportsMode;
+  std::string report;
+  if (mode.find("SK") != std::string::npos || mode == "CW" || mode == "RTTY") {
+    report = shell::settings.DefaultReports.sentDigi;
+  } else if (!mode.empty() && mode.size() < 4) {
+    report = shell::settings.DefaultReports.sentPhone;
+  }
+  if (!report.empty()) {
+    if (!logscreen::screen.SentReportTyped) screenQso().set(qso::reportSent, report);
+    if (!logscreen::screen.RcvdReportTyped) screenQso().set(qso::reportRcvd, report);
+  }
+  if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
+  const int rcvdRow = contest::definition.RcvdExchangeFirst && shell::loop.contestMode ? 4 : 5;
+  const int sentRow = shell::loop.contestMode ? 7 : 4;
+  MHPRNTNT(std::string(screenQso().raw(qso::reportRcvd)), rcvdRow, 15, 0);
+  MHPRNTNT(std::string(screenQso().raw(qso::reportSent)), sentRow, 15, 0);
+}
+
+void CLEARLOOKUPFIELDS() {
+  for (auto field : {qso::name, qso::qth, qso::state, qso::country, qso::county, qso::grid, qso::dxccPrefix,
+                     qso::iota, qso::wpxPrefix, qso::cqZone, qso::tenTen, qso::qslVia})
+    screenQso().clear(field);
+  logbook::found.LastGrid.clear();
+  logbook::found.PrefixRecordBuffer.set(prefixlib::cqZone, "");
+}
+
+}  // namespace zol::logscreen

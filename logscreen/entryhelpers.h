@@ -1,0 +1,23 @@
+// Small operations on the QSO being entered (QsoBuffer slot 2) that the logging screen,
+// the settings loader and the background tick share.
+#pragma once
+
+#include <string>
+
+namespace zol::logscreen {
+
+// Stores a mode text: its first 4 characters as the mode, the 5th as modeExt.
+void PUTMODE(std::string& mode);
+// Puts the default sent and received reports of the screen QSO's mode in place (a
+// report the operator typed is left alone) and shows them on the logging screen. Without
+// `force` nothing happens while the mode is the one seen last.
+void DEFAULTREPORTS(int force);
+// Blanks the fields of the screen QSO that a callsign look-up fills.
+void CLEARLOOKUPFIELDS();
+// The one-letter QSL flags (nonzero selector: QSL SENT at (18, 12), else QSL RCVD at
+// (18, 26)) and LoTW flags (LoTW SENT at (19, 13), LoTW RCVD at (19, 27); anything but
+// "Y" or "N" becomes "N"; LoTW RCVD "Y" also makes LoTW SENT "Y").
+void EDITQSLFLAG(int selector);
+void EDITLOTWFLAG(int selector);
+
+}  // namespace zol::logscreen

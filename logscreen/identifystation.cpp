@@ -1,0 +1,264 @@
+#include "logscreen/identifystation.h"
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/files.h"
+#include "common/location.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "contest/state.h"
+#include "logbook/identify.h"
+#include "logbook/prefixlib.h"
+#include "logbook/state.h"
+#include "logbook/states.h"
+#include "lookup/state.h"
+#include "shell/state.h"
+
+namespace zol::logscreen {
+
+namespace {
+
+namespace pl = prefixlib;
+using logbook::book;
+using logbook::found;
+
+bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// Distance and heading to a record's position; a deleted entity's record holds dates
+// where the position would be, so its position is unknown.
+void distanceToRecord(const PrefixLibRecord& rec) {
+  if (rec.isDeleted() || rec.get(pl::latitude).empty() || rec.get(pl::longitude).empty()) {
+    found.TargetLatitude.clear();
+    found.TargetLongitude.clear();
+    logbook::DISTANCEUNKNOWN();
+    return;
+  }
+  logbook::DISTANCEHEADING(static_cast<float>(VAL(rec.raw(pl::latitude))),
+                           static_cast<float>(VAL(rec.raw(pl::longitude))));
+  found.TargetLatitude = std::string(rec.raw(pl::latitude));
+  found.TargetLongitude = std::string(rec.raw(pl::longitude));
+}
+
+// The record buffer without an entity.
+void clearEntity(PrefixLibRecord& rec) {
+  rec.set(pl::entityKey, "");
+  rec.set(pl::countryName, "");
+  rec.set(pl::zoneField58, "");
+}
+
+void identifySpot(const std::string& c) {
+  logbook::IdentifyRules rules;
+  rules.skipDeleted = true;
+  rules.firstRecord = !found.FillEmptyFields;
+  rules.date = std::string(book.QsoBuffer[logbook::screenSlot].raw(qso::qsoDate));
+  const logbook::Identification id = logbook::identifyCall(c, rules);
+  if (!id.identified) {
+    found.SpotEntityKey.clear();
+    found.SpotCountry.clear();
+    return;
+  }
+  found.PrefixRecordBuffer = id.record;
+  if (id.wholeCall) found.CurrentCountry = id.country;
+  found.SpotEntityKey = id.spotEntityKey;
+  found.SpotCountry = id.record.get(pl::countryName);
+  found.SpotCall = id.portable ? id.workCall : c;
+}
+
+}  // namespace
+
+void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
+  const bool normal = mode == IDENTIFY_NORMAL;
+  const bool fillMode = found.FillEmptyFields;
+  QsoRecord& q = book.QsoBuffer[logbook::screenSlot];
+  const std::int32_t savedOwner = shell::loop.ScreenBusy;
+
+  auto finish = [&]() {
+    shell::loop.ScreenBusy = savedOwner;
+    if (normal) found.ZoneText = std::string(found.PrefixRecordBuffer.raw(pl::zoneField58));
+    if (found.ChoiceBoxShown) {
+      ConsoleToForeGround(1);
+      ConsoleTopMost(1);
+      ConsoleTopMost(0);
+      found.ChoiceBoxShown = false;
+    }
+    found.WorkedBeforePasted = false;
+    found.ReidentifyRequested = false;
+  };
+
+  // The worked-before check pasted a prior QSO: nothing to identify.
+  if (normal && !found.ReidentifyRequested && found.WorkedBeforePasted) {
+    if (found.ChoiceBoxShown) found.ChoiceBoxShown = false;
+    found.WorkedBeforePasted = false;
+    found.ReidentifyRequested = false;
+    found.ZoneText = std::string(found.PrefixRecordBuffer.raw(pl::zoneField58));
+    return;
+  }
+
+  // The screen is ours while this runs.
+  shell::loop.ScreenBusy = -1;
+
+  // A missing library is reported (once loaded, the tables serve without the file).
+  if (logbook::library.PrefixCount == 0 && !MHFILEEXISTS(logbook::prefixLibPath())) {
+    prompt::error("FILE " + logbook::prefixLibPath() + " NOT FOUND");
+    return finish();
+  }
+  if (logbook::library.PrefixCount == 0) logbook::LOADPREFIXLIB();
+  found.CurrentCountry.clear();
+  clearEntity(found.PrefixRecordBuffer);
+
+  const std::string c = TRIM(call);
+  if (c.empty() || c == "CQ") return finish();
+  if (!normal) {
+    identifySpot(c);
+    return finish();
+  }
+
+  const bool editing = shell::qsoEdit.editingLoggedQso() || found.QuietIdentify;
+  const bool mayChange = !editing || found.ReidentifyRequested;
+  found.WpxWorkCall.clear();
+
+  const int screenState = shell::loop.ScreenState;
+  const bool screenShown = screenState == shell::SCREEN_LOGGING || screenState == shell::SCREEN_EDIT_QSO;
+  logbook::IdentifyRules rules;
+  rules.date = std::string(q.raw(qso::qsoDate));
+  rules.skipDeleted = found.SkipDeletedEntities;
+  rules.liveLogging = shell::settings.autoLogging != 0;
+  rules.firstRecord = !fillMode && (!screenShown || shell::loop.LabelPrinting != 0);
+  rules.preferredEntity = q.get(qso::dxccPrefix);
+  const logbook::Identification id = logbook::identifyCall(c, rules);
+  found.NeighbourRecordBuffer = id.neighbour;
+
+  if (id.identified) {
+    found.PrefixRecordBuffer = id.record;
+    found.CurrentCountry = id.country;
+    if (shell::settings.capitalizeMode == 2 && !id.wholeCall) found.CurrentCountry = UCASE(found.CurrentCountry);
+  }
+  // Off the logging screen only the country is wanted.
+  if (rules.firstRecord && !id.wholeCall) return finish();
+
+  // Several entities for one prefix: the operator chooses.
+  if (!fillMode && id.candidates.size() > 1 && mayChange && !found.CurrentCountry.empty()) {
+    std::vector<std::string> names;
+    for (std::int32_t j : id.candidates) names.push_back(std::string(logbook::prefixRecord(j).raw(pl::countryName)));
+    const int position = prompt::choose("Choose the correct DXCC Entity:", "Multiple DXCC Choices", names);
+    found.ChoiceBoxShown = true;
+    if (position < 1 || position > static_cast<int>(id.candidates.size())) {
+      if (found.ReidentifyRequested) {
+        found.ReidentifyRequested = false;
+        const QsoRecord& stored = book.QsoBuffer[logbook::fileSlot];
+        q.set(qso::dxccPrefix, stored.raw(qso::dxccPrefix));
+        q.set(qso::country, stored.raw(qso::country));
+        q.set(qso::wpxPrefix, stored.raw(qso::wpxPrefix));
+        return finish();
+      }
+      found.PrefixRecordBuffer.set(pl::countryName, "");
+      found.PrefixRecordBuffer.set(pl::entityKey, "");
+      found.CurrentCountry.clear();
+    } else {
+      found.PrefixRecordBuffer = logbook::prefixRecord(id.candidates[static_cast<std::size_t>(position - 1)]);
+      found.CurrentCountry = RTRIM(found.PrefixRecordBuffer.raw(pl::countryName));
+    }
+  }
+
+  // Distance and heading.
+  if (!fillMode) {
+    found.WorkedBeforePasted = false;
+    if (id.identified && !TRIM(found.PrefixRecordBuffer.raw(pl::countryName)).empty()) {
+      distanceToRecord(found.PrefixRecordBuffer);
+    } else {
+      found.TargetLatitude.clear();
+      found.TargetLongitude.clear();
+      logbook::DISTANCEUNKNOWN();
+    }
+  }
+
+  std::string key = found.PrefixRecordBuffer.get(pl::entityKey);
+  if (startsWith(key, "*")) key.erase(0, 1);
+  found.PrefixRecordBuffer.set(pl::entityKey, key);
+  const std::string entityKey = found.PrefixRecordBuffer.get(pl::entityKey);
+
+  // The entity fields of the QSO.
+  if (!startsWith(found.PrefixRecordBuffer.raw(pl::countryName), "NOT ") && !found.CurrentCountry.empty() &&
+      mayChange) {
+    if (q.get(qso::country) != RTRIM(found.CurrentCountry) || q.get(qso::dxccPrefix) != entityKey) {
+      q.set(qso::country, found.CurrentCountry);
+      q.set(qso::dxccPrefix, entityKey);
+    }
+    if (q.get(qso::cqZone).empty()) {
+      const std::string zone = logbook::zoneOfRecord(found.PrefixRecordBuffer);
+      const bool several = zone.find('/') != std::string::npos || zone.find('-') != std::string::npos;
+      q.set(qso::cqZone, several ? "" : LEFT(zone, 2));
+    }
+  }
+
+  // WPX prefix.
+  std::string wpx;
+  if ((!fillMode || q.get(qso::wpxPrefix).empty()) && mayChange) {
+    found.WpxWorkCall = id.workCall;
+    wpx = GETWPX(found.WpxWorkCall);
+    q.set(qso::wpxPrefix, wpx);
+    contest::MULTKEY(logbook::screenSlot);
+  }
+
+  if (found.ReidentifyRequested) {
+    found.ReidentifyRequested = false;
+    q.set(qso::country, found.PrefixRecordBuffer.raw(pl::countryName));
+    q.set(qso::dxccPrefix, entityKey);
+    q.set(qso::wpxPrefix, wpx);
+  }
+
+  found.IdentifiedFlag = TRUE_FLAG;
+  const bool mayChangeNow = !editing || found.ReidentifyRequested;
+
+  // Province.
+  if (startsWith(c, "V") && q.get(qso::state).size() < 2 && mayChangeNow) q.set(qso::state, GETPROVINCE(c));
+
+  // State.
+  if (q.get(qso::state).size() >= 2 && mayChangeNow) {
+    const std::string t = TRIM(found.CurrentCountry);
+    const std::string usa = shell::settings.UsaEntityName;
+    const bool usOrCanada = (!usa.empty() && t == usa) || IEQUALS(t, "CANADA");
+    if (t.empty() || usOrCanada) {
+      std::string name;
+      logbook::STATELOOKUP(name);
+      if (usOrCanada && name.empty()) q.set(qso::state, "");
+    }
+  } else if (contest::multipliersAreStates()) {
+    q.set(qso::state, "");
+  }
+
+  // The grid a callsign look-up found gives the position.
+  if (id.portable) {
+    lookup::callbook.LookupGrid.clear();
+  } else if (!lookup::callbook.SuppressGridPosition && !fillMode) {
+    logbook::GRIDTOLATLON(lookup::callbook.LookupGrid);
+  }
+
+  // The contest multiplier key.
+  if (contest::multipliersAreEntities()) {
+    contest::multipliers.MultKey = entityKey;
+  } else if (contest::multipliersAreItuZones()) {
+    std::string itu = found.PrefixRecordBuffer.get(pl::ituZone);
+    if (itu.find('/') != std::string::npos) {
+      itu.clear();
+    } else {
+      ZEROTRIM(itu);
+    }
+    contest::multipliers.MultKey = itu;
+  } else if (contest::multipliers.MultiplierCount > 0) {
+    contest::MULTKEY(logbook::screenSlot);
+  }
+
+  // Display.
+  if (screenShown && !shell::loop.contestMode) {
+    MHPRNTNT(std::string(q.raw(qso::state)), 9, 9, 0);
+    MHPRNTNT(std::string(q.raw(qso::country)), 10, 11, 0);
+    MHPRNTNT(std::string(q.raw(qso::wpxPrefix)), 12, 57, 0);
+    MHPRNTNT(std::string(q.raw(qso::dxccPrefix)), 14, 65, 0);
+    MHPRNTNT(std::string(q.raw(qso::cqZone)), 15, 61, 0);
+  }
+  finish();
+}
+
+}  // namespace zol::logscreen

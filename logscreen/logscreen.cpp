@@ -1,0 +1,318 @@
+#include "logscreen/identifystation.h"
+#include "logscreen/logscreen.h"
+
+#include <string>
+
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/dialogs.h"
+#include "common/ini.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/panels.h"
+#include "logbook/state.h"
+#include "logtools/logtools.h"
+#include "shell/boxes.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "logscreen/state.h"
+
+namespace zol::logscreen {
+
+using namespace zol::shell;
+
+void resetState() {
+  screen = LogScreenState{};
+  Run = LogScreenRun{};
+}
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+
+// The defaults of [Default Reports] for TRACK: the rig's name when the logbook's first
+// custom label is "RIG" and the default asks for it.
+std::string trackDefault() {
+  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
+      !loop.contestMode)
+    return LEFT(station::rig.RigName, 12);
+  return settings.DefaultReports.track;
+}
+
+void newQsoDefaults() {
+  QsoRecord& qso = screenQso();
+  logscreen::screen.stampTaken = 0;
+  logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
+  logbook::found.ReidentifyRequested = false;
+  Run.currentCall.clear();
+  CLEARLOOKUPFIELDS();
+  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
+  qso.clear(qso::callsign);
+  qso.set(qso::trackField, trackDefault());
+  qso.set(qso::qslSent, settings.DefaultReports.qslSent);
+  qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+  qso.set(qso::lotwSent, "N");
+  qso.set(qso::lotwRcvd, "N");
+  qso.set(qso::infoField, settings.DefaultReports.info);
+  qso.set(qso::noteNumber, "0");
+  if (loop.contestMode) {
+    contest::multipliers.MultKey.clear();
+    qso.clear(qso::trackField);
+    qso.set(qso::infoField, contest::definition.ContestName);
+    qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
+    qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);
+  }
+  DRAWSTATUSPANEL();
+}
+
+std::string serialDigits() {
+  const std::int32_t n = contest::multipliers.NextSerial;
+  std::string digits = NUMTEXT(static_cast<std::int64_t>(n));
+  const std::size_t width = n > 999 ? 4 : 3;
+  if (digits.size() < width) digits = std::string(width - digits.size(), '0') + digits;
+  return RIGHT(digits, 4);
+}
+
+void scrollLockLine() {
+  if (editor.scrollLockOn) {
+    Run.newCallPending = false;
+    if (settings.WwvInfo) MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
+    MHPRNTNT("- SCROLL LOCK ON - NO DUPE/QSL CHECKING -", 1, 9, 0);
+    Run.scrollLockShown = true;
+  } else if (Run.scrollLockShown) {
+    MHPRNTNT(std::string(42, ' '), 1, 9, 0);
+    Run.scrollLockShown = false;
+  }
+}
+
+// The new-callsign chain: what a changed callsign sets off at the top of the next pass.
+void newCallChain() {
+  if (Run.currentCall == "CQ") {
+    screenQso().set(qso::qslSent, "-");
+  } else {
+    logbook::found.WorkedBeforePasted = false;
+    IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+  }
+  Run.newCallPending = false;
+  DRAWQSOFIELDS();
+  if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
+}
+
+void toggleLogging(bool automatic) {
+  if (shell::qsoEdit.editInProgress) {
+    editor.ActionCode = editor.returnField;
+    return;
+  }
+  settings.autoLogging = automatic ? -1 : 0;
+  SETINI(settings.SettingsPath, "Screen", "AUTO", automatic ? "-1" : "0");
+  REFRESHLOGSCREEN();
+  editor.ActionCode = editor.returnField;
+}
+
+// One action of the dispatch table; returns false when LOGSCREEN is to return.
+bool dispatch() {
+  const std::int32_t code = editor.ActionCode;
+  if (code < 1) {
+    editor.ActionCode = Run.lastField;
+    Run.skipTarget = shell::qsoEdit.editInProgress ? 28 : loop.contestMode ? 10 : 1;
+  } else if (code <= 28) {
+    editScreenField(code);
+  } else if (code > 9000) {
+    actionEscape();
+  } else if (code >= 8551 && code <= 8575) {  // Ctrl-F
+    if (shell::qsoEdit.editInProgress) {
+      loop.ScreenState = SCREEN_EDIT_QSO;
+      shell::loop.FullRedraw = true;
+      editor.ActionCode = 8601;
+      return true;
+    }
+    MAINMENUERASE();
+    loop.tickHoldOff = 250;
+    loop.ScreenState = SCREEN_SEARCH;
+    return false;
+  } else if ((code >= 8576 && code <= 8600) || (code >= 8436 && code <= 8500)) {  // Ctrl-L, Ctrl-W
+    if (shell::qsoEdit.editInProgress) {
+      editor.ActionCode = 9001;
+      return true;
+    }
+    loop.ScreenState = SCREEN_LOG_VIEWER;
+    loop.fullScreenMenu = -1;
+    shell::loop.PartialRedraw = false;
+    return false;
+  } else if (code >= 8301 && code <= 8400) {  // Ctrl-T
+    settings.IdTimerStartRequest = -1;
+    settings.IdTimerRunning = settings.IdTimerRunning ? 0 : -1;
+    editor.ActionCode = editor.returnField;
+  } else if (code >= 8271 && code <= 8300) {  // Ctrl-G
+    editor.ActionCode = loop.contestMode ? editor.returnField : 22;
+  } else if (code >= 8236 && code <= 8270) {  // Ctrl-Q
+    editor.ActionCode = loop.contestMode ? editor.returnField : 13;
+  } else if (code >= 7401 && code <= 7500) {  // Ctrl-M
+    toggleLogging(false);
+  } else if (code >= 7301 && code <= 7400) {  // Ctrl-A
+    toggleLogging(true);
+  } else if (code >= 1901 && code <= 4999) {  // F1, Ctrl-S
+    actionSave();
+  } else if (code >= 1801 && code <= 1900) {  // F2
+    actionRestamp();
+  } else if (code >= 1601 && code <= 1700) {  // F4
+    actionClearOrDelete();
+  } else if (code >= 29 && code <= 500) {
+    if (code > Run.lastField) editor.ActionCode = 1;
+  } else if (code >= 701 && code <= 719) {
+    // nothing
+  } else {
+    // Keys whose screens are not part of this build: the cursor goes back where it was.
+    editor.ActionCode = editor.returnField;
+  }
+  return !Run.leave;
+}
+
+}  // namespace
+
+void STARTNEWQSO() {
+  QsoRecord& qso = screenQso();
+  if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
+      PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != raw(qso::frequency)) {
+    std::int16_t answer = 0;
+    GETANSWER(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
+    if (loop.cancelFlag) {
+      logscreen::screen.keepScreenQso = -1;
+    } else if (answer) {
+      qso = logbook::book.QsoBuffer[logbook::pounceSaveSlot];
+      station::SETRIGFREQ(logscreen::screen.QsyPendingFrequency);
+      station::SETRIGMODE(logscreen::screen.QsyPendingMode);
+      if (!TRIM(raw(qso::callsign)).empty()) {
+        logscreen::screen.keepScreenQso = -1;
+        DRAWSTATUSPANEL();
+      }
+      logscreen::screen.QsyPending = false;
+    } else {
+      logscreen::screen.QsyPending = false;
+    }
+  }
+  if (!logscreen::screen.keepScreenQso) newQsoDefaults();
+  station::rig.RigPollRefresh = -1;
+  editor.editWholeLine = false;
+  editor.editHighlight = false;
+
+  if (loop.contestMode != Run.lastContestMode) Run.startField = 1;
+  Run.lastContestMode = loop.contestMode;
+  if (loop.ScreenState == SCREEN_EDIT_QSO) Run.startField = editor.returnField;
+  else if (!shell::qsoEdit.editInProgress) Run.startField = 0;
+  if (logscreen::screen.MenuMarker) {
+    Run.startField = editor.ActionCode;
+    logscreen::screen.MenuMarker = false;
+  }
+  editor.ActionCode = Run.startField > 0 ? Run.startField : 1;
+  if (logscreen::screen.EditReturnMark) {
+    editor.ActionCode = 8601;
+    logscreen::screen.EditReturnMark = false;
+  }
+  REFRESHLOGSCREEN();
+}
+
+void REFRESHLOGSCREEN() {
+  QsoRecord& qso = screenQso();
+  DRAWLOGSCREEN();
+  if (!shell::qsoEdit.editInProgress) {
+    loop.ScreenState = SCREEN_LOGGING;
+    if (contest::multipliers.NextSerial > 0) logscreen::screen.SerialText = serialDigits();
+  }
+  for (auto field : {qso::county, qso::tenTen, qso::iota, qso::operatorCall}) {
+    std::string text = raw(field);
+    qso.set(field, BLANKCONTROLS(text));
+  }
+  std::string zone = raw(qso::cqZone);
+  for (char& c : zone)
+    if (c == '/' || c == '-') c = ' ';
+  qso.set(qso::cqZone, zone);
+
+  std::string info;
+  if (shell::qsoEdit.editInProgress) {
+    info = "Prior: <PgUp>  Next: <PgDn>";
+  } else if (!logscreen::screen.LastSavedCall.empty()) {
+    info = logscreen::screen.LastSavedLogged ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.qsoStartStamp)), 5) + ": " + logscreen::screen.LastSavedCall
+                           : "Last Heard: " + logscreen::screen.LastSavedCall + "  " + logscreen::screen.LastSavedFrequency;
+    info = LEFT(info + std::string(20, ' '), 28);
+  }
+  if (!info.empty()) MHPRNTNT(LEFT(info, 27), 4, 52, colours.boxColor);
+
+  if (cluster::spots.SpotPicked) {
+    logscreen::screen.QsyPending = settings.PromptQsy != 0;
+    const QsoRecord& spot = logbook::book.QsoBuffer[logbook::scratchSlot];
+    qso.set(qso::callsign, spot.raw(qso::callsign));
+    qso.set(qso::frequency, spot.raw(qso::frequency));
+    qso.set(qso::mode, spot.raw(qso::mode));
+    qso.clear(qso::country);
+    if (loop.contestMode) {
+      logtools::CLEARUPPERBOX();
+    } else {
+      qso.set(qso::trackField, trackDefault());
+      qso.set(qso::infoField, settings.DefaultReports.info);
+    }
+    Run.currentCall = TRIM(raw(qso::callsign));
+    qso.clear(qso::dxccPrefix);
+    qso.clear(qso::country);
+    IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+  }
+  loop.tickHoldOff = 5;
+  DRAWQSOFIELDS();
+}
+
+void LOGSCREEN() {
+  // Entry.
+  Run.lastField = 0;
+  Run.newCallPending = false;
+  Run.leave = false;
+  Run.nextOuterPass = false;
+  if (!settings.autoLogging && TRIM(raw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;
+  if (!loop.contestMode) {
+    contest::definition.MultiplierKinds = 0;
+    contest::multipliers.NextSerial = 0;
+    contest::multipliers.MultKey.clear();
+    contest::definition.NeededMultPage = 1;
+  }
+  editor.scrollLockOn = false;
+  if (station::devices.PortsReopenRequest) station::REOPENPORTS();
+  if (loop.ScreenState == SCREEN_LOGGING && !loop.quitFlag) PLOCATE(2, 12);
+
+  while (!loop.quitFlag) {
+    ConsoleSleep(5);
+    shell::qsoEdit.editInProgress = (shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane) ? -1 : 0;
+    station::rig.RigDebug = UCASE(TRIM(raw(qso::callsign))) == "DEBUG" ? -1 : 0;
+    if (!(editor.ActionCode == 1201 && logscreen::screen.MenuMarker)) {
+      if (shell::loop.PartialRedraw) loop.bottomWindowRedraw = -1;
+      STARTNEWQSO();
+    }
+    Run.nextOuterPass = false;
+    for (;;) {
+      if (loop.quitFlag) return;
+      if (loop.menuRequest) {
+        logscreen::screen.MenuMarker = true;
+        return;
+      }
+      if (shell::qsoEdit.editInProgress) {
+        Run.newCallPending = false;
+      } else {
+        scrollLockLine();
+        shell::qsoEdit.editQsoNumber = 0;
+      }
+      if (Run.newCallPending && !shell::qsoEdit.editInProgress) newCallChain();
+      editor.editHighlight = true;
+      editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
+      if (loop.contestMode && !shell::qsoEdit.editInProgress && editor.ActionCode > Run.lastField && editor.ActionCode < 30) editor.ActionCode = 1;
+      if (!dispatch()) return;
+      if (Run.leave) return;
+      if (Run.nextOuterPass) break;
+    }
+  }
+}
+
+}  // namespace zol::logscreen

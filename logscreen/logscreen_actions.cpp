@@ -1,0 +1,547 @@
+// The actions of the logging screen's dispatch: editing a field, leaving with Esc,
+// saving, restamping and clearing.
+#include <string>
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/dialogs.h"
+#include "common/fileio.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "logscreen/identifystation.h"
+#include "logscreen/entryhelpers.h"
+#include "logbook/identify.h"
+#include "logbook/logfiles.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/panels.h"
+#include "logbook/state.h"
+#include "logbook/states.h"
+#include "logtools/logtools.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "logscreen/state.h"
+
+namespace zol::logscreen {
+
+using namespace zol::shell;
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+
+// A field skipped in the current mode hands the cursor on.
+void skip() {
+  if (editor.ActionCode <= Run.lastField) editor.ActionCode = Run.skipTarget;
+}
+
+// Edits a text at the field's place; `atEnd` starts with the cursor after the text.
+std::string editText(int field, const std::string& start, bool upper = false, bool atEnd = false) {
+  const ScreenFieldPlace place = fieldPlace(field);
+  std::string text = start;
+  if (upper) editor.editUpperCase = true;
+  EDITFIELD(place.row, atEnd ? -place.column : place.column, text);
+  return text;
+}
+
+// Edits a QSO field in place; true when it changed.
+bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
+  const std::string before = raw(target);
+  const std::string after = editText(field, before, upper, atEnd);
+  screenQso().set(target, after);
+  return RTRIM(before) != RTRIM(after);
+}
+
+// The callsign as typed, cleaned: controls become blanks, the characters that cannot be
+// part of a callsign go, "\" becomes "/".
+std::string cleanCallsign(std::string text) {
+  BLANKCONTROLS(text);
+  static const std::string removed = " *-_?<>,.[]{}|()&^%$#@!`~=+";
+  std::string out;
+  for (char c : text) {
+    if (removed.find(c) != std::string::npos) continue;
+    out.push_back(c == '\\' ? '/' : c);
+  }
+  return TRIM(out);
+}
+
+void editCallsign() {
+  QsoRecord& qso = screenQso();
+  std::string text = raw(qso::callsign);
+  BLANKCONTROLS(text);
+  const std::string previous = TRIM(text);
+  logbook::book.QsoBuffer[logbook::fileSlot].set(qso::callsign, previous);
+  editor.editUpperCase = true;
+  EDITFIELD(2, 12, text);
+  const std::string call = cleanCallsign(text);
+  qso.set(qso::callsign, call);
+  MHPRNTNT(raw(qso::callsign), 2, 12, colours.mainColor);
+  Run.currentCall = call;
+  if (!shell::qsoEdit.editInProgress && call != previous) {
+    if (!TRIM(raw(qso::qth)).empty() && !TRIM(raw(qso::country)).empty()) {
+      if (loop.contestMode) {
+        qso.clear(qso::dxccPrefix);
+        qso.clear(qso::country);
+      } else {
+        std::int16_t answer = -1;
+        if (settings.PromptClearScreen) GETANSWER("CLEAR OLD QSO INFO FROM SCREEN", 2, 0, loop.cancelFlag, answer);
+        if (answer) {
+          CLEARLOOKUPFIELDS();
+          if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
+          qso.set(qso::trackField, settings.DefaultReports.track);
+          qso.set(qso::infoField, settings.DefaultReports.info);
+          qso.set(qso::qslSent, settings.DefaultReports.qslSent);
+          qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+          qso.clear(qso::grid);
+          logbook::found.LastGrid.clear();
+          REFRESHLOGSCREEN();
+          logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
+        } else {
+          logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = true;
+        }
+      }
+      if (!call.empty() && call != "CQ") {
+        if (loop.contestMode) logtools::CLEARUPPERBOX();
+        logbook::found.QuietIdentify = true;
+        IDENTIFYSTATION(call, IDENTIFY_NORMAL);
+        logbook::found.QuietIdentify = false;
+      }
+    }
+    logscreen::screen.LastSavedLogged = false;
+    logscreen::screen.keepScreenQso = -1;
+    if (loop.contestMode && call.size() > 4 && call.find("/R", 4) != std::string::npos) {
+      editor.ActionCode = 1303;
+    } else if (editor.ActionCode != 1601 && !editor.scrollLockOn) {
+      Run.newCallPending = true;
+    }
+    if (settings.autoLogging && ((!loop.contestMode && !logscreen::screen.stampTaken) || logscreen::screen.qsoStartStamp == 0)) {
+      logscreen::screen.qsoStartStamp = settings.ProgramUtc;
+      STAMPQSOTIME();
+      Run.savedDisplayTimeOn = logscreen::screen.DisplayTimeOn;
+      Run.savedStartStamp = logscreen::screen.qsoStartStamp;
+      logscreen::screen.stampTaken = -1;
+    }
+  }
+  if (editor.scrollLockOn) IDENTIFYSTATION(call, IDENTIFY_NORMAL);
+  Run.skipTarget = 3;
+}
+
+void editFrequency() {
+  const bool changed = editRecordField(8, qso::frequency);
+  const std::string frequency = screenQso().get(qso::frequency);
+  if (changed) {
+    if (loop.contestMode && !editor.scrollLockOn) Run.newCallPending = true;
+    if (settings.autoLogging) {
+      station::SETRIGFREQ(frequency);
+      const std::size_t station = station::devices.CurrentStation == 2 ? 2 : 1;
+      if (station::devices.AntennaPort[station] > 0) station::BANDOUTPUT(frequency);
+      if (settings.AutoModeSet == 1) {
+        loop.tickHoldOff = 1;
+        ConsoleSleep(350);
+      }
+    }
+  }
+  if (ADIFBAND(frequency).empty() && settings.PromptFreq) MHPRNTNT(" ?!? ", 12, 22, colours.highlightColor);
+  else MHPRNTNT("     ", 12, 22, colours.mainColor);
+}
+
+void editMode() {
+  QsoRecord& qso = screenQso();
+  const std::string before = qso.fullMode();
+  const std::int16_t savedAction = settings.keyboardAction;
+  if (settings.autoLogging && station::devices.RigOn) settings.keyboardAction = -1;
+  std::string text = LEFT(raw(qso::mode) + raw(qso::modeExt) + "     ", 5);
+  text = editText(9, text, true);
+  settings.keyboardAction = savedAction;
+  PUTMODE(text);
+  if (qso.fullMode() == before) return;
+  if (settings.autoLogging) {
+    Run.newCallPending = loop.contestMode != 0;
+    station::SETRIGMODE(qso.fullMode());
+  }
+  if (!shell::qsoEdit.editInProgress && !loop.contestMode) {
+    DRAWDATEREPORTLINES();
+    logscreen::screen.ModeTyped = true;
+  }
+}
+
+void editReportSent(bool atEnd) {
+  QsoRecord& qso = screenQso();
+  if (!editRecordField(2, qso::reportSent, true, atEnd)) return;
+  logscreen::screen.SentReportTyped = true;
+  if (settings.AutoModeSet != 2 || logscreen::screen.ModeTyped) return;
+  std::string mode;
+  if (qso.get(qso::reportSent).size() > 2) mode = "CW";
+  else if (!station::devices.RigOn) mode = "SSB";
+  else mode = VAL(qso.get(qso::frequency)) < 8 ? "LSB" : "USB";
+  PUTMODE(mode);
+  MHPRNTNT(raw(qso::mode) + raw(qso::modeExt), 13, 8, 0);
+  station::SETRIGMODE(mode);
+  DEFAULTREPORTS(-1);
+}
+
+void editDxccPrefix() {
+  QsoRecord& qso = screenQso();
+  const std::string before = qso.get(qso::dxccPrefix);
+  const std::string typed = TRIM(editText(23, raw(qso::dxccPrefix), true));
+  qso.set(qso::dxccPrefix, typed);
+  if (typed == before) return;
+  qso.clear(qso::country);
+  const std::string wpx = raw(qso::wpxPrefix);
+  if (!typed.empty()) {
+    logbook::ENTITYLOOKUP(typed);
+    if (!logbook::found.CurrentCountry.empty()) {
+      qso.set(qso::country, logbook::found.CurrentCountry);
+      qso.set(qso::dxccPrefix, typed[0] == '*' ? typed.substr(1) : typed);
+    }
+  } else {
+    IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+  }
+  qso.set(qso::wpxPrefix, wpx);
+  MHPRNTNT(raw(qso::country), 10, 11, colours.mainColor);
+  MHPRNTNT(raw(qso::dxccPrefix), 14, 65, 0);
+  if (settings.AwardView == 1 && settings.BottomWindowMode < 6) DRAWSTATUSPANEL();
+}
+
+void editDate() {
+  QsoRecord& qso = screenQso();
+  editor.editDateMask = true;
+  const std::string typed = editText(18, PADRIGHT(logscreen::screen.DisplayDate, 11));
+  std::string stored = qso.get(qso::qsoDate);
+  GETFORMDATE(typed, stored, settings.DateFormatCode);
+  qso.set(qso::qsoDate, stored);
+  logscreen::screen.DisplayDate = PADRIGHT(DATEFORMAT(stored, settings.DateFormatCode), 11);
+  logscreen::screen.stampTaken = -1;
+}
+
+void editTime(int field) {
+  QsoRecord& qso = screenQso();
+  const qso::Field target = field == 19 ? qso::timeOn : qso::timeOff;
+  editor.editTimeMask = true;
+  const std::string before = qso.get(target);
+  const std::string typed = editText(field, PADRIGHT(field == 19 ? logscreen::screen.DisplayTimeOn : logscreen::screen.DisplayTimeOff, 8));
+  std::string stored = before;
+  GETFORMTIME(typed, stored);
+  qso.set(target, stored);
+  const std::string shown = PADRIGHT(TIMEFORMAT(stored), 8);
+  if (field == 19) {
+    logscreen::screen.DisplayTimeOn = shown;
+    if (stored != before && logscreen::screen.DisplayTimeOff != shown) {
+      logscreen::screen.DisplayTimeOff = shown;
+      MHPRNTNT(logscreen::screen.DisplayTimeOff, 14, 37, 0);
+    }
+  } else {
+    logscreen::screen.DisplayTimeOff = shown;
+    logscreen::screen.stampTaken = -1;
+  }
+}
+
+void editIota() {
+  QsoRecord& qso = screenQso();
+  std::string text = raw(qso::iota);
+  text[2] = '-';
+  editor.editIotaMask = true;
+  text = editText(25, text, true);
+  if (text == "  -" || TRIM(text) == "-") {
+    text.clear();
+    MHPRNTNT("     ", 16, 58, 0);
+  }
+  qso.set(qso::iota, text);
+}
+
+void editCounty() {
+  const std::int16_t saved = settings.capitalizeMode;
+  if (settings.capitalizeMode != 2) settings.capitalizeMode = 1;
+  editRecordField(27, qso::county);
+  settings.capitalizeMode = saved;
+}
+
+// The contest cycle of fields 2 to 7 and the fields it passes over.
+bool contestField(int field) {
+  QsoRecord& qso = screenQso();
+  switch (field) {
+    case 2:
+      if (contest::definition.RcvdExchangeFirst) editRecordField(3, qso::reportRcvd, true, true);
+      else skip();
+      return true;
+    case 3:
+      Run.skipTarget = 1;
+      if (contest::definition.RcvdExchangeFirst) {
+        skip();
+      } else if (editRecordField(3, qso::reportRcvd, false, true)) {
+        logscreen::screen.RcvdReportTyped = true;
+      }
+      return true;
+    case 4:
+      editReportSent(true);
+      Run.skipTarget = 7;
+      return true;
+    case 5:
+      if (contest::definition.SerialNumbersSent) {
+        std::string text = logscreen::screen.SerialText;
+        EDITFIELD(8, 17, text);
+        logscreen::screen.SerialText = LEFT(TRIM(text), 4);
+        qso.set(qso::serialSent, logscreen::screen.SerialText);
+        contest::multipliers.NextSerial = static_cast<std::int32_t>(VALINT(logscreen::screen.SerialText));
+      } else {
+        skip();
+      }
+      Run.skipTarget = 7;
+      return true;
+    case 6:
+      skip();
+      return true;
+    case 7:
+      if (contest::definition.TransmitterIdOption) return false;
+      {
+        const ScreenFieldPlace place{10, static_cast<int>(logbook::book.InfoLabel.size()) + 4, 36};
+        std::string text = raw(qso::infoField);
+        EDITFIELD(place.row, place.column, text);
+        qso.set(qso::infoField, text);
+      }
+      Run.skipTarget = contest::definition.SerialNumbersSent ? 5 : 4;
+      return true;
+    case 11: case 12: case 13: case 14: case 15: case 16:
+    case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      skip();
+      return true;
+    case 17:
+      editor.ActionCode = 10;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void editTransmitterId() {
+  QsoRecord& qso = screenQso();
+  std::string text = LEFT(raw(qso::transmitterId), 1);
+  EDITFIELD(10, 11, text);
+  text = LEFT(TRIM(text), 1);
+  if (!text.empty() && text > "1") text = "0";
+  qso.set(qso::transmitterId, text);
+  if (editor.ActionCode <= Run.lastField) editor.ActionCode = Run.skipTarget;
+  Run.skipTarget = 3;
+}
+
+}  // namespace
+
+void editScreenField(int field) {
+  QsoRecord& qso = screenQso();
+  editor.returnField = static_cast<std::int16_t>(field);
+  if (loop.contestMode && !shell::qsoEdit.editInProgress && contestField(field)) return;
+  switch (field) {
+    case 1: editCallsign(); break;
+    case 2: editReportSent(false); break;
+    case 3:
+      Run.skipTarget = 1;
+      if (editRecordField(3, qso::reportRcvd, true)) logscreen::screen.RcvdReportTyped = true;
+      break;
+    case 4: editRecordField(4, qso::name); break;
+    case 5: editRecordField(5, qso::qth); break;
+    case 6:
+      if (editRecordField(6, qso::state, true)) {
+        IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+        DRAWSTATUSPANEL();
+      }
+      break;
+    case 7:
+      if (contest::definition.TransmitterIdOption) editTransmitterId();
+      else editRecordField(7, qso::country);
+      break;
+    case 8: editFrequency(); break;
+    case 9: editMode(); break;
+    case 10:
+      Run.skipTarget = settings.autoLogging ? 1 : 18;
+      editRecordField(10, qso::power);
+      break;
+    case 11: editRecordField(11, qso::trackField); break;
+    case 12: editRecordField(12, qso::infoField); break;
+    case 13:
+      EDITQSLFLAG(1);
+      logtools::STAMPQSLDATE(logbook::screenSlot);
+      break;
+    case 14: EDITQSLFLAG(0); break;
+    case 15:
+      editRecordField(15, qso::qslVia, true);
+      Run.skipTarget = 21;
+      break;
+    case 16:
+      if (settings.HideLotw) editor.ActionCode = settings.autoLogging ? 21 : 18;
+      else EDITLOTWFLAG(1);
+      break;
+    case 17:
+      if (settings.HideLotw) {
+        editor.ActionCode = Run.skipTarget == 17 ? 15 : 21;
+      } else {
+        EDITLOTWFLAG(0);
+        Run.skipTarget = 21;
+      }
+      break;
+    case 18:
+      if (settings.autoLogging) skip();
+      else editDate();
+      break;
+    case 19:
+      if (settings.autoLogging) editor.ActionCode = 1;
+      else editTime(19);
+      break;
+    case 20:
+      if (settings.autoLogging) skip();
+      else editTime(20);
+      break;
+    case 21:
+      Run.skipTarget = 17;
+      editRecordField(21, qso::wpxPrefix, true);
+      break;
+    case 22:
+      if (editRecordField(22, qso::grid, true)) {
+        const std::string grid = qso.get(qso::grid);
+        logbook::GRIDTOLATLON(grid);
+        if (settings.AwardView == 1 && settings.BottomWindowMode < 6) DRAWSTATUSPANEL();
+      }
+      break;
+    case 23: editDxccPrefix(); break;
+    case 24: {
+      const std::string typed = editText(24, raw(qso::cqZone));
+      if (VAL(typed) > 40) MHPRNTNT(" ? ", 15, 61, colours.highlightColor);
+      qso.set(qso::cqZone, typed);
+      break;
+    }
+    case 25: editIota(); break;
+    case 26:
+      editRecordField(26, qso::tenTen);
+      Run.skipTarget = shell::qsoEdit.editInProgress ? 28 : 29;
+      break;
+    case 27: editCounty(); break;
+    case 28:
+      if (shell::qsoEdit.editInProgress) editRecordField(28, qso::operatorCall, true);
+      else editor.ActionCode = Run.skipTarget;
+      break;
+    default: break;
+  }
+}
+
+void actionEscape() {
+  editor.ActionCode = editor.returnField;
+  Run.startField = editor.returnField;
+  if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(160, ' '), 1, 1, colours.mainColor);
+  const bool fromListOrPane = shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane;
+  shell::qsoEdit.editInProgress = 0;
+  shell::qsoEdit.editByNumber = 0;
+  logscreen::screen.keepScreenQso = -1;
+  if (fromListOrPane) {
+    shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
+    logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+    Run.currentCall = TRIM(raw(qso::callsign));
+    settings.autoLogging = loop.savedAutoLogging;
+    if (logscreen::screen.stampTaken) {
+      logscreen::screen.DisplayTimeOn = Run.savedDisplayTimeOn;
+      logscreen::screen.qsoStartStamp = Run.savedStartStamp;
+    }
+    MAINMENUDRAW();
+    loop.ScreenState = SCREEN_LOGGING;
+    editor.ActionCode = 1;
+    STARTNEWQSO();
+    Run.leave = true;
+    return;
+  }
+  if (loop.ScreenState == SCREEN_EDIT_QSO) loop.loggingScreenShown = 0;
+  loop.tickHoldOff = 1;
+  if (station::devices.WinKeyInUse) station::wkClearBuffer();
+  if (loop.ScreenState != SCREEN_LOGGING) {
+    loop.ScreenState = SCREEN_LOGGING;
+    Run.leave = true;
+    return;
+  }
+  editor.ActionCode = 1;
+}
+
+void actionSave() {
+  QsoRecord& qso = screenQso();
+  if (Run.currentCall.size() < 3 && Run.currentCall != "CQ") {
+    editor.ActionCode = 1;
+    ConsoleBeep();
+    return;
+  }
+  const int comeBack = shell::qsoEdit.editInProgress ? editor.ActionCode - 1900 : 1;
+  MHPRNTNT(raw(qso::qslSent), 18, 12, colours.mainColor);
+  logtools::STAMPQSLDATE(logbook::screenSlot);
+  if (settings.autoLogging) {
+    logscreen::screen.qsoEndStamp = settings.ProgramUtc;
+    if (!logscreen::screen.stampTaken || logscreen::screen.qsoStartStamp == 0) logscreen::screen.qsoStartStamp = settings.ProgramUtc;
+    qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
+    qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));
+    qso.set(qso::timeOff, SERIALTOTIME(logscreen::screen.qsoEndStamp));
+  }
+  if (contest::multipliers.NextSerial != 0) qso.set(qso::serialSent, logscreen::screen.SerialText);
+  std::int32_t number = logbook::book.QsoCount + 1;
+  if (shell::qsoEdit.editInProgress) {
+    number = shell::qsoEdit.editQsoNumber;
+    logbook::book.IndexEntryBuffer.setMark('*');
+  }
+  if (!logbook::SAVEQSO(number)) {
+    editor.ActionCode = comeBack;
+    return;
+  }
+  if (!shell::qsoEdit.editInProgress) {
+    logscreen::screen.LastSavedCall = Run.currentCall;
+    logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
+    loop.lastQsoTime = NOW();
+    if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
+    logscreen::screen.LastSavedLogged = true;
+    logscreen::screen.keepScreenQso = 0;
+  }
+  editor.returnField = static_cast<std::int16_t>(comeBack);
+  editor.ActionCode = comeBack;
+  Run.nextOuterPass = true;
+}
+
+void actionRestamp() {
+  logscreen::screen.qsoStartStamp = 0;
+  STAMPQSOTIME();
+  logscreen::screen.stampTaken = -1;
+  DRAWDATEREPORTLINES();
+  editor.ActionCode = editor.returnField;
+}
+
+void actionClearOrDelete() {
+  QsoRecord& qso = screenQso();
+  if (shell::qsoEdit.editInProgress) {
+    // Deleting or restoring a logged QSO comes with the edit keys; the cursor goes back.
+    editor.ActionCode = editor.returnField;
+    return;
+  }
+  Run.startField = 1;
+  std::int16_t answer = -1;
+  if (settings.PromptClearScreen) GETANSWER("Do you want to clear the screen", 2, 0, loop.cancelFlag, answer);
+  logscreen::screen.keepScreenQso = -1;
+  if (answer && !loop.cancelFlag) {
+    shell::loop.PartialRedraw = true;
+    loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+    logscreen::screen.keepScreenQso = 0;
+    logscreen::screen.stampTaken = 0;
+    MHPRNTNT(std::string(29, ' '), 1, 51, colours.mainColor);
+    MHPRNTNT("     ", 12, 22, colours.mainColor);
+    MHPRNTNT(raw(qso::qslSent), 18, 12, colours.mainColor);
+    if (Run.currentCall.size() >= 3) {
+      logscreen::screen.LastSavedCall = Run.currentCall;
+      logscreen::screen.LastSavedFrequency = RTRIM(qso.raw(qso::frequency));
+      logscreen::screen.LastSavedLogged = false;
+    }
+    qso.clear(qso::reportSent);
+    qso.clear(qso::reportRcvd);
+    logbook::found.LastGrid.clear();
+    if (loop.contestMode) logtools::CLEARUPPERBOX();
+  }
+  loop.cancelFlag = 0;
+  STARTNEWQSO();
+}
+
+}  // namespace zol::logscreen

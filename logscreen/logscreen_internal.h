@@ -1,0 +1,40 @@
+// What the logging screen's loop and drawing share during one run of LOGSCREEN.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zol::logscreen {
+
+struct LogScreenRun {
+  int lastField = 0;            // highest field of the cycle (0 until the first refresh)
+  int skipTarget = 1;           // where a field skipped in this mode passes the cursor
+  bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
+  std::string currentCall;      // the trimmed callsign as last entered
+  bool lookupFound = false;
+  // The display time on and the start stamp as they were when the callsign was entered.
+  std::string savedDisplayTimeOn;
+  double savedStartStamp = 0.0;
+  // Kept between passes.
+  bool scrollLockShown = false;
+  int startField = 0;
+  std::int16_t lastContestMode = 0;
+  bool editStateAtLastRedraw = false;
+  bool nextOuterPass = false;   // an action asks for a new outer pass
+  bool leave = false;           // an action asks LOGSCREEN to return
+};
+inline LogScreenRun Run;
+
+// The state line of row 3 for the current mode; `partial` for a partial redraw.
+std::string stateLine(bool partial);
+// Writes a field line: the label at (row, column), the separator and the value.
+void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour);
+
+// The actions of the dispatch table.
+void editScreenField(int field);
+void actionEscape();
+void actionSave();
+void actionRestamp();
+void actionClearOrDelete();
+
+}  // namespace zol::logscreen

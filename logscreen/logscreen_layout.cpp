@@ -1,0 +1,322 @@
+#include <string>
+
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "logscreen/identifystation.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logbook/notepad.h"
+#include "logscreen/panels.h"
+#include "logbook/state.h"
+#include "lookup/state.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+#include "station/state.h"
+#include "logscreen/state.h"
+
+namespace zol::logscreen {
+
+using namespace zol::shell;
+
+namespace {
+
+const std::string SEPARATOR = std::string(" ") + '\x10';
+const char RULE = '\xC4';
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+bool manualLogging() { return !settings.autoLogging; }
+
+std::string rule(int count) { return std::string(static_cast<std::size_t>(count), RULE); }
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+void writeFKeyColumn(bool editing) {
+  const std::string call = TRIM(raw(qso::callsign));
+  std::string row5 = shell::qsoEdit.editByNumber && !call.empty() ? " Next QSO with " + call : " Edit/Roundtable QSOs ";
+  MHPRNTNT(PADRIGHT(row5, 23) + " <F3>", 5, 51, colours.boxColor);
+  std::string row6 = "Clear Screen           <F4>";
+  if (editing) row6 = screenQso().isDeleted() ? "RESTORE QSO To Log     <F4>" : "Delete QSO From Log    <F4>";
+  MHPRNTNT(row6, 6, 52, colours.boxColor);
+  if (loop.contestMode) MHPRNTNT(" SAVE QSO in Logbook    <F1> ", 7, 51, colours.boxColor);
+  else if (editing || call.size() >= 2) MHPRNTNT(" Update Country / QTH   <F5> ", 7, 51, colours.boxColor);
+  else if (lookup::callbook.GolistAvailable) MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
+  MHPRNTNT(" Notepad Entry/Edit     <F6> ", 8, 51, colours.boxColor);
+  MHPRNTNT(loop.contestMode ? " Check Partial Callsign <F7> " : " Address/SWL/QSL Label  <F7> ", 9, 51, colours.boxColor);
+  if (editing) MHPRNTNT(" Set QSL SENT <F8> RCVD <F9> ", 10, 51, colours.boxColor);
+}
+
+void writeRigLine() {
+  if (!settings.autoLogging) return;
+  const std::string rig = UCASE(TRIM(station::rig.RigName));
+  if (rig.empty() || rig == "NONE") return;
+  if (station::rig.RigOffline) {
+    MHPRNTNT(" " + TRIM(station::rig.RigName) + " OFFLINE! ", 12, 26, colours.mainColor);
+  } else if (station::rig.RigIdNumber > 0) {
+    MHPRNTNT(" " + station::rig.ReceiveVfoText + " ", 12, 26, colours.mainColor);
+    MHPRNTNT("   " + station::rig.OtherVfoLetter + ": " + station::rig.OtherVfoFrequency + " ", 12, 33, colours.mainColor);
+  } else if (station::rig.RigConnected && rig.find("KENW") == std::string::npos) {
+    MHPRNTNT(" " + TRIM(station::rig.RigName) + " ", 12, 26, colours.mainColor);
+  }
+}
+
+void drawEditBox() {
+  MHPRNTNT(blanks(80), 2, 1, colours.mainColor);
+  BOX("", 30, 49, 1, 5, colours.highlightColor, -1);
+  MHPRNTNT("EDIT IN PROGRESS", 2, 32, colours.highlightColor);
+  MHPRNTNT("Save entry: <F1>", 3, 32, colours.highlightColor);
+  MHPRNTNT("Exit edit: <Esc>", 4, 32, colours.highlightColor);
+}
+
+void finishRedraw() {
+  MHPRNTNT(blanks(29), loop.contestMode ? 10 : 11, 51, colours.mainColor);
+  shell::loop.PartialRedraw = false;
+  shell::loop.FullRedraw = false;
+}
+
+}  // namespace
+
+ScreenFieldPlace fieldPlace(int field) {
+  if (field < 1 || field > 28) return {0, 0, 0};
+  ScreenFieldPlace place = SCREEN_FIELDS[static_cast<std::size_t>(field)];
+  if (field == 11) place.column = static_cast<int>(logbook::book.TrackLabel.size()) + 4;
+  if (field == 12) place.column = static_cast<int>(logbook::book.InfoLabel.size()) + 4;
+  if (loop.contestMode && !shell::qsoEdit.editInProgress) {
+    if (field == 2) place.row = 7;
+    if (field == 3) place.row = contest::definition.RcvdExchangeFirst ? 4 : 5;
+  }
+  return place;
+}
+
+std::string stateLine(bool partial) {
+  if (shell::qsoEdit.editInProgress || shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList) return " Function: EDIT QSO #        ";
+  if (loop.contestMode && settings.autoLogging)
+    return partial ? " CONTEST / DX   QSO #        " : " CONTEST / DX   QSO #      ";
+  if (settings.autoLogging) return " Function: AUTOMATIC LOGGING ";
+  return " Function: MANUAL LOGGING    ";
+}
+
+void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour) {
+  MHPRNTNT(label + SEPARATOR + value, row, column, colour);
+}
+
+void DRAWLOGHEADER() {
+  if (loop.ScreenState == SCREEN_LABEL_PRINT) return;
+  MHPRNTNT(rule(160), 34, 1, colours.boxColor);
+  MHPRNTNT(" OPERATOR: " + TRIM(raw(qso::operatorCall)) + " ", 34, 2, colours.boxColor);
+  const std::string name = UCASE(logbook::book.LogName);
+  MHPRNTNT(" LOGBOOK: " + name + " ", 34, 52 - static_cast<int>(name.size()), colours.boxColor);
+  MHPRNTNT(" QSOs:" + STR(static_cast<std::int64_t>(logbook::book.QsoCount)) + " ", 34, 65, colours.boxColor);
+  MHPRNTNT(blanks(80), 35, 1, colours.boxColor);
+}
+
+void DRAWLOGSCREEN() {
+  const bool editing = shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList;
+  const int stateColour = manualLogging() && !editing ? colours.highlightColor : colours.boxColor;
+  if (shell::loop.PartialRedraw) {
+    MHPRNTNT(blanks(25), 2, 25, colours.mainColor);
+    MHPRNTNT(rule(48), 6, 2, colours.mainColor);
+    MHPRNTNT(blanks(15), 18, 35, colours.mainColor);
+    MHPRNTNT(blanks(19), 19, 33, colours.mainColor);
+    if (editing) drawEditBox();
+    MHPRNTNT(stateLine(true), 3, 51, stateColour);
+    MHPRNTNT(blanks(4), 4, 75, colours.boxColor);
+    contest::SHOWNEEDEDMULTS();
+    if (contest::definition.MultiplierKinds) MHPRNTNT(blanks(17), 5, 27, colours.mainColor);
+    finishRedraw();
+    return;
+  }
+
+  CursorOff();
+  if (cluster::spots.NewSpot) cluster::spots.NewSpotShown = 0;
+  const bool blankAll = !Run.editStateAtLastRedraw || !editing || shell::loop.FullRedraw;
+  if (blankAll) {
+    MHPRNTNT(blanks(131), 1, 1, colours.mainColor);
+    SETCOLOR(2, 51, 30, colours.mainColor);
+    MHPRNTNT(blanks(1521), 2, 80, colours.mainColor);
+    for (int row : {3, 6, 11}) MHPRNTNT(rule(48), row, 2, colours.mainColor);
+    MHPRNTNT(rule(loop.contestMode ? 78 : 48), 15, 2, colours.mainColor);
+    FILLIT(51, 79, 3, 5, colours.boxColor);
+    if (loop.contestMode && !editing) {
+      FILLIT(51, 79, 11, 14, colours.boxColor);
+      MHPRNTNT("DXCC: ", 11, 52, colours.boxColor);
+      MHPRNTNT("BAND: ", 12, 52, colours.boxColor);
+      MHPRNTNT("SINCE LAST QSO: ", 13, 52, colours.boxColor);
+      MHPRNTNT("LAST 10 QSO RATE:    /hr ", 14, 52, colours.boxColor);
+    }
+    if (editing) drawEditBox();
+  }
+  // The bar is drawn on the page, so after the blanking of row 1.
+  if (!editing) MAINMENUDRAW();
+  MHPRNTNT(blanks(19), 19, 33, colours.mainColor);
+  if (editing) MHPRNTNT(rule(19), 6, 30, colours.mainColor);
+  MHPRNTNT(stateLine(false), 3, 51, stateColour);
+  const std::string op = logbook::book.CurrentOperator.empty() ? TRIM(raw(qso::operatorCall)) : logbook::book.CurrentOperator;
+  MHPRNTNT(PADRIGHT(" Operator: " + op, 29), 4, 51, colours.boxColor);
+  FILLIT(51, 79, 5, 10, colours.boxColor);
+  writeFKeyColumn(editing);
+  writeRigLine();
+  if (!editing) {
+    DRAWSTATUSPANEL();
+    DRAWSPOTPANEL();
+    DRAWLOGHEADER();
+  }
+  contest::SHOWNEEDEDMULTS();
+  shell::forgetSeenFrequency();
+  Run.editStateAtLastRedraw = editing;
+  finishRedraw();
+}
+
+void DRAWQSOFIELDS() {
+  QsoRecord& qso = screenQso();
+  if (shell::qsoEdit.editInProgress) {
+    logbook::book.QsoBuffer[logbook::fileSlot] = qso;
+    if (loop.contestMode) {
+      logscreen::screen.SerialText = raw(qso::serialSent);
+      contest::MULTKEY(logbook::screenSlot);
+    }
+    BOX("Edit QSO:", 1, 80, 28, 36, colours.boxColor, -1);
+    std::int32_t note = 0;
+    logbook::FINDNOTEPAD(logbook::screenSlot, note);
+    if (logbook::notesPerCallsign()) logbook::closeCallNotes();
+    if (note > 0) MHPRNTNT(" NOTEPAD VIEW/Edit      <F6> ", 8, 51, colours.highlightColor);
+    MHPRNTNT(STR(static_cast<std::int64_t>(shell::qsoEdit.editQsoNumber)) + "   ", 3, 72, colours.boxColor);
+    DRAWSTATUSPANEL();
+  } else if (loop.contestMode) {
+    MHPRNTNT(STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + " ", 3, 72, colours.boxColor);
+  } else if (lookup::callbook.GolistAvailable && TRIM(raw(qso::callsign)).empty()) {
+    MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
+  }
+
+  fieldLine("CALLSIGN", 2, 2, raw(qso::callsign), colours.mainColor);
+  if (!loop.contestMode) {
+    fieldLine("NAME", 7, 2, raw(qso::name), 0);
+    fieldLine("CITY", 8, 2, raw(qso::qth), 0);
+    fieldLine("STATE", 9, 2, raw(qso::state), 0);
+  }
+  if (contest::definition.TransmitterIdOption) {
+    fieldLine("XMTR ID", 10, 2, raw(qso::transmitterId) + "    (0 or 1)", 0);
+  } else if (loop.contestMode && !shell::qsoEdit.editInProgress) {
+    fieldLine(logbook::book.InfoLabel, 10, 2, raw(qso::infoField), 0);
+  } else {
+    fieldLine("COUNTRY", 10, 2, raw(qso::country), 0);
+  }
+  if (loop.contestMode && contest::definition.SerialNumbersSent) {
+    fieldLine("SERIAL NUMBER", 8, 2, logscreen::screen.SerialText + " ", 0);
+    qso.set(qso::serialSent, logscreen::screen.SerialText);
+  }
+  fieldLine("FREQUENCY", 12, 2, raw(qso::frequency), 0);
+  fieldLine("MODE", 13, 2, raw(qso::mode) + raw(qso::modeExt), 0);
+  fieldLine("POWER LEVEL", 14, 2, raw(qso::power), 0);
+  const bool lowerRows = shell::qsoEdit.editInProgress || !loop.contestMode;
+  if (lowerRows) {
+    fieldLine(logbook::book.TrackLabel, 16, 2, raw(qso::trackField), 0);
+    fieldLine(logbook::book.InfoLabel, 17, 2, raw(qso::infoField), 0);
+    fieldLine("QSL SENT", 18, 2, raw(qso::qslSent), 0);
+    fieldLine("QSL RCVD", 18, 16, raw(qso::qslRcvd), 0);
+    fieldLine("MGR", 18, 30, raw(qso::qslVia), 0);
+    if (!settings.HideLotw) {
+      fieldLine("LoTW SENT", 19, 2, raw(qso::lotwSent), 0);
+      fieldLine("LoTW RCVD", 19, 16, raw(qso::lotwRcvd), 0);
+    }
+    fieldLine("WPX", 12, 52, raw(qso::wpxPrefix), 0);
+    fieldLine("GRID", 13, 52, raw(qso::grid) + blanks(3), 0);
+    fieldLine("DXCC PREFIX", 14, 52, raw(qso::dxccPrefix) + blanks(3), 0);
+    fieldLine(" CQ ZONE", 15, 51, raw(qso::cqZone) + blanks(17), 0);
+    fieldLine("IOTA", 16, 52, raw(qso::iota), 0);
+    fieldLine("TEN-TEN", 17, 52, raw(qso::tenTen), 0);
+    fieldLine("COUNTY", 18, 52, raw(qso::county), 0);
+  }
+  if (shell::qsoEdit.editInProgress) {
+    fieldLine("  OPERATOR", 19, 50, raw(qso::operatorCall) + blanks(10), 0);
+    const bool changed = shell::qsoEdit.editQsoNumber > 0 && shell::qsoEdit.editQsoNumber < static_cast<std::int32_t>(logbook::book.CallIndex.size()) &&
+                         logbook::book.CallIndex[static_cast<std::size_t>(shell::qsoEdit.editQsoNumber)].mark() == '*';
+    if (logbook::book.QsoBuffer[logbook::fileSlot].isDeleted()) MHPRNTNT(" -QSO DELETED- ", 1, 9, colours.warningColor);
+    else if (changed) MHPRNTNT("   (Changed)   ", 1, 9, colours.mainColor);
+    else MHPRNTNT(blanks(18), 1, 9, colours.mainColor);
+  } else if (logbook::found.ReidentifyRequested) {
+    IDENTIFYSTATION(TRIM(raw(qso::callsign)), IDENTIFY_NORMAL);
+  }
+  DRAWDATEREPORTLINES();
+}
+
+void DRAWDATEREPORTLINES() {
+  QsoRecord& qso = screenQso();
+  if (manualLogging()) {
+    if (VAL(qso.get(qso::qsoDate)) < 1) {
+      logscreen::screen.qsoStartStamp = 0;
+      STAMPQSOTIME();
+    }
+    logscreen::screen.DisplayDate = PADRIGHT(DATEFORMAT(qso.get(qso::qsoDate), settings.DateFormatCode), 11);
+    logscreen::screen.DisplayTimeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
+    logscreen::screen.DisplayTimeOff = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOff)), 8);
+    fieldLine("DATE", 12, 28, logscreen::screen.DisplayDate, 0);
+    fieldLine("TIME ON", 13, 28, logscreen::screen.DisplayTimeOn, 0);
+    fieldLine("OFF AT ", 14, 28, logscreen::screen.DisplayTimeOff, 0);
+  }
+  DEFAULTREPORTS(-1);
+
+  const bool rcvdFirst = loop.contestMode && contest::definition.RcvdExchangeFirst;
+  const int rcvdRow = rcvdFirst ? 4 : 5;
+  fieldLine("REPORT RCVD", rcvdRow, 2, raw(qso::reportRcvd), colours.mainColor);
+  if (loop.contestMode && !contest::definition.MultiplierLabel.empty())
+    fieldLine(contest::definition.MultiplierLabel, rcvdFirst ? 5 : 4, 2, PADRIGHT(contest::multipliers.MultKey, 14), 0);
+  if (loop.contestMode) {
+    std::string sent = raw(qso::reportSent);
+    const std::size_t at = sent.find("%N");
+    if (at != std::string::npos) {
+      sent.replace(at, 2, TRIM(raw(qso::serialSent)));
+      qso.set(qso::reportSent, LEFT(sent, 10));
+    }
+  }
+  fieldLine("REPORT SENT", loop.contestMode ? 7 : 4, 2, raw(qso::reportSent), 0);
+  if (loop.contestMode && UCASE(contest::definition.ContestName) == "TEN-TEN CONTEST")
+    fieldLine("TEN-TEN SENT", 8, 2, PADRIGHT(contest::definition.TenTenSent, 24), 0);
+
+  if (!shell::qsoEdit.editInProgress) {
+    const bool blankCall = TRIM(raw(qso::callsign)).empty();
+    if (!logscreen::screen.stampTaken && (settings.autoLogging || blankCall)) {
+      if (!loop.contestMode) {
+        MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
+        if (lookup::callbook.GolistAvailable) MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
+      }
+    } else if (!blankCall) {
+      const std::string timeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
+      MHPRNTNT("QSO Start: " + timeOn + "z   <F2>", 3, 52, colours.boxColor);
+      MHPRNTNT("Log QSO Number" + STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + blanks(8), 4, 52, colours.boxColor);
+      MHPRNTNT("<F1>", 4, 75, colours.boxColor);
+      if (!loop.contestMode) MHPRNTNT("View Prior QSOs    <Ctrl-R>", 10, 52, colours.boxColor);
+    }
+  }
+
+  if (cluster::spots.SpotPicked) {
+    editor.ActionCode = editor.returnField;
+    logscreen::screen.keepScreenQso = -1;
+    IDENTIFYSTATION(TRIM(raw(qso::callsign)), IDENTIFY_NORMAL);
+    cluster::spots.SpotPicked = 0;
+    logscreen::screen.stampTaken = -1;
+    logscreen::screen.qsoStartStamp = 0;
+    STAMPQSOTIME();
+  }
+  Run.lastField = shell::qsoEdit.editInProgress ? 28 : loop.contestMode ? 20 : 27;
+}
+
+void STAMPQSOTIME() {
+  if (logscreen::screen.qsoStartStamp == 0) {
+    logscreen::screen.qsoStartStamp = settings.ProgramUtc;
+    logscreen::screen.qsoEndStamp = settings.ProgramUtc;
+  }
+  QsoRecord& qso = screenQso();
+  qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
+  qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));
+  qso.set(qso::timeOff, SERIALTOTIME(logscreen::screen.qsoEndStamp));
+  logscreen::screen.DisplayDate = PADRIGHT(DATEFORMAT(qso.get(qso::qsoDate), settings.DateFormatCode), 11);
+  logscreen::screen.DisplayTimeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
+  logscreen::screen.DisplayTimeOff = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOff)), 8);
+}
+
+}  // namespace zol::logscreen

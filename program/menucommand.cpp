@@ -1,0 +1,265 @@
+#include "program/menucommand.h"
+
+#include <string>
+#include <vector>
+
+#include "backup/backup.h"
+#include "common/basic.h"
+#include "common/clipboard.h"
+#include "common/console_kit.h"
+#include "common/dialogs.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/screen.h"
+#include "common/shellsound.h"
+#include "logbook/logfiles.h"
+#include "logscreen/logscreen.h"
+#include "logbook/state.h"
+#include "logtools/logtools.h"
+#include "logtools/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "program/menutree.h"
+#include "logbook/recentlogs.h"
+#include "program/screens.h"
+#include "program/settings.h"
+#include "shell/state.h"
+
+namespace zol::program {
+
+namespace {
+
+constexpr std::int32_t OPEN_MUST_EXIST = 2101252;  // long names, file must exist, no read-only box
+constexpr std::int32_t OPEN_NEW_FILE = 2097156;    // long names, no read-only box
+
+void closeLogbookFiles() {
+  CLOSEFILE(LOGBOOK_FILE);
+  CLOSEFILE(NOTES_FILE);
+}
+
+void showQsoCount() {
+  MHPRNTNT(" QSOs:" + STR(static_cast<std::int64_t>(logbook::book.QsoCount)) + " ", 34, 65, shell::colours.boxColor);
+}
+
+void sortBy(std::int32_t field, bool silent) {
+  logbook::book.LogSortField = field;
+  logtools::tools.SortDescription = XFIELD(field);
+  showQsoCount();
+  if (silent) logbook::book.LogSortField = -field;
+  logtools::SORTLOG();
+}
+
+// The logbook name of a file name: up to its first point when that point is not its
+// first character.
+std::string nameBeforePoint(const std::string& fileName) {
+  const std::size_t point = fileName.find('.');
+  return point != std::string::npos && point >= 1 ? fileName.substr(0, point) : fileName;
+}
+
+// Moves every file of `folder` named `name` + "." + anything to the trash. The name is
+// taken literally: characters such as "*" or "?" in it match only themselves.
+void trashNamed(const std::string& folder, const std::string& name) {
+  const std::string prefix = UCASE(name) + ".";
+  for (const std::string& file : fs::listFolder(folder + "*")) {
+    if (UCASE(file).rfind(prefix, 0) == 0) fs::moveToTrash(folder + file);
+  }
+}
+
+void mergeLogbook() {
+  CHANGEDIR(logbook::book.LogFolder);
+  std::string path;
+  const int chosen = OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Win-ZOL* LOG to MERGE with " + logbook::book.LogName, path, logbook::book.LogFolder,
+                                    "Win-ZOL* logbook files (*.LOG)|*.LOG|", "LOG", OPEN_MUST_EXIST);
+  if (!chosen || path.empty() || FILENAMEONLY(path) == "*.LOG") return;
+  if (fs::canonicalPath(path) == fs::canonicalPath(logbook::book.LogFolder + logbook::book.LogName + ".LOG")) {
+    shell::SHOWERROR("Cannot merge a log with itself!");
+    return;
+  }
+  shell::loop.rigOffScreen = shell::loop.clusterOffScreen = -1;
+  shell::loop.cancelFlag = 0;
+  logbook::MERGELOG(path);
+  shell::loop.rigOffScreen = shell::loop.clusterOffScreen = 0;
+  shell::loop.tickHoldOff = 0;
+  if (!shell::loop.cancelFlag) {
+    sortBy(1, true);
+    sortBy(3, false);
+  }
+  shell::loop.cancelFlag = 0;
+}
+
+void deleteLogbook() {
+  const std::string name = TRIM(logbook::book.LogName);
+  if (name.empty()) {
+    shell::SHOWERROR("No logbook is open, so there is nothing to delete.");
+    return;
+  }
+  std::int16_t answer = 0;
+  GETANSWER("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
+  if (!answer || shell::loop.cancelFlag) return;
+  closeLogbookFiles();
+  trashNamed(logbook::book.LogFolder, name);
+  trashNamed(programFolder() + "Awards/", name);
+  std::string recent = logbook::book.LogFolder + name;
+  logbook::REMOVERECENTLOG(recent);
+  shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), 262144, "");
+  logbook::book.QsoCount = 0;
+  logbook::CHOOSELOGBOOK();
+}
+
+void rememberBackupFolder(const std::string& path) {
+  shell::settings.LastBackupPath = FILEPATH(path);
+  SETINI(shell::settings.SettingsPath, "General", "Last Backup Path", shell::settings.LastBackupPath);
+}
+
+void backupLogbook() {
+  std::string path = UCASE(logbook::book.LogName) + ".ZIP";
+  if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP backup file to be created", path, shell::settings.LastBackupPath,
+                      "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_NEW_FILE))
+    return;
+  closeLogbookFiles();
+  rememberBackupFolder(path);
+  backup::ZIPLOG(path, logbook::book.LogFolder, logbook::book.LogName);
+  logbook::SETLOGBOOK(-1);
+}
+
+void reopen(const std::string& name) {
+  logbook::book.LogName = name;
+  logbook::SETLOGBOOK(-1);
+}
+
+void restoreLogbook() {
+  std::string path = UCASE(logbook::book.LogName) + ".ZIP";
+  if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP file to RESTORE FROM", path, shell::settings.LastBackupPath,
+                      "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_MUST_EXIST))
+    return;
+  const std::string previous = logbook::book.LogName;
+  closeLogbookFiles();
+  std::string stored;
+  backup::UNZIPNAME(path, stored);
+  const std::string name = restoredLogbookName(stored, path);
+  std::int16_t answer = 0;
+  GETANSWER("Do you want to RESTORE (overwrite) \\nfiles for logbook " + UCASE(name) + "\\ninto folder " + logbook::book.LogFolder,
+            0, 32, shell::loop.cancelFlag, answer);
+  if (!answer || shell::loop.cancelFlag) {
+    reopen(previous);
+    return;
+  }
+  rememberBackupFolder(path);
+  const bool restored = backup::UNZIPLOG(path, logbook::book.LogFolder);
+  std::int16_t settings = 0;
+  GETANSWER("Do you also want to RESTORE the program settings (WIN-ZOL.INI) ", 0, 32, shell::loop.cancelFlag, settings);
+  if (settings && !shell::loop.cancelFlag) {
+    if (backup::UNZIPINI(path, FILEPATH(EXENAME()))) LOADSETTINGS();
+  }
+  // A restore that brought no logbook back leaves the current one open: opening the
+  // name would only create an empty logbook.
+  if (restored && fs::isFile(logbook::book.LogFolder + name + ".LOG")) reopen(logbook::book.LogFolder + name);
+  else reopen(previous);
+}
+
+void restoreDosBackup() {
+  shell::SHOWMESSAGE("Restoring a Log-ZOL (DOS) L_G backup needs the program REST-ZOL.EXE,\\n"
+              "which is not available on Linux. Nothing was restored.",
+              0, " Restore from L_G");
+}
+
+void importExport(bool& keepMenus) {
+  keepMenus = true;
+  shell::loop.tickHoldOff = 9999999;
+  const std::int32_t countBefore = logbook::book.QsoCount;
+  std::string error;
+  ConsoleWindow(6);
+  const int status = PSHELLTOAPP("file-zol", {}, 1, &error);
+  ConsoleWindow(-1);
+  if (status < 0) {
+    shell::loop.tickHoldOff = 0;
+    shell::SHOWMESSAGE("The log file converter FILE-ZOL is not available:\\nthe program file-zol was not found.", 0,
+                " Import/Export log");
+  } else {
+    CHANGEDIR(programFolder());
+    logbook::SETLOGBOOK(-1);
+    shell::loop.tickHoldOff = 0;
+    if (logbook::book.QsoCount != countBefore) sortBy(3, false);
+  }
+  shell::loop.FullRedraw = true;
+  shell::loop.PartialRedraw = false;
+  logscreen::DRAWLOGSCREEN();
+}
+
+}  // namespace
+
+std::string restoredLogbookName(const std::string& storedName, const std::string& zipPath) {
+  std::string name = FILENAMEONLY(fs::mapPath(storedName));
+  const std::size_t point = name.rfind('.');
+  if (point != std::string::npos && point > 0) name.resize(point);
+  if (TRIM(name).empty() || name == "." || name == "..") name = nameBeforePoint(FILENAMEONLY(zipPath));
+  return name;
+}
+
+bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
+  switch (id) {
+    case 201: logbook::CHOOSELOGBOOK(); return true;
+    case 202: logbook::SETLOGBOOK(0); return true;
+    case 203: mergeLogbook(); return true;
+    case 204: backupLogbook(); return true;
+    case 205: restoreLogbook(); return true;
+    case 206: importExport(keepMenus); return true;
+    case 207: deleteLogbook(); return true;
+    case 209: restoreDosBackup(); return true;
+    case 220: logbook::RENAMELOG(); return true;
+    default: break;
+  }
+  if (id >= 210 && id <= 217) {
+    const std::string& entry = logbook::book.RecentLogs[static_cast<std::size_t>(id - 209)];
+    if (!TRIM(entry).empty()) reopen(entry);
+    return true;
+  }
+  return false;
+}
+
+void MENUCOMMAND(std::int16_t& exitRequest) {
+  MHPRNTNT(" PULL-DOWN MENU... ", 3, 61, shell::colours.highlightColor);
+  shell::loop.ScreenState = shell::SCREEN_MENU;
+  MenuItemProperty(3, 86, CLIPBOARDHASTEXT() ? menuprop::ENABLE : menuprop::GREY);
+  const std::int32_t id = PullDownMenu(1, 0, 0);
+  shell::loop.menuRequest = 0;
+  shell::editor.mouseButtonDown = false;
+  if (shell::editor.returnField < 1 || shell::editor.returnField > 25) shell::editor.returnField = 1;
+  shell::editor.ActionCode = shell::editor.returnField;
+  shell::editor.editDateMask = shell::editor.editTimeMask = shell::editor.editIotaMask = false;
+  shell::loop.cancelFlag = 0;
+
+  bool keepMenus = false;
+  bool handled = true;
+  if (id == 30 || id == 208) {
+    exitRequest = -1;
+    keepMenus = true;
+  } else if (id == 3203) {
+    ABOUTSCREEN();
+  } else if (id == 13 || id == 27) {
+    handled = false;
+  } else {
+    handled = FILEMENUCOMMAND(id, keepMenus);
+  }
+  if (!handled) {
+    keepMenus = true;
+    ConsoleFlushInput();
+    ConsoleSleep(350);
+    shell::loop.tickHoldOff = 1;
+  }
+
+  if (id >= 702 && id <= 716 && !shell::loop.contestMode) {
+    SETINI(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<std::int64_t>(shell::settings.AwardView)));
+    SETINI(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<std::int64_t>(shell::settings.BottomWindowMode)));
+  }
+  if (!keepMenus) {
+    BUILDMENUS();
+    shell::loop.PartialRedraw = false;
+  } else {
+    shell::loop.PartialRedraw = true;
+  }
+  if (shell::loop.ScreenState < shell::SCREEN_LOGGING) shell::loop.ScreenState = shell::SCREEN_LOGGING;
+}
+
+}  // namespace zol::program

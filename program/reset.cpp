@@ -1,0 +1,54 @@
+#include "awards/state.h"
+#include "cluster/state.h"
+#include "common/console_kit.h"
+#include "common/fileio.h"
+#include "common/prompt.h"
+#include "common/radio.h"
+#include "common/textcodepage.h"
+#include "common/timing.h"
+#include "contest/state.h"
+#include "logbook/links.h"
+#include "logbook/notepad.h"
+#include "logbook/state.h"
+#include "logscreen/state.h"
+#include "logtools/state.h"
+#include "lookup/state.h"
+#include "platform/codepage/codepage.h"
+#include "program/state.h"
+#include "shell/links.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+
+namespace zol::program {
+
+void resetProgramState() {
+  CLOSEALLFILES();
+  clock::reset();
+  resetConsoleKit();
+  resetAdifEntities();
+  resetBandPlans();
+  SETTEXTCODEPAGE(codepage::OEM_CODE_PAGE);
+  setPrompts(nullptr);
+
+  shell::resetState();
+  shell::links = shell::Links{};
+  logbook::resetState();
+  logbook::links = logbook::Links{};
+  logbook::noteCompactionCheckpoint = nullptr;
+  awards::files = awards::AwardFiles{};
+  contest::definition = contest::ContestDefinition{};
+  contest::multipliers = contest::ContestMultipliers{};
+  station::resetState();
+  station::keyerLink = station::KeyerLinkCalls{};
+  cluster::spots = cluster::SpotState{};
+  cluster::telnet = cluster::TelnetState{};
+  lookup::callbook = lookup::CallbookSettings{};
+  logtools::tools = logtools::ToolsState{};
+  logscreen::resetState();
+
+  Tick = TickState{};
+  exitState = ExitState{};
+}
+
+}  // namespace zol::program

@@ -1,0 +1,133 @@
+#include <array>
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/ini.h"
+#include "common/qso_record.h"
+#include "common/screen.h"
+#include "logbook/state.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/state.h"
+#include "program/settings.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+
+namespace zol::program {
+
+namespace {
+
+struct ReportField {
+  int row;
+  const char* label;
+  int editColumn;
+  const char* key;
+  std::string shell::DefaultReportValues::*value;
+};
+
+// The form's fields in their order: row, label (at column 8), edit column, setting.
+const std::array<ReportField, 9> FIELDS = {{
+    {6, "POWER level used most often", 37, "Power", &shell::DefaultReportValues::power},
+    {8, "SIGNAL REPORTS for CW, RTTY, FSK", 42, "SENT Digi", &shell::DefaultReportValues::sentDigi},
+    {10, "SIGNAL REPORTS for PHONE (LSB, USB, SSB, FM, AM)", 58, "SENT Phone",
+     &shell::DefaultReportValues::sentPhone},
+    {12, "TRACK field", 21, "Track", &shell::DefaultReportValues::track},
+    {14, "INFO field", 20, "Info", &shell::DefaultReportValues::info},
+    {16, "QSL SENT", 18, "QSL Sent", &shell::DefaultReportValues::qslSent},
+    {18, "QSL RCVD", 18, "QSL Rcvd", &shell::DefaultReportValues::qslRcvd},
+    {20, "QSL SENT for AWARDS", 29, "QSL Awards", &shell::DefaultReportValues::qslAwards},
+    {22, "NOTEPAD (First Line Only)", 35, "NotePad", &shell::DefaultReportValues::notepad},
+}};
+
+// The order in which F1 writes the keys.
+const std::array<int, 9> WRITE_ORDER = {1, 2, 0, 3, 4, 5, 6, 7, 8};
+
+constexpr int LAST_FIELD = 9;
+constexpr int ESC_CODE = 9000;
+constexpr int F1_BASE = 1900;
+
+void print(int row, int column, const std::string& text, int colour) { MHPRNTNT(text, row, column, colour); }
+
+void drawForm() {
+  const int main = shell::colours.mainColor;
+  const int boxc = shell::colours.boxColor;
+  BOX("", 1, 80, 1, 36, boxc, 0);
+  BOX("DEFAULT REPORTS and VALUES for LOG FIELDS", 5, 75, 3, 24, main, 8);
+  for (const ReportField& f : FIELDS) {
+    print(f.row, 8, std::string(f.label) + shell::settings.PointerMark + shell::settings.DefaultReports.*f.value, main);
+  }
+  print(20, 35, "(for editing DXCC/WAS/WAZ from log)", main);
+  print(27, 9, "The above reports will be entered into your log automatically", boxc);
+  print(28, 9, "during non-contest operation.   If you leave any of the above", boxc);
+  print(29, 9, "fields blank, then automatic report entry will not be done", boxc);
+  print(30, 9, "for those fields.", boxc);
+  print(33, 9, "Hit <F1> to SAVE or <Esc> to CANCEL...", boxc);
+}
+
+}  // namespace
+
+void SETUPDEFAULTREPORTS() {
+  int actionCode = 1;
+  shell::loop.ScreenBusy = -1;
+  ScreenPageActive(1);
+  ScreenPageVisible(1);
+  const std::int16_t bottomWindow = shell::settings.BottomWindowMode;
+  if (shell::settings.BottomWindowMode == 6) {
+    shell::settings.BottomWindowMode = 1;
+    const int main = shell::colours.mainColor;
+    SETCOLOR(29, 1, 560, main);
+    print(29, 1, std::string(60, ' '), main);
+  }
+  const shell::DefaultReportValues entry = shell::settings.DefaultReports;
+  drawForm();
+
+  for (;;) {
+    if (actionCode < 1) {
+      actionCode = LAST_FIELD;
+    } else if (actionCode <= LAST_FIELD) {
+      const ReportField& f = FIELDS[static_cast<std::size_t>(actionCode - 1)];
+      const bool upper = actionCode >= 6 && actionCode <= 8;
+      std::string& value = shell::settings.DefaultReports.*f.value;
+      shell::editor.ActionCode = actionCode;
+      shell::editor.editWholeLine = true;
+      shell::editor.editUpperCase = upper;
+      shell::EDITFIELD(f.row, f.editColumn, value);
+      actionCode = shell::editor.ActionCode;
+    } else if (actionCode > ESC_CODE) {
+      shell::settings.DefaultReports = entry;
+      for (auto v : {&shell::DefaultReportValues::qslSent, &shell::DefaultReportValues::qslRcvd,
+                     &shell::DefaultReportValues::qslAwards}) {
+        shell::settings.DefaultReports.*v = TRIM(shell::settings.DefaultReports.*v);
+      }
+      break;
+    } else if (actionCode > F1_BASE) {
+      break;
+    } else {
+      actionCode = 1;
+    }
+  }
+
+  // What changed reaches the QSO on the logging screen at once.
+  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  if (shell::settings.DefaultReports.power != entry.power) screen.set(qso::power, shell::settings.DefaultReports.power);
+  for (auto v : {&shell::DefaultReportValues::sentDigi, &shell::DefaultReportValues::sentPhone}) {
+    if (shell::settings.DefaultReports.*v != entry.*v) {
+      logscreen::screen.SentReportTyped = false;
+      logscreen::DEFAULTREPORTS(-1);
+    }
+  }
+  if (shell::settings.DefaultReports.track != entry.track) screen.set(qso::trackField, shell::settings.DefaultReports.track);
+  if (shell::settings.DefaultReports.info != entry.info) screen.set(qso::infoField, shell::settings.DefaultReports.info);
+
+  shell::loop.ScreenBusy = 0;
+  shell::settings.BottomWindowMode = bottomWindow;
+
+  if (actionCode < ESC_CODE) {
+    if (shell::settings.SettingsPath.empty()) return;
+    for (int i : WRITE_ORDER) {
+      const ReportField& f = FIELDS[static_cast<std::size_t>(i)];
+      SETINI(shell::settings.SettingsPath, "Default Reports", f.key, shell::settings.DefaultReports.*f.value);
+    }
+  }
+}
+
+}  // namespace zol::program

@@ -1,0 +1,244 @@
+// The File menu's commands on real logbook files, with the dialogs answered by script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/basic.h"
+#include "common/ini.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "program/menucommand.h"
+#include "program/menutree.h"
+#include "logbook/recentlogs.h"
+#include "program/screens.h"
+#include "shell/state.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+
+namespace zol::program {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class FileMenu : public testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  }
+  void open(const std::string& name) {
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = name;
+    logbook::SETLOGBOOK(-1);
+  }
+  void choose(std::int32_t id) {
+    bool keepMenus = false;
+    ASSERT_TRUE(FILEMENUCOMMAND(id, keepMenus));
+  }
+  bool inTrash(const std::string& name) { return fsys::exists(fsys::path(home()) / "xdg/Trash/files" / name); }
+};
+
+TEST_F(FileMenu, CancelledMergeSortsNothing) {
+  writeLogbook("MAIN", {"W1AW", "*K1ABC", "Q1X"});
+  script_->key("Enter");  // the load's advice to sort away deleted QSOs
+  open("MAIN");
+  script_->key("Esc");
+  choose(203);
+  EXPECT_EQ(logbookSize("MAIN"), 3u * QsoRecord::SIZE);  // the deleted QSO is still there
+  EXPECT_FALSE(fsys::exists(home() + "Logs/MAIN.BAK"));
+}
+
+TEST_F(FileMenu, MergeWithItselfUnderAnotherSpellingIsRefused) {
+  writeLogbook("MAIN", {"W1AW", "*K1ABC", "Q1X"});
+  script_->key("Enter");
+  open("MAIN");
+  bool refused = false;
+  script_->keys(home() + "Logs/../Logs/MAIN.LOG").key("Enter");
+  script_->then([&] { refused = shown().find("Cannot merge a log with itself!") != std::string::npos; });
+  script_->key("Enter");
+  choose(203);
+  EXPECT_TRUE(refused) << shown();
+  EXPECT_EQ(logbookSize("MAIN"), 3u * QsoRecord::SIZE);
+  EXPECT_EQ(logbook::book.QsoCount, 3);
+}
+
+TEST_F(FileMenu, MergeOfAnotherLogbookIsSortedAfterwards) {
+  writeLogbook("MAIN", {"W1AW", "*K1ABC"});
+  writeLogbook("OTHER", {"DL1A"});
+  script_->key("Enter");
+  open("MAIN");
+  script_->keys(home() + "Logs/OTHER.LOG").key("Enter");
+  script_->keys("y");       // proceed with the merge
+  script_->key("Enter");    // the merged logbook still holds the deleted QSO: the advice
+  choose(203);
+  EXPECT_EQ(logbook::book.QsoCount, 2);  // the sort dropped the deleted QSO
+  EXPECT_EQ(logbookSize("MAIN"), 2u * QsoRecord::SIZE);
+  EXPECT_EQ(logbook::book.LogSortField, 3);
+}
+
+TEST_F(FileMenu, DeleteTakesTheNameLiterally) {
+  writeLogbook("A*", {"W1AW"});
+  writeLogbook("ABC", {"K1ABC"});
+  std::ofstream(home() + "Logs/A*.NOT") << "";
+  open("A*");
+  script_->keys("y");          // delete
+  script_->key("Enter");       // "Log files DELETED for A*"
+  script_->key("Esc");         // the logbook dialog that follows
+  choose(207);
+  EXPECT_FALSE(fsys::exists(home() + "Logs/A*.LOG"));
+  EXPECT_FALSE(fsys::exists(home() + "Logs/A*.NOT"));
+  EXPECT_TRUE(inTrash("A*.LOG"));
+  EXPECT_TRUE(fsys::exists(home() + "Logs/ABC.LOG"));
+  EXPECT_EQ(logbook::book.QsoCount, 0);
+}
+
+TEST_F(FileMenu, DeleteWithoutALogbookNameIsRefused) {
+  writeLogbook("MAIN", {"W1AW"});
+  logbook::book.LogFolder = home() + "Logs/";
+  logbook::book.LogName = "  ";
+  bool refused = false;
+  script_->then([&] { refused = shown().find("nothing to delete") != std::string::npos; });
+  script_->key("Enter");
+  choose(207);
+  EXPECT_TRUE(refused) << shown();
+  EXPECT_TRUE(fsys::exists(home() + "Logs/MAIN.LOG"));
+}
+
+TEST_F(FileMenu, AnswerNoToDeleteKeepsEverything) {
+  writeLogbook("MAIN", {"W1AW"});
+  open("MAIN");
+  script_->keys("n");
+  choose(207);
+  EXPECT_TRUE(fsys::exists(home() + "Logs/MAIN.LOG"));
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
+TEST(RestoreName, ComesFromTheArchiveAsABareNameOrFromTheZipFile) {
+  struct Case {
+    const char* stored;
+    const char* zip;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"MYLOG.LOG", "/b/x.zip", "MYLOG"},
+      {"../../home/op/.bashrc", "/b/x.zip", ".bashrc"},
+      {"..\\..\\EVIL.LOG", "/b/x.zip", "EVIL"},
+      {"", "/b/LOG1.OLD.ZIP", "LOG1"},
+      {"", "/b/.HIDDEN.ZIP", ".HIDDEN.ZIP"},
+      {"..", "/b/K1ABC.ZIP", "K1ABC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(restoredLogbookName(c.stored, c.zip), c.name) << c.stored << c.zip;
+}
+
+TEST_F(FileMenu, AFailedRestoreKeepsTheOpenLogbookAndCreatesNoEmptyOne) {
+  writeLogbook("MAIN", {"W1AW", "K1ABC"});
+  open("MAIN");
+  std::ofstream(home() + "NEWLOG.ZIP") << "not a zip";
+  script_->keys(std::string(8, '\b') + home() + "NEWLOG.ZIP").key("Enter");  // over "MAIN.ZIP"
+  script_->keys("y");        // restore NEWLOG
+  script_->key("Enter");     // the restore's result box
+  script_->keys("n");        // not the settings
+  choose(205);
+  EXPECT_FALSE(fsys::exists(home() + "Logs/NEWLOG.LOG"));
+  EXPECT_EQ(logbook::book.LogName, "MAIN");
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+  EXPECT_EQ(ini("General", "Last Backup Path"), home());
+}
+
+TEST_F(FileMenu, RecentEntryOpensThatLogbook) {
+  writeLogbook("ONE", {"W1AW"});
+  writeLogbook("TWO", {"K1ABC", "DL1A"});
+  open("ONE");
+  open("TWO");
+  open("ONE");  // the list is now ONE, TWO
+  ASSERT_EQ(logbook::book.RecentLogs[2], home() + "Logs/TWO");
+  choose(211);
+  EXPECT_EQ(logbook::book.LogName, "TWO");
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+}
+
+TEST_F(FileMenu, DosRestoreSaysTheRestoreProgramIsNotAvailable) {
+  writeLogbook("MAIN", {"W1AW"});
+  open("MAIN");
+  bool told = false;
+  script_->then([&] { told = shown().find("REST-ZOL.EXE") != std::string::npos; });
+  script_->key("Enter");
+  choose(209);
+  EXPECT_TRUE(told) << shown();
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
+}  // namespace
+}  // namespace zol::program
+
+namespace zol::program {
+namespace {
+
+class Dispatcher : public testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    BUILDMENUS();
+  }
+};
+
+TEST_F(Dispatcher, ClosingTheBarChangesNothingButTheFlags) {
+  for (std::int16_t field : {0, 26, 7}) {
+    shell::editor.returnField = field;
+    shell::loop.menuRequest = -1;
+    shell::loop.PartialRedraw = false;
+    std::int16_t exitRequest = 0;
+    script_->key("Alt+F").key("Esc").key("Esc");
+    MENUCOMMAND(exitRequest);
+    EXPECT_EQ(exitRequest, 0);
+    EXPECT_EQ(shell::editor.ActionCode, field == 7 ? 7 : 1) << field;
+    EXPECT_EQ(shell::loop.menuRequest, 0);
+    EXPECT_EQ(shell::loop.tickHoldOff, 1);
+    EXPECT_TRUE(shell::loop.PartialRedraw);  // the menus were not rebuilt
+    EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  }
+}
+
+TEST_F(Dispatcher, ExitOnlyAsksTheMainLoopToEnd) {
+  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "W1AW");
+  std::int16_t exitRequest = 0;
+  script_->key("Alt+F").keys("x");
+  MENUCOMMAND(exitRequest);
+  EXPECT_NE(exitRequest, 0);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::callsign), "W1AW");
+}
+
+TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
+  writeLogbook("MAIN", {"W1AW"});
+  logbook::book.LogFolder = home() + "Logs/";
+  logbook::book.LogName = "MAIN";
+  logbook::SETLOGBOOK(-1);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", home().c_str(), 1);  // no file-zol anywhere
+  bool told = false;
+  script_->then([&] { told = shown().find("FILE-ZOL is not available") != std::string::npos; });
+  script_->key("Enter");
+  bool keepMenus = false;
+  FILEMENUCOMMAND(206, keepMenus);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(told) << shown();
+  EXPECT_TRUE(keepMenus);
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
+}
+
+TEST_F(Dispatcher, KeysPressedDuringTheAboutScreenAreDropped) {
+  for (char c : std::string("abc")) console::current().inject(console::InputEvent::ofKey(console::charKey(c)));
+  ABOUTSCREEN();
+  EXPECT_NE(shown().find("YOUR LOGBOOK, ALWAYS IN ORDER!"), std::string::npos) << shown();
+  console::current().poll(0);
+  EXPECT_FALSE(console::current().read().has_value());
+  EXPECT_TRUE(console::current().timerRunning());
+}
+
+}  // namespace
+}  // namespace zol::program

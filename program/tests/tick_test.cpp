@@ -1,0 +1,262 @@
+// The background tick driven tick by tick on the headless console with a set clock.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/fileio.h"
+#include "common/shellsound.h"
+#include "common/timing.h"
+#include "logbook/state.h"
+#include "platform/console/headless.h"
+#include "shell/boxes.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+#include "testsupport/program_test.h"
+#include "program/tick.h"
+#include "program/winmain.h"
+#include "station/state.h"
+#include "program/state.h"
+
+namespace zol::program {
+namespace {
+
+namespace fsys = std::filesystem;
+
+double at(const char* date, const char* time) { return DATETOSERIAL(date) + TIMETOSERIAL(time); }
+
+class BackgroundTick : public zol::testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    wireProgram();
+    shell::settings.DateFormatCode = 7;
+    clock::setFixed(at("20261214", "134530"));
+    setSoundPlayer([this](const std::string& path) {
+      sounds_.push_back(fsys::path(path).filename().string());
+      return true;
+    });
+  }
+  void TearDown() override {
+    setSoundPlayer(nullptr);
+    ProgramTest::TearDown();
+  }
+
+  // Runs ticks until the phase `phase` has run (at most one cycle and one tick).
+  void runPhase(int phase) {
+    for (int i = 0; i < 8; ++i) {
+      BACKGROUNDTICK();
+      if (Tick.phase == phase) return;
+    }
+    FAIL() << "phase " << phase << " never ran";
+  }
+  const fsys::path home_{folder.path()};
+  std::vector<std::string> sounds_;
+};
+
+TEST_F(BackgroundTick, PhasesCycleOneToSixAndStartAtZeroWithTheSpotsExchange) {
+  std::vector<int> seen;
+  for (int i = 0; i < 12; ++i) {
+    BACKGROUNDTICK();
+    seen.push_back(Tick.phase);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+  shell::settings.DxTelnetStatus = -1;
+  seen.clear();
+  for (int i = 0; i < 7; ++i) {
+    BACKGROUNDTICK();
+    seen.push_back(Tick.phase);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(BackgroundTick, HoldOffsCountDownWithoutDrawing) {
+  shell::loop.loggingScreenShown = -1;
+  shell::TIMERON();
+  EXPECT_EQ(shell::loop.tickHoldOff, 10);
+  EXPECT_TRUE(console::current().timerRunning());
+  const std::string before = text(2, 51, 30);
+  for (int i = 0; i < 10; ++i) {
+    BACKGROUNDTICK();
+    EXPECT_EQ(Tick.phase, 7);
+    EXPECT_EQ(Tick.clockCountdown, 250);
+  }
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
+  EXPECT_EQ(text(2, 51, 30), before);
+  BACKGROUNDTICK();
+  EXPECT_EQ(Tick.phase, 1);  // a new cycle after the hold-off
+
+  shell::TIMEROFF();
+  EXPECT_EQ(shell::loop.tickHoldOff, 25);
+  EXPECT_FALSE(console::current().timerRunning());
+}
+
+TEST_F(BackgroundTick, AMessageBoxKeepsTheRunningTimerIdle) {
+  useConsolePrompts();
+  auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
+  shell::loop.loggingScreenShown = -1;
+  shell::TIMERON();
+  int phaseDuringBox = -1;
+  std::string clockDuringBox;
+  script.pause(2000).then([&] {
+    phaseDuringBox = Tick.phase;
+    clockDuringBox = text(2, 51, 30);
+    clock::setFixed(at("20261214", "134600"));
+  });
+  script.pause(2000).key("Enter");
+  shell::SHOWMESSAGE("Hold on", 0, " Test");
+  EXPECT_EQ(phaseDuringBox, 7);  // every tick inside the box was held off
+  EXPECT_EQ(clockDuringBox, std::string(30, ' '));  // nothing drawn behind the box
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
+  // Afterwards the ticks run again and the clock shows the new time.
+  console::current().sleep(2000);
+  EXPECT_NE(Tick.phase, 7);
+  EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:46:00");
+  shell::TIMEROFF();
+}
+
+TEST_F(BackgroundTick, ClockIsRedrawnAtTheFirstPhaseSixAfterAHoldOff) {
+  shell::loop.loggingScreenShown = -1;
+  shell::loop.tickHoldOff = 1;
+  BACKGROUNDTICK();
+  runPhase(6);
+  EXPECT_EQ(text(2, 51, 30), " 14-12-2026 13:45:30z (13:45) ");
+  // Without a hold-off the clock waits for its countdown.
+  clock::setFixed(at("20261214", "134600"));
+  runPhase(6);
+  runPhase(6);
+  EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:45:30");
+}
+
+TEST_F(BackgroundTick, ClockShowsUtcWithTheLocalTimeBeside) {
+  shell::loop.loggingScreenShown = -1;
+  shell::settings.UtcOffsetDays = 5.0 / 24.0;  // five hours west of UTC
+  shell::loop.tickHoldOff = 1;
+  BACKGROUNDTICK();
+  runPhase(6);
+  EXPECT_EQ(text(2, 51, 30), " 14-12-2026 18:45:30z (13:45) ");
+  EXPECT_NEAR(shell::settings.ProgramUtc, at("20261214", "184530"), 1e-6);
+}
+
+TEST_F(BackgroundTick, IdentificationTimerFiresAcrossMidnight) {
+  shell::settings.ShortIdTime = -1;
+  shell::settings.SoundsOn = -1;
+  shell::settings.IdTimerStartRequest = -1;
+  shell::settings.IdTimerRunning = -1;
+  clock::setFixed(at("20261214", "235800"));
+  runPhase(3);
+  EXPECT_EQ(text(4, 30, 17), " ID TIMER 05:00  ");
+  // 270 s later it is 00:02:30 of the next day.
+  clock::setFixed(at("20261215", "000229"));
+  runPhase(3);
+  EXPECT_TRUE(sounds_.empty());
+  clock::setFixed(at("20261215", "000231"));
+  runPhase(3);
+  EXPECT_EQ(sounds_, std::vector<std::string>{"IDENTIFY.WAV"});
+  EXPECT_EQ(text(4, 30, 16), " \xAE< IDENTIFY >\xAF ");
+  // And again 270 s after that alarm.
+  clock::setFixed(at("20261215", "000702"));
+  runPhase(3);
+  EXPECT_EQ(sounds_.size(), 2u);
+}
+
+TEST_F(BackgroundTick, IdentificationTimerCountsDownBetweenAlarms) {
+  shell::settings.IdTimerStartRequest = -1;
+  shell::settings.IdTimerRunning = -1;
+  runPhase(3);  // started: reference 9 min 58.8 s ahead
+  EXPECT_EQ(text(4, 30, 17), " ID TIMER 10:00  ");
+  shell::loop.loggingScreenShown = -1;
+  clock::setFixed(at("20261214", "134830"));
+  Tick.clockCountdown = 6;
+  runPhase(6);  // the clock reading moves on
+  runPhase(3);
+  EXPECT_EQ(text(4, 30, 16), " ID TIME: 06:59 ");
+  // Stopping clears the text.
+  shell::settings.IdTimerStartRequest = -1;
+  shell::settings.IdTimerRunning = 0;
+  runPhase(3);
+  EXPECT_EQ(text(4, 30, 16), std::string(16, ' '));
+}
+
+class SpotsFile : public BackgroundTick {
+ protected:
+  std::string spots() { return (home_ / "SPOTS.TXT").string(); }
+  void write(const std::string& content) { std::ofstream(spots(), std::ios::binary) << content; }
+  static std::string line(char c) { return std::string(76, c) + "\r\n"; }
+};
+
+TEST_F(SpotsFile, FirstVisitDeletesOldFilesAndLinesAreReadWhole) {
+  write(line('x'));
+  std::ofstream((home_ / "OUTGOING.TXT").string()) << "old";
+  shell::settings.DxTelnetStatus = -1;
+  Tick.phase = 6;
+  BACKGROUNDTICK();  // phase 0: the old files go, an empty SPOTS.TXT is opened
+  EXPECT_EQ(Tick.phase, 0);
+  EXPECT_FALSE(fsys::exists(home_ / "OUTGOING.TXT"));
+  EXPECT_EQ(fsys::file_size(spots()), 0u);
+
+  write(line('a') + std::string(40, 'b'));  // the second line is still being written
+  Tick.phase = 6;
+  BACKGROUNDTICK();
+  EXPECT_EQ(cluster::spots.SpotsLine, line('a'));
+  cluster::spots.SpotsLine.clear();
+  Tick.phase = 6;
+  BACKGROUNDTICK();
+  EXPECT_EQ(cluster::spots.SpotsLine, "");  // not yet whole
+  write(line('a') + line('b'));
+  Tick.phase = 6;
+  BACKGROUNDTICK();
+  EXPECT_EQ(cluster::spots.SpotsLine, line('b'));
+}
+
+TEST_F(SpotsFile, AFileThatShrinksIsReadFromItsBeginningAgain) {
+  shell::settings.DxTelnetStatus = -1;
+  Tick.phase = 6;
+  BACKGROUNDTICK();
+  write(line('a') + line('b'));
+  for (int i = 0; i < 2; ++i) {
+    Tick.phase = 6;
+    BACKGROUNDTICK();
+  }
+  EXPECT_EQ(cluster::spots.SpotsLine, line('b'));
+  write(line('c'));  // the outside program started its file afresh
+  Tick.phase = 6;
+  BACKGROUNDTICK();
+  EXPECT_EQ(cluster::spots.SpotsLine, line('c'));
+}
+
+TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
+  const std::string plans = (home_ / "Bandplans").string();
+  fsys::create_directories(plans);
+  std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
+  shell::settings.BandplanRegion = "TEST";
+  shell::settings.autoLogging = -1;
+  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::frequency, "14.025");
+  runPhase(4);
+  EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
+
+  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::frequency, "13.900");
+  shell::settings.PromptFreq = 0;
+  runPhase(4);
+  EXPECT_EQ(TRIM(text(14, 26, 23)), "");
+  EXPECT_TRUE(sounds_.empty());
+
+  shell::settings.SoundsOn = -1;
+  shell::settings.PromptFreq = -1;
+  shell::loop.tickHoldOff = 1;  // a hold-off makes the next visit write the field again
+  BACKGROUNDTICK();
+  runPhase(4);
+  EXPECT_EQ(TRIM(text(14, 26, 23)), "OUT OF BAND");
+  EXPECT_EQ(sounds_, std::vector<std::string>{"BLEEP.WAV"});
+}
+
+}  // namespace
+}  // namespace zol::program

@@ -1,0 +1,192 @@
+// Start-up, main loop and exit of the whole program on the headless console.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "logbook/state.h"
+#include "program/screens.h"
+#include "shell/state.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+
+namespace zol::program {
+namespace {
+
+using testing::Program;
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct CommandLineCase {
+  std::vector<std::string> args;
+  std::string logName;
+  bool contest;
+};
+
+TEST(CommandLine, NameAndContestSwitch) {
+  const std::vector<CommandLineCase> cases = {
+      {{}, "", false},
+      {{"MYLOG"}, "MYLOG", false},
+      {{"MYLOG", "/C"}, "MYLOG", true},
+      {{"/C"}, "", true},
+      {{"/c"}, "", false},              // only upper case counts
+      {{"MYLOG", "/c"}, "MYLOG", false},
+      {{"/home/op/Logs/DX 2026"}, "/home/op/Logs/DX 2026", false},  // a path keeps its "/"
+      {{"Logs/FIELD", "/C"}, "Logs/FIELD", true},
+      {{"MY", "LOG"}, "MY LOG", false},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.logName, c.logName) << c.args.size();
+    EXPECT_EQ(line.contest, c.contest) << c.logName;
+  }
+}
+
+class Startup : public Program {};
+
+TEST_F(Startup, FirstRunAsksTheCallsignOffersTheLogbookDialogAndEndsOnShutdown) {
+  bool screenSeen = false;
+  script_->keys("q1abc").key("Enter");   // the own callsign
+  script_->keys("MYLOG").key("Enter");   // a new logbook
+  script_->pause(200).then([&] {
+    screenSeen = true;
+    EXPECT_NE(row(2).find("CALLSIGN \x10"), std::string::npos) << shown();
+    EXPECT_NE(row(3).find(" Function: AUTOMATIC LOGGING "), std::string::npos);
+    EXPECT_NE(row(34).find(" LOGBOOK: MYLOG "), std::string::npos);
+    EXPECT_NE(row(34).find(" OPERATOR: Q1ABC "), std::string::npos);
+    EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+    EXPECT_TRUE(console::current().timerRunning());
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({}), 0);
+  EXPECT_TRUE(screenSeen);
+  EXPECT_EQ(ini("General", "Mycall"), "Q1ABC");
+  EXPECT_TRUE(std::filesystem::exists(home() + "Logs/MYLOG.LOG"));
+  EXPECT_EQ(ini("Screen", "Window Maximized"), "NO");
+  EXPECT_NE(ini("Screen", "Window Left"), "<missing>");
+  EXPECT_EQ(ini("General", "Last Rig"), "0");
+  EXPECT_NE(ini("General", "Last Frequency"), "<missing>");
+  EXPECT_NE(ini("General", "Last Mode"), "<missing>");
+  // The exit routine ran once: one farewell line, the timer stopped.
+  EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u) << shown();
+  EXPECT_FALSE(console::current().timerRunning());
+  EXPECT_NE(shell::loop.quitFlag, 0);
+}
+
+TEST_F(Startup, TheShutdownCallbackOnlySetsTheFlag) {
+  console::current().setTimer(50, [] {});
+  EXPECT_EQ(SHUTDOWNHANDLER(2), 1);
+  EXPECT_NE(shell::loop.quitFlag, 0);
+  EXPECT_TRUE(console::current().timerRunning());
+  EXPECT_EQ(count(shown(), "73 de"), 0u);
+  SAVEANDCLOSE();
+  SAVEANDCLOSE();
+  EXPECT_EQ(count(shown(), "73 de"), 1u);
+}
+
+TEST_F(Startup, CancellingTheLogbookDialogEndsTheProgram) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+  script_->key("Esc");
+  EXPECT_EQ(WINMAIN({}), 0);
+  EXPECT_EQ(ini("General", "Last Frequency"), "14.025");
+  EXPECT_EQ(ini("General", "Last Mode"), "CW");
+  EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u);
+}
+
+TEST_F(Startup, ExitWithAnEmptyCallsignEndsAtOnce) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  script_->pause(200).key("Alt+F").keys("x");
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_TRUE(script_->scriptDone());
+  EXPECT_TRUE(std::filesystem::exists(home() + "Logs/MYLOG.LOG"));
+  EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u);
+}
+
+TEST_F(Startup, ExitWithACallsignAsksAndNoKeepsTheQso) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  int questions = 0;
+  script_->pause(200).keys("w1aw").key("Tab");
+  script_->key("Alt+F").keys("x");
+  script_->pause(200).then([&] {
+    EXPECT_NE(shown().find("You are presently editing the QSO record for W1AW."), std::string::npos) << shown();
+    ++questions;
+  });
+  script_->keys("n");
+  script_->pause(200).then([&] {
+    EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::callsign)), "W1AW");
+    EXPECT_NE(row(2).find("W1AW"), std::string::npos);
+  });
+  script_->key("Alt+F").keys("x");
+  script_->pause(200).then([&] { ++questions; });
+  script_->keys("y");
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_EQ(questions, 2);
+}
+
+TEST_F(Startup, ContestModeFromTheCommandLineLogsAutomatically) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Screen]\r\nAUTO=0\r\n");
+  script_->key("Enter");  // the contest set-up is not available: its message
+  script_->pause(200).then([&] {
+    EXPECT_NE(shell::settings.autoLogging, 0);
+    EXPECT_NE(shell::loop.contestMode, 0);
+    EXPECT_NE(row(3).find(" CONTEST / DX   QSO #"), std::string::npos) << shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_TRUE(std::filesystem::exists(home() + "Logs/FIELD.LOG"));
+}
+
+TEST_F(Startup, ContestSwitchAloneShowsTheLogbookDialog) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  script_->key("Enter");  // the contest set-up message
+  script_->key("Enter");  // the reminder to keep a logbook per contest
+  script_->pause(200).then([&] { EXPECT_NE(shown().find("CONTEST LOGBOOK"), std::string::npos) << shown(); });
+  script_->key("Esc");
+  EXPECT_EQ(WINMAIN({"/C"}), 0);
+  EXPECT_NE(shell::loop.contestMode, 0);
+}
+
+TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
+  std::filesystem::create_directories(home() + "Other");
+  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Logbook=" + home() + "Other/OLD\r\n");
+  script_->pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"NEWLOG"}), 0);
+  EXPECT_EQ(logbook::book.LogFolder, home() + "Logs/");
+  EXPECT_TRUE(std::filesystem::exists(home() + "Logs/NEWLOG.LOG"));
+}
+
+TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
+  ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
+  bool told = false;
+  script_->pause(10).then([&] { told = shown().find("cannot start without it.") != std::string::npos; });
+  script_->key("Enter");
+  EXPECT_EQ(WINMAIN({}), 1);
+  EXPECT_TRUE(told) << shown();
+}
+
+struct PortCase {
+  int antenna2;
+  bool driverWanted;
+};
+
+class PortDriver : public Program, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortDriver, OpensOnlyAbove500) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Antenna1]\r\nport=250\r\n[Antenna2]\r\nport=" +
+           std::to_string(GetParam().antenna2) + "\r\n");
+  if (GetParam().driverWanted) script_->key("Enter");  // the driver is not available: its box
+  script_->pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_EQ(ini("General", "VXD Init"), GetParam().driverWanted ? "FAIL" : "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, PortDriver, ::testing::Values(PortCase{250, false}, PortCase{251, true}));
+
+}  // namespace
+}  // namespace zol::program

@@ -1,0 +1,412 @@
+#include "program/tick.h"
+
+#include <cmath>
+#include <string>
+
+#include "cluster/cluster.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "common/shellsound.h"
+#include "contest/contest.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/panels.h"
+#include "logbook/state.h"
+#include "logtools/state.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "logscreen/state.h"
+#include "cluster/state.h"
+#include "program/state.h"
+
+namespace zol::program {
+
+namespace {
+
+constexpr double SECONDS_PER_DAY = 86400.0;
+constexpr std::size_t SPOT_PIECE = 78;
+
+const QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+
+void serviceLink() {
+  shell::loop.terminalBusy = -1;
+  cluster::DATATERMINAL();
+  shell::loop.terminalBusy = 0;
+}
+
+void writeSpeed() {
+  MHPRNTNT(STR(static_cast<int>(station::keyer.KeyerSpeed)) + " WPM ", 34, 73, 0);
+}
+
+// ---- keyer speed ----
+void keyerSpeed() {
+  station::WINKEYTAKESTATUS();
+  if (station::keyer.winKeyBusy && !Tick.wpmShown) {
+    ConsoleSleep(1500);
+    writeSpeed();
+    Tick.wpmShown = true;
+  }
+  if (!Tick.wpmShown) return;
+  if (!station::keyer.winKeyBusy) {
+    Tick.wpmShown = false;
+    logscreen::DRAWLOGHEADER();
+  } else if (station::keyer.WinKeyNewSpeed) {
+    writeSpeed();
+    station::wkWpm(station::keyer.KeyerSpeed);
+    station::keyer.WinKeyNewSpeed = 0;
+  }
+}
+
+// ---- phase 0: the spots file of an outside cluster program ----
+void spotsFile() {
+  const std::string path = programFolder() + "SPOTS.TXT";
+  if (!Tick.spotsFirstUse) {
+    Tick.spotsFirstUse = true;
+    const std::string outgoing = programFolder() + "OUTGOING.TXT";
+    if (MHFILEEXISTS(outgoing)) fs::removeFile(outgoing);
+    if (MHFILEEXISTS(path)) fs::removeFile(path);
+    const int number = FREEFILE();
+    if (number > 0 && OPENRANDOM(number, path, 1, true)) Tick.spotsFile = number;
+    Tick.spotsPosition = 0;
+  }
+  fs::RandomFile* file = Tick.spotsFile > 0 ? RANDOMFILE(Tick.spotsFile) : nullptr;
+  if (!file) return;
+  const std::int64_t size = file->size();
+  // The outside program started the file afresh: read it from its beginning again.
+  if (size < Tick.spotsPosition) Tick.spotsPosition = 0;
+  // Only whole pieces: a line still being written is read once it is complete.
+  if (size - Tick.spotsPosition < static_cast<std::int64_t>(SPOT_PIECE)) return;
+  std::string piece;
+  if (!file->readBytes(Tick.spotsPosition + 1, SPOT_PIECE, piece)) return;
+  Tick.spotsPosition += static_cast<std::int64_t>(SPOT_PIECE);
+  piece.resize(SPOT_PIECE, ' ');
+  piece[SPOT_PIECE - 2] = '\r';
+  piece[SPOT_PIECE - 1] = '\n';
+  cluster::spots.SpotsLine = piece;
+}
+
+// ---- phase 1: link service and WWV line ----
+void linkAndWwv() {
+  if (shell::loop.ScreenState != shell::SCREEN_LOGGING && shell::loop.ScreenState != shell::SCREEN_EDIT_BY_CALL) shell::loop.clusterOffScreen = 0;
+  if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) serviceLink();
+  if (shell::settings.WwvInfo && cluster::spots.WwvPending && shell::loop.ScreenState == shell::SCREEN_LOGGING && !shell::loop.contestMode) {
+    cluster::spots.WwvPending = 0;
+    if (!TRIM(cluster::spots.WwvLine).empty()) {
+      MHPRNTNT(std::string(80, ' '), 1, 1, shell::colours.boxColor);
+      MHPRNTNT(cluster::spots.WwvLine, 1, 2, shell::colours.boxColor);
+    }
+  }
+}
+
+// ---- phase 2: rig poll ----
+void rigPoll() {
+  if (!station::devices.RigOn || !shell::settings.autoLogging || shell::loop.rigOffScreen || station::rig.ManualPolling || station::rig.RigPortUnavailable)
+    return;
+  if (station::rig.KachinaRig) station::POLLKACHINA();
+  else if (station::rig.PegasusRig) station::POLLPEGASUS();
+  else station::POLLRIG();
+}
+
+// ---- phase 3: identification timer, spot line, rig status ----
+void idTimer() {
+  if (!shell::settings.IdTimerStartRequest && !shell::settings.IdTimerRunning) return;
+  const bool shortTimer = shell::settings.ShortIdTime != 0;
+  const double startInterval = shortTimer ? 0.00347 : 0.00693;
+  const double afterAlarmInterval = shortTimer ? 0.00382 : 0.00729;
+  const double alarmInterval = idAlarmSeconds() / SECONDS_PER_DAY;
+  const double now = NOW();
+  std::string text;
+  int colour = shell::colours.mainColor;
+  if (shell::settings.IdTimerStartRequest && !shell::settings.IdTimerRunning) {
+    shell::settings.IdTimerStartRequest = 0;
+    text = std::string(16, ' ');
+    colour = shell::colours.mainColorCopyB;
+    Tick.clockCountdown = 0;
+  } else if (shell::settings.IdTimerStartRequest) {
+    shell::settings.IdTimerStartRequest = 0;
+    Tick.idDisplayUntil = now;
+    Tick.idAlarm = now + alarmInterval;
+    Tick.idReference = Tick.lastReading + startInterval;
+    text = shortTimer ? " ID TIMER 05:00  " : " ID TIMER 10:00  ";
+    Tick.clockCountdown = 0;
+  } else if (now > Tick.idAlarm) {
+    ConsoleToForeGround(-1);
+    ConsoleTopMost(-1);
+    PLAYWAV(programFolder() + "WAV/IDENTIFY.WAV", shell::settings.SoundsOn);
+    Tick.idDisplayUntil = now + 30.0 / SECONDS_PER_DAY;
+    Tick.idAlarm = now + alarmInterval;
+    Tick.idReference = Tick.lastReading + afterAlarmInterval;
+    ConsoleTopMost(0);
+    text = std::string(" ") + '\xAE' + "< IDENTIFY >" + '\xAF' + " ";
+    colour = shell::colours.highlightColor;
+    Tick.clockCountdown = 0;
+  } else if (now > Tick.idDisplayUntil) {
+    const std::string shown = TIMEFORMAT(SERIALTOTIME(std::fabs(Tick.lastReading - Tick.idReference)));
+    text = " ID TIME: " + RIGHT(shown, 5) + " ";
+  }
+  if (shell::loop.ScreenState == shell::SCREEN_LOGGING && Tick.clockCountdown == 0 && !text.empty()) MHPRNTNT(text, 4, 30, colour);
+}
+
+void spotLine() {
+  const bool spotCondition = (shell::loop.ScreenState <= shell::SCREEN_LOGGING || shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW) && !shell::loop.ScreenBusy &&
+                             !shell::loop.clusterOffScreen;
+  if (cluster::spots.SpotGridAllowed && spotCondition && shell::settings.BottomWindowMode != 4 && shell::loop.dxccNeededPending &&
+      !TRIM(cluster::spots.LastSpotEntity).empty()) {
+    cluster::SHOWDXCCNEEDED(cluster::spots.LastSpotEntity);
+    shell::loop.dxccNeededPending = 0;
+  }
+  if (!spotCondition || !cluster::spots.NewSpot || cluster::spots.NewSpotShown == cluster::spots.NewSpot || shell::loop.LabelPrinting)
+    return;
+  const std::string& frequency = cluster::spots.LastSpotFrequency;
+  const std::string text = " WORK " + TRIM(MID(cluster::spots.LastSpotRecord, 11, 10)) + ", " + frequency +
+                           (frequency.size() > 3 ? " MHz.     " : " Mtrs     ");
+  cluster::spots.NewSpotShown = cluster::spots.NewSpot;
+  int colour = shell::settings.BottomWindowMode == 4 ? shell::colours.mainColor : shell::colours.boxColor;
+  if (cluster::spots.LastSpotAlarm) {
+    cluster::spots.LastSpotAlarm = 0;
+    colour = shell::colours.highlightColor;
+  } else if (cluster::CLUSTERFILTERACTIVE()) {
+    colour = shell::colours.highlightColor;
+  }
+  int row = 27;
+  if (shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW) {
+    row = 26;
+  } else {
+    if (shell::settings.BottomWindowMode == 5 || shell::settings.BottomWindowMode == 6) row = 20;
+    else if (shell::settings.BottomWindowMode == 4) row = 11;
+    if (shell::loop.ScreenState > shell::SCREEN_LOGGING) row += 2;
+  }
+  MHPRNTNT(text, row, 51, colour);
+  MHPRNTNT(shell::settings.BottomWindowMode == 4 ? "<F11> " : " <F11> ", row, 74, colour);
+}
+
+void rigStatus() {
+  if (!shell::loop.loggingScreenShown || shell::loop.LabelPrinting || !station::devices.RigOn || !shell::settings.autoLogging || station::rig.ManualPolling ||
+      shell::loop.ScreenState != shell::SCREEN_LOGGING)
+    return;
+  if (shell::editor.ActionCode == 8 || shell::editor.ActionCode == 9) {
+    MHPRNTNT(" Rig FREQ/MODE set: ", 11, 26, 0);
+    Tick.rigLabelShown = true;
+  } else if (Tick.rigLabelShown) {
+    MHPRNTNT(std::string(22, '\xC4'), 11, 26, 0);
+    Tick.rigLabelShown = false;
+  }
+  if (station::rig.RigIdNumber > 0 && !station::rig.RigPortUnavailable) {
+    if (station::rig.RigTransmitting) MHPRNTNT("ON AIR", 12, 27, shell::colours.warningColor);
+    else if (MID(station::rig.RigLastStatus, 33, 1) == "1") MHPRNTNT("SPLIT ", 12, 27, shell::colours.mainColor);
+    else MHPRNTNT(station::rig.ReceiveVfoText + " ", 12, 27, shell::colours.mainColorCopyA);
+    MHPRNTNT("   " + station::rig.OtherVfoLetter + ": " + station::rig.OtherVfoFrequency + " ", 12, 33, shell::colours.mainColor);
+  }
+}
+
+// ---- phase 4: band output, antenna switch, band plan ----
+void bandPlan() {
+  const std::size_t station = station::devices.CurrentStation == 2 ? 2 : 1;
+  const QsoRecord& qso = screenQso();
+  if (station::devices.AntennaPort[station] > 0 && !shell::loop.LabelPrinting) {
+    station::BANDOUTPUT(qso.get(qso::frequency));
+    if (shell::settings.autoLogging && shell::loop.ScreenState == shell::SCREEN_LOGGING && station::rig.AntennaSwitchText != Tick.lastAntennaShown) {
+      Tick.lastAntennaShown = station::rig.AntennaSwitchText;
+      MHPRNTNT(" Antenna Switch:" + station::rig.AntennaSwitchText + " ", 13, 26, 0);
+    }
+  }
+  if (shell::loop.ScreenState > shell::SCREEN_LOGGING || !shell::settings.autoLogging || shell::loop.LabelPrinting) return;
+  const std::string frequency = qso.get(qso::frequency);
+  if (frequency.size() > 3 && VAL(frequency) > 0) {
+    if (std::string(qso.raw(qso::frequency)) != shell::loop.planFrequency ||
+        std::string(qso.raw(qso::mode)) != shell::loop.planMode) {
+      shell::loop.planFrequency = std::string(qso.raw(qso::frequency));
+      shell::loop.planMode = std::string(qso.raw(qso::mode));
+      GETPLAN(shell::settings.BandplanRegion, frequency, Tick.bandPlanText, Tick.bandPlanMode);
+      if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4) {
+        const BandInfo band = GETBAND(frequency, qso.get(qso::mode));
+        logscreen::BANDSTATUSCOLOR(band);
+      }
+      if (shell::settings.AutoModeSet == 1 && Tick.bandPlanMode != Tick.lastBandPlanModeApplied && Tick.bandPlanMode.size() > 1) {
+        std::string mode = Tick.bandPlanMode;
+        logscreen::PUTMODE(mode);
+        MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
+        if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) {
+          station::SETRIGMODE(Tick.bandPlanMode);
+          if (!station::devices.RigOn) ConsoleSleep(500);
+        }
+        Tick.lastBandPlanModeApplied = Tick.bandPlanMode;
+        logscreen::DEFAULTREPORTS(-1);
+      }
+    }
+  } else {
+    Tick.bandPlanText.clear();
+  }
+  if (Tick.bandPlanText != Tick.lastBandPlanShown) {
+    int colour = 0;
+    if (UCASE(Tick.bandPlanText).find("OUT OF BAND") != std::string::npos) {
+      if (shell::settings.PromptFreq) {
+        PLAYWAV(programFolder() + "WAV/BLEEP.WAV", shell::settings.SoundsOn);
+        colour = shell::colours.highlightColor;
+      } else {
+        Tick.bandPlanText.clear();
+      }
+    }
+    MHPRNTNT(std::string(23, ' '), 14, 26, shell::colours.mainColor);
+    MHPRNTNT(" " + TRIM(Tick.bandPlanText) + " ", 14, 26, colour);
+    Tick.lastBandPlanShown = Tick.bandPlanText;
+  }
+}
+
+// ---- phase 5: contest band display ----
+void bandDisplay() {
+  if (!shell::loop.loggingScreenShown) return;
+  const QsoRecord& qso = screenQso();
+  if (shell::loop.ScreenState <= shell::SCREEN_LOGGING && (std::string(qso.raw(qso::mode)) != shell::loop.bandMode ||
+                                        std::string(qso.raw(qso::frequency)) != shell::loop.bandFrequency)) {
+    shell::loop.bandFrequency = std::string(qso.raw(qso::frequency));
+    shell::loop.bandMode = std::string(qso.raw(qso::mode));
+    const BandInfo band = GETBAND(qso.get(qso::frequency), qso.fullMode());
+    if (shell::loop.contestMode) {
+      if (band.bandName == "??") MHPRNTNT(" FREQUENCY UNKNOWN ", 11, 7, shell::colours.boxColor);
+      else if (band.modeCode == "??") MHPRNTNT("   MODE UNKNOWN    ", 11, 7, shell::colours.boxColor);
+      else MHPRNTNT(std::string(19, '\xC4'), 11, 7, shell::colours.mainColor);
+      const std::string unit = VAL(band.bandName) > 150 ? " MHz " : " Meter ";
+      if (band.bandNumber != Tick.lastBandCodeShown) {
+        contest::SHOWNEEDEDMULTS();
+        Tick.lastBandCodeShown = band.bandNumber;
+      }
+      MHPRNTNT(LEFT(band.bandName + unit + band.modeCode + std::string(10, ' '), 20), 12, 58, shell::colours.boxColor);
+    }
+  }
+  if (shell::loop.contestMode && shell::loop.ScreenState == shell::SCREEN_LOGGING && Tick.clockCountdown == 0) {
+    MHPRNTNT(PADRIGHT(TIMEFORMAT(SERIALTOTIME(std::fabs(Tick.lastReading - shell::loop.lastQsoTime))), 8), 13, 68,
+             shell::colours.boxColor);
+    MHPRNTNT(logscreen::screen.RateText, 14, 69, shell::colours.boxColor);
+  }
+}
+
+// ---- phase 6: clock ----
+void clockPhase() {
+  shell::settings.ProgramUtc = Tick.lastReading + shell::settings.UtcOffsetDays;
+  if (shell::loop.loggingScreenShown) {
+    const std::string date = PADRIGHT(DATEFORMAT(SERIALTODATE(shell::settings.ProgramUtc), shell::settings.DateFormatCode), 11);
+    const std::string time = PADRIGHT(TIMEFORMAT(SERIALTOTIME(shell::settings.ProgramUtc)), 8);
+    switch (shell::loop.ScreenState) {
+      case shell::SCREEN_SPOT_WINDOW:
+      case shell::SCREEN_ROTATOR_FROM_SPOTS:
+        MHPRNTNT(" " + date + time + " ", 1, 60, shell::colours.statusBarColor);
+        break;
+      case shell::SCREEN_NET_LIST:
+        MHPRNTNT(time, 29, 45, 0);
+        break;
+      case shell::SCREEN_DATA_TERMINAL:
+        if (++Tick.clockCountdown > 5) {
+          Tick.clockCountdown = 0;
+          MHPRNTNT(date + time, 1, 61, 0);
+          if (shell::loop.isNt) CursorOn();
+        }
+        break;
+      default:
+        if (Tick.clockCountdown > 5) {
+          Tick.clockCountdown = 0;
+          const std::string local = LEFT(TIMEFORMAT(SERIALTOTIME(Tick.lastReading)), 5);
+          MHPRNTNT(" " + date + time + "z (" + local + ") ", 2, 51, 0);
+          if (shell::loop.isNt) CursorOn();
+        } else if (shell::loop.isNt) {
+          ++Tick.clockCountdown;
+        } else {
+          Tick.clockCountdown = 6;
+        }
+        break;
+    }
+  }
+  if (!shell::loop.isNt && ConsoleisForeground()) ScreenPageCopy(1, 2);
+  if (shell::settings.AutoUtc && std::fabs(Tick.lastReading - Tick.previousReading) > 0.005) shell::settings.UtcOffsetDays = VAL(GETTIMEZONE()) / 24.0;
+  Tick.previousReading = Tick.lastReading;
+  Tick.lastReading = NOW();
+}
+
+void runPhase(int phase) {
+  switch (phase) {
+    case 0: spotsFile(); break;
+    case 1: linkAndWwv(); break;
+    case 2: rigPoll(); break;
+    case 3:
+      idTimer();
+      spotLine();
+      rigStatus();
+      break;
+    case 4: bandPlan(); break;
+    case 5: bandDisplay(); break;
+    default: clockPhase(); break;
+  }
+}
+
+}  // namespace
+
+int idAlarmSeconds() { return shell::settings.ShortIdTime ? 270 : 570; }
+
+void BACKGROUNDTICK() {
+  if (shell::loop.quitFlag) {
+    if (Tick.spotsFile > 0) {
+      CLOSEFILE(Tick.spotsFile);
+      Tick.spotsFile = 0;
+    }
+    return;
+  }
+  if (shell::loop.tickHoldOff > 0) {
+    Tick.phase = 7;
+    Tick.lastBandPlanShown = "~";
+    Tick.lastAntennaShown = "~";
+    shell::forgetSeenFrequency();
+    --shell::loop.tickHoldOff;
+    Tick.clockCountdown = 250;
+    return;
+  }
+  if (Tick.lastReading <= 0) Tick.lastReading = NOW();
+  keyerSpeed();
+
+  if (shell::loop.fullScreenMenu) {
+    if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) {
+      shell::loop.tickHoldOff = 25;
+      serviceLink();
+    }
+    return;
+  }
+
+  if (shell::loop.ScreenState == Tick.lastScreenState) {
+    Tick.background = !ConsoleisForeground();
+    if (!Tick.background && Tick.previousBackground) shell::loop.bottomWindowRedraw = -1;
+    Tick.previousBackground = Tick.background;
+  } else {
+    Tick.background = false;
+    Tick.lastScreenState = shell::loop.ScreenState;
+  }
+
+  if (shell::loop.isNt) {
+    if (shell::loop.quitFlag) return;
+    if (shell::loop.menuRequest && MOUSEABOVEMENU()) {
+      VirtualKey(27);
+      shell::loop.menuRequest = 0;
+      shell::loop.PartialRedraw = true;
+    }
+  } else if (shell::loop.ScreenState < shell::SCREEN_SEARCH && shell::loop.ScreenState != shell::SCREEN_SPOT_WINDOW && shell::loop.ScreenState != shell::SCREEN_NET_LIST) {
+    if (++Tick.blinkCounter > 30) Tick.blinkCounter = 0;
+    if (Tick.blinkCounter < 15) {
+      CursorOn();
+      PLOCATE(CursorRow(), CursorCol());
+    } else {
+      CursorOff();
+    }
+  }
+
+  if (++Tick.phase > 6) Tick.phase = shell::settings.DxTelnetStatus ? 0 : 1;
+  runPhase(Tick.phase);
+  shell::loop.tickHoldOff = 0;
+}
+
+}  // namespace zol::program

@@ -1,0 +1,323 @@
+#include "program/winmain.h"
+
+#include <string>
+
+#include "cluster/cluster.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/dialogs.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/screen.h"
+#include "common/textcodepage.h"
+#include "common/timing.h"
+#include "contest/contest.h"
+#include "logbook/logfiles.h"
+#include "logscreen/logscreen.h"
+#include "logbook/state.h"
+#include "logscreen/viewer.h"
+#include "logtools/logtools.h"
+#include "lookup/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "program/menucommand.h"
+#include "program/menutree.h"
+#include "program/screens.h"
+#include "program/settings.h"
+#include "program/state.h"
+#include "shell/state.h"
+#include "program/tick.h"
+#include "shell/timer.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "logscreen/state.h"
+#include "cluster/state.h"
+
+namespace zol::program {
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+
+void blankSlotsForStart() {
+  for (int slot = 1; slot < logbook::QSO_SLOTS; ++slot) {
+    QsoRecord& qso = logbook::book.QsoBuffer[static_cast<std::size_t>(slot)];
+    for (auto field : {qso::callsign, qso::mode, qso::modeExt, qso::frequency, qso::power, qso::reportSent,
+                       qso::reportRcvd, qso::tenTen, qso::iota, qso::wpxPrefix, qso::dxccPrefix, qso::qth,
+                       qso::country, qso::reserved})
+      qso.clear(field);
+  }
+}
+
+// The port-I/O driver is wanted when the band-data ports, or else the keyer ports, of
+// the two stations add up to more than 500.
+void openPortDriverWhenWanted() {
+  shell::loop.portDriverHandle = 0;
+  const std::int64_t antennas = station::devices.AntennaPort[1] + station::devices.AntennaPort[2];
+  const double keyers = VAL(GETINI(shell::settings.SettingsPath, "CW1", "port", "0")) + VAL(GETINI(shell::settings.SettingsPath, "CW2", "port", "0"));
+  if (antennas > 500 || keyers > 500) station::OPENPORTDRIVER(shell::loop.portDriverHandle, shell::settings.SettingsPath);
+}
+
+void announceStation() {
+  if (!station::devices.PortsReopenRequest || station::devices.CurrentStation < 1) return;
+  const auto& keyer = station::devices.DeviceTable[station::devices.CurrentStation == 2 ? station::CW2 : station::CW1];
+  if (UCASE(TRIM(keyer.type)) == "NONE" || TRIM(keyer.type).empty()) return;
+  SplashBoxShow(34, 1, 32766, 32766, "STATION #" + NUMTEXT(static_cast<std::int64_t>(station::devices.CurrentStation)) +
+                                         " selected",
+                keyer.type, "", 2, 0);
+  SplashBoxHide();
+}
+
+void afterScreen() {
+  shell::loop.rigOffScreen = 0;
+  shell::loop.clusterOffScreen = 0;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::editor.ActionCode = 1;
+}
+
+void editByCall() {
+  shell::loop.loggingScreenShown = 0;
+  std::int32_t n = 0;
+  const std::string search = shell::answers.lastPartialCall;
+  if (!shell::qsoEdit.editByNumber && !shell::qsoEdit.editFromNetList) shell::loop.savedAutoLogging = shell::settings.autoLogging;
+  logscreen::screen.EditFoundCount = 0;
+  shell::loop.rigOffScreen = -1;
+  shell::loop.clusterOffScreen = -1;
+  BOX("", 1, 80, 3, 36, shell::colours.mainColor, -1);
+  logscreen::EDITQSONUMBER(search, n);
+  if (logscreen::screen.EditFoundCount == 0) {
+    MHPRNTNT(" Entries Found = 0 " + std::string(80 - 42 - 18, '\xC4'), 36, 42, shell::colours.mainColor);
+    CursorOff();
+    if (!TRIM(search).empty())
+      shell::SHOWMESSAGE("No matching entries found in logbook \\n" + UCASE(logbook::book.LogName) + ".", 262144,
+                  " Search complete");
+  }
+  logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+  shell::settings.autoLogging = shell::loop.savedAutoLogging;
+  afterScreen();
+}
+
+}  // namespace
+
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::string name;
+  for (const std::string& arg : args) {
+    if (arg.size() == 2 && arg[0] == '/') {
+      if (arg == "/C") line.contest = true;
+      continue;
+    }
+    if (!name.empty()) name += ' ';
+    name += arg;
+  }
+  line.logName = name;
+  return line;
+}
+
+std::int32_t SHUTDOWNHANDLER(std::int32_t) {
+  shell::loop.quitFlag = -1;
+  return 1;
+}
+
+void SAVEANDCLOSE() {
+  if (exitState.exitRoutineDone) return;
+  exitState.exitRoutineDone = true;
+  if (station::devices.WinKeyInUse) station::wkClose();
+  OnTimer(0, shell::TIMERCALLBACK);
+  CLOSEALLFILES();
+  if (shell::loop.portDriverHandle > 0) shell::loop.portDriverHandle = 0;
+  if (!ConsoleIsMinimized()) {
+    SETINI(shell::settings.SettingsPath, "Screen", "Window Left", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(20))));
+    SETINI(shell::settings.SettingsPath, "Screen", "Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21))));
+    SETINI(shell::settings.SettingsPath, "Screen", "Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO");
+  }
+  const QsoRecord& qso = screenQso();
+  SETINI(shell::settings.SettingsPath, "General", "Last Frequency", qso.get(qso::frequency));
+  SETINI(shell::settings.SettingsPath, "General", "Last Mode", qso.fullMode());
+  SETINI(shell::settings.SettingsPath, "General", "Last Rig", station::devices.StationTwoFlag ? "2" : station::devices.RigOn ? "1" : "0");
+  EXITSCREEN();
+}
+
+bool MAINLOOPPASS() {
+  FLUSHFILE(LOGBOOK_FILE);
+  FLUSHFILE(NOTES_FILE);
+  if (shell::loop.menuRequest) {
+    std::int16_t exitRequest = 0;
+    MENUCOMMAND(exitRequest);
+    if (exitRequest) {
+      std::string call(screenQso().raw(qso::callsign));
+      std::erase(call, '\0');
+      screenQso().set(qso::callsign, call);
+      const std::string trimmed = TRIM(call);
+      if (trimmed.empty()) return false;
+      std::int16_t answer = 0;
+      shell::loop.cancelFlag = 0;
+      GETANSWER("You are presently editing the QSO record for " + trimmed + ".\\n\\n" +
+                    "Do you really want to DISCARD UNSAVED CHANGES ",
+                2, 32, shell::loop.cancelFlag, answer);
+      const bool leave = answer && !shell::loop.cancelFlag;
+      shell::loop.cancelFlag = 0;
+      if (leave) return false;
+    }
+  }
+  if (shell::loop.quitFlag) return false;
+
+  switch (shell::loop.ScreenState) {
+    case shell::SCREEN_SEARCH: {
+      shell::loop.loggingScreenShown = 0;
+      shell::loop.rigOffScreen = shell::loop.clusterOffScreen = -1;
+      const std::int16_t saved = shell::settings.autoLogging;
+      logtools::SEARCHLOG(0);
+      shell::settings.autoLogging = saved;
+      afterScreen();
+      break;
+    }
+    case shell::SCREEN_SORT_REBUILD:
+      shell::loop.rigOffScreen = shell::loop.clusterOffScreen = -1;
+      logtools::SORTLOG();
+      afterScreen();
+      break;
+    case shell::SCREEN_EDIT_BY_CALL:
+      editByCall();
+      break;
+    case shell::SCREEN_LOG_VIEWER:
+      MAINMENUERASE(shell::loop.consoleWindowHandle);
+      shell::loop.fullScreenMenu = -1;
+      shell::loop.loggingScreenShown = 0;
+      shell::loop.savedAutoLogging = shell::settings.autoLogging;
+      shell::CLEARSCREEN();
+      logscreen::VIEWLOGBOOK();
+      shell::settings.autoLogging = shell::loop.savedAutoLogging;
+      shell::loop.ScreenState = shell::SCREEN_LOGGING;
+      shell::editor.ActionCode = 1;
+      break;
+    case shell::SCREEN_QSO_INTERFACE:
+      shell::SHOWMESSAGE("The QSO data interface is not available in this version.", 0, " QSO data interface");
+      shell::loop.interfaceMode = 0;
+      shell::loop.ScreenState = shell::SCREEN_LOGGING;
+      shell::editor.ActionCode = shell::editor.returnField;
+      break;
+    default:
+      shell::loop.tickHoldOff = 500;
+      shell::loop.ScreenBusy = 0;
+      shell::loop.fullScreenMenu = 0;
+      shell::loop.loggingScreenShown = -1;
+      shell::loop.bottomWindowRedraw = -1;
+      shell::loop.dxccNeededPending = shell::settings.LastDxSpotPanel[0];
+      shell::loop.rigOffScreen = shell::loop.clusterOffScreen = 0;
+      logscreen::LOGSCREEN();
+      break;
+  }
+  ConsoleSleep(0);
+  return !shell::loop.quitFlag;
+}
+
+std::int32_t WINMAIN(const std::vector<std::string>& args) {
+  SETTEXTCODEPAGE(850);
+  wireProgram();
+  InitConsoleTools();
+
+  const std::string folder = programFolder();
+  if (!initProgramFolder()) {
+    shell::SHOWERROR("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
+    return 1;
+  }
+  fs::makeDirectories(folder + "Logs/");
+  CHANGEDIR(folder);
+  CustomIcon(folder + "WIN_ZOL.ICO");
+  Console80x(36);
+  shell::loop.isNt = ISNT() ? -1 : 0;
+  shell::CLEARSCREEN();
+  lookup::callbook.CallbookLoginTime = DATETOSERIAL("19000101");
+
+  const std::string title = programTitle();
+  if (AlreadyRunning(title, 9)) {
+    shell::SHOWMESSAGE("It seems that you're already running Win-ZOL*.\\n\\n"
+                "Please note that Win-ZOL* was not designed to run\\n"
+                "more than one instance of the program at the same time.\\n\\n"
+                "Proceed at your own risk or quit the already running\\n"
+                "instance before you click OK.",
+                0, " Win-ZOL* is already running");
+  }
+  ConsoleTitle(title);
+  shell::loop.consoleWindowHandle = hConsoleWindow();
+  ConsoleWindow(1);
+
+  blankSlotsForStart();
+  shell::settings.SettingsPath = folder + "WIN-ZOL.INI";
+  if (MHFILEEXISTS(shell::settings.SettingsPath)) fs::makeWritable(shell::settings.SettingsPath);
+  station::wkSetCallback();
+  LOADSETTINGS();
+
+  shell::editor.editWholeLine = true;
+  shell::editor.editHighlight = false;
+  cluster::spots.WwvPending = 0;
+  shell::answers.lastRangeStartDate.clear();
+  shell::answers.lastRangeEndDate.clear();
+  shell::loop.interfaceMode = 0;
+  MouseInput(1);
+
+  const CommandLine line = parseCommandLine(args);
+  if (!line.logName.empty()) {
+    logbook::book.LogName = line.logName;
+    if (line.logName.find_first_of("/\\") == std::string::npos) logbook::book.LogFolder = folder + "Logs/";
+  }
+  if (line.contest) shell::loop.contestMode = -1;
+
+  if (shell::loop.contestMode) {
+    shell::settings.autoLogging = -1;
+    shell::loop.ScreenState = shell::SCREEN_SORT_REBUILD;
+    shell::loop.loggingScreenShown = 0;
+    contest::CONTESTINIT();
+    contest::CONTESTSETUP();
+    contest::CONTESTSETUPLOG();
+    screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
+    screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
+  }
+
+  openPortDriverWhenWanted();
+  station::LOADCWMEMORIES();
+
+  if (!line.logName.empty()) {
+    logbook::SETLOGBOOK(-1);
+  } else {
+    shell::loop.cancelFlag = 0;
+    logbook::CHOOSELOGBOOK();
+    if (shell::loop.cancelFlag) {
+      SAVEANDCLOSE();
+      return 0;
+    }
+  }
+
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::editor.ActionCode = 9001;
+  ConsoleFlushInput();
+  shell::loop.lastQsoTime = NOW();
+  cluster::spots.SpotsLine = std::string(78, ' ');
+  cluster::spots.LastSpotText.clear();
+
+  BUILDMENUS();
+
+  if (cluster::ASKTELNETCONNECT()) {
+    shell::loop.tickHoldOff = 99999;
+    cluster::TELNETCONNECT();
+    if (!TRIM(cluster::telnet.TelnetHost).empty()) {
+      shell::editor.ActionCode = 1201;
+      logscreen::screen.MenuMarker = true;
+    }
+  }
+  announceStation();
+  shell::TIMERON();
+  OnShutdown(SHUTDOWNHANDLER);
+  PLOCATE(2, 12);
+
+  while (MAINLOOPPASS()) {
+  }
+  SAVEANDCLOSE();
+  return 0;
+}
+
+}  // namespace zol::program

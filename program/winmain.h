@@ -1,0 +1,45 @@
+// Start-up, main loop and exit of WIN-ZOL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zol::program {
+
+// What the command line asks for: a logbook name (with or without a folder) and contest
+// mode. The arguments are the process's, without the program name. An argument "/C"
+// switches contest mode on ("/c" does not); other two-character arguments beginning
+// with "/" are taken as options and do nothing; the remaining arguments, joined by
+// blanks, name the logbook.
+struct CommandLine {
+  std::string logName;
+  bool contest = false;
+};
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The program: start-up, the main loop until Exit or a shutdown, and the exit routine.
+// Returns 0 when the program ends.
+std::int32_t WINMAIN(const std::vector<std::string>& args);
+
+// One pass of the main loop: flushes the logbook files, runs the menu dispatcher when it
+// was asked for and then the screen of ScreenState. False when the loop is to end
+// (Exit confirmed, or the shutdown flag set).
+bool MAINLOOPPASS();
+
+// The console's shutdown callback (terminal closed, SIGHUP, SIGTERM, SIGINT): it only
+// sets quitFlag; every screen then returns, the main loop ends and SAVEANDCLOSE runs
+// once, on the main thread. Returns 1 (handled).
+std::int32_t SHUTDOWNHANDLER(std::int32_t reason);
+
+// The exit routine: closes the keyer, stops the tick, closes every file and the port
+// driver, writes the window position (unless minimised) and the last frequency, mode and
+// rig to WIN-ZOL.INI and shows the exit screen. Runs once; a second call does nothing.
+void SAVEANDCLOSE();
+
+// Connects the routines of the subsystems to one another and to the console (the hooks
+// of the settings loader, the boxes, the logbook files and the neighbours). WINMAIN does
+// it first; tests that drive whole screens call it too.
+void wireProgram();
+
+}  // namespace zol::program

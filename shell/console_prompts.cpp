@@ -1,0 +1,69 @@
+#include "shell/console_prompts.h"
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dialogs.h"
+#include "common/screen.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+
+namespace zol::shell {
+
+namespace {
+
+const std::string NUL(1, '\0');
+
+class ConsolePrompts final : public PromptService {
+ public:
+  void error(const std::string& text) override {
+    loop.tickHoldOff = 500;
+    SplashBoxHide();
+    ConsoleMessageBox(text, 16, " Win-ZOL* ERROR!", mb::ICON_STOP);
+    loop.tickHoldOff = 0;
+  }
+
+  int message(const std::string& text, int style, const std::string& title) override {
+    loop.tickHoldOff = 500;
+    const std::int32_t result = ConsoleMessageBox(text, style, title, mb::ICON_NONE);
+    loop.tickHoldOff = 0;
+    return result;
+  }
+
+  Answer ask(const std::string& question, int style, int icon, bool yesFocused) override {
+    std::int16_t cancelled = 0;
+    std::int16_t answer = yesFocused ? -1 : 0;
+    loop.tickHoldOff = 500;
+    GETANSWER(question, style, icon, cancelled, answer);
+    loop.tickHoldOff = 0;
+    if (cancelled) return Answer::Cancel;
+    return answer ? Answer::Yes : Answer::No;
+  }
+
+  std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                   const std::string& start) override {
+    TIMEROFF();
+    const std::string answer = ConsoleInputBox(title + NUL + "OK" + NUL + "CANCEL", prompt, start);
+    const bool cancelled = ConsoleInputBoxCancel() != 0;
+    TIMERON();
+    if (cancelled) return std::nullopt;
+    return answer;
+  }
+
+  int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
+    TIMEROFF();
+    const std::string chosen = ConsoleListBox(items, prompt, title);
+    TIMERON();
+    const std::int64_t position = VALINT(chosen);
+    if (position < 1 || position > static_cast<std::int64_t>(items.size())) return 0;
+    return static_cast<int>(position);
+  }
+};
+
+}  // namespace
+
+PromptService& consolePrompts() {
+  static ConsolePrompts console;
+  return console;
+}
+
+}  // namespace zol::shell

@@ -1,0 +1,31 @@
+#include "shell/timer.h"
+
+#include "common/console_kit.h"
+#include "shell/links.h"
+#include "shell/state.h"
+
+namespace zol::shell {
+
+void TIMERON() {
+  loop.tickHoldOff = 10;
+  OnTimer(-20, TIMERCALLBACK);
+}
+
+void TIMEROFF() {
+  loop.tickHoldOff = 25;
+  OnTimer(0, TIMERCALLBACK);
+}
+
+void forgetSeenFrequency() {
+  loop.planFrequency.clear();
+  loop.planMode.clear();
+  loop.bandFrequency.clear();
+  loop.bandMode.clear();
+}
+
+std::int32_t TIMERCALLBACK(std::int32_t) {
+  if (links.tick) links.tick();
+  return 0;
+}
+
+}  // namespace zol::shell

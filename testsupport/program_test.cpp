@@ -1,0 +1,57 @@
+#include "testsupport/program_test.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/console_kit.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/console/console.h"
+#include "program/state.h"
+#include "program/winmain.h"
+#include "shell/console_prompts.h"
+#include "shell/state.h"
+
+namespace zol::testing {
+
+void ProgramTest::SetUp() {
+  auto backend = std::make_unique<console::HeadlessBackend>();
+  script = backend.get();
+  script->setIdleLimit(2000);
+  console::install(std::move(backend));
+  program::resetProgramState();
+  setPrompts(&prompts);
+  shell::settings.SettingsPath = folder / "WIN-ZOL.INI";
+  // Only the program's own clipboard.
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("DISPLAY");
+  clipboard::reset();
+}
+
+void ProgramTest::TearDown() {
+  program::resetProgramState();
+  clipboard::reset();
+  console::uninstall();
+}
+
+void ProgramTest::useConsolePrompts() {
+  consolePrompts_ = true;
+  setPrompts(&shell::consolePrompts());
+}
+
+void ProgramTest::wireProgram() {
+  program::wireProgram();
+  // Start-up installs the console's boxes; the test keeps the service it chose.
+  if (!consolePrompts_) setPrompts(&prompts);
+}
+
+std::string ProgramTest::shown() const {
+  std::string all;
+  for (int r = 1; r <= console::ROWS; ++r) all += console::current().shownRow(r) + "\n";
+  return all;
+}
+
+std::string ProgramTest::row(int r) const { return console::current().shownRow(r); }
+
+std::string ProgramTest::text(int r, int c, int n) const { return console::current().text(r, c, n); }
+
+}  // namespace zol::testing

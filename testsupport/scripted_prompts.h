@@ -1,0 +1,65 @@
+// A prompt service for tests: it records every box a routine shows and plays the
+// answers the test queued. A question with no answer queued is answered No, an input or
+// a choice with none is cancelled; all are still recorded.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/prompt.h"
+
+namespace zol::testing {
+
+class ScriptedPrompts final : public PromptService {
+ public:
+  // What was shown, in order.
+  std::vector<std::string> errors, messages, messageTitles, questions, inputTitles, inputPrompts, choiceTitles;
+  std::vector<std::vector<std::string>> choiceItems;
+  // Whether the focus was on Yes for each question.
+  std::vector<bool> yesFocused;
+  // The answers to play.
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> inputs;
+  std::deque<int> choices;
+
+  void error(const std::string& text) override { errors.push_back(text); }
+  int message(const std::string& text, int, const std::string& title) override {
+    messages.push_back(text);
+    messageTitles.push_back(title);
+    return 1;
+  }
+  Answer ask(const std::string& question, int, int, bool focusYes) override {
+    questions.push_back(question);
+    yesFocused.push_back(focusYes);
+    if (answers.empty()) return Answer::No;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                   const std::string&) override {
+    inputTitles.push_back(title);
+    inputPrompts.push_back(prompt);
+    if (inputs.empty()) return std::nullopt;
+    std::optional<std::string> a = inputs.front();
+    inputs.pop_front();
+    return a;
+  }
+  int choose(const std::string&, const std::string& title, const std::vector<std::string>& items) override {
+    choiceTitles.push_back(title);
+    choiceItems.push_back(items);
+    if (choices.empty()) return 0;
+    const int a = choices.front();
+    choices.pop_front();
+    return a;
+  }
+
+  // Queues the answer to the next question: true for Yes, false for No.
+  void answer(bool yes) { answers.push_back(yes ? Answer::Yes : Answer::No); }
+  // Queues the text typed into the next input box (fields joined by NUL).
+  void type(const std::string& text) { inputs.emplace_back(text); }
+};
+
+}  // namespace zol::testing

@@ -14,6 +14,7 @@
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/files.h"
 #include "program/state.h"
 #include "shell/links.h"
 #include "shell/state.h"
@@ -29,6 +30,7 @@ void resetProgramState() {
   resetAdifEntities();
   resetBandPlans();
   SETTEXTCODEPAGE(codepage::OEM_CODE_PAGE);
+  fs::resetDriveRoots();
   setPrompts(nullptr);
 
   shell::resetState();

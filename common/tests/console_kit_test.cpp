@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/console_kit.h"
+#include "testsupport/program_test.h"
 #include "common/dialogs.h"
 #include "common/ini.h"
 #include "common/screen.h"
@@ -24,28 +25,17 @@ namespace {
 
 const std::string NUL(1, '\0');
 
-class Kit : public ::testing::Test {
+class Kit : public zol::testing::ProgramTest {
  protected:
-  HeadlessBackend* script = nullptr;
   console::Console* con = nullptr;
   stdfs::path home;
 
   void SetUp() override {
-    home = stdfs::temp_directory_path() / ("zol-kit-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(home);
-    stdfs::create_directories(home);
-    ::setenv("WINZOL_HOME", home.c_str(), 1);
-    auto backend = std::make_unique<HeadlessBackend>();
-    script = backend.get();
-    con = &console::install(std::move(backend));
-    resetConsoleKit();
+    ProgramTest::SetUp();
+    home = stdfs::path(folder.path()).parent_path();  // without the trailing "/"
+    con = &console::current();
     con->setTextColour(31);
     con->clear();
-  }
-  void TearDown() override {
-    console::uninstall();
-    stdfs::remove_all(home);
   }
   std::string row(int r) { return con->shownRow(r); }
   bool screenHas(const std::string& text) {

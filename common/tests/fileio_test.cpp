@@ -1,4 +1,5 @@
 #include "common/fileio.h"
+#include "testsupport/program_test.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,18 +14,11 @@ using Mode = zol::fs::TextFile::Mode;
 
 namespace {
 
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-fileio-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
-    ::setenv("WINZOL_HOME", root.c_str(), 1);
-  }
-  void TearDown() override {
-    CLOSEALLFILES();
-    ::unsetenv("WINZOL_HOME");
-    stdfs::remove_all(root);
+    ProgramTest::SetUp();
+    root = folder.path();
   }
   std::string contents(const std::string& rel) {
     std::ifstream in(root + rel, std::ios::binary);

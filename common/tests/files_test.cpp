@@ -11,27 +11,20 @@
 #include <sstream>
 
 #include "common/ini.h"
+#include "testsupport/program_test.h"
 
 namespace stdfs = std::filesystem;
 using namespace zol;
 
 namespace {
 
-class CommonFilesTest : public ::testing::Test {
+class CommonFilesTest : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-common-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
+    ProgramTest::SetUp();
+    root = folder.path();
     home = root + "home/";
-    ::setenv("WINZOL_HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "xdg").c_str(), 1);
-  }
-  void TearDown() override {
-    stdfs::remove_all(root);
-    DRIVELETTERS();  // back to the default roots
-    ::unsetenv("WINZOL_HOME");
-    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("WINZOL_HOME", home.c_str(), 1);  // the folder puts the variable back afterwards
   }
   void make(const std::string& rel, const std::string& content = "x") {
     stdfs::create_directories(stdfs::path(root + rel).parent_path());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "testsupport/program_test.h"
 #include "testsupport/scripted_prompts.h"
 
 namespace zol {
@@ -266,21 +267,12 @@ TEST(Radio, QslRankBestFirst) {
   for (const auto& c : cases) EXPECT_EQ(QSLRANK(c.letter), c.rank) << "'" << c.letter << "'";
 }
 
-class RadioFiles : public ::testing::Test {
+class RadioFiles : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("radio_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ProgramTest::SetUp();
+    home_ = folder.path();
     std::filesystem::create_directories(home_ / "Bandplans");
-    ::setenv("WINZOL_HOME", (home_.string() + "/").c_str(), 1);
-    resetBandPlans();
-    resetAdifEntities();
-  }
-  void TearDown() override {
-    resetBandPlans();
-    resetAdifEntities();
-    std::filesystem::remove_all(home_);
   }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(home_ / name, std::ios::binary) << text;

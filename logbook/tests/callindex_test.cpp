@@ -2,20 +2,20 @@
 
 #include "common/basic.h"
 #include "logbook/state.h"
+#include "testsupport/program_test.h"
 
 using namespace zol;
 using namespace zol::logbook;
 
-class CallIndexTest : public ::testing::Test {
+class CallIndexTest : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    resetState();
+    ProgramTest::SetUp();
     const char* calls[] = {"DL1ABCD", "DL1ABC", "", "W3XYZ"};
     book.QsoCount = 4;
     resizeCallIndex(book.QsoCount);
     for (int i = 0; i < 4; ++i) book.CallIndex[i + 1] = CallIndexEntry::make(PADRIGHT(calls[i], 12), 'D', "CW", ' ');
   }
-  void TearDown() override { resetState(); }
 };
 
 TEST_F(CallIndexTest, PrefixAndExactMatches) {

@@ -12,26 +12,19 @@
 #include "common/ini.h"
 #include "logbook/state.h"
 #include "shell/state.h"
+#include "testsupport/program_test.h"
 
 namespace zol::logbook {
 namespace {
 
 namespace fsys = std::filesystem;
 
-class RecentLogsTest : public ::testing::Test {
+class RecentLogsTest : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
-    home_ = fsys::temp_directory_path() / ("recentlogs_test_" + std::to_string(::getpid()));
-    fsys::remove_all(home_);
-    fsys::create_directories(home_);
-    ::setenv("WINZOL_HOME", (home_.string() + "/").c_str(), 1);
-    shell::settings.SettingsPath = (home_ / "WIN-ZOL.INI").string();
+    ProgramTest::SetUp();
+    home_ = folder.path();
     shell::settings.StoreRecentLogs = -1;
-    for (auto& e : book.RecentLogs) e.clear();
-  }
-  void TearDown() override {
-    fsys::remove_all(home_);
-    shell::settings.SettingsPath.clear();
   }
   void store(const std::vector<std::string>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i)

@@ -55,12 +55,12 @@ std::string makeLogbook(std::int64_t count) {
     r.setDeleted(i % 1000 == 500);
     r.set(zol::qso::noteNumber, "0");
     if (i % 1000 == 0) {
-      notes.write(++noteCount, note.write());
+      if (!notes.write(++noteCount, note.write())) std::abort();
       r.set(zol::qso::noteNumber, std::to_string(noteCount));
     }
     block += r.write();
     if (i % 16384 == 0 || i == count) {
-      log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block);
+      if (!log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block)) std::abort();
       written = i;
       block.clear();
     }

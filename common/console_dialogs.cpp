@@ -482,7 +482,7 @@ void GETDATEFMT(const std::string& settingsPath, std::int16_t& code, std::string
   const int chosen = static_cast<int>(VALINT(choice));
   code = static_cast<std::int16_t>(chosen);
   name = PADRIGHT(names[static_cast<std::size_t>(chosen - 1)], 10);
-  SETINI(settingsPath, "General", "date format", NUMTEXT(chosen));
+  storeSetting(settingsPath, "General", "date format", NUMTEXT(chosen));
 }
 
 // ---- GETOPERATORS ----------------------------------------------------------------------
@@ -519,7 +519,7 @@ void GETOPERATORS(const std::string& settingsPath, std::string& operatorCall) {
       keys = n;
       if (IEQUALS(v, call)) known = true;
     }
-    if (!known && keys < 99) SETINI(settingsPath, "Operators", keyNumber("Call", keys + 1), call);
+    if (!known && keys < 99) storeSetting(settingsPath, "Operators", keyNumber("Call", keys + 1), call);
   }
   operatorCall = UCASE(TRIM(call));
 }
@@ -546,7 +546,7 @@ void GETPRINTERFONTS(const std::string& settingsPath, std::string& fontName) {
   const std::string choice = ConsoleListBox(fonts, "Font of printed logs and labels:", " PRINTER FONT", 0, 0x7FFF, selected);
   if (choice.empty()) return;
   fontName = fonts[static_cast<std::size_t>(VALINT(choice) - 1)];
-  SETINI(settingsPath, "PrinterFonts", "Last Font", fontName);
+  storeSetting(settingsPath, "PrinterFonts", "Last Font", fontName);
 }
 
 // ---- GETLABELTYPE -------------------------------------------------------------------------

@@ -40,6 +40,6 @@ bool CLOSEFILE(int number);
 // Closes every open file (at exit, and between tests).
 void CLOSEALLFILES();
 // Makes what was written to the file under `number` durable; true when none is open.
-bool FLUSHFILE(int number);
+[[nodiscard]] bool FLUSHFILE(int number);
 
 }  // namespace zol

@@ -28,14 +28,23 @@ bool isSeedFile(const std::string& name) {
   return name != "CMakeLists.txt" && name.rfind("README", 0) != 0;
 }
 
-// Copies every file of `from` (and its folders) that `to` does not hold yet.
-void seed(const std::string& from, const std::string& to) {
+// Copies every file of `from` (and its folders) that `to` does not hold yet. The first
+// file that could not be copied goes into `failure` with the reason.
+void seed(const std::string& from, const std::string& to, std::string& failure) {
   for (const std::string& name : fs::listFolder(from + "*")) {
-    if (isSeedFile(name) && !fs::exists(to + name)) fs::copyFile(from + name, to + name, false);
+    std::string why;
+    if (isSeedFile(name) && !fs::exists(to + name) && !fs::copyFile(from + name, to + name, false, &why) &&
+        failure.empty())
+      failure = to + name + ": " + why;
   }
   for (const std::string& folder : fs::listFolder(from + "*", true)) {
     if (folder == "tools") continue;  // the generators of the shipped files stay in the source tree
-    if (fs::makeDirectories(to + folder + "/")) seed(from + folder + "/", to + folder + "/");
+    std::string why;
+    if (fs::makeDirectories(to + folder + "/", &why)) {
+      seed(from + folder + "/", to + folder + "/", failure);
+    } else if (failure.empty()) {
+      failure = to + folder + "/: " + why;
+    }
   }
 }
 
@@ -65,11 +74,13 @@ std::string programFolder() {
 
 std::string outputFolder() { return programFolder() + "Output/"; }
 
-bool initProgramFolder(const std::string& seedFolder) {
+bool initProgramFolder(const std::string& seedFolder, std::string* seedFailure) {
   const std::string folder = programFolder();
   if (!fs::makeDirectories(folder) || !fs::makeDirectories(outputFolder())) return false;
   std::string from = seedFolder.empty() ? shippedFolder() : withSlash(fs::mapPath(seedFolder));
-  if (!from.empty()) seed(from, folder);
+  std::string failure;
+  if (!from.empty()) seed(from, folder, failure);
+  if (seedFailure) *seedFailure = failure;
   DRIVELETTERS();  // paths on drive letters lead to the configured folders from now on
   return true;
 }

@@ -17,8 +17,9 @@ std::string outputFolder();
 // Creates the program folder and its Output folder and copies in every shipped file
 // (reference libraries, default files) that it does not hold yet; nothing is overwritten.
 // The shipped files come from `seedFolder` when given, else from the installed
-// share/win-zol/ or the source tree's data/. False when the folder cannot be created.
-bool initProgramFolder(const std::string& seedFolder = {});
+// share/win-zol/ or the source tree's data/. False when the folder cannot be created; a
+// shipped file that could not be copied is named, with the reason, in `seedFailure`.
+[[nodiscard]] bool initProgramFolder(const std::string& seedFolder = {}, std::string* seedFailure = nullptr);
 
 // -1 when the file exists, 0 when it does not.
 int MHFILEEXISTS(const std::string& path);
@@ -44,7 +45,7 @@ std::string LONGTOSHORT(const std::string& path);
 std::string TEXTFILENAME(const std::string& logName);
 // Moves the file, or every file matching a name with "*" and "?" ("Logs/K1ABC.*"), to
 // the desktop's trash. True when at least one file matched and all of them were moved.
-bool DELETETORECYCLEBIN(const std::string& path);
+[[nodiscard]] bool DELETETORECYCLEBIN(const std::string& path);
 // The drive letters, one character each, that the settings give a folder: keys "A" to
 // "Z" of section [Drives] in WIN-ZOL.INI, each a Linux folder ("D" = "/media/cdrom").
 // Without such keys "C" stands for the root folder "/". Reading them also makes paths

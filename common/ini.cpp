@@ -1,5 +1,7 @@
 #include "common/ini.h"
 
+#include "common/prompt.h"
+
 #include <string_view>
 #include <vector>
 
@@ -169,6 +171,14 @@ bool SETINI(const std::string& file, const std::string& section, const std::stri
   }
   if (out == content) return true;
   return fs::writeAtomic(file, out);
+}
+
+bool storeSetting(const std::string& file, const std::string& section, const std::string& key,
+                  const std::string& value) {
+  if (SETINI(file, section, key, value)) return true;
+  prompt::error("Could not save the setting \"" + key + "\" of [" + section + "] in " + file +
+                ".\\nThe settings file stays as it was.");
+  return false;
 }
 
 }  // namespace zol

@@ -20,7 +20,12 @@ std::string GETINI(const std::string& file, const std::string& section, const st
 // the end of the file; a missing file is created (its folder must exist). The file's own
 // line end is used (CR LF for a new file). False when the file cannot be written, or when
 // a name or the value holds a line break (which would change other lines of the file).
-bool SETINI(const std::string& file, const std::string& section, const std::string& key,
-            const std::string& value);
+[[nodiscard]] bool SETINI(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& value);
+
+// SETINI for a setting the operator changed: a failure is told in an error box ("Could
+// not save the setting ...") and the file stays as it was. True when the setting is written.
+bool storeSetting(const std::string& file, const std::string& section, const std::string& key,
+                  const std::string& value);
 
 }  // namespace zol

@@ -19,7 +19,6 @@ void LOADDATAMODES() {
     if (!item.empty() && item[0] == ';') continue;
     library.DataModeList.push_back(UCASE(TRIM(item)));
   }
-  file.close();
 }
 
 std::int32_t ISDATAMODE(const std::string& mode) {

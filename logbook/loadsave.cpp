@@ -125,7 +125,7 @@ void LOADLOGBOOK() {
       loaded = i;
     }
   }
-  if (log) log->flush();
+  if (log && !log->flush() && failure.empty()) failure = log->lastError();
   if (!failure.empty())
     prompt::error("Could not repair the QSOs of " + book.LogFolder + book.LogName + "\\n" + failure);
 

@@ -44,7 +44,7 @@ void READQSO(std::int32_t n);
 // appends) and keeps the call index in step. True only when the record is on the disk:
 // a date the operator did not confirm, a number out of range or a failed write give
 // false (a failed write with a message box) and change neither the file nor the index.
-bool SAVEQSO(std::int32_t n);
+[[nodiscard]] bool SAVEQSO(std::int32_t n);
 
 // ---- Merge, rename, delete range, award file names ----------------------------------
 

@@ -192,8 +192,11 @@ void RENAMELOG() {
     if (!fs::isFile(from[i])) continue;
     if (!fs::renameNoReplace(from[i], to[i], &error)) {
       // Everything back under the old name.
-      for (auto it = done.rbegin(); it != done.rend(); ++it) fs::renameNoReplace(it->second, it->first);
-      prompt::error("Could not rename " + from[i] + "\\n" + error);
+      std::string stuck;
+      for (auto it = done.rbegin(); it != done.rend(); ++it)
+        if (!fs::renameNoReplace(it->second, it->first)) stuck += "\\n" + it->second;
+      prompt::error("Could not rename " + from[i] + "\\n" + error +
+                    (stuck.empty() ? std::string() : "\\nThese files kept their new name:" + stuck));
       OPENLOGBOOK();
       return;
     }
@@ -227,13 +230,12 @@ void DELETEQSORANGE() {
     QsoRecord& rec = book.QsoBuffer[fileSlot];
     rec = QsoRecord::read(image);
     rec.setDeleted(true);
-    if (!log->write(i, rec.write())) {
+    if (!log->write(i, rec.write()) || !log->flush()) {
+      // The QSOs marked so far stay marked; nothing is sorted away until every mark is on the disk.
       prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + log->lastError());
-      log->flush();
       return;
     }
   }
-  if (log) log->flush();
   book.LogSortField = 3;
   if (links.sortByDateAndTime) links.sortByDateAndTime("DATE/TIME after DELETIONS");
 }

@@ -68,7 +68,12 @@ void EDITNOTEPAD(int row, int showOnly) {
     if (!perCallsign && notes) book.NoteCount = std::max<std::int32_t>(book.NoteCount, static_cast<std::int32_t>(notes->count()));
     k = ++book.NoteCount;
     if (!perCallsign) screen.set(qso::noteNumber, NUMTEXT(static_cast<std::int64_t>(k)));
-    writeNote(k, book.NoteBuffer.write());
+    if (!writeNote(k, book.NoteBuffer.write())) {
+      // Told by writeNote; the QSO keeps the note number it had.
+      book.NoteCount = rememberedCount;
+      if (!perCallsign) screen.set(qso::noteNumber, rememberedNumber);
+      return;
+    }
   }
 
   const bool valid = k >= 1 && k < book.QsoCount + 1500;

@@ -22,8 +22,8 @@ struct CallNoteEntry {
 
 // Writes entry k of CALLNOTE.DAT (open as book.CallNoteFile) and flushes it; a failure
 // is reported and gives false.
-bool writeCallNoteEntry(std::int32_t k, const CallNoteEntry& entry);
+[[nodiscard]] bool writeCallNoteEntry(std::int32_t k, const CallNoteEntry& entry);
 // Writes note k of the notes file and flushes it; a failure is reported and gives false.
-bool writeNote(std::int32_t k, const std::string& bytes);
+[[nodiscard]] bool writeNote(std::int32_t k, const std::string& bytes);
 
 }  // namespace zol::logbook

@@ -183,7 +183,9 @@ void DELETENOTEPAD(NoteDeletion why) {
     if (why == NoteDeletion::Qso) return;
     std::int32_t k = 0;
     FINDNOTEPAD(screenSlot, k);
-    if (k > 0) writeCallNoteEntry(k, CallNoteEntry::deleted());
+    if (k > 0 && !writeCallNoteEntry(k, CallNoteEntry::deleted())) {
+      // Told by writeCallNoteEntry: the note stays the callsign's.
+    }
     closeCallNotes();
     return;
   }

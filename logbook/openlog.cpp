@@ -198,7 +198,7 @@ void SETLOGBOOK(std::int32_t nameGiven) {
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
   LOADLOGBOOK();
-  if (!book.LogName.empty()) SETINI(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
+  if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
 }
 
 }  // namespace zol::logbook

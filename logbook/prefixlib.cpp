@@ -9,6 +9,7 @@
 
 #include "common/basic.h"
 #include "common/files.h"
+#include "common/prompt.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 
@@ -36,9 +37,13 @@ bool listFits(const std::string& content, std::int64_t limit) {
          static_cast<std::int64_t>(content.size() / DxccLibLine::SIZE) <= limit;
 }
 
+// Unusable entity lists go, so that the DXCC award writes them anew from the library.
 void removeLists() {
-  fs::removeFile(library.DxccLibPath);
-  fs::removeFile(library.DeletedLibPath);
+  for (const std::string& path : {library.DxccLibPath, library.DeletedLibPath}) {
+    std::string why;
+    if (fs::isFile(path) && !fs::removeFile(path, &why))
+      prompt::error("The entity list " + path + " is damaged and could not be removed.\\n" + why);
+  }
 }
 
 PrefixLibRecord sentinelRecord() {
@@ -303,7 +308,7 @@ bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
   // The old entity lists are derived files; they go to the trash as the editor always did.
   for (const char* name : {"DXCC.LIB", "DELETED.LIB"}) {
     std::string path = awardsFolder + name;
-    if (fs::isFile(path)) fs::moveToTrash(path);
+    if (fs::isFile(path) && !fs::moveToTrash(path, &why)) return fail(error, why);
   }
   if (!fs::writeAtomic(awardsFolder + "DXCC.LIB", dxcc, &why) ||
       !fs::writeAtomic(awardsFolder + "DELETED.LIB", deleted, &why) ||

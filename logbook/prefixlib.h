@@ -54,10 +54,10 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records);
 // Awards/DXCC.LIB, Awards/DELETED.LIB, Contest/DXCC.MLT and Contest/DXCC_AS.MLT are
 // written anew (each whole or not at all). Old entity lists go to the trash. Does not
 // reload the tables. False with a message when a file could not be written.
-bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr);
+[[nodiscard]] bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr);
 
 // The refresh of the library editor: the re-index, then the tables reloaded and the
 // DXCC award rebuilt.
-bool REFRESHPREFIXLIB(std::string* error = nullptr);
+[[nodiscard]] bool REFRESHPREFIXLIB(std::string* error = nullptr);
 
 }  // namespace zol::logbook

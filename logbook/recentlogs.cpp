@@ -30,7 +30,7 @@ void insertFirst(const std::string& entry) {
 
 void writeKeys(int last) {
   const std::string ini = settingsFile();
-  for (int i = 1; i <= last; ++i) SETINI(ini, "Recent Logs", keyOf(i), book.RecentLogs[i]);
+  for (int i = 1; i <= last; ++i) storeSetting(ini, "Recent Logs", keyOf(i), book.RecentLogs[i]);
 }
 
 }  // namespace

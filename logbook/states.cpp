@@ -69,7 +69,6 @@ std::vector<StatesLibEntry> readStatesLib() {
       items.clear();
     }
   }
-  file.close();
   return entries;
 }
 

@@ -110,7 +110,7 @@ void toggleLogging(bool automatic) {
     return;
   }
   settings.autoLogging = automatic ? -1 : 0;
-  SETINI(settings.SettingsPath, "Screen", "AUTO", automatic ? "-1" : "0");
+  storeSetting(settings.SettingsPath, "Screen", "AUTO", automatic ? "-1" : "0");
   REFRESHLOGSCREEN();
   editor.ActionCode = editor.returnField;
 }

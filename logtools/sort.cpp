@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/fileio.h"
+#include "common/prompt.h"
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -16,10 +17,12 @@ void SORTLOG() {
   using namespace zol::logbook;
   const std::int32_t field = std::abs(book.LogSortField);
   const std::string path = book.LogFolder + book.LogName + ".LOG";
-  FLUSHFILE(LOGBOOK_FILE);
-
+  std::string why;
   std::string content;
-  if (fs::readAll(path, content) && fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true)) {
+  if (!FLUSHFILE(LOGBOOK_FILE) || !fs::readAll(path, content, &why) ||
+      !fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true, &why)) {
+    prompt::error("Could not sort the logbook " + path + "\\n" + why + "\\nThe logbook stays as it was.");
+  } else {
     content.resize(content.size() - content.size() % QsoRecord::SIZE);
     std::vector<std::string_view> kept;
     for (std::size_t at = 0; at < content.size(); at += QsoRecord::SIZE) {
@@ -34,7 +37,8 @@ void SORTLOG() {
     std::string sorted;
     sorted.reserve(kept.size() * QsoRecord::SIZE);
     for (auto image : kept) sorted += image;
-    fs::writeAtomic(path, sorted);
+    if (!fs::writeAtomic(path, sorted, &why))
+      prompt::error("Could not write the sorted logbook " + path + "\\n" + why + "\\nThe logbook stays as it was.");
   }
   // The logbook is made current again whether or not it could be rewritten.
   SETLOGBOOK(-1);

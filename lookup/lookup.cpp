@@ -41,7 +41,7 @@ void SETGOLISTPATH(std::int32_t driveNumber) {
     }
   }
   callbook.GolistDriveNumber = driveNumber;
-  SETINI(programFolder() + "WIN-ZOL.INI", "GOLIST", "drivenum", NUMTEXT(driveNumber));
+  storeSetting(programFolder() + "WIN-ZOL.INI", "GOLIST", "drivenum", NUMTEXT(driveNumber));
 }
 
 }  // namespace zol::lookup

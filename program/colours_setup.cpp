@@ -84,8 +84,8 @@ void SETUPCOLORS() {
       break;
     }
     if (key == 59) {
-      SETINI(settings.SettingsPath, "Screen", "Color1", NUMTEXT(colours.mainColor));
-      SETINI(settings.SettingsPath, "Screen", "Color2", NUMTEXT(colours.boxColor));
+      storeSetting(settings.SettingsPath, "Screen", "Color1", NUMTEXT(colours.mainColor));
+      storeSetting(settings.SettingsPath, "Screen", "Color2", NUMTEXT(colours.boxColor));
       settings.Color1 = colours.mainColor;
       settings.Color2 = colours.boxColor;
       break;

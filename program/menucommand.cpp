@@ -58,12 +58,19 @@ std::string nameBeforePoint(const std::string& fileName) {
 }
 
 // Moves every file of `folder` named `name` + "." + anything to the trash. The name is
-// taken literally: characters such as "*" or "?" in it match only themselves.
-void trashNamed(const std::string& folder, const std::string& name) {
+// taken literally: characters such as "*" or "?" in it match only themselves. A file
+// that cannot be moved is reported; false then.
+bool trashNamed(const std::string& folder, const std::string& name) {
   const std::string prefix = UCASE(name) + ".";
+  bool ok = true;
   for (const std::string& file : fs::listFolder(folder + "*")) {
-    if (UCASE(file).rfind(prefix, 0) == 0) fs::moveToTrash(folder + file);
+    std::string why;
+    if (UCASE(file).rfind(prefix, 0) == 0 && !fs::moveToTrash(folder + file, &why)) {
+      shell::SHOWERROR("Could not move " + folder + file + " to the trash.\\n" + why);
+      ok = false;
+    }
   }
+  return ok;
 }
 
 void mergeLogbook() {
@@ -98,18 +105,18 @@ void deleteLogbook() {
   GETANSWER("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) return;
   closeLogbookFiles();
-  trashNamed(logbook::book.LogFolder, name);
-  trashNamed(programFolder() + "Awards/", name);
+  const bool logbookGone = trashNamed(logbook::book.LogFolder, name);
+  const bool awardsGone = trashNamed(programFolder() + "Awards/", name);
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), 262144, "");
+  if (logbookGone && awardsGone) shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), 262144, "");
   logbook::book.QsoCount = 0;
   logbook::CHOOSELOGBOOK();
 }
 
 void rememberBackupFolder(const std::string& path) {
   shell::settings.LastBackupPath = FILEPATH(path);
-  SETINI(shell::settings.SettingsPath, "General", "Last Backup Path", shell::settings.LastBackupPath);
+  storeSetting(shell::settings.SettingsPath, "General", "Last Backup Path", shell::settings.LastBackupPath);
 }
 
 void backupLogbook() {
@@ -250,8 +257,8 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
   }
 
   if (id >= 702 && id <= 716 && !shell::loop.contestMode) {
-    SETINI(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<std::int64_t>(shell::settings.AwardView)));
-    SETINI(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<std::int64_t>(shell::settings.BottomWindowMode)));
+    storeSetting(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<std::int64_t>(shell::settings.AwardView)));
+    storeSetting(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<std::int64_t>(shell::settings.BottomWindowMode)));
   }
   if (!keepMenus) {
     BUILDMENUS();

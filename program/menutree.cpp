@@ -595,8 +595,8 @@ void applyLogPopupChoice(int id) {
     BUILDMENUS();
     logscreen::DRAWSTATUSPANEL();
     logscreen::DRAWSPOTPANEL();
-    SETINI(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<int>(shell::settings.AwardView)));
-    SETINI(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<int>(shell::settings.BottomWindowMode)));
+    storeSetting(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<int>(shell::settings.AwardView)));
+    storeSetting(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<int>(shell::settings.BottomWindowMode)));
   }
 }
 

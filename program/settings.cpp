@@ -35,7 +35,7 @@ class Reader {
     return GETINI(path_, section, key, def);
   }
   void put(const std::string& section, const std::string& key, const std::string& value) const {
-    SETINI(path_, section, key, value);
+    storeSetting(path_, section, key, value);
   }
   // exact "X"
   std::int16_t exact(const std::string& section, const std::string& key, const std::string& def,
@@ -98,8 +98,10 @@ void setConstants() {
 // Creates a missing settings file with its comment line. The file holds the callbook
 // passwords, so only its owner may read it.
 void prepareFile(const Reader& ini) {
-  if (!MHFILEEXISTS(shell::settings.SettingsPath)) {
-    fs::writeAtomic(shell::settings.SettingsPath, ";;;;;; Win-ZOL* ;;;;;;;;\r\n");
+  std::string why;
+  if (!MHFILEEXISTS(shell::settings.SettingsPath) &&
+      !fs::writeAtomic(shell::settings.SettingsPath, ";;;;;; Win-ZOL* ;;;;;;;;\r\n", &why)) {
+    prompt::error("Could not create the settings file " + shell::settings.SettingsPath + "\\n" + why);
   }
   fs::makePrivate(shell::settings.SettingsPath);
   (void)ini;
@@ -404,15 +406,18 @@ void readTerminalAndCluster(const Reader& ini) {
   shell::settings.ClusterAutoLog = ini.exact("Cluster", "Auto Log", "OFF", "ON");
   const std::string spotFile = programFolder() + "WIN-ZOL.SPT";
   shell::settings.EraseOldSpots = ini.exact("Cluster", "Erase Old Spots", "OFF", "ON");
-  if (shell::settings.EraseOldSpots && MHFILEEXISTS(spotFile)) fs::removeFile(spotFile);
+  std::string why;
+  if (shell::settings.EraseOldSpots && MHFILEEXISTS(spotFile) && !fs::removeFile(spotFile, &why))
+    prompt::error("Could not erase the old spots in " + spotFile + "\\n" + why);
   shell::settings.UseShowDx = ini.exact("Cluster", "Use ShowDX", "ON", "ON");
   // The spot file: created empty when missing, dropped when it has grown too long.
-  if (!MHFILEEXISTS(spotFile)) fs::writeAtomic(spotFile, {});
+  if (!MHFILEEXISTS(spotFile) && !fs::writeAtomic(spotFile, {}, &why))
+    prompt::error("Could not create the spot file " + spotFile + "\\n" + why);
   fs::makeWritable(spotFile);
   std::int64_t records = std::max<std::int64_t>(fs::fileSize(spotFile), 0) / SPOT_RECORD_LENGTH;
   if (records > MAX_SPOT_RECORDS) {
-    fs::removeFile(spotFile);
-    records = 0;
+    if (fs::removeFile(spotFile, &why)) records = 0;
+    else prompt::error("Could not drop the overgrown spot file " + spotFile + "\\n" + why);
   }
   shell::settings.SpotCount = static_cast<std::int16_t>(records);
 }

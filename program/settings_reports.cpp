@@ -125,7 +125,7 @@ void SETUPDEFAULTREPORTS() {
     if (shell::settings.SettingsPath.empty()) return;
     for (int i : WRITE_ORDER) {
       const ReportField& f = FIELDS[static_cast<std::size_t>(i)];
-      SETINI(shell::settings.SettingsPath, "Default Reports", f.key, shell::settings.DefaultReports.*f.value);
+      storeSetting(shell::settings.SettingsPath, "Default Reports", f.key, shell::settings.DefaultReports.*f.value);
     }
   }
 }

@@ -35,7 +35,8 @@ struct TickState {
 inline TickState Tick;
 
 struct ExitState {
-  bool exitRoutineDone = false;  // SAVEANDCLOSE has run
+  bool exitRoutineDone = false;   // SAVEANDCLOSE has run
+  bool flushFailureShown = false;  // the main loop told once that the logbook could not be flushed
 };
 inline ExitState exitState;
 

@@ -71,11 +71,16 @@ void spotsFile() {
   if (!Tick.spotsFirstUse) {
     Tick.spotsFirstUse = true;
     const std::string outgoing = programFolder() + "OUTGOING.TXT";
-    if (MHFILEEXISTS(outgoing)) fs::removeFile(outgoing);
-    if (MHFILEEXISTS(path)) fs::removeFile(path);
+    // Spots of an earlier session are not shown or sent again: a file that cannot be
+    // removed is read from its end, and spots to send are appended after the old ones.
+    if (MHFILEEXISTS(outgoing) && !fs::removeFile(outgoing)) {
+      // The outside program takes the old lines as it did before.
+    }
+    const bool spotsGone = !MHFILEEXISTS(path) || fs::removeFile(path);
     const int number = FREEFILE();
     if (number > 0 && OPENRANDOM(number, path, 1, true)) Tick.spotsFile = number;
     Tick.spotsPosition = 0;
+    if (!spotsGone && Tick.spotsFile > 0) Tick.spotsPosition = RANDOMFILE(Tick.spotsFile)->size();
   }
   fs::RandomFile* file = Tick.spotsFile > 0 ? RANDOMFILE(Tick.spotsFile) : nullptr;
   if (!file) return;

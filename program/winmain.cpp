@@ -1,6 +1,8 @@
 #include "program/winmain.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cluster/cluster.h"
 #include "common/basic.h"
@@ -129,21 +131,34 @@ void SAVEANDCLOSE() {
   OnTimer(0, shell::TIMERCALLBACK);
   CLOSEALLFILES();
   if (shell::loop.portDriverHandle > 0) shell::loop.portDriverHandle = 0;
+  // The window and the last frequency, mode and rig, for the next start. A failure is told
+  // once; when the terminal has gone nobody is there to tell, and the file stays as it was.
+  std::vector<std::pair<std::string, std::string>> screenKeys, generalKeys;
   if (!ConsoleIsMinimized()) {
-    SETINI(shell::settings.SettingsPath, "Screen", "Window Left", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(20))));
-    SETINI(shell::settings.SettingsPath, "Screen", "Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21))));
-    SETINI(shell::settings.SettingsPath, "Screen", "Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO");
+    screenKeys = {{"Window Left", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(20)))},
+                  {"Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21)))},
+                  {"Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO"}};
   }
   const QsoRecord& qso = screenQso();
-  SETINI(shell::settings.SettingsPath, "General", "Last Frequency", qso.get(qso::frequency));
-  SETINI(shell::settings.SettingsPath, "General", "Last Mode", qso.fullMode());
-  SETINI(shell::settings.SettingsPath, "General", "Last Rig", station::devices.StationTwoFlag ? "2" : station::devices.RigOn ? "1" : "0");
+  generalKeys = {{"Last Frequency", qso.get(qso::frequency)},
+                 {"Last Mode", qso.fullMode()},
+                 {"Last Rig", station::devices.StationTwoFlag ? "2" : station::devices.RigOn ? "1" : "0"}};
+  bool written = true;
+  for (const auto& [key, value] : screenKeys) written &= SETINI(shell::settings.SettingsPath, "Screen", key, value);
+  for (const auto& [key, value] : generalKeys) written &= SETINI(shell::settings.SettingsPath, "General", key, value);
+  if (!written && !shell::loop.quitFlag)
+    shell::SHOWERROR("Could not save the window and the last frequency in " + shell::settings.SettingsPath + ".");
   EXITSCREEN();
 }
 
 bool MAINLOOPPASS() {
-  FLUSHFILE(LOGBOOK_FILE);
-  FLUSHFILE(NOTES_FILE);
+  // Every write is flushed where it is made; this catches what a screen may have left.
+  const bool flushed = FLUSHFILE(LOGBOOK_FILE) && FLUSHFILE(NOTES_FILE);
+  if (!flushed && !exitState.flushFailureShown) {
+    exitState.flushFailureShown = true;
+    shell::SHOWERROR("The logbook " + logbook::book.LogFolder + logbook::book.LogName +
+                     " could not be written to the disk.\\nSave your work elsewhere before you go on.");
+  }
   if (shell::loop.menuRequest) {
     std::int16_t exitRequest = 0;
     MENUCOMMAND(exitRequest);
@@ -221,11 +236,15 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   InitConsoleTools();
 
   const std::string folder = programFolder();
-  if (!initProgramFolder()) {
+  std::string seedFailure;
+  if (!initProgramFolder({}, &seedFailure)) {
     shell::SHOWERROR("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
     return 1;
   }
-  fs::makeDirectories(folder + "Logs/");
+  if (!seedFailure.empty())
+    shell::SHOWERROR("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
+  if (!fs::makeDirectories(folder + "Logs/"))
+    shell::SHOWERROR("The logbook folder " + folder + "Logs/ cannot be created.");
   CHANGEDIR(folder);
   CustomIcon(folder + "WIN_ZOL.ICO");
   Console80x(36);

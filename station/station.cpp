@@ -130,7 +130,7 @@ void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
   handle = 0;
   prompt::error("The port driver for band data and CW keying on the parallel port\n"
                      "is not available in this version.");
-  SETINI(settingsPath, "General", "VXD Init", "FAIL");
+  storeSetting(settingsPath, "General", "VXD Init", "FAIL");
 }
 
 void REOPENPORTS() {

@@ -370,8 +370,8 @@ TEST_F(Kit, FileChoosers) {
 
 TEST_F(Kit, SmallChoiceBoxes) {
   const std::string ini = (home / "WIN-ZOL.INI").string();
-  SETINI(ini, "Operators", "Call01", "[NEW OPERATOR]");
-  SETINI(ini, "Operators", "Call02", "K1ABC");
+  ASSERT_TRUE(SETINI(ini, "Operators", "Call01", "[NEW OPERATOR]"));
+  ASSERT_TRUE(SETINI(ini, "Operators", "Call02", "K1ABC"));
 
   std::int16_t code = 7;
   std::string name;

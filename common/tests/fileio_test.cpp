@@ -75,7 +75,7 @@ TEST_F(FileIoTest, FilesAreUsedByNumber) {
   EXPECT_EQ(line, "Report");
 
   ASSERT_TRUE(OPENTEXT(40, root + "OUT.TXT", Mode::Output));
-  TEXTFILE(40)->print("kept at close");
+  ASSERT_TRUE(TEXTFILE(40)->print("kept at close"));
   CLOSEALLFILES();
   EXPECT_EQ(contents("OUT.TXT"), "kept at close\r\n");
   EXPECT_FALSE(FILEISOPEN(LOGBOOK_FILE));

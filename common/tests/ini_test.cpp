@@ -157,7 +157,8 @@ TEST_F(IniTest, KilledWriteLeavesAWholeFile) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (long i = lastSeen + 1; i < lastSeen + 1000000; ++i) SETINI(ini, "TNC", "Counter", version(i));
+      for (long i = lastSeen + 1; i < lastSeen + 1000000; ++i)
+        if (!SETINI(ini, "TNC", "Counter", version(i))) ::_exit(1);
       ::_exit(0);
     }
     // Let the child write at least once (fsync can be slow on a busy machine), then

@@ -46,8 +46,8 @@ std::string readInput(const std::string& path) {
 
 void writeOutput(const std::string& path, const std::string& content) {
   std::string why;
-  zol::fs::makeDirectories(path.substr(0, path.rfind('/') + 1));
-  if (!zol::fs::writeAtomic(path, content, &why)) die("cannot write " + path + ": " + why);
+  if (!zol::fs::makeDirectories(path.substr(0, path.rfind('/') + 1), &why) || !zol::fs::writeAtomic(path, content, &why))
+    die("cannot write " + path + ": " + why);
 }
 
 std::vector<std::string> split(const std::string& text, char sep) {
@@ -500,7 +500,7 @@ int main(int argc, char** argv) {
 
   // The library's own re-index writes PREFIX.LIB in its order and the entity lists.
   std::string stage = in + "stage/";
-  zol::fs::makeDirectories(stage);
+  if (!zol::fs::makeDirectories(stage)) die("cannot make " + stage);
   std::string unsorted;
   for (const auto& r : records) unsorted += r.write();
   writeOutput(stage + "PREFIX.LIB", unsorted);
@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
     writeOutput(out + name, readInput(stage + name));
   }
   for (const char* name : {"PREFIX.LIB", "PREFIX.BAK", "Awards/DXCC.LIB", "Awards/DELETED.LIB", "Contest/DXCC.MLT", "Contest/DXCC_AS.MLT"}) {
-    zol::fs::removeFile(stage + name);
+    if (!zol::fs::removeFile(stage + name)) die("cannot remove " + stage + name);
   }
 
   std::string entityNumbers =

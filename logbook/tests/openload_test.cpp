@@ -367,7 +367,7 @@ TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {
 
 TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   writeLog("LAST", {makeQso("DL1ABC")});
-  SETINI(shell::settings.SettingsPath, "General", "Last Logbook", logs + "LAST");
+  ASSERT_TRUE(SETINI(shell::settings.SettingsPath, "General", "Last Logbook", logs + "LAST"));
   // The dialog opens in the folder of the last logbook with its name proposed: Enter takes it.
   bool proposed = false;
   script->then([&] { proposed = screenHas(logs) && screenHas("LAST"); }).keys("\r");

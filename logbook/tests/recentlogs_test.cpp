@@ -28,7 +28,7 @@ class RecentLogsTest : public zol::testing::ProgramTest {
   }
   void store(const std::vector<std::string>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i)
-      SETINI(shell::settings.SettingsPath, "Recent Logs", "Log " + std::to_string(i + 1), entries[i]);
+      ASSERT_TRUE(SETINI(shell::settings.SettingsPath, "Recent Logs", "Log " + std::to_string(i + 1), entries[i]));
   }
   std::vector<std::string> stored() {
     std::vector<std::string> out;

@@ -130,7 +130,7 @@ TEST_F(Location, DataModesAndUrlEncoding) {
   EXPECT_EQ(library.DataModeList, std::vector<std::string>{"PSK31"});
   EXPECT_EQ(ISDATAMODE("PSK31"), -1);
   EXPECT_EQ(ISDATAMODE("psk31"), 0);
-  fs::removeFile(home() + "DATAMODE.ZOL");
+  ASSERT_TRUE(fs::removeFile(home() + "DATAMODE.ZOL"));
   LOADDATAMODES();
   EXPECT_EQ(ISDATAMODE("PSK31"), 0);
 

@@ -276,7 +276,7 @@ TEST_F(SmallLibrary, OwnEntityOfSharedPrefixIsKeptWithoutAQuestion) {
 }
 
 TEST_F(SmallLibrary, MissingLibraryIsReported) {
-  fs::removeFile(home() + "PREFIX.LIB");
+  ASSERT_TRUE(fs::removeFile(home() + "PREFIX.LIB"));
   program::resetProgramState();
   setPrompts(&prompts);
   identify("DL1ABC");

@@ -17,11 +17,11 @@ class AtomicWriter {
   AtomicWriter& operator=(const AtomicWriter&) = delete;
 
   // Creates the temporary file for `path`; the target itself is not touched yet.
-  bool begin(std::string_view path);
-  bool append(std::string_view bytes);
+  [[nodiscard]] bool begin(std::string_view path);
+  [[nodiscard]] bool append(std::string_view bytes);
   // Flushes the temporary file to the disk and renames it over the target (without
   // `replace`, an existing target makes it fail). The temporary file never stays behind.
-  bool commit(bool replace = true);
+  [[nodiscard]] bool commit(bool replace = true);
   // Drops the temporary file; the target stays as it was.
   void abort();
   bool active() const { return fd_ >= 0; }

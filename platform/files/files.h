@@ -34,7 +34,7 @@ bool wildcardMatch(std::string_view name, std::string_view pattern);
 bool exists(std::string_view path);       // a file or a folder
 bool isFile(std::string_view path);       // a regular file (links followed)
 bool isDirectory(std::string_view path);
-bool makeDirectories(std::string_view path, std::string* error = nullptr);
+[[nodiscard]] bool makeDirectories(std::string_view path, std::string* error = nullptr);
 // Size in bytes, -1 when the file does not exist.
 std::int64_t fileSize(std::string_view path);
 // Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
@@ -48,13 +48,13 @@ bool readAll(std::string_view path, std::string& content, std::string* error = n
 // Replaces the file as a whole: a temporary file in the same folder is written, flushed
 // to the disk and renamed over the old one. On failure the old file is untouched and the
 // temporary file removed. A new file gets the usual permissions, an old one keeps its own.
-bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
-bool removeFile(std::string_view path, std::string* error = nullptr);
+[[nodiscard]] bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
+[[nodiscard]] bool removeFile(std::string_view path, std::string* error = nullptr);
 // Renames a file; refuses when the target already exists.
-bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);
+[[nodiscard]] bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);
 // Copies a file crash-safely (the target appears whole or not at all). Without
 // `replace` an existing target is left alone and the copy fails.
-bool copyFile(std::string_view from, std::string_view to, bool replace = true,
+[[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool replace = true,
               std::string* error = nullptr);
 // Gives the owner write permission (the program's files are made writable before use).
 bool makeWritable(std::string_view path);
@@ -76,6 +76,6 @@ std::string canonicalPath(std::string_view path);
 
 // Moves a file to the desktop's trash ($XDG_DATA_HOME/Trash, with its .trashinfo),
 // from where the user can restore it.
-bool moveToTrash(std::string_view path, std::string* error = nullptr);
+[[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr);
 
 }  // namespace zol::fs

@@ -38,17 +38,17 @@ class RandomFile {
   // blanks, handed to the operating system at once. n = count() + 1 appends; a larger n
   // leaves zero bytes in between. A failed write returns false and leaves the file as it
   // was: no partial record is added to its end.
-  bool write(std::int64_t n, std::string_view record);
+  [[nodiscard]] bool write(std::int64_t n, std::string_view record);
 
   // Byte access: `length` bytes from the 1-based byte `position` (fewer at the end of the
   // file; false when the position lies past the end).
   bool readBytes(std::int64_t position, std::size_t length, std::string& bytes) const;
-  bool writeBytes(std::int64_t position, std::string_view bytes);
+  [[nodiscard]] bool writeBytes(std::int64_t position, std::string_view bytes);
 
   // Makes what was written durable on the disk (nothing to do when nothing was written).
-  bool flush();
+  [[nodiscard]] bool flush();
   // Cuts the file to `records` records.
-  bool truncate(std::int64_t records);
+  [[nodiscard]] bool truncate(std::int64_t records);
 
  private:
   bool writeAt(std::int64_t offset, std::string_view bytes);

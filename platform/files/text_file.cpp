@@ -98,18 +98,19 @@ struct TextFile::State {
 };
 
 TextFile::TextFile() : s_(std::make_unique<State>()) {}
-TextFile::~TextFile() { close(); }
+// A caller that wants to know whether its output reached the disk closes the file itself.
+TextFile::~TextFile() { static_cast<void>(close()); }
 TextFile::TextFile(TextFile&& other) noexcept : s_(std::move(other.s_)) {}
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    close();
+    static_cast<void>(close());
     s_ = std::move(other.s_);
   }
   return *this;
 }
 
 bool TextFile::open(std::string_view path, Mode mode) {
-  close();
+  static_cast<void>(close());
   if (!s_) s_ = std::make_unique<State>();
   State& s = *s_;
   s = State{};

@@ -25,7 +25,7 @@ class TextFile {
   bool open(std::string_view path, Mode mode);
   // Ends the file; for output this is when the new file takes the old one's place.
   // False when the file could not be written (the old one is then left as it was).
-  bool close();
+  [[nodiscard]] bool close();
   bool isOpen() const;
   Mode mode() const;
   const std::string& path() const;
@@ -42,10 +42,10 @@ class TextFile {
 
   // Output and append: the text and CR LF (the files are shared with Windows programs),
   // or the text alone.
-  bool print(std::string_view text);
-  bool put(std::string_view text);
+  [[nodiscard]] bool print(std::string_view text);
+  [[nodiscard]] bool put(std::string_view text);
   // Hands what was printed to the operating system (appended text becomes durable).
-  bool flush();
+  [[nodiscard]] bool flush();
 
  private:
   struct State;

@@ -91,7 +91,7 @@ TEST_F(TextFileTest, OutputReplacesTheOldFileOnlyWhenClosed) {
   {
     TextFile g;
     ASSERT_TRUE(g.open(root + "NEW.TXT", TextFile::Mode::Output));
-    g.print(std::string(100000, 'z'));
+    ASSERT_TRUE(g.print(std::string(100000, 'z')));
   }  // closing on destruction keeps the file
   EXPECT_EQ(contents("NEW.TXT").size(), 100002u);
   EXPECT_FALSE(f.open(root + "Missing/X.TXT", TextFile::Mode::Output));
@@ -127,7 +127,8 @@ TEST_F(TextFileTest, FailedOutputLeavesTheOldFile) {
     limit.rlim_cur = 1000;  // the disk is "full" after 1000 bytes
     ::setrlimit(RLIMIT_FSIZE, &limit);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    for (int i = 0; i < 20000; ++i) f.print("a line of the report");
+    for (int i = 0; i < 20000; ++i)
+      if (!f.print("a line of the report")) break;  // the full disk may show already
     EXPECT_FALSE(f.close());
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);

@@ -21,9 +21,12 @@ struct FieldLayout {
   std::uint16_t width;
 };
 
+// How a record ends on disk: in CR LF (text records), or with its last field (notes).
+enum class RecordEnd { CrLf, None };
+
 // N: the record length; Field: the enum of the fields; Layout: an array of FieldLayout
-// indexed by Field.
-template <std::size_t N, typename Field, const auto& Layout>
+// indexed by Field; End: whether the last two bytes are the record end.
+template <std::size_t N, typename Field, const auto& Layout, RecordEnd End = RecordEnd::CrLf>
 class FixedRecord {
  public:
   static constexpr std::size_t SIZE = N;
@@ -33,15 +36,13 @@ class FixedRecord {
 
   void blank() {
     image_.fill(' ');
-    image_[N - 2] = '\r';
-    image_[N - 1] = '\n';
+    endRecord(image_.data());
   }
 
   // The image to store; the record end is always CR LF.
   std::string write() const {
     std::string out(image_.data(), N);
-    out[N - 2] = '\r';
-    out[N - 1] = '\n';
+    endRecord(out.data());
     return out;
   }
 
@@ -85,6 +86,14 @@ class FixedRecord {
   }
 
   std::array<char, N> image_;
+
+ private:
+  static void endRecord(char* image) {
+    if constexpr (End == RecordEnd::CrLf) {
+      image[N - 2] = '\r';
+      image[N - 1] = '\n';
+    }
+  }
 };
 
 }  // namespace zol

@@ -8,25 +8,6 @@ namespace zol {
 
 namespace {
 
-template <std::size_t N>
-void fillFrom(std::array<char, N>& image, std::string_view bytes) {
-  image.fill(' ');
-  std::copy_n(bytes.begin(), std::min(bytes.size(), N), image.begin());
-}
-
-template <std::size_t N>
-void putField(std::array<char, N>& image, FieldLayout f, std::string_view text) {
-  std::size_t n = std::min<std::size_t>(text.size(), f.width);
-  std::copy_n(text.begin(), n, image.begin() + f.offset);
-  std::fill_n(image.begin() + f.offset + n, f.width - n, ' ');
-}
-
-template <std::size_t N>
-void setEnd(std::array<char, N>& image) {
-  image[N - 2] = '\r';
-  image[N - 1] = '\n';
-}
-
 // An item of a sequential text file: quoted when the reader would otherwise change it.
 std::string itemText(const std::string& item) {
   bool quote = item.find(',') != std::string::npos || item.find('"') != std::string::npos ||
@@ -60,37 +41,12 @@ std::string PrefixLibRecord::entityPrefix() const {
 
 // ---- DxccLibLine ----
 
-DxccLibLine::DxccLibLine() {
-  image_.fill(' ');
-  setEnd(image_);
-}
-
-DxccLibLine DxccLibLine::read(std::string_view bytes) {
-  DxccLibLine l;
-  fillFrom(l.image_, bytes);
-  return l;
-}
-
 DxccLibLine DxccLibLine::make(std::string_view key, std::string_view name, bool active) {
   DxccLibLine l;
-  putField(l.image_, {0, KEY_WIDTH}, key);
-  putField(l.image_, {KEY_WIDTH, NAME_WIDTH}, name);
+  l.set(dxcclib::entityKey, key);
+  l.set(dxcclib::entityName, name);
   l.setActive(active);
   return l;
-}
-
-std::string DxccLibLine::write() const {
-  std::string s(image_.data(), SIZE);
-  s[SIZE - 2] = '\r';
-  s[SIZE - 1] = '\n';
-  return s;
-}
-
-std::string DxccLibLine::entityKey() const { return TRIM(rawKey()); }
-std::string DxccLibLine::entityName() const { return TRIM(rawName()); }
-
-void DxccLibLine::setActive(bool active) {
-  image_[31] = image_[32] = active ? '+' : '-';
 }
 
 // ---- StatesLibEntry ----
@@ -106,33 +62,6 @@ std::string StatesLibEntry::write() const {
     s += itemText(*item);
     s += "\r\n";
   }
-  return s;
-}
-
-// ---- CountyLibLine ----
-
-CountyLibLine::CountyLibLine() {
-  image_.fill(' ');
-  setEnd(image_);
-}
-
-CountyLibLine CountyLibLine::read(std::string_view bytes) {
-  CountyLibLine l;
-  fillFrom(l.image_, bytes);
-  return l;
-}
-
-CountyLibLine CountyLibLine::make(std::string_view state, std::string_view county) {
-  CountyLibLine l;
-  std::string text = std::string(state) + " " + std::string(county);
-  putField(l.image_, {0, TEXT_WIDTH}, text);
-  return l;
-}
-
-std::string CountyLibLine::write() const {
-  std::string s(image_.data(), SIZE);
-  s[SIZE - 2] = '\r';
-  s[SIZE - 1] = '\n';
   return s;
 }
 

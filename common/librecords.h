@@ -58,32 +58,35 @@ class PrefixLibRecord : public FixedRecord<90, prefixlib::Field, prefixlib::LAYO
   bool operator==(const PrefixLibRecord& other) const = default;
 };
 
+namespace dxcclib {
+// The mark shares the bytes of the record end: on disk CR LF, in memory "++" or "--".
+enum Field : std::uint8_t { entityKey, entityName, mark, FIELD_COUNT };
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{{0, 8}, {8, 23}, {31, 2}}};
+}  // namespace dxcclib
+
 // One record of Awards/DXCC.LIB or Awards/DELETED.LIB: 8-character key, 23-character
 // name and CR LF; in memory the last two bytes are "++" (active) or "--" (deleted).
-class DxccLibLine {
+class DxccLibLine : public FixedRecord<33, dxcclib::Field, dxcclib::LAYOUT> {
  public:
-  static constexpr std::size_t SIZE = 33;
   static constexpr std::size_t KEY_WIDTH = 8;
   static constexpr std::size_t NAME_WIDTH = 23;
 
-  DxccLibLine();
-  static DxccLibLine read(std::string_view bytes);
+  static DxccLibLine read(std::string_view bytes) {
+    DxccLibLine l;
+    l.load(bytes);
+    return l;
+  }
   static DxccLibLine make(std::string_view key, std::string_view name, bool active);
-  // The image as stored on disk (ending CR LF).
-  std::string write() const;
 
-  std::string entityKey() const;   // trimmed
-  std::string entityName() const;  // trimmed
-  std::string_view rawKey() const { return std::string_view(image_.data(), KEY_WIDTH); }
-  std::string_view rawName() const { return std::string_view(image_.data() + KEY_WIDTH, NAME_WIDTH); }
-  bool isActive() const { return image_[31] == '+'; }
-  void setActive(bool active);
+  std::string entityKey() const { return get(dxcclib::entityKey); }
+  std::string entityName() const { return get(dxcclib::entityName); }
+  std::string_view rawKey() const { return raw(dxcclib::entityKey); }
+  std::string_view rawName() const { return raw(dxcclib::entityName); }
+  bool isActive() const { return raw(dxcclib::mark) == "++"; }
+  void setActive(bool active) { set(dxcclib::mark, active ? "++" : "--"); }
   // The whole 33-byte in-memory text (by which the entity table is sorted).
-  std::string_view text() const { return std::string_view(image_.data(), SIZE); }
+  std::string_view text() const { return std::string_view(image().data(), SIZE); }
   bool operator==(const DxccLibLine& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 // One entry of STATES.LIB: six items, one to a line, read with sequential-input rules.
@@ -103,21 +106,28 @@ struct StatesLibEntry {
   std::string write() const;
 };
 
+namespace countylib {
+enum Field : std::uint8_t { text, recordEnd, FIELD_COUNT };
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{{0, 23}, {23, 2}}};
+}  // namespace countylib
+
 // One line of COUNTIES.LIB: "SS County Name" in 23 bytes and CR LF.
-class CountyLibLine {
+class CountyLibLine : public FixedRecord<25, countylib::Field, countylib::LAYOUT> {
  public:
-  static constexpr std::size_t SIZE = 25;
   static constexpr std::size_t TEXT_WIDTH = 23;
 
-  CountyLibLine();
-  static CountyLibLine read(std::string_view bytes);
-  static CountyLibLine make(std::string_view state, std::string_view county);
-  std::string write() const;
-  std::string_view text() const { return std::string_view(image_.data(), TEXT_WIDTH); }
+  static CountyLibLine read(std::string_view bytes) {
+    CountyLibLine l;
+    l.load(bytes);
+    return l;
+  }
+  static CountyLibLine make(std::string_view state, std::string_view county) {
+    CountyLibLine l;
+    l.set(countylib::text, std::string(state) + " " + std::string(county));
+    return l;
+  }
+  std::string_view text() const { return raw(countylib::text); }
   bool operator==(const CountyLibLine& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 namespace iotalib {

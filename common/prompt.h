@@ -8,6 +8,7 @@
 // by NUL characters.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ inline std::optional<std::string> input(const std::string& title, const std::str
 }
 inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
   return prompts().choose(text, title, items);
+}
+// The yes/no question with the contract of the support library's GETANSWER, for the
+// routines written to it: `answer` becomes -1 for Yes and 0 otherwise, Cancel also sets
+// `cancelFlag` to -1; a nonzero `answer` on entry puts the focus on Yes.
+template <typename Int>
+int answer(const std::string& question, int style, int icon, std::int16_t& cancelFlag, Int& answer) {
+  const Answer a = ask(question, style, icon, answer != 0);
+  answer = a == Answer::Yes ? -1 : 0;
+  if (a == Answer::Cancel) cancelFlag = -1;
+  return static_cast<int>(answer);
 }
 }  // namespace prompt
 

@@ -54,28 +54,32 @@ class QsoRecord : public FixedRecord<292, qso::Field, qso::LAYOUT> {
   bool operator==(const QsoRecord& other) const = default;
 };
 
+namespace note {
+enum Field : std::uint8_t { line1, line2, line3, line4, line5, line6, text, FIELD_COUNT };
+inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {
+    {{0, 80}, {80, 80}, {160, 80}, {240, 80}, {320, 80}, {400, 80}, {0, 480}}};
+}  // namespace note
+
 // A note: six lines of 80 characters laid end to end, space-padded, no line ends.
-class NoteRecord {
+class NoteRecord : public FixedRecord<480, note::Field, note::LAYOUT, RecordEnd::None> {
  public:
-  static constexpr std::size_t SIZE = 480;
   static constexpr std::size_t LINES = 6;
   static constexpr std::size_t LINE_WIDTH = 80;
 
-  NoteRecord();
-  static NoteRecord read(std::string_view bytes);
-  std::string write() const { return std::string(image_.data(), SIZE); }
+  static NoteRecord read(std::string_view bytes) {
+    NoteRecord r;
+    r.load(bytes);
+    return r;
+  }
 
-  // Line 1 to 6 as stored (80 characters).
+  // Line 1 to 6 as stored (80 characters); nothing for another number.
   std::string_view line(std::size_t lineNumber) const;
   void setLine(std::size_t lineNumber, std::string_view text);
   // All 480 characters.
-  std::string_view text() const { return std::string_view(image_.data(), SIZE); }
-  void setText(std::string_view text);
+  std::string_view text() const { return raw(note::text); }
+  void setText(std::string_view text) { set(note::text, text); }
 
   bool operator==(const NoteRecord& other) const = default;
-
- private:
-  std::array<char, SIZE> image_;
 };
 
 }  // namespace zol

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cluster/state.h"
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dates.h"
@@ -181,7 +182,7 @@ void STARTNEWQSO() {
   if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
       PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != raw(qso::frequency)) {
     std::int16_t answer = 0;
-    GETANSWER(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
+    prompt::answer(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
     if (loop.cancelFlag) {
       logscreen::screen.keepScreenQso = -1;
     } else if (answer) {

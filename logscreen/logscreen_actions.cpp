@@ -2,6 +2,7 @@
 // saving, restamping and clearing.
 #include <string>
 
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dates.h"
@@ -90,7 +91,7 @@ void editCallsign() {
         qso.clear(qso::country);
       } else {
         std::int16_t answer = -1;
-        if (settings.PromptClearScreen) GETANSWER("CLEAR OLD QSO INFO FROM SCREEN", 2, 0, loop.cancelFlag, answer);
+        if (settings.PromptClearScreen) prompt::answer("CLEAR OLD QSO INFO FROM SCREEN", 2, 0, loop.cancelFlag, answer);
         if (answer) {
           CLEARLOOKUPFIELDS();
           if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
@@ -520,7 +521,7 @@ void actionClearOrDelete() {
   }
   Run.startField = 1;
   std::int16_t answer = -1;
-  if (settings.PromptClearScreen) GETANSWER("Do you want to clear the screen", 2, 0, loop.cancelFlag, answer);
+  if (settings.PromptClearScreen) prompt::answer("Do you want to clear the screen", 2, 0, loop.cancelFlag, answer);
   logscreen::screen.keepScreenQso = -1;
   if (answer && !loop.cancelFlag) {
     shell::loop.PartialRedraw = true;

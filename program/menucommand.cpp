@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backup/backup.h"
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/clipboard.h"
 #include "common/console_kit.h"
@@ -102,7 +103,7 @@ void deleteLogbook() {
     return;
   }
   std::int16_t answer = 0;
-  GETANSWER("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
+  prompt::answer("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) return;
   closeLogbookFiles();
   const bool logbookGone = trashNamed(logbook::book.LogFolder, name);
@@ -146,7 +147,7 @@ void restoreLogbook() {
   backup::UNZIPNAME(path, stored);
   const std::string name = restoredLogbookName(stored, path);
   std::int16_t answer = 0;
-  GETANSWER("Do you want to RESTORE (overwrite) \\nfiles for logbook " + UCASE(name) + "\\ninto folder " + logbook::book.LogFolder,
+  prompt::answer("Do you want to RESTORE (overwrite) \\nfiles for logbook " + UCASE(name) + "\\ninto folder " + logbook::book.LogFolder,
             0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) {
     reopen(previous);
@@ -155,7 +156,7 @@ void restoreLogbook() {
   rememberBackupFolder(path);
   const bool restored = backup::UNZIPLOG(path, logbook::book.LogFolder);
   std::int16_t settings = 0;
-  GETANSWER("Do you also want to RESTORE the program settings (WIN-ZOL.INI) ", 0, 32, shell::loop.cancelFlag, settings);
+  prompt::answer("Do you also want to RESTORE the program settings (WIN-ZOL.INI) ", 0, 32, shell::loop.cancelFlag, settings);
   if (settings && !shell::loop.cancelFlag) {
     if (backup::UNZIPINI(path, FILEPATH(EXENAME()))) LOADSETTINGS();
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cluster/cluster.h"
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dates.h"
@@ -170,7 +171,7 @@ bool MAINLOOPPASS() {
       if (trimmed.empty()) return false;
       std::int16_t answer = 0;
       shell::loop.cancelFlag = 0;
-      GETANSWER("You are presently editing the QSO record for " + trimmed + ".\\n\\n" +
+      prompt::answer("You are presently editing the QSO record for " + trimmed + ".\\n\\n" +
                     "Do you really want to DISCARD UNSAVED CHANGES ",
                 2, 32, shell::loop.cancelFlag, answer);
       const bool leave = answer && !shell::loop.cancelFlag;

@@ -5,7 +5,7 @@ namespace zol::backup {
 
 namespace {
 void result(const std::string& text, const std::string& title) {
-  prompt::message(text, box::OK, title);
+  prompt::message(text, mb::OK, title);
 }
 }  // namespace
 

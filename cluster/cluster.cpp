@@ -22,13 +22,13 @@ std::int32_t ASKTELNETCONNECT() {
 
 void TELNETCONNECT() {
   const std::string site = UCASE(TRIM(shell::settings.TelnetLastSite));
-  prompt::message("The TELNET connection to " + site + " is not available in this version.", box::OK, " TELNET");
+  prompt::message("The TELNET connection to " + site + " is not available in this version.", mb::OK, " TELNET");
   telnet.TelnetHost.clear();
 }
 
 void DATATERMINAL() {
   if (shell::loop.ScreenState == shell::SCREEN_DATA_TERMINAL) {
-    prompt::message("The data terminal is not available in this version.", box::OK, " Data terminal");
+    prompt::message("The data terminal is not available in this version.", mb::OK, " Data terminal");
     shell::loop.ScreenState = shell::SCREEN_LOGGING;
     return;
   }

@@ -13,21 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "common/msgbox.h"
+
 namespace zol {
 
 // The answer to a yes/no question (the values the support library's GETANSWER leaves).
 enum class Answer { Cancel = -1, No = 0, Yes = 1 };
-
-// Style and icon bits of the boxes.
-namespace box {
-constexpr int OK = 0;             // one OK button
-constexpr int YES_NO_CANCEL = 3;  // a Cancel button beside Yes and No
-constexpr int YES_NO = 4;
-constexpr int ICON_STOP = 16;
-constexpr int ICON_QUESTION = 32;
-constexpr int ICON_EXCLAMATION = 48;
-constexpr int ICON_INFORMATION = 64;
-}  // namespace box
 
 class PromptService {
  public:
@@ -55,14 +46,14 @@ void setPrompts(PromptService* service);
 // The calls the routines make.
 namespace prompt {
 inline void error(const std::string& text) { prompts().error(text); }
-inline int message(const std::string& text, int style = box::OK, const std::string& title = "") {
+inline int message(const std::string& text, int style = mb::OK, const std::string& title = "") {
   return prompts().message(text, style, title);
 }
-inline Answer ask(const std::string& question, int style = box::OK, int icon = box::ICON_QUESTION,
+inline Answer ask(const std::string& question, int style = mb::OK, int icon = mb::ICONQUESTION,
                   bool yesFocused = false) {
   return prompts().ask(question, style, icon, yesFocused);
 }
-inline bool yes(const std::string& question, int style = box::OK, int icon = box::ICON_QUESTION,
+inline bool yes(const std::string& question, int style = mb::OK, int icon = mb::ICONQUESTION,
                 bool yesFocused = false) {
   return ask(question, style, icon, yesFocused) == Answer::Yes;
 }

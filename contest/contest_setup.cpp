@@ -33,7 +33,7 @@ void CONTESTINIT() {
 void CONTESTSETUP() {
   prompt::message("The contest set-up is not available in this version.\\n"
                   "Contest mode runs without exchanges or multipliers.",
-                  box::OK, " Contest set-up");
+                  mb::OK, " Contest set-up");
 }
 
 void CONTESTSETUPLOG() {

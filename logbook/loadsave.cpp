@@ -71,7 +71,7 @@ void askOperator() {
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   op = TRIM(op);
   if (op.empty() || op == book.QsoBuffer[screenSlot].get(qso::operatorCall)) return;
-  const Answer answer = prompt::ask("Switch your OPERATOR CALLSIGN to " + op, 2, box::ICON_QUESTION);
+  const Answer answer = prompt::ask("Switch your OPERATOR CALLSIGN to " + op, 2, mb::ICONQUESTION);
   if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
   if (answer != Answer::Yes) return;
   book.QsoBuffer[screenSlot].set(qso::operatorCall, op);
@@ -140,7 +140,7 @@ void LOADLOGBOOK() {
     std::string text = "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.";
     if (inContest)
       text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
-    prompt::message(text, box::ICON_EXCLAMATION, PROGRAM_TITLE);
+    prompt::message(text, mb::ICONEXCLAMATION, PROGRAM_TITLE);
   }
   askOperator();
   callLink(links.openAwards);
@@ -173,7 +173,7 @@ bool SAVEQSO(std::int32_t n) {
     const int day = static_cast<int>(VAL(date.substr(6, 2)));
     if (INVALIDDATE(year, month, day) != 0 &&
         prompt::ask("Please verify that the QSO date is a valid date.\r\n\r\nStore the QSO entry as-is", 2,
-                    box::ICON_QUESTION) != Answer::Yes) {
+                    mb::ICONQUESTION) != Answer::Yes) {
       shell::loop.FullRedraw = true;
       return false;
     }

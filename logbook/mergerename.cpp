@@ -218,7 +218,7 @@ void DELETEQSORANGE() {
   if (shell::loop.cancelFlag) return;
   const Answer answer = prompt::ask("DELETE QSOs " + NUMTEXT(static_cast<std::int64_t>(start)) + " to " +
                                         NUMTEXT(static_cast<std::int64_t>(end)) + " from your log",
-                                    2, box::ICON_QUESTION);
+                                    2, mb::ICONQUESTION);
   if (answer != Answer::Yes) {
     if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
     return;

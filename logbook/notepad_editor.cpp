@@ -103,7 +103,7 @@ void EDITNOTEPAD(int row, int showOnly) {
       break;
     }
     if (code >= 1601) {
-      if (prompt::ask("DELETE NOTEPAD", box::OK, 0) == Answer::Yes) {
+      if (prompt::ask("DELETE NOTEPAD", mb::OK, 0) == Answer::Yes) {
         DELETENOTEPAD();
         break;
       }

@@ -9,7 +9,7 @@
 namespace zol::logtools {
 
 void SEARCHLOG(int) {
-  prompt::message("The logbook search is not available in this version.", box::OK, " Search");
+  prompt::message("The logbook search is not available in this version.", mb::OK, " Search");
 }
 
 void CLEARUPPERBOX() {

@@ -6,6 +6,7 @@
 #include "common/ini.h"
 #include "common/screen.h"
 #include "logscreen/logscreen.h"
+#include "platform/console/keys.h"
 #include "shell/colours.h"
 #include "shell/listkey.h"
 #include "shell/state.h"
@@ -79,11 +80,11 @@ void SETUPCOLORS() {
   drawSetupBox();
   for (;;) {
     const int key = readKey();
-    if (key == 27) {
+    if (key == 27) {  // Esc
       restore(entry);
       break;
     }
-    if (key == 59) {
+    if (key == console::SC_F1) {
       storeSetting(settings.SettingsPath, "Screen", "Color1", NUMTEXT(colours.mainColor));
       storeSetting(settings.SettingsPath, "Screen", "Color2", NUMTEXT(colours.boxColor));
       settings.Color1 = colours.mainColor;
@@ -91,12 +92,12 @@ void SETUPCOLORS() {
       break;
     }
     switch (key) {
-      case 73: boxIndex = boxIndex <= 1 ? 12 : boxIndex - 1; colours.boxColor = static_cast<std::int16_t>(COLORBOX(boxIndex)); break;
-      case 81: boxIndex = boxIndex >= 12 ? 1 : boxIndex + 1; colours.boxColor = static_cast<std::int16_t>(COLORBOX(boxIndex)); break;
-      case 72:
-      case 75: mainIndex = mainIndex <= 1 ? 28 : mainIndex - 1; colours.mainColor = static_cast<std::int16_t>(COLORMAIN(mainIndex)); break;
-      case 80:
-      case 77: mainIndex = mainIndex >= 28 ? 1 : mainIndex + 1; colours.mainColor = static_cast<std::int16_t>(COLORMAIN(mainIndex)); break;
+      case console::SC_PGUP: boxIndex = boxIndex <= 1 ? 12 : boxIndex - 1; colours.boxColor = static_cast<std::int16_t>(COLORBOX(boxIndex)); break;
+      case console::SC_PGDN: boxIndex = boxIndex >= 12 ? 1 : boxIndex + 1; colours.boxColor = static_cast<std::int16_t>(COLORBOX(boxIndex)); break;
+      case console::SC_UP:
+      case console::SC_LEFT: mainIndex = mainIndex <= 1 ? 28 : mainIndex - 1; colours.mainColor = static_cast<std::int16_t>(COLORMAIN(mainIndex)); break;
+      case console::SC_DOWN:
+      case console::SC_RIGHT: mainIndex = mainIndex >= 28 ? 1 : mainIndex + 1; colours.mainColor = static_cast<std::int16_t>(COLORMAIN(mainIndex)); break;
       default: break;
     }
     DERIVECOLORSCHEME(colours.mainColor, colours.boxColor, false);

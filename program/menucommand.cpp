@@ -110,7 +110,7 @@ void deleteLogbook() {
   const bool awardsGone = trashNamed(programFolder() + "Awards/", name);
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  if (logbookGone && awardsGone) shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), 262144, "");
+  if (logbookGone && awardsGone) shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), mb::TOPMOST, "");
   logbook::book.QsoCount = 0;
   logbook::CHOOSELOGBOOK();
 }

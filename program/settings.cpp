@@ -12,6 +12,7 @@
 #include "shell/colours.h"
 #include "common/console_kit.h"
 #include "common/prompt.h"
+#include "common/version.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "platform/files/files.h"
@@ -485,7 +486,7 @@ void readAwardsAndLast(const Reader& ini) {
   shell::settings.ContestCalendarUrl = TRIM(ini.get("General", "ContestCalendarURL"));
   if (shell::settings.ContestCalendarUrl.empty()) ini.put("General", "ContestCalendarURL", DEFAULT_CONTEST_CALENDAR_URL);
   shell::settings.ConnectIonoProbe = ini.switchWithDefault("General", "ConnectIonoProbe", "OFF", false);
-  ini.put("General", "Programversion", "1.00");
+  ini.put("General", "Programversion", PROGRAM_VERSION);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void editByCall() {
     MHPRNTNT(" Entries Found = 0 " + std::string(80 - 42 - 18, '\xC4'), 36, 42, shell::colours.mainColor);
     CursorOff();
     if (!TRIM(search).empty())
-      shell::SHOWMESSAGE("No matching entries found in logbook \\n" + UCASE(logbook::book.LogName) + ".", 262144,
+      shell::SHOWMESSAGE("No matching entries found in logbook \\n" + UCASE(logbook::book.LogName) + ".", mb::TOPMOST,
                   " Search complete");
   }
   logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
@@ -122,7 +122,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::int32_t SHUTDOWNHANDLER(std::int32_t) {
   shell::loop.quitFlag = -1;
-  return 1;
+  return SHUTDOWN_HANDLED;
 }
 
 void SAVEANDCLOSE() {
@@ -240,7 +240,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   std::string seedFailure;
   if (!initProgramFolder({}, &seedFailure)) {
     shell::SHOWERROR("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
-    return 1;
+    return EXIT_CANNOT_START;
   }
   if (!seedFailure.empty())
     shell::SHOWERROR("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
@@ -308,7 +308,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     logbook::CHOOSELOGBOOK();
     if (shell::loop.cancelFlag) {
       SAVEANDCLOSE();
-      return 0;
+      return EXIT_NORMAL;
     }
   }
 
@@ -337,7 +337,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   while (MAINLOOPPASS()) {
   }
   SAVEANDCLOSE();
-  return 0;
+  return EXIT_NORMAL;
 }
 
 }  // namespace zol::program

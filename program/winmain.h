@@ -18,8 +18,13 @@ struct CommandLine {
 };
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// What WINMAIN gives back to the process.
+constexpr std::int32_t EXIT_NORMAL = 0;        // the program ended (Exit, a shutdown, no logbook chosen)
+constexpr std::int32_t EXIT_CANNOT_START = 1;  // the program folder could not be created
+// What the shutdown callback gives back to the console.
+constexpr std::int32_t SHUTDOWN_HANDLED = 1;
+
 // The program: start-up, the main loop until Exit or a shutdown, and the exit routine.
-// Returns 0 when the program ends.
 std::int32_t WINMAIN(const std::vector<std::string>& args);
 
 // One pass of the main loop: flushes the logbook files, runs the menu dispatcher when it
@@ -29,7 +34,7 @@ bool MAINLOOPPASS();
 
 // The console's shutdown callback (terminal closed, SIGHUP, SIGTERM, SIGINT): it only
 // sets quitFlag; every screen then returns, the main loop ends and SAVEANDCLOSE runs
-// once, on the main thread. Returns 1 (handled).
+// once, on the main thread. Returns SHUTDOWN_HANDLED.
 std::int32_t SHUTDOWNHANDLER(std::int32_t reason);
 
 // The exit routine: closes the keyer, stops the tick, closes every file and the port

@@ -150,7 +150,7 @@ void PAUSEBOX() {
   loop.fullScreenMenu = -1;
   ConsoleFlushInput();
   CursorOff();
-  SHOWMESSAGE("", 0x40000, "");
+  SHOWMESSAGE("", mb::TOPMOST, "");
   CursorOn();
   loop.fullScreenMenu = saved;
 }

@@ -3,6 +3,7 @@
 #include "common/console_kit.h"
 #include "common/screen.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "shell/state.h"
 
 namespace zol::shell {
@@ -39,8 +40,8 @@ void LISTKEY(int first, int step, int last, std::int16_t& current, std::int16_t&
           }
         } else {
           k = ke.scan;
-          if (k == 71) current = static_cast<std::int16_t>(first);
-          if (k == 79) current = static_cast<std::int16_t>(last);
+          if (k == console::SC_HOME) current = static_cast<std::int16_t>(first);
+          if (k == console::SC_END) current = static_cast<std::int16_t>(last);
         }
       } else if (event->isMouse() && event->mouse.action == console::MouseAction::Release) {
         const int row = event->mouse.row;
@@ -91,11 +92,11 @@ void LISTKEY(int first, int step, int last, std::int16_t& current, std::int16_t&
       now = editor.listClickRow;
       k = 0;
       break;
-    case 81: now += last - first + 1; break;
-    case 80:
+    case console::SC_PGDN: now += last - first + 1; break;
+    case console::SC_DOWN:
     case 9: now += step; break;
-    case 73: now -= last - first + 1; break;
-    case 72: now -= step; break;
+    case console::SC_PGUP: now -= last - first + 1; break;
+    case console::SC_UP: now -= step; break;
     default: break;
   }
   key = static_cast<std::int16_t>(k);

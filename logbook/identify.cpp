@@ -142,27 +142,28 @@ std::string zoneOfRecord(const PrefixLibRecord& record) {
   return record.isDeleted() ? record.get(pl::deletedCqZone) : record.get(pl::cqZone);
 }
 
-Identification identifyCall(const std::string& call, const IdentifyRules& rules) {
+Identification identifyCall(std::string_view call, const IdentifyRules& rules) {
   Identification id;
-  const std::string c = TRIM(call);
-  if (c.empty() || c == "CQ") return id;
+  const std::size_t first = call.find_first_not_of(' ');
+  if (first == std::string_view::npos) return id;
+  const std::string_view c = call.substr(first, call.find_last_not_of(' ') - first + 1);
+  if (c == "CQ") return id;
   if (library.PrefixCount == 0) LOADPREFIXLIB();
 
   // A call with "/": its own whole-call key decides at once; otherwise the part that
   // tells the entity is looked up.
-  std::string w = c;
+  std::string w(c);
   std::string compareKey;
-  if (c.find('/') != std::string::npos) {
-    const std::string e = c + "=";
+  if (c.find('/') != std::string_view::npos) {
+    const std::string e = w + "=";
     if (e.size() <= PrefixLibRecord::KEY_WIDTH && findKeyRun(e)) {
       compareKey = e;
     } else {
-      w = workCall(c).w;
+      if (c.size() <= PrefixLibRecord::KEY_WIDTH) compareKey = w;
+      w = workCall(w).w;
       id.portable = true;
-      if (c.size() <= PrefixLibRecord::KEY_WIDTH) compareKey = c;
     }
   }
-  id.workCall = w;
 
   std::int32_t decided = 0;
   std::int32_t candidate = 0;  // first record of a prefix several entities share
@@ -195,8 +196,11 @@ Identification identifyCall(const std::string& call, const IdentifyRules& rules)
       }
       return true;
     };
-    decided = scanLeadingKeys(w + "=", visit);
+    w += '=';
+    decided = scanLeadingKeys(w, visit);
+    w.pop_back();
   }
+  id.workCall = std::move(w);
   if (decided == 0) return id;
 
   // A prefix several entities share: the QSO's own entity is kept; otherwise the first
@@ -218,15 +222,27 @@ Identification identifyCall(const std::string& call, const IdentifyRules& rules)
   id.identified = true;
   id.recordNumber = decided;
   id.record = prefixRecord(decided);
-  id.country = RTRIM(id.record.raw(pl::countryName));
-  id.entityKey = withoutStar(id.record.get(pl::entityKey));
-  id.spotEntityKey = id.record.get(pl::entityKey);
-  if (startsWith(id.spotEntityKey, "*")) {
-    // The "*" stays only while another active entity shares the prefix.
-    const PrefixLibRecord* next = id.wholeCall ? nullptr : sameKeyNext(decided);
-    if (!next || next->isDeleted()) id.spotEntityKey = LEFT(id.spotEntityKey.substr(1), 7);
+  if (startsWith(id.record.raw(pl::entityKey), "*") && !id.wholeCall) {
+    const PrefixLibRecord* next = sameKeyNext(decided);
+    id.sharedWithActive = next && !next->isDeleted();
   }
   return id;
+}
+
+std::string Identification::entityKey() const {
+  return identified ? withoutStar(record.get(pl::entityKey)) : std::string();
+}
+
+std::string Identification::country() const { return identified ? RTRIM(record.raw(pl::countryName)) : std::string(); }
+
+std::string Identification::spotEntityKey() const {
+  if (!identified) return {};
+  std::string_view key = record.raw(pl::entityKey);
+  const std::size_t first = key.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  key = key.substr(first, key.find_last_not_of(' ') - first + 1);
+  if (key.front() == '*' && !sharedWithActive) key.remove_prefix(1);
+  return std::string(key);
 }
 
 // ---- CALLTOENTITY ----

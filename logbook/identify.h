@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/librecords.h"
@@ -36,11 +37,8 @@ struct Identification {
   bool identified = false;       // a library record decided
   std::int32_t recordNumber = 0; // that record (1-based), 0 when none
   PrefixLibRecord record;        // that record as it stands (with its "*" kept)
-  std::string entityKey;         // without "*"; empty when not identified
-  std::string country;           // the record's country name, trimmed at its end
-  // The entity key as a spot shows it: with its "*" while another active entity shares
-  // the prefix, otherwise without.
-  std::string spotEntityKey;
+  // Another active entity shares the record's prefix (its "*" then means something).
+  bool sharedWithActive = false;
   // The records of a prefix several entities share, when the operator is to choose one
   // (more than one; the first is the one taken without a choice).
   std::vector<std::int32_t> candidates;
@@ -48,11 +46,19 @@ struct Identification {
   bool portable = false;         // the call holds a "/" and was cut to the part that tells
   std::string workCall;          // the part of the call that identified it
   PrefixLibRecord neighbour;     // the record after a "*" record of the same prefix
+
+  // The entity key without "*"; empty when not identified.
+  std::string entityKey() const;
+  // The record's country name, trimmed at its end.
+  std::string country() const;
+  // The entity key as a spot shows it: with its "*" while another active entity shares
+  // the prefix, otherwise without.
+  std::string spotEntityKey() const;
 };
 
 // Identifies `call` (trimmed; "" and "CQ" find nothing) by the prefix library, loading it
 // first when it is not loaded. Touches no screen and no QSO.
-Identification identifyCall(const std::string& call, const IdentifyRules& rules);
+Identification identifyCall(std::string_view call, const IdentifyRules& rules);
 
 // The zone text of a library record (a deleted entity's record keeps it elsewhere).
 std::string zoneOfRecord(const PrefixLibRecord& record);

@@ -51,7 +51,7 @@ void identifySpot(const std::string& c) {
   logbook::IdentifyRules rules;
   rules.skipDeleted = true;
   rules.firstRecord = !found.FillEmptyFields;
-  rules.date = std::string(book.QsoBuffer[logbook::screenSlot].raw(qso::qsoDate));
+  if (!rules.firstRecord) rules.date = std::string(book.QsoBuffer[logbook::screenSlot].raw(qso::qsoDate));
   const logbook::Identification id = logbook::identifyCall(c, rules);
   if (!id.identified) {
     found.SpotEntityKey.clear();
@@ -59,8 +59,8 @@ void identifySpot(const std::string& c) {
     return;
   }
   found.PrefixRecordBuffer = id.record;
-  if (id.wholeCall) found.CurrentCountry = id.country;
-  found.SpotEntityKey = id.spotEntityKey;
+  if (id.wholeCall) found.CurrentCountry = id.country();
+  found.SpotEntityKey = id.spotEntityKey();
   found.SpotCountry = id.record.get(pl::countryName);
   found.SpotCall = id.portable ? id.workCall : c;
 }
@@ -131,7 +131,7 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
 
   if (id.identified) {
     found.PrefixRecordBuffer = id.record;
-    found.CurrentCountry = id.country;
+    found.CurrentCountry = id.country();
     if (shell::settings.capitalizeMode == 2 && !id.wholeCall) found.CurrentCountry = UCASE(found.CurrentCountry);
   }
   // Off the logging screen only the country is wanted.

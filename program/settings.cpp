@@ -126,9 +126,9 @@ IdentifiedStation identifiedStation(const std::string& call) {
   rules.skipDeleted = true;
   rules.firstRecord = true;
   const logbook::Identification id = logbook::identifyCall(call, rules);
-  if (!id.identified || TRIM(id.spotEntityKey).empty()) return station;
+  if (!id.identified || TRIM(id.spotEntityKey()).empty()) return station;
   station.continent = id.record.get(prefixlib::continent);
-  station.entityKey = TRIM(id.spotEntityKey);
+  station.entityKey = TRIM(id.spotEntityKey());
   station.countryName = TRIM(id.record.get(prefixlib::countryName));
   station.latitude = std::string(id.record.raw(prefixlib::latitude));
   station.longitude = std::string(id.record.raw(prefixlib::longitude));

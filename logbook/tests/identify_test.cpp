@@ -19,12 +19,12 @@ TEST_F(Identify, CallsAndTheirRecords) {
   rules.date = "20240115";
   const Identification dl = identifyCall(" DL1ABC ", rules);
   ASSERT_TRUE(dl.identified);
-  EXPECT_EQ(dl.entityKey, "DL");
-  EXPECT_EQ(dl.country, "Fed. Rep. of Germany");
+  EXPECT_EQ(dl.entityKey(), "DL");
+  EXPECT_EQ(dl.country(), "Fed. Rep. of Germany");
   EXPECT_FALSE(dl.portable);
   const Identification g = identifyCall("G4ABC/P", rules);
   ASSERT_TRUE(g.identified);
-  EXPECT_EQ(g.entityKey, "G");
+  EXPECT_EQ(g.entityKey(), "G");
   EXPECT_TRUE(g.portable);
   EXPECT_EQ(g.workCall, "G4ABC");
   EXPECT_EQ(g.record.get(pl::continent), "EU");
@@ -40,16 +40,16 @@ TEST_F(Identify, SharedPrefixOffersItsEntitiesUnlessOneIsPreferred) {
   Identification ok = identifyCall("OK1ABC", rules);
   ASSERT_TRUE(ok.identified);
   EXPECT_EQ(ok.candidates.size(), 2u);
-  EXPECT_EQ(ok.entityKey, "OK/C");
+  EXPECT_EQ(ok.entityKey(), "OK/C");
   rules.preferredEntity = "OK";
   ok = identifyCall("OK1ABC", rules);
   EXPECT_TRUE(ok.candidates.empty());
-  EXPECT_EQ(ok.entityKey, "OK");
+  EXPECT_EQ(ok.entityKey(), "OK");
   rules.preferredEntity.clear();
   rules.skipDeleted = true;
   ok = identifyCall("OK1ABC", rules);
   EXPECT_TRUE(ok.candidates.empty());
-  EXPECT_EQ(ok.entityKey, "OK");
+  EXPECT_EQ(ok.entityKey(), "OK");
 }
 
 TEST_F(Identify, CallToEntityAndEntityLookup) {

@@ -9,30 +9,11 @@
 #include "common/screen.h"
 #include "shell/tests/editor_fixture.h"
 
-namespace zol::shell {
+namespace zol::awards {
 namespace {
 
-class GridMouse : public testing::HeadlessScreen {
+class GridMouse : public shell::testing::HeadlessScreen {
  protected:
-  // A left click (press and release) while field `field` of the logging screen is edited;
-  // the ActionCode the editor leaves.
-  int clickWhileEditing(int row, int col, int field = 1) {
-    editor.ActionCode = field;
-    script->click(row, col);
-    std::string text = "x";
-    EDITFIELD(2, 12, text);  // ends at the press
-    EDITFIELD(2, 12, text);  // reads the release
-    return editor.ActionCode;
-  }
-  // The same, with keys for the box the click opens.
-  int clickWhileEditing(int row, int col, int field, const char* boxKey) {
-    editor.ActionCode = field;
-    script->click(row, col).key(boxKey);
-    std::string text = "x";
-    EDITFIELD(2, 12, text);
-    EDITFIELD(2, 12, text);
-    return editor.ActionCode;
-  }
   // Moves the pointer without a click.
   void pointAt(int row, int col) {
     script->mouse({row, col, console::MouseAction::Move, console::BUTTON_NONE, 0});
@@ -50,7 +31,7 @@ TEST_F(GridMouse, BandAndModeUnderThePointer) {
   for (const Case& c : cases) {
     pointAt(c.row, c.col);
     std::int16_t band = -1, mode = -1;
-    awards::BANDMODEATMOUSE(band, mode);
+    BANDMODEATMOUSE(band, mode);
     EXPECT_EQ(band, c.band) << c.row << "," << c.col;
     if (c.band) {
       EXPECT_EQ(mode, c.mode) << c.row << "," << c.col;
@@ -61,10 +42,10 @@ TEST_F(GridMouse, BandAndModeUnderThePointer) {
   logbook::book.QsoBuffer[logbook::screenSlot].set(qso::mode, "CW");
   pointAt(10, 30);
   std::int16_t band = 0, mode = 0;
-  awards::BANDMODEATMOUSE(band, mode);
+  BANDMODEATMOUSE(band, mode);
   EXPECT_EQ(band, 5);
   EXPECT_EQ(mode, 2);
 }
 
 }  // namespace
-}  // namespace zol::shell
+}  // namespace zol::awards

@@ -221,43 +221,7 @@ TEST_F(IdentifyShipped, NothingForEmptyOrCqOrEditing) {
 
 // ---- rules on small libraries ----
 
-class SmallLibrary : public IdentifyShipped {
- protected:
-  static PrefixLibRecord active(const std::string& prefix, const std::string& key, const std::string& name,
-                                const std::string& cq = "14") {
-    PrefixLibRecord r;
-    r.set(pl::callPrefix, prefix);
-    r.set(pl::entityKey, key);
-    r.set(pl::countryName, name);
-    r.set(pl::ituZone, "28");
-    r.set(pl::cqZone, cq);
-    r.set(pl::continent, "EU");
-    r.set(pl::latitude, "50");
-    r.set(pl::longitude, "10");
-    r.set(pl::utcOffset, "1");
-    return r;
-  }
-  static PrefixLibRecord deleted(const std::string& prefix, const std::string& key, const std::string& name,
-                                 const std::string& on, const std::string& off) {
-    PrefixLibRecord r;
-    r.set(pl::callPrefix, prefix);
-    r.set(pl::entityKey, key);
-    r.set(pl::countryName, name);
-    r.set(pl::deletedCqZone, "21");
-    r.markDeleted();
-    r.set(pl::dateOn, on);
-    r.set(pl::dateOff, off);
-    return r;
-  }
-  void install(const std::vector<PrefixLibRecord>& records) {
-    std::string lib;
-    for (const auto& r : records) lib += r.write();
-    ASSERT_TRUE(fs::writeAtomic(home() + "PREFIX.LIB", lib));
-    ASSERT_TRUE(REINDEXPREFIXLIB());
-    LOADPREFIXLIB();
-  }
-  static void TearDownTestSuite() { ShippedLibraryTest::TearDownTestSuite(); }
-};
+using SmallLibrary = IdentifyShipped;
 
 TEST_F(SmallLibrary, OwnEntityOfSharedPrefixIsKeptWithoutAQuestion) {
   install({active("QQ", "QQ", "Active Land"), deleted("QQ", "QX", "Old Land", "19500101", "19601231")});

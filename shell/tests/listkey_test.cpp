@@ -12,34 +12,7 @@
 namespace zol::shell {
 namespace {
 
-class ListKeys : public testing::HeadlessScreen {
- protected:
-  // A left click (press and release) while field `field` of the logging screen is edited;
-  // the ActionCode the editor leaves.
-  int clickWhileEditing(int row, int col, int field = 1) {
-    editor.ActionCode = field;
-    script->click(row, col);
-    std::string text = "x";
-    EDITFIELD(2, 12, text);  // ends at the press
-    EDITFIELD(2, 12, text);  // reads the release
-    return editor.ActionCode;
-  }
-  // The same, with keys for the box the click opens.
-  int clickWhileEditing(int row, int col, int field, const char* boxKey) {
-    editor.ActionCode = field;
-    script->click(row, col).key(boxKey);
-    std::string text = "x";
-    EDITFIELD(2, 12, text);
-    EDITFIELD(2, 12, text);
-    return editor.ActionCode;
-  }
-  // Moves the pointer without a click.
-  void pointAt(int row, int col) {
-    script->mouse({row, col, console::MouseAction::Move, console::BUTTON_NONE, 0});
-    con->poll(0);
-    con->read();
-  }
-};
+using ListKeys = testing::HeadlessScreen;
 
 TEST_F(ListKeys, ListKeyMovesTheSelection) {
   std::int16_t current = 5, key = 0, overflow = 0;

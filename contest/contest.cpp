@@ -1,46 +1,378 @@
+// Contest multipliers: contest mode prepared for the open logbook, the multiplier key of a
+// QSO, the multiplier tables with their worked marks, the new-multiplier notice and the
+// needed-multipliers panel; and the helpers the contest routines share.
 #include "contest/contest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "common/basic.h"
+#include "common/fileio.h"
+#include "common/files.h"
 #include "common/prompt.h"
-#include "common/qso_record.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "common/console_kit.h"
+#include "contest/contest_internal.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
+#include "platform/files/files.h"
 #include "shell/state.h"
 
 namespace zol::contest {
 
-void MULTKEY(int /*slot*/) {
-  // No contest definition names a multiplier kind yet.
-  multipliers.MultKey.clear();
+namespace {
+
+constexpr int SLOTS = 33;
+constexpr int PANEL_ENTRIES = 170;
+constexpr int AWARD_VIEW_NEEDED = 6;
+
+QsoRecord& slotQso(int slot) {
+  const int s = std::clamp(slot, 0, static_cast<int>(logbook::QSO_SLOTS) - 1);
+  return logbook::book.QsoBuffer[static_cast<std::size_t>(s)];
 }
 
-void resetWorkedMultipliers() {
-  multipliers.WorkedMultipliers.assign(static_cast<std::size_t>(multipliers.MultiplierCount) + 1, {});
-  for (std::size_t i = 1; i < multipliers.WorkedMultipliers.size(); ++i)
-    multipliers.WorkedMultipliers[i] = multipliers.MultPerBandMode ? std::string(33, '1') : std::string("1");
+// A multiplier table name is a file name inside the Contest folder: letters, digits, "_"
+// and "-" only, so that no name from a definition file reaches another folder.
+bool validTableName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// Up to two table names from the definition's text: split at the first comma when at
+// least two characters stand before it.
+std::vector<std::string> tableNames(const std::string& text) {
+  std::vector<std::string> names;
+  if (text.empty()) return names;
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos && comma >= 2) {
+    names.push_back(text.substr(0, comma));
+    std::string rest = LEFT(text.substr(comma + 1), 30);
+    const std::size_t second = rest.find(',');
+    if (second != std::string::npos && second >= 2) rest = rest.substr(0, second);
+    names.push_back(rest);
+  } else {
+    names.push_back(text);
+  }
+  for (std::string& n : names) n = TRIM(n);
+  return names;
+}
+
+// Loads one table; false when it is missing or its name is refused (the operator told).
+bool loadTable(const std::string& name) {
+  const std::string upper = UCASE(name);
+  const std::string path = detail::contestFolder() + upper + ".MLT";
+  if (!validTableName(upper)) {
+    prompt::error("\"" + name + "\" is not a multiplier table name.\\n"
+                  "Table names hold only letters, digits, \"_\" and \"-\".");
+    return false;
+  }
+  std::string content;
+  if (!MHFILEEXISTS(path) || !fs::readAll(fs::resolve(path), content)) {
+    prompt::error(path + " file does not exist!");
+    return false;
+  }
+  ContestMultipliers& m = multipliers;
+  std::size_t at = 0;
+  while (at < content.size()) {
+    std::size_t end = content.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = content.size();
+    if (content[at] == '\x1a') break;
+    m.MultiplierNames.push_back(UCASE(TRIM(LEFT(content.substr(at, end - at), 7))));
+    if (m.MultiplierNames.size() > 32767) break;
+    at = end;
+    if (at < content.size() && content[at] == '\r') ++at;
+    if (at < content.size() && content[at] == '\n') ++at;
+  }
+  m.MultiplierCount = static_cast<std::int16_t>(m.MultiplierNames.size() - 1);
+  return true;
+}
+
+bool neededMark(const std::string& mark, int slot) {
+  if (multipliers.MultPerBandMode) {
+    if (slot < 1 || slot > static_cast<int>(mark.size())) return true;
+    return mark[static_cast<std::size_t>(slot - 1)] == '1';
+  }
+  return VAL(mark) > 0;
+}
+
+}  // namespace
+
+// ---- Shared helpers ----------------------------------------------------------------
+
+namespace detail {
+
+bool readCountedQso(std::int32_t n) {
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  std::string image;
+  if (!log || !log->read(n, image)) return false;
+  if (QsoRecord::isDeletedImage(image)) return false;
+  logbook::book.QsoBuffer[logbook::fileSlot] = QsoRecord::read(image);
+  return true;
+}
+
+ContestBand contestBandOf(const QsoRecord& qso) {
+  ContestBand b;
+  GETCONTESTBAND(qso.raw(qso::frequency), b.bandText, b.letter, qso.raw(qso::mode), b.modeGroup);
+  if (b.letter.size() == 1) {
+    const int j = static_cast<unsigned char>(b.letter[0]) - 64;
+    b.number = j >= 1 && j <= CONTEST_BANDS ? j : 0;
+  }
+  return b;
+}
+
+double qsoPoints(const QsoRecord& qso, const ContestBand& band) {
+  const std::size_t j = static_cast<std::size_t>(band.number);
+  const ContestDefinition& d = definition;
+  double a = band.modeGroup == "Phone" ? d.phonePoints[j] : band.modeGroup == "CW" ? d.cwPoints[j] : d.digiPoints[j];
+  const std::string entity = qso.get(qso::dxccPrefix);
+  if (d.bonusPoints1 != 0 && entity == TRIM(d.bonusPrefix1)) a += d.bonusPoints1;
+  if (d.bonusPoints2 != 0 && entity == TRIM(d.bonusPrefix2)) a += d.bonusPoints2;
+  return a;
+}
+
+bool bandWithoutPoints(int band) {
+  const std::size_t j = static_cast<std::size_t>(std::clamp(band, 0, CONTEST_BANDS));
+  return definition.cwPoints[j] == 0 && definition.phonePoints[j] == 0 && definition.digiPoints[j] == 0;
+}
+
+std::string plainNumber(double value) { return NUMTEXT(value); }
+std::string numberText(double value) { return STR(value); }
+
+std::string zeroFilled(std::string_view text, std::size_t width) {
+  return RIGHT(std::string(width, '0') + RTRIM(text), width);
+}
+
+int pageLength() { return shell::settings.LabelPaperCode == 50 ? 50 : 55; }
+
+}  // namespace detail
+
+// ---- Contest mode for the open logbook ----------------------------------------------
+
+void CONTESTSETUPLOG() {
+  ContestDefinition& d = definition;
+  ContestMultipliers& m = multipliers;
+  if (!shell::loop.contestMode) {
+    m.MultiplierCount = 0;
+    m.MultiplierNames.assign(1, {});
+    m.WorkedMultipliers.assign(1, {});
+    return;
+  }
+  deriveDefinitionFlags();
+  if (d.DefaultRcvdExchange == "- -") d.DefaultRcvdExchange = "    - -";
+  if (d.multiplierField.find("DXCC") != std::string::npos) d.multCountry = TRUE_FLAG;
+  if (!d.multAny) d.RcvdExchangeFirst = 0;
+  if (d.multAny && d.MultiplierKinds == 0) d.MultiplierKinds = 1;
+
+  m.MultiplierCount = 0;
+  m.MultiplierNames.assign(1, {});
+  const std::vector<std::string> names = tableNames(d.multiplierTables);
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    if (!loadTable(name)) break;
+  }
+  resetWorkedMultipliers();
+  d.NeededMultPage = 0;
+  if (m.MultiplierCount > 0) {
+    shell::settings.BottomWindowMode = 4;
+    shell::settings.AwardView = AWARD_VIEW_NEEDED;
+  } else if (names.empty() && shell::settings.AwardView == AWARD_VIEW_NEEDED) {
+    shell::settings.BottomWindowMode = 3;
+    shell::settings.AwardView = 1;
+  }
+
+  // Location and category of the Cabrillo entry information (lines 2 and 3).
+  std::string content;
+  const std::string cabrilloPath = detail::contestFolder() + "CABRILLO.XXX";
+  if (MHFILEEXISTS(cabrilloPath) && fs::readAll(fs::resolve(cabrilloPath), content)) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < content.size() && lines.size() < 3) {
+      std::size_t end = content.find_first_of("\r\n", at);
+      if (end == std::string::npos) end = content.size();
+      lines.push_back(content.substr(at, end - at));
+      at = end;
+      if (at < content.size() && content[at] == '\r') ++at;
+      if (at < content.size() && content[at] == '\n') ++at;
+    }
+    if (lines.size() >= 2) cabrillo.set(cab::location, lines[1]);
+    if (lines.size() >= 3) cabrillo.set(cab::category, lines[2]);
+  }
+  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  if (cabrillo.raw(cab::category).find("TWO") != std::string_view::npos) {
+    d.TransmitterIdOption = TRUE_FLAG;
+    screen.set(qso::transmitterId, "1");
+  } else {
+    d.TransmitterIdOption = 0;
+    screen.set(qso::transmitterId, " ");
+  }
+  d.TenTenSent.clear();
+  if (detail::tenTenContest()) {
+    if (VAL(cabrillo.get(cab::location)) < 10) {
+      cabrillo.set(cab::location, "12345");
+      const std::optional<std::string> number =
+          prompt::input("Win-ZOL* Ten-Ten Contest Setup", "Enter your TEN-TEN NUMBER:", "12345");
+      cabrillo.set(cab::location, number.value_or(""));
+    }
+    d.TenTenSent = PADRIGHT(cabrillo.get(cab::location), 24);
+  }
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+int multiplierSlot(const QsoRecord& qso) {
+  const BandInfo band = GETBAND(qso.raw(qso::frequency), qso.fullMode());
+  int slot = 0;
+  if (definition.multGrid) {
+    slot = band.bandNumber;
+  } else if (band.modeClass >= 1 && band.bandNumber >= 1 && band.bandNumber <= AWARD_BAND_COUNT) {
+    // Each mode class has its own eleven slots: no two band and mode pairs share one.
+    slot = (band.modeClass - 1) * AWARD_BAND_COUNT + band.bandNumber;
+  }
+  return slot >= 1 && slot <= SLOTS ? slot : SLOTS;
+}
+
+void MULTKEY(int slot) {
+  const QsoRecord& q = slotQso(slot);
+  const ContestDefinition& d = definition;
+  multipliers.MultSlot = multiplierSlot(q);
+  std::string key;
+  bool done = false;
+  if (d.multState) {
+    std::string state = q.get(qso::state);
+    if (logbook::FINDSTATECODE(state).size() == 2) {
+      key = std::string(q.raw(qso::state));
+      done = true;
+    }
+  }
+  if (!done) {
+    if (d.multCountry) key = q.raw(qso::dxccPrefix);
+    else if (d.multGrid) key = LEFT(q.raw(qso::grid), 4);
+    else if (d.multTenTen) key = q.raw(qso::tenTen);
+    else if (d.multPrefix) key = q.raw(qso::wpxPrefix);
+    else if (d.multIota) key = q.raw(qso::iota);
+    else if (d.multAny) key = q.raw(qso::trackField);
+  }
+  multipliers.MultKey = PADRIGHT(key, 14);
+}
+
+void SETQSOMULT() {
+  const std::string key = TRIM(multipliers.MultKey);
+  if (key.empty()) return;
+  const ContestDefinition& d = definition;
+  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  if (d.multCountry && d.multState) {
+    if (key.size() == 2) {
+      std::string code = key;
+      q.set(qso::state, logbook::FINDSTATECODE(code));
+      if (q.get(qso::state).empty()) q.set(qso::dxccPrefix, key);
+    } else {
+      q.set(qso::dxccPrefix, key);
+    }
+  } else if (d.multCountry) {
+    q.set(qso::dxccPrefix, key);
+  } else if (d.multGrid) {
+    q.set(qso::grid, key);
+  } else if (d.multState) {
+    q.set(qso::state, key);
+  } else if (d.multTenTen) {
+    q.set(qso::tenTen, key);
+  } else if (d.multPrefix) {
+    q.set(qso::wpxPrefix, key);
+  } else if (d.multIota) {
+    q.set(qso::iota, key);
+  }
+  if (d.multAny) q.set(qso::trackField, key);
+  if (multipliers.MultiplierCount > 0) {
+    std::string copy = key;
+    std::int16_t isNew = 0;
+    CHECKNEWMULT(copy, 0, isNew);
+  }
 }
 
 void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {
   key = UCASE(TRIM(key));
+  if (definition.multGrid) key = LEFT(key, 4);
   isNew = 0;
-  if (multipliers.MultiplierCount <= 0) return;
-  std::size_t start = 0;
-  while (start <= key.size()) {
-    std::size_t end = key.find('/', start);
-    if (end == std::string::npos) end = key.size();
-    const std::string part = key.substr(start, end - start);
-    for (std::size_t i = 1; i < multipliers.MultiplierNames.size() && i < multipliers.WorkedMultipliers.size(); ++i) {
-      if (part.empty() || multipliers.MultiplierNames[i] != part) continue;
-      std::string& worked = multipliers.WorkedMultipliers[i];
-      const std::size_t at = multipliers.MultPerBandMode ? static_cast<std::size_t>(multipliers.MultSlot - 1) : 0;
-      if (at < worked.size()) {
-        if (worked[at] == '1') isNew = -1;
-        if (mark) worked[at] = '0';
-      }
+  ContestMultipliers& m = multipliers;
+  const int slot = mark ? m.MultSlot : multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
+
+  std::vector<std::string> parts;
+  if (definition.multCountry && key.size() < 7) {
+    parts.push_back(key);
+  } else {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = key.find('/', start);
+      parts.push_back(key.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
     }
-    start = end + 1;
   }
+  const std::size_t count = std::min<std::size_t>(m.MultiplierNames.size(), m.WorkedMultipliers.size());
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    for (std::size_t j = 1; j < count && static_cast<int>(j) <= m.MultiplierCount; ++j) {
+      if (TRIM(m.MultiplierNames[j]) != part) continue;
+      std::string& worked = m.WorkedMultipliers[j];
+      if (m.MultPerBandMode) {
+        const std::size_t at = static_cast<std::size_t>(slot - 1);
+        if (at < worked.size()) {
+          if (worked[at] == '1') isNew = -1;
+          if (mark) worked[at] = '0';
+        }
+      } else {
+        if (VAL(worked) > 0) isNew = -1;
+        if (mark) worked = "0";
+      }
+      break;  // the first entry that holds the part
+    }
+  }
+  if (!mark) {
+    if (isNew) MHPRNTNT(" NEW MULTIPLIER! ", 7, 27, shell::colours.highlightColor);
+    else MHPRNTNT(std::string(17, ' '), 7, 27, shell::colours.mainColor);
+  }
+}
+
+// ---- The needed-multipliers panel ------------------------------------------------------
+
+void SHOWNEEDEDMULTS() {
+  const ContestMultipliers& m = multipliers;
+  ContestDefinition& d = definition;
+  if (shell::settings.AwardView != AWARD_VIEW_NEEDED || m.MultiplierCount <= 0 || shell::qsoEdit.editingLoggedQso())
+    return;
+  if (d.NeededMultPage < 0 || m.MultiplierCount <= PANEL_ENTRIES) d.NeededMultPage = 0;
+  int first = d.NeededMultPage * PANEL_ENTRIES + 1;
+  if (first > m.MultiplierCount) {
+    first = 1;
+    d.NeededMultPage = 0;
+  }
+  const shell::Colours& c = shell::colours;
+  CursorOff();
+  MHPRNTNT(" NEEDED MULTIPLIERS: ", 15, 26, c.boxColor);
+  if (m.MultiplierCount > PANEL_ENTRIES) MHPRNTNT(" <PgDn> <PgUp> ", 15, 56, c.boxColor);
+  MHPRNTNT(std::string(1440, ' '), 16, 1, c.mainColor);
+  const int slot = multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
+  for (int i = 0; i < PANEL_ENTRIES; ++i) {
+    const int j = first + i;
+    if (j > m.MultiplierCount || static_cast<std::size_t>(j) >= m.MultiplierNames.size()) break;
+    const std::size_t e = static_cast<std::size_t>(j);
+    const std::string mark = e < m.WorkedMultipliers.size() ? m.WorkedMultipliers[e] : std::string("1");
+    const int row = 17 + i / 10;
+    const int col = 2 + (i % 10) * 8;
+    MHPRNTNT(m.MultiplierNames[e], row, col, neededMark(mark, slot) ? c.boxColor : c.mainColor);
+  }
+}
+
+// ---- What the logbook load asks -------------------------------------------------------
+
+void resetWorkedMultipliers() {
+  ContestMultipliers& m = multipliers;
+  m.WorkedMultipliers.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.MultiplierCount, 0)) + 1, {});
+  for (std::size_t i = 1; i < m.WorkedMultipliers.size(); ++i)
+    m.WorkedMultipliers[i] = m.MultPerBandMode ? std::string(SLOTS, '1') : std::string("1");
 }
 
 bool startMultiplierCount() {
@@ -64,15 +396,19 @@ void askNextSerial() {
     return;
   }
   // The load leaves the last QSO in the file slot.
-  multipliers.NextSerial = 1 + static_cast<std::int32_t>(book.QsoBuffer[logbook::fileSlot].number(qso::serialSent));
+  const double last = book.QsoBuffer[logbook::fileSlot].number(qso::serialSent);
+  multipliers.NextSerial = std::isfinite(last) && last >= 0 && last < 999999 ? 1 + static_cast<std::int32_t>(last) : 1;
   const std::optional<std::string> answer =
       prompt::input(" Win-ZOL* Contest Mode - SERIAL NUMBER", "Enter the next SERIAL NUMBER to be sent:",
                     NUMTEXT(static_cast<std::int64_t>(multipliers.NextSerial)));
-  if (answer) multipliers.NextSerial = std::max<std::int32_t>(1, static_cast<std::int32_t>(VAL(*answer)));
+  if (answer) {
+    const double v = VAL(*answer);
+    multipliers.NextSerial = std::isfinite(v) && v >= 1 ? static_cast<std::int32_t>(std::min(v, 999999.0)) : 1;
+  }
 }
 
-bool multipliersAreEntities() { return false; }
-bool multipliersAreItuZones() { return false; }
-bool multipliersAreStates() { return false; }
+bool multipliersAreEntities() { return definition.multCountry != 0; }
+bool multipliersAreItuZones() { return definition.multItu != 0; }
+bool multipliersAreStates() { return definition.multState != 0; }
 
 }  // namespace zol::contest

@@ -6,6 +6,7 @@
 #include "common/radio.h"
 #include "common/textcodepage.h"
 #include "common/timing.h"
+#include "contest/links.h"
 #include "contest/state.h"
 #include "logbook/links.h"
 #include "logbook/notepad.h"
@@ -41,6 +42,9 @@ void resetProgramState() {
   awards::files = awards::AwardFiles{};
   contest::definition = contest::ContestDefinition{};
   contest::multipliers = contest::ContestMultipliers{};
+  contest::cabrillo = contest::CabrilloInfo{};
+  contest::results = contest::ContestResults{};
+  contest::links = contest::Links{};
   station::resetState();
   station::keyerLink = station::KeyerLinkCalls{};
   cluster::spots = cluster::SpotState{};

@@ -1,0 +1,268 @@
+// The QSO lines of a Cabrillo results file: six layouts, chosen once per file from the
+// Cabrillo contest name and the contest in use, and the rules that split a QSO's free-text
+// reports into each layout's signal-report, serial-number and exchange columns.
+#include <string>
+#include <string_view>
+
+#include "common/basic.h"
+#include "common/radio.h"
+#include "contest/contest.h"
+#include "contest/contest_internal.h"
+#include "logbook/state.h"
+
+namespace zol::contest {
+
+namespace {
+
+bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// A line built field by field, each left-aligned, blank-filled and cut to its width.
+class Line {
+ public:
+  Line& put(std::string_view text, std::size_t width) {
+    text_ += PADRIGHT(text, width);
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Where a report is split: the first blank, else the first "-", "_" or "/" (1-based
+// position). Not found: LEN + 1 for the search "with end", 0 for the plain one.
+struct Separator {
+  std::size_t position = 0;
+  bool found = false;
+};
+
+Separator separatorOf(const std::string& s, bool withEnd) {
+  for (char c : {' ', '-', '_', '/'}) {
+    const std::size_t at = s.find(c);
+    if (at != std::string::npos) return {at + 1, true};
+  }
+  return {withEnd ? s.size() + 1 : 0, false};
+}
+
+// The mode code of the QSO's four mode characters.
+std::string modeCode(std::string_view mode) {
+  if (holds(mode, "FSK") || holds(mode, "RTTY")) return "RY";
+  if (holds(mode, "TOR") || holds(mode, "K")) return "PK";
+  if (holds(mode, "CW")) return "CW";
+  return "PH";
+}
+
+bool fiveNN(const std::string& s) { return UCASE(LEFT(s, 3)) == "5NN"; }
+
+std::string serialText(const QsoRecord& q) { return detail::zeroFilled(q.get(qso::serialSent), 4); }
+
+}  // namespace
+
+CabrilloFormat CABRILLOLAYOUT() {
+  CabrilloFormat f;
+  const std::string name(cabrillo.raw(cab::contestName));
+  if (holds(name, "CANADA") || holds(name, "CO-QSO-PARTY") || holds(name, "FL-QSO-PARTY") || holds(name, "W7")) {
+    f.layout = CabrilloLayout::Canada;
+    f.recordLength = 82;
+  } else if (detail::tenTenContest()) {
+    f.layout = CabrilloLayout::TenTen;
+    f.recordLength = 95;
+  } else if (holds(name, "IOTA")) {
+    f.layout = CabrilloLayout::Iota;
+    f.recordLength = 93;
+  } else if (holds(name, "-QSO") || LEFT(name, 2) == "NA" || holds(name, "HELV") || holds(name, "MAQP")) {
+    f.layout = CabrilloLayout::Party;
+    f.recordLength = 93;
+  } else if (definition.sweepstakes) {
+    f.layout = CabrilloLayout::Sweepstakes;
+    f.recordLength = 81;
+  } else {
+    f.layout = CabrilloLayout::Default;
+    f.recordLength = 83;
+  }
+  f.naqp = LEFT(name, 4) == "NAQP";
+  f.naSprint = LEFT(name, 5) == "NA-SP" && !f.naqp;
+  f.helv = holds(name, "HELV");
+  f.cqww = holds(name, "CQ-WW");
+  f.vhf = holds(name, "ARRL-VHF") || holds(name, "CQ-VHF");
+  f.two = holds(cabrillo.raw(cab::category), "TWO");
+  return f;
+}
+
+std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
+  const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
+  MULTKEY(logbook::fileSlot);
+  std::string mk = RTRIM(multipliers.MultKey);
+  if (mk.empty() && RTRIM(q.raw(qso::qth)).size() > 1) mk = LEFT(RTRIM(q.raw(qso::qth)), 14);
+  mk = TRIM(mk);
+
+  const std::string code = modeCode(q.raw(qso::mode));
+  const bool phone = code == "PH";
+  const bool cw = code == "CW";
+  const std::string date(q.raw(qso::qsoDate));
+  Line line;
+  line.put("QSO: ", 5)
+      .put(PADLEFT(RTRIM(TRIM(CABRILLOFREQ(q.raw(qso::frequency)))), 5), 6)
+      .put(code, 3)
+      .put(LEFT(date, 4) + "-" + MID(date, 5, 2) + "-" + MID(date, 7, 2), 11)
+      .put(LEFT(q.raw(qso::timeOn), 4), 5);
+
+  const std::string station(cabrillo.raw(cab::stationCall));
+  const std::string worked(q.raw(qso::callsign));
+  const std::string s = RTRIM(q.raw(qso::reportSent));
+  const std::string rRaw(q.raw(qso::reportRcvd));
+  const std::string r = RTRIM(rRaw);
+
+  switch (f.layout) {
+    case CabrilloLayout::Default: {
+      // Sent: the signal report and the exchange.
+      const Separator sep = separatorOf(s, true);
+      std::size_t rstEnd = 0, exchStart = 0;  // RST = characters 1..rstEnd, exchange from exchStart
+      bool split = false;
+      if (!sep.found && s.size() >= 2) {
+        if (phone && VAL(LEFT(s, 2)) > 40) {
+          rstEnd = 2, exchStart = 3, split = true;
+        } else if (!phone && (VAL(LEFT(s, 3)) > 400 || fiveNN(s))) {
+          rstEnd = 3, exchStart = 4, split = true;
+        }
+      } else if (f.cqww) {
+        rstEnd = phone ? 2 : 3, exchStart = rstEnd + 1, split = true;
+      }
+      if (!split && sep.found) rstEnd = sep.position - 1, exchStart = sep.position + 1, split = true;
+      std::string rst, exchange;
+      if (f.vhf) {
+        const std::size_t splitPosition = rstEnd + 1;
+        if (split && splitPosition <= 4) exchange = TRIM(MID(s, exchStart, 10));
+        else if (!split && s.size() <= 3) exchange.clear();
+        else exchange = TRIM(s);
+      } else {
+        rst = split ? LEFT(s, rstEnd) : s;
+        exchange = split ? TRIM(MID(s, exchStart, 10)) : std::string();
+      }
+      rst = UCASE(rst);
+      if (exchange.empty() && q.number(qso::serialSent) > 0) exchange = serialText(q);
+
+      // Received.
+      std::string rRst, rExchange;
+      if (r.size() <= 2) {
+        rRst = r;
+        rExchange = mk;
+      } else {
+        std::size_t len = 0;
+        if (phone && VAL(LEFT(r, 2)) > 10) len = 2;
+        else if (!phone && (VAL(LEFT(r, 3)) > 100 || fiveNN(r))) len = 3;
+        if (len > 0) {
+          rRst = LEFT(r, len);
+          std::string rest = TRIM(MID(r, len + 1, 10));
+          std::erase_if(rest, [](char c) { return c == '-' || c == '_' || c == '/'; });
+          rExchange = rest.empty() ? mk : rest;
+        } else {
+          rRst = r;
+          rExchange = mk;
+        }
+      }
+      if (f.vhf) {
+        if (VAL(rRst) > 0) rRst.clear();
+        rExchange = LEFT(q.get(qso::grid), 4);
+      }
+      line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
+      line.put(f.two ? std::string(q.raw(qso::transmitterId)) : std::string(" "), 1);
+      break;
+    }
+    case CabrilloLayout::Sweepstakes:
+      line.put(LEFT(station, 11), 11)
+          .put(serialText(q), 5)
+          .put(MID(s, 1, 1), 2)
+          .put(MID(s, 3, 2), 3)
+          .put(MID(s, 6, 3), 4)
+          .put(worked, 11)
+          .put(MID(rRaw, 1, 4), 5)
+          .put(MID(rRaw, 6, 1), 2)
+          .put(MID(rRaw, 8, 2), 3)
+          .put(mk, 3);
+      break;
+    case CabrilloLayout::Party: {
+      const Separator sep = separatorOf(s, true);
+      const std::string first = LEFT(s, sep.position - 1);
+      const std::string second = sep.found ? RTRIM(MID(s, sep.position + 1)) : std::string();
+      std::string rSerial;
+      if (!f.naqp) {
+        const Separator plain = separatorOf(r, false);
+        const std::string four = RTRIM(plain.found ? MID(r, plain.position + 1, 4) : LEFT(r, 4));
+        if (VAL(four) > 0) rSerial = detail::zeroFilled(four, 4);
+      }
+      const Separator rsep = separatorOf(r, true);
+      std::string rFirst, rSecond;
+      if (rsep.position >= 2) rFirst = f.naqp || f.helv ? LEFT(r, rsep.position - 1) : mk;
+      if (f.naqp || f.naSprint || f.helv) rSecond = mk;
+      else if (rsep.found && rsep.position > 2) rSecond = RTRIM(MID(r, rsep.position + 1));
+      line.put(LEFT(station, 11), 11)
+          .put(f.naqp ? std::string() : serialText(q), 5)
+          .put(first, 11)
+          .put(second, 4)
+          .put(worked, 11)
+          .put(rSerial, 5)
+          .put(rFirst, 11)
+          .put(rSecond, 3);
+      break;
+    }
+    case CabrilloLayout::Iota: {
+      const Separator sep = separatorOf(s, true);
+      const std::string rst = LEFT(s, sep.position - 1);
+      const std::string exchange = sep.found ? RTRIM(MID(s, sep.position + 1)) : std::string();
+      const Separator rsep = separatorOf(r, true);
+      const std::string rRst = rsep.found && rsep.position > 2 ? LEFT(r, rsep.position - 1) : LEFT(r, 3);
+      const Separator plain = separatorOf(r, false);
+      const std::string rSerial =
+          detail::zeroFilled(RTRIM(plain.found ? MID(r, plain.position + 1, 4) : LEFT(r, 4)), 4);
+      line.put(LEFT(station, 14), 14)
+          .put(rst, 4)
+          .put(serialText(q), 5)
+          .put(exchange, 7)
+          .put(worked, 14)
+          .put(rRst, 4)
+          .put(rSerial, 5)
+          .put(mk.size() >= 6 ? mk : std::string(), 7)
+          .put(f.two ? std::string(q.raw(qso::transmitterId)) : std::string("0"), 1);
+      break;
+    }
+    case CabrilloLayout::TenTen: {
+      const Separator sep = separatorOf(s, true);
+      const std::string name = LEFT(s, sep.position - 1);
+      const std::string state = sep.found ? RTRIM(MID(s, sep.position + 1, 3)) : std::string();
+      const Separator rsep = separatorOf(r, true);
+      const std::string rName = rsep.position < 2 ? std::string() : LEFT(r, rsep.position - 1);
+      const std::string rState = rsep.found && rsep.position > 2 ? RTRIM(MID(r, rsep.position + 1, 3)) : std::string();
+      line.put(LEFT(station, 11), 11)
+          .put(RIGHT("00000" + RTRIM(cabrillo.raw(cab::location)), 5), 6)
+          .put(name, 11)
+          .put(state, 4)
+          .put(worked, 11)
+          .put(RIGHT("00000" + RTRIM(mk), 5), 6)
+          .put(rName, 10)
+          .put(rState, 4);
+      break;
+    }
+    case CabrilloLayout::Canada: {
+      const Separator sep = separatorOf(s, false);
+      std::string rst, exchange;
+      if (sep.found && sep.position > 1) {
+        rst = LEFT(s, sep.position - 1);
+        exchange = TRIM(MID(s, sep.position + 1, 10));
+      } else {
+        rst = LEFT(s, cw ? 3 : 2);
+        exchange = TRIM(MID(s, cw ? 4 : 3, 6));
+      }
+      const std::string rt = TRIM(rRaw);
+      const std::string rRst = rt.size() > 3 ? TRIM(LEFT(rt, cw ? 3 : 2)) : rt;
+      std::string rExchange = mk;
+      if (rExchange.empty()) rExchange = q.get(qso::trackField);
+      if (rExchange.empty()) rExchange = TRIM(MID(rt, cw ? 5 : 4, 6));
+      line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
+      break;
+    }
+  }
+  return PADRIGHT(line.text(), static_cast<std::size_t>(f.recordLength - 2));
+}
+
+}  // namespace zol::contest

@@ -1,0 +1,189 @@
+// The Cabrillo results file: header lines from the Cabrillo entry information, one QSO
+// line per QSO of the contest logbook, "END-OF-LOG:"; then the score is told and the file
+// opened in the operator's text editor.
+#include <vector>
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "common/shellsound.h"
+#include "common/version.h"
+#include "contest/contest.h"
+#include "contest/contest_internal.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "shell/state.h"
+
+namespace zol::contest {
+
+namespace {
+
+bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// The five parts of the category line.
+std::vector<std::string> categoryParts() {
+  std::vector<std::string> parts;
+  std::string line(cabrillo.raw(cab::category));
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t semi = line.find(';');
+    parts.push_back(line.substr(0, semi));
+    line = semi == std::string::npos ? std::string() : line.substr(semi + 1);
+  }
+  return parts;
+}
+
+std::vector<std::string> headerLines() {
+  const auto raw = [](cab::Field f) { return std::string(cabrillo.raw(f)); };
+  const std::string name = raw(cab::contestName);
+  const bool tenTen = detail::tenTenContest();
+  const std::string version = PROGRAM_VERSION;
+  std::vector<std::string> h;
+  if (holds(name, "CANADA")) {
+    h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version};
+  } else if (!tenTen) {
+    h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version, "LOCATION: " + raw(cab::location)};
+  } else {
+    h = {"START-OF-LOG: Win-ZOL* v. " + version};
+  }
+  h.push_back("CONTEST: " + name);
+  h.push_back("CALLSIGN: " + raw(cab::stationCall));
+  const std::vector<std::string> part = categoryParts();
+  if (tenTen) {
+    h.push_back("TEN-TEN NUMBER: " + raw(cab::location));
+    h.push_back("CATEGORY-OPERATOR: " + part[0]);
+    h.push_back("CATEGORY-BAND: " + part[1]);
+    h.push_back("CATEGORY-POWER: " + part[2]);
+    h.push_back("CATEGORY-ASSISTED: NON-ASSISTED");
+    h.push_back("CATEGORY-TRANSMITTER: " + part[4]);
+    h.push_back("OPERATORS: " + raw(cab::operators));
+    h.push_back("OPERATING QTH: " + raw(cab::operatingQth));
+    h.push_back("CHAPTER ASSIGNMENT: " + raw(cab::club));
+    h.push_back("CLAIMED-SCORE: " + raw(cab::claimedScore));
+  } else {
+    h.push_back("CATEGORY-OPERATOR: " + part[0]);
+    h.push_back("CATEGORY-BAND: " + part[1]);
+    h.push_back("CATEGORY-POWER: " + part[2]);
+    h.push_back("CATEGORY-ASSISTED: NON-ASSISTED");
+    h.push_back("CATEGORY-TRANSMITTER: " + part[4]);
+    if (holds(definition.ContestName, "VHF") || definition.sweepstakes) h.push_back("CATEGORY-STATION: FIXED");
+    h.push_back("CLAIMED-SCORE: " + raw(cab::claimedScore));
+    h.push_back("OPERATORS: " + raw(cab::operators));
+    h.push_back("CLUB: " + raw(cab::club));
+  }
+  h.push_back("NAME: " + cabrillo.get(cab::mailName));
+  for (cab::Field f : {cab::address1, cab::address2, cab::address3, cab::address4})
+    h.push_back("ADDRESS: " + cabrillo.get(f));
+  for (cab::Field f : {cab::soapbox1, cab::soapbox2, cab::soapbox3, cab::soapbox4})
+    h.push_back("SOAPBOX: " + cabrillo.get(f));
+  return h;
+}
+
+// The file name of the station call: every character but A-Z, 0-9, "_" and "-" becomes
+// "_", so that no call can name a file elsewhere.
+std::string fileNameOf(const std::string& stationCall) {
+  std::string name = UCASE(TRIM(stationCall));
+  for (char& c : name) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!keep) c = '_';
+  }
+  return name.empty() ? "NOCALL" : name;
+}
+
+// The operator's text editor: $VISUAL, else $EDITOR (each a program with its own
+// arguments, split at blanks, never given to a shell), else the desktop's opener.
+void openInEditor(const std::string& path) {
+  std::vector<std::string> words;
+  for (const char* variable : {"VISUAL", "EDITOR"}) {
+    const std::string value = fs::environment(variable);
+    std::size_t at = 0;
+    while (at < value.size()) {
+      const std::size_t start = value.find_first_not_of(" \t", at);
+      if (start == std::string::npos) break;
+      std::size_t end = value.find_first_of(" \t", start);
+      if (end == std::string::npos) end = value.size();
+      words.push_back(value.substr(start, end - start));
+      at = end;
+    }
+    if (!words.empty()) break;
+  }
+  if (words.empty()) words.push_back("xdg-open");
+  const std::string program = words.front();
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  args.push_back(path);
+
+  CursorOff();
+  SplashBoxShow(0, 0, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
+                "you close the cabrillo results file.");
+  std::string error;
+  const int status = PSHELLTOAPP(program, args, 1, &error);
+  SplashBoxHide();
+  CursorOn();
+  ConsoleFlushInput();
+  MOUSEARROW();
+  if (status < 0)
+    prompt::error("The text editor " + program + " could not be started.\\n" + error +
+                  "\\nThe Cabrillo results file is " + path);
+}
+
+}  // namespace
+
+std::string cabrilloFilePath() { return outputFolder() + fileNameOf(cabrillo.get(cab::stationCall)) + ".TXT"; }
+
+void CABRILLOWRITE() {
+  const CabrilloFormat format = CABRILLOLAYOUT();
+  const std::size_t width = static_cast<std::size_t>(format.recordLength - 2);
+  std::string text;
+  for (const std::string& line : headerLines()) text += PADRIGHT(line, width) + "\r\n";
+
+  {
+    detail::KeepMultiplierKey keep;
+    std::int16_t firstCall = -1;
+    const std::int32_t count = logbook::book.QsoCount;
+    for (std::int32_t n = 1; n <= count; ++n) {
+      BARGRAPH(count, n, "Generating Cabrillo Contest Results", firstCall);
+      if (!detail::readCountedQso(n)) continue;  // a deleted QSO is no part of the log
+      text += CABRILLOQSOLINE(format) + "\r\n";
+    }
+  }
+  text += "END-OF-LOG:\r\n";
+
+  const std::string path = cabrilloFilePath();
+  const std::string target = fs::resolve(path);
+  fs::makeWritable(target);
+  std::string error;
+  if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, text, &error)) {
+    detail::reportWriteFailure(path, error);
+    return;
+  }
+
+  const std::string name = FILENAMEONLY(path);
+  const int colour = shell::colours.boxColor;
+  BOX("Cabrillo File: " + name, 1, 80, 27, 36, colour, 0);
+  const std::string score(cabrillo.raw(cab::claimedScore));
+  if (results.scoreEstimated) {
+    MHPRNTNT("Your score for this contest has been ESTIMATED based on a count", 29, 8, colour);
+    MHPRNTNT("of" + STR(static_cast<std::int64_t>(results.scoreMultipliers)) + " multipliers and" +
+                 STR(results.scoreQsoPoints) + " QSO points.",
+             30, 8, colour);
+    MHPRNTNT("The ESTIMATED SCORE is " + score + ".", 32, 8, colour);
+    MHPRNTNT("Please...  Always check your own score for accuracy!", 33, 8, colour);
+  } else if (RTRIM(score).size() > 1) {
+    MHPRNTNT("Your ACTUAL SCORE as you entered it on the Cabrillo", 31, 8, colour);
+    MHPRNTNT("information menu is " + score + ".", 32, 8, colour);
+  } else {
+    MHPRNTNT("NO CONTEST SCORE WAS ENTERED IN YOUR CABRILLO FILE!", 29, 8, colour);
+    MHPRNTNT("You can edit file " + name + " ", 31, 8, colour);
+    MHPRNTNT("using any TEXT editor to enter a score or make other", 32, 8, colour);
+    MHPRNTNT("needed changes.", 33, 8, colour);
+  }
+  shell::SHOWMESSAGE("Cabrillo results are written to file:\\n" + target + "\\n\\n" +
+                         "Some contest sponsors may require you to rename \\n"
+                         "this file (SAVE AS...) before sending it for scoring.",
+                     mb::OK, "");
+  openInEditor(target);
+}
+
+}  // namespace zol::contest

@@ -1,0 +1,443 @@
+// The contest set-up editor: the definition in use with its options on the left and the
+// points per QSO of the 18 contest bands on the right; the chooser of the definition
+// files; the list of the multiplier tables; and the Sweepstakes exchange form of the
+// logging screen.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "contest/contest_internal.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+
+namespace zol::contest {
+
+namespace {
+
+const std::string SEPARATOR = " \x10";
+constexpr int FIRST_POINTS_FIELD = 15;
+constexpr int LAST_POINTS_FIELD = 68;
+
+std::string yesNo(bool flag) { return flag ? "Y" : "N"; }
+
+// A points value as the grid shows it: a blank for the sign of a value that is not negative.
+std::string pointsShown(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  const std::string text = buffer;
+  return text[0] == '-' ? text : " " + text;
+}
+
+// Bonus points in two digits.
+std::string twoDigitPoints(float value) {
+  if (value < 0 || value > 99) return LTRIM(pointsShown(value));
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(std::lround(value)));
+  return buffer;
+}
+
+float pointsOf(const std::string& text) {
+  const double v = VAL(text);
+  return std::isfinite(v) && std::fabs(v) <= 1e6 ? static_cast<float>(v) : 0.0f;
+}
+
+std::int16_t smallNumber(const std::string& text) {
+  const double v = VAL(text);
+  return std::isfinite(v) ? static_cast<std::int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)) : 0;
+}
+
+// Where an option field stands, and how wide its text is edited.
+struct OptionField {
+  int row, column;
+  std::size_t width;
+};
+
+OptionField optionField(int field) {
+  switch (field) {
+    case 1: return {7, 19, 35};
+    case 2: return {10, 31, 3};
+    case 3: return {12, 47, 1};
+    case 4: return {13, 51, 1};
+    case 5: return {15, 31, 10};
+    case 6: return {16, 45, 1};
+    case 7: return {18, 39, 10};
+    case 8: return {19, 36, 18};
+    case 9: return {21, 24, 30};
+    case 10: return {23, 51, 1};
+    case 11: return {25, 8, 2};
+    case 12: return {25, 48, 6};
+    case 13: return {26, 8, 2};
+    default: return {26, 48, 6};
+  }
+}
+
+// The points cell of a field: its band, its table and its column.
+struct PointsCell {
+  int band;
+  BandPoints* table;
+  int column;
+};
+
+PointsCell pointsCell(int field) {
+  const int k = (field - FIRST_POINTS_FIELD) % 3;
+  const int band = (field - k - 12) / 3;
+  ContestDefinition& d = definition;
+  if (k == 0) return {band, &d.cwPoints, 65};
+  if (k == 1) return {band, &d.digiPoints, 71};
+  return {band, &d.phonePoints, 77};
+}
+
+class SetupEditor {
+ public:
+  void run();
+
+ private:
+  void shapeSweepstakesTemplates();
+  void draw();
+  void drawOptionLines();
+  std::string optionText(int field) const;
+  void editOption(int field);
+  void editPoints(int field);
+  void noteBox();
+
+  bool newSetup_ = false;
+  bool redraw_ = true;
+  bool reload_ = true;
+  bool lastWasPoints_ = false;
+};
+
+void SetupEditor::shapeSweepstakesTemplates() {
+  ContestDefinition& d = definition;
+  if (d.DefaultRcvdExchange.size() < 9) d.DefaultRcvdExchange = std::string(9, ' ');
+  d.DefaultRcvdExchange[4] = '-';
+  d.DefaultRcvdExchange[6] = '-';
+  if (d.DefaultSentExchange.size() < 8) d.DefaultSentExchange = PADRIGHT(d.DefaultSentExchange, 8);
+  d.DefaultSentExchange[1] = '-';
+  d.DefaultSentExchange[4] = '-';
+}
+
+std::string SetupEditor::optionText(int field) const {
+  const ContestDefinition& d = definition;
+  switch (field) {
+    case 1: return d.ContestName;
+    case 2: return NUMTEXT(static_cast<std::int64_t>(d.qsosPerPage));
+    case 3: return yesNo(d.separateBandModeDupes != 0);
+    case 4: return yesNo(multipliers.MultPerBandMode != 0);
+    case 5: return d.DefaultSentExchange;
+    case 6: return yesNo(multipliers.NextSerial != 0);
+    case 7: return d.DefaultRcvdExchange;
+    case 8: return d.multiplierField;
+    case 9: return d.multiplierTables;
+    case 10: return yesNo(d.RcvdExchangeFirst == 0);
+    case 11: return twoDigitPoints(d.bonusPoints1);
+    case 12: return d.bonusPrefix1;
+    case 13: return twoDigitPoints(d.bonusPoints2);
+    default: return d.bonusPrefix2;
+  }
+}
+
+void SetupEditor::drawOptionLines() {
+  const int colour = shell::colours.mainColor;
+  const auto at = [&](int line, const std::string& text) { MHPRNTNT(text, 9 + line, 4, colour); };
+  at(1, "Number of QSO's PER PAGE " + SEPARATOR + optionText(2));
+  at(3, "Keep Separate BAND/MODE DUPE SHEETS (Y/N)? " + optionText(3));
+  at(4, "Keep Separate MULTIPLIERS for each BAND (Y/N)? " + optionText(4));
+  at(6, "REPORT for SENT exchange " + SEPARATOR + optionText(5));
+  at(7, "SERIAL NUMBER as part of exchange (Y/N)? " + optionText(6));
+  at(9, "Default REPORT for RCVD exchange " + SEPARATOR + optionText(7));
+  at(10, "MULTIPLIER FIELD, if required " + SEPARATOR + optionText(8));
+  at(12, "MULTIPLIER TABLES " + SEPARATOR + optionText(9));
+  at(14, "Show REPORT RCVD below MULTIPLIER field (Y/N)? " + optionText(10));
+  at(16, "ADD " + optionText(11) + " POINTS for QSOs with country prefix: " + optionText(12));
+  at(17, "ADD " + optionText(13) + " POINTS for QSOs with country prefix: " + optionText(14));
+}
+
+void SetupEditor::draw() {
+  const shell::Colours& c = shell::colours;
+  const ContestDefinition& d = definition;
+  CONTESTHEADER(0);
+  BOX("", 1, 54, 6, 27, c.mainColor, 0);
+  MHPRNTNT("CONTEST NAME " + SEPARATOR + d.ContestName, 7, 4, c.mainColor);
+  MHPRNTNT("\xC3" + std::string(52, '\xC4') + "\xB4", 8, 1, c.mainColor);
+  drawOptionLines();
+
+  BOX("", 55, 80, 6, 27, c.boxColor, 0);
+  MHPRNTNT(std::string(5, '\xC4') + "POINTS PER QSO" + std::string(5, '\xC4'), 6, 58, c.boxColor);
+  MHPRNTNT(" Band     CW  Digi  Phone ", 7, 55, c.boxColor);
+  for (int b = 1; b <= CONTEST_BANDS; ++b) {
+    const std::size_t i = static_cast<std::size_t>(b);
+    std::string label = d.contestBandNames[i];
+    if (b == 1) label += " Mtr";
+    if (b == 10) label += " MHz";
+    if (b == CONTEST_BANDS) label += "+";
+    const int row = 8 + b;
+    MHPRNTNT(label, row, 56, c.boxColor);
+    MHPRNTNT(pointsShown(d.cwPoints[i]), row, 64, c.boxColor);
+    MHPRNTNT(pointsShown(d.digiPoints[i]), row, 70, c.boxColor);
+    MHPRNTNT(pointsShown(d.phonePoints[i]), row, 76, c.boxColor);
+  }
+
+  FILLIT(20, 55, 29, 35, c.boxColor);
+  MHPRNTNT("<F1>  Select ANOTHER Contest", 30, 22, c.boxColor);
+  MHPRNTNT("<F2>  Make a NEW Contest Setup", 31, 22, c.boxColor);
+  MHPRNTNT("<F3>  CABRILLO Entry Information", 32, 22, c.boxColor);
+  MHPRNTNT("<Esc> EXIT Menu and SAVE Setup", 34, 22, c.boxColor);
+}
+
+void SetupEditor::noteBox() {
+  const int colour = shell::colours.boxColor;
+  BOX("", 1, 80, 28, 36, colour, 0);
+  MHPRNTNT("NOTE:  Many contests have different multipliers", 30, 18, colour);
+  MHPRNTNT("to be used, depending on your station location.", 31, 18, colour);
+  MHPRNTNT("Please check the contest rules from the sponsor", 32, 18, colour);
+  MHPRNTNT("to determine which multipliers YOU need to use.", 33, 18, colour);
+}
+
+void SetupEditor::editOption(int field) {
+  ContestDefinition& d = definition;
+  shell::EditorState& ed = shell::editor;
+  if (field == 8) noteBox();
+  if (field == 9) SHOWMULTTABLES();
+  const OptionField place = optionField(field);
+  std::string text = PADRIGHT(optionText(field), std::max(place.width, optionText(field).size()));
+  ed.ActionCode = field;
+  ed.editHighlight = true;
+  ed.editUpperCase = field == 3 || field == 4 || field == 6 || field == 8 || field == 9 || field == 10 ||
+                     field == 12 || field == 14;
+  shell::EDITFIELD(place.row, place.column, text);
+  ed.editHighlight = false;
+  const std::string upper = UCASE(TRIM(text));
+  switch (field) {
+    case 1:
+      std::replace(text.begin(), text.end(), ',', '.');
+      d.ContestName = RTRIM(text);
+      break;
+    case 2: d.qsosPerPage = smallNumber(text); break;
+    case 3: d.separateBandModeDupes = FLAG(upper != "N"); break;
+    case 4: multipliers.MultPerBandMode = FLAG(upper != "N"); break;
+    case 5: d.DefaultSentExchange = RTRIM(text); break;
+    case 6: multipliers.NextSerial = upper == "N" ? 0 : TRUE_FLAG; break;
+    case 7:
+      d.DefaultRcvdExchange = RTRIM(text);
+      redraw_ = true;
+      break;
+    case 8:
+      d.multiplierField = upper;
+      if (d.multiplierField.empty()) d.RcvdExchangeFirst = 0;
+      redraw_ = true;
+      break;
+    case 9:
+      d.multiplierTables = upper;
+      std::erase(d.multiplierTables, ' ');
+      redraw_ = true;
+      break;
+    case 10: d.RcvdExchangeFirst = FLAG(upper == "N" && !d.multiplierField.empty()); break;
+    case 11: d.bonusPoints1 = pointsOf(text); break;
+    case 12: d.bonusPrefix1 = upper; break;
+    case 13: d.bonusPoints2 = pointsOf(text); break;
+    default: d.bonusPrefix2 = upper; break;
+  }
+  deriveDefinitionFlags();
+  if (!redraw_) drawOptionLines();
+}
+
+void SetupEditor::editPoints(int field) {
+  shell::EditorState& ed = shell::editor;
+  const PointsCell cell = pointsCell(field);
+  float& value = (*cell.table)[static_cast<std::size_t>(cell.band)];
+  std::string text = PADRIGHT(LTRIM(pointsShown(value)), 4);
+  const int row = 8 + cell.band;
+  ed.ActionCode = field;
+  ed.editHighlight = false;
+  shell::EDITFIELD(row, cell.column, text);
+  value = pointsOf(text);
+  MHPRNTNT(pointsShown(value) + "  ", row, cell.column - 1, shell::colours.boxColor);
+}
+
+void SetupEditor::run() {
+  shell::EditorState& ed = shell::editor;
+  shell::TIMEROFF();
+  while (true) {
+    if (shell::loop.quitFlag) return;
+    ConsoleSleep(25);
+    const std::int32_t lowest = newSetup_ ? 1 : 2;
+    if (ed.ActionCode < lowest) ed.ActionCode = lowest;
+    if (redraw_) {
+      redraw_ = false;
+      if (reload_) {
+        reload_ = false;
+        if (MHFILEEXISTS(definition.DefinitionPath)) readContestDefinition(fs::resolve(definition.DefinitionPath));
+      }
+      if (definition.sweepstakes) shapeSweepstakesTemplates();
+      if (newSetup_) definition.ContestName.clear();
+      draw();
+      if (newSetup_) {
+        newSetup_ = false;
+        MHPRNTNT("      NEW contest file " + FILENAMEONLY(definition.DefinitionPath), 31, 22,
+                 shell::colours.boxColor);
+      }
+    }
+    const std::int32_t code = ed.ActionCode;
+    if (code >= 1 && code <= 14) lastWasPoints_ = false;
+    else if (code < 100) lastWasPoints_ = true;
+
+    if (code >= 1 && code <= 14) {
+      editOption(code);
+    } else if (code >= FIRST_POINTS_FIELD && code <= LAST_POINTS_FIELD) {
+      editPoints(code);
+    } else if (code > 9000) {
+      if (lastWasPoints_) {
+        ed.ActionCode = 1;
+        continue;
+      }
+      const std::string name = TRIM(definition.ContestName).empty() ? std::string("(NO NAME)") : definition.ContestName;
+      const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION);
+      if (a == Answer::Yes) {
+        (void)SAVECONTESTDEF();  // a failed write was told; the set-up stays in use for this run
+        shell::TIMERON();
+        return;
+      }
+      if (a == Answer::No) {
+        shell::loop.contestMode = 0;
+        definition.DefaultSentExchange.clear();
+        definition.DefaultRcvdExchange.clear();
+        definition.multiplierTables.clear();
+        shell::TIMERON();
+        return;
+      }
+      // Cancel: the editor starts over on the definition as its file holds it.
+      shell::loop.cancelFlag = 0;
+      redraw_ = reload_ = true;
+      ed.ActionCode = 2;
+    } else if (code > 1900) {
+      CHOOSECONTEST();
+      redraw_ = reload_ = true;
+      ed.ActionCode = 2;
+    } else if (code > 1800) {
+      bool found = false;
+      NEWCONTESTFILE(found);
+      newSetup_ = found;
+      redraw_ = true;
+      ed.ActionCode = 1;
+    } else if (code > 1700) {
+      CABRILLOINFO();
+      redraw_ = reload_ = true;
+      ed.ActionCode = 1;
+    } else {
+      ed.ActionCode = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void CONTESTSETUP() {
+  SetupEditor editor;
+  editor.run();
+}
+
+void CHOOSECONTEST() {
+  CursorOff();
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 99; ++k) {
+    const std::string path = detail::definitionFile(k);
+    if (!MHFILEEXISTS(path)) break;
+    WAGONWHEEL(3, 75);
+    const std::string name = detail::definitionName(path);
+    lines.push_back(detail::twoDigits(k) + std::string(10, ' ') + name);
+  }
+  MHPRNTNT(" ", 3, 75, 0);
+  if (lines.empty()) {
+    shell::SHOWMESSAGE("No contest definition files (CONTEST.01, CONTEST.02 ...) were found\\n"
+                       "in the Contest folder of the program folder.\\n\\n"
+                       "Make sure the contest definition files are in place.",
+                       mb::OK, "No contest definition files found");
+    return;
+  }
+  const int chosen = prompt::choose("Choose the CONTEST:", " CONTEST NAME", lines);
+  ConsoleToForeGround(1);
+  if (chosen < 1 || chosen > static_cast<int>(lines.size())) return;
+  const std::string number = LEFT(lines[static_cast<std::size_t>(chosen - 1)], 2);
+  const std::string path = detail::contestFolder() + "CONTEST." + number;
+  if (!MHFILEEXISTS(path)) return;
+  definition.definitionNumber = number;
+  definition.DefinitionPath = path;
+  readContestDefinition(fs::resolve(path));
+}
+
+void SHOWMULTTABLES() {
+  const int colour = shell::colours.boxColor;
+  BOX("", 1, 80, 28, 36, colour, 0);
+  MHPRNTNT("The box at right shows the existing tables of", 30, 18, colour);
+  MHPRNTNT("MULTIPLIERS.  Enter one or two of these names", 31, 18, colour);
+  MHPRNTNT("with commas between the names (or leave empty).", 32, 18, colour);
+  MHPRNTNT("Win-ZOL* tracks only one set of mults, so if you", 33, 18, colour);
+  MHPRNTNT("use 2 tables, only one match per QSO is possible.", 34, 18, colour);
+  BOX("", 54, 80, 1, 27, colour, 0);
+  MHPRNTNT(" MULTIPLIER TABLES ", 1, 58, colour);
+  const std::vector<std::string> files = fs::listFolder(fs::resolve(detail::contestFolder()) + "*.MLT");
+  for (std::size_t i = 0; i < files.size() && i < 46; ++i) {
+    const std::string& file = files[i];
+    const std::string name = UCASE(LEFT(LEFT(file, file.size() >= 4 ? file.size() - 4 : 0), 12));
+    const int n = static_cast<int>(i);
+    MHPRNTNT(name, n < 23 ? 3 + n : 3 + n - 23, n < 23 ? 56 : 69, colour);
+  }
+}
+
+void SSEXCHANGE(std::int32_t row, std::int32_t which) {
+  shell::EditorState& ed = shell::editor;
+  const std::int32_t returnField = ed.ActionCode;
+  ed.ActionCode = 1;
+  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const qso::Field target = which == 0 ? qso::reportSent : qso::reportRcvd;
+  const std::string report(q.raw(target));
+  struct Part {
+    std::string label;
+    std::string text;
+    std::size_t width;
+    int column;
+    bool upper;
+  };
+  std::array<Part, 3> parts =
+      which != 0 ? std::array<Part, 3>{{{"NUM", MID(report, 1, 4), 4, 15, false},
+                                        {"PRE", MID(report, 6, 1), 1, 20, true},
+                                        {"CHK", MID(report, 8, 2), 2, 22, false}}}
+                 : std::array<Part, 3>{{{"PRE", MID(report, 1, 1), 1, 15, true},
+                                        {"CHK", MID(report, 3, 2), 2, 17, false},
+                                        {"SEC", MID(report, 6, 3), 3, 20, true}}};
+  while (ed.ActionCode >= 1 && ed.ActionCode <= 3) {
+    if (shell::loop.menuRequest) return;
+    Part& p = parts[static_cast<std::size_t>(ed.ActionCode - 1)];
+    MHPRNTNT(p.label, row - 1, p.column, shell::colours.mainColor);
+    std::string text = PADRIGHT(p.text, p.width);
+    ed.editUpperCase = p.upper;
+    shell::EDITFIELD(row, p.column, text);
+    p.text = PADRIGHT(text, p.width);
+    q.set(target, parts[0].text + "-" + parts[1].text + "-" + parts[2].text);
+    MHPRNTNT(std::string(q.raw(target)), row, 15, shell::colours.mainColor);
+    MHPRNTNT(std::string(10, '\xC4'), row - 1, 15, shell::colours.mainColor);
+  }
+  const std::int32_t c = ed.ActionCode > 20 ? ed.ActionCode : returnField;
+  if (ed.ActionCode < 1) {
+    ed.ActionCode = c - 1;
+  } else if (ed.ActionCode > 5000) {
+    ed.returnField = static_cast<std::int16_t>(std::clamp<std::int32_t>(returnField, -32768, 32767));
+    ed.ActionCode = c;
+  } else {
+    ed.ActionCode = c + 1;
+  }
+}
+
+}  // namespace zol::contest

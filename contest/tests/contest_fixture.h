@@ -1,0 +1,123 @@
+// A program folder with the shipped reference libraries and contest files, a contest
+// logbook written from QSO records, and helpers to set up the contest in use.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/qso_record.h"
+#include "contest/contest.h"
+#include "contest/state.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+#include "testsupport/program_test.h"
+
+namespace zol::contest::testing {
+
+// A QSO of a contest log.
+struct Q {
+  std::string call;
+  std::string freq = "14.025";
+  std::string mode = "CW";
+  std::string sent;
+  std::string rcvd;
+  std::string time = "120000";
+  std::string date = "20240217";
+  std::string serial;
+  std::string track;
+  std::string entity;  // dxccPrefix
+  std::string state;
+  std::string grid;
+  std::string qth;
+  bool deleted = false;
+
+  QsoRecord record() const {
+    QsoRecord r;
+    r.set(qso::qsoDate, date);
+    r.set(qso::timeOn, time);
+    r.set(qso::timeOff, time);
+    r.set(qso::callsign, call);
+    r.set(qso::frequency, freq);
+    r.setFullMode(mode);
+    r.set(qso::reportSent, sent);
+    r.set(qso::reportRcvd, rcvd);
+    r.set(qso::serialSent, serial);
+    r.set(qso::trackField, track);
+    r.set(qso::dxccPrefix, entity);
+    r.set(qso::state, state);
+    r.set(qso::grid, grid);
+    r.set(qso::qth, qth);
+    r.set(qso::lotwSent, "N");
+    r.set(qso::lotwRcvd, "N");
+    r.set(qso::noteNumber, "0");
+    r.setDeleted(deleted);
+    return r;
+  }
+};
+
+class ContestTest : public zol::testing::ProgramTest {
+ protected:
+  ContestTest() : ProgramTest(true) {}
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    wireProgram();
+    shell::loop.contestMode = -1;
+    shell::settings.MyCall = "W1AW";
+    // The Cabrillo writer opens its file in the text editor: here a program that does nothing.
+    hadVisual_ = std::getenv("VISUAL") != nullptr;
+    if (hadVisual_) oldVisual_ = std::getenv("VISUAL");
+    ::setenv("VISUAL", "true", 1);
+  }
+  void TearDown() override {
+    if (hadVisual_) ::setenv("VISUAL", oldVisual_.c_str(), 1);
+    else ::unsetenv("VISUAL");
+    ProgramTest::TearDown();
+  }
+
+  // Writes the logbook Logs/<name>.LOG and makes it the open logbook, as a contest start does.
+  void openLog(const std::vector<Q>& qsos, const std::string& name = "CONTEST") {
+    std::string bytes;
+    for (const Q& q : qsos) bytes += q.record().write();
+    folder.write("Logs/" + name + ".LOG", bytes);
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = name;
+    logbook::SETLOGBOOK(-1);
+  }
+
+  // The shipped definition number n as the contest in use, prepared for the logbook.
+  void useShipped(int n) {
+    ASSERT_TRUE(readContestDefinition(folder / ("Contest/CONTEST.0" + std::to_string(n))));
+    definition.DefinitionPath = folder / ("Contest/CONTEST.0" + std::to_string(n));
+    definition.definitionNumber = "0" + std::to_string(n);
+  }
+
+  // A definition in memory: every band 1 point unless set otherwise.
+  void define(const std::string& name, const std::string& multiplierField = "", const std::string& tables = "") {
+    CONTESTINIT();
+    definition.ContestName = name;
+    definition.multiplierField = multiplierField;
+    definition.multiplierTables = tables;
+    deriveDefinitionFlags();
+  }
+
+  std::string read(const std::string& name) const { return folder.read(name); }
+
+  std::vector<std::string>& errors = prompts.errors;
+  std::vector<std::string>& messages = prompts.messages;
+  std::vector<std::string>& questions = prompts.questions;
+
+ private:
+  bool hadVisual_ = false;
+  std::string oldVisual_;
+};
+
+}  // namespace zol::contest::testing

@@ -1,0 +1,152 @@
+// Writes the shipped contest definitions and their multiplier tables into a Contest
+// folder, through the program's own definition writer:
+//
+//   CONTEST.01  ARRL International DX, CW, as a W/VE station: 3 points a QSO on 160, 80,
+//               40, 20, 15 and 10 m; each DXCC entity a multiplier once per band.
+//   CONTEST.02  WPX, CW: RST and serial number; each prefix a multiplier once; 3 points
+//               on 20, 15 and 10 m and 6 on 160, 80 and 40 m (the points of a QSO with
+//               another continent; the definition cannot tell continents apart).
+//   CONTEST.03  California QSO Party, as a station outside California: serial number
+//               and county; 3 points a CW QSO, 2 a phone QSO; the 58 counties once each.
+//   CONTEST.04  ARRL June VHF contest: the grid square exchanged; 1 point a QSO on 50 and
+//               144 MHz, 2 on 222 and 432 MHz, 3 on 902 and 1296 MHz, 4 above; each grid
+//               square a multiplier once per band.
+//   CONTEST.05  ARRL Sweepstakes, CW: serial number, precedence, check and section;
+//               2 points a QSO, each station once; the ARRL and RAC sections once each.
+//               (The received template "    - -" is written as "- -", as it reads back;
+//               contest mode puts its four leading blanks back.)
+//   CONTEST.ID  a copy of CONTEST.01, the contest offered first.
+//   ARRL_SEC.MLT  the 85 ARRL and RAC sections (the list since the Maritime section was
+//                 divided into NB, NS and PE).
+//   CA_CNTY.MLT   the abbreviations of the 58 California counties of the QSO party.
+//
+// All of it is taken from the public rules of these contests.
+//
+// Usage: make-contest-definitions <Contest folder>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "contest/contest.h"
+#include "contest/state.h"
+#include "platform/files/files.h"
+
+namespace {
+
+namespace contest = zol::contest;
+
+[[noreturn]] void die(const std::string& text) {
+  std::fprintf(stderr, "make-contest-definitions: %s\n", text.c_str());
+  std::exit(1);
+}
+
+void write(const std::string& path, const std::string& text) {
+  std::string error;
+  if (!zol::fs::writeAtomic(path, text, &error)) die(error);
+}
+
+// Contest bands: 1 160 m, 2 80 m, 3 40 m, 4 30 m, 5 20 m, 6 17 m, 7 15 m, 8 12 m, 9 10 m,
+// 10 50 MHz, 11 144, 12 220, 13 432, 14 902, 15 1296, 16 2300, 17 3400, 18 5700 and up.
+constexpr std::initializer_list<int> CONTEST_HF = {1, 2, 3, 5, 7, 9};
+
+contest::BandPoints points(std::initializer_list<int> bands, float value) {
+  contest::BandPoints p{};
+  for (int b : bands) p[static_cast<std::size_t>(b)] = value;
+  return p;
+}
+
+struct Definition {
+  std::string name;
+  std::int16_t dupesPerBandMode = 0;
+  std::string sent, rcvd;
+  std::int32_t serial = 0;
+  std::string multiplierField;
+  contest::BandPoints cw{}, phone{}, digi{};
+  std::int16_t multsPerBand = 0;
+  std::string tables;
+};
+
+std::string definitionText(const Definition& d, int number) {
+  contest::ContestDefinition& c = contest::definition;
+  c = contest::ContestDefinition{};
+  contest::multipliers = contest::ContestMultipliers{};
+  c.ContestName = d.name;
+  c.qsosPerPage = 50;
+  c.separateBandModeDupes = d.dupesPerBandMode;
+  c.DefaultSentExchange = d.sent;
+  c.DefaultRcvdExchange = d.rcvd;
+  contest::multipliers.NextSerial = d.serial;
+  c.multiplierField = d.multiplierField;
+  c.cwPoints = d.cw;
+  c.phonePoints = d.phone;
+  c.digiPoints = d.digi;
+  contest::multipliers.MultPerBandMode = d.multsPerBand;
+  c.multiplierTables = d.tables;
+  c.DefinitionPath = "Contest/CONTEST.0" + std::to_string(number);
+  return contest::definitionText();
+}
+
+std::string lines(std::initializer_list<const char*> entries) {
+  std::string text;
+  for (const char* e : entries) text += std::string(e) + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) die("usage: make-contest-definitions <Contest folder>");
+  std::string folder = argv[1];
+  if (folder.back() != '/') folder += '/';
+
+  const std::vector<Definition> definitions = {
+      {"ARRL INTERNATIONAL DX - CW", -1, "599", "599", 0, "COUNTRY", points(CONTEST_HF, 3), {}, {}, -1, "DXCC"},
+      {"CQWW WPX - CW", -1, "599", "599", -1, "PREFIX",
+       [] {
+         contest::BandPoints p = points({1, 2, 3}, 6);
+         for (int b : {5, 7, 9}) p[static_cast<std::size_t>(b)] = 3;
+         return p;
+       }(),
+       {}, {}, 0, ""},
+      {"CALIFORNIA QSO PARTY", -1, "", "", -1, "COUNTY", points(CONTEST_HF, 3), points(CONTEST_HF, 2), {}, 0,
+       "CA_CNTY"},
+      {"ARRL VHF - JUNE QSO PARTY", -1, "", "", 0, "GRID",
+       [] {
+         contest::BandPoints p = points({10, 11}, 1);
+         for (int b : {12, 13}) p[static_cast<std::size_t>(b)] = 2;
+         for (int b : {14, 15}) p[static_cast<std::size_t>(b)] = 3;
+         for (int b : {16, 17, 18}) p[static_cast<std::size_t>(b)] = 4;
+         return p;
+       }(),
+       {}, {}, -1, ""},
+      {"ARRL Sweepstakes - CW", 0, "A-  -   ", "- -", -1, "SECTION", points(CONTEST_HF, 2), {}, {}, 0,
+       "ARRL_SEC"},
+  };
+  // The VHF contest counts every mode alike.
+  std::vector<Definition> all = definitions;
+  all[3].phone = all[3].digi = all[3].cw;
+
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const std::string text = definitionText(all[i], number);
+    write(folder + "CONTEST.0" + std::to_string(number), text);
+    if (number == 1) write(folder + "CONTEST.ID", text);
+  }
+
+  write(folder + "ARRL_SEC.MLT",
+        lines({"CT",  "EMA", "ME",  "NH",  "RI",  "VT",  "WMA", "ENY", "NLI", "NNJ", "NNY", "SNJ", "WNY", "DE",
+               "EPA", "MDC", "WPA", "AL",  "GA",  "KY",  "NC",  "NFL", "PR",  "SC",  "SFL", "TN",  "VA",  "VI",
+               "WCF", "AR",  "LA",  "MS",  "NM",  "NTX", "OK",  "STX", "WTX", "EB",  "LAX", "ORG", "PAC", "SB",
+               "SCV", "SDG", "SF",  "SJV", "SV",  "AK",  "AZ",  "EWA", "ID",  "MT",  "NV",  "OR",  "UT",  "WWA",
+               "WY",  "MI",  "OH",  "WV",  "IL",  "IN",  "WI",  "CO",  "IA",  "KS",  "MN",  "MO",  "ND",  "NE",
+               "SD",  "NB",  "NS",  "PE",  "NL",  "QC",  "ONE", "ONN", "ONS", "GH",  "MB",  "SK",  "AB",  "BC",
+               "TER"}));
+  write(folder + "CA_CNTY.MLT",
+        lines({"ALAM", "ALPI", "AMAD", "BUTT", "CALA", "COLU", "CCOS", "DELN", "ELDO", "FRES", "GLEN", "HUMB",
+               "IMPE", "INYO", "KERN", "KING", "LAKE", "LASS", "LANG", "MADE", "MARN", "MARP", "MEND", "MERC",
+               "MODO", "MONO", "MONT", "NAPA", "NEVA", "ORAN", "PLAC", "PLUM", "RIVE", "SACR", "SBEN", "SBER",
+               "SDIE", "SFRA", "SJOA", "SLUI", "SMAT", "SBAR", "SCLA", "SCRU", "SHAS", "SIER", "SISK", "SOLA",
+               "SONO", "STAN", "SUTT", "TEHA", "TRIN", "TULA", "TUOL", "VENT", "YOLO", "YUBA"}));
+  return 0;
+}

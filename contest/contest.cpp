@@ -382,6 +382,7 @@ bool startMultiplierCount() {
 }
 
 void countMultiplier(int slot) {
+  if (slotQso(slot).isDeleted()) return;  // a deleted QSO counts no multiplier
   MULTKEY(slot);
   std::string key = multipliers.MultKey;
   std::int16_t isNew = 0;

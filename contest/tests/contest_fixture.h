@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -24,9 +25,21 @@ namespace zol::contest::testing {
 
 // A QSO of a contest log.
 struct Q {
+  explicit Q(std::string c = "", std::string f = "14.025", std::string m = "CW")
+      : call(std::move(c)), freq(std::move(f)), mode(std::move(m)) {}
+  Q& reports(const std::string& s, const std::string& r) { sent = s, rcvd = r; return *this; }
+  Q& at(const std::string& d, const std::string& t) { date = d, time = t; return *this; }
+  Q& withSerial(const std::string& v) { serial = v; return *this; }
+  Q& withTrack(const std::string& v) { track = v; return *this; }
+  Q& withEntity(const std::string& v) { entity = v; return *this; }
+  Q& withState(const std::string& v) { state = v; return *this; }
+  Q& withGrid(const std::string& v) { grid = v; return *this; }
+  Q& withQth(const std::string& v) { qth = v; return *this; }
+  Q& asDeleted() { deleted = true; return *this; }
+
   std::string call;
-  std::string freq = "14.025";
-  std::string mode = "CW";
+  std::string freq;
+  std::string mode;
   std::string sent;
   std::string rcvd;
   std::string time = "120000";
@@ -100,9 +113,13 @@ class ContestTest : public zol::testing::ProgramTest {
     definition.definitionNumber = "0" + std::to_string(n);
   }
 
-  // A definition in memory: every band 1 point unless set otherwise.
+  // A definition in memory, every option off and every band 1 point.
   void define(const std::string& name, const std::string& multiplierField = "", const std::string& tables = "") {
     CONTESTINIT();
+    const auto bandNames = definition.contestBandNames;
+    definition = ContestDefinition{};
+    multipliers = ContestMultipliers{};
+    definition.contestBandNames = bandNames;
     definition.ContestName = name;
     definition.multiplierField = multiplierField;
     definition.multiplierTables = tables;

@@ -1,3 +1,4 @@
+#include "awards/links.h"
 #include "awards/state.h"
 #include "cluster/state.h"
 #include "common/console_kit.h"
@@ -39,7 +40,8 @@ void resetProgramState() {
   logbook::resetState();
   logbook::links = logbook::Links{};
   logbook::noteCompactionCheckpoint = nullptr;
-  awards::files = awards::AwardFiles{};
+  awards::resetState();
+  awards::links = awards::Links{};
   contest::definition = contest::ContestDefinition{};
   contest::multipliers = contest::ContestMultipliers{};
   contest::cabrillo = contest::CabrilloInfo{};

@@ -1,0 +1,57 @@
+// A file of fixed-length award records, as every award keeps one: read whole or record
+// by record, changed in place one record (or one slot) at a time and flushed at once, or
+// rewritten as a whole crash-safely (a temporary file renamed over the old one). Its
+// backup copy is a whole copy that replaces the old backup, so no stale records remain.
+// A write that fails is told to the operator and leaves the file as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol::awards {
+
+class AwardFile {
+ public:
+  AwardFile(std::string path, std::size_t recordLength) : path_(std::move(path)), length_(recordLength) {}
+
+  const std::string& path() const { return path_; }
+  std::size_t recordLength() const { return length_; }
+
+  bool exists() const;
+  std::int64_t size() const;  // bytes; 0 for a missing file
+  // Whole records in the file.
+  std::int64_t count() const;
+
+  // Every whole record, in file order (a missing file has none); false when the file is
+  // there but cannot be read.
+  bool load(std::vector<std::string>& records) const;
+  std::vector<std::string> readAll() const;
+  // Record n (1-based); false past the end.
+  bool read(std::int64_t n, std::string& record) const;
+  // `length` bytes from the 1-based byte position.
+  bool readBytes(std::int64_t position, std::size_t length, std::string& bytes) const;
+
+  // Record n written in place (n = count + 1 appends) and made durable.
+  [[nodiscard]] bool write(std::int64_t n, std::string_view record) const;
+  // Bytes written in place at a 1-based position and made durable.
+  [[nodiscard]] bool writeBytes(std::int64_t position, std::string_view bytes) const;
+  // The whole file replaced by these records, crash-safely.
+  [[nodiscard]] bool replace(const std::vector<std::string>& records) const;
+  // A missing file is created empty (read-only cleared on an existing one).
+  [[nodiscard]] bool create() const;
+  // A whole copy to `backupPath`, replacing (and so truncating) an older copy. Nothing
+  // to copy when the file is missing.
+  [[nodiscard]] bool copyTo(const std::string& backupPath) const;
+  // Moves the file to the trash; true when it was moved or was not there.
+  [[nodiscard]] bool trash() const;
+
+ private:
+  bool fail(const std::string& what, const std::string& why) const;
+
+  std::string path_;
+  std::size_t length_;
+};
+
+}  // namespace zol::awards

@@ -1,0 +1,357 @@
+#include "awards/dxcc.h"
+
+#include <map>
+
+#include "awards/award_file.h"
+#include "awards/awards.h"
+#include "awards/entity.h"
+#include "awards/grid.h"
+#include "awards/logscan.h"
+#include "awards/manual.h"
+#include "awards/qsl.h"
+#include "awards/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "logbook/logfiles.h"
+#include "logbook/prefixlib.h"
+#include "logbook/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+
+namespace zol::awards {
+
+namespace {
+
+AwardFile dxccFile() { return AwardFile(files.DxccFileName, AwardRecord::SIZE); }
+
+const DxccLibLine& entity(std::int32_t n) { return logbook::library.EntityTable[static_cast<std::size_t>(n)]; }
+
+// The entity lists must be realigned from PREFIX.LIB when they are short (missing or
+// damaged lists load as none) or older than PREFIX.LIB. A missing PREFIX.LIB gives
+// nothing to align from.
+bool listsNeedAlign() {
+  auto& lib = logbook::library;
+  if (MHFILEEXISTS(logbook::prefixLibPath()) == 0) return false;
+  if (LEFT(FILEDATETIME(lib.DxccLibPath), 11) != LEFT(FILEDATETIME(logbook::prefixLibPath()), 11)) return true;
+  return lib.ActiveEntityCount < 100 || lib.DeletedEntityCount < 10;
+}
+
+// The re-index of the prefix library in its align form: PREFIX.LIB put in order and the
+// entity lists written anew from it, the tables reloaded, the DXCC file rebuilt.
+void alignLists() {
+  std::string why;
+  if (!logbook::REFRESHPREFIXLIB(&why)) prompt::error("Could not align the entity lists with PREFIX.LIB.\\n" + why);
+}
+
+void writeCreatingNotice(const std::string& text) { MHPRNTNT(text, 23, 26, shell::colours.mainColor); }
+
+}  // namespace
+
+void SETAWARDFILENAMES() {
+  const std::string base = logbook::awardFolder() + logbook::book.LogName;
+  for (std::size_t i = 0; i < logbook::AWARD_FILE_COUNT; ++i)
+    files.AwardFileNames[i] = base + std::string(logbook::AWARD_FILE_EXTENSIONS[i]);
+  files.AwardLoadedFlags.fill(0);
+  DXCCOPEN();
+}
+
+void DXCCOPEN() {
+  logbook::setEntityListPaths();
+  const std::string base = logbook::awardFolder() + logbook::book.LogName;
+  files.DxccFileName = base + ".DXC";
+  files.DxccBackupName = base + ".DX_";
+  auto& lib = logbook::library;
+  if (lib.PrefixCount < 100) {
+    fs::makeWritable(logbook::prefixLibPath());
+    logbook::LOADPREFIXLIB();
+  }
+  window = AwardWindow{};
+  if (listsNeedAlign()) {
+    alignLists();
+    logbook::LOADPREFIXLIB();
+  }
+  const AwardFile f = dxccFile();
+  if (!f.create()) return;
+  if (f.size() != static_cast<std::int64_t>(lib.EntityCount) * static_cast<std::int64_t>(AwardRecord::SIZE)) DXCCREBUILD();
+}
+
+void DXCCCREATE() {
+  if (shell::loop.cancelFlag != 0) return;
+  const AwardFile f = dxccFile();
+  if (f.exists() && f.size() >= 100) return;
+  writeCreatingNotice(" Creating a new DXCC record ");
+  if (logbook::library.ActiveEntityCount >= 100) DXCCREBUILD();
+  else alignLists();
+  writeCreatingNotice(std::string(29, ' '));
+}
+
+void DXCCREBUILD() {
+  const std::string base = logbook::awardFolder() + logbook::book.LogName;
+  files.DxccFileName = base + ".DXC";
+  files.DxccBackupName = base + ".DX_";
+  const AwardFile f = dxccFile();
+  std::vector<std::string> old;
+  if (f.exists()) {
+    // The copy comes first: without it nothing of the old file may be replaced.
+    if (!f.copyTo(files.DxccBackupName)) return;
+    if (!f.load(old)) {
+      prompt::error("Could not read the award file " + f.path() + "; it was left as it was.");
+      return;
+    }
+  }
+  std::map<std::string, std::size_t> byKey;
+  for (std::size_t i = old.size(); i-- > 0;) byKey[old[i].substr(0, 8)] = i;
+  const std::int32_t total = logbook::library.EntityCount;
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(total));
+  std::int32_t first = -1;
+  for (std::int32_t n = 1; n <= total; ++n) {
+    BARGRAPH(total, n, "Rebuilding DXCC files...", first);
+    const std::string key(entity(n).rawKey());
+    const std::size_t at = static_cast<std::size_t>(n - 1);
+    if (at < old.size() && old[at].compare(0, 8, key) == 0) {
+      records.push_back(old[at]);
+    } else if (const auto it = byKey.find(key); it != byKey.end()) {
+      records.push_back(old[it->second]);
+    } else {
+      const AwardRecord fresh = AwardRecord::make(key);
+      records.emplace_back(fresh.image().data(), AwardRecord::SIZE);
+    }
+  }
+  if (!f.replace(records)) return;
+}
+
+std::vector<AwardRecord> dxccRecords() {
+  std::vector<AwardRecord> out;
+  for (const std::string& r : dxccFile().readAll()) out.push_back(AwardRecord::read(r));
+  return out;
+}
+
+void DXCCCOUNT(std::int32_t& worked, std::int32_t& qsled, std::int32_t& checked) {
+  worked = qsled = checked = 0;
+  for (const AwardRecord& r : dxccRecords()) {
+    for (int m = 1; m <= GRID_MODES; ++m) {
+      for (int b = 1; b <= GRID_BANDS; ++b) {
+        const AwardSlot s = r.slot(m, b);
+        if (s.raw(slot::callsign) != std::string_view("            ")) ++worked;
+        if (isReceived(s.letter()) || s.letter() == 'X') ++qsled;
+        if (s.check() != ' ' || s.letter() == 'A') ++checked;
+      }
+    }
+  }
+}
+
+std::int32_t dxccRecordOf(const std::string& key) {
+  const AwardFile f = dxccFile();
+  const std::string wanted = PADRIGHT(LEFT(key, 8), 8);
+  std::int32_t low = 1;
+  std::int32_t high = static_cast<std::int32_t>(f.count());
+  std::string record;
+  while (low <= high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    if (!f.read(middle, record)) return 0;
+    const int c = record.compare(0, 8, wanted);
+    if (c == 0) return middle;
+    if (c < 0) low = middle + 1;
+    else high = middle - 1;
+  }
+  return 0;
+}
+
+void DXCCUPDATEQSO() {
+  const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  if (qso.isDeleted() || qso.get(qso::dxccPrefix).empty()) return;
+  const std::int32_t n = dxccRecordOf(std::string(qso.raw(qso::dxccPrefix)));
+  if (n == 0) return;
+  const GridCell cell = gridCellOf(qso, true);
+  if (cell.band < 1 || cell.band > GRID_BANDS || cell.mode < 1 || cell.mode > GRID_MODES) return;
+  const AwardFile f = dxccFile();
+  std::string image;
+  if (!f.read(n, image)) return;
+  const AwardRecord record = AwardRecord::read(image);
+  // The record's own key must be the QSO's entity before anything is written into it.
+  if (record.key() != qso.get(qso::dxccPrefix)) return;
+  const AwardSlot held = record.slot(cell.mode, cell.band);
+  const char status = dxccStatus(qso);
+  if (!dxccReplaces({status, qso.raw(qso::qsoDate)}, {held.letter(), held.check(), held.hasCall(), held.raw(slot::qsoDate)},
+                    Way::PerQso))
+    return;
+  const AwardSlot s = slotOfQso(qso, status, status == 'A' ? CHECK_CHAR : held.check());
+  if (!f.writeBytes(AwardRecord::slotPosition(n, cell.mode, cell.band), std::string_view(s.image().data(), AwardSlot::SIZE)))
+    return;
+}
+
+void DXCCREMOVEQSO(const std::string& key, const std::string& callsign) {
+  const std::int32_t n = dxccRecordOf(key);
+  if (n == 0) return;
+  const AwardFile f = dxccFile();
+  std::string image;
+  if (!f.read(n, image)) return;
+  AwardRecord record = AwardRecord::read(image);
+  const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  const std::string call = TRIM(callsign);
+  bool changed = false;
+  for (int m = 1; m <= GRID_MODES; ++m) {
+    for (int b = GRID_BANDS; b >= 1; --b) {
+      const AwardSlot s = record.slot(m, b);
+      if (s.get(slot::callsign) == call && s.raw(slot::qsoDate) == qso.raw(qso::qsoDate)) {
+        record.setSlot(m, b, AwardSlot());
+        changed = true;
+      }
+    }
+  }
+  if (changed && !f.write(n, std::string_view(record.image().data(), AwardRecord::SIZE))) return;
+}
+
+void DXCCAUTOUPDATE() {
+  std::int32_t worked0 = 0, qsled0 = 0, checked0 = 0;
+  DXCCCOUNT(worked0, qsled0, checked0);
+  BOX("", 1, 80, 1, 25, shell::colours.mainColor, 0);
+  const Answer skip = prompt::ask("SKIP QSOs that require choices for DXCC country", mb::YESNOCANCEL, mb::ICONQUESTION,
+                                  shell::settings.DxccSkip == 0);
+  if (skip == Answer::Cancel) return;
+  shell::settings.DxccSkip = skip == Answer::Yes ? 0 : -1;
+  dxcc.noQuestion = 0;
+
+  const AwardFile f = dxccFile();
+  std::vector<AwardRecord> records = dxccRecords();
+  bool changed = false;
+  ScanScreen screen;
+  screen.title = "Auto DXCC Update";
+  screen.left = 17, screen.right = 63, screen.top = 8, screen.bottom = 13, screen.row = 10, screen.col = 21;
+  screen.countUpdates = false;
+  screen.clearFirst = false;
+  const std::int32_t last = scanLogbook(screen, [&](std::int32_t n, const QsoRecord& stored) {
+    if (stored.raw(qso::qslSent)[0] == '-' || stored.isDeleted()) return true;
+    QsoRecord qso = stored;
+    const GridCell cell = gridCellOf(qso, true);
+    dxcc.fileSlotRecord = n;
+    std::int32_t e = qso.get(qso::dxccPrefix).empty() ? 0 : findEntity(qso.raw(qso::dxccPrefix));
+    if (e == 0) {
+      bool cancelled = false;
+      const std::string key = chooseEntity(qso, n, askEntityChoices(), cancelled);
+      if (cancelled) return false;
+      e = key.empty() ? 0 : findEntity(key);
+    }
+    if (e == 0 || e > static_cast<std::int32_t>(records.size())) return true;
+    if (cell.band < 1 || cell.band > GRID_BANDS || cell.mode < 1 || cell.mode > GRID_MODES) return true;
+    AwardRecord& record = records[static_cast<std::size_t>(e - 1)];
+    if (record.rawKey() != entity(e).rawKey()) return true;
+    const AwardSlot held = record.slot(cell.mode, cell.band);
+    const char status = dxccStatus(qso);
+    if (dxccReplaces({status, qso.raw(qso::qsoDate)}, {held.letter(), held.check(), held.hasCall(), held.raw(slot::qsoDate)},
+                     Way::Automatic)) {
+      record.setSlot(cell.mode, cell.band, slotOfQso(qso, status, status == 'A' ? CHECK_CHAR : held.check()));
+      changed = true;
+    }
+    return true;
+  });
+  dxcc.fileSlotRecord = 0;
+  if (changed) {
+    std::vector<std::string> images;
+    images.reserve(records.size());
+    for (const AwardRecord& r : records) images.emplace_back(r.image().data(), AwardRecord::SIZE);
+    if (!f.replace(images)) return;
+  }
+  std::int32_t worked = 0, qsled = 0, checked = 0;
+  DXCCCOUNT(worked, qsled, checked);
+  MHPRNTNT("Read to QSO Number" + STR(static_cast<std::int64_t>(last)), 10, 21, shell::colours.mainColor);
+  MHPRNTNT(std::string(20, ' '), 11, 21, shell::colours.mainColor);
+  shell::SHOWMESSAGE("For all bands and modes... \\n\\nNew WORKed:\\t" + STR(static_cast<std::int64_t>(worked - worked0)) +
+                         "       \\n\\nNew QSLed: \\t" + STR(static_cast<std::int64_t>(qsled - qsled0)) +
+                         "\\n\\nNew ARRL/LoTW:\\t" + STR(static_cast<std::int64_t>(checked - checked0)) + "\\n\\n",
+                     mb::OK, "DXCC Auto Update Done");
+}
+
+namespace {
+
+// A prefix cut after its first "/" (the "/" stays).
+std::string cutAtSlash(std::string key) {
+  const std::size_t slash = key.find('/');
+  if (slash != std::string::npos) key.resize(slash + 1);
+  return key;
+}
+
+}  // namespace
+
+void DXCCMANUALUPDATE() {
+  const int colour = shell::colours.mainColor;
+  dxcc.noQuestion = -1;
+  for (;;) {
+    BOX("", 1, 80, 1, 25, colour, 0);
+    MHPRNTNT("Enter a DXCC prefix to check:   ", 4, 20, colour);
+    MHPRNTNT("(Press <Esc> to abort)", 5, 20, colour);
+    std::string typed;
+    shell::editor.ActionCode = 1;
+    shell::editor.editUpperCase = true;
+    shell::EDITFIELD(4, 50, typed);
+    if (shell::editor.ActionCode > 100) return;
+    typed = UCASE(TRIM(typed));
+    std::int32_t e = 0;
+    for (std::int32_t n = 1; n <= logbook::library.EntityCount && e == 0; ++n)
+      if (UCASE(entity(n).entityKey()) == typed && !typed.empty()) e = n;
+    if (e == 0) {
+      DXCCPOSSIBLE(typed);
+      continue;
+    }
+    const std::string key = entity(e).entityKey();
+    const std::string wanted = cutAtSlash(typed);
+    BOX("", 1, 80, 1, 25, colour, 0);
+    BOX("", 18, 64, 2, 9, colour, 0);
+    MHPRNTNT(" Manual DXCC Record Update ", 2, 24, colour);
+    MHPRNTNT("Prefix -" + shell::settings.PointerMark + key, 5, 25, colour);
+    MHPRNTNT("Country " + shell::settings.PointerMark + entity(e).entityName(), 7, 25, colour);
+    CursorOff();
+    const AwardFile f = dxccFile();
+    const std::int32_t record = dxccRecordOf(key);
+    ManualScan scan;
+    scan.left = 18, scan.right = 64, scan.top = 10, scan.titleRow = 10, scan.titleCol = 25;
+    scan.title = "Logbook Entry Found:";
+    scan.checking = " Checking DXCC for log entry:";
+    scan.candidate = [&](std::int32_t n, QsoRecord& qso) {
+      std::string own = qso.get(qso::dxccPrefix);
+      if (own.empty()) {
+        bool cancelled = false;
+        own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled);
+      }
+      return UCASE(cutAtSlash(own)) == wanted && !qso.isDeleted() && qso.raw(qso::qslSent)[0] != '-' &&
+             GETBANDNUM(qso.raw(qso::frequency)) >= 1;
+    };
+    scan.lines = [](const QsoRecord& qso) {
+      return std::vector<FoundLine>{
+          {12, "Callsign --", qso.get(qso::callsign)},
+          {13, "QSO Date --", DATEFORMAT(qso.raw(qso::qsoDate), shell::settings.DateFormatCode)},
+          {14, "Frequency -", qso.get(qso::frequency)},
+          {15, "Mode ------", qso.fullMode()},
+          {16, "City ------", qso.get(qso::qth)},
+          {17, "Country ---", qso.get(qso::country)},
+          {18, "Report ----", qso.get(qso::reportRcvd)},
+          {19, "QSL Status ", std::string(1, dxccStatus(qso))}};
+    };
+    scan.question = [](const QsoRecord& qso) {
+      return " QSO with: " + std::string(qso.raw(qso::callsign)) + " \\n Save this entry in DXCC record";
+    };
+    scan.accept = [&](std::int32_t, const QsoRecord& qso) {
+      const int band = GETBANDNUM(qso.raw(qso::frequency));
+      const int mode = GETMODENUM(qso.raw(qso::mode));
+      if (record == 0 || mode < 1 || mode > GRID_MODES) return true;
+      const char status = dxccStatus(qso);
+      const AwardSlot s = slotOfQso(qso, status, isConfirmedA(status) ? CHECK_CHAR : ' ');
+      return f.writeBytes(AwardRecord::slotPosition(record, mode, band), std::string_view(s.image().data(), AwardSlot::SIZE));
+    };
+    const ManualResult result = walkForCandidates(scan);
+    CursorOn();
+    if (result != ManualResult::NoneOffered) return;
+    briefNotice("No log entries found for " + entity(e).entityName() + " -- " + shell::settings.DxccBand + " " +
+                    shell::settings.DxccMode + ".",
+                20, 11);
+  }
+}
+
+}  // namespace zol::awards

@@ -1,0 +1,34 @@
+// The DXCC entity of a logged QSO as the award updates need it: the key of its callsign on
+// its date, chosen by the operator when several entities share the prefix and the choice
+// questions are on, and written back into the QSO's empty entity fields. Also the find of
+// an entity by key in the loaded entity table, and the operator's own country.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/qso_record.h"
+
+namespace zol::awards {
+
+// The entity key (no "*", trimmed) of the QSO's callsign on its date; empty when the call
+// is not in the library. With `ask` the operator picks among entities sharing the prefix
+// (otherwise the first is taken); a cancelled choice sets `cancelled`. For a logbook QSO
+// (qsoNumber above 0) a key found fills the QSO's blank entity prefix and country, and the
+// QSO is written back.
+std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled);
+// The entity choice questions are on: "DXCC Skip" is "NO" and no award pane is open.
+bool askEntityChoices();
+// A box listing the entities whose keys begin as the text does.
+void DXCCPOSSIBLE(const std::string& text);
+
+// Position (1-based) of an entity key in the loaded entity table; 0 when absent. The key
+// is compared as its first 8 characters, blank-padded.
+std::int32_t findEntity(std::string_view key);
+
+// The name of the operator's own DXCC entity (the country of [General] "Mycall"), trimmed;
+// empty when it is not known.
+std::string ownCountry();
+
+}  // namespace zol::awards

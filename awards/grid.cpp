@@ -1,0 +1,153 @@
+#include "awards/grid.h"
+
+#include "awards/qsl.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/radio.h"
+
+namespace zol::awards {
+
+namespace {
+
+constexpr std::string_view DXCC_FLOOR = "19451115";
+constexpr std::string_view DXCC_CW_FLOOR = "19750101";
+
+// Walks the slots in order and keeps the first of the highest grade; `early` ends the
+// walk at the first "A" or checked slot.
+template <typename Slots>
+AwardSlot best(const Slots& slots, int count, GridKind kind, bool early) {
+  int bestGrade = 0;
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    const AwardSlot s = slots(i);
+    if (early) {
+      if (!s.hasCall()) continue;
+      if (isConfirmedA(s.letter()) || s.check() != ' ') return s;
+    }
+    const int g = slotGrade(s, kind);
+    if (g > bestGrade) {
+      bestGrade = g;
+      at = i;
+    }
+  }
+  return at < 0 ? AwardSlot() : slots(at);
+}
+
+}  // namespace
+
+int slotGrade(const AwardSlot& s, GridKind kind) {
+  const char l = s.letter();
+  if (isConfirmedA(l) || (s.check() != ' ' && s.check() != '\0')) return 6;
+  if ((l == 'C' || l == 'M') && kind != GridKind::Waz) return 6;
+  if (l == 'X') return 5;
+  if (isReceived(l)) return 4;
+  if (isSent(l)) return 3;
+  if (l != ' ') return 2;
+  return s.hasCall() ? 1 : 0;
+}
+
+AwardSlot bestSlotOfMode(const AwardRecord& r, int mode, GridKind kind) {
+  const bool cwFloor = kind == GridKind::Dxcc && mode == MODE_CW;
+  return best(
+      [&](int i) {
+        AwardSlot s = r.slot(mode, i + 1);
+        if (cwFloor && s.raw(slot::qsoDate) < DXCC_CW_FLOOR) return AwardSlot();
+        return s;
+      },
+      GRID_BANDS, kind, false);
+}
+
+AwardSlot bestSlotOfBand(const AwardRecord& r, int band, GridKind kind) {
+  return best([&](int i) { return r.slot(i + 1, band); }, GRID_MODES, kind, false);
+}
+
+AwardSlot bestSlotOfRecord(const AwardRecord& r, GridKind kind) {
+  return best([&](int i) { return r.slot(i / GRID_BANDS + 1, i % GRID_BANDS + 1); }, GRID_MODES * GRID_BANDS, kind,
+              true);
+}
+
+DisplayChoice DisplayChoice::of(std::string_view band, std::string_view mode) {
+  DisplayChoice d;
+  d.mixed = mode == "MIXED";
+  d.allBands = band == "ALL";
+  double low = 0, high = 0;
+  CHECKFREQ(band, low, high);
+  d.band = GETBANDNUM(STR(low + 0.01));
+  d.mode = GETMODENUM(mode);
+  return d;
+}
+
+std::string storedSlotDate(std::string_view date) {
+  if (date.find('-') == std::string_view::npos) return std::string(date);
+  const int code = MID(date, 4, 2) > "12" ? 1 : 2;
+  std::string stored(date);
+  GETFORMDATE(date, stored, code);
+  return stored;
+}
+
+AwardSlot shownSlot(const AwardRecord& r, const DisplayChoice& d, GridKind kind) {
+  AwardSlot s;
+  bool cwFloor = false;
+  if (d.mixed && d.allBands) {
+    s = bestSlotOfRecord(r, kind);
+  } else if (d.mixed) {
+    if (d.band >= 1 && d.band <= GRID_BANDS) s = bestSlotOfBand(r, d.band, kind);
+  } else if (d.allBands) {
+    if (d.mode >= 1 && d.mode <= GRID_MODES) s = bestSlotOfMode(r, d.mode, kind);
+    cwFloor = d.mode == MODE_CW;
+  } else {
+    if (d.mode >= 1 && d.mode <= GRID_MODES && d.band >= 1 && d.band <= GRID_BANDS) s = r.slot(d.mode, d.band);
+    cwFloor = d.mode == MODE_CW;
+  }
+  if (s.raw(slot::qsoDate).find('-') != std::string_view::npos) s.set(slot::qsoDate, storedSlotDate(s.raw(slot::qsoDate)));
+  if (kind == GridKind::Dxcc) {
+    const std::string_view floor = cwFloor ? DXCC_CW_FLOOR : DXCC_FLOOR;
+    if (s.raw(slot::qsoDate) < floor) {
+      s.clear(slot::callsign);
+      s.clear(slot::checkMark);
+      s.clear(slot::qslLetter);
+    }
+  }
+  return s;
+}
+
+char cellLetter(const AwardSlot& s) {
+  if (s.check() != ' ' && s.check() != '\0') return 'A';
+  if (s.letter() != ' ') return s.letter();
+  return s.hasCall() ? 'W' : ' ';
+}
+
+char summaryLetter(const AwardSlot& s, GridKind kind) {
+  if (kind == GridKind::Dxcc && s.check() != ' ' && s.check() != '\0') return 'A';
+  if (s.letter() != ' ') return s.letter();
+  return s.hasCall() ? 'W' : '.';
+}
+
+std::string summaryString(const AwardRecord& r, int mode, GridKind kind) {
+  std::string out;
+  for (int b = 1; b <= GRID_BANDS; ++b) out += summaryLetter(r.slot(mode, b), kind);
+  return out;
+}
+
+GridCell gridCellOf(const QsoRecord& qso, bool otherAbove144) {
+  GridCell c;
+  c.mode = GETMODENUM(qso.raw(qso::mode));
+  c.band = GETBANDNUM(qso.raw(qso::frequency));
+  if (c.band == 0 && VAL(qso.raw(qso::frequency)) > 144.0) {
+    c.band = GRID_BANDS;
+    if (otherAbove144) c.mode = MODE_OTHER;
+  }
+  return c;
+}
+
+AwardSlot slotOfQso(const QsoRecord& qso, char status, char check) {
+  AwardSlot s;
+  s.set(slot::callsign, qso.raw(qso::callsign));
+  s.set(slot::qsoDate, qso.raw(qso::qsoDate));
+  s.set(slot::report, LEFT(qso.raw(qso::reportRcvd), 3));
+  s.set(slot::qslLetter, std::string(1, status));
+  s.set(slot::checkMark, std::string(1, check));
+  return s;
+}
+
+}  // namespace zol::awards

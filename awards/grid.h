@@ -1,0 +1,66 @@
+// The band-and-mode grid shared by DXCC, WAS and WAZ: the grade of a slot, the best slot
+// of a mode, of a band or of a whole record, the slot the screens show under a display
+// band and mode, and the letters a slot shows in the grids and summaries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "awards/records.h"
+#include "common/qso_record.h"
+
+namespace zol::awards {
+
+// Which award a grid belongs to; the best-slot choice differs a little between them.
+enum class GridKind { Dxcc = 1, Was = 2, Waz = 3 };
+
+// The grade of a slot (0 empty ... 6 confirmed); higher is better.
+int slotGrade(const AwardSlot& s, GridKind kind);
+
+// The best slot over the 11 bands of a mode (for DXCC CW a slot dated before 1975 counts
+// as empty), over the 3 modes of a band, and over all 33 slots (the first "A" or checked
+// slot wins at once). A blank slot when none is filled.
+AwardSlot bestSlotOfMode(const AwardRecord& r, int mode, GridKind kind);
+AwardSlot bestSlotOfBand(const AwardRecord& r, int band, GridKind kind);
+AwardSlot bestSlotOfRecord(const AwardRecord& r, GridKind kind);
+
+// A display band ("ALL", "160" ... "2") and mode ("MIXED", "PHONE", "CW", "OTHER") as the
+// screens resolve them once per pass.
+struct DisplayChoice {
+  bool mixed = true;
+  bool allBands = true;
+  int band = 0;
+  int mode = 0;
+  static DisplayChoice of(std::string_view band, std::string_view mode);
+};
+
+// The slot the screens show for a record. A slot date kept in an old display form
+// ("MM-DD-YY" or "DD-MM-YY") comes back as "YYYYMMDD". For DXCC a slot dated before the
+// award's floor (15 November 1945; 1 January 1975 for the CW views) shows as not worked.
+AwardSlot shownSlot(const AwardRecord& r, const DisplayChoice& d, GridKind kind);
+
+// The letter of a slot in the editor grid: "A" when checked, else its letter, "W" for a
+// callsign without letter, blank for an empty slot.
+char cellLetter(const AwardSlot& s);
+// The letter of a slot in the QSL summaries: as the grid, "." for an empty slot. The DXCC
+// summary shows a checked slot as "A"; WAS and WAZ show the letter as stored.
+char summaryLetter(const AwardSlot& s, GridKind kind);
+// The 11 summary letters of one mode of a record.
+std::string summaryString(const AwardRecord& r, int mode, GridKind kind);
+
+// Mode class and award band of a QSO for the grid awards; a QSO above 144 MHz that is on no
+// award band goes to 2 m, and with `otherAbove144` also to mode class 3. Band 0: no slot.
+struct GridCell {
+  int mode = 0;
+  int band = 0;
+};
+GridCell gridCellOf(const QsoRecord& qso, bool otherAbove144);
+
+// The slot a QSO fills: callsign, date, the first 3 characters of the report received,
+// the status letter and a check mark.
+AwardSlot slotOfQso(const QsoRecord& qso, char status, char check);
+
+// Dates of old slots written in display form, "YYYYMMDD" afterwards.
+std::string storedSlotDate(std::string_view date);
+
+}  // namespace zol::awards

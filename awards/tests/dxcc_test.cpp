@@ -1,0 +1,263 @@
+// The DXCC award file: made for a fresh logbook, rebuilt by key when the entity lists
+// change, kept in step by the per-QSO update and the removal, and filled by the automatic
+// update over a whole logbook.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "awards/awards.h"
+#include "awards/dxcc.h"
+#include "awards/entity.h"
+#include "awards/logscan.h"
+#include "awards/tests/award_fixture.h"
+#include "common/basic.h"
+#include "logbook/prefixlib.h"
+#include "platform/files/files.h"
+
+namespace zol::awards::testing {
+namespace {
+
+class Dxcc : public AwardTest {
+ protected:
+  std::vector<AwardRecord> dxc() const { return readRecords<AwardRecord>(awardPath(".DXC")); }
+  AwardRecord recordOf(const std::string& key) const {
+    for (const AwardRecord& r : dxc())
+      if (r.key() == key) return r;
+    ADD_FAILURE() << "no record " << key;
+    return AwardRecord();
+  }
+  // The screen QSO saved and entered, as the save chain of the logging screen does.
+  void saveAndUpdate(const Q& q) {
+    screen() = q.record();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
+    DXCCUPDATEQSO();
+  }
+  static const DxccLibLine& tableEntry(std::int32_t n) { return logbook::library.EntityTable[static_cast<std::size_t>(n)]; }
+};
+
+TEST_F(Dxcc, FreshLogbookGetsOneEmptyRecordPerEntity) {
+  writeLog("FRESH", std::vector<Q>{});
+  open("FRESH");
+  const auto records = dxc();
+  ASSERT_EQ(static_cast<std::int32_t>(records.size()), logbook::library.EntityCount);
+  ASSERT_GT(logbook::library.ActiveEntityCount, 300);
+  ASSERT_GT(logbook::library.DeletedEntityCount, 10);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].rawKey(), tableEntry(static_cast<std::int32_t>(i + 1)).rawKey());
+    EXPECT_EQ(std::string(records[i].image().data() + 8, 825), std::string(825, ' '));
+  }
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(Dxcc, RebuildCarriesSlotsByKeyWhereverTheyStood) {
+  writeLog("MOVE", std::vector<Q>{});
+  open("MOVE");
+  auto records = dxc();
+  AwardSlot s;
+  s.set(slot::callsign, "DL1ABC");
+  s.set(slot::qsoDate, "20240115");
+  s.set(slot::qslLetter, "R");
+  for (auto& r : records)
+    if (r.key() == "DL") r.setSlot(2, 5, s);
+  // The old file in reverse order, one record missing.
+  std::string shuffled;
+  for (auto it = records.rbegin(); it != records.rend(); ++it)
+    if (it->key() != "F") shuffled += std::string(it->image().data(), AwardRecord::SIZE);
+  writeFile(awardPath(".DXC"), shuffled);
+  DXCCREBUILD();
+  const auto rebuilt = dxc();
+  ASSERT_EQ(rebuilt.size(), records.size());
+  for (std::size_t i = 0; i < rebuilt.size(); ++i) EXPECT_EQ(rebuilt[i].rawKey(), records[i].rawKey());
+  EXPECT_EQ(recordOf("DL").slot(2, 5), s);
+  EXPECT_FALSE(recordOf("F").slot(1, 1).hasCall());
+  EXPECT_EQ(readFile(awardPath(".DX_")), shuffled);
+}
+
+TEST_F(Dxcc, AnEntityAddedToTheLibraryGetsItsRecordAndTheOthersKeepTheirs) {
+  writeLog("GROW", std::vector<Q>{{"DL1ABC", "20240115", "14.025", "CW", "DL", "Y", "Y"}});
+  open("GROW");
+  screen() = Q{"DL1ABC", "20240115", "14.025", "CW", "DL", "Y", "Y"}.record();
+  DXCCUPDATEQSO();
+  const std::string before = readFile(awardPath(".DXC"));
+  const std::int32_t total = logbook::library.EntityCount;
+  // A new entity "0Z" appended to PREFIX.LIB and the library re-indexed.
+  PrefixLibRecord rec;
+  rec.set(prefixlib::callPrefix, "0Z");
+  rec.set(prefixlib::entityKey, "0Z");
+  rec.set(prefixlib::countryName, "Test Island");
+  rec.set(prefixlib::cqZone, "14");
+  rec.set(prefixlib::ituZone, "27");
+  rec.set(prefixlib::continent, "EU");
+  folder.write("PREFIX.LIB", readFile(home() + "PREFIX.LIB") + rec.write());
+  ASSERT_TRUE(logbook::REINDEXPREFIXLIB());
+  logbook::LOADPREFIXLIB();
+  DXCCOPEN();
+  ASSERT_EQ(logbook::library.EntityCount, total + 1);
+  const auto records = dxc();
+  ASSERT_EQ(static_cast<std::int32_t>(records.size()), total + 1);
+  EXPECT_EQ(records[0].key(), "0Z");  // its sorted place: first
+  EXPECT_FALSE(records[0].slot(2, 5).hasCall());
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ABC");
+  EXPECT_EQ(readFile(awardPath(".DX_")), before);
+}
+
+TEST_F(Dxcc, RebuildWithoutItsCopyLeavesTheFileAlone) {
+  writeLog("SAFE", std::vector<Q>{});
+  open("SAFE");
+  const std::string before = readFile(awardPath(".DXC"));
+  // The copy cannot be written: a folder stands where it would go.
+  std::filesystem::remove(awardPath(".DX_"));
+  std::filesystem::create_directories(awardPath(".DX_") + "/x");
+  writeFile(awardPath(".DXC"), before.substr(833));  // short by one record
+  DXCCREBUILD();
+  EXPECT_EQ(readFile(awardPath(".DXC")), before.substr(833));
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+TEST_F(Dxcc, EntitySearchFindsTheEndsAndNothingOutside) {
+  writeLog("KEYS", std::vector<Q>{});
+  open("KEYS");
+  const std::int32_t total = logbook::library.EntityCount;
+  EXPECT_EQ(dxccRecordOf(std::string(tableEntry(1).rawKey())), 1);
+  EXPECT_EQ(dxccRecordOf(std::string(tableEntry(total).rawKey())), total);
+  EXPECT_EQ(findEntity(tableEntry(1).rawKey()), 1);
+  EXPECT_EQ(findEntity(tableEntry(total).rawKey()), total);
+  for (const char* absent : {"!", "ZZZZZZZ", "DL1", "0"}) {
+    EXPECT_EQ(dxccRecordOf(absent), 0) << absent;
+    EXPECT_EQ(findEntity(absent), 0) << absent;
+  }
+}
+
+TEST_F(Dxcc, PerQsoUpdateAndRemoval) {
+  writeLog("LIVE", std::vector<Q>{});
+  open("LIVE");
+  saveAndUpdate({"DL1ABC", "20240115", "14.025", "CW", "DL"});
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ABC");
+  EXPECT_EQ(recordOf("DL").slot(2, 5).letter(), 'W');
+  // A card received replaces it; a LoTW confirmation checks the slot.
+  saveAndUpdate({"DL2XYZ", "20240116", "14.030", "CW", "DL", "Y", "Y"});
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL2XYZ");
+  saveAndUpdate({"DL3QQ", "20240117", "14.040", "CW", "DL", "N", "N", "Y"});
+  EXPECT_EQ(recordOf("DL").slot(2, 5).letter(), 'A');
+  EXPECT_EQ(recordOf("DL").slot(2, 5).check(), CHECK_CHAR);
+  // Nothing beats a checked slot.
+  saveAndUpdate({"DL4CC", "20240118", "14.040", "CW", "DL", "Y", "C"});
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL3QQ");
+  // Deleted, "-" and no band: nothing written.
+  saveAndUpdate({"F5AA", "20240115", "7.010", "CW", "F", "N", "N", "N", true});
+  saveAndUpdate({"F5BB", "20240115", "7.010", "CW", "F", "-", "N"});
+  saveAndUpdate({"F5CC", "20240115", "5.300", "CW", "F"});
+  for (int m = 1; m <= 3; ++m)
+    for (int b = 1; b <= 11; ++b) EXPECT_FALSE(recordOf("F").slot(m, b).hasCall());
+  // 432 MHz goes to 2 m OTHER whatever its mode.
+  saveAndUpdate({"F5DD", "20240115", "432.100", "CW", "F"});
+  EXPECT_EQ(recordOf("F").slot(3, 11).get(slot::callsign), "F5DD");
+
+  // The removal takes out only the slots of that callsign and the screen QSO's date.
+  saveAndUpdate({"G4AA", "20240110", "7.010", "CW", "G"});
+  saveAndUpdate({"G4AA", "20240111", "14.010", "SSB", "G"});
+  screen().set(qso::qsoDate, "20240110");
+  DXCCREMOVEQSO("G", "G4AA");
+  EXPECT_FALSE(recordOf("G").slot(2, 3).hasCall());
+  EXPECT_EQ(recordOf("G").slot(1, 5).get(slot::callsign), "G4AA");
+  // A key the file does not hold changes nothing at all.
+  const std::string before = readFile(awardPath(".DXC"));
+  screen().set(qso::qsoDate, "20240111");
+  DXCCREMOVEQSO("QQQ", "G4AA");
+  DXCCREMOVEQSO("!", "G4AA");
+  EXPECT_EQ(readFile(awardPath(".DXC")), before);
+}
+
+TEST_F(Dxcc, AutomaticUpdateOverAFixtureLogbook) {
+  shell::settings.DxccSkip = 0;  // skip the choices
+  writeLog("AUTO", std::vector<Q>{
+                       {"DL1AA", "20240101", "14.025", "CW", "DL"},                   // 1 W
+                       {"DL1BB", "20240102", "14.025", "CW", "DL", "Y", "C"},         // 2 C beats W
+                       {"DL1CC", "20240103", "14.025", "CW", "DL", "Y", "M"},         // 3 C stays
+                       {"DL1DD", "20240104", "14.025", "CW", "DL", "-", "Y"},         // 4 "-": skipped
+                       {"DL1EE", "20240105", "7.025", "CW", "DL", "Y", "Y", "N", true},  // 5 deleted
+                       {"F5AA", "20240105", "7.025", "SSB", ""},                       // 6 blank key
+                       {"F5BB", "20240106", "3.525", "CW", "ZZZ", "N", "N", "Y"},      // 7 unknown key, LoTW
+                       {"G4AA", "20240107", "432.100", "SSB", "G"},                    // 8 2 m OTHER
+                       {"G4BB", "20240108", "5.300", "SSB", "G"},                      // 9 no band
+                   });
+  open("AUTO");
+  prompts.messages.clear();
+  prompts.messageTitles.clear();
+  DXCCAUTOUPDATE();
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1BB");
+  EXPECT_EQ(recordOf("DL").slot(2, 5).letter(), 'C');
+  EXPECT_FALSE(recordOf("DL").slot(2, 3).hasCall());
+  EXPECT_EQ(recordOf("F").slot(1, 3).get(slot::callsign), "F5AA");
+  EXPECT_EQ(recordOf("F").slot(2, 2).get(slot::callsign), "F5BB");
+  EXPECT_EQ(recordOf("F").slot(2, 2).letter(), 'A');
+  EXPECT_EQ(recordOf("F").slot(2, 2).check(), CHECK_CHAR);
+  EXPECT_EQ(recordOf("G").slot(3, 11).get(slot::callsign), "G4AA");
+  int filled = 0;
+  for (const AwardRecord& r : dxc())
+    for (int m = 1; m <= 3; ++m)
+      for (int b = 1; b <= 11; ++b) filled += r.slot(m, b).hasCall();
+  EXPECT_EQ(filled, 4);
+  // The blank key was written back into the logbook; the unknown one stays as it was.
+  QsoRecord q6, q7;
+  ASSERT_TRUE(readStoredQso(6, q6));
+  ASSERT_TRUE(readStoredQso(7, q7));
+  EXPECT_EQ(q6.get(qso::dxccPrefix), "F");
+  EXPECT_EQ(q6.get(qso::country), "France");
+  EXPECT_EQ(q7.get(qso::dxccPrefix), "ZZZ");
+  ASSERT_EQ(prompts.messageTitles.size(), 1u);
+  EXPECT_EQ(prompts.messageTitles[0], "DXCC Auto Update Done");
+  EXPECT_NE(prompts.messages[0].find("New WORKed:\\t 4"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find("New ARRL/LoTW:\\t 1"), std::string::npos) << prompts.messages[0];
+  // The per-QSO update of a later "C" replaces the first.
+  screen() = Q{"DL1ZZ", "20240201", "14.025", "CW", "DL", "Y", "C"}.record();
+  DXCCUPDATEQSO();
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ZZ");
+}
+
+TEST_F(Dxcc, EscOnTheSkipQuestionEndsTheUpdateUntouched) {
+  writeLog("ESC", std::vector<Q>{{"DL1AA", "20240101", "14.025", "CW", "DL"}});
+  open("ESC");
+  const std::string before = readFile(awardPath(".DXC"));
+  prompts.answers.push_back(Answer::Cancel);
+  DXCCAUTOUPDATE();
+  EXPECT_EQ(readFile(awardPath(".DXC")), before);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A process killed while it updates or rebuilds leaves the old or the new file whole.
+TEST_F(Dxcc, KilledDuringUpdatesAndRebuildsLeavesAWholeFile) {
+  std::vector<Q> qsos;
+  for (int i = 0; i < 3000; ++i)
+    qsos.push_back({"DL" + std::to_string(i), "20240101", i % 2 ? "14.025" : "7.010", i % 3 ? "CW" : "SSB", "DL", "Y",
+                    i % 5 ? "N" : "Y"});
+  writeLog("KILL", qsos);
+  open("KILL");
+  const std::string empty = readFile(awardPath(".DXC"));
+  DXCCAUTOUPDATE();
+  const std::string full = readFile(awardPath(".DXC"));
+  ASSERT_NE(empty, full);
+  writeFile(awardPath(".DXC"), empty);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (int round = 0;; ++round) {
+      if (round % 2) DXCCREBUILD();
+      else DXCCAUTOUPDATE();
+      if (!fs::writeAtomic(awardPath(".DXC"), empty)) _exit(2);
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string after = readFile(awardPath(".DXC"));
+  EXPECT_TRUE(after == empty || after == full) << after.size();
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

@@ -162,7 +162,9 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         }
       }
       if (f.vhf) {
-        if (VAL(rRst) > 0) rRst.clear();
+        // The VHF line carries no signal reports: a received grid in the report would
+        // otherwise run into the exchange column.
+        rRst.clear();
         rExchange = LEFT(q.get(qso::grid), 4);
       }
       line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);

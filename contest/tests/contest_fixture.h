@@ -98,8 +98,13 @@ class ContestTest : public zol::testing::ProgramTest {
 
   // Writes the logbook Logs/<name>.LOG and makes it the open logbook, as a contest start does.
   void openLog(const std::vector<Q>& qsos, const std::string& name = "CONTEST") {
+    std::vector<QsoRecord> records;
+    for (const Q& q : qsos) records.push_back(q.record());
+    openRecords(records, name);
+  }
+  void openRecords(const std::vector<QsoRecord>& records, const std::string& name = "CONTEST") {
     std::string bytes;
-    for (const Q& q : qsos) bytes += q.record().write();
+    for (const QsoRecord& r : records) bytes += r.write();
     folder.write("Logs/" + name + ".LOG", bytes);
     logbook::book.LogFolder = folder / "Logs/";
     logbook::book.LogName = name;

@@ -1,0 +1,403 @@
+// The Cabrillo results file: the layout of its QSO lines, the rules that split the reports,
+// golden files of every layout and header, the file name, failed writes and the editor.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/files.h"
+#include "contest/tests/contest_fixture.h"
+#include "platform/files/files.h"
+
+namespace zol::contest::testing {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class CabrilloTest : public ContestTest {
+ protected:
+  // The QSO line of one QSO for a set-up contest and a Cabrillo contest name.
+  std::string line(const std::string& setupName, const std::string& cabrilloName, const Q& q,
+                   const std::string& multiplierField = "") {
+    define(setupName, multiplierField);
+    cabrillo.set(cab::contestName, cabrilloName);
+    cabrillo.set(cab::stationCall, "W1AW");
+    logbook::book.QsoBuffer[logbook::fileSlot] = q.record();
+    return CABRILLOQSOLINE(CABRILLOLAYOUT());
+  }
+  // Columns first..last (1-based) of a line, blanks at the end removed.
+  static std::string cols(const std::string& line, std::size_t first, std::size_t last) {
+    return RTRIM(MID(line, first, last - first + 1));
+  }
+};
+
+TEST_F(CabrilloTest, TheLayoutFollowsTheCabrilloName) {
+  struct Case {
+    std::string setup, cabrilloName;
+    CabrilloLayout layout;
+    int length;
+    bool cqww, naqp, naSprint, vhf;
+  };
+  const Case cases[] = {
+      {"X", "CANADA DAY", CabrilloLayout::Canada, 82, false, false, false, false},
+      {"Ten-Ten Contest", "W7-QSO-PARTY", CabrilloLayout::Canada, 82, false, false, false, false},
+      {"Ten-Ten Contest", "10-10 WINTER PHONE", CabrilloLayout::TenTen, 95, false, false, false, false},
+      {"X", "RSGB-IOTA", CabrilloLayout::Iota, 93, false, false, false, false},
+      {"X", "NAQP-CW", CabrilloLayout::Party, 93, false, true, false, false},
+      {"X", "NA-SPRINT-SSB", CabrilloLayout::Party, 93, false, false, true, false},
+      {"X", "CA-QSO-PARTY", CabrilloLayout::Party, 93, false, false, false, false},
+      {"X", "HELVETIA", CabrilloLayout::Party, 93, false, false, false, false},
+      {"ARRL Sweepstakes - CW", "ARRL-SS-CW", CabrilloLayout::Sweepstakes, 81, false, false, false, false},
+      {"X", "CQ-WW-CW", CabrilloLayout::Default, 83, true, false, false, false},
+      {"X", "ARRL-VHF-JUN", CabrilloLayout::Default, 83, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cabrilloName);
+    define(c.setup);
+    cabrillo.set(cab::contestName, c.cabrilloName);
+    const CabrilloFormat f = CABRILLOLAYOUT();
+    EXPECT_EQ(f.layout, c.layout);
+    EXPECT_EQ(f.recordLength, c.length);
+    EXPECT_EQ(f.cqww, c.cqww);
+    EXPECT_EQ(f.naqp, c.naqp);
+    EXPECT_EQ(f.naSprint, c.naSprint);
+    EXPECT_EQ(f.vhf, c.vhf);
+    logbook::book.QsoBuffer[logbook::fileSlot] = Q("K1ABC").record();
+    EXPECT_EQ(CABRILLOQSOLINE(f).size(), static_cast<std::size_t>(c.length - 2));
+  }
+}
+
+TEST_F(CabrilloTest, TheCommonColumnsOfEveryLine) {
+  struct Case {
+    std::string freq, mode, code, freqColumn;
+  };
+  const Case cases[] = {
+      {"14.025", "CW", "CW", "14025"}, {"7.025", "CW", "CW", " 7025"}, {"3.5", "PSK31", "PK", " 3500"},
+      {"14.080", "MFSK", "RY", "14080"}, {"14.076", "JT65", "PH", "14076"}, {"14.080", "RTTY", "RY", "14080"},
+      {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "PH", " 1.2G"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freq + " " + c.mode);
+    const std::string l = line("X", "ARRL-DX-CW", Q("K1ABC", c.freq, c.mode).at("20240217", "123456"));
+    EXPECT_EQ(MID(l, 1, 30), "QSO: " + c.freqColumn + " " + PADRIGHT(c.code, 3) + "2024-02-17 1234 ");
+  }
+}
+
+TEST_F(CabrilloTest, TheDefaultLayoutSplitsTheReports) {
+  struct Case {
+    std::string cabrilloName;
+    Q q;
+    std::string sentRst, sentExchange, rcvdRst, rcvdExchange;
+  };
+  const Case cases[] = {
+      {"ARRL-DX-CW", Q("K1ABC", "14.200", "SSB").reports("59 14", "59"), "59", "14", "59", ""},
+      {"ARRL-DX-CW", Q("K1ABC", "14.200", "SSB").reports("5914", "59"), "59", "14", "59", ""},
+      {"ARRL-DX-CW", Q("K1ABC", "14.025", "CW").reports("599-05", "599 ON"), "599", "05", "599", "ON"},
+      {"ARRL-DX-CW", Q("K1ABC").reports("5NN100", "5NN KW"), "5NN", "100", "5NN", "KW"},
+      {"ARRL-DX-CW", Q("K1ABC").reports("CT", "599").withSerial("12"), "CT", "0012", "599", ""},
+      {"ARRL-DX-CW", Q("K1ABC").reports("599", "599 1-2/3"), "599", "", "599", "123"},
+      {"ARRL-DX-CW", Q("K1ABC").reports("599", "ENY"), "599", "", "ENY", ""},
+      {"CQ-WW-CW", Q("K1ABC").reports("599 05", "599 14"), "599", "05", "599", "14"},
+      {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("5905", "59 14"), "59", "05", "59", "14"},
+      {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("59 05", "5914"), "59", "05", "59", "14"},
+      {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("FN42", "59").withGrid("FN31PR"), "", "FN42", "",
+       "FN31"},
+      {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("59 FN42", "59").withGrid("FN31"), "", "FN42", "",
+       "FN31"},
+      {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("FN4", "59"), "", "", "", ""},
+      {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("FN31", "FN20").withGrid("FN20"), "", "FN31", "",
+       "FN20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cabrilloName + " " + c.q.sent + " / " + c.q.rcvd);
+    const std::string l = line("X", c.cabrilloName, c.q);
+    EXPECT_EQ(cols(l, 31, 44), "W1AW");
+    EXPECT_EQ(cols(l, 45, 48), c.sentRst);
+    EXPECT_EQ(cols(l, 49, 55), c.sentExchange);
+    EXPECT_EQ(cols(l, 56, 69), "K1ABC");
+    EXPECT_EQ(cols(l, 70, 73), c.rcvdRst);
+    EXPECT_EQ(cols(l, 74, 80), c.rcvdExchange);
+  }
+  // Without an exchange in the report the multiplier key stands in, else the QTH.
+  EXPECT_EQ(cols(line("X", "ARRL-DX-CW", Q("K1ABC").reports("599", "599").withState("CT"), "STATE"), 74, 80), "CT");
+  EXPECT_EQ(cols(line("X", "ARRL-DX-CW", Q("K1ABC").reports("599", "599").withQth("Boston"), "STATE"), 74, 80),
+            "Boston");
+}
+
+TEST_F(CabrilloTest, TheOtherLayoutsFillTheirColumns) {
+  // Party: serial numbers of four digits, even for a QSO without one.
+  std::string l = line("X", "CA-QSO-PARTY", Q("K6AAA").reports("CT", "SCLA 12").withTrack("SCLA"), "COUNTY");
+  EXPECT_EQ(cols(l, 42, 46), "0000");
+  EXPECT_EQ(cols(l, 47, 57), "CT");
+  EXPECT_EQ(cols(l, 62, 72), "K6AAA");
+  EXPECT_EQ(cols(l, 73, 77), "0012");
+  EXPECT_EQ(cols(l, 78, 88), "SCLA");
+  EXPECT_EQ(cols(l, 89, 91), "12");  // the text after the separator
+  l = line("X", "NAQP-CW", Q("K6AAA").reports("HIRAM CT", "BOB CA").withTrack("CA"), "STATE/PROVINCE");
+  EXPECT_EQ(cols(l, 42, 46), "");
+  EXPECT_EQ(cols(l, 47, 57), "HIRAM");
+  EXPECT_EQ(cols(l, 58, 61), "CT");
+  EXPECT_EQ(cols(l, 73, 77), "");
+  EXPECT_EQ(cols(l, 78, 88), "BOB");
+  EXPECT_EQ(cols(l, 89, 91), "CA");
+
+  // Sweepstakes: fixed positions of the two exchange editors' reports.
+  l = line("ARRL Sweepstakes - CW", "ARRL-SS-CW", Q("K1ABC").reports("A-72-CT", "  12-B-85").withSerial("7").withTrack("ENY"),
+           "SECTION");
+  EXPECT_EQ(MID(l, 31, 49), "W1AW       0007 A 72 CT  K1ABC        12 B 85 ENY");
+
+  // Iota.
+  define("X", "IOTA");
+  cabrillo.set(cab::contestName, "RSGB-IOTA");
+  QsoRecord iota = Q("K1ABC").reports("59 EU005", "59-012").withSerial("3").record();
+  iota.set(qso::iota, "NA-046");
+  logbook::book.QsoBuffer[logbook::fileSlot] = iota;
+  l = CABRILLOQSOLINE(CABRILLOLAYOUT());
+  EXPECT_EQ(MID(l, 31, 61), "W1AW          59  0003 EU005  K1ABC         59  0012 NA-046 0");
+
+  // Ten-Ten: the own number from the Cabrillo location.
+  define("Ten-Ten Contest", "TEN");
+  cabrillo.set(cab::location, "4711");
+  cabrillo.set(cab::contestName, "10-10 WINTER PHONE");
+  cabrillo.set(cab::stationCall, "W1AW");
+  QsoRecord r = Q("K1ABC", "28.400", "SSB").reports("HIRAM CT", "BOB MA").record();
+  r.set(qso::tenTen, "123");
+  logbook::book.QsoBuffer[logbook::fileSlot] = r;
+  l = CABRILLOQSOLINE(CABRILLOLAYOUT());
+  EXPECT_EQ(MID(l, 31, 63), "W1AW       04711 HIRAM      CT  K1ABC      00123 BOB       MA  ");
+
+  // Canada: a multiplier key, else the TRACK field, else the rest of the report.
+  l = line("X", "CANADA DAY", Q("VE3ABC").reports("599 CT", "599ON").withTrack("ONE"));
+  EXPECT_EQ(MID(l, 31, 50), "W1AW          599 CT     VE3ABC        599 ONE    ");
+  l = line("X", "CANADA DAY", Q("VE3ABC", "14.200", "SSB").reports("59ON", "59 ONS"));
+  EXPECT_EQ(cols(l, 45, 55), "59  ON");
+  EXPECT_EQ(cols(l, 70, 80), "59  ONS");
+}
+
+// ---- Golden files ----------------------------------------------------------------------
+
+class CabrilloGoldenTest : public CabrilloTest {
+ protected:
+  void entry(const std::string& name, const std::string& location, const std::string& category) {
+    cabrillo.set(cab::contestName, name);
+    cabrillo.set(cab::location, location);
+    cabrillo.set(cab::category, category);
+    cabrillo.set(cab::stationCall, "W1AW");
+    cabrillo.set(cab::operators, "W1AW K1ABC");
+    cabrillo.set(cab::club, "Yankee Clipper Contest Club");
+    cabrillo.set(cab::mailName, "Hiram Maxim");
+    cabrillo.set(cab::address1, "225 Main Street");
+    cabrillo.set(cab::address2, "Newington CT 06111");
+    cabrillo.set(cab::soapbox1, "  Good conditions  ");
+    cabrillo.set(cab::operatingQth, "W1");
+    cabrillo.set(cab::claimedScore, "12345");
+    results.scoreEstimated = 0;
+  }
+  // Writes the Cabrillo file and compares it with the golden file of that name.
+  void compare(const std::string& golden) {
+    CABRILLOWRITE();
+    const std::string written = read("Output/W1AW.TXT");
+    const std::string path = std::string(ZOL_SOURCE_DIR) + "/contest/tests/golden/" + golden;
+    if (std::getenv("ZOL_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << written;
+    std::string expected;
+    ASSERT_TRUE(fs::readAll(path, expected)) << path;
+    EXPECT_EQ(written, expected) << golden;
+    // Every line but the last has the layout's length.
+    const std::size_t length = static_cast<std::size_t>(CABRILLOLAYOUT().recordLength);
+    std::size_t at = 0, lines = 0;
+    while (true) {
+      const std::size_t end = written.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos);
+      if (written.compare(at, end - at, "END-OF-LOG:") == 0) break;
+      EXPECT_EQ(end + 2 - at, length) << "line " << lines + 1;
+      at = end + 2;
+      ++lines;
+    }
+    EXPECT_EQ(at + 13, written.size());
+  }
+};
+
+TEST_F(CabrilloGoldenTest, DefaultLayoutOfADxContest) {
+  useShipped(1);
+  entry("", "CT", "SINGLE-OP           ;ALL                 ;HIGH;CW                  ;ONE       ");
+  openLog({Q("DL1ABC", "14.025").reports("599", "599 100").at("20240217", "000112").withEntity("DL"),
+           Q("JA1XYZ", "7.005").reports("599", "5NNKW").at("20240217", "003000").withEntity("JA"),
+           Q("G4ABC", "3.510").reports("599", "599 400").at("20240217", "010000").withEntity("G").asDeleted(),
+           Q("VK2AAA", "28.010").reports("599", "599 1").at("20240218", "235959").withEntity("VK")});
+  cabrillo.set(cab::contestName, "ARRL-DX-CW");
+  compare("default.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, SweepstakesLayoutWithTheStationCategory) {
+  useShipped(5);
+  entry("ARRL-SS-CW", "CT", "SINGLE-OP           ;ALL                 ;LOW ;CW                  ;ONE       ");
+  openLog({Q("K1ABC", "14.030").reports("A-72-CT", "  12-B-85").withSerial("1").withTrack("EMA"),
+           Q("N6XX", "7.030").reports("A-72-CT", " 123-Q-60").withSerial("2").withTrack("SCV")});
+  compare("sweepstakes.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, PartyLayoutOfAStateQsoParty) {
+  useShipped(3);
+  entry("CA-QSO-PARTY", "CT", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;ONE       ");
+  openLog({Q("K6AAA", "14.035").reports("CT", "SCLA 12").withSerial("1").withTrack("SCLA"),
+           Q("W6BB", "7.240", "LSB").reports("CT", "LANG 7").withSerial("2").withTrack("LANG")});
+  compare("party.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, IotaLayout) {
+  define("IOTA", "IOTA");
+  entry("RSGB-IOTA", "DX", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;TWO       ");
+  QsoRecord a = Q("GM3ABC", "14.030").reports("599 NA-046", "599-012").withSerial("1").record();
+  a.set(qso::iota, "EU-005");
+  a.set(qso::transmitterId, "1");
+  QsoRecord b = Q("F5XYZ", "14.260", "USB").reports("59 NA-046", "59 7").withSerial("2").record();
+  openRecords({a, b});
+  compare("iota.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, TenTenLayoutAndHeader) {
+  define("Ten-Ten Contest", "TEN");
+  entry("10-10 WINTER PHONE", "4711", PADRIGHT("INDIVIDUAL", 20) + ";");
+  QsoRecord a = Q("K1ABC", "28.400", "SSB").reports("HIRAM CT", "BOB MA").record();
+  a.set(qso::tenTen, "65432");
+  QsoRecord b = Q("N5XX", "28.450", "USB").reports("HIRAM CT", "JO TX").record();
+  b.set(qso::tenTen, "7");
+  openRecords({a, b});
+  compare("tenten.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, CanadaLayoutHasNoLocationLine) {
+  define("RAC CANADA DAY");
+  entry("CANADA DAY", "CT", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;ONE       ");
+  openLog({Q("VE3ABC", "14.030").reports("599 CT", "599ON").withTrack("ON"),
+           Q("VE7XYZ", "14.250", "USB").reports("59 CT", "59 BC")});
+  compare("canada.TXT");
+}
+
+TEST_F(CabrilloGoldenTest, VhfContestInTheDefaultLayout) {
+  useShipped(4);
+  entry("ARRL-VHF-JUN", "CT", "SINGLE-OP           ;LIMITED             ;LOW ;MIXED               ;ONE       ");
+  openLog({Q("K1ABC", "50.125", "USB").reports("FN31", "59").withGrid("FN42HN"),
+           Q("W2XYZ", "144.200", "USB").reports("FN31", "FN20").withGrid("FN20"),
+           Q("K1TEN", "432.100", "CW").reports("599 FN31", "559").withGrid("FN32")});
+  compare("vhf.TXT");
+}
+
+// ---- The file as a whole ----------------------------------------------------------------
+
+TEST_F(CabrilloTest, TheHeaderHasItsLinesForEveryVariant) {
+  struct Case {
+    std::string setup, cabrilloName;
+    int lines;
+    bool station;
+  };
+  const Case cases[] = {
+      {"X", "ARRL-DX-CW", 22, false},           {"X", "CANADA WINTER", 21, false},
+      {"Ten-Ten Contest", "10-10 SPRINT", 22, false}, {"Ten-Ten Contest", "CANADA DAY", 23, false},
+      {"ARRL Sweepstakes - CW", "ARRL-SS-CW", 23, true}, {"My VHF Contest", "ARRL-VHF-SEP", 23, true},
+      {"My vhf Contest", "ARRL-VHF-SEP", 22, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cabrilloName);
+    define(c.setup);
+    openLog({Q("K1ABC")});
+    cabrillo.set(cab::contestName, c.cabrilloName);
+    cabrillo.set(cab::stationCall, "W1AW");
+    CABRILLOWRITE();
+    const std::string file = read("Output/W1AW.TXT");
+    const std::size_t header = file.find("QSO: ");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(header), '\n'), c.lines);
+    EXPECT_EQ(file.find("CATEGORY-STATION: FIXED") != std::string::npos, c.station);
+  }
+}
+
+TEST_F(CabrilloTest, TheFileIsNamedAfterTheStationCallOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"DL/N0CALL/P", "DL_N0CALL_P.TXT"}, {"../../etc/x", "______ETC_X.TXT"}, {" w1aw ", "W1AW.TXT"},
+      {"", "NOCALL.TXT"},                  {"A B", "A_B.TXT"},                {"K1-X_Y", "K1-X_Y.TXT"}};
+  for (const auto& [call, name] : cases) {
+    cabrillo.set(cab::stationCall, call);
+    EXPECT_EQ(cabrilloFilePath(), outputFolder() + name);
+  }
+}
+
+TEST_F(CabrilloTest, TheScoreBoxSaysHowTheScoreCameAbout) {
+  define("X");
+  openLog({Q("K1ABC")});
+  cabrillo.set(cab::stationCall, "W1AW");
+  struct Case {
+    std::string score;
+    bool estimated;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"600", true, 29, "Your score for this contest has been ESTIMATED based on a count"},
+      {"600", false, 31, "Your ACTUAL SCORE as you entered it on the Cabrillo"},
+      {"6", false, 29, "NO CONTEST SCORE WAS ENTERED IN YOUR CABRILLO FILE!"},
+  };
+  for (const Case& c : cases) {
+    cabrillo.set(cab::claimedScore, c.score);
+    results.scoreEstimated = c.estimated ? -1 : 0;
+    results.scoreMultipliers = 3;
+    results.scoreQsoPoints = 200;
+    CABRILLOWRITE();
+    EXPECT_EQ(text(c.row, 8, static_cast<int>(c.text.size())), c.text);
+    if (c.estimated) {
+      EXPECT_EQ(TRIM(text(30, 8, 50)), "of 3 multipliers and 200 QSO points.");
+    }
+  }
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].rfind("Cabrillo results are written to file:\\n" + fs::resolve(outputFolder()) + "W1AW.TXT", 0),
+            0u);
+}
+
+TEST_F(CabrilloTest, AFailedWriteIsToldAndNothingElseHappens) {
+  define("X");
+  openLog({Q("K1ABC")});
+  cabrillo.set(cab::stationCall, "W1AW");
+  stdfs::create_directories(folder / "Output/W1AW.TXT");
+  const std::string marker = folder / "editor-ran";
+  folder.write("editor.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
+  ::chmod((folder / "editor.sh").c_str(), 0755);
+  ::setenv("VISUAL", (folder / "editor.sh").c_str(), 1);
+  CABRILLOWRITE();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("W1AW.TXT"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(stdfs::exists(marker));
+}
+
+TEST_F(CabrilloTest, TheEditorGetsThePathAsOneArgument) {
+  define("X");
+  openLog({Q("K1ABC")});
+  cabrillo.set(cab::stationCall, "W1AW");
+  const std::string record = folder / "args.txt";
+  folder.write("editor.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + record + "'\n");
+  ::chmod((folder / "editor.sh").c_str(), 0755);
+
+  // $VISUAL with an argument of its own; the path is never given to a shell.
+  ::setenv("VISUAL", ((folder / "editor.sh") + " -n").c_str(), 1);
+  CABRILLOWRITE();
+  EXPECT_EQ(read("args.txt"), "[-n]\n[" + fs::resolve(outputFolder()) + "W1AW.TXT]\n");
+
+  // No $VISUAL: $EDITOR.
+  ::setenv("VISUAL", "", 1);
+  ::setenv("EDITOR", (folder / "editor.sh").c_str(), 1);
+  cabrillo.set(cab::stationCall, "W1AW;touch X");
+  CABRILLOWRITE();
+  ::unsetenv("EDITOR");
+  EXPECT_EQ(read("args.txt"), "[" + fs::resolve(outputFolder()) + "W1AW_TOUCH_X.TXT]\n");
+
+  // An editor that cannot be started is told.
+  ::setenv("VISUAL", "no-such-editor-anywhere", 1);
+  CABRILLOWRITE();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no-such-editor-anywhere"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::contest::testing

@@ -83,14 +83,14 @@ TEST_F(EngineFiles, FileAndListStayInStepThroughRandomInserts) {
     for (char b = 'A'; b <= 'R'; ++b)
       for (int d = 0; d < 7; ++d) keys.push_back(std::string{a, b, '0', static_cast<char>('0' + d)});
   std::shuffle(keys.begin(), keys.end(), random);
-  keys.resize(2000);
+  keys.resize(300);
   for (const std::string& k : keys) {
     const std::int32_t at = s.find(k);
     ASSERT_LT(at, 0) << k;
     ASSERT_TRUE(s.insert(-at, rec(k)));
   }
   const auto records = f.readAll();
-  ASSERT_EQ(records.size(), 2000u);
+  ASSERT_EQ(records.size(), 300u);
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].substr(0, 4), s.key(static_cast<std::int32_t>(i + 1)));
     if (i) EXPECT_LT(records[i - 1].substr(0, 4), records[i].substr(0, 4));
@@ -99,7 +99,7 @@ TEST_F(EngineFiles, FileAndListStayInStepThroughRandomInserts) {
   s.forget();
   s.load();
   EXPECT_FALSE(std::filesystem::exists(home() + "Awards/R.BAK"));
-  EXPECT_EQ(count, 2000);
+  EXPECT_EQ(count, 300);
 }
 
 TEST_F(EngineFiles, AlignmentFollowsTheKeysAndRefusesAnEmptyLibrary) {

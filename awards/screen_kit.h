@@ -1,0 +1,149 @@
+// The screens every award shares, each with the award's texts and rules as its data: the
+// main menu of function keys, the update menu, the pager of the views and QSL summaries,
+// the form of fields edited in turn, and the 3 x 11 grid of band and mode cells. All are
+// modal: they own the console until they return, and return at once when the program is
+// closing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+namespace zol::awards {
+
+// ---- input -----------------------------------------------------------------------------
+
+// A key or a click as the award screens read them.
+struct Input {
+  bool click = false;
+  int ch = 0;    // the character of a key (0 for an extended key)
+  int scan = 0;  // the scan code of an extended key
+  int row = 0, col = 0;
+  bool esc() const { return !click && ch == 27; }
+  bool enter() const { return !click && ch == 13; }
+  bool fKey(int n) const { return !click && ch == 0 && scan == 58 + n; }
+  bool is(int scanCode) const { return !click && ch == 0 && scan == scanCode; }
+};
+// Waits for the next key or left click; Esc when the program is closing.
+Input waitInput();
+
+// ---- drawing ---------------------------------------------------------------------------
+
+// A label, the field marker (a blank and a right-pointing triangle) and a value.
+std::string labelled(const std::string& label, const std::string& value);
+// "<" up arrow, down arrow ">" as the menu titles show it.
+std::string arrows();
+// The whole screen blanked in a colour.
+void blankScreen(int colour);
+// Numbers as the screens print them, with a leading blank for positive values.
+std::string num(std::int64_t n);
+// A stored date in the operator's display form (blank for a blank date).
+std::string shownDate(std::string_view stored);
+
+// ---- main menu -------------------------------------------------------------------------
+
+struct MenuScreen {
+  std::string title;
+  int titleRow = 5, titleCol = 24;
+  int innerTop = 5, innerBottom = 20;  // the box of the items, columns 4 to 76
+  int frameBottom = 25;
+  std::string award;  // the sponsor's line in the box at the foot
+  int footTop = 29, footBottom = 33, awardRow = 31, awardCol = 24;
+  struct Note {
+    int row, col;
+    std::string text;
+  };
+  std::vector<Note> notes;
+  int escRow = 18, escCol = 9;
+  int itemCol = 8, itemWidth = 65, firstRow = 8;
+  // The item texts, asked anew each time they are drawn.
+  std::function<std::vector<std::string>()> items;
+};
+
+// Runs a main menu until Esc (or the program closes): F1 ... Fn, Enter on the current
+// item, or a click on an item runs `run(item)` (1-based); the screen is drawn anew after
+// every action. `currentRow` keeps the highlighted row.
+void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(int item)>& run);
+
+// ---- update menu -----------------------------------------------------------------------
+
+struct UpdateMenuScreen {
+  std::string title;  // " Update DXCC Record "
+  int titleCol = 30;
+  struct Line {
+    int row, col;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  // The rows of the key labels F1 to F4 and Esc, which a click in columns 6 to 9 presses.
+  std::array<int, 5> keyRows{6, 11, 13, 19, 22};
+};
+
+// Shows the update menu and waits for F1 to F4 (1 to 4) or Esc (0).
+int runUpdateMenu(const UpdateMenuScreen& menu);
+
+// The erase of the update menus: asks `question` and, on Yes, moves the files to the
+// trash. True when they went.
+bool eraseAwardFiles(const std::string& question, const std::vector<std::string>& paths);
+
+// ---- pager -----------------------------------------------------------------------------
+
+// A list shown 34 or 31 lines at a time under a header, with a key line at the foot.
+struct PagerScreen {
+  std::vector<std::string> header;  // rows 1 on
+  std::string footer;               // row 36
+  int firstRow = 2, lastRow = 35;
+  bool box = true;                  // a frame over the whole screen
+  std::int32_t count = 0;       // items 1 to count
+  // The line of item i, or nothing when the item is not shown (then it takes no row).
+  std::function<std::optional<std::string>(std::int32_t i)> line;
+  // A key the pager does not know: may change `top` (0-based first item) and return true
+  // to redraw, or return false to leave it to the pager. Typed characters come as their
+  // negated code, keys by scan code, Esc 27.
+  std::function<bool(int key, std::int32_t& top)> extraKey;
+  // Keys the pager hands back to its caller (F1 ...): returns true to leave the pager.
+  std::function<bool(int key)> callerKey;
+};
+
+void runPager(PagerScreen& pager);
+
+// ---- form ------------------------------------------------------------------------------
+
+struct FormField {
+  int row, col;
+  int width;
+  std::string* text;
+  bool upper = false;
+  bool dateMask = false;
+};
+
+enum class FormExit { Save, Delete, PageUp, PageDown, Leave };
+
+// Edits the fields in turn from `current` (1-based; Enter moves on, Up back, past the
+// ends round again) until a key ends the form: F1 saves, F2 to F4 delete, PgUp and PgDn
+// page, Esc (or a click outside) leaves. With `pagingStays` PgUp and PgDn stay in their
+// field, and with `noDelete` F2 to F4 go back to field 1.
+FormExit editForm(std::vector<FormField>& fields, int& current, bool pagingStays = false, bool noDelete = false);
+
+// ---- band and mode grid ----------------------------------------------------------------
+
+// The grid of 3 mode rows by 11 band columns with its band labels at (top + 1), the rule
+// at (top + 2) and the rows at (top + 3) to (top + 5), from column `left` + 1.
+struct GridScreen {
+  int left = 9, right = 71, top = 15, bottom = 21;
+  std::function<char(int mode, int band)> letter;
+};
+void drawGrid(const GridScreen& grid);
+// Moves the cursor over the cells (Up from PHONE goes to OTHER of the band to the right,
+// Down from OTHER to PHONE of the band to the left); Enter, F1 or a click on a cell
+// chooses it (true), Esc leaves (false).
+bool chooseCell(const GridScreen& grid, int& band, int& mode);
+
+// The mode names of the grid rows.
+std::string modeName(int mode);
+
+}  // namespace zol::awards

@@ -1,0 +1,264 @@
+// The DXCC screens on the headless console: the menu, the view, the record editor (from
+// the update menu and from the award pane), the summary, and the reports written into
+// PRINT.TXT, compared with golden files.
+#include <utime.h>
+
+#include "awards/awards.h"
+#include "awards/dxcc.h"
+#include "awards/entity.h"
+#include "awards/logscan.h"
+#include "awards/menus.h"
+#include "awards/tests/award_fixture.h"
+#include "common/dates.h"
+#include "common/files.h"
+#include "common/timing.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+
+namespace zol::awards::testing {
+namespace {
+
+class DxccScreens : public AwardTest {
+ protected:
+  void SetUp() override {
+    AwardTest::SetUp();
+    clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("120000"));
+  }
+  AwardRecord recordOf(const std::string& key) const {
+    for (const AwardRecord& r : readRecords<AwardRecord>(awardPath(".DXC")))
+      if (r.key() == key) return r;
+    return AwardRecord();
+  }
+  bool screenHas(const std::string& text) const { return shown().find(text) != std::string::npos; }
+  // A fixture logbook with slots of every kind, entered by the automatic update.
+  void fixture() {
+    shell::settings.DxccSkip = 0;
+    writeLog("FIX", std::vector<Q>{
+                        {"DL1AA", "20240101", "14.025", "CW", "DL", "Y", "C"},
+                        {"DL2BB", "20240102", "7.050", "SSB", "DL", "Y", "N", "Y"},
+                        {"F5CC", "20240103", "21.074", "FT8", "F", "Y", "M"},
+                        {"G4DD", "19741231", "3.525", "CW", "G", "Y", "Y"},
+                        {"JA1EE", "20240105", "28.500", "SSB", "JA", "Y", "N"},
+                        {"K1FF", "20240106", "50.125", "SSB", "K", "P", "N"},
+                    });
+    open("FIX");
+    DXCCAUTOUPDATE();
+    // The file's date is the last update the reports show.
+    const struct utimbuf noon{1762689600, 1762689600};  // 9 November 2025, 12:00 UTC
+    ASSERT_EQ(::utime(awardPath(".DXC").c_str(), &noon), 0);
+  }
+  std::string printed() const { return readFile(home() + "Output/PRINT.TXT"); }
+  std::string golden(const std::string& name) const {
+    return readFile(std::string(ZOL_SOURCE_DIR) + "/awards/tests/golden/" + name);
+  }
+  // The golden file written anew from what was printed, when ZOL_UPDATE_GOLDEN is set.
+  void compareGolden(const std::string& name) const {
+    ASSERT_FALSE(golden(name).empty() && fs::environment("ZOL_UPDATE_GOLDEN").empty()) << name;
+    if (!fs::environment("ZOL_UPDATE_GOLDEN").empty())
+      writeFile(std::string(ZOL_SOURCE_DIR) + "/awards/tests/golden/" + name, printed());
+    EXPECT_EQ(printed(), golden(name)) << name;
+  }
+  void pointAt(int row, int col) {
+    script->mouse({row, col, console::MouseAction::Move, console::BUTTON_NONE, 0});
+    console::current().poll(0);
+    console::current().read();
+  }
+};
+
+TEST_F(DxccScreens, MenuViewByBandAndModeAndBack) {
+  fixture();
+  shell::settings.DxccBand = "20";
+  shell::settings.DxccMode = "CW";
+  script->key("F2");  // view
+  script->key("F2");  // worked only
+  script->then([&] {
+    EXPECT_TRUE(screenHas(" DL      DL1AA")) << shown();
+    EXPECT_FALSE(screenHas("JA1EE"));
+    EXPECT_EQ(text(1, 1, 8), " Prefix ");
+  });
+  script->key("Esc");
+  script->then([&] {
+    EXPECT_TRUE(screenHas("View DXCC Details for 20 Meters, CW Mode"));
+    EXPECT_TRUE(screenHas("QSOs after January 1, 1975 are valid for DXCC-CW"));
+  });
+  script->key("Esc");
+  DXCCMENU();
+  EXPECT_TRUE(script->scriptDone());
+}
+
+TEST_F(DxccScreens, ViewPagesStayInsideTheList) {
+  fixture();
+  script->key("F1");  // all countries
+  script->key("F1");  // the deleted ones (fewer than 60)
+  script->key("End");
+  script->then([&] {
+    const std::int32_t deleted = logbook::library.DeletedEntityCount;
+    ASSERT_GT(deleted, 34);
+    // The last page is full: its last row is the last deleted entity.
+    const auto& table = logbook::library.EntityTable;
+    const auto last = table[static_cast<std::size_t>(logbook::library.EntityOrder[static_cast<std::size_t>(logbook::library.EntityCount)])];
+    EXPECT_EQ(TRIM(text(35, 2, 8)), last.entityKey());
+    EXPECT_EQ(text(1, 25, 15), "DELETED COUNTRY");
+  });
+  script->key("PgDn").key("PgDn");
+  script->then([&] { EXPECT_FALSE(TRIM(text(35, 2, 8)).empty()); });
+  script->key("Home").key("PgUp");
+  script->then([&] {
+    const auto& table = logbook::library.EntityTable;
+    const auto first = table[static_cast<std::size_t>(
+        logbook::library.EntityOrder[static_cast<std::size_t>(logbook::library.ActiveEntityCount + 1)])];
+    EXPECT_EQ(TRIM(text(2, 2, 8)), first.entityKey());
+  });
+  script->key("Esc");
+  DXCCVIEW();
+  EXPECT_TRUE(script->scriptDone());
+}
+
+TEST_F(DxccScreens, EditorFromTheUpdateMenuSavesAndDeletesOneSlot) {
+  fixture();
+  // F3 of the update menu: the entity typed, a cell chosen, the slot typed and saved.
+  script->keys("JA\r");
+  script->then([&] { EXPECT_TRUE(screenHas("Country " + shell::settings.PointerMark + "Japan")); });
+  script->key("Left").key("Left").key("Up");  // from 2 m OTHER to 6 m CW ... 10 m CW
+  script->key("Enter");
+  script->keys("JA9ZZ\r20240301\r579\rR\r");
+  script->key("F1");
+  script->then([&] { EXPECT_TRUE(screenHas(" SAVED ")); });
+  script->key("Esc").key("Esc");
+  std::string search;
+  DXCCEDIT(search);
+  EXPECT_TRUE(script->scriptDone());
+  const AwardSlot s = recordOf("JA").slot(2, 9);
+  EXPECT_EQ(s.get(slot::callsign), "JA9ZZ");
+  EXPECT_EQ(s.get(slot::qsoDate), "20240301");
+  EXPECT_EQ(s.get(slot::report), "579");
+  EXPECT_EQ(s.letter(), 'R');
+  EXPECT_EQ(shell::settings.DxccBand, "10");
+  EXPECT_EQ(shell::settings.DxccMode, "CW");
+  // A callsign with a portable suffix finds its entity; F4 deletes the slot.
+  script->keys("JA1ABC/P\r");
+  script->key("Left").key("Left").key("Up").key("Enter");
+  script->key("F4");
+  script->key("Esc");
+  prompts.answer(true);
+  DXCCEDIT(search);
+  EXPECT_EQ(search, "JA1ABC/P");
+  EXPECT_FALSE(recordOf("JA").slot(2, 9).hasCall());
+  ASSERT_FALSE(prompts.questions.empty());
+  EXPECT_EQ(prompts.questions.back(), "DELETE THIS DXCC ENTRY");
+}
+
+TEST_F(DxccScreens, AwardPaneOpensTheScreenQsosEntity) {
+  fixture();
+  shell::settings.DefaultReports.qslAwards = "Y";
+  screen() = Q{"DL9XX", "20240601", "18.080", "CW", "DL"}.record();
+  screen().set(qso::qslSent, "");
+  pointAt(24, 28);  // award pane: band 6 (17 m), CW
+  files.awardFromLogScreen = -1;
+  script->then([&] {
+    EXPECT_TRUE(screenHas(" / DXCC: DL")) << shown();
+    EXPECT_EQ(TRIM(text(21, 19, 12)), "DL9XX");
+  });
+  script->key("F1");
+  DXCCMENU();
+  files.awardFromLogScreen = 0;
+  const AwardSlot s = recordOf("DL").slot(2, 6);
+  EXPECT_EQ(s.get(slot::callsign), "DL9XX");
+  EXPECT_EQ(s.get(slot::qsoDate), "20240601");
+  EXPECT_EQ(screen().get(qso::qslSent), "Y");
+  EXPECT_EQ(s.letter(), 'S');
+  // An entity the file does not hold: an error box and nothing else.
+  screen().set(qso::dxccPrefix, "ZZZ");
+  pointAt(24, 28);
+  files.awardFromLogScreen = -1;
+  DXCCMENU();
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "DXCC Prefix ZZZ does not exist!");
+}
+
+TEST_F(DxccScreens, SummaryCountsTheShownSlots) {
+  fixture();
+  script->then([&] {
+    EXPECT_TRUE(screenHas("DXCC Summary for ALL BANDS - MIXED")) << shown();
+    EXPECT_TRUE(screenHas("Worked ------- 5")) << shown();
+    EXPECT_TRUE(screenHas("Total ARRL/LoTW OK -- 1"));
+  });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  DXCCSUMMARY(flag);
+  // The CW view does not count the CW QSO of 1974.
+  shell::settings.DxccMode = "CW";
+  script->then([&] { EXPECT_TRUE(screenHas("Worked ------- 1")) << shown(); });
+  script->key("Esc");
+  DXCCSUMMARY(flag);
+}
+
+TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {
+  fixture();
+  script->key("F1");
+  DXCCRECORDPRINT();
+  compareGolden("dxcc_record.txt");
+  DXCCQSLSUMMARYPRINT();
+  compareGolden("dxcc_qsl_summary.txt");
+}
+
+TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {
+  shell::settings.MyCall = "DL0TEST";
+  shell::settings.DxccSkip = 0;
+  std::vector<Q> qsos = {{"JA1AA", "20240101", "14.025", "CW", "JA", "Y", "C"},
+                         {"F5BB", "20240102", "7.050", "SSB", "F", "Y", "M"},
+                         {"DL1CC", "20240103", "21.074", "PSK", "DL", "Y", "C"},
+                         {"G4DD", "20240104", "3.525", "CW", "G", "Y", "C", "N", true},
+                         {"K1EE", "20240105", "28.500", "SSB", "K", "Y", "N"}};
+  writeLog("APP", qsos);
+  open("APP");
+  DXCCAUTOUPDATE();
+  prompts.type("dl0test");
+  prompts.answer(true);  // mark the QSOs "A"
+  DXCCAPPLICATION();
+  compareGolden("dxcc_application.txt");
+  // Every "C" and "M" QSO is now "A", the deleted one as it is stored.
+  for (int n : {1, 2, 3, 4}) {
+    QsoRecord q;
+    ASSERT_TRUE(readStoredQso(n, q));
+    EXPECT_EQ(q.get(qso::qslRcvd), "A") << n;
+  }
+  QsoRecord deleted;
+  ASSERT_TRUE(readStoredQso(4, deleted));
+  EXPECT_TRUE(deleted.isDeleted());
+  EXPECT_EQ(deleted.get(qso::callsign), "G4DD");
+  EXPECT_EQ(deleted.get(qso::country), "");
+  // The confirmed QSOs entered their slots with the check mark; the deleted one did not.
+  EXPECT_EQ(recordOf("JA").slot(2, 5).check(), CHECK_CHAR);
+  EXPECT_EQ(recordOf("F").slot(1, 3).check(), CHECK_CHAR);
+  EXPECT_FALSE(recordOf("G").slot(2, 2).hasCall());
+}
+
+TEST_F(DxccScreens, ManualUpdateOffersEachQsoOfTheEntity) {
+  fixture();  // DL: 20 m CW "C" and 40 m SSB "A" checked
+  writeLog("MAN", std::vector<Q>{{"DL5AA", "20240201", "14.030", "CW", "DL", "Y", "N"},
+                                 {"DL5BB", "20240202", "7.060", "SSB", "DL", "Y", "Y"},
+                                 {"DL5CC", "20240203", "7.060", "SSB", "DL", "-", "Y"},
+                                 {"F5ZZ", "20240203", "7.060", "SSB", "F", "Y", "Y"}});
+  const std::string entered = readFile(awardPath(".DXC"));
+  open("MAN");
+  writeFile(awardPath(".DXC"), entered);
+  prompts.questions.clear();
+  script->keys("DL\r");
+  prompts.answer(false);  // DL5AA refused
+  prompts.answer(true);   // DL5BB over the checked 40 m SSB slot
+  DXCCMANUALUPDATE();
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(prompts.questions[0], " QSO with: DL5AA        \\n Save this entry in DXCC record");
+  const AwardRecord dl = [&] {
+    for (const AwardRecord& r : readRecords<AwardRecord>(files.DxccFileName))
+      if (r.key() == "DL") return r;
+    return AwardRecord();
+  }();
+  EXPECT_EQ(dl.slot(1, 3).get(slot::callsign), "DL5BB");
+  EXPECT_EQ(dl.slot(1, 3).check(), ' ');
+  EXPECT_EQ(dl.slot(2, 5).get(slot::callsign), "DL1AA");
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

@@ -77,7 +77,7 @@ void BM_LoadLogbook(benchmark::State& state) {
   zol::logbook::SETLOGBOOK(-1);  // opens files 1 and 9 and loads once
   if (zol::logbook::book.QsoCount != count) std::abort();
   for (auto _ : state) {
-    zol::logbook::LOADLOGBOOK();
+    if (!zol::logbook::LOADLOGBOOK()) std::abort();
     benchmark::DoNotOptimize(zol::logbook::book.CallIndex.data());
   }
   if (zol::logbook::FINDINCALLINDEX("DL1A1 ") != 1) std::abort();

@@ -88,12 +88,30 @@ double VAL(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-std::int64_t VALINT(std::string_view text) {
-  double v = VAL(text);
+std::int64_t clampToInt64(double v) {
+  if (v != v) return 0;  // NaN
   if (v >= 9.2e18) return INT64_MAX;
   if (v <= -9.2e18) return INT64_MIN;
   return static_cast<std::int64_t>(v);
 }
+
+std::int32_t clampToInt32(double v) {
+  if (v != v) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+std::int16_t clampToInt16(double v) {
+  if (v != v) return 0;
+  if (v >= 32767.0) return INT16_MAX;
+  if (v <= -32768.0) return INT16_MIN;
+  return static_cast<std::int16_t>(v);
+}
+
+std::int64_t VALINT(std::string_view text) { return clampToInt64(VAL(text)); }
+std::int32_t VALINT32(std::string_view text) { return clampToInt32(VAL(text)); }
+std::int16_t VALINT16(std::string_view text) { return clampToInt16(VAL(text)); }
 
 std::string STR(double value) {
   std::string text = formatNumber(value);

@@ -14,6 +14,14 @@ namespace zol {
 double VAL(std::string_view text);
 // VAL truncated to a 64-bit integer (what an integer variable would receive).
 std::int64_t VALINT(std::string_view text);
+// VAL truncated toward zero into the range of a 32-bit or 16-bit integer: a value beyond
+// the range gives the range's nearest end, so that no text becomes an undefined number.
+std::int32_t VALINT32(std::string_view text);
+std::int16_t VALINT16(std::string_view text);
+// A number already read, brought into those ranges the same way (NaN gives 0).
+std::int64_t clampToInt64(double value);
+std::int32_t clampToInt32(double value);
+std::int16_t clampToInt16(double value);
 
 // Number to text as the standard conversion does it: a leading blank for zero and
 // positive values, a minus sign otherwise; up to 15 significant digits, no trailing zeros.

@@ -479,7 +479,7 @@ void GETDATEFMT(const std::string& settingsPath, std::int16_t& code, std::string
   const std::string choice =
       ConsoleListBox(items, "How dates are shown and typed:", " Date Format", 0, 0x7FFF, std::clamp<int>(code, 1, 7));
   if (choice.empty()) return;
-  const int chosen = static_cast<int>(VALINT(choice));
+  const int chosen = VALINT32(choice);
   code = static_cast<std::int16_t>(chosen);
   name = PADRIGHT(names[static_cast<std::size_t>(chosen - 1)], 10);
   storeSetting(settingsPath, "General", "date format", NUMTEXT(chosen));

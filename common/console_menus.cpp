@@ -54,7 +54,7 @@ bool readNumber(std::string_view text, int& value) {
   if (t.empty()) return false;
   for (char c : t)
     if (c < '0' || c > '9') return false;
-  value = static_cast<int>(VALINT(t));
+  value = VALINT32(t);
   return true;
 }
 

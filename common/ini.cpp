@@ -141,7 +141,10 @@ bool SETINI(const std::string& file, const std::string& section, const std::stri
   const Place place = find(lines, sectionName, keyName);
   std::string out;
   out.reserve(content.size() + sectionName.size() + keyName.size() + value.size() + 16);
-  auto keyLine = [&](std::string_view name) { return std::string(name) + "=" + value; };
+  // A value that reading would change (outer blanks, enclosing quotes) is written in
+  // double quotes, which reading takes off again.
+  const std::string stored = cleanValue(value) == value ? value : "\"" + value + "\"";
+  auto keyLine = [&](std::string_view name) { return std::string(name) + "=" + stored; };
 
   if (place.section == Place::none) {
     out = content;

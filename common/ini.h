@@ -15,7 +15,8 @@ namespace zol {
 std::string GETINI(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& defaultValue);
 
-// Writes `value` for `key` in `section` at once: the key's line is replaced in place; a
+// Writes `value` for `key` in `section` at once, so that GETINI gives it back unchanged (a
+// value with outer blanks or enclosing quotes is written in double quotes): the key's line is replaced in place; a
 // missing key is added after the last key of its section; a missing section is added at
 // the end of the file; a missing file is created (its folder must exist). The file's own
 // line end is used (CR LF for a new file). False when the file cannot be written, or when

@@ -19,8 +19,8 @@ void QsoRecord::setFullMode(std::string_view fullMode) {
 void QsoRecord::setDeleted(bool deleted) { set(qso::deletedMark, deleted ? "*" : ""); }
 
 std::int32_t QsoRecord::noteRecordNumber() const {
-  double n = number(qso::noteNumber);
-  return n > 0 ? static_cast<std::int32_t>(n) : 0;
+  const std::int32_t n = clampToInt32(number(qso::noteNumber));
+  return n > 0 ? n : 0;
 }
 
 std::string_view NoteRecord::line(std::size_t lineNumber) const {

@@ -360,7 +360,7 @@ bool loadAdifEntities(const std::string& path) {
     std::size_t a = line.find(';');
     std::size_t b = a == std::string::npos ? a : line.find(';', a + 1);
     if (b == std::string::npos) continue;
-    AdifEntity e{static_cast<std::int32_t>(VALINT(line.substr(0, a))),
+    AdifEntity e{VALINT32(line.substr(0, a)),
                  TRIM(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
     if (e.number > 0 && !e.key.empty()) adifEntities.push_back(std::move(e));
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -13,9 +14,11 @@
 #include "common/screen.h"
 #include "common/version.h"
 #include "logbook/logfiles.h"
+#include "logbook/openlog_internal.h"
 #include "logbook/links.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
+#include "platform/files/files.h"
 #include "shell/state.h"
 
 namespace zol::logbook {
@@ -81,7 +84,17 @@ void askOperator() {
 
 }  // namespace
 
-void LOADLOGBOOK() {
+// A typing error in a date, or a record end the load repairs, leave the other of the two
+// marks; a file of another kind whose size happens to fit the record length fails on its
+// first record that has neither.
+bool readsAsQso(std::string_view image) {
+  const std::string_view date = QsoRecord::fieldOf(image, qso::qsoDate);
+  const bool dated =
+      date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return dated || QsoRecord::fieldOf(image, qso::recordEnd) == "\r\n";
+}
+
+bool LOADLOGBOOK() {
   resizeCallIndex(book.QsoCount);
   MOUSEHOURGLASS();
   SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
@@ -92,19 +105,29 @@ void LOADLOGBOOK() {
   const bool tracksMultipliers = inContest && links.startMultiplierCount && links.startMultiplierCount();
   shell::loop.tickHoldOff = 999999;
 
+  // One pass reads every record: the call index, the multipliers, the notes in use, and
+  // the records the repairs will change. Nothing is written before the whole file has
+  // read as a logbook.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   QsoRecord& rec = book.QsoBuffer[fileSlot];
   std::string block;
   std::string failure;
   std::int32_t loaded = 0;
-  for (std::int32_t i = 1; log && i <= book.QsoCount;) {
+  std::int32_t notALogbookAt = 0;
+  std::vector<std::int32_t> toRepair;
+  for (std::int32_t i = 1; log && i <= book.QsoCount && notALogbookAt == 0;) {
     const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, book.QsoCount - i + 1);
     if (!log->readBytes(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1,
                         static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
         block.size() < QsoRecord::SIZE)
       break;
     for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
-      rec = QsoRecord::read(std::string_view(block.data() + at, QsoRecord::SIZE));
+      const std::string_view image(block.data() + at, QsoRecord::SIZE);
+      if (!readsAsQso(image)) {
+        notALogbookAt = i;
+        break;
+      }
+      rec = QsoRecord::read(image);
       book.IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
       if (inContest) {
         const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
@@ -120,12 +143,41 @@ void LOADLOGBOOK() {
         deletedSeen = true;
         book.IndexEntryBuffer.setCallsign("");
       }
-      if (repairRecord(rec) && !log->write(i, rec.write()) && failure.empty()) failure = log->lastError();
+      if (repairRecord(rec)) toRepair.push_back(i);
       book.CallIndex[i] = book.IndexEntryBuffer;
       loaded = i;
     }
   }
-  if (log && !log->flush() && failure.empty()) failure = log->lastError();
+  if (notALogbookAt != 0) {
+    shell::loop.tickHoldOff = 0;
+    SplashBoxHide();
+    MOUSEARROW();
+    prompt::error("This is not a valid Win-ZOL* logbook.\\nRecord " + NUMTEXT(static_cast<std::int64_t>(notALogbookAt)) +
+                  " of " + book.LogFolder + book.LogName + ".LOG holds neither a QSO date nor a record end.\\nThe file is left as it is.");
+    book.QsoCount = 0;
+    resizeCallIndex(0);
+    return false;
+  }
+
+  // The repairs: a copy of the logbook as it was goes first.
+  if (!toRepair.empty()) {
+    const std::string path = book.LogFolder + book.LogName + ".LOG";
+    std::string why;
+    if (!fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true, &why)) {
+      failure = "The copy " + book.LogName + ".BAK could not be made, so nothing was repaired.\\n" + why;
+    } else {
+      std::string image;
+      for (std::int32_t i : toRepair) {
+        if (!log->read(i, image)) continue;
+        QsoRecord r = QsoRecord::read(image);
+        if (repairRecord(r) && !log->write(i, r.write())) {
+          failure = log->lastError();
+          break;
+        }
+      }
+      if (failure.empty() && !log->flush()) failure = log->lastError();
+    }
+  }
   if (!failure.empty())
     prompt::error("Could not repair the QSOs of " + book.LogFolder + book.LogName + "\\n" + failure);
 
@@ -145,6 +197,7 @@ void LOADLOGBOOK() {
   askOperator();
   callLink(links.openAwards);
   callLink(links.drawLogHeader);
+  return true;
 }
 
 void READQSO(std::int32_t n) {
@@ -168,9 +221,9 @@ bool SAVEQSO(std::int32_t n) {
   QsoRecord& screen = book.QsoBuffer[screenSlot];
   if (shell::settings.StrictDateCheck) {
     const std::string_view date = screen.raw(qso::qsoDate);
-    const int year = static_cast<int>(VAL(date.substr(0, 4)));
-    const int month = static_cast<int>(VAL(date.substr(4, 2)));
-    const int day = static_cast<int>(VAL(date.substr(6, 2)));
+    const int year = VALINT32(date.substr(0, 4));
+    const int month = VALINT32(date.substr(4, 2));
+    const int day = VALINT32(date.substr(6, 2));
     if (INVALIDDATE(year, month, day) != 0 &&
         prompt::ask("Please verify that the QSO date is a valid date.\r\n\r\nStore the QSO entry as-is", 2,
                     mb::ICONQUESTION) != Answer::Yes) {
@@ -209,8 +262,17 @@ bool SAVEQSO(std::int32_t n) {
   book.IndexEntryBuffer = entry;
 
   // The record goes to the disk first; the count and the index follow only a write
-  // that is there to stay, so that they always describe the file.
+  // that is there to stay, so that they always describe the file. A logbook that has
+  // grown since it was loaded (another program wrote to it) is not written to: the save
+  // could put this QSO over one that is not known here.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (log && log->count() > book.QsoCount) {
+    prompt::error("The logbook " + book.LogFolder + book.LogName + " now holds " + NUMTEXT(log->count()) + " QSOs, but " +
+                  NUMTEXT(static_cast<std::int64_t>(book.QsoCount)) +
+                  " were loaded: another program has written to it.\\nThis QSO was not saved and stays on the "
+                  "screen. Open the logbook again to see what it holds.");
+    return false;
+  }
   if (!log || !log->write(n, screen.write()) || !log->flush()) {
     const std::string reason = log ? log->lastError() : std::string("The logbook is not open.");
     prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + reason);

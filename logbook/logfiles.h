@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zol::logbook {
 
@@ -34,9 +35,11 @@ void SETLOGBOOK(std::int32_t nameGiven);
 // ---- Loading, reading and saving QSOs -----------------------------------------------
 
 // Reads every record of the freshly opened logbook once: builds the call index, repairs
-// record ends, LoTW flags and renamed entity prefixes on disk, marks contest multipliers,
-// compacts the notes file and names the award files.
-void LOADLOGBOOK();
+// record ends, LoTW flags and renamed entity prefixes on disk (after a copy of the
+// logbook as it was, <name>.BAK), marks contest multipliers, compacts the notes file and
+// names the award files. False, with a message and nothing written, when the file does
+// not read as a logbook (a record without a QSO date).
+[[nodiscard]] bool LOADLOGBOOK();
 // Record n (1 to QsoCount) into QsoBuffer slot 1. A deleted QSO shows the callsign
 // "DELETED" with its name, QTH, state, country, reports, frequency and mode blank.
 void READQSO(std::int32_t n);
@@ -74,6 +77,11 @@ inline constexpr std::array<std::string_view, AWARD_FILE_COUNT> AWARD_FILE_EXTEN
 
 // The program folder's "Awards/".
 std::string awardFolder();
+
+// Every file that belongs to the logbook `name` of `folder`, by its exact name, whether
+// it exists or not: the logbook, its notes, TRACK labels, backup copy and journal, and
+// its award files. A rename takes them along; a delete moves exactly these.
+std::vector<std::string> logbookFiles(const std::string& folder, const std::string& name);
 
 // A logbook of the old 166-byte layout converted in place; true when `path` then holds
 // the converted logbook. (Not yet: such a logbook is refused and left as it is.)

@@ -13,6 +13,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/links.h"
 #include "logbook/notepad.h"
+#include "logbook/openlog_internal.h"
 #include "logbook/state.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
@@ -24,21 +25,22 @@ namespace zol::logbook {
 
 namespace {
 
-constexpr const char* LOGBOOK_EXTENSIONS[] = {".LOG", ".NOT", ".TRK", ".BAK"};
+// The logbook, its notes, TRACK labels, backup copy and note compaction journal.
+constexpr const char* LOGBOOK_EXTENSIONS[] = {".LOG", ".NOT", ".TRK", ".BAK", ".N_J"};
 
 }  // namespace
 
 std::string awardFolder() { return programFolder() + "Awards/"; }
 
-namespace {
-
-// Every file that belongs to the logbook `folderAndName`, with the name it has.
-std::vector<std::string> companionFiles(const std::string& folder, const std::string& name) {
+std::vector<std::string> logbookFiles(const std::string& folder, const std::string& name) {
   std::vector<std::string> files;
   for (const char* ext : LOGBOOK_EXTENSIONS) files.push_back(folder + name + ext);
   for (std::string_view ext : AWARD_FILE_EXTENSIONS) files.push_back(awardFolder() + name + std::string(ext));
+  files.push_back(awardFolder() + name + ".DX_");  // the DXCC award's rebuild copy
   return files;
 }
+
+namespace {
 
 }  // namespace
 
@@ -92,17 +94,17 @@ void MERGELOG(std::string& path) {
   if (ownNotesOpen) noteCount = std::max(noteCount, book.NoteCount);
 
   // The merged logbook is written as a whole: either all of the other logbook's QSOs are
-  // in it, or the logbook is as it was.
+  // in it, or the logbook is as it was. It starts from every QSO this logbook holds; a
+  // logbook that is not open, or shorter than what was loaded, is not merged into.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  const std::size_t ownBytes = static_cast<std::size_t>(std::max(book.QsoCount, 0)) * QsoRecord::SIZE;
   std::string merged;
-  if (log && book.QsoCount > 0 &&
-      !log->readBytes(1, static_cast<std::size_t>(book.QsoCount) * QsoRecord::SIZE, merged)) {
-    prompt::error("Error reading " + current);
+  if (!log || (ownBytes > 0 && (!log->readBytes(1, ownBytes, merged) || merged.size() != ownBytes))) {
+    prompt::error("Error reading " + current + "\\nThe logbook does not hold the QSOs that were loaded; nothing was merged.");
     CLOSEFILE(MERGE_FILE);
     shell::loop.cancelFlag = -1;
     return;
   }
-  merged.resize(static_cast<std::size_t>(book.QsoCount) * QsoRecord::SIZE, ' ');
   merged.reserve(merged.size() + static_cast<std::size_t>(m) * QsoRecord::SIZE);
 
   fs::RandomFile& other = *RANDOMFILE(MERGE_FILE);
@@ -148,8 +150,10 @@ void MERGELOG(std::string& path) {
   }
   if (ownNotesOpen) book.NoteCount = noteCount;
   book.QsoCount = static_cast<std::int32_t>(merged.size() / QsoRecord::SIZE);
-  OPENRANDOM(LOGBOOK_FILE, current, QsoRecord::SIZE, true);
-  LOADLOGBOOK();
+  if (!openLogbookFile(current, true, error) || !LOADLOGBOOK()) {
+    prompt::error("Could not open the merged logbook " + current + "\\n" + error);
+    shell::loop.cancelFlag = -1;
+  }
 }
 
 void RENAMELOG() {
@@ -171,8 +175,8 @@ void RENAMELOG() {
     prompt::error("Sorry, that logbook name already exists");
     return;
   }
-  const std::vector<std::string> from = companionFiles(book.LogFolder, oldName);
-  const std::vector<std::string> to = companionFiles(book.LogFolder, newName);
+  const std::vector<std::string> from = logbookFiles(book.LogFolder, oldName);
+  const std::vector<std::string> to = logbookFiles(book.LogFolder, newName);
   // A rename never takes the place of a file of the new name (the system's rename
   // would replace it without a word).
   for (const std::string& target : to) {

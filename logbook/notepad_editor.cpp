@@ -62,10 +62,15 @@ void EDITNOTEPAD(int row, int showOnly) {
   const std::string rememberedNumber(screen.raw(qso::noteNumber));
 
   if (k < 1 && showOnly == 0) {
-    // A new note. Per QSO it goes after the last record of the notes file, so that it
-    // never takes the place of a note some QSO still points to.
+    // A new note. Per QSO it goes after the last record of the notes file (a partial
+    // last record counted too), so that it never takes the place of a note some QSO
+    // still points to.
     const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
-    if (!perCallsign && notes) book.NoteCount = std::max<std::int32_t>(book.NoteCount, static_cast<std::int32_t>(notes->count()));
+    if (!perCallsign && notes) {
+      const std::int64_t records = (notes->size() + static_cast<std::int64_t>(NoteRecord::SIZE) - 1) /
+                                   static_cast<std::int64_t>(NoteRecord::SIZE);
+      book.NoteCount = std::max<std::int32_t>(book.NoteCount, clampToInt32(static_cast<double>(records)));
+    }
     k = ++book.NoteCount;
     if (!perCallsign) screen.set(qso::noteNumber, NUMTEXT(static_cast<std::int64_t>(k)));
     if (!writeNote(k, book.NoteBuffer.write())) {
@@ -97,9 +102,13 @@ void EDITNOTEPAD(int row, int showOnly) {
       break;
     }
     if (code >= 1901) {
-      if (valid && (!perCallsign || writeCallNoteEntry(k, {std::string(screen.raw(qso::callsign))})) &&
-          writeNote(k, book.NoteBuffer.write()))
+      if (!valid) {
+        prompt::error("The note number " + NUMTEXT(static_cast<std::int64_t>(k)) +
+                      " of this QSO lies too far beyond the end of the notepad file.\\nThe note was not saved.");
+      } else if ((!perCallsign || writeCallNoteEntry(k, {std::string(screen.raw(qso::callsign))})) &&
+                 writeNote(k, book.NoteBuffer.write())) {
         OPENLOGBOOK();
+      }
       break;
     }
     if (code >= 1601) {

@@ -35,6 +35,11 @@ bool writeCallNoteEntry(std::int32_t k, const CallNoteEntry& entry) {
 }
 
 bool writeNote(std::int32_t k, const std::string& bytes) {
+  if (!book.NotesAvailable) {
+    prompt::error("The notes of this logbook are not available (the notepad file " + notesFilePath() +
+                  " could not be read).\\nThe note was not saved.");
+    return false;
+  }
   fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
   if (!notes || !notes->write(k, bytes) || !notes->flush()) {
     prompt::error("Could not write " + notesFilePath() + (notes ? "\\n" + notes->lastError() : std::string()));
@@ -83,23 +88,42 @@ std::string encode(const Journal& j) {
   return out;
 }
 
+// A count of the journal: digits only, small enough to mean a real file.
+bool readCount(std::string_view text, std::size_t limit, std::size_t& value) {
+  if (text.empty() || text.size() > 12) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value <= limit;
+}
+
+// Reads a journal; false for a text that is not a whole journal of this form.
 bool decode(const std::string& text, Journal& j) {
   std::size_t at = text.find("\r\n");
   if (at == std::string::npos || text.compare(0, at, JOURNAL_MAGIC) != 0) return false;
   std::size_t end = text.find("\r\n", at + 2);
   if (end == std::string::npos) return false;
-  const std::string counts = text.substr(at + 2, end - at - 2);
+  const std::string_view counts = std::string_view(text).substr(at + 2, end - at - 2);
   const std::size_t space = counts.find(' ');
   if (space == std::string::npos) return false;
-  const auto entries = static_cast<std::size_t>(VAL(counts.substr(0, space)));
-  const auto noteBytes = static_cast<std::size_t>(VAL(counts.substr(space + 1)));
   constexpr std::size_t ENTRY = 10 + RECORD_ID_WIDTH + 6 + 6 + 2;
   at = end + 2;
-  if (text.size() != at + entries * ENTRY + noteBytes || noteBytes % NoteRecord::SIZE != 0) return false;
+  const std::size_t rest = text.size() - at;
+  std::size_t entries = 0, noteBytes = 0;
+  if (!readCount(counts.substr(0, space), rest / ENTRY, entries) ||
+      !readCount(counts.substr(space + 1), rest, noteBytes))
+    return false;
+  if (rest != entries * ENTRY + noteBytes || noteBytes % NoteRecord::SIZE != 0) return false;
   j.renumberings.clear();
   for (std::size_t e = 0; e < entries; ++e, at += ENTRY) {
     Renumbering r;
-    r.record = static_cast<std::int64_t>(VAL(text.substr(at, 10)));
+    std::size_t record = 0;
+    if (!readCount(TRIM(std::string_view(text).substr(at, 10)), 9999999999ULL, record) ||
+        text.compare(at + ENTRY - 2, 2, "\r\n") != 0)
+      return false;
+    r.record = static_cast<std::int64_t>(record);
     r.id = text.substr(at + 10, RECORD_ID_WIDTH);
     r.oldField = text.substr(at + 10 + RECORD_ID_WIDTH, 6);
     r.newField = text.substr(at + 16 + RECORD_ID_WIDTH, 6);
@@ -195,16 +219,32 @@ void DELETENOTEPAD(NoteDeletion why) {
 }
 
 void COMPACTNOTEPAD() {
-  if (notesPerCallsign()) return;
+  if (notesPerCallsign() || !book.NotesAvailable) return;
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
-  if (!log) return;
+  if (!log || !notes) return;
+  // Only a notes file read whole is ever rewritten.
+  const std::int64_t bytes = notes->size();
+  const std::int64_t oldCount = notes->count();
+  if (bytes % static_cast<std::int64_t>(NoteRecord::SIZE) != 0) {
+    book.NoteCount = std::max<std::int32_t>(book.NoteCount, clampToInt32(static_cast<double>(oldCount) + 1));
+    prompt::error("The notepad file " + notesFilePath() + " ends in a partial note.\\nIt is kept as it is and not compacted.");
+    return;
+  }
   std::string oldNotes;
-  const std::int64_t oldCount = notes ? notes->count() : 0;
-  if (oldCount > 0) notes->readBytes(1, static_cast<std::size_t>(oldCount) * NoteRecord::SIZE, oldNotes);
+  if (oldCount > 0 && (!notes->readBytes(1, static_cast<std::size_t>(oldCount) * NoteRecord::SIZE, oldNotes) ||
+                       oldNotes.size() != static_cast<std::size_t>(oldCount) * NoteRecord::SIZE)) {
+    book.NotesAvailable = false;
+    prompt::error("Could not read the notepad file " + notesFilePath() + "\\n" + notes->lastError() +
+                  "\\nThe notes of this logbook are not available; they are left as they are.");
+    return;
+  }
 
   Journal journal;
   std::int32_t m = 0;
+  std::int64_t pastTheEnd = 0;
+  std::int32_t highestKept = 0;
+  std::int64_t readUpTo = 0;
   std::string block;
   for (std::int64_t i = 1; i <= book.QsoCount;) {
     const std::int64_t want = std::min<std::int64_t>(16384, book.QsoCount - i + 1);
@@ -213,15 +253,19 @@ void COMPACTNOTEPAD() {
         block.size() < QsoRecord::SIZE)
       break;
     for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
+      readUpTo = i;
       const std::string_view image(block.data() + at, QsoRecord::SIZE);
       const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
       if (field.find_first_not_of(' ') == std::string_view::npos) continue;
       const std::int32_t k = QsoRecord::read(image).noteRecordNumber();
       if (k <= 0) continue;
-      const std::size_t offset = static_cast<std::size_t>(k - 1) * NoteRecord::SIZE;
-      const std::string_view note =
-          offset + NoteRecord::SIZE <= oldNotes.size() ? std::string_view(oldNotes).substr(offset, NoteRecord::SIZE)
-                                                       : std::string_view();
+      if (k > oldCount) {  // kept as it is: the note may yet turn up
+        ++pastTheEnd;
+        highestKept = std::max(highestKept, k);
+        continue;
+      }
+      const std::string_view note = std::string_view(oldNotes).substr(static_cast<std::size_t>(k - 1) * NoteRecord::SIZE,
+                                                                     NoteRecord::SIZE);
       std::string newField = "0";
       if (noteHasText(note)) {
         newField = NUMTEXT(static_cast<std::int64_t>(++m));
@@ -233,8 +277,19 @@ void COMPACTNOTEPAD() {
             {i, std::string(image.substr(0, RECORD_ID_WIDTH)), std::string(field), newField});
     }
   }
+  if (pastTheEnd > 0)
+    prompt::error(NUMTEXT(pastTheEnd) + " QSO(s) of " + book.LogName + " point to notes beyond the end of the notepad file " +
+                  notesFilePath() + ".\\nTheir note numbers are kept.");
+  // A logbook not read to its end: the note numbers stay as they are, so that nothing
+  // is lost or mixed up.
+  if (readUpTo < book.QsoCount) {
+    book.NoteCount = std::max({book.NoteCount, clampToInt32(static_cast<double>(oldCount)), highestKept});
+    return;
+  }
+  // New notes go after every number a QSO still holds.
+  const std::int32_t noteCount = std::max(m, highestKept);
   if (journal.renumberings.empty() && journal.notes.size() == oldNotes.size()) {  // already compact
-    book.NoteCount = m;
+    book.NoteCount = noteCount;
     return;
   }
   std::string error;
@@ -242,18 +297,27 @@ void COMPACTNOTEPAD() {
   if (journalWritten) checkpoint(1);
   if (!journalWritten || !carryOut(journal)) {
     // The notes stay as they were; new notes go after the last one.
-    book.NoteCount = std::max<std::int32_t>(book.NoteCount, static_cast<std::int32_t>(oldCount));
+    book.NoteCount = std::max({book.NoteCount, static_cast<std::int32_t>(oldCount), highestKept});
     prompt::error("Could not rewrite the notepad file " + notesFilePath() + (error.empty() ? "" : "\\n" + error));
     return;
   }
-  book.NoteCount = m;
+  book.NoteCount = noteCount;
 }
 
 void finishNoteCompaction() {
   if (notesPerCallsign() || !fs::isFile(journalPath())) return;
   std::string text;
   Journal journal;
-  if (!fs::readAll(journalPath(), text) || !decode(text, journal)) return;
+  std::string why;
+  if (!fs::readAll(journalPath(), text, &why) || !decode(text, journal)) {
+    // Not a journal this program wrote whole: it is set aside and nothing is changed.
+    std::string aside = journalPath() + ".BAD";
+    for (int n = 2; fs::exists(aside); ++n) aside = journalPath() + ".BAD" + std::to_string(n);
+    const bool moved = fs::renameNoReplace(journalPath(), aside, &why);
+    prompt::error("The note compaction journal " + journalPath() + " cannot be read" +
+                  (moved ? "; it was set aside as " + aside : ": " + why) + ".\\nThe notes are left as they are.");
+    return;
+  }
   if (!carryOut(journal)) prompt::error("Could not rewrite the notepad file " + notesFilePath());
 }
 

@@ -66,8 +66,9 @@ bool looksLikeQsoRecords(fs::RandomFile& file) {
 // dialog must then not open again when it is cancelled.
 bool refusing = false;
 
+// The file is refused (with `text` when it is not empty) and the operator chooses another.
 void refuseLogbook(const std::string& text) {
-  prompt::error(text);
+  if (!text.empty()) prompt::error(text);
   book.QsoCount = 0;
   refusing = true;
   SETLOGBOOK(0);
@@ -76,20 +77,46 @@ void refuseLogbook(const std::string& text) {
 
 }  // namespace
 
+bool openLogbookFile(const std::string& path, bool create, std::string& error) {
+  if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
+  fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
+  if (file.lockForUse()) return true;
+  error = "It is in use by another Win-ZOL* (or it cannot be locked: " + file.lastError() + ").";
+  CLOSEFILE(LOGBOOK_FILE);
+  return false;
+}
+
+bool validLogbookName(const std::string& name) {
+  if (TRIM(name).empty()) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = TRIM(name.substr(start, end - start));
+    if (part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
 OpenResult openLogbookFiles() {
   READTRACKLABELS();
   CLOSEFILE(LOGBOOK_FILE);
   std::string path = book.LogFolder + book.LogName + ".LOG";
   if (fs::exists(path)) fs::makeWritable(path);
   std::string error;
-  if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, true, &error)) {
+  if (!openLogbookFile(path, true, error)) {
     refuseLogbook("Could not open the logbook " + path + "\\n" + error);
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
   fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
   const std::int64_t size = file.size();
 
-  if (size > 0) {
+  // The date of the first QSO, unless the file is no logbook at all (the load refuses
+  // that one with its own message).
+  std::string first;
+  const bool notAQso = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0 && file.read(1, first) && !readsAsQso(first);
+  if (size > 0 && !notAQso) {
     std::string digits;
     file.readBytes(2, 2, digits);
     if (!(VAL(digits) > 0) && digits != "00")
@@ -114,15 +141,25 @@ OpenResult openLogbookFiles() {
     }
   }
 
-  if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, true, &error))
-    prompt::error("Could not open the logbook " + path + "\\n" + error);
+  if (!openLogbookFile(path, true, error)) {
+    refuseLogbook("Could not open the logbook " + path + "\\n" + error);
+    return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
+  }
 
+  // The notes: a notes file that cannot be opened leaves the notes of this logbook
+  // unavailable; nothing in it is changed, and no QSO loses its note number.
   CLOSEFILE(NOTES_FILE);
   const std::string notes = notesFilePath();
   if (fs::exists(notes)) fs::makeWritable(notes);
-  if (!OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true, &error))
-    prompt::error("Could not open the notepad file " + notes + "\\n" + error);
-  finishNoteCompaction();
+  book.NotesAvailable = OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true, &error) &&
+                        !RANDOMFILE(NOTES_FILE)->isReadOnly();
+  if (!book.NotesAvailable) {
+    if (error.empty()) error = "The file may not be written.";
+    CLOSEFILE(NOTES_FILE);
+    prompt::error("Could not open the notepad file " + notes + "\\n" + error +
+                  "\\nThe notes of this logbook are not available; they are left as they are.");
+  }
+  if (book.NotesAvailable) finishNoteCompaction();
   return OpenResult::Opened;
 }
 
@@ -157,7 +194,9 @@ void CHOOSELOGBOOK() {
   if (!picked || FILENAMEONLY(chosen) == "*.LOG" || TRIM(FILENAMEONLY(chosen)).empty()) {
     // The current logbook stays as it was, open again as file 1 when it exists.
     const std::string current = book.LogFolder + book.LogName + ".LOG";
-    if (!refusing && !book.LogName.empty() && fs::isFile(current)) OPENRANDOM(LOGBOOK_FILE, current, QsoRecord::SIZE, false);
+    std::string error;
+    if (!refusing && !book.LogName.empty() && fs::isFile(current) && !openLogbookFile(current, false, error))
+      prompt::error("Could not open the logbook " + current + "\\n" + error);
     if (!picked && book.QsoCount <= 0) shell::loop.cancelFlag = -1;
     return;
   }
@@ -187,17 +226,29 @@ void SETLOGBOOK(std::int32_t nameGiven) {
     if (book.LogFolder.empty()) book.LogFolder = programFolder() + "Logs/";
     book.LogName = book.LogFolder + book.LogName;
   }
+  if (!validLogbookName(book.LogName)) {
+    const std::string refused = book.LogName;
+    book.LogName.clear();
+    refuseLogbook("Sorry, that is not a valid logbook name\\n" + refused);
+    return;
+  }
   CHANGEDIR(book.LogFolder);
   EXTREMOVE(book.LogName);
   book.LogName = FILENAMEONLY(book.LogName);
 
   if (openLogbookFiles() != OpenResult::Opened) return;
 
-  logbook::ADDRECENTLOG();
   book.LogSortField = 0;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
-  LOADLOGBOOK();
+  if (!LOADLOGBOOK()) {
+    // Told by the load; the file stays as it was and another logbook is chosen.
+    CLOSEFILE(LOGBOOK_FILE);
+    CLOSEFILE(NOTES_FILE);
+    refuseLogbook("");
+    return;
+  }
+  logbook::ADDRECENTLOG();
   if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
 }
 

@@ -1,6 +1,9 @@
 // Between the logbook-file routines: how an opening ended.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zol::logbook {
 
 enum class OpenResult {
@@ -9,5 +12,17 @@ enum class OpenResult {
   Failed     // the file was refused and the operator chose none
 };
 OpenResult openLogbookFiles();
+
+// Opens the logbook as file 1 and takes its lock, so that no second program writes to it
+// at the same time. False with the reason in `error` (the file is then closed).
+bool openLogbookFile(const std::string& path, bool create, std::string& error);
+
+// A logbook name (with or without a folder) that leads nowhere it should not: no "." or
+// ".." part, no control character.
+bool validLogbookName(const std::string& name);
+
+// Whether a record image holds a QSO: a date of eight digits where the date stands, or
+// the record end where it ends.
+bool readsAsQso(std::string_view image);
 
 }  // namespace zol::logbook

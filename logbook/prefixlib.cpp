@@ -196,6 +196,31 @@ void LOADPREFIXLIB() {
   }
   library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
   library.sortKeys.clear();
+  if (fs::isFile(prefixLibPath())) {
+    const std::string problem = prefixLibProblem(lib);
+    if (!problem.empty())
+      prompt::error("The prefix library " + prefixLibPath() + " is damaged: " + problem +
+                    ".\\nCalls may be identified wrongly or not at all. Put the shipped PREFIX.LIB back, or "
+                    "rebuild it with the prefix library editor.");
+  }
+}
+
+std::string prefixLibProblem(std::string_view lib) {
+  if (lib.empty()) return "it is empty";
+  if (lib.size() % PrefixLibRecord::SIZE != 0) return "it ends in a partial record (it was cut short)";
+  const std::size_t n = lib.size() / PrefixLibRecord::SIZE;
+  std::string_view previous;
+  for (std::size_t r = 0; r < n; ++r) {
+    const std::string_view image = lib.substr(r * PrefixLibRecord::SIZE, PrefixLibRecord::SIZE);
+    if (image.substr(PrefixLibRecord::SIZE - 2) != "\r\n")
+      return "record " + std::to_string(r + 1) + " is not a library record";
+    const std::string_view key = PrefixLibRecord::fieldOf(image, prefixlib::callPrefix);
+    if (key.find_first_not_of(' ') == std::string_view::npos) continue;
+    if (!previous.empty() && compareLibKeys(previous, key) > 0)
+      return "its keys are out of order at record " + std::to_string(r + 1);
+    previous = key;
+  }
+  return {};
 }
 
 // ---- re-index ----

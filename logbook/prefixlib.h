@@ -21,6 +21,10 @@ void setEntityListPaths();
 // then has them rebuilt by the re-index).
 void LOADPREFIXLIB();
 
+// What is wrong with a PREFIX.LIB image ("it is empty", "its keys are out of order at
+// record 12", ...); empty when it reads as a library. The load tells the operator.
+std::string prefixLibProblem(std::string_view lib);
+
 // Record n (1-based) of the loaded PREFIX.LIB; a blank record outside 1..records.
 const PrefixLibRecord& prefixRecord(std::int32_t n);
 

@@ -73,6 +73,9 @@ struct OpenLogbook {
   NoteRecord NoteBuffer;
   // The file number CALLNOTE.DAT is open under (per-callsign notepad), 0 when closed.
   int CallNoteFile = 0;
+  // The notes file is open and was read whole: notes may be written and compacted. Off
+  // when it could not be opened, could not be read or ends in a partial note.
+  bool NotesAvailable = false;
 
   // The operator callsign shown on the logging screen.
   std::string CurrentOperator;

@@ -289,7 +289,7 @@ bool contestField(int field) {
         EDITFIELD(8, 17, text);
         logscreen::screen.SerialText = LEFT(TRIM(text), 4);
         qso.set(qso::serialSent, logscreen::screen.SerialText);
-        contest::multipliers.NextSerial = static_cast<std::int32_t>(VALINT(logscreen::screen.SerialText));
+        contest::multipliers.NextSerial = VALINT32(logscreen::screen.SerialText);
       } else {
         skip();
       }

@@ -58,20 +58,25 @@ std::string nameBeforePoint(const std::string& fileName) {
   return point != std::string::npos && point >= 1 ? fileName.substr(0, point) : fileName;
 }
 
-// Moves every file of `folder` named `name` + "." + anything to the trash. The name is
-// taken literally: characters such as "*" or "?" in it match only themselves. A file
-// that cannot be moved is reported; false then.
-bool trashNamed(const std::string& folder, const std::string& name) {
-  const std::string prefix = UCASE(name) + ".";
-  bool ok = true;
-  for (const std::string& file : fs::listFolder(folder + "*")) {
-    std::string why;
-    if (UCASE(file).rfind(prefix, 0) == 0 && !fs::moveToTrash(folder + file, &why)) {
-      shell::SHOWERROR("Could not move " + folder + file + " to the trash.\\n" + why);
-      ok = false;
+// Moves exactly the files of the logbook `name` to the trash: all of them, or, when one
+// cannot be moved, none (the ones moved already come back). False, told, then.
+bool trashLogbook(const std::string& folder, const std::string& name) {
+  std::vector<std::pair<std::string, std::string>> moved;  // original, place in the trash
+  for (const std::string& path : logbook::logbookFiles(folder, name)) {
+    if (!fs::isFile(path)) continue;
+    std::string why, trashedAs;
+    if (fs::moveToTrash(path, &why, &trashedAs)) {
+      moved.emplace_back(path, trashedAs);
+      continue;
     }
+    std::string stuck;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+      if (!fs::restoreFromTrash(it->second, it->first)) stuck += "\\n" + it->first;
+    shell::SHOWERROR("Could not move " + path + " to the trash.\\n" + why +
+                     (stuck.empty() ? "\\nNothing was deleted." : "\\nThese files stay in the trash:" + stuck));
+    return false;
   }
-  return ok;
+  return true;
 }
 
 void mergeLogbook() {
@@ -106,11 +111,13 @@ void deleteLogbook() {
   prompt::answer("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) return;
   closeLogbookFiles();
-  const bool logbookGone = trashNamed(logbook::book.LogFolder, name);
-  const bool awardsGone = trashNamed(programFolder() + "Awards/", name);
+  if (!trashLogbook(logbook::book.LogFolder, name)) {
+    logbook::OPENLOGBOOK();  // nothing was deleted: the logbook stays in use
+    return;
+  }
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  if (logbookGone && awardsGone) shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), mb::TOPMOST, "");
+  shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), mb::TOPMOST, "");
   logbook::book.QsoCount = 0;
   logbook::CHOOSELOGBOOK();
 }
@@ -219,8 +226,22 @@ bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
     default: break;
   }
   if (id >= 210 && id <= 217) {
-    const std::string& entry = logbook::book.RecentLogs[static_cast<std::size_t>(id - 209)];
-    if (!TRIM(entry).empty()) reopen(entry);
+    const std::string entry = logbook::book.RecentLogs[static_cast<std::size_t>(id - 209)];
+    if (TRIM(entry).empty()) return true;
+    // A logbook that is gone is not made anew without a word.
+    if (!fs::isFile(entry + ".LOG")) {
+      const Answer answer = prompt::ask("The logbook " + entry + " no longer exists.\\n\\nCreate it as a new, empty logbook?\\n"
+                                        "(No chooses another logbook.)",
+                                        mb::YESNOCANCEL, mb::ICONQUESTION);
+      if (answer == Answer::Cancel) return true;
+      if (answer == Answer::No) {
+        std::string gone = entry;
+        logbook::REMOVERECENTLOG(gone);
+        logbook::CHOOSELOGBOOK();
+        return true;
+      }
+    }
+    reopen(entry);
     return true;
   }
   return false;

@@ -81,7 +81,7 @@ void cwKeyerItems(int station) {
   const int base = menu * 100;
   const auto s = static_cast<std::size_t>(station);
   const std::string& model = device(station == 1 ? station::CW1 : station::CW2).type;
-  const int port = static_cast<int>(VAL(station::devices.KeyerPortAddress[s]));
+  const int port = VALINT32(station::devices.KeyerPortAddress[s]);
   static constexpr std::array<std::pair<int, int>, 8> ports = {
       {{890, 2}, {634, 3}, {958, 4}, {702, 5}, {1020, 7}, {764, 8}, {1004, 9}, {748, 10}}};
   int chosen = 0;
@@ -105,7 +105,7 @@ void cwKeyerItems(int station) {
 void voiceKeyerItems(int station) {
   const int menu = station == 1 ? 43 : 44;
   const int base = menu * 100;
-  const int port = static_cast<int>(VAL(station::devices.VoicePortAddress[static_cast<std::size_t>(station)]));
+  const int port = VALINT32(station::devices.VoicePortAddress[static_cast<std::size_t>(station)]);
   int chosen = base + 6;
   for (std::size_t i = 0; i < LPT_BASES.size(); ++i)
     if (port == LPT_BASES[i]) chosen = base + 2 + static_cast<int>(i);

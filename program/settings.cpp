@@ -72,10 +72,10 @@ class Reader {
     return VALINT(get(section, key, def));
   }
   std::int16_t int16(const std::string& section, const std::string& key, const std::string& def) const {
-    return static_cast<std::int16_t>(number(section, key, def));
+    return clampToInt16(static_cast<double>(number(section, key, def)));
   }
   std::int32_t int32(const std::string& section, const std::string& key, const std::string& def) const {
-    return static_cast<std::int32_t>(number(section, key, def));
+    return clampToInt32(static_cast<double>(number(section, key, def)));
   }
 
  private:
@@ -225,7 +225,7 @@ void readLabelsAndSwitches(const Reader& ini) {
   shell::settings.StoreRecentLogs = ini.switchWithDefault("General", "StoreRecentLogs", "ON", true);
   {
     std::string t = TRIM(ini.get("General", "CodePage"));
-    if (t.size() >= 2) SETTEXTCODEPAGE(static_cast<int>(VALINT(t)));
+    if (t.size() >= 2) SETTEXTCODEPAGE(VALINT32(t));
     std::string s = TRIM(ini.get("General", "StrictDateCheck"));
     shell::settings.StrictDateCheck = FLAG(s.size() >= 2 && UCASE(s) == "ON");
   }

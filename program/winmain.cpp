@@ -244,6 +244,8 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   }
   if (!seedFailure.empty())
     shell::SHOWERROR("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
+  // Copies that a killed program left half written are of no use to anyone.
+  for (const char* sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) fs::removeStaleTemporaries(folder + sub);
   if (!fs::makeDirectories(folder + "Logs/"))
     shell::SHOWERROR("The logbook folder " + folder + "Logs/ cannot be created.");
   CHANGEDIR(folder);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using namespace zol;
 
 TEST(Basic, ValReadsAsFarAsTheNumberGoes) {
@@ -12,6 +15,24 @@ TEST(Basic, ValReadsAsFarAsTheNumberGoes) {
       {"1e", 1}, {"12 34", 12}, {"&O17", 15}, {"3D2", 300}, {"-", 0}, {"0021", 21}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(VAL(c.text), c.value) << c.text;
   EXPECT_EQ(VALINT(" 99.9"), 99);
+}
+
+TEST(Basic, IntegersFromTextStayInTheirRange) {
+  struct Case { const char* text; std::int32_t i32; std::int16_t i16; };
+  const Case cases[] = {
+      {"9E9999", INT32_MAX, INT16_MAX},    {"-9E9999", INT32_MIN, INT16_MIN},
+      {"99999999999", INT32_MAX, INT16_MAX}, {"2147483647", INT32_MAX, INT16_MAX},
+      {"-2147483649", INT32_MIN, INT16_MIN}, {"32768", 32768, INT16_MAX},
+      {"-12.9", -12, -12},                   {"&HFFFF", 65535, INT16_MAX},
+      {"abc", 0, 0},                         {"", 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(VALINT32(c.text), c.i32) << c.text;
+    EXPECT_EQ(VALINT16(c.text), c.i16) << c.text;
+  }
+  EXPECT_EQ(clampToInt64(1e300), INT64_MAX);
+  EXPECT_EQ(clampToInt64(-1e300), INT64_MIN);
+  EXPECT_EQ(clampToInt32(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(VALINT("9E9999"), INT64_MAX);
 }
 
 TEST(Basic, StrHasTheLeadingBlankForZeroAndPositive) {

@@ -1,6 +1,8 @@
 #include "common/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -96,6 +98,30 @@ TEST_F(CommonFilesTest, FirstStartSeedsWithoutOverwriting) {
 
   ::setenv("WINZOL_HOME", (root + "home/DXCC.LIB/x").c_str(), 1);
   EXPECT_FALSE(initProgramFolder(root + "seed"));
+}
+
+// A disk too full for the shipped files: the first copy that failed is told, with why.
+TEST_F(CommonFilesTest, AFailedSeedCopyIsReported) {
+  make("seed/DXCC.LIB", "small");
+  make("seed/PREFIX.LIB", std::string(20000, 'p'));
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string failure;
+  const bool made = initProgramFolder(root + "seed", &failure);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(made);  // the folder itself is there
+  EXPECT_EQ(failure.rfind(home + "PREFIX.LIB: ", 0), 0u) << failure;
+  EXPECT_GT(failure.size(), (home + "PREFIX.LIB: ").size());
+  EXPECT_FALSE(stdfs::exists(home + "PREFIX.LIB"));  // no half copy
+  EXPECT_EQ(contents("home/DXCC.LIB"), "small");
+
+  ASSERT_TRUE(initProgramFolder(root + "seed", &failure));  // room again: nothing to tell
+  EXPECT_EQ(failure, "");
 }
 
 TEST_F(CommonFilesTest, ExistsDateTimeAndCurrentFolder) {

@@ -52,8 +52,10 @@ TEST_F(Notepad, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   EXPECT_EQ(disk[3].get(qso::noteNumber), "0");  // control characters only
   EXPECT_EQ(disk[4].get(qso::noteNumber), "0");  // blank
   EXPECT_EQ(disk[5].get(qso::noteNumber), "-1");  // no note: left alone
-  EXPECT_EQ(disk[6].get(qso::noteNumber), "0");  // points past the notes file
-  EXPECT_EQ(book.NoteCount, 2);
+  EXPECT_EQ(disk[6].get(qso::noteNumber), "9");  // points past the notes file: kept, and said
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("1 QSO(s) of N point to notes beyond the end"), std::string::npos);
+  EXPECT_EQ(book.NoteCount, 9);  // the next note does not take the kept number
   EXPECT_FALSE(exists(logs + "N.N_J"));
 
   // A second load finds the notes compact and writes nothing.
@@ -165,6 +167,7 @@ TEST_F(Notepad, CompactionCutShortIsFinishedAtNextOpen) {
   for (int crashAfter : {1, 2, 3}) {
     writeLog("N", {withNote(makeQso("A1"), "3"), withNote(makeQso("A2"), "1"), withNote(makeQso("A3"), "2")});
     writeFile(logs + "N.NOT", noteText("note of A2") + noteText("") + noteText("note of A1"));
+    CLOSEALLFILES();  // the logbook lock of the round before would refuse the child
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -1,5 +1,7 @@
 #include "platform/console/keys.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 #include <string>
@@ -416,7 +418,8 @@ std::size_t Decoder::decodeSs3(std::size_t start, bool alt, bool final) {
   std::size_t i = start;
   int modParam = 0;
   while (i < buffer_.size() && buffer_[i] >= '0' && buffer_[i] <= '9') {
-    modParam = modParam * 10 + (buffer_[i] - '0');
+    // A parameter of more digits than any modifier has stays at its largest value.
+    modParam = std::min(modParam * 10 + (buffer_[i] - '0'), 0xFFFF);
     ++i;
   }
   if (i >= buffer_.size()) {

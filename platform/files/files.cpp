@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -403,6 +404,33 @@ std::vector<std::string> listFolder(std::string_view pattern, bool folders) {
   return names;
 }
 
+int removeStaleTemporaries(std::string_view folderName, std::int64_t olderThanSeconds) {
+  std::string folder = resolve(folderName);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string_view n = e->d_name;
+    // "." + the file's name + "." + six characters of mkstemp.
+    if (n.size() < 9 || n.front() != '.' || n[n.size() - 7] != '.') continue;
+    const std::string_view suffix = n.substr(n.size() - 6);
+    if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
+    struct stat st;
+    const std::string path = folder + std::string(n);
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - static_cast<std::int64_t>(st.st_mtime) < olderThanSeconds) continue;
+    stale.push_back(path);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& path : stale)
+    if (::unlink(path.c_str()) == 0) ++removed;
+  return removed;
+}
+
 // ---- Whole files --------------------------------------------------------------------
 
 bool makeDirectories(std::string_view path, std::string* error) {
@@ -576,7 +604,7 @@ std::string canonicalPath(std::string_view path) {
 
 // ---- Trash --------------------------------------------------------------------------
 
-bool moveToTrash(std::string_view path, std::string* error) {
+bool moveToTrash(std::string_view path, std::string* error, std::string* trashedAs) {
   std::string source = withoutTrailingSlash(resolve(path));
   struct stat st;
   if (source.empty() || ::lstat(source.c_str(), &st) != 0)
@@ -620,6 +648,7 @@ bool moveToTrash(std::string_view path, std::string* error) {
       return setError(error, errorText("Cannot write", infoPath, e));
     }
     std::string target = trash + "files/" + entry;
+    if (trashedAs) *trashedAs = target;
     if (detail::renameNoReplaceRaw(source, target)) return true;
     e = errno;
     if (e == EEXIST) {
@@ -630,14 +659,28 @@ bool moveToTrash(std::string_view path, std::string* error) {
       // Another file system: the trash gets a copy and the file goes.
       std::string copyError;
       if (copyFile(source, target, false, &copyError) && ::unlink(source.c_str()) == 0) return true;
+      if (trashedAs) trashedAs->clear();
       ::unlink(target.c_str());
       ::unlink(infoPath.c_str());
       return setError(error, copyError.empty() ? errorText("Cannot delete", source, errno) : copyError);
     }
     ::unlink(infoPath.c_str());
+    if (trashedAs) trashedAs->clear();
     return setError(error, errorText("Cannot move to the trash:", source, e));
   }
   return setError(error, errorText("Cannot move to the trash:", source, EEXIST));
+}
+
+bool restoreFromTrash(std::string_view trashedAs, std::string_view original, std::string* error) {
+  const std::string from(trashedAs);
+  if (!renameNoReplace(from, original, error)) return false;
+  // The entry's information file: the trash's "info" folder beside its "files" folder.
+  std::string folder, name;
+  splitFolder(from, folder, name);
+  const std::string files = withoutTrailingSlash(folder);
+  const std::string info = files.substr(0, files.size() - std::string("files").size()) + "info/" + name + ".trashinfo";
+  ::unlink(info.c_str());
+  return true;
 }
 
 }  // namespace zol::fs

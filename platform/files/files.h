@@ -43,6 +43,11 @@ std::optional<std::int64_t> modificationTime(std::string_view path);
 // ("Logs/*.LOG"), sorted byte-wise. Hidden names (leading ".") are never listed.
 // Files only, unless `folders` is set: then folders only.
 std::vector<std::string> listFolder(std::string_view pattern, bool folders = false);
+// Removes from `folder` the temporary copies that whole-file writes left behind when the
+// program was killed in the middle (".NAME.xxxxxx"), when they are older than
+// `olderThanSeconds` (a write in progress elsewhere is never that old). Returns how many
+// went.
+int removeStaleTemporaries(std::string_view folder, std::int64_t olderThanSeconds = 60);
 
 bool readAll(std::string_view path, std::string& content, std::string* error = nullptr);
 // Replaces the file as a whole: a temporary file in the same folder is written, flushed
@@ -76,6 +81,9 @@ std::string canonicalPath(std::string_view path);
 
 // Moves a file to the desktop's trash ($XDG_DATA_HOME/Trash, with its .trashinfo),
 // from where the user can restore it.
-[[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr);
+[[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr, std::string* trashedAs = nullptr);
+// Puts a file that moveToTrash moved (to `trashedAs`) back where it was, and drops its
+// entry in the trash.
+[[nodiscard]] bool restoreFromTrash(std::string_view trashedAs, std::string_view original, std::string* error = nullptr);
 
 }  // namespace zol::fs

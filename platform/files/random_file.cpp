@@ -1,6 +1,7 @@
 #include "platform/files/random_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,16 @@ bool RandomFile::open(std::string_view path, std::size_t recordLength, bool crea
     return fail("Cannot open", EISDIR);
   }
   return true;
+}
+
+bool RandomFile::lockForUse() {
+  if (fd_ < 0) return fail("Cannot lock", EBADF);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) {
+    error_ = path_ + " is in use by another program";
+    return false;
+  }
+  return fail("Cannot lock", errno);
 }
 
 void RandomFile::close() {

@@ -22,6 +22,10 @@ class RandomFile {
   bool open(std::string_view path, std::size_t recordLength, bool create);
   void close();
   bool isOpen() const { return fd_ >= 0; }
+  // Takes the advisory lock by which programs tell one another that the file is in use;
+  // false (with lastError) while another open of the file holds it. Closing the file
+  // gives it back.
+  [[nodiscard]] bool lockForUse();
   bool isReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/basic.h"
@@ -94,6 +95,47 @@ TEST_F(FileMenu, DeleteTakesTheNameLiterally) {
   EXPECT_EQ(logbook::book.QsoCount, 0);
 }
 
+TEST_F(FileMenu, DeleteMovesExactlyTheLogbooksOwnFiles) {
+  writeLogbook("LOGBOOK", {"W1AW"});
+  writeLogbook("LOGBOOK.2023", {"K1ABC"});
+  writeLogbook("logbook", {"DL1A"});  // another logbook: names differ in case
+  for (const char* name : {"Logs/LOGBOOK.NOT", "Logs/LOGBOOK.2023.NOT", "Awards/LOGBOOK.DXC", "Awards/LOGBOOK.2023.DXC",
+                           "Awards/logbook.DXC"})
+    std::ofstream(home() + name) << "x";
+  open("LOGBOOK");
+  script_->keys("y");
+  script_->key("Enter");  // "Log files DELETED for LOGBOOK"
+  script_->key("Esc");    // the logbook dialog that follows
+  choose(207);
+  for (const char* gone : {"LOGBOOK.LOG", "LOGBOOK.NOT", "LOGBOOK.DXC"}) EXPECT_TRUE(inTrash(gone)) << gone;
+  for (const char* kept : {"Logs/LOGBOOK.2023.LOG", "Logs/LOGBOOK.2023.NOT", "Logs/logbook.LOG", "Awards/LOGBOOK.2023.DXC",
+                           "Awards/logbook.DXC"})
+    EXPECT_TRUE(fsys::exists(home() + kept)) << kept;
+}
+
+// The trash takes the logbook but not its notes (a name one character too long for the
+// second entry the trash must make): the logbook comes back, and nothing is "DELETED".
+TEST_F(FileMenu, AFailedDeleteChangesNothing) {
+  const std::string name(241, 'L');  // NAME.LOG.trashinfo is just as long as a file name may be
+  writeLogbook(name, {"W1AW"});
+  std::ofstream(home() + "Logs/" + name + ".NOT") << "notes";
+  fsys::create_directories(home() + "xdg/Trash/info");
+  std::ofstream(home() + "xdg/Trash/info/" + name + ".NOT.trashinfo") << "";  // an earlier deletion
+  open(name);
+  std::string told;
+  script_->keys("y");
+  script_->then([&] { told = shown(); });
+  script_->key("Enter");
+  choose(207);
+  EXPECT_NE(told.find("Nothing was deleted."), std::string::npos) << told;
+  EXPECT_EQ(told.find("DELETED"), std::string::npos);
+  EXPECT_TRUE(fsys::exists(home() + "Logs/" + name + ".LOG"));
+  EXPECT_TRUE(fsys::exists(home() + "Logs/" + name + ".NOT"));
+  EXPECT_FALSE(inTrash(name + ".LOG"));
+  EXPECT_EQ(logbook::book.LogName, name);  // still the logbook in use
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
 TEST_F(FileMenu, DeleteWithoutALogbookNameIsRefused) {
   writeLogbook("MAIN", {"W1AW"});
   logbook::book.LogFolder = home() + "Logs/";
@@ -157,6 +199,36 @@ TEST_F(FileMenu, RecentEntryOpensThatLogbook) {
   choose(211);
   EXPECT_EQ(logbook::book.LogName, "TWO");
   EXPECT_EQ(logbook::book.QsoCount, 2);
+}
+
+TEST_F(FileMenu, ARecentLogbookThatIsGoneIsNotMadeAnewWithoutAWord) {
+  writeLogbook("ONE", {"W1AW"});
+  writeLogbook("TWO", {"K1ABC", "DL1A"});
+  open("TWO");
+  open("ONE");
+  fsys::remove(home() + "Logs/TWO.LOG");
+  // Cancel: nothing changes.
+  std::string asked;
+  script_->then([&] { asked = shown(); });
+  script_->key("Esc");
+  choose(211);
+  EXPECT_NE(asked.find("no longer exists"), std::string::npos) << asked;
+  EXPECT_EQ(logbook::book.LogName, "ONE");
+  EXPECT_FALSE(fsys::exists(home() + "Logs/TWO.LOG"));
+  // No: another logbook is chosen, and the entry leaves the list.
+  script_->keys("n");
+  script_->key("Esc");  // the logbook dialog
+  choose(211);
+  EXPECT_FALSE(fsys::exists(home() + "Logs/TWO.LOG"));
+  EXPECT_NE(logbook::book.RecentLogs[2], home() + "Logs/TWO");
+  // Yes: made anew, empty.
+  open("TWO");
+  open("ONE");
+  fsys::remove(home() + "Logs/TWO.LOG");
+  script_->keys("y");
+  choose(211);
+  EXPECT_EQ(logbook::book.LogName, "TWO");
+  EXPECT_EQ(logbook::book.QsoCount, 0);
 }
 
 TEST_F(FileMenu, DosRestoreSaysTheRestoreProgramIsNotAvailable) {

@@ -51,6 +51,8 @@ class Program : public zol::testing::ProgramTest {
       QsoRecord qso;
       qso.set(qso::qsoDate, "20261201");
       qso.set(qso::timeOn, "120000");
+      qso.set(qso::lotwSent, "N");  // as the program writes them, so the load repairs nothing
+      qso.set(qso::lotwRcvd, "N");
       const bool deleted = !call.empty() && call[0] == '*';
       qso.set(qso::callsign, deleted ? call.substr(1) : call);
       qso.setDeleted(deleted);

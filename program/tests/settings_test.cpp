@@ -164,7 +164,7 @@ TEST_F(LoadSettings, FirstRunAnswerIsUpperCasedWithItsBlanks) {
   prompts.inputs = {" n0call "};
   LOADSETTINGS();
   EXPECT_EQ(shell::settings.MyCall, " N0CALL ");
-  EXPECT_NE(readIni().find("Mycall= N0CALL "), std::string::npos);
+  EXPECT_NE(readIni().find("Mycall=\" N0CALL \""), std::string::npos);
 }
 
 TEST_F(LoadSettings, OddValuesFollowTheirRules) {

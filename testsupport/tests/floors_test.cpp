@@ -22,7 +22,7 @@ namespace stdfs = std::filesystem;
 const std::vector<std::string> FLOORS = {
     "platform", "common",   "shell",     "keyerlink",  "logbook", "awards",  "contest",   "station",
     "cluster",  "lookup",   "logtools",  "backup",     "logscreen", "program", "converter", "uploader",
-    "digibridge", "gearcodes", "helplib", "testsupport", "apps",    "bench",   "data"};
+    "digibridge", "gearcodes", "helplib", "testsupport", "fuzz",   "apps",    "bench",   "data"};
 
 struct Include {
   std::string file;  // relative to the source root

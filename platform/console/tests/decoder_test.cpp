@@ -89,6 +89,8 @@ TEST(Decoder, ByteSequencesToKeys) {
       {"Ctrl-F10", "\x1b[21;5~", {key(KeyEvent{0, 68, VK_F1 + 9, MOD_CTRL})}},
       {"Alt-F12", "\x1b[24;3~", {named("Alt+F12")}},
       {"Shift-F1 (SS3 with modifier)", "\x1bO2P", {named("Shift+F1")}},
+      {"SS3 parameter too long for any modifier", "\x1bO99999999999A" "q",
+       {key(KeyEvent{0, SC_UP, VK_UP, MOD_ALT | MOD_CTRL}), named("q")}},
       {"keypad 0", "\x1bOp", {key(KeyEvent{'0', 82, VK_NUMPAD0, MOD_KEYPAD})}},
       {"keypad 9", "\x1bOy", {key(KeyEvent{'9', 73, VK_NUMPAD0 + 9, MOD_KEYPAD})}},
       {"keypad star", "\x1bOj", {key(KeyEvent{'*', SC_KP_MULTIPLY, VK_MULTIPLY, MOD_KEYPAD})}},

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,43 @@ TEST_F(FilesTest, MoveToTrashKeepsWhereTheFileCameFrom) {
   EXPECT_FALSE(fs::moveToTrash(root + "Awards/My Log.DXC", &error));
   EXPECT_FALSE(error.empty());
   ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(FilesTest, ATrashedFileComesBackWhereItWas) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  make("Logs/K1ABC.LOG", "qsos");
+  std::string trashedAs;
+  ASSERT_TRUE(fs::moveToTrash(root + "Logs/K1ABC.LOG", nullptr, &trashedAs));
+  EXPECT_EQ(trashedAs, root + "data/Trash/files/K1ABC.LOG");
+  ASSERT_TRUE(fs::restoreFromTrash(trashedAs, root + "Logs/K1ABC.LOG"));
+  EXPECT_EQ(slurp("Logs/K1ABC.LOG"), "qsos");
+  EXPECT_FALSE(stdfs::exists(trashedAs));
+  EXPECT_FALSE(stdfs::exists(root + "data/Trash/info/K1ABC.LOG.trashinfo"));
+  // A file that took the place in the meantime is not overwritten.
+  ASSERT_TRUE(fs::moveToTrash(root + "Logs/K1ABC.LOG", nullptr, &trashedAs));
+  make("Logs/K1ABC.LOG", "new");
+  EXPECT_FALSE(fs::restoreFromTrash(trashedAs, root + "Logs/K1ABC.LOG"));
+  EXPECT_EQ(slurp("Logs/K1ABC.LOG"), "new");
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(FilesTest, StaleTemporaryCopiesAreRemoved) {
+  make("WinZol.ini.tmp", "keep");          // not a temporary copy of ours
+  make(".WinZol.ini.a1B2c3", "stale");
+  make(".K1ABC.LOG.Zz9yY8", "stale");
+  make(".K1ABC.LOG.Zz9yY9", "fresh");      // a write going on right now
+  make(".hidden", "keep");
+  make(".odd.name.ab-cd!", "keep");
+  stdfs::create_directories(root + ".folder.abcdef");
+  const auto old = stdfs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* n : {"WinZol.ini.tmp", ".WinZol.ini.a1B2c3", ".K1ABC.LOG.Zz9yY8", ".hidden", ".odd.name.ab-cd!"})
+    stdfs::last_write_time(root + n, old);
+  EXPECT_EQ(fs::removeStaleTemporaries(root, 60), 2);
+  EXPECT_FALSE(stdfs::exists(root + ".WinZol.ini.a1B2c3"));
+  EXPECT_FALSE(stdfs::exists(root + ".K1ABC.LOG.Zz9yY8"));
+  for (const char* n : {"WinZol.ini.tmp", ".K1ABC.LOG.Zz9yY9", ".hidden", ".odd.name.ab-cd!", ".folder.abcdef"})
+    EXPECT_TRUE(stdfs::exists(root + n)) << n;
+  EXPECT_EQ(fs::removeStaleTemporaries(root + "no such folder", 60), 0);
 }
 
 TEST_F(FilesTest, ProcessFacts) {

@@ -134,6 +134,19 @@ TEST_F(RandomFileTest, MovedFileStaysOpen) {
   EXPECT_EQ(rec, "abc");
 }
 
+TEST_F(RandomFileTest, OneOpenAtATimeHoldsTheLock) {
+  RandomFile a, b;
+  ASSERT_TRUE(a.open(root + "L.LOG", 3, true));
+  ASSERT_TRUE(b.open(root + "L.LOG", 3, false));  // opening alone is not refused
+  ASSERT_TRUE(a.lockForUse());
+  EXPECT_FALSE(b.lockForUse());
+  EXPECT_NE(b.lastError().find("in use by another program"), std::string::npos);
+  a.close();
+  EXPECT_TRUE(b.lockForUse());
+  RandomFile closed;
+  EXPECT_FALSE(closed.lockForUse());
+}
+
 TEST_F(RandomFileTest, ReadOnlyFileRefusesWrites) {
   std::ofstream(root + "M.LOG", std::ios::binary) << "abc";
   std::string rec;

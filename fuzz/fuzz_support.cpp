@@ -1,0 +1,79 @@
+#include "fuzz/fuzz_support.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/files.h"
+#include "common/prompt.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "program/state.h"
+#include "shell/state.h"
+
+namespace zol::fuzzing {
+
+namespace stdfs = std::filesystem;
+
+const std::string& freshProgram(bool seeded) {
+  static std::string home;
+  static bool seededDone = false;
+  if (home.empty()) {
+    std::string pattern = (stdfs::temp_directory_path() / "zol-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) fail("no temporary folder");
+    home = pattern + "/";
+    std::atexit([] {
+      std::error_code ignored;
+      stdfs::remove_all(home, ignored);
+    });
+    ::setenv("WINZOL_HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "xdg").c_str(), 1);
+    console::install(std::make_unique<console::HeadlessBackend>());
+  }
+  if (seeded && !seededDone) {
+    const char* source = std::getenv("ZOL_SOURCE_DIR");
+    if (!initProgramFolder(std::string(source ? source : ZOL_SOURCE_DIR) + "/data")) fail("cannot seed " + home);
+    seededDone = true;
+  }
+  program::resetProgramState();
+  setPrompts(nullptr);  // every box answered as if cancelled
+  shell::settings.SettingsPath = home + "WIN-ZOL.INI";
+  stdfs::create_directories(home + "Logs");
+  stdfs::create_directories(home + "Awards");
+  return home;
+}
+
+std::vector<std::string_view> splitInput(std::string_view input, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = input.find(separator);
+    if (at == std::string_view::npos) {
+      parts.push_back(input);
+      return parts;
+    }
+    parts.push_back(input.substr(0, at));
+    input.remove_prefix(at + separator.size());
+  }
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace zol::fuzzing

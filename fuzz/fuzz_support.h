@@ -1,0 +1,28 @@
+// What the fuzz targets share: a program folder of their own for the whole run, and the
+// program's state set back before each input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol::fuzzing {
+
+// The run's program folder (made once, seeded with the shipped reference libraries when
+// `seeded`), with the program's state reset and a silent prompt service; call it at the
+// start of every input.
+const std::string& freshProgram(bool seeded = false);
+
+// Splits an input into parts at each occurrence of `separator`.
+std::vector<std::string_view> splitInput(std::string_view input, std::string_view separator);
+
+// Writes a file of the program folder.
+void writeFile(const std::string& path, std::string_view bytes);
+std::string readFile(const std::string& path);
+
+// Ends the run with a message when an invariant does not hold (the fuzzer keeps the input).
+[[noreturn]] void fail(const std::string& what);
+
+}  // namespace zol::fuzzing

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of fuzz/ for the given number of minutes (10 when none is given),
+# side by side, with clang's libFuzzer under AddressSanitizer and UBSan. Each target
+# starts from its seed corpus and the inputs that once failed; what it finds is written to
+# build/fuzz/findings/. Installs clang and its fuzzer runtime when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes="${1:-10}"
+targets=(keys settings logbook notes prefixlib)
+
+missing=()
+command -v clang++ >/dev/null || missing+=(clang)
+dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then apt-get install -y "${missing[@]}"; else sudo apt-get install -y "${missing[@]}"; fi
+fi
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZOL_FUZZ=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF >/dev/null
+cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
+
+mkdir -p build/fuzz/findings
+scratch="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "build/fuzz/corpus/$t"
+  cp -n fuzz/corpus/"$t"/* "build/fuzz/corpus/$t/" 2>/dev/null || true
+  # Absolute paths: the program changes its working folder. The program folders of the
+  # targets go to memory when it can, where the many small crash-safe writes cost little.
+  TMPDIR="$scratch" ZOL_SOURCE_DIR="$PWD" "build/fuzz/fuzz/fuzz_$t" -max_total_time=$((minutes * 60)) -timeout=10 \
+    -rss_limit_mb=4096 -artifact_prefix="$PWD/build/fuzz/findings/$t-" "$PWD/build/fuzz/corpus/$t" "$PWD/fuzz/regressions/$t" \
+    > "build/fuzz/$t.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for t in "${targets[@]}"; do
+  printf '%-10s %s\n' "$t" "$(grep -Eo '#[0-9]+ *DONE.*|stat::number_of_executed_units: [0-9]+' "build/fuzz/$t.log" | tail -1)"
+done
+ls build/fuzz/findings/ 2>/dev/null | sed 's/^/finding: /'
+exit $status

@@ -50,10 +50,21 @@ class WinZol : public ::testing::Test, public zol::testing::TmuxSession {
 
   // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
   // the terminal modes and shows PROGRAM-ENDED.
-  void start(const std::string& args) {
-    TmuxSession::start("WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
-                       " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
-                       "; echo PROGRAM-ENDED; stty -a > " + (home / "stty").string() + "; sleep 60");
+  void start(const std::string& args) { startIn(*this, home, args); }
+  static void startIn(TmuxSession& session, const stdfs::path& folder, const std::string& args) {
+    session.start("WINZOL_HOME=" + folder.string() + " XDG_DATA_HOME=" + (folder / "xdg").string() +
+                  " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
+                  "; echo PROGRAM-ENDED; stty -a > " + (folder / "stty").string() + "; sleep 60");
+  }
+  // Logs a QSO with `call` on 20 m CW from the logging screen of `session`.
+  static void logQso(TmuxSession& session, const std::string& call) {
+    session.type(call);
+    session.keys("Tab");
+    session.click(12, 15);
+    session.type("14.025");
+    session.click(13, 10);
+    session.type("cw");
+    session.keys("F1");
   }
   std::string ini() { return readFile(home / "WIN-ZOL.INI"); }
 };
@@ -173,4 +184,48 @@ TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
   ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
   EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
   EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+}
+
+// Two programs, each with its own program folder, on one logbook: the second is told that
+// the logbook is in use and chooses another; once the first has ended it opens the
+// logbook, and every QSO of both is in it.
+TEST_F(WinZol, TwoProgramsOnOneLogbookLoseNoQso) {
+  const stdfs::path otherHome = home / "second";
+  stdfs::create_directories(otherHome);
+  for (const stdfs::path& folder : {home, otherHome})
+    std::ofstream(folder / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  const std::string shared = (home / "Logs" / "SHARED").string();
+
+  start("SHARED");
+  ASSERT_TRUE(waitForText(" LOGBOOK: SHARED ")) << screen();
+  logQso(*this, "w1aw");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+
+  zol::testing::TmuxSession second("zol-win-zol-e2e-second");
+  startIn(second, otherHome, shared);
+  ASSERT_TRUE(second.waitForText("in use by another Win-ZOL*")) << second.screen();
+  second.keys("Enter");
+  ASSERT_TRUE(second.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << second.screen();
+
+  logQso(*this, "k1abc");
+  ASSERT_TRUE(waitForText(" QSOs: 2 ")) << screen();
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  keys("x");
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+
+  second.type(shared);
+  second.keys("Enter");
+  ASSERT_TRUE(second.waitForText(" LOGBOOK: SHARED ")) << second.screen();
+  ASSERT_TRUE(second.waitForText(" QSOs: 2 ")) << second.screen();
+  logQso(second, "dl1abc");
+  ASSERT_TRUE(second.waitForText(" QSOs: 3 ")) << second.screen();
+  second.keys("M-f");
+  ASSERT_TRUE(second.waitForText("Open logbook")) << second.screen();
+  second.keys("x");
+  ASSERT_TRUE(second.waitForText("PROGRAM-ENDED")) << second.screen();
+
+  const std::string log = readFile(shared + ".LOG");
+  ASSERT_EQ(log.size(), 3u * 292u);
+  for (const char* call : {"W1AW", "K1ABC", "DL1ABC"}) EXPECT_NE(log.find(call), std::string::npos) << call;
 }

@@ -127,11 +127,7 @@ void DXCCREBUILD() {
   if (!f.replace(records)) return;
 }
 
-std::vector<AwardRecord> dxccRecords() {
-  std::vector<AwardRecord> out;
-  for (const std::string& r : dxccFile().readAll()) out.push_back(AwardRecord::read(r));
-  return out;
-}
+std::vector<AwardRecord> dxccRecords() { return loadGrid(dxccFile()); }
 
 void DXCCCOUNT(std::int32_t& worked, std::int32_t& qsled, std::int32_t& checked) {
   worked = qsled = checked = 0;
@@ -169,22 +165,10 @@ void DXCCUPDATEQSO() {
   if (qso.isDeleted() || qso.get(qso::dxccPrefix).empty()) return;
   const std::int32_t n = dxccRecordOf(std::string(qso.raw(qso::dxccPrefix)));
   if (n == 0) return;
-  const GridCell cell = gridCellOf(qso, true);
-  if (cell.band < 1 || cell.band > GRID_BANDS || cell.mode < 1 || cell.mode > GRID_MODES) return;
-  const AwardFile f = dxccFile();
-  std::string image;
-  if (!f.read(n, image)) return;
-  const AwardRecord record = AwardRecord::read(image);
-  // The record's own key must be the QSO's entity before anything is written into it.
-  if (record.key() != qso.get(qso::dxccPrefix)) return;
-  const AwardSlot held = record.slot(cell.mode, cell.band);
   const char status = dxccStatus(qso);
-  if (!dxccReplaces({status, qso.raw(qso::qsoDate)}, {held.letter(), held.check(), held.hasCall(), held.raw(slot::qsoDate)},
-                    Way::PerQso))
-    return;
-  const AwardSlot s = slotOfQso(qso, status, status == 'A' ? CHECK_CHAR : held.check());
-  if (!f.writeBytes(AwardRecord::slotPosition(n, cell.mode, cell.band), std::string_view(s.image().data(), AwardSlot::SIZE)))
-    return;
+  // The record's own key must be the QSO's entity before anything is written into it.
+  enterSlot(dxccFile(), n, gridCellOf(qso, true), qso, status, status == 'A',
+            [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::PerQso); }, qso.raw(qso::dxccPrefix));
 }
 
 void DXCCREMOVEQSO(const std::string& key, const std::string& callsign) {
@@ -220,17 +204,17 @@ void DXCCAUTOUPDATE() {
   dxcc.noQuestion = 0;
 
   const AwardFile f = dxccFile();
-  std::vector<AwardRecord> records = dxccRecords();
+  std::vector<AwardRecord> records = loadGrid(f);
   bool changed = false;
   ScanScreen screen;
   screen.title = "Auto DXCC Update";
   screen.left = 17, screen.right = 63, screen.top = 8, screen.bottom = 13, screen.row = 10, screen.col = 21;
   screen.countUpdates = false;
   screen.clearFirst = false;
+  const SlotRule rule = [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::Automatic); };
   const std::int32_t last = scanLogbook(screen, [&](std::int32_t n, const QsoRecord& stored) {
     if (stored.raw(qso::qslSent)[0] == '-' || stored.isDeleted()) return true;
     QsoRecord qso = stored;
-    const GridCell cell = gridCellOf(qso, true);
     dxcc.fileSlotRecord = n;
     std::int32_t e = qso.get(qso::dxccPrefix).empty() ? 0 : findEntity(qso.raw(qso::dxccPrefix));
     if (e == 0) {
@@ -240,25 +224,14 @@ void DXCCAUTOUPDATE() {
       e = key.empty() ? 0 : findEntity(key);
     }
     if (e == 0 || e > static_cast<std::int32_t>(records.size())) return true;
-    if (cell.band < 1 || cell.band > GRID_BANDS || cell.mode < 1 || cell.mode > GRID_MODES) return true;
     AwardRecord& record = records[static_cast<std::size_t>(e - 1)];
     if (record.rawKey() != entity(e).rawKey()) return true;
-    const AwardSlot held = record.slot(cell.mode, cell.band);
     const char status = dxccStatus(qso);
-    if (dxccReplaces({status, qso.raw(qso::qsoDate)}, {held.letter(), held.check(), held.hasCall(), held.raw(slot::qsoDate)},
-                     Way::Automatic)) {
-      record.setSlot(cell.mode, cell.band, slotOfQso(qso, status, status == 'A' ? CHECK_CHAR : held.check()));
-      changed = true;
-    }
+    changed = enterSlot(record, gridCellOf(qso, true), qso, status, status == 'A', rule) || changed;
     return true;
   });
   dxcc.fileSlotRecord = 0;
-  if (changed) {
-    std::vector<std::string> images;
-    images.reserve(records.size());
-    for (const AwardRecord& r : records) images.emplace_back(r.image().data(), AwardRecord::SIZE);
-    if (!f.replace(images)) return;
-  }
+  if (changed && !saveGrid(f, records)) return;
   std::int32_t worked = 0, qsled = 0, checked = 0;
   DXCCCOUNT(worked, qsled, checked);
   MHPRNTNT("Read to QSO Number" + STR(static_cast<std::int64_t>(last)), 10, 21, shell::colours.mainColor);

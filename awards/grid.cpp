@@ -150,4 +150,39 @@ AwardSlot slotOfQso(const QsoRecord& qso, char status, char check) {
   return s;
 }
 
+HeldQso heldOf(const AwardSlot& s) { return {s.letter(), s.check(), s.hasCall(), s.raw(slot::qsoDate)}; }
+
+bool enterSlot(AwardRecord& r, const GridCell& cell, const QsoRecord& q, char status, bool confirmed, const SlotRule& rule) {
+  if (cell.band < 1 || cell.band > GRID_BANDS || cell.mode < 1 || cell.mode > GRID_MODES) return false;
+  const AwardSlot held = r.slot(cell.mode, cell.band);
+  if (!rule({status, q.raw(qso::qsoDate)}, heldOf(held))) return false;
+  r.setSlot(cell.mode, cell.band, slotOfQso(q, status, confirmed ? CHECK_CHAR : held.check()));
+  return true;
+}
+
+void enterSlot(const AwardFile& f, std::int32_t n, const GridCell& cell, const QsoRecord& q, char status, bool confirmed,
+               const SlotRule& rule, std::string_view key) {
+  std::string image;
+  if (!f.read(n, image)) return;
+  AwardRecord r = AwardRecord::read(image);
+  if (!key.empty() && r.key() != TRIM(key)) return;
+  if (!enterSlot(r, cell, q, status, confirmed, rule)) return;
+  const AwardSlot s = r.slot(cell.mode, cell.band);
+  if (!f.writeBytes(AwardRecord::slotPosition(n, cell.mode, cell.band), std::string_view(s.image().data(), AwardSlot::SIZE)))
+    return;
+}
+
+std::vector<AwardRecord> loadGrid(const AwardFile& f) {
+  std::vector<AwardRecord> out;
+  for (const std::string& r : f.readAll()) out.push_back(AwardRecord::read(r));
+  return out;
+}
+
+bool saveGrid(const AwardFile& f, const std::vector<AwardRecord>& records) {
+  std::vector<std::string> images;
+  images.reserve(records.size());
+  for (const AwardRecord& r : records) images.emplace_back(r.image().data(), AwardRecord::SIZE);
+  return f.replace(images);
+}
+
 }  // namespace zol::awards

@@ -3,9 +3,13 @@
 // band and mode, and the letters a slot shows in the grids and summaries.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "awards/award_file.h"
+#include "awards/qsl.h"
 #include "awards/records.h"
 #include "common/qso_record.h"
 
@@ -59,6 +63,24 @@ GridCell gridCellOf(const QsoRecord& qso, bool otherAbove144);
 // The slot a QSO fills: callsign, date, the first 3 characters of the report received,
 // the status letter and a check mark.
 AwardSlot slotOfQso(const QsoRecord& qso, char status, char check);
+
+// What a slot holds, as the replacement rules look at it.
+HeldQso heldOf(const AwardSlot& s);
+
+// An award's replacement rule in the form of one update (per QSO or automatic).
+using SlotRule = std::function<bool(const NewQso&, const HeldQso&)>;
+
+// Enters a QSO into a slot of a record when the rule lets it replace what the slot holds:
+// the QSO's callsign, date, report and status letter, with the check mark when `confirmed`
+// (else the slot keeps its mark). True when the slot was written.
+bool enterSlot(AwardRecord& r, const GridCell& cell, const QsoRecord& q, char status, bool confirmed, const SlotRule& rule);
+// The same on record n of a grid file, written in place; `key`, when given, must be the
+// record's key.
+void enterSlot(const AwardFile& f, std::int32_t n, const GridCell& cell, const QsoRecord& q, char status, bool confirmed,
+               const SlotRule& rule, std::string_view key = {});
+// A whole grid file in memory, and written back whole.
+std::vector<AwardRecord> loadGrid(const AwardFile& f);
+[[nodiscard]] bool saveGrid(const AwardFile& f, const std::vector<AwardRecord>& records);
 
 // Dates of old slots written in display form, "YYYYMMDD" afterwards.
 std::string storedSlotDate(std::string_view date);

@@ -64,7 +64,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
     if (e.drawUnit) e.drawUnit(record);
     BOX("", 9, 71, 10, 13, boxColour(), 0);
     MHPRNTNT("Use <Arrow> keys or mouse to move cursor, then hit <Enter>", 11, 11, boxColour());
-    MHPRNTNT("to edit CALLSIGN, FREQ, MODE, QSL, and ARRL CHECKED info.", 12, 11, boxColour());
+    MHPRNTNT("to edit CALLSIGN, FREQ, MODE, QSL, and " + e.checkedWord + " info.", 12, 11, boxColour());
     GridScreen grid;
     grid.letter = [&](int m, int b) { return cellLetter(r.slot(m, b)); };
     drawGrid(grid);

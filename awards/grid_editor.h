@@ -28,8 +28,10 @@ struct GridEditor {
   // its letter and the check field as edited (the letter may follow the check field).
   std::function<char(const QsoRecord&)> status;
   std::function<char(char& letter, bool checked)> checkOnSave;
-  // The label of the check field ("ARRL " check " ---").
+  // The label of the check field ("ARRL " check " ---") and the sponsor's word for it in
+  // the grid's help line.
   std::string checkLabel;
+  std::string checkedWord = "ARRL CHECKED";
   // Units 1 to `units`: PgUp and PgDn move between them (0: they stay in the field).
   std::int32_t units = 0;
   // Draws the unit's lines above the grid (full form).

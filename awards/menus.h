@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "awards/was.h"
+#include "awards/waz.h"
+
 namespace zol::awards {
 
 // ---- DXCC ----

@@ -16,6 +16,15 @@ void store(const std::string& key, const std::string& value) {
   storeSetting(shell::settings.SettingsPath, "Awards", key, value);
 }
 
+// The display band and mode an award menu leaves, upper-cased, as "<award> Band" and
+// "<award> Mode".
+void storeChoices(const std::string& award, std::string& band, std::string& mode) {
+  band = UCASE(band);
+  mode = UCASE(mode);
+  store(award + " Band", band);
+  store(award + " Mode", mode);
+}
+
 }  // namespace
 
 bool AWARDSMENUCOMMAND(std::int32_t id) {
@@ -25,11 +34,16 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
   switch (id) {
     case 2001:
       awards::DXCCMENU();
-      s.DxccBand = UCASE(s.DxccBand);
-      s.DxccMode = UCASE(s.DxccMode);
-      store("DXCC Band", s.DxccBand);
-      store("DXCC Mode", s.DxccMode);
+      storeChoices("DXCC", s.DxccBand, s.DxccMode);
       store("DXCC Skip", s.DxccSkip != 0 ? "NO" : "YES");
+      break;
+    case 2002:
+      awards::WASMENU();
+      storeChoices("WAS", s.WasBand, s.WasMode);
+      break;
+    case 2003:
+      awards::WAZMENU();
+      storeChoices("WAZ", s.WazBand, s.WazMode);
       break;
     default: break;
   }

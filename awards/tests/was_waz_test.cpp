@@ -1,0 +1,232 @@
+// WAS and WAZ: the state list, the zone of a call, the updates, and their screens.
+#include "awards/menus.h"
+#include "awards/logscan.h"
+#include "awards/tests/award_fixture.h"
+#include "common/basic.h"
+#include "platform/console/console.h"
+
+namespace zol::awards::testing {
+namespace {
+
+struct WQ : Q {
+  std::string state, zone, country;
+  QsoRecord record() const {
+    QsoRecord r = Q::record();
+    r.set(qso::state, state);
+    r.set(qso::cqZone, zone);
+    r.set(qso::country, country);
+    return r;
+  }
+};
+
+class WasWaz : public AwardTest {
+ protected:
+  void SetUp() override {
+    AwardTest::SetUp();
+    shell::settings.MyCall = "W1AW";
+  }
+  void writeLogW(const std::string& name, const std::vector<WQ>& qsos) {
+    std::vector<QsoRecord> records;
+    for (const WQ& q : qsos) records.push_back(q.record());
+    writeLog(name, records);
+  }
+  AwardRecord unit(const std::string& ext, std::int32_t n) const {
+    const auto records = readRecords<AwardRecord>(awardPath(ext));
+    return n >= 1 && n <= static_cast<std::int32_t>(records.size()) ? records[static_cast<std::size_t>(n - 1)] : AwardRecord();
+  }
+  void saveAndUpdate(const WQ& q) {
+    screen() = q.record();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
+    WASUPDATEQSO();
+    WAZUPDATEQSO();
+  }
+  void pointAt(int row, int col) {
+    script->mouse({row, col, console::MouseAction::Move, console::BUTTON_NONE, 0});
+    console::current().poll(0);
+    console::current().read();
+  }
+  bool screenHas(const std::string& text) const { return shown().find(text) != std::string::npos; }
+  std::string rowWith(const std::string& text) const {
+    for (int r = 1; r <= 36; ++r)
+      if (row(r).find(text) != std::string::npos) return row(r);
+    return {};
+  }
+};
+
+TEST_F(WasWaz, ZoneOfACall) {
+  writeLog("Z", std::vector<Q>{});
+  open("Z");
+  struct Case {
+    const char* call;
+    const char* date;
+    const char* state;
+    const char* country;
+    const char* zone;
+  };
+  const Case cases[] = {
+      {"F5ABC", "20240101", "", "", "14"},
+      {"JA1ABC", "20240101", "", "", "25"},         // not the first record of "J"
+      {"DL1ABC", "20240101", "", "", "14/?"},       // an entity sharing its prefix
+      {"DL1ABC", "19700101", "", "", "14"},         // the deleted entity within its dates
+      {"7J1ABC", "19780101", "", "", "27"},         // deleted, within its dates
+      {"7J1ABC", "20240101", "", "", "25"},         // outside them: the next record
+      {"F/DL1ABC", "20240101", "", "", "14"},       // a prefix before the call
+      {"DL1ABC/F", "20240101", "", "", "14/?"},     // one character after it
+      {"JA1ABC/VK", "20240101", "", "", "30"},      // a foreign prefix after it
+      {"G4ABC/MM", "20240101", "", "", "14"},
+      {"W1AW/6", "20240101", "", "", "03"},        // the call area changed to 6
+      {"W1AW", "20240101", "", "United States", "04"},  // the first record naming the country
+      {"W1AW", "20240101", "AK   ", "United States", "01"},
+      {"VE3ABC", "20240101", "ON", "Canada", "04"},
+      {"VE2ABC", "20240101", "QC", "Canada", "02/05"},
+      {"VE2ABC", "20240101", "", "", "05"},
+  };
+  for (const Case& c : cases) {
+    WQ q;
+    q.call = c.call, q.date = c.date, q.state = c.state, q.country = c.country;
+    EXPECT_EQ(TRIM(zoneOfCall(c.call, q.record()).zone), c.zone) << c.call << " " << c.date;
+  }
+  EXPECT_EQ(settledZone("14/?"), 0);
+  EXPECT_EQ(settledZone("07"), 7);
+  EXPECT_EQ(settledZone("45"), 0);
+}
+
+TEST_F(WasWaz, AShortStateListIsToldAndCountsNothing) {
+  folder.write("STATES.LIB", "AK\r\n64\r\n-150\r\nAlaska\r\n01\r\n-9\r\n");
+  WASLOADSTATES();
+  EXPECT_EQ(indexes.stateCount, 0);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("STATES.LIB"), std::string::npos);
+}
+
+TEST_F(WasWaz, PerQsoUpdates) {
+  writeLog("LIVE", std::vector<Q>{});
+  open("LIVE");
+  saveAndUpdate({{"W1AA", "20240101", "14.025", "CW"}, "MA", "05"});
+  const std::int32_t ma = wasStateOf("MA ");
+  ASSERT_GT(ma, 0);
+  EXPECT_EQ(unit(".WAS", ma).key(), "MA");
+  EXPECT_EQ(unit(".WAS", ma).slot(2, 5).get(slot::callsign), "W1AA");
+  EXPECT_EQ(unit(".WAZ", 5).key(), "05");
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 5).get(slot::callsign), "W1AA");
+  // LoTW gives WAS an "A" with the check mark; WAZ does not look at LoTW.
+  saveAndUpdate({{"W1BB", "20240102", "7.025", "CW", "", "N", "N", "Y"}, "MA", "05"});
+  EXPECT_EQ(unit(".WAS", ma).slot(2, 3).letter(), 'A');
+  EXPECT_EQ(unit(".WAS", ma).slot(2, 3).check(), CHECK_CHAR);
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 3).letter(), 'W');
+  // 432 MHz CW: 2 m OTHER after a save.
+  saveAndUpdate({{"W1CC", "20240103", "432.100", "CW"}, "MA", "05"});
+  EXPECT_EQ(unit(".WAS", ma).slot(3, 11).get(slot::callsign), "W1CC");
+  EXPECT_EQ(unit(".WAZ", 5).slot(3, 11).get(slot::callsign), "W1CC");
+  // Deleted, an unknown state, a zone of 41 or "5/?": nothing.
+  const std::string was = readFile(awardPath(".WAS")), waz = readFile(awardPath(".WAZ"));
+  saveAndUpdate({{"W1DD", "20240104", "21.025", "CW", "", "N", "N", "N", true}, "MA", "05"});
+  saveAndUpdate({{"VE3EE", "20240104", "21.025", "CW"}, "ON", "41"});
+  saveAndUpdate({{"W1FF", "20240104", "21.025", "CW"}, "ma", "5/?"});
+  EXPECT_EQ(readFile(awardPath(".WAS")), was);
+  EXPECT_EQ(readFile(awardPath(".WAZ")), waz);
+}
+
+TEST_F(WasWaz, WasAutomaticUpdate) {
+  writeLogW("AUTO", {
+                        {{"W1AA", "20240101", "432.100", "CW"}, "MA", "", ""},               // 2 m CW
+                        {{"KL7BB", "20240102", "14.025", "SSB"}, "AK", "", "Alaska"},
+                        {{"VE3CC", "20240103", "14.025", "SSB"}, "MA", "", "Canada"},        // not counted
+                        {{"W1DD", "20240104", "7.025", "CW", "", "N", "N", "N", true}, "MA", "", ""},
+                        {{"W1EE", "20240105", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"},
+                        {{"W1FF", "20240106", "7.025", "CW", "", "Y", "Y"}, "CT", "", "United States"},
+                        {{"W1GG", "20240107", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"},
+                    });
+  open("AUTO");
+  WASAUTOUPDATE();
+  const std::int32_t ma = wasStateOf("MA "), ak = wasStateOf("AK "), ct = wasStateOf("CT ");
+  EXPECT_EQ(unit(".WAS", ma).slot(2, 11).get(slot::callsign), "W1AA");
+  EXPECT_FALSE(unit(".WAS", ma).slot(1, 5).hasCall());
+  EXPECT_FALSE(unit(".WAS", ma).slot(2, 3).hasCall());
+  EXPECT_EQ(unit(".WAS", ak).slot(1, 5).get(slot::callsign), "KL7BB");
+  EXPECT_EQ(unit(".WAS", ct).slot(2, 3).get(slot::callsign), "W1FF");
+  // 4 updates: no backup copy.
+  EXPECT_FALSE(std::filesystem::exists(awardPath(".W_S")));
+}
+
+TEST_F(WasWaz, WasBackupAfterMoreThanFiveUpdates) {
+  std::vector<WQ> qsos;
+  for (const char* st : {"MA", "CT", "NY", "NJ", "PA", "OH"}) qsos.push_back({{std::string("W1") + st, "20240101"}, st, "", ""});
+  writeLogW("SIX", qsos);
+  open("SIX");
+  WASAUTOUPDATE();
+  EXPECT_EQ(readFile(awardPath(".W_S")), readFile(awardPath(".WAS")));
+}
+
+TEST_F(WasWaz, WazAutomaticUpdateAsksForUndeterminedZonesAndStoresTheAnswer) {
+  writeLogW("WAZA", {
+                        {{"F5AA", "20240101", "14.025", "CW"}, "", "", ""},           // zone from the library
+                        {{"DL1BB", "20240102", "14.025", "SSB"}, "", "", ""},         // "14/?": asked
+                        {{"JA1CC", "20240103", "14.025", "SSB"}, "", "45", ""},       // bad zone
+                        {{"W1DD", "20240104", "432.100", "CW"}, "", "05", ""},        // 2 m CW
+                    });
+  open("WAZA");
+  prompts.answer(false);  // do not skip
+  // The first key is read by the update's test for Esc after QSO 1; then the zone is typed.
+  script->keys("x14\r");
+  WAZAUTOUPDATE();
+  EXPECT_EQ(unit(".WAZ", 14).slot(2, 5).get(slot::callsign), "F5AA");
+  EXPECT_EQ(unit(".WAZ", 14).slot(1, 5).get(slot::callsign), "DL1BB");
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 11).get(slot::callsign), "W1DD");
+  QsoRecord dl;
+  ASSERT_TRUE(readStoredQso(2, dl));
+  EXPECT_EQ(dl.get(qso::cqZone), "14");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Bad Zone: 45 for QSO with JA1CC");
+  EXPECT_EQ(readFile(awardPath(".W_Z")), readFile(awardPath(".WAZ")));
+}
+
+TEST_F(WasWaz, ViewsShowTheSavedQsos) {
+  writeLog("VIEW", std::vector<Q>{});
+  open("VIEW");
+  saveAndUpdate({{"W1AA", "20240101", "14.025", "CW"}, "MA", "05"});
+  script->then([&] { EXPECT_NE(rowWith("Massachusetts").find("W1AA"), std::string::npos) << shown(); });
+  script->key("Esc");
+  WASVIEW();
+  script->then([&] { EXPECT_NE(rowWith("CQ ZONE 05").find("W1AA"), std::string::npos) << shown(); });
+  script->key("Esc");
+  WAZVIEW();
+  EXPECT_TRUE(script->scriptDone());
+}
+
+TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {
+  writeLog("PANE", std::vector<Q>{});
+  open("PANE");
+  WASCREATE();
+  WAZCREATE();
+  screen() = WQ{{"W1XX", "20240601", "18.080", "CW", "", "Y", "Y"}, "MA", "05", ""}.record();
+  files.awardFromLogScreen = -1;
+  pointAt(24, 28);  // 17 m CW
+  script->key("F1");
+  WASMENU();
+  pointAt(24, 28);
+  script->key("F1");
+  WAZMENU();
+  files.awardFromLogScreen = 0;
+  EXPECT_EQ(unit(".WAS", wasStateOf("MA ")).slot(2, 6).get(slot::callsign), "W1XX");
+  EXPECT_EQ(unit(".WAS", wasStateOf("MA ")).slot(2, 6).letter(), 'X');
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 6).get(slot::callsign), "W1XX");
+  EXPECT_EQ(shell::settings.WasBand, "17");
+}
+
+TEST_F(WasWaz, WasQslSummaryPrintStopsOnEsc) {
+  writeLog("ESC", std::vector<Q>{});
+  open("ESC");
+  WASCREATE();
+  script->key("Esc");
+  WASQSLSUMMARYPRINT();
+  const std::string printed = readFile(home() + "Output/PRINT.TXT");
+  EXPECT_EQ(printed.find("Massachusetts"), std::string::npos);
+  EXPECT_NE(printed.find("WAS Summary for"), std::string::npos);
+  // Without Esc every state is listed.
+  WASQSLSUMMARYPRINT();
+  EXPECT_NE(readFile(home() + "Output/PRINT.TXT").find("Massachusetts"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

@@ -2,7 +2,9 @@
 // folder, through the program's own definition writer:
 //
 //   CONTEST.01  ARRL International DX, CW, as a W/VE station: 3 points a QSO on 160, 80,
-//               40, 20, 15 and 10 m; each DXCC entity a multiplier once per band.
+//               40, 20, 15 and 10 m; each DXCC entity a multiplier once per band. A QSO
+//               with another W/VE station earns nothing: the two bonus rules take the 3
+//               points off again for the entities K and VE.
 //   CONTEST.02  WPX, CW: RST and serial number; each prefix a multiplier once; 3 points
 //               on 20, 15 and 10 m and 6 on 160, 80 and 40 m (the points of a QSO with
 //               another continent; the definition cannot tell continents apart).
@@ -65,6 +67,10 @@ struct Definition {
   contest::BandPoints cw{}, phone{}, digi{};
   std::int16_t multsPerBand = 0;
   std::string tables;
+  float bonus1 = 0;
+  std::string prefix1;
+  float bonus2 = 0;
+  std::string prefix2;
 };
 
 std::string definitionText(const Definition& d, int number) {
@@ -83,6 +89,10 @@ std::string definitionText(const Definition& d, int number) {
   c.digiPoints = d.digi;
   contest::multipliers.MultPerBandMode = d.multsPerBand;
   c.multiplierTables = d.tables;
+  c.bonusPoints1 = d.bonus1;
+  c.bonusPrefix1 = d.prefix1;
+  c.bonusPoints2 = d.bonus2;
+  c.bonusPrefix2 = d.prefix2;
   c.DefinitionPath = "Contest/CONTEST.0" + std::to_string(number);
   return contest::definitionText();
 }
@@ -101,16 +111,17 @@ int main(int argc, char** argv) {
   if (folder.back() != '/') folder += '/';
 
   const std::vector<Definition> definitions = {
-      {"ARRL INTERNATIONAL DX - CW", -1, "599", "599", 0, "COUNTRY", points(CONTEST_HF, 3), {}, {}, -1, "DXCC"},
+      {"ARRL INTERNATIONAL DX - CW", -1, "599", "599", 0, "COUNTRY", points(CONTEST_HF, 3), {}, {}, -1, "DXCC", -3,
+       "K", -3, "VE"},
       {"CQWW WPX - CW", -1, "599", "599", -1, "PREFIX",
        [] {
          contest::BandPoints p = points({1, 2, 3}, 6);
          for (int b : {5, 7, 9}) p[static_cast<std::size_t>(b)] = 3;
          return p;
        }(),
-       {}, {}, 0, ""},
+       {}, {}, 0, "", 0, "", 0, ""},
       {"CALIFORNIA QSO PARTY", -1, "", "", -1, "COUNTY", points(CONTEST_HF, 3), points(CONTEST_HF, 2), {}, 0,
-       "CA_CNTY"},
+       "CA_CNTY", 0, "", 0, ""},
       {"ARRL VHF - JUNE QSO PARTY", -1, "", "", 0, "GRID",
        [] {
          contest::BandPoints p = points({10, 11}, 1);
@@ -119,9 +130,9 @@ int main(int argc, char** argv) {
          for (int b : {16, 17, 18}) p[static_cast<std::size_t>(b)] = 4;
          return p;
        }(),
-       {}, {}, -1, ""},
+       {}, {}, -1, "", 0, "", 0, ""},
       {"ARRL Sweepstakes - CW", 0, "A-  -   ", "- -", -1, "SECTION", points(CONTEST_HF, 2), {}, {}, 0,
-       "ARRL_SEC"},
+       "ARRL_SEC", 0, "", 0, ""},
   };
   // The VHF contest counts every mode alike.
   std::vector<Definition> all = definitions;

@@ -25,7 +25,7 @@ namespace zol::contest {
 namespace {
 
 const std::string UNDERSCORES = "____________";  // 12
-const std::string FOOTER = "Win-ZOL* for Linux contest results ";
+const std::string FOOTER = "Win-ZOL* for Linux ";
 
 bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int ROWS_PER_PAGE = 50;
 constexpr int ENTRY_WIDTH = 16;
-const std::string FOOTER = "Win-ZOL* for Linux contest dupe sheet ";
+const std::string FOOTER = "Win-ZOL* for Linux ";
 
 bool escPressed() { return shell::READKEYNOWAIT() == "\x1b"; }
 
@@ -49,7 +49,8 @@ class DupeSheets {
  private:
   // One sheet: false when Esc ended the run.
   bool sheet(char letter, const std::string& modeGroup);
-  void pageHeader(const std::string& title, int page);
+  // `band` and `mode` are the band name and the mode label; `title` the two with the unit.
+  void pageHeader(const std::string& title, const std::string& band, const std::string& mode, int page);
   // The output written so far (PRINT.TXT in printer mode).
   [[nodiscard]] bool flushPrintFile();
 
@@ -58,13 +59,13 @@ class DupeSheets {
   std::string sheet_;  // the sheet being written
 };
 
-void DupeSheets::pageHeader(const std::string& title, int page) {
+void DupeSheets::pageHeader(const std::string& title, const std::string& band, const std::string& mode, int page) {
   if (detail::pageLength() == 50) sheet_ += "\r\n\r\n";
   sheet_ += "        CONTEST DUPE CHECK-SHEET, CALLSIGNS SORTED in ALPHA-NUMERIC ORDER\r\n\r\n";
   const std::string& myCall = shell::settings.MyCall;
   sheet_ += "       " + myCall + " - " + title + " - " + definition.ContestName + " " +
             std::string(static_cast<std::size_t>(std::max<std::int64_t>(
-                            0, 40 - static_cast<std::int64_t>(myCall.size() + title.size() +
+                            0, 40 - static_cast<std::int64_t>(myCall.size() + band.size() + mode.size() +
                                                               definition.ContestName.size()))),
                         '-') +
             " Page " + detail::numberText(page) + " \r\n\r\n";
@@ -118,7 +119,7 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
   entries.resize(entries.size() + 250, std::string(ENTRY_WIDTH, ' '));
   sheet_.clear();
   int page = 1;
-  pageHeader(title, page);
+  pageHeader(title, band, modeLabel, page);
   for (int l = 1;; ++l) {
     if (escPressed()) return false;
     const int base = 100 * (page - 1);
@@ -134,7 +135,7 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
       if (3 * l >= count) break;
       sheet_ += "\f";
       ++page;
-      pageHeader(title, page);
+      pageHeader(title, band, modeLabel, page);
     }
   }
   sheet_ += "\r\n   END OF DUPE CHECK-SHEET... " + detail::numberText(count) + " QSO's total -" +

@@ -1,0 +1,233 @@
+// The contest set-up editor on the headless console: its fields, the save question, the
+// chooser of the definition files, a new contest, and the Sweepstakes exchange form.
+#include <filesystem>
+
+#include "contest/tests/contest_fixture.h"
+#include "shell/state.h"
+
+namespace zol::contest::testing {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class SetupEditorTest : public ContestTest {
+ protected:
+  void SetUp() override {
+    ContestTest::SetUp();
+    shell::settings.keyboardAction = -1;  // the first key typed replaces a field
+    CONTESTINIT();                        // CONTEST.ID names CONTEST.01
+    shell::editor.ActionCode = 0;
+    original01 = read("Contest/CONTEST.01");
+    originalId = read("Contest/CONTEST.ID");
+  }
+  // Enter through `count` fields, keeping them.
+  void skip(int count) {
+    for (int i = 0; i < count; ++i) script->keys("\r");
+  }
+  void answer(Answer a) { prompts.answers.push_back(a); }
+
+  std::string original01, originalId;
+  std::string newFileLine, header, tables;
+};
+
+TEST_F(SetupEditorTest, YesSavesTheSetupToBothFiles) {
+  // Field 2 (QSOs per page), then the fields down to the multiplier tables.
+  script->keys("25\r");                 // 2 QSOs per page
+  script->keys("n\r");                  // 3 dupes per band and mode
+  skip(1);                              // 4 multipliers per band
+  script->keys("599 CT\r");             // 5 sent exchange
+  skip(3);                              // 6, 7, 8
+  script->keys("dxcc, arrl_sec\r");     // 9 multiplier tables: blanks go
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], " Use and save contest setup for ARRL INTERNATIONAL DX - CW");
+  EXPECT_EQ(definition.qsosPerPage, 25);
+  EXPECT_EQ(definition.separateBandModeDupes, 0);
+  EXPECT_EQ(definition.DefaultSentExchange, "599 CT");
+  EXPECT_EQ(definition.multiplierTables, "DXCC,ARRL_SEC");
+  EXPECT_EQ(read("Contest/CONTEST.01"), definitionText());
+  EXPECT_EQ(read("Contest/CONTEST.ID"), definitionText());
+  EXPECT_NE(read("Contest/CONTEST.01"), original01);
+  EXPECT_TRUE(shell::loop.contestMode);
+}
+
+TEST_F(SetupEditorTest, NoEndsContestModeAndWritesNothing) {
+  script->keys("25\r");
+  script->key("Esc");
+  answer(Answer::No);
+  CONTESTSETUP();
+  EXPECT_FALSE(shell::loop.contestMode);
+  EXPECT_EQ(definition.DefaultSentExchange, "");
+  EXPECT_EQ(definition.DefaultRcvdExchange, "");
+  EXPECT_EQ(definition.multiplierTables, "");
+  EXPECT_EQ(read("Contest/CONTEST.01"), original01);
+  EXPECT_EQ(read("Contest/CONTEST.ID"), originalId);
+}
+
+TEST_F(SetupEditorTest, CancelStartsOverFromTheFile) {
+  script->keys("25\r");
+  script->key("Esc");
+  answer(Answer::Cancel);
+  script->key("Esc");  // back on the file's definition
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(definition.qsosPerPage, 50);  // the edit was dropped
+  EXPECT_EQ(read("Contest/CONTEST.01"), definitionText());
+}
+
+TEST_F(SetupEditorTest, EscInThePointsGridGoesBackToTheOptions) {
+  // Field 15 is CW on 160 m: down from field 14.
+  skip(13);
+  script->keys("5\r");  // 15: CW 160 m
+  script->keys("4\r");  // 16: Digi 160 m
+  script->key("Esc");   // from the grid: back to the options, no question
+  script->key("Esc");   // now the question
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(definition.cwPoints[1], 5);
+  EXPECT_EQ(definition.digiPoints[1], 4);
+  EXPECT_EQ(TRIM(text(9, 64, 6)), "5");
+}
+
+TEST_F(SetupEditorTest, AReportBelowTheMultiplierNeedsAMultiplierField) {
+  definition.multiplierField.clear();
+  ASSERT_TRUE(SAVECONTESTDEF());
+  skip(6);                     // 2 to 7
+  script->keys(" \r");         // 8 multiplier field emptied
+  skip(1);                     // 9
+  script->keys("n\r");         // 10 "N": the report would stand in the multiplier's place
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(definition.multiplierField, "");
+  EXPECT_EQ(definition.RcvdExchangeFirst, 0);
+}
+
+TEST_F(SetupEditorTest, ANewContestTakesTheFirstFreeNumber) {
+  stdfs::remove(folder / "Contest/CONTEST.04");
+  script->key("F2");                  // new set-up: field 1, the name
+  script->then([this] { newFileLine = TRIM(text(31, 22, 34)); });
+  script->keys("MY, OWN TEST\r");
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(newFileLine, "NEW contest file CONTEST.04");
+  EXPECT_EQ(definition.definitionNumber, "04");
+  EXPECT_EQ(definition.ContestName, "MY. OWN TEST");
+  EXPECT_EQ(read("Contest/CONTEST.04"), definitionText());
+  EXPECT_EQ(read("Contest/CONTEST.01"), original01);
+  EXPECT_EQ(questions[0], " Use and save contest setup for MY. OWN TEST");
+}
+
+TEST_F(SetupEditorTest, ANewSetupLeftWithoutANameIsNotWritten) {
+  script->key("F2");
+  script->keys("\r");
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(questions[0], " Use and save contest setup for (NO NAME)");
+  EXPECT_FALSE(folder.exists("Contest/CONTEST.06"));
+  EXPECT_EQ(read("Contest/CONTEST.ID"), originalId);
+}
+
+TEST_F(SetupEditorTest, TheChooserStopsAtTheFirstGap) {
+  stdfs::remove(folder / "Contest/CONTEST.04");
+  prompts.choices.push_back(3);
+  script->key("F1");
+  script->then([this] { header = text(3, 45, 27); });
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  ASSERT_EQ(prompts.choiceItems.size(), 1u);
+  const std::vector<std::string> expected = {
+      "01          ARRL INTERNATIONAL DX - CW", "02          CQWW WPX - CW", "03          CALIFORNIA QSO PARTY"};
+  EXPECT_EQ(prompts.choiceItems[0], expected);
+  EXPECT_EQ(prompts.choiceTitles[0], " CONTEST NAME");
+  EXPECT_EQ(definition.ContestName, "CALIFORNIA QSO PARTY");
+  EXPECT_EQ(definition.definitionNumber, "03");
+  EXPECT_EQ(header, "Contest number 03 selected.");
+  EXPECT_EQ(read("Contest/CONTEST.ID"), read("Contest/CONTEST.03"));  // the chosen one is now in use
+}
+
+TEST_F(SetupEditorTest, NoDefinitionFilesAtAll) {
+  for (int i = 1; i <= 5; ++i) stdfs::remove(folder / ("Contest/CONTEST.0" + std::to_string(i)));
+  const ContestDefinition before = definition;
+  CHOOSECONTEST();
+  ASSERT_EQ(prompts.messageTitles.size(), 1u);
+  EXPECT_EQ(prompts.messageTitles[0], "No contest definition files found");
+  EXPECT_TRUE(prompts.choiceItems.empty());
+  EXPECT_EQ(definition.ContestName, before.ContestName);
+}
+
+TEST_F(SetupEditorTest, F3DropsEditsNotSaved) {
+  script->keys("25\r");
+  script->key("F3");
+  for (int i = 0; i < 4; ++i) script->key("Esc");  // leave the Cabrillo form, refused or not
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_NE(shown().find("Win-ZOL* CONTEST SETUP V"), std::string::npos);
+  EXPECT_EQ(definition.qsosPerPage, 50);
+  EXPECT_TRUE(folder.exists("Contest/CABRILLO.XXX"));
+}
+
+TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {
+  skip(7);
+  script->then([this] { tables = shown(); });
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_NE(tables.find(" MULTIPLIER TABLES "), std::string::npos);
+  for (const char* name : {"ARRL_SEC", "CA_CNTY", "DXCC", "DXCC_AS"}) EXPECT_NE(tables.find(name), std::string::npos) << name;
+}
+
+TEST_F(SetupEditorTest, SweepstakesTemplatesTakeTheirShape) {
+  ASSERT_TRUE(readContestDefinition(folder / "Contest/CONTEST.05"));
+  definition.DefinitionPath = folder / "Contest/CONTEST.05";
+  definition.DefaultSentExchange = "A";
+  folder.write("Contest/CONTEST.05", definitionText());
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(definition.DefaultRcvdExchange, "    - -  ");
+  EXPECT_EQ(definition.DefaultSentExchange, "A-  -   ");
+}
+
+TEST_F(SetupEditorTest, TheSweepstakesExchangeFormBuildsTheReport) {
+  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  // Received, the number left empty: the report keeps its shape.
+  shell::editor.ActionCode = 3;
+  script->keys("\r").keys("b\r").keys("85\r");
+  SSEXCHANGE(5, -1);
+  EXPECT_EQ(std::string(q.raw(qso::reportRcvd)), "    -B-85 ");
+  EXPECT_EQ(shell::editor.ActionCode, 4);  // the logging screen's next field
+
+  q.clear(qso::reportRcvd);
+  shell::editor.ActionCode = 3;
+  script->keys("\r").keys("\r").keys("\r");
+  SSEXCHANGE(5, -1);
+  EXPECT_EQ(std::string(q.raw(qso::reportRcvd)), "    - -   ");
+
+  // Sent: precedence, check, section; Up from the first part goes back a field.
+  shell::editor.ActionCode = 7;
+  script->keys("a\r").keys("72\r").keys("ct\r");
+  SSEXCHANGE(7, 0);
+  EXPECT_EQ(std::string(q.raw(qso::reportSent)), "A-72-CT   ");
+  shell::editor.ActionCode = 7;
+  script->key("Up");
+  SSEXCHANGE(7, 0);
+  EXPECT_EQ(shell::editor.ActionCode, 6);
+  // Esc leaves the form with the logging screen's field remembered.
+  shell::editor.ActionCode = 7;
+  script->key("Esc");
+  SSEXCHANGE(7, 0);
+  EXPECT_EQ(shell::editor.ActionCode, 9001);
+  EXPECT_EQ(shell::editor.returnField, 7);
+}
+
+}  // namespace
+}  // namespace zol::contest::testing

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "awards/vucc.h"
 #include "awards/was.h"
 #include "awards/waz.h"
 

@@ -121,6 +121,25 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
 
 // ---- update menu -----------------------------------------------------------------------
 
+UpdateMenuScreen updateMenuOf(const UpdateMenuTexts& t) {
+  UpdateMenuScreen m;
+  m.title = " Update " + t.name + " Records ";
+  m.titleCol = 30;
+  m.lines = {{4, 21, "Select one of " + t.ways + " ways to update your " + t.name + " records:"},
+             {6, 7, "<F1> Auto --- Win-ZOL* scans your logbook and automatically updates"},
+             {7, 21, t.autoWhat},
+             {8, 21, t.autoAll},
+             {10, 7, "<F2> Manual - " + t.manual}};
+  int row = 12;
+  for (std::size_t i = 0; i < t.edit.size(); ++i, ++row) m.lines.push_back({row, i == 0 ? 7 : 21, t.edit[i]});
+  const int erase = row + 1;
+  m.lines.push_back({erase, 7, "<F4> Erase -- Erases all your " + t.name + " entries in case"});
+  m.lines.push_back({erase + 1, 21, t.rebuild});
+  m.lines.push_back({erase + 4, 7, "<Esc> ------- Return to Menu"});
+  m.keyRows = {6, 10, 12, erase, erase + 4};
+  return m;
+}
+
 int runUpdateMenu(const UpdateMenuScreen& menu) {
   CursorOff();
   BOX("", 1, 80, 1, 25, mainColour(), 0);

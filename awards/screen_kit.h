@@ -83,6 +83,20 @@ struct UpdateMenuScreen {
   std::array<int, 5> keyRows{6, 11, 13, 19, 22};
 };
 
+// The update menu of the awards but DXCC, from its texts: what the automatic update fills
+// in, what the manual update takes, the lines of the editor (the first with its key), and
+// the line under the erase. With four editor lines the erase and Esc move up a row.
+struct UpdateMenuTexts {
+  std::string name;             // "WAS"
+  std::string ways = "these";   // "Select one of these ways ..."
+  std::string autoWhat;         // "the callsign, date, report, and QSL information for"
+  std::string autoAll;          // "all WAS records."
+  std::string manual;           // "As above, but for a single STATE."
+  std::vector<std::string> edit;
+  std::string rebuild;          // "you want to rebuild WAS from scratch."
+};
+UpdateMenuScreen updateMenuOf(const UpdateMenuTexts& t);
+
 // Shows the update menu and waits for F1 to F4 (1 to 4) or Esc (0).
 int runUpdateMenu(const UpdateMenuScreen& menu);
 

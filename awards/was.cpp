@@ -84,21 +84,13 @@ const UnitGridAward& wasAward() {
     w.sponsor = "WAS - Worked All States Award (ARRL)";
     w.sponsorCol = 23;
     w.setup = {"WAS Award Setup Menu ", 30, 6, "", 12, ""};
-    w.update.title = " Update WAS Records ";
-    w.update.lines = {{4, 21, "Select one of these ways to update your WAS records:"},
-                      {6, 7, "<F1> Auto --- Win-ZOL* scans your logbook and automatically updates"},
-                      {7, 21, "the callsign, date, report, and QSL information for"},
-                      {8, 21, "all WAS records."},
-                      {10, 7, "<F2> Manual - As above, but for a single STATE."},
-                      {12, 7, "<F3> Edit --- Allows you to manually update your WAS records for"},
-                      {13, 21, "a callsign prefix.  Enter a state name, and"},
-                      {14, 21, "Win-ZOL* will display the QSL STATUS for all bands and"},
-                      {15, 21, "modes for that state.  Position the cursor on the"},
-                      {16, 21, "band/mode desired and hit <Enter> to edit."},
-                      {18, 7, "<F4> Erase -- Erases all your WAS entries in case"},
-                      {19, 21, "you want to rebuild WAS from scratch."},
-                      {22, 7, "<Esc> ------- Return to Menu"}};
-    w.update.keyRows = {6, 10, 12, 18, 22};
+    w.update = updateMenuOf({"WAS", "these", "the callsign, date, report, and QSL information for", "all WAS records.",
+                             "As above, but for a single STATE.",
+                             {"<F3> Edit --- Allows you to manually update your WAS records for",
+                              "a callsign prefix.  Enter a state name, and",
+                              "Win-ZOL* will display the QSL STATUS for all bands and",
+                              "modes for that state.  Position the cursor on the", "band/mode desired and hit <Enter> to edit."},
+                             "you want to rebuild WAS from scratch."});
     w.unitHeader = "STATE";
     w.viewHeader = "      STATE                 CALLSIGN         DATE        RS(T)       QSL   ARRL ";
     w.printTitle = "      WAS Record - ";

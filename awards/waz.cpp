@@ -102,21 +102,13 @@ const UnitGridAward& wazAward() {
     w.sponsor = "WAZ - Worked All Zones Award (CQ)";
     w.sponsorCol = 24;
     w.setup = {"WAZ - Award Setup Menu ", 25, 6, "", 12, ""};
-    w.update.title = " Update WAZ Records ";
-    w.update.lines = {{4, 21, "Select one of these ways to update your WAZ records:"},
-                      {6, 7, "<F1> Auto --- Win-ZOL* scans your logbook and automatically updates"},
-                      {7, 21, "the callsign, date, report, and QSL information for"},
-                      {8, 21, "all WAZ records."},
-                      {10, 7, "<F2> Manual - As above, but for a single ZONE."},
-                      {12, 7, "<F3> Edit --- Allows you to manually update your WAZ records for"},
-                      {13, 21, "a callsign prefix.  Enter a ZONE number, and"},
-                      {14, 21, "Win-ZOL* will display the QSL STATUS for all bands and"},
-                      {15, 21, "modes for that ZONE.  Position the cursor on the"},
-                      {16, 21, "band/mode desired and hit <Enter> to edit."},
-                      {18, 7, "<F4> Erase -- Erases all your WAZ entries in case"},
-                      {19, 21, "you want to rebuild WAZ from scratch."},
-                      {22, 7, "<Esc> ------- Return to Menu"}};
-    w.update.keyRows = {6, 10, 12, 18, 22};
+    w.update = updateMenuOf({"WAZ", "these", "the callsign, date, report, and QSL information for", "all WAZ records.",
+                             "As above, but for a single ZONE.",
+                             {"<F3> Edit --- Allows you to manually update your WAZ records for",
+                              "a callsign prefix.  Enter a ZONE number, and",
+                              "Win-ZOL* will display the QSL STATUS for all bands and",
+                              "modes for that ZONE.  Position the cursor on the", "band/mode desired and hit <Enter> to edit."},
+                             "you want to rebuild WAZ from scratch."});
     w.unitHeader = "ZONE";
     w.viewHeader = "      ZONE                  CALLSIGN         DATE        RS(T)       QSL    CQ  ";
     w.printTitle = std::string(20, ' ') + "WAZ Record - ";

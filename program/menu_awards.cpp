@@ -45,6 +45,11 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
       awards::WAZMENU();
       storeChoices("WAZ", s.WazBand, s.WazMode);
       break;
+    case 2004:
+      awards::VUCCMENU();
+      s.VuccBand = UCASE(s.VuccBand);
+      store("VUCC Band", s.VuccBand);
+      break;
     default: break;
   }
   shell::loop.FullRedraw = true;

@@ -1,0 +1,171 @@
+// VUCC: the bands, the grid file kept in order with its list, the updates and the editor.
+#include <algorithm>
+#include <random>
+
+#include "awards/menus.h"
+#include "awards/tests/award_fixture.h"
+#include "common/basic.h"
+#include "platform/console/console.h"
+
+namespace zol::awards::testing {
+namespace {
+
+struct VQ : Q {
+  std::string grid, track;
+  QsoRecord record() const {
+    QsoRecord r = Q::record();
+    r.set(qso::grid, grid);
+    r.set(qso::trackField, track);
+    return r;
+  }
+};
+
+class Vucc : public AwardTest {
+ protected:
+  void writeLogV(const std::string& name, const std::vector<VQ>& qsos) {
+    std::vector<QsoRecord> records;
+    for (const VQ& q : qsos) records.push_back(q.record());
+    writeLog(name, records);
+  }
+  std::vector<VuccGridRecord> grids() const { return readRecords<VuccGridRecord>(awardPath(".VUC")); }
+  VuccGridRecord grid(const std::string& key) const {
+    for (const auto& g : grids())
+      if (g.grid() == key) return g;
+    return VuccGridRecord();
+  }
+  void saveAndUpdate(const VQ& q) {
+    screen() = q.record();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
+    VUCCUPDATEQSO();
+  }
+  void expectInStep() const {
+    const auto g = grids();
+    ASSERT_EQ(static_cast<std::int32_t>(g.size()), vuccGridCount());
+    for (std::size_t i = 0; i < g.size(); ++i) {
+      EXPECT_EQ(g[i].grid(), indexes.vuccGrids[i + 1]);
+      if (i) EXPECT_LT(g[i - 1].grid(), g[i].grid());
+    }
+  }
+};
+
+TEST_F(Vucc, BandEdges) {
+  const std::pair<const char*, int> cases[] = {{"49.99", 0},  {"50", 1},      {"54", 1},     {"54.01", 0},
+                                               {"139.9", 2},  {"148.1", 2},   {"148.2", 0},  {"432.100", 4},
+                                               {"10500", 10}, {"10500.5", 0}, {"SAT", 0},    {"1296.2", 6}};
+  for (const auto& [text, band] : cases) {
+    std::string f = text;
+    EXPECT_EQ(VUCCBANDOFMHZ(f), band) << text;
+  }
+  std::string g = "10G";
+  EXPECT_EQ(VUCCBANDOFMHZ(g), 10);
+  EXPECT_EQ(g, "10000");
+  EXPECT_EQ(VUCCSLOTPOS(2, 3), 292 + 26 * 3 - 21);
+}
+
+TEST_F(Vucc, TwoThousandGridsInRandomOrderStayInStep) {
+  std::vector<std::string> keys;
+  for (char a = 'A'; a <= 'R'; ++a)
+    for (char b = 'A'; b <= 'R'; ++b)
+      for (int d = 0; d < 7; ++d) keys.push_back(std::string{a, b, static_cast<char>('0' + d), static_cast<char>('9' - d)});
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
+  keys.resize(2000);
+  std::vector<VQ> qsos;
+  for (std::size_t i = 0; i < keys.size(); ++i) qsos.push_back({{"W" + std::to_string(i), "20240101", "144.200", "SSB"}, keys[i]});
+  writeLogV("MANY", qsos);
+  open("MANY");
+  VUCCAUTOUPDATE();
+
+  indexes.vuccGrids.assign(1, std::string());
+  vuccGridCount() = 0;
+  VUCCLOADINDEX();
+  EXPECT_EQ(vuccGridCount(), 2000);
+  expectInStep();
+  // Per-QSO inserts at the front, the end and the middle keep file and list together.
+  for (const char* g : {"AA00", "RR99", "JJ55xx"}) saveAndUpdate({{"K1" + std::string(g), "20240101", "50.100", "CW"}, g});
+  EXPECT_EQ(vuccGridCount(), 2003);
+  expectInStep();
+  EXPECT_EQ(grid("JJ55").slot(1).get(vslot::callsign), "K1JJ55xx");
+}
+
+TEST_F(Vucc, BandsSatelliteAndTheFloor) {
+  writeLogV("BANDS", {
+                         {{"W1AA", "19830101", "144.200", "SSB", "", "N", "N"}, "FN42ab"},        // the floor day
+                         {{"W1BB", "19821231", "144.200", "SSB"}, "FN43"},                        // before it
+                         {{"W1CC", "20240101", "435.100", "SAT"}, "FN44"},                        // mode SAT
+                         {{"W1DD", "20240101", "145.900", "SSB"}, "FN45", "AO-91 SAT"},           // SAT in TRACK
+                         {{"W1EE", "20240101", "144.200", "SSB"}, "FN4"},                         // no grid
+                         {{"W1FF", "20240101", "10G", "CW"}, "FN46"},
+                     });
+  open("BANDS");
+  VUCCAUTOUPDATE();
+  EXPECT_EQ(grid("FN42").slot(2).get(vslot::callsign), "W1AA");
+  EXPECT_EQ(grid("FN42").slot(2).letter(), 'W');
+  EXPECT_TRUE(grid("FN43").grid().empty() || !grid("FN43").slot(2).hasCall());
+  EXPECT_EQ(grid("FN44").slot(11).get(vslot::callsign), "W1CC");
+  EXPECT_EQ(grid("FN45").slot(11).get(vslot::callsign), "W1DD");
+  EXPECT_EQ(grid("FN46").slot(10).get(vslot::callsign), "W1FF");
+  EXPECT_EQ(grids().size(), 4u);
+  // The per-QSO update does not look at TRACK.
+  saveAndUpdate({{"W1GG", "20240102", "145.900", "SSB"}, "FN47", "AO-91 SAT"});
+  EXPECT_EQ(grid("FN47").slot(2).get(vslot::callsign), "W1GG");
+  // A LoTW confirmation: "A" and the check from the automatic update, not after a save.
+  saveAndUpdate({{"W1HH", "20240102", "50.100", "CW", "", "N", "N", "Y"}, "FN48"});
+  EXPECT_EQ(grid("FN48").slot(1).letter(), 'W');
+  EXPECT_EQ(grid("FN48").slot(1).check(), ' ');
+  EXPECT_EQ(readFile(awardPath(".V_C")).size() % VuccGridRecord::SIZE, 0u);
+}
+
+TEST_F(Vucc, TheSortBackupHoldsExactlyTheOldFile) {
+  writeLogV("SORT", std::vector<VQ>{});
+  open("SORT");
+  const std::string a = VuccGridRecord::make("JO31").write(), b = VuccGridRecord::make("FN42").write();
+  writeFile(awardPath(".V_C"), a + b + a + b + a);  // an older, longer backup
+  writeFile(awardPath(".VUC"), a + b);              // out of order
+  VUCCLOADINDEX();
+  EXPECT_EQ(readFile(awardPath(".V_C")), a + b);
+  EXPECT_EQ(readFile(awardPath(".VUC")), b + a);
+}
+
+TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {
+  writeLogV("MAN", {{{"W1AA", "19830101", "144.200", "SSB"}, "FN42"},
+                    {{"W1BB", "19830102", "435.100", "SAT", "", "Y", "Y"}, "FN42"},
+                    {{"W1CC", "19830102", "50.100", "CW", "", "Y", "A"}, "FN42"}});
+  open("MAN");
+  script->keys("fn42\r");
+  prompts.answer(true);
+  prompts.answer(true);
+  VUCCMANUALUPDATE();
+  ASSERT_EQ(prompts.questions.size(), 2u);  // the floor day is left out
+  EXPECT_EQ(grid("FN42").slot(4).get(vslot::callsign), "W1BB");  // 432 MHz, not the satellite slot
+  EXPECT_EQ(grid("FN42").slot(1).letter(), 'A');
+  EXPECT_EQ(grid("FN42").slot(1).check(), CHECK_CHAR);
+  // A 144 MHz QSO saved on the logging screen shows in the view of 144 MHz.
+  saveAndUpdate({{"K1VV", "20240301", "144.300", "SSB"}, "EM10"});
+  shell::settings.VuccBand = "144";
+  script->then([&] {
+    bool found = false;
+    for (int r = 2; r <= 35; ++r) found = found || (row(r).find("EM10") != std::string::npos && row(r).find("K1VV") != std::string::npos);
+    EXPECT_TRUE(found) << shown();
+  });
+  script->key("Esc");
+  VUCCVIEW();
+}
+
+TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {
+  writeLogV("PANE", std::vector<VQ>{});
+  open("PANE");
+  screen() = VQ{{"W1PP", "20240401", "432.100", "CW", "", "Y", "Y"}, "FN31pr"}.record();
+  files.awardFromLogScreen = -1;
+  script->mouse({24, 8 + 4 * 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
+  console::current().poll(0);
+  console::current().read();
+  script->key("F1");
+  VUCCMENU();
+  files.awardFromLogScreen = 0;
+  EXPECT_EQ(grid("FN31").slot(4).get(vslot::callsign), "W1PP");
+  EXPECT_EQ(grid("FN31").slot(4).letter(), 'X');
+  EXPECT_EQ(readFile(home() + "Log-ZOL.ONE").size(), QsoRecord::SIZE);
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

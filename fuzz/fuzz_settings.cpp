@@ -15,6 +15,14 @@
 
 namespace {
 
+// Names trimmed as the settings file trims them: blanks, tabs, CR, form feeds, vertical tabs.
+std::string trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
 // The (section, key) pairs a file names, as GETINI would look them up.
 std::vector<std::pair<std::string, std::string>> keysOf(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> keys;
@@ -23,16 +31,16 @@ std::vector<std::pair<std::string, std::string>> keysOf(const std::string& text)
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    std::string line = zol::TRIM(text.substr(at, end - at));
+    std::string line = trimmed(std::string_view(text).substr(at, end - at));
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
-      section = zol::TRIM(line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1));
+      section = trimmed(line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1));
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (eq != std::string::npos && !section.empty()) keys.emplace_back(section, zol::TRIM(line.substr(0, eq)));
+    if (eq != std::string::npos && !section.empty()) keys.emplace_back(section, trimmed(line.substr(0, eq)));
   }
   return keys;
 }
@@ -54,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = parts.size() > 3 ? std::string(parts[3]) : " a value ";
   std::map<std::pair<std::string, std::string>, std::string> before;
   for (const auto& [s, k] : keysOf(file)) {
-    if (IEQUALS(TRIM(s), TRIM(section)) && IEQUALS(TRIM(k), TRIM(key))) continue;
+    if (IEQUALS(trimmed(s), trimmed(section)) && IEQUALS(trimmed(k), trimmed(key))) continue;
     before.emplace(std::make_pair(s, k), GETINI(ini, s, k, "\x01missing"));
   }
   if (SETINI(ini, section, key, value)) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "awards/county.h"
 #include "awards/vucc.h"
 #include "awards/was.h"
 #include "awards/waz.h"
+#include "awards/wpx.h"
 
 namespace zol::awards {
 

@@ -75,6 +75,8 @@ struct AwardIndexes {
   std::vector<std::string> wpxPrefixes = std::vector<std::string>(1);   // 4 characters
   std::vector<std::string> tenTenNumbers = std::vector<std::string>(1, "0");
   std::vector<std::string> iotaKeys = std::vector<std::string>(1);      // 8 characters
+  // The county file that was found without a library to align it with (told once).
+  std::string countyRefusedFile;
   // Ten-Ten: reload even when loaded; the VP-sorted copy is up to date.
   bool tenTenReload = false;
   bool tenTenVpCopyCurrent = false;

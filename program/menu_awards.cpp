@@ -50,6 +50,8 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
       s.VuccBand = UCASE(s.VuccBand);
       store("VUCC Band", s.VuccBand);
       break;
+    case 2005: awards::COUNTYMENU(); break;
+    case 2008: awards::WPXMENU(); break;
     default: break;
   }
   shell::loop.FullRedraw = true;

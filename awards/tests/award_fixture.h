@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "awards/records.h"
@@ -23,11 +24,17 @@ namespace zol::awards::testing {
 
 using logbook::testing::makeQso;
 
-// A QSO with the fields the awards read.
+// A QSO with the fields the awards read; other fields are set with `with`.
 struct Q {
   std::string call, date = "20240115", freq = "14.025", mode = "CW";
   std::string dxcc, sent = "N", rcvd = "N", lotw = "N";
   bool deleted = false;
+  std::vector<std::pair<qso::Field, std::string>> more = {};
+  Q with(qso::Field f, const std::string& value) const {
+    Q q = *this;
+    q.more.emplace_back(f, value);
+    return q;
+  }
   QsoRecord record() const {
     QsoRecord r = makeQso(call, date, "120000", freq, mode);
     r.set(qso::dxccPrefix, dxcc);
@@ -35,6 +42,7 @@ struct Q {
     r.set(qso::qslRcvd, rcvd);
     r.set(qso::lotwRcvd, lotw);
     r.set(qso::reportRcvd, "599");
+    for (const auto& [f, v] : more) r.set(f, v);
     if (deleted) r.setDeleted(true);
     return r;
   }

@@ -10,30 +10,21 @@
 namespace zol::awards::testing {
 namespace {
 
-struct VQ : Q {
-  std::string grid, track;
-  QsoRecord record() const {
-    QsoRecord r = Q::record();
-    r.set(qso::grid, grid);
-    r.set(qso::trackField, track);
-    return r;
-  }
-};
+// A QSO with a grid and a TRACK field.
+Q VQ(const Q& q, const std::string& grid, const std::string& track = "") {
+  return q.with(qso::grid, grid).with(qso::trackField, track);
+}
 
 class Vucc : public AwardTest {
  protected:
-  void writeLogV(const std::string& name, const std::vector<VQ>& qsos) {
-    std::vector<QsoRecord> records;
-    for (const VQ& q : qsos) records.push_back(q.record());
-    writeLog(name, records);
-  }
+
   std::vector<VuccGridRecord> grids() const { return readRecords<VuccGridRecord>(awardPath(".VUC")); }
   VuccGridRecord grid(const std::string& key) const {
     for (const auto& g : grids())
       if (g.grid() == key) return g;
     return VuccGridRecord();
   }
-  void saveAndUpdate(const VQ& q) {
+  void saveAndUpdate(const Q& q) {
     screen() = q.record();
     ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
     VUCCUPDATEQSO();
@@ -69,9 +60,9 @@ TEST_F(Vucc, TwoThousandGridsInRandomOrderStayInStep) {
       for (int d = 0; d < 7; ++d) keys.push_back(std::string{a, b, static_cast<char>('0' + d), static_cast<char>('9' - d)});
   std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
   keys.resize(2000);
-  std::vector<VQ> qsos;
-  for (std::size_t i = 0; i < keys.size(); ++i) qsos.push_back({{"W" + std::to_string(i), "20240101", "144.200", "SSB"}, keys[i]});
-  writeLogV("MANY", qsos);
+  std::vector<Q> qsos;
+  for (std::size_t i = 0; i < keys.size(); ++i) qsos.push_back(VQ({"W" + std::to_string(i), "20240101", "144.200", "SSB"}, keys[i]));
+  writeLog("MANY", qsos);
   open("MANY");
   VUCCAUTOUPDATE();
 
@@ -81,20 +72,20 @@ TEST_F(Vucc, TwoThousandGridsInRandomOrderStayInStep) {
   EXPECT_EQ(vuccGridCount(), 2000);
   expectInStep();
   // Per-QSO inserts at the front, the end and the middle keep file and list together.
-  for (const char* g : {"AA00", "RR99", "JJ55xx"}) saveAndUpdate({{"K1" + std::string(g), "20240101", "50.100", "CW"}, g});
+  for (const char* g : {"AA00", "RR99", "JJ55xx"}) saveAndUpdate(VQ({"K1" + std::string(g), "20240101", "50.100", "CW"}, g));
   EXPECT_EQ(vuccGridCount(), 2003);
   expectInStep();
   EXPECT_EQ(grid("JJ55").slot(1).get(vslot::callsign), "K1JJ55xx");
 }
 
 TEST_F(Vucc, BandsSatelliteAndTheFloor) {
-  writeLogV("BANDS", {
-                         {{"W1AA", "19830101", "144.200", "SSB", "", "N", "N"}, "FN42ab"},        // the floor day
-                         {{"W1BB", "19821231", "144.200", "SSB"}, "FN43"},                        // before it
-                         {{"W1CC", "20240101", "435.100", "SAT"}, "FN44"},                        // mode SAT
-                         {{"W1DD", "20240101", "145.900", "SSB"}, "FN45", "AO-91 SAT"},           // SAT in TRACK
-                         {{"W1EE", "20240101", "144.200", "SSB"}, "FN4"},                         // no grid
-                         {{"W1FF", "20240101", "10G", "CW"}, "FN46"},
+  writeLog("BANDS", {
+                         VQ({"W1AA", "19830101", "144.200", "SSB", "", "N", "N"}, "FN42ab"),        // the floor day
+                         VQ({"W1BB", "19821231", "144.200", "SSB"}, "FN43"),                        // before it
+                         VQ({"W1CC", "20240101", "435.100", "SAT"}, "FN44"),                        // mode SAT
+                         VQ({"W1DD", "20240101", "145.900", "SSB"}, "FN45", "AO-91 SAT"),           // SAT in TRACK
+                         VQ({"W1EE", "20240101", "144.200", "SSB"}, "FN4"),                         // no grid
+                         VQ({"W1FF", "20240101", "10G", "CW"}, "FN46"),
                      });
   open("BANDS");
   VUCCAUTOUPDATE();
@@ -106,17 +97,17 @@ TEST_F(Vucc, BandsSatelliteAndTheFloor) {
   EXPECT_EQ(grid("FN46").slot(10).get(vslot::callsign), "W1FF");
   EXPECT_EQ(grids().size(), 4u);
   // The per-QSO update does not look at TRACK.
-  saveAndUpdate({{"W1GG", "20240102", "145.900", "SSB"}, "FN47", "AO-91 SAT"});
+  saveAndUpdate(VQ({"W1GG", "20240102", "145.900", "SSB"}, "FN47", "AO-91 SAT"));
   EXPECT_EQ(grid("FN47").slot(2).get(vslot::callsign), "W1GG");
   // A LoTW confirmation: "A" and the check from the automatic update, not after a save.
-  saveAndUpdate({{"W1HH", "20240102", "50.100", "CW", "", "N", "N", "Y"}, "FN48"});
+  saveAndUpdate(VQ({"W1HH", "20240102", "50.100", "CW", "", "N", "N", "Y"}, "FN48"));
   EXPECT_EQ(grid("FN48").slot(1).letter(), 'W');
   EXPECT_EQ(grid("FN48").slot(1).check(), ' ');
   EXPECT_EQ(readFile(awardPath(".V_C")).size() % VuccGridRecord::SIZE, 0u);
 }
 
 TEST_F(Vucc, TheSortBackupHoldsExactlyTheOldFile) {
-  writeLogV("SORT", std::vector<VQ>{});
+  writeLog("SORT", std::vector<Q>{});
   open("SORT");
   const std::string a = VuccGridRecord::make("JO31").write(), b = VuccGridRecord::make("FN42").write();
   writeFile(awardPath(".V_C"), a + b + a + b + a);  // an older, longer backup
@@ -127,9 +118,9 @@ TEST_F(Vucc, TheSortBackupHoldsExactlyTheOldFile) {
 }
 
 TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {
-  writeLogV("MAN", {{{"W1AA", "19830101", "144.200", "SSB"}, "FN42"},
-                    {{"W1BB", "19830102", "435.100", "SAT", "", "Y", "Y"}, "FN42"},
-                    {{"W1CC", "19830102", "50.100", "CW", "", "Y", "A"}, "FN42"}});
+  writeLog("MAN", {VQ({"W1AA", "19830101", "144.200", "SSB"}, "FN42"),
+                    VQ({"W1BB", "19830102", "435.100", "SAT", "", "Y", "Y"}, "FN42"),
+                    VQ({"W1CC", "19830102", "50.100", "CW", "", "Y", "A"}, "FN42")});
   open("MAN");
   script->keys("fn42\r");
   prompts.answer(true);
@@ -140,7 +131,7 @@ TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {
   EXPECT_EQ(grid("FN42").slot(1).letter(), 'A');
   EXPECT_EQ(grid("FN42").slot(1).check(), CHECK_CHAR);
   // A 144 MHz QSO saved on the logging screen shows in the view of 144 MHz.
-  saveAndUpdate({{"K1VV", "20240301", "144.300", "SSB"}, "EM10"});
+  saveAndUpdate(VQ({"K1VV", "20240301", "144.300", "SSB"}, "EM10"));
   shell::settings.VuccBand = "144";
   script->then([&] {
     bool found = false;
@@ -152,9 +143,9 @@ TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {
 }
 
 TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {
-  writeLogV("PANE", std::vector<VQ>{});
+  writeLog("PANE", std::vector<Q>{});
   open("PANE");
-  screen() = VQ{{"W1PP", "20240401", "432.100", "CW", "", "Y", "Y"}, "FN31pr"}.record();
+  screen() = VQ({"W1PP", "20240401", "432.100", "CW", "", "Y", "Y"}, "FN31pr").record();
   files.awardFromLogScreen = -1;
   script->mouse({24, 8 + 4 * 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
   console::current().poll(0);

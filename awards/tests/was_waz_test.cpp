@@ -8,16 +8,10 @@
 namespace zol::awards::testing {
 namespace {
 
-struct WQ : Q {
-  std::string state, zone, country;
-  QsoRecord record() const {
-    QsoRecord r = Q::record();
-    r.set(qso::state, state);
-    r.set(qso::cqZone, zone);
-    r.set(qso::country, country);
-    return r;
-  }
-};
+// A QSO with a state, a zone and a country.
+Q WQ(const Q& q, const std::string& state, const std::string& zone, const std::string& country = "") {
+  return q.with(qso::state, state).with(qso::cqZone, zone).with(qso::country, country);
+}
 
 class WasWaz : public AwardTest {
  protected:
@@ -25,16 +19,12 @@ class WasWaz : public AwardTest {
     AwardTest::SetUp();
     shell::settings.MyCall = "W1AW";
   }
-  void writeLogW(const std::string& name, const std::vector<WQ>& qsos) {
-    std::vector<QsoRecord> records;
-    for (const WQ& q : qsos) records.push_back(q.record());
-    writeLog(name, records);
-  }
+
   AwardRecord unit(const std::string& ext, std::int32_t n) const {
     const auto records = readRecords<AwardRecord>(awardPath(ext));
     return n >= 1 && n <= static_cast<std::int32_t>(records.size()) ? records[static_cast<std::size_t>(n - 1)] : AwardRecord();
   }
-  void saveAndUpdate(const WQ& q) {
+  void saveAndUpdate(const Q& q) {
     screen() = q.record();
     ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
     WASUPDATEQSO();
@@ -82,8 +72,7 @@ TEST_F(WasWaz, ZoneOfACall) {
       {"VE2ABC", "20240101", "", "", "05"},
   };
   for (const Case& c : cases) {
-    WQ q;
-    q.call = c.call, q.date = c.date, q.state = c.state, q.country = c.country;
+    const Q q = WQ({c.call, c.date}, c.state, "", c.country);
     EXPECT_EQ(TRIM(zoneOfCall(c.call, q.record()).zone), c.zone) << c.call << " " << c.date;
   }
   EXPECT_EQ(settledZone("14/?"), 0);
@@ -102,7 +91,7 @@ TEST_F(WasWaz, AShortStateListIsToldAndCountsNothing) {
 TEST_F(WasWaz, PerQsoUpdates) {
   writeLog("LIVE", std::vector<Q>{});
   open("LIVE");
-  saveAndUpdate({{"W1AA", "20240101", "14.025", "CW"}, "MA", "05"});
+  saveAndUpdate(WQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "05"));
   const std::int32_t ma = wasStateOf("MA ");
   ASSERT_GT(ma, 0);
   EXPECT_EQ(unit(".WAS", ma).key(), "MA");
@@ -110,32 +99,32 @@ TEST_F(WasWaz, PerQsoUpdates) {
   EXPECT_EQ(unit(".WAZ", 5).key(), "05");
   EXPECT_EQ(unit(".WAZ", 5).slot(2, 5).get(slot::callsign), "W1AA");
   // LoTW gives WAS an "A" with the check mark; WAZ does not look at LoTW.
-  saveAndUpdate({{"W1BB", "20240102", "7.025", "CW", "", "N", "N", "Y"}, "MA", "05"});
+  saveAndUpdate(WQ({"W1BB", "20240102", "7.025", "CW", "", "N", "N", "Y"}, "MA", "05"));
   EXPECT_EQ(unit(".WAS", ma).slot(2, 3).letter(), 'A');
   EXPECT_EQ(unit(".WAS", ma).slot(2, 3).check(), CHECK_CHAR);
   EXPECT_EQ(unit(".WAZ", 5).slot(2, 3).letter(), 'W');
   // 432 MHz CW: 2 m OTHER after a save.
-  saveAndUpdate({{"W1CC", "20240103", "432.100", "CW"}, "MA", "05"});
+  saveAndUpdate(WQ({"W1CC", "20240103", "432.100", "CW"}, "MA", "05"));
   EXPECT_EQ(unit(".WAS", ma).slot(3, 11).get(slot::callsign), "W1CC");
   EXPECT_EQ(unit(".WAZ", 5).slot(3, 11).get(slot::callsign), "W1CC");
   // Deleted, an unknown state, a zone of 41 or "5/?": nothing.
   const std::string was = readFile(awardPath(".WAS")), waz = readFile(awardPath(".WAZ"));
-  saveAndUpdate({{"W1DD", "20240104", "21.025", "CW", "", "N", "N", "N", true}, "MA", "05"});
-  saveAndUpdate({{"VE3EE", "20240104", "21.025", "CW"}, "ON", "41"});
-  saveAndUpdate({{"W1FF", "20240104", "21.025", "CW"}, "ma", "5/?"});
+  saveAndUpdate(WQ({"W1DD", "20240104", "21.025", "CW", "", "N", "N", "N", true}, "MA", "05"));
+  saveAndUpdate(WQ({"VE3EE", "20240104", "21.025", "CW"}, "ON", "41"));
+  saveAndUpdate(WQ({"W1FF", "20240104", "21.025", "CW"}, "ma", "5/?"));
   EXPECT_EQ(readFile(awardPath(".WAS")), was);
   EXPECT_EQ(readFile(awardPath(".WAZ")), waz);
 }
 
 TEST_F(WasWaz, WasAutomaticUpdate) {
-  writeLogW("AUTO", {
-                        {{"W1AA", "20240101", "432.100", "CW"}, "MA", "", ""},               // 2 m CW
-                        {{"KL7BB", "20240102", "14.025", "SSB"}, "AK", "", "Alaska"},
-                        {{"VE3CC", "20240103", "14.025", "SSB"}, "MA", "", "Canada"},        // not counted
-                        {{"W1DD", "20240104", "7.025", "CW", "", "N", "N", "N", true}, "MA", "", ""},
-                        {{"W1EE", "20240105", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"},
-                        {{"W1FF", "20240106", "7.025", "CW", "", "Y", "Y"}, "CT", "", "United States"},
-                        {{"W1GG", "20240107", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"},
+  writeLog("AUTO", {
+                        WQ({"W1AA", "20240101", "432.100", "CW"}, "MA", "", ""),               // 2 m CW
+                        WQ({"KL7BB", "20240102", "14.025", "SSB"}, "AK", "", "Alaska"),
+                        WQ({"VE3CC", "20240103", "14.025", "SSB"}, "MA", "", "Canada"),        // not counted
+                        WQ({"W1DD", "20240104", "7.025", "CW", "", "N", "N", "N", true}, "MA", "", ""),
+                        WQ({"W1EE", "20240105", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"),
+                        WQ({"W1FF", "20240106", "7.025", "CW", "", "Y", "Y"}, "CT", "", "United States"),
+                        WQ({"W1GG", "20240107", "7.025", "CW", "", "P", "N"}, "CT", "", "United States"),
                     });
   open("AUTO");
   WASAUTOUPDATE();
@@ -150,20 +139,20 @@ TEST_F(WasWaz, WasAutomaticUpdate) {
 }
 
 TEST_F(WasWaz, WasBackupAfterMoreThanFiveUpdates) {
-  std::vector<WQ> qsos;
-  for (const char* st : {"MA", "CT", "NY", "NJ", "PA", "OH"}) qsos.push_back({{std::string("W1") + st, "20240101"}, st, "", ""});
-  writeLogW("SIX", qsos);
+  std::vector<Q> qsos;
+  for (const char* st : {"MA", "CT", "NY", "NJ", "PA", "OH"}) qsos.push_back(WQ({std::string("W1") + st, "20240101"}, st, ""));
+  writeLog("SIX", qsos);
   open("SIX");
   WASAUTOUPDATE();
   EXPECT_EQ(readFile(awardPath(".W_S")), readFile(awardPath(".WAS")));
 }
 
 TEST_F(WasWaz, WazAutomaticUpdateAsksForUndeterminedZonesAndStoresTheAnswer) {
-  writeLogW("WAZA", {
-                        {{"F5AA", "20240101", "14.025", "CW"}, "", "", ""},           // zone from the library
-                        {{"DL1BB", "20240102", "14.025", "SSB"}, "", "", ""},         // "14/?": asked
-                        {{"JA1CC", "20240103", "14.025", "SSB"}, "", "45", ""},       // bad zone
-                        {{"W1DD", "20240104", "432.100", "CW"}, "", "05", ""},        // 2 m CW
+  writeLog("WAZA", {
+                        WQ({"F5AA", "20240101", "14.025", "CW"}, "", "", ""),           // zone from the library
+                        WQ({"DL1BB", "20240102", "14.025", "SSB"}, "", "", ""),         // "14/?": asked
+                        WQ({"JA1CC", "20240103", "14.025", "SSB"}, "", "45", ""),       // bad zone
+                        WQ({"W1DD", "20240104", "432.100", "CW"}, "", "05", ""),        // 2 m CW
                     });
   open("WAZA");
   prompts.answer(false);  // do not skip
@@ -184,7 +173,7 @@ TEST_F(WasWaz, WazAutomaticUpdateAsksForUndeterminedZonesAndStoresTheAnswer) {
 TEST_F(WasWaz, ViewsShowTheSavedQsos) {
   writeLog("VIEW", std::vector<Q>{});
   open("VIEW");
-  saveAndUpdate({{"W1AA", "20240101", "14.025", "CW"}, "MA", "05"});
+  saveAndUpdate(WQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "05"));
   script->then([&] { EXPECT_NE(rowWith("Massachusetts").find("W1AA"), std::string::npos) << shown(); });
   script->key("Esc");
   WASVIEW();
@@ -199,7 +188,7 @@ TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {
   open("PANE");
   WASCREATE();
   WAZCREATE();
-  screen() = WQ{{"W1XX", "20240601", "18.080", "CW", "", "Y", "Y"}, "MA", "05", ""}.record();
+  screen() = WQ({"W1XX", "20240601", "18.080", "CW", "", "Y", "Y"}, "MA", "05", "").record();
   files.awardFromLogScreen = -1;
   pointAt(24, 28);  // 17 m CW
   script->key("F1");

@@ -1,0 +1,160 @@
+// The county award aligned with its library by key, and WPX with its submission packages.
+#include "awards/menus.h"
+#include "awards/tests/award_fixture.h"
+#include "common/basic.h"
+
+namespace zol::awards::testing {
+namespace {
+
+// A QSO with a state, a county and a WPX prefix.
+Q CQ(const Q& q, const std::string& state, const std::string& county, const std::string& wpx = "") {
+  return q.with(qso::state, state).with(qso::county, county).with(qso::wpxPrefix, wpx);
+}
+
+std::string lib(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += PADRIGHT(l, 23) + "\r\n";
+  return out;
+}
+
+class CountyWpx : public AwardTest {
+ protected:
+
+  std::vector<CountyAwardRecord> counties() const { return readRecords<CountyAwardRecord>(awardPath(".CTY")); }
+  std::string callOf(const std::string& key) const {
+    for (const auto& c : counties())
+      if (c.get(county::countyKey) == key) return c.get(county::callsign);
+    return "?";
+  }
+  std::vector<WpxRecord> prefixes() const { return readRecords<WpxRecord>(awardPath(".WPX")); }
+};
+
+TEST_F(CountyWpx, CountiesStayWithTheirQsosWhenTheLibraryChanges) {
+  folder.write("COUNTIES.LIB", lib({"MA Barnstable", "MA Berkshire", "MA Bristol", "MA Dukes", "MA Essex"}));
+  writeLog("CTY", {CQ({"W1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "MA", "Barnstable"),
+                    CQ({"W1BB", "20240102", "7.025", "CW"}, "MA", "Bristol"),
+                    CQ({"W1CC", "20240103", "7.025", "CW"}, "MA", "Essex"),
+                    CQ({"W1DD", "20240104", "7.025", "CW"}, "MA", "Berkshire")});
+  open("CTY");
+  COUNTYAUTOUPDATE();
+  ASSERT_EQ(counties().size(), 5u);
+  EXPECT_EQ(callOf("MA Bristol"), "W1BB");
+  // A county inserted in the middle and one taken out.
+  folder.write("COUNTIES.LIB", lib({"MA Barnstable", "MA Bristol", "MA Dudley", "MA Dukes", "MA Essex"}));
+  countyCount() = 0;
+  LOADCOUNTYLIB();
+  const auto now = counties();
+  ASSERT_EQ(now.size(), 5u);
+  EXPECT_EQ(now[0].get(county::callsign), "W1AA");
+  EXPECT_EQ(now[1].get(county::callsign), "W1BB");
+  EXPECT_EQ(now[2].get(county::countyKey), "MA Dudley");
+  EXPECT_EQ(now[2].get(county::callsign), "");
+  EXPECT_EQ(now[4].get(county::callsign), "W1CC");
+  EXPECT_EQ(callOf("MA Berkshire"), "?");
+  EXPECT_EQ(readRecords<CountyAwardRecord>(awardPath(".C_Y")).size(), 5u);  // backed up first
+  EXPECT_EQ(COUNTYFIND("ma dudley"), 3);
+}
+
+TEST_F(CountyWpx, AMissingLibraryLeavesTheCountyFileAlone) {
+  folder.write("COUNTIES.LIB", lib({"MA Barnstable", "MA Bristol"}));
+  writeLog("GONE", {CQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "Bristol")});
+  open("GONE");
+  COUNTYAUTOUPDATE();
+  const std::string before = readFile(awardPath(".CTY"));
+  ASSERT_FALSE(before.empty());
+  std::filesystem::remove(home() + "COUNTIES.LIB");
+  countyCount() = 0;
+  LOADCOUNTYLIB();
+  LOADCOUNTYLIB();
+  EXPECT_EQ(countyCount(), 0);
+  EXPECT_EQ(COUNTYFIND("MA Bristol"), 0);  // an empty table finds nothing
+  EXPECT_EQ(readFile(awardPath(".CTY")), before);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+TEST_F(CountyWpx, CountyAutomaticUpdateKeepsTheFirstOfEqualStatus) {
+  writeLog("RULE", {CQ({"K1AA", "20240105", "14.025", "CW"}, "AL", "Autauga"),
+                     CQ({"K1BB", "20240101", "14.025", "CW"}, "AL", "Autauga"),         // same status: first stays
+                     CQ({"K1CC", "20240101", "1.499", "CW"}, "AL", "Baldwin"),          // below the window
+                     CQ({"K1DD", "20240101", "1.5", "CW", "", "Y", "N"}, "AL", "Barbour"),
+                     CQ({"K1EE", "20240101", "14.025", "CW", "", "Y", "A"}, "AL", "Bibb"),  // "A" is passed over
+                     CQ({"K1FF", "20240101", "14.025", "CW", "", "N", "N", "N", true}, "AL", "Blount")});
+  open("RULE");
+  COUNTYAUTOUPDATE();
+  EXPECT_EQ(callOf("AL Autauga"), "K1AA");
+  EXPECT_EQ(callOf("AL Baldwin"), "");
+  EXPECT_EQ(callOf("AL Barbour"), "K1DD");
+  EXPECT_EQ(callOf("AL Bibb"), "");
+  EXPECT_EQ(callOf("AL Blount"), "");
+  EXPECT_GT(countyCount(), 3000);
+}
+
+TEST_F(CountyWpx, WpxPackagesAndTheirPrint) {
+  EXPECT_EQ(wpxPackageChar(12), 'C');
+  EXPECT_EQ(wpxPackageOf('C'), 12);
+  EXPECT_EQ(wpxPackageChar(9), '9');
+  EXPECT_FALSE(wpxPackageChar(36).has_value());
+  writeLog("WPX", {CQ({"DL1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL1"),
+                    CQ({"DL2BB", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL2"),
+                    CQ({"DL2CC", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL2"),   // prefix kept
+                    CQ({"DL3DD", "20240101", "18.080", "CW", "", "Y", "Y"}, "", "", "DL3"),   // WARC
+                    CQ({"DL4EE", "20240101", "14.025", "CW", "", "Y", "N"}, "", "", "DL4")}); // no card
+  open("WPX");
+  WPXAUTOUPDATE();
+  auto recs = prefixes();
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(recs[1].get(wpx::callsign), "DL2BB");
+  // Eleven packages were sent; the next print makes package 12, stored as "C".
+  recs[0].set(wpx::packageNumber, "B");
+  writeFile(awardPath(".WPX"), recs[0].write() + recs[1].write());
+  wpxRecordCount() = 0;
+  prompts.answer(true);  // mark as submitted
+  script->key("Enter");  // the key after the print
+  WPXRECORDPRINT();
+  EXPECT_NE(readFile(home() + "Output/PRINT.TXT").find("DL2BB"), std::string::npos);
+  EXPECT_EQ(readFile(home() + "Output/PRINT.TXT").find("DL1AA"), std::string::npos);
+  EXPECT_EQ(prefixes()[1].get(wpx::packageNumber), "C");
+  EXPECT_EQ(WPXSTATUSTEXT(prefixes()[1]), "Submitted - Sent Pkg #12");
+  script->then([&] { EXPECT_NE(shown().find("Endorsements to CQ --- \x10 12"), std::string::npos) << shown(); });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  WPXSUMMARY(flag);
+  // Beyond 35 packages nothing can be stored, and the operator is told.
+  recs = prefixes();
+  recs[0].set(wpx::packageNumber, "Z");
+  recs[1].set(wpx::packageNumber, "0");
+  writeFile(awardPath(".WPX"), recs[0].write() + recs[1].write());
+  wpxRecordCount() = 0;
+  prompts.answer(true);
+  script->key("Enter");
+  WPXRECORDPRINT();
+  EXPECT_EQ(prefixes()[1].get(wpx::packageNumber), "0");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+}
+
+TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {
+  writeLog("EDIT", std::vector<Q>{});
+  open("EDIT");
+  for (const char* p : {"K1", "DL2", "G4"}) {
+    screen() = CQ({std::string(p) + "AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", p).record();
+    WPXQSOUPDATE();
+  }
+  ASSERT_EQ(prefixes().size(), 3u);
+  EXPECT_EQ(prefixes()[0].get(wpx::prefix), "DL2");
+  writeFile(awardPath(".W_X"), std::string(19 * 10, 'x'));
+  script->keys("G4\r");
+  script->key("F4");
+  prompts.answer(true);
+  std::string typed;
+  WPXEDITPREFIX(typed);
+  EXPECT_LT(WPXFINDPREFIX("G4"), 0);
+  const auto recs = prefixes();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[0].get(wpx::prefix), "");  // the deleted entry at the front
+  EXPECT_EQ(recs[1].get(wpx::prefix), "DL2");
+  EXPECT_EQ(indexes.wpxPrefixes[1], "    ");
+  EXPECT_EQ(readFile(awardPath(".W_X")).size(), 19u * 3);  // the backup holds the file, no more
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

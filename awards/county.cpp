@@ -230,26 +230,30 @@ void COUNTYEDIT(std::string& key) {
   key.clear();
   std::string notFound;
   std::int32_t r = 0;
-  for (;;) {
-    if (r == 0) {
-      ConsoleSleep(100);
-      if (!notFound.empty()) {
-        MHPRNTNT(" COUNTY " + TRIM(notFound) + " not in library! ", 10, 20, mainColour());
-        countyCount() = 0;
-        LOADCOUNTYLIB();
-      }
-      const auto typed = askCounty(50);
-      BOX("", 1, 80, 1, 25, mainColour(), 0);
-      if (!typed) return;
-      key = *typed;
-      r = COUNTYFIND(key);
-      notFound = r == 0 ? key : std::string();
-      if (r == 0) continue;
+  while (r == 0) {
+    ConsoleSleep(100);
+    if (!notFound.empty()) {
+      MHPRNTNT(" COUNTY " + TRIM(notFound) + " not in library! ", 10, 20, mainColour());
+      countyCount() = 0;
+      LOADCOUNTYLIB();
     }
-    CountyAwardRecord record = readCounty(r);
-    std::string call = record.get(county::callsign), date = shownDate(record.raw(county::qsoDate));
-    std::string freq = record.get(county::frequency), mode = record.get(county::mode), city = record.get(county::city);
-    std::string letter(1, record.letter());
+    const auto typed = askCounty(50);
+    BOX("", 1, 80, 1, 25, mainColour(), 0);
+    if (!typed) return;
+    key = *typed;
+    r = COUNTYFIND(key);
+    notFound = r == 0 ? key : std::string();
+  }
+  CountyAwardRecord record;
+  std::string call, date, freq, mode, city, letter;
+  RecordEditor e;
+  e.count = [] { return countyCount(); };
+  e.deleteQuestion = "DELETE THIS COUNTY ENTRY";
+  e.show = [&](std::int32_t n) {
+    record = readCounty(n);
+    call = record.get(county::callsign), date = shownDate(record.raw(county::qsoDate));
+    freq = record.get(county::frequency), mode = record.get(county::mode), city = record.get(county::city);
+    letter = std::string(1, record.letter());
     BOX("", 9, 71, 3, 5, boxColour(), 0);
     const std::string text(record.raw(county::countyKey));
     MHPRNTNT("Edit record for " + LEFT(text, 3) + "COUNTY: ", 4, 20, boxColour());
@@ -267,48 +271,28 @@ void COUNTYEDIT(std::string& key) {
     MHPRNTNT(" <Esc>  = Exit ", 17, 56, mainColour());
     MHPRNTNT(" <PgUp> = Back ", 20, 56, mainColour());
     MHPRNTNT(" <PgDn> = Next ", 21, 56, mainColour());
-    std::vector<FormField> fields = {{16, 26, 12, &call, true}, {17, 26, 10, &date, false, true}, {18, 26, 5, &freq},
-                                     {19, 26, 4, &mode, true},  {20, 26, 15, &city, true},        {21, 26, 1, &letter, true}};
-    int current = 1;
-    bool again = true;
-    while (again) {
-      switch (editForm(fields, current)) {
-        case FormExit::Save: {
-          std::string stored(record.raw(county::qsoDate));
-          GETFORMDATE(date, stored, shell::settings.DateFormatCode);
-          record.set(county::callsign, call);
-          record.set(county::qsoDate, stored);
-          record.set(county::frequency, freq);
-          record.set(county::mode, mode);
-          record.set(county::city, city);
-          record.set(county::qslLetter, letter);
-          if (!writeCounty(r, record)) return;
-          MHPRNTNT(" SAVED ", 17, 63, mainColour() | 128);
-          current = 1;
-          break;
-        }
-        case FormExit::Delete:
-          if (prompt::yes("DELETE THIS COUNTY ENTRY", mb::OK, 0)) {
-            for (county::Field f : {county::qslLetter, county::qsoDate, county::callsign, county::city, county::frequency,
-                                    county::mode})
-              record.clear(f);
-            if (!writeCounty(r, record)) return;
-            return;
-          }
-          current = 1;
-          break;
-        case FormExit::PageDown:
-          r = std::min(r + 1, countyCount());
-          again = false;
-          break;
-        case FormExit::PageUp:
-          r = std::max(r - 1, 1);
-          again = false;
-          break;
-        case FormExit::Leave: return;
-      }
-    }
-  }
+    return std::vector<FormField>{{16, 26, 12, &call, true}, {17, 26, 10, &date, false, true}, {18, 26, 5, &freq},
+                                  {19, 26, 4, &mode, true},  {20, 26, 15, &city, true},        {21, 26, 1, &letter, true}};
+  };
+  e.save = [&](std::int32_t n) {
+    std::string stored(record.raw(county::qsoDate));
+    GETFORMDATE(date, stored, shell::settings.DateFormatCode);
+    record.set(county::callsign, call);
+    record.set(county::qsoDate, stored);
+    record.set(county::frequency, freq);
+    record.set(county::mode, mode);
+    record.set(county::city, city);
+    record.set(county::qslLetter, letter);
+    if (!writeCounty(n, record)) return false;
+    MHPRNTNT(" SAVED ", 17, 63, mainColour() | 128);
+    return true;
+  };
+  e.remove = [&](std::int32_t n) {
+    for (county::Field f : {county::qslLetter, county::qsoDate, county::callsign, county::city, county::frequency, county::mode})
+      record.clear(f);
+    return writeCounty(n, record);
+  };
+  editRecords(e, r);
 }
 
 // ---- menus, view, print and summary --------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "awards/county.h"
+#include "awards/iota.h"
+#include "awards/tenten.h"
 #include "awards/vucc.h"
 #include "awards/was.h"
 #include "awards/waz.h"

@@ -293,6 +293,37 @@ FormExit editForm(std::vector<FormField>& fields, int& current, bool pagingStays
   }
 }
 
+void editRecords(const RecordEditor& e, std::int32_t n) {
+  for (;;) {
+    std::vector<FormField> fields = e.show(n);
+    int current = 1;
+    for (bool same = true; same;) {
+      switch (editForm(fields, current)) {
+        case FormExit::Save:
+          if (!e.save(n)) return;
+          current = 1;
+          break;
+        case FormExit::Delete:
+          current = 1;
+          if (prompt::yes(e.deleteQuestion, mb::OK, 0)) {
+            e.remove(n);
+            return;
+          }
+          break;
+        case FormExit::PageDown:
+          n = std::min(n + 1, e.count());
+          same = false;
+          break;
+        case FormExit::PageUp:
+          n = std::max(n - 1, 1);
+          same = false;
+          break;
+        case FormExit::Leave: return;
+      }
+    }
+  }
+}
+
 // ---- band and mode grid ----------------------------------------------------------------
 
 std::string modeName(int mode) {

@@ -143,6 +143,20 @@ enum class FormExit { Save, Delete, PageUp, PageDown, Leave };
 // field, and with `noDelete` F2 to F4 go back to field 1.
 FormExit editForm(std::vector<FormField>& fields, int& current, bool pagingStays = false, bool noDelete = false);
 
+// The record editor of the awards of one record per unit (counties, Ten-Ten, IOTA):
+// record n shown in a form (`show` draws it and gives its fields), F1 saves it (`save`
+// shows " SAVED "; false stops the editor), F4 asks `deleteQuestion` and, on Yes, removes
+// the QSO (`remove`) and ends the editor, PgUp and PgDn go to the neighbouring records
+// (1 to `count()`), Esc ends it.
+struct RecordEditor {
+  std::function<std::int32_t()> count;
+  std::function<std::vector<FormField>(std::int32_t n)> show;
+  std::function<bool(std::int32_t n)> save;
+  std::function<bool(std::int32_t n)> remove;
+  std::string deleteQuestion;
+};
+void editRecords(const RecordEditor& e, std::int32_t n);
+
 // ---- band and mode grid ----------------------------------------------------------------
 
 // The grid of 3 mode rows by 11 band columns with its band labels at (top + 1), the rule

@@ -77,6 +77,8 @@ struct AwardIndexes {
   std::vector<std::string> iotaKeys = std::vector<std::string>(1);      // 8 characters
   // The county file that was found without a library to align it with (told once).
   std::string countyRefusedFile;
+  // The same for the IOTA file without IOTA.LIB.
+  std::string iotaRefusedFile;
   // Ten-Ten: reload even when loaded; the VP-sorted copy is up to date.
   bool tenTenReload = false;
   bool tenTenVpCopyCurrent = false;

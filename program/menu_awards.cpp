@@ -51,6 +51,8 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
       store("VUCC Band", s.VuccBand);
       break;
     case 2005: awards::COUNTYMENU(); break;
+    case 2006: awards::TENTENMENU(); break;
+    case 2007: awards::IOTAMENU(); break;
     case 2008: awards::WPXMENU(); break;
     default: break;
   }

@@ -1,0 +1,201 @@
+// Ten-Ten with its VP numbers, and IOTA with its island library.
+#include "awards/menus.h"
+#include "awards/qsl.h"
+#include "awards/tests/award_fixture.h"
+#include "common/basic.h"
+#include "common/librecords.h"
+
+namespace zol::awards::testing {
+namespace {
+
+// A QSO with a Ten-Ten number and a VP number in INFO.
+Q TQ(const Q& q, const std::string& number, const std::string& vp = "") {
+  return q.with(qso::tenTen, number).with(qso::infoField, vp);
+}
+// A QSO with an IOTA reference and a comment in INFO.
+Q IQ(const Q& q, const std::string& iota, const std::string& info = "") {
+  return q.with(qso::iota, iota).with(qso::infoField, info);
+}
+
+std::string island(const std::string& ref, const std::string& prefix, const std::string& name) {
+  IotaLibRecord r;
+  r.set(iotalib::iotaKey, IotaLibRecord::keyOf(ref));
+  r.set(iotalib::callPrefix, prefix);
+  r.set(iotalib::islandName, name);
+  return r.write();
+}
+
+class TenTenIota : public AwardTest {
+ protected:
+  std::vector<TenTenRecord> tens(const std::string& ext = ".TEN") const { return readRecords<TenTenRecord>(awardPath(ext)); }
+  std::vector<IotaAwardRecord> islands() const { return readRecords<IotaAwardRecord>(awardPath(".IOT")); }
+  std::string callOfIsland(const std::string& ref) const {
+    for (const auto& i : islands())
+      if (i.get(iota::iotaKey) == IotaLibRecord::keyOf(ref)) return i.get(iota::callsign);
+    return "?";
+  }
+  // The updates after a save, for a QSO on the screen (frequencies outside the amateur
+  // bands, which a save refuses, included).
+  void saveAndUpdate(const Q& q) {
+    screen() = q.record();
+    TENTENQSOUPDATE();
+    IOTAQSOUPDATE();
+  }
+};
+
+TEST_F(TenTenIota, TenTenUpdatesWindowAndVpOverride) {
+  folder.write("Logs/TEN.TRK", "TRACK\r\nVP NUMBER\r\n");
+  writeLog("TEN", std::vector<Q>{});
+  open("TEN");
+  saveAndUpdate(TQ({"K1AA", "20240101", "28.400", "SSB", "", "Y", "Y"}, "500", "12"));
+  saveAndUpdate(TQ({"K1BB", "20240101", "27.89", "SSB"}, "400"));  // below the band
+  saveAndUpdate(TQ({"K1CC", "20240101", "30.01", "SSB"}, "0123"));
+  saveAndUpdate(TQ({"K1DD", "20240101", "27.9", "SSB"}, "123"));  // the same number as 0123: kept
+  auto t = tens();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].get(tenten::tenTenNumber), "0123");
+  EXPECT_EQ(t[0].get(tenten::callsign), "K1CC");
+  EXPECT_EQ(t[1].get(tenten::vpNumber), "12");
+  EXPECT_EQ(t[1].letter(), 'X');
+  // A worse status with another VP number still takes the record.
+  saveAndUpdate(TQ({"K1EE", "20240102", "28.500", "SSB"}, "500", "77"));
+  EXPECT_EQ(tens()[1].get(tenten::callsign), "K1EE");
+  EXPECT_EQ(tens()[1].get(tenten::vpNumber), "77");
+  // A number lower than all: record 1, the others move up.
+  saveAndUpdate(TQ({"K1FF", "20240103", "28.500", "SSB"}, "5"));
+  EXPECT_EQ(tens()[0].get(tenten::tenTenNumber), "5");
+  EXPECT_EQ(tens().size(), 3u);
+}
+
+TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
+  writeLog("DMG", std::vector<Q>{});
+  open("DMG");
+  const auto rec = [](const std::string& number, const std::string& call, const std::string& vp = "") {
+    TenTenRecord r;
+    r.set(tenten::tenTenNumber, number);
+    r.set(tenten::callsign, call);
+    r.set(tenten::vpNumber, vp);
+    return r.write();
+  };
+  writeFile(awardPath(".TEN"),
+            rec("900", "K9AA") + rec("100", "K1AA") + rec("300", "") + rec("700", "K7AA", "12") + rec("800", "K8AA", "5") +
+                rec("50", "K5AA", "1000"));
+  TENTENLOAD();
+  const auto t = tens();
+  ASSERT_EQ(t.size(), 5u);
+  const char* order[] = {"50", "100", "700", "800", "900"};
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].get(tenten::tenTenNumber), order[i]);
+  EXPECT_EQ(tenTenCount(), 5);
+  // The VP sort: VP 5, 12, 1000, then the others by number.
+  tenTenVpSort() = -1;
+  indexes.tenTenReload = true;
+  TENTENVPSORT();
+  const auto vp = tens(".TVP");
+  ASSERT_EQ(vp.size(), 5u);
+  const char* vpOrder[] = {"K8AA", "K7AA", "K5AA", "K1AA", "K9AA"};
+  for (std::size_t i = 0; i < vp.size(); ++i) EXPECT_EQ(vp[i].get(tenten::callsign), vpOrder[i]);
+  // The option answered No: the copy in number order.
+  prompts.answer(false);
+  ASSERT_TRUE(TENTENVPOPTION());
+  TENTENVPSORT();
+  EXPECT_EQ(tens(".TVP")[0].get(tenten::callsign), "K5AA");
+}
+
+TEST_F(TenTenIota, TheRecordEditorSavesAndDeletes) {
+  writeLog("EDT", std::vector<Q>{});
+  open("EDT");
+  for (const char* n : {"10", "20", "30", "40", "50"}) saveAndUpdate(TQ({std::string("K") + n, "20240101", "28.400", "SSB"}, n));
+  script->keys("30\r");
+  script->keys("K3ZZ\r\rR\r");
+  script->key("F1");
+  script->key("F4");
+  prompts.answer(true);
+  std::string number;
+  TENTENEDIT(number);
+  const auto t = tens();
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[2].get(tenten::tenTenNumber), "40");
+  EXPECT_EQ(TENTENFIND("50"), 4);
+  // The only record deleted: the file goes.
+  writeLog("ONE", std::vector<Q>{});
+  open("ONE");
+  saveAndUpdate(TQ({"K1", "20240101", "28.400", "SSB"}, "7"));
+  script->keys("7\r");
+  script->key("F4");
+  prompts.answer(true);
+  TENTENEDIT(number);
+  EXPECT_FALSE(std::filesystem::exists(awardPath(".TEN")));
+}
+
+TEST_F(TenTenIota, IotaReferencesWindowAndRule) {
+  folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
+                               island("EU-026", "7S", "Stockholm Archipelago"));
+  writeLog("IOT", std::vector<Q>{});
+  open("IOT");
+  saveAndUpdate(IQ({"SM0AA", "20240101", "14.025", "CW", "", "Y", "N"}, "EU 026", "first"));
+  saveAndUpdate(IQ({"G4AA", "20240101", "30.01", "CW"}, "EU-005"));  // outside the window
+  saveAndUpdate(IQ({"G4BB", "20240101", "1.8", "CW", "", "Y", "Y"}, "EU/005"));
+  saveAndUpdate(IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-4"));    // five characters
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(islands()[2].get(iota::comments), "first");
+  EXPECT_EQ(callOfIsland("EU-005"), "G4BB");
+  EXPECT_EQ(callOfIsland("AF-004"), "");
+  // A stored "A" stays; a stored "P" stays against "S" and goes for "D".
+  EXPECT_FALSE(iotaReplaces({'X', "20240101"}, {'A', ' ', true, "20200101"}));
+  EXPECT_FALSE(iotaReplaces({'S', "20240101"}, {'P', ' ', true, "20200101"}));
+  EXPECT_TRUE(iotaReplaces({'D', "20240101"}, {'P', ' ', true, "20200101"}));
+}
+
+TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland) {
+  folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
+                               island("OC-001", "VK", "Australia"));
+  writeLog("LIB", std::vector<Q>{IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004"),
+                                 IQ({"VK2AA", "20240102", "14.010", "CW"}, "OC-001")});
+  open("LIB");
+  IOTAAUTOUPDATE();
+  ASSERT_EQ(callOfIsland("OC-001"), "VK2AA");
+  // EU-026 added between EU-005 and OC-001.
+  script->keys("EU-026\r");
+  prompts.answer(true);  // add it
+  script->keys("Stockholm Archipelago\r7S\r");
+  script->key("F1");
+  IOTALIBEDIT();
+  const auto now = islands();
+  ASSERT_EQ(now.size(), 4u);
+  EXPECT_EQ(now[2].get(iota::iotaKey), "3 EU-026");
+  EXPECT_EQ(now[2].get(iota::callsign), "");
+  EXPECT_EQ(now[3].get(iota::callsign), "VK2AA");
+  EXPECT_EQ(callOfIsland("AF-004"), "EA8AA");
+  EXPECT_EQ(readFile(home() + "IOTA.BAK").size(), 3u * IotaLibRecord::SIZE);
+  // An island of no continent is not saved, and the operator is told why.
+  script->keys("XX-001\r");
+  prompts.answer(true);
+  script->keys("Nowhere\r");
+  script->key("F1");
+  IOTALIBEDIT();
+  EXPECT_EQ(islands().size(), 4u);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("continent"), std::string::npos);
+  // F6 of the menu: the library as a text file in the Output folder.
+  IOTALIBTEXT();
+  EXPECT_EQ(readFile(home() + "Output/IOTALIB.TXT"), readFile(home() + "IOTA.LIB"));
+}
+
+TEST_F(TenTenIota, AMissingIotaLibraryLeavesTheFileAlone) {
+  folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands"));
+  writeLog("NOLIB", std::vector<Q>{IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004")});
+  open("NOLIB");
+  IOTAAUTOUPDATE();
+  const std::string before = readFile(awardPath(".IOT"));
+  ASSERT_EQ(callOfIsland("AF-004"), "EA8AA");
+  std::filesystem::remove(home() + "IOTA.LIB");
+  iotaCount() = 0;
+  IOTALOAD();
+  IOTALOAD();
+  EXPECT_EQ(readFile(awardPath(".IOT")), before);
+  EXPECT_EQ(IOTAFIND("AF-004"), 0);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zol::awards::testing

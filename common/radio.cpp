@@ -258,21 +258,58 @@ bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz) {
   return false;
 }
 
-bool CHECKBAND(std::string& frequency) {
+bool isFrequencyText(std::string_view text) {
+  const std::string t = TRIM(text);
+  int digits = 0, points = 0;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.' || c == ',') ++points;
+    else return false;
+  }
+  return digits > 0 && points <= 1;
+}
+
+FrequencyCheck CHECKBAND(std::string& frequency, bool askBand) {
   // A field read from a record keeps its width; a typed text comes back trimmed.
   const bool padded = !frequency.empty() && (frequency.front() == ' ' || frequency.back() == ' ');
   const std::size_t width = frequency.size();
   std::string t = TRIM(frequency);
+  if (t.empty()) return FrequencyCheck::Blank;
+  // Satellite QSOs carry the band word in place of a frequency.
+  if (UCASE(t) == "SAT") {
+    frequency = padded && t.size() < width ? PADRIGHT(UCASE(t), width) : UCASE(t);
+    return FrequencyCheck::Stored;
+  }
+  if (!isFrequencyText(t)) {
+    prompt::error("The frequency \"" + t + "\" is not a number.\\nPlease correct it before you log the QSO.");
+    return FrequencyCheck::Refused;
+  }
   std::replace(t.begin(), t.end(), ',', '.');
-  const double v = t.empty() ? 0.0 : VAL(t);
-  if (v > 0.0 && !bandOf(v) && bandOf(v / 1000.0)) {
-    std::string mhz = NUMTEXT(v / 1000.0);
-    if (prompt::yes("The frequency " + t + " lies in no amateur band.\\n\\nStore it as " + mhz + " MHz?")) {
+  const double v = VAL(t);
+  if (askBand && !bandOf(v)) {
+    if (v > 0.0 && bandOf(v / 1000.0)) {
+      const std::string mhz = NUMTEXT(v / 1000.0);
+      if (!prompt::yes("The frequency " + t + " lies in no amateur band.\\n\\nStore it as " + mhz + " MHz?", mb::YESNO,
+                       mb::ICONQUESTION, true))
+        return FrequencyCheck::Refused;
       t = mhz;
+    } else if (!prompt::yes("The frequency " + t + " MHz lies in no amateur band.\\n\\nStore the QSO with it as it is?",
+                            mb::YESNO, mb::ICONQUESTION)) {
+      return FrequencyCheck::Refused;
     }
   }
   frequency = padded && t.size() < width ? PADRIGHT(t, width) : t;
-  return !t.empty();
+  return FrequencyCheck::Stored;
+}
+
+bool isKnownMode(std::string_view fullMode) {
+  const std::string key = modeKey(fullMode);
+  if (key.empty()) return false;
+  if (modeOf(key) || isAdifMode(key)) return true;
+  if (key.size() < 5) return false;
+  const auto startsWithKey = [&](std::string_view name) { return name.size() > key.size() && name.substr(0, key.size()) == key; };
+  return std::any_of(std::begin(MODES), std::end(MODES), [&](const Mode& m) { return startsWithKey(m.name); }) ||
+         std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), startsWithKey);
 }
 
 bool CHECKMODE(std::string& mode) {

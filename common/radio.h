@@ -54,15 +54,27 @@ std::string BANDDISPLAY(int code);
 // VHF bands, "ALL"). An unknown band or "ALL" gives 0 to 10000 and false.
 bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz);
 
+// What the band check made of a frequency about to be stored.
+enum class FrequencyCheck {
+  Blank,    // no frequency at all
+  Stored,   // the text (tidied, perhaps turned from kHz into MHz) may be stored
+  Refused,  // not a number, or the operator would not store it: the QSO stays on the screen
+};
+// A frequency text: digits with at most one decimal point or comma, blanks around.
+bool isFrequencyText(std::string_view text);
 // Tidies a frequency text in place before a QSO is stored: blanks trimmed, a decimal
-// comma becomes a point. A value in no amateur band that would be in one when read as
-// kHz is offered to the operator as that many MHz (the typed text stays when they say
-// no or nobody can be asked). The width of the text is kept when it was padded.
-// False when there is no frequency at all: a QSO is not stored without one.
-bool CHECKBAND(std::string& frequency);
+// comma becomes a point; the width of the text is kept when it was padded. A text that is
+// not a number (nor the band word "SAT" of a satellite QSO) is refused with a message. With `askBand`, a value in no amateur band
+// that would be in one when read as kHz is offered as that many MHz (Yes focused; No
+// keeps the QSO on the screen), and any other value in no band is stored only when the
+// operator says so.
+FrequencyCheck CHECKBAND(std::string& frequency, bool askBand = true);
 // Tidies a mode text in place: trimmed, upper case, left-aligned in its width.
 // False when there is no mode: a QSO is never stored without one.
 bool CHECKMODE(std::string& mode);
+// A mode the program knows (its own modes and those of ADIF; a five-character text also
+// as the start of a longer ADIF name, as the logbook keeps five characters).
+bool isKnownMode(std::string_view fullMode);
 
 // Contest band of a QSO: band letter "A" (160 m) to "R" (5700 MHz and up), empty in no
 // contest band; band text the band's label; mode group "Phone", "CW" or "Digital".

@@ -15,6 +15,7 @@
 #include "common/version.h"
 #include "logbook/logfiles.h"
 #include "logbook/openlog_internal.h"
+#include "logbook/datamode.h"
 #include "logbook/links.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
@@ -237,23 +238,29 @@ bool SAVEQSO(std::int32_t n) {
   if (screen.isDeleted()) {
     entry.setCallsign("");
   } else {
+    // A QSO without a mode, with a mode the program does not know, with a frequency that
+    // is not a number or (while frequencies are asked for) without a frequency is not
+    // stored: it stays on the screen to be completed.
     shell::loop.ScreenBusy = -1;
-    bool haveFrequency = true;
-    if (shell::settings.PromptFreq) {
-      std::string frequency(screen.raw(qso::frequency));
-      haveFrequency = CHECKBAND(frequency);
-      screen.set(qso::frequency, frequency);
-    }
+    std::string frequency(screen.raw(qso::frequency));
+    const FrequencyCheck band = CHECKBAND(frequency, shell::settings.PromptFreq != 0);
+    if (band == FrequencyCheck::Stored) screen.set(qso::frequency, frequency);
     std::string mode(screen.raw(qso::mode));
     const bool haveMode = CHECKMODE(mode);
     screen.set(qso::mode, mode);
     entry.setCallsign(screen.raw(qso::callsign));
     shell::loop.ScreenBusy = 0;
-    // A QSO without a mode (or, while frequencies are asked for, without a frequency)
-    // is not stored: it stays on the screen to be completed.
-    if (!haveMode || !haveFrequency) {
+    if (band == FrequencyCheck::Refused) return false;  // told by the check
+    if (!haveMode || (band == FrequencyCheck::Blank && shell::settings.PromptFreq)) {
       prompt::error(!haveMode ? "Please enter the MODE of this QSO before you log it."
                               : "Please enter the FREQUENCY of this QSO before you log it.");
+      return false;
+    }
+    // The operator's own data modes (DATAMODE.ZOL) count as known too.
+    const std::string fullMode = screen.fullMode();
+    if (!isKnownMode(fullMode) && library.DataModeList.empty()) LOADDATAMODES();
+    if (!isKnownMode(fullMode) && !ISDATAMODE(fullMode)) {
+      prompt::error("The mode \"" + fullMode + "\" is not a mode Win-ZOL* knows.\\nPlease correct it before you log the QSO.");
       return false;
     }
   }

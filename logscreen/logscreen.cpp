@@ -49,6 +49,7 @@ std::string trackDefault() {
 void newQsoDefaults() {
   QsoRecord& qso = screenQso();
   logscreen::screen.stampTaken = 0;
+  logscreen::screen.forgetBadDateAndTimes();
   logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
   logbook::found.ReidentifyRequested = false;
   Run.currentCall.clear();

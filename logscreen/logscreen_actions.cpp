@@ -85,7 +85,14 @@ void editCallsign() {
   MHPRNTNT(raw(qso::callsign), 2, 12, colours.mainColor);
   Run.currentCall = call;
   if (!shell::qsoEdit.editInProgress && call != previous) {
-    if (!TRIM(raw(qso::qth)).empty() && !TRIM(raw(qso::country)).empty()) {
+    const bool oldInfoShown = !TRIM(raw(qso::qth)).empty() && !TRIM(raw(qso::country)).empty();
+    // A new callsign starts from a clean identification: nothing of the call before it
+    // (its entity, zone, prefix, distance and heading) stays behind, also when the new
+    // one identifies as nothing ("CQ").
+    for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) qso.clear(f);
+    logbook::found.CurrentCountry.clear();
+    logbook::DISTANCEUNKNOWN();
+    if (oldInfoShown) {
       if (loop.contestMode) {
         qso.clear(qso::dxccPrefix);
         qso.clear(qso::country);
@@ -133,8 +140,26 @@ void editCallsign() {
   Run.skipTarget = 3;
 }
 
+// For the edit of a frequency or a mode the first key typed replaces the whole text,
+// whatever the keyboard setting: typing over part of a number or a mode code ("7025"
+// over "14.250", "CW" over "SSB") leaves a wrong value behind.
+class FirstKeyReplaces {
+ public:
+  FirstKeyReplaces() : saved_(settings.keyboardAction) { settings.keyboardAction = -1; }
+  ~FirstKeyReplaces() { settings.keyboardAction = saved_; }
+  FirstKeyReplaces(const FirstKeyReplaces&) = delete;
+  FirstKeyReplaces& operator=(const FirstKeyReplaces&) = delete;
+
+ private:
+  std::int16_t saved_;
+};
+
 void editFrequency() {
-  const bool changed = editRecordField(8, qso::frequency);
+  bool changed = false;
+  {
+    FirstKeyReplaces replaces;
+    changed = editRecordField(8, qso::frequency);
+  }
   const std::string frequency = screenQso().get(qso::frequency);
   if (changed) {
     if (loop.contestMode && !editor.scrollLockOn) Run.newCallPending = true;
@@ -155,11 +180,11 @@ void editFrequency() {
 void editMode() {
   QsoRecord& qso = screenQso();
   const std::string before = qso.fullMode();
-  const std::int16_t savedAction = settings.keyboardAction;
-  if (settings.autoLogging && station::devices.RigOn) settings.keyboardAction = -1;
   std::string text = LEFT(raw(qso::mode) + raw(qso::modeExt) + "     ", 5);
-  text = editText(9, text, true);
-  settings.keyboardAction = savedAction;
+  {
+    FirstKeyReplaces replaces;
+    text = editText(9, text, true);
+  }
   PUTMODE(text);
   if (qso.fullMode() == before) return;
   if (settings.autoLogging) {
@@ -215,9 +240,10 @@ void editDate() {
   editor.editDateMask = true;
   const std::string typed = editText(18, PADRIGHT(logscreen::screen.DisplayDate, 11));
   std::string stored = qso.get(qso::qsoDate);
-  GETFORMDATE(typed, stored, settings.DateFormatCode);
+  const bool read = GETFORMDATE(typed, stored, settings.DateFormatCode);
   qso.set(qso::qsoDate, stored);
-  logscreen::screen.DisplayDate = PADRIGHT(DATEFORMAT(stored, settings.DateFormatCode), 11);
+  logscreen::screen.BadDate = read ? std::string() : TRIM(typed);
+  logscreen::screen.DisplayDate = PADRIGHT(read ? DATEFORMAT(stored, settings.DateFormatCode) : typed, 11);
   logscreen::screen.stampTaken = -1;
 }
 
@@ -228,9 +254,10 @@ void editTime(int field) {
   const std::string before = qso.get(target);
   const std::string typed = editText(field, PADRIGHT(field == 19 ? logscreen::screen.DisplayTimeOn : logscreen::screen.DisplayTimeOff, 8));
   std::string stored = before;
-  GETFORMTIME(typed, stored);
+  const bool read = GETFORMTIME(typed, stored);
   qso.set(target, stored);
-  const std::string shown = PADRIGHT(TIMEFORMAT(stored), 8);
+  (field == 19 ? logscreen::screen.BadTimeOn : logscreen::screen.BadTimeOff) = read ? std::string() : TRIM(typed);
+  const std::string shown = PADRIGHT(read ? TIMEFORMAT(stored) : typed, 8);
   if (field == 19) {
     logscreen::screen.DisplayTimeOn = shown;
     if (stored != before && logscreen::screen.DisplayTimeOff != shown) {
@@ -436,6 +463,7 @@ void actionEscape() {
   const bool fromListOrPane = shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane;
   shell::qsoEdit.editInProgress = 0;
   shell::qsoEdit.editByNumber = 0;
+  logscreen::screen.forgetBadDateAndTimes();
   logscreen::screen.keepScreenQso = -1;
   if (fromListOrPane) {
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
@@ -471,6 +499,18 @@ void actionSave() {
     ConsoleBeep();
     return;
   }
+  // A date or time typed by hand that does not read as one is not replaced by the
+  // clock's behind the operator's back: the QSO waits until it is corrected.
+  if (!settings.autoLogging || shell::qsoEdit.editInProgress) {
+    const LogScreenState& s = logscreen::screen;
+    const auto refuse = [](const std::string& what, const std::string& typed, int field) {
+      prompt::error("The " + what + " " + typed + " is not a valid " + what + ".\\nPlease correct it before you log the QSO.");
+      editor.ActionCode = static_cast<std::int16_t>(field);
+    };
+    if (!s.BadDate.empty()) return refuse("date", s.BadDate, 18);
+    if (!s.BadTimeOn.empty()) return refuse("time", s.BadTimeOn, 19);
+    if (!s.BadTimeOff.empty()) return refuse("time", s.BadTimeOff, 20);
+  }
   const int comeBack = shell::qsoEdit.editInProgress ? editor.ActionCode - 1900 : 1;
   MHPRNTNT(raw(qso::qslSent), 18, 12, colours.mainColor);
   logtools::STAMPQSLDATE(logbook::screenSlot);
@@ -491,6 +531,7 @@ void actionSave() {
     editor.ActionCode = comeBack;
     return;
   }
+  logscreen::screen.forgetBadDateAndTimes();
   if (!shell::qsoEdit.editInProgress) {
     logscreen::screen.LastSavedCall = Run.currentCall;
     logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);

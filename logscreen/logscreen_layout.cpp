@@ -251,9 +251,12 @@ void DRAWDATEREPORTLINES() {
       logscreen::screen.qsoStartStamp = 0;
       STAMPQSOTIME();
     }
-    logscreen::screen.DisplayDate = PADRIGHT(DATEFORMAT(qso.get(qso::qsoDate), settings.DateFormatCode), 11);
-    logscreen::screen.DisplayTimeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
-    logscreen::screen.DisplayTimeOff = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOff)), 8);
+    // What the operator typed and could not be read stays in sight until corrected.
+    const LogScreenState& s = logscreen::screen;
+    logscreen::screen.DisplayDate =
+        PADRIGHT(s.BadDate.empty() ? DATEFORMAT(qso.get(qso::qsoDate), settings.DateFormatCode) : s.BadDate, 11);
+    logscreen::screen.DisplayTimeOn = PADRIGHT(s.BadTimeOn.empty() ? TIMEFORMAT(qso.get(qso::timeOn)) : s.BadTimeOn, 8);
+    logscreen::screen.DisplayTimeOff = PADRIGHT(s.BadTimeOff.empty() ? TIMEFORMAT(qso.get(qso::timeOff)) : s.BadTimeOff, 8);
     fieldLine("DATE", 12, 28, logscreen::screen.DisplayDate, 0);
     fieldLine("TIME ON", 13, 28, logscreen::screen.DisplayTimeOn, 0);
     fieldLine("OFF AT ", 14, 28, logscreen::screen.DisplayTimeOff, 0);
@@ -306,6 +309,7 @@ void DRAWDATEREPORTLINES() {
 }
 
 void STAMPQSOTIME() {
+  logscreen::screen.forgetBadDateAndTimes();
   if (logscreen::screen.qsoStartStamp == 0) {
     logscreen::screen.qsoStartStamp = settings.ProgramUtc;
     logscreen::screen.qsoEndStamp = settings.ProgramUtc;

@@ -50,6 +50,12 @@ struct LogScreenState {
   std::string DisplayDate;
   std::string DisplayTimeOn;
   std::string DisplayTimeOff;
+  // A typed date, time on or time off that does not read as one: it stays on the screen
+  // as typed, and the QSO is not saved until it is corrected.
+  std::string BadDate;
+  std::string BadTimeOn;
+  std::string BadTimeOff;
+  void forgetBadDateAndTimes() { BadDate.clear(), BadTimeOn.clear(), BadTimeOff.clear(); }
 
   // An award status view opened from the award pane is on the screen.
   bool AwardPaneViewShown = false;

@@ -188,8 +188,9 @@ TEST(Radio, CheckBandAndCheckMode) {
 
   prompts.answer(false);
   f = "7030";
-  CHECKBAND(f);
-  EXPECT_EQ(f, "7030");  // the operator keeps what they typed
+  EXPECT_EQ(CHECKBAND(f), FrequencyCheck::Refused);  // the QSO waits on the screen
+  EXPECT_EQ(f, "7030");  // with what the operator typed
+  EXPECT_TRUE(prompts.yesFocused[1]);
 
   prompts.questions.clear();
   f = "14,025   ";  // a stored 9-character field keeps its width
@@ -213,9 +214,10 @@ TEST(Radio, CheckBandAndCheckMode) {
   m = "    ";
   EXPECT_FALSE(CHECKMODE(m));
   f = "         ";
-  EXPECT_FALSE(CHECKBAND(f));
-  f = "SAT";  // satellite QSOs carry no frequency value but a band word
-  EXPECT_TRUE(CHECKBAND(f));
+  EXPECT_EQ(CHECKBAND(f), FrequencyCheck::Blank);
+  f = "sat";  // satellite QSOs carry no frequency value but a band word
+  EXPECT_EQ(CHECKBAND(f), FrequencyCheck::Stored);
+  EXPECT_EQ(f, "SAT");
 }
 
 struct QslCase {

@@ -263,6 +263,67 @@ TEST_F(LogfilesTest, SaveWithoutModeOrFrequencyIsRefused) {
   EXPECT_TRUE(SAVEQSO(2));
 }
 
+// What is stored of a typed frequency and mode: numbers in a band, or what the operator
+// agreed to; modes the program knows. Anything else stays on the screen, said why.
+TEST_F(LogfilesTest, FrequencyAndModeAreCheckedBeforeTheSave) {
+  struct Case {
+    const char* frequency;
+    const char* mode;
+    int answer;            // to the question asked, if any: 1 Yes, 0 No, -1 none asked
+    bool yesFocused;       // where the focus was on that question
+    const char* stored;    // the frequency stored; nullptr: not saved
+    const char* told;      // a part of the error shown, if any
+  };
+  const Case cases[] = {
+      {"14.025", "CW", -1, false, "14.025", nullptr},
+      {"14,025", "SSB", -1, false, "14.025", nullptr},
+      {"3525", "CW", 1, true, "3.525", nullptr},              // kHz: Yes (focused) stores MHz
+      {"3525", "CW", 0, true, nullptr, nullptr},              // No keeps it on the screen
+      {"12.5", "CW", 1, false, "12.5", nullptr},              // in no band: stored when wanted
+      {"12.5", "CW", 0, false, nullptr, nullptr},
+      {"abc", "CW", -1, false, nullptr, "is not a number"},
+      {"14.0.25", "CW", -1, false, nullptr, "is not a number"},
+      {"14.025", "CWB", -1, false, nullptr, "is not a mode Win-ZOL* knows"},
+      {"3.799", "3.799", -1, false, nullptr, "not a mode"},   // a frequency typed into the mode
+      {"14.074", "FT8", -1, false, "14.074", nullptr},
+      {"7.035", "OLIVI", -1, false, "7.035", nullptr},        // OLIVIA as the logbook keeps it
+      {"14.080", "PSK31", -1, false, "14.080", nullptr},
+  };
+  shell::settings.PromptFreq = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.frequency) + " " + c.mode);
+    writeLog("S", {});
+    open("S");
+    errors.clear();
+    prompts.questions.clear();
+    prompts.yesFocused.clear();
+    if (c.answer >= 0) answer(c.answer);
+    book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", c.frequency, c.mode);
+    EXPECT_EQ(SAVEQSO(1), c.stored != nullptr);
+    EXPECT_EQ(prompts.questions.size(), c.answer >= 0 ? 1u : 0u);
+    if (c.answer >= 0 && !prompts.yesFocused.empty()) EXPECT_EQ(prompts.yesFocused[0], c.yesFocused);
+    if (c.stored) {
+      ASSERT_EQ(book.QsoCount, 1);
+      EXPECT_EQ(readLog("S")[0].get(qso::frequency), c.stored);
+    } else {
+      EXPECT_EQ(book.QsoCount, 0);
+      EXPECT_EQ(readFile(logs + "S.LOG"), "");
+    }
+    if (c.told) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.told), std::string::npos) << errors[0];
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+  }
+  // A text that is not a number is never stored, even when frequencies are not asked for.
+  shell::settings.PromptFreq = 0;
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", "abc", "CW");
+  EXPECT_FALSE(SAVEQSO(1));
+  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", "12.5", "CW");
+  EXPECT_TRUE(SAVEQSO(1));  // not asked for: no band question
+}
+
 // A full disk: the write fails, the operator is told why, and nothing changes.
 TEST_F(LogfilesTest, SaveOnFullDiskReportsFailure) {
   writeLog("S", {makeQso("DL1ABC")});

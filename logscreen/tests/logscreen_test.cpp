@@ -237,6 +237,69 @@ TEST_F(LogScreenKeys, F1SavesFromAnyFieldAndStartsANewQso) {
   EXPECT_NE(row(34).find(" QSOs: 1 "), std::string::npos);
 }
 
+// Typing into a frequency or mode that holds a value replaces it, whatever the keyboard
+// setting ("Type over each character" would leave "702550" and "CWB").
+TEST_F(LogScreenKeys, ANewFrequencyOrModeReplacesTheOldOne) {
+  for (int keyboardAction : {0, -1}) {
+    SCOPED_TRACE(keyboardAction);
+    shell::settings.keyboardAction = static_cast<std::int16_t>(keyboardAction);
+    qso().blank();
+    script_->keys("w1aw");
+    for (int i = 0; i < 7; ++i) script_->key("Enter");  // to FREQUENCY
+    script_->keys("14.250").key("Enter").keys("ssb").key("Enter");
+    script_->key("Up").key("Up");  // back to FREQUENCY
+    script_->keys("7025").key("Enter").keys("cw").key("Enter");
+    runUntilDone();
+    shell::loop.quitFlag = 0;
+    EXPECT_EQ(qso().get(qso::frequency), "7025");
+    EXPECT_EQ(qso().fullMode(), "CW");
+    EXPECT_EQ(shell::settings.keyboardAction, keyboardAction);  // the setting is left as it was
+  }
+}
+
+// Manual logging: a typed date or time that does not exist stays on the screen and the
+// save is refused, instead of the clock's date and time going into the logbook.
+TEST_F(LogScreenKeys, AnImpossibleTypedDateOrTimeIsNotSaved) {
+  shell::settings.autoLogging = 0;
+  std::string afterDate, afterTime;
+  script_->keys("w1aw").key("Tab");
+  script_->click(12, 15).keys("14.025");
+  script_->click(13, 10).keys("cw");
+  script_->click(12, 34).keys("31-02-2026").key("F1");
+  script_->then([&] { afterDate = shown(); });
+  script_->key("Enter");  // the error box
+  script_->keys("14-12-2026");  // the cursor is back in DATE
+  script_->click(13, 37).keys("25:99").key("F1");
+  script_->then([&] { afterTime = shown(); });
+  script_->key("Enter");
+  script_->keys("13:50").key("F1");
+  runUntilDone();
+  EXPECT_NE(afterDate.find("The date 31-02-2026 is not a valid date."), std::string::npos) << afterDate;
+  EXPECT_NE(afterTime.find("The time 25:99:00 is not a valid time."), std::string::npos) << afterTime;
+  EXPECT_NE(afterTime.find("DATE \x10" "14-12-2026"), std::string::npos);
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  logbook::READQSO(1);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::qsoDate), "20261214");
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::timeOn), "135000");
+}
+
+// A new callsign starts from a clean identification: "CQ" after a call keeps nothing of
+// that call's entity, zone, prefix or heading.
+TEST_F(LogScreenKeys, ANewCallsignForgetsTheIdentificationOfTheOneBefore) {
+  std::string identified, forgotten;
+  script_->keys("ja1abc").key("Enter");
+  script_->then([&] { identified = shown(); });
+  script_->key("Up").keys("cq    ").key("Enter");
+  script_->then([&] { forgotten = shown(); });
+  runUntilDone();
+  EXPECT_NE(identified.find("Japan"), std::string::npos) << identified;
+  EXPECT_NE(identified.find("Beam Heading = "), std::string::npos);
+  EXPECT_EQ(qso().get(qso::callsign), "CQ");
+  for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) EXPECT_EQ(qso().get(f), "") << f;
+  EXPECT_EQ(forgotten.find("Japan"), std::string::npos) << forgotten;
+  EXPECT_NE(forgotten.find("Beam Heading = (?)"), std::string::npos) << forgotten;
+}
+
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {
   std::vector<int> fields;
   script_->key("Tab");

@@ -174,7 +174,7 @@ void SetupEditor::draw() {
   drawOptionLines();
 
   BOX("", 55, 80, 6, 27, c.boxColor, 0);
-  MHPRNTNT(std::string(5, '\xC4') + "POINTS PER QSO" + std::string(5, '\xC4'), 6, 58, c.boxColor);
+  MHPRNTNT(std::string(5, '\xC4') + "POINTS PER QSO" + std::string(5, '\xC4'), 6, 56, c.boxColor);
   MHPRNTNT(" Band     CW  Digi  Phone ", 7, 55, c.boxColor);
   for (int b = 1; b <= CONTEST_BANDS; ++b) {
     const std::size_t i = static_cast<std::size_t>(b);

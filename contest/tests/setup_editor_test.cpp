@@ -27,7 +27,7 @@ class SetupEditorTest : public ContestTest {
   void answer(Answer a) { prompts.answers.push_back(a); }
 
   std::string original01, originalId;
-  std::string newFileLine, header, tables;
+  std::string newFileLine, header, tables, screen, leftBorder;
 };
 
 TEST_F(SetupEditorTest, YesSavesTheSetupToBothFiles) {
@@ -173,6 +173,19 @@ TEST_F(SetupEditorTest, F3DropsEditsNotSaved) {
   EXPECT_NE(shown().find("Win-ZOL* CONTEST SETUP V"), std::string::npos);
   EXPECT_EQ(definition.qsosPerPage, 50);
   EXPECT_TRUE(folder.exists("Contest/CABRILLO.XXX"));
+}
+
+TEST_F(SetupEditorTest, TheScreenShowsTheDefinitionInItsPanels) {
+  script->then([this] { screen = shown(); leftBorder = text(7, 1, 1); });
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(leftBorder, "\xB3");  // nothing runs over into the next row
+  for (const char* line : {"CONTEST NAME  \x10" "ARRL INTERNATIONAL DX - CW", "Contest number 01 selected.",
+                           "\xC4\xC4\xC4\xC4\xC4POINTS PER QSO\xC4\xC4\xC4\xC4\xC4", "160 Mtr  3     0     0",
+                           "50 MHz   0     0     0", "5700+    0     0     0",
+                           "ADD -3 POINTS for QSOs with country prefix: K", "<F2>  Make a NEW Contest Setup"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line;
 }
 
 TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {

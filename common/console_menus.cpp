@@ -108,7 +108,9 @@ Dropdown layout(int number, int top, int left, int minTop, int altRight) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= items.size(); ++i) {
     if (i == items.size() || items[i].kind == MenuItem::Kind::Column) {
-      columns.emplace_back(start, i);
+      // A break at the end (or two in a row) opens no column: the frame would be wider
+      // than the items and their separator lines.
+      if (i > start || columns.empty()) columns.emplace_back(start, i);
       start = i + 1;
     }
   }

@@ -173,6 +173,20 @@ void DISTANCEHEADING(float latitude, float longitude) {
                localTime);
 }
 
+void DISTANCECLEAR() {
+  found.HeadingDegrees = 0;
+  found.ReverseHeading = 0;
+  found.HeadingText.clear();
+  found.DistanceKm = 0;
+  found.DistanceText.clear();
+  if (shell::settings.AwardView < 4) {
+    for (int row = 22; row <= 24; ++row) printAt(std::string(28, ' '), row, 52, shell::colours.mainColor);
+  } else if (!shell::qsoEdit.editFromNetList && !shell::loop.LabelPrinting && !shell::qsoEdit.editByNumber &&
+             !shell::qsoEdit.editFromPane) {
+    printAt(std::string(29, ' '), shell::loop.contestMode ? 10 : 11, 51, shell::colours.mainColor);
+  }
+}
+
 void DISTANCEUNKNOWN() {
   found.HeadingDegrees = 0;
   found.ReverseHeading = 0;

@@ -34,5 +34,8 @@ void GRIDTOLATLON(const std::string& grid);
 void DISTANCEHEADING(float latitude, float longitude);
 // The same results for a station whose position is not known: nothing to show.
 void DISTANCEUNKNOWN();
+// No station at all (a new QSO, "CQ"): the results emptied and their lines blanked, so
+// that nothing of the station before stays on the screen.
+void DISTANCECLEAR();
 
 }  // namespace zol::logbook

@@ -16,8 +16,10 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
 #include "logtools/logtools.h"
 #include "shell/boxes.h"
+#include "shell/fieldeditor.h"
 #include "shell/state.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -50,6 +52,7 @@ void newQsoDefaults() {
   QsoRecord& qso = screenQso();
   logscreen::screen.stampTaken = 0;
   logscreen::screen.forgetBadDateAndTimes();
+  logbook::DISTANCECLEAR();  // nothing of the station before stays in sight
   logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
   logbook::found.ReidentifyRequested = false;
   Run.currentCall.clear();
@@ -120,14 +123,23 @@ void toggleLogging(bool automatic) {
 // One action of the dispatch table; returns false when LOGSCREEN is to return.
 bool dispatch() {
   const std::int32_t code = editor.ActionCode;
+  // The key that ended the field decides; a code the program set itself is read by its
+  // range (a key's code plus a field number may fall into another key's range).
+  const int key = endingKey();
+  const auto is = [&](int keyCode, std::int32_t low, std::int32_t high) {
+    return key != 0 ? key == keyCode : code >= low && code <= high;
+  };
   if (code < 1) {
     editor.ActionCode = Run.lastField;
     Run.skipTarget = shell::qsoEdit.editInProgress ? 28 : loop.contestMode ? 10 : 1;
-  } else if (code <= 28) {
+  } else if (code <= 28 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
     editScreenField(code);
-  } else if (code > 9000) {
+  } else if (key != 0 ? key >= exitcode::ESC : code > 9000) {
+    // Esc; without a key, the redraw request 9001 (or a click outside the fields) that
+    // other commands use to end an edit or redraw the screen.
+    if (key == 0 && code == 9001) shell::loop.FullRedraw = true;
     actionEscape();
-  } else if (code >= 8551 && code <= 8575) {  // Ctrl-F
+  } else if (is(exitcode::CTRL_F, 8551, 8575)) {
     if (shell::qsoEdit.editInProgress) {
       loop.ScreenState = SCREEN_EDIT_QSO;
       shell::loop.FullRedraw = true;
@@ -138,7 +150,7 @@ bool dispatch() {
     loop.tickHoldOff = 250;
     loop.ScreenState = SCREEN_SEARCH;
     return false;
-  } else if ((code >= 8576 && code <= 8600) || (code >= 8436 && code <= 8500)) {  // Ctrl-L, Ctrl-W
+  } else if (is(exitcode::CTRL_L, 8576, 8600) || is(exitcode::CTRL_W, 8436, 8500)) {
     if (shell::qsoEdit.editInProgress) {
       editor.ActionCode = 9001;
       return true;
@@ -147,27 +159,27 @@ bool dispatch() {
     loop.fullScreenMenu = -1;
     shell::loop.PartialRedraw = false;
     return false;
-  } else if (code >= 8301 && code <= 8400) {  // Ctrl-T
+  } else if (is(exitcode::CTRL_T, 8301, 8400)) {
     settings.IdTimerStartRequest = -1;
     settings.IdTimerRunning = settings.IdTimerRunning ? 0 : -1;
     editor.ActionCode = editor.returnField;
-  } else if (code >= 8271 && code <= 8300) {  // Ctrl-G
+  } else if (is(exitcode::CTRL_G, 8271, 8300)) {
     editor.ActionCode = loop.contestMode ? editor.returnField : 22;
-  } else if (code >= 8236 && code <= 8270) {  // Ctrl-Q
+  } else if (is(exitcode::CTRL_Q, 8236, 8270)) {
     editor.ActionCode = loop.contestMode ? editor.returnField : 13;
-  } else if (code >= 7401 && code <= 7500) {  // Ctrl-M
+  } else if (is(exitcode::CTRL_M, 7401, 7500)) {
     toggleLogging(false);
-  } else if (code >= 7301 && code <= 7400) {  // Ctrl-A
+  } else if (is(exitcode::CTRL_A, 7301, 7400)) {
     toggleLogging(true);
-  } else if (code >= 1901 && code <= 4999) {  // F1, Ctrl-S
+  } else if (is(exitcode::fKey(1), 1901, 4999)) {  // F1, Ctrl-S
     actionSave();
-  } else if (code >= 1801 && code <= 1900) {  // F2
+  } else if (is(exitcode::fKey(2), 1801, 1900)) {
     actionRestamp();
-  } else if (code >= 1601 && code <= 1700) {  // F4
+  } else if (is(exitcode::fKey(4), 1601, 1700)) {
     actionClearOrDelete();
-  } else if (code >= 29 && code <= 500) {
+  } else if (code >= 29 && code <= 500 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
     if (code > Run.lastField) editor.ActionCode = 1;
-  } else if (code >= 701 && code <= 719) {
+  } else if (key == 0 && code >= 701 && code <= 719) {
     // nothing
   } else {
     // Keys whose screens are not part of this build: the cursor goes back where it was.

@@ -91,7 +91,7 @@ void editCallsign() {
     // one identifies as nothing ("CQ").
     for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) qso.clear(f);
     logbook::found.CurrentCountry.clear();
-    logbook::DISTANCEUNKNOWN();
+    logbook::DISTANCECLEAR();
     if (oldInfoShown) {
       if (loop.contestMode) {
         qso.clear(qso::dxccPrefix);
@@ -570,6 +570,7 @@ void actionClearOrDelete() {
     logscreen::screen.keepScreenQso = 0;
     logscreen::screen.stampTaken = 0;
     MHPRNTNT(std::string(29, ' '), 1, 51, colours.mainColor);
+    MAINMENUDRAW();  // the message place of row 1 lies under the end of the menu bar
     MHPRNTNT("     ", 12, 22, colours.mainColor);
     MHPRNTNT(raw(qso::qslSent), 18, 12, colours.mainColor);
     if (Run.currentCall.size() >= 3) {

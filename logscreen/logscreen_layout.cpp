@@ -137,7 +137,7 @@ void DRAWLOGSCREEN() {
   if (blankAll) {
     MHPRNTNT(blanks(131), 1, 1, colours.mainColor);
     SETCOLOR(2, 51, 30, colours.mainColor);
-    MHPRNTNT(blanks(1521), 2, 80, colours.mainColor);
+    MHPRNTNT(blanks(1521 + 12 * 80), 2, 80, colours.mainColor);  // down to row 33, the panels draw on it
     for (int row : {3, 6, 11}) MHPRNTNT(rule(48), row, 2, colours.mainColor);
     MHPRNTNT(rule(loop.contestMode ? 78 : 48), 15, 2, colours.mainColor);
     FILLIT(51, 79, 3, 5, colours.boxColor);
@@ -282,11 +282,15 @@ void DRAWDATEREPORTLINES() {
 
   if (!shell::qsoEdit.editInProgress) {
     const bool blankCall = TRIM(raw(qso::callsign)).empty();
+    // Row 7 names what F5 does for the callsign on the screen, or nothing.
+    if (!loop.contestMode) {
+      std::string f5 = blanks(29);
+      if (!blankCall && RTRIM(raw(qso::callsign)).size() >= 2) f5 = " Update Country / QTH   <F5> ";
+      else if (lookup::callbook.GolistAvailable) f5 = " GOLIST QSL Mgr Lookup  <F5> ";
+      MHPRNTNT(f5, 7, 51, colours.boxColor);
+    }
     if (!logscreen::screen.stampTaken && (settings.autoLogging || blankCall)) {
-      if (!loop.contestMode) {
-        MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
-        if (lookup::callbook.GolistAvailable) MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
-      }
+      if (!loop.contestMode) MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
     } else if (!blankCall) {
       const std::string timeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
       MHPRNTNT("QSO Start: " + timeOn + "z   <F2>", 3, 52, colours.boxColor);

@@ -248,7 +248,8 @@ bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
 }
 
 void MENUCOMMAND(std::int16_t& exitRequest) {
-  MHPRNTNT(" PULL-DOWN MENU... ", 3, 61, shell::colours.highlightColor);
+  // The whole place of the state line, so that no half of what stood there remains.
+  MHPRNTNT(PADRIGHT(" PULL-DOWN MENU... ", 29), 3, 51, shell::colours.highlightColor);
   shell::loop.ScreenState = shell::SCREEN_MENU;
   MenuItemProperty(3, 86, CLIPBOARDHASTEXT() ? menuprop::ENABLE : menuprop::GREY);
   const std::int32_t id = PullDownMenu(1, 0, 0);

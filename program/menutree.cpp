@@ -603,10 +603,10 @@ void applyLogPopupChoice(int id) {
 void LOGPOPUPMENU() {
   const int defined = MenuDefinition(LOG_POPUP_MENU, logPopupDefinition());
   if (defined != 0)
-    ConsoleMessageBox("MDefinition: Error creating menu system. Please inform N0CALL.", mb::ICONEXCLAMATION,
+    ConsoleMessageBox("MDefinition: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
                       " CT ERROR", mb::ICON_EXCLAMATION);
   if (PopUpSystemCreate(LOG_POPUP_MENU, 50) != 0)
-    ConsoleMessageBox("PUSCreate: Error creating menu system. Please inform N0CALL.", mb::ICONEXCLAMATION,
+    ConsoleMessageBox("PUSCreate: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
                       " CT ERROR", mb::ICON_EXCLAMATION);
 
   const bool editing = editingLoggedQso();

@@ -10,7 +10,7 @@
 
 namespace zol::program {
 
-std::string programTitle() { return std::string(" Win-ZOL* v. ") + PROGRAM_VERSION + " by N0CALL"; }
+std::string programTitle() { return std::string(" Win-ZOL* v. ") + PROGRAM_VERSION; }
 
 std::string farewellText() {
   return std::string("73 de Win-ZOL* v. ") + PROGRAM_VERSION + " (build: " + PROGRAM_BUILD + ").";
@@ -27,7 +27,7 @@ void ABOUTSCREEN() {
   MOUSEHOURGLASS();
 
   const std::string version = PROGRAM_VERSION;
-  MHPRNTNT("Build: " + version + " / " + PROGRAM_BUILD, 1, 42, 13882323);
+  MHPRNTNT("Build: " + version + " / " + PROGRAM_BUILD, 1, 42, 121);
   MHPRNTNT("Win-ZOL*    ---    YOUR LOGBOOK, ALWAYS IN ORDER!", 3, 15, 121);
   MHPRNTNT("(PSE QRX)", 1, 71, 116);
   MHPRNTNT("(PSE QRX)", 1, 2, 116);
@@ -50,6 +50,9 @@ void ABOUTSCREEN() {
   ConsoleSleep(5000);
   SplashBoxHide();
   MOUSEARROW();
+  // Nothing of this screen stays behind: the screen it covered is drawn anew.
+  shell::CLEARSCREEN();
+  shell::loop.FullRedraw = true;
 
   shell::loop.tickHoldOff = 1;
   shell::loop.rigOffScreen = 0;

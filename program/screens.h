@@ -13,7 +13,7 @@ void ABOUTSCREEN();
 void EXITSCREEN();
 // The farewell line of the exit screen ("73 de Win-ZOL* v. ...").
 std::string farewellText();
-// The window title: " Win-ZOL* v. " + version + " by N0CALL".
+// The window title: " Win-ZOL* v. " + version.
 std::string programTitle();
 
 }  // namespace zol::program

@@ -236,6 +236,7 @@ class Editor {
   int pos_ = 1;          // 1-based cursor position in the text
   int previousPos_ = 1;
   bool firstKeyReplaces_ = false;
+  int mouseKey_ = 0;         // the key code of a click on a key's label
   bool startAtEnd_ = false;  // the cursor starts after the text
   bool overflowShown_ = false;
   bool lastWasMouse_ = false;
@@ -390,6 +391,7 @@ void Editor::handleMouse(const console::MouseEvent& m) {
       // The key's code counts from the field's base, as if the key had been pressed.
       std::int32_t key = 0;
       GETMOUSEKEY(m.col, m.row, key);
+      mouseKey_ = key;
       editor.ActionCode += key;
       if (editor.ActionCode == exitcode::ESC) code = exitcode::ESC;
     }
@@ -602,6 +604,13 @@ void Editor::showOverflow() {
 }
 
 void Editor::endField(const KeyAction& a) {
+  struct Remember {  // whatever way the field ends, the key (or clicked key) is kept
+    int key;
+    ~Remember() {
+      editor.EndKey = key;
+      editor.EndActionCode = editor.ActionCode;
+    }
+  } remember{a.code != exitcode::STAY ? a.code : mouseKey_};
   if (!a.immediate) {
     const std::int32_t base = editor.ActionCode;
     switch (a.form) {
@@ -624,6 +633,8 @@ void Editor::endField(const KeyAction& a) {
 }
 
 }  // namespace
+
+int endingKey() { return editor.EndKey != 0 && editor.ActionCode == editor.EndActionCode ? editor.EndKey : 0; }
 
 void EDITFIELD(int row, int column, std::string& text) {
   Editor editor(row, column, text);

@@ -92,6 +92,13 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
+// The exit code (exitcode::CTRL_F, exitcode::ESC, ...) of the key that ended the last
+// field, while ActionCode still holds what that key made of it; 0 when the program has
+// set ActionCode since (a code it set on purpose, such as the redraw request 9001).
+// A dispatcher asks this first: Ctrl-O from field 17 makes 8217 as Ctrl-J does, Ctrl-F
+// from field 26 8576 as Ctrl-L from field 1, Esc from field 1 9001 as the redraw request.
+int endingKey();
+
 // The meaning of one key. Masks are not looked at here (the editor drops the separator
 // characters of date and time masks before it asks).
 KeyAction classifyKey(const console::KeyEvent& key, const KeyContext& context);

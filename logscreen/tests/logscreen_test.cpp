@@ -297,7 +297,29 @@ TEST_F(LogScreenKeys, ANewCallsignForgetsTheIdentificationOfTheOneBefore) {
   EXPECT_EQ(qso().get(qso::callsign), "CQ");
   for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) EXPECT_EQ(qso().get(f), "") << f;
   EXPECT_EQ(forgotten.find("Japan"), std::string::npos) << forgotten;
-  EXPECT_NE(forgotten.find("Beam Heading = (?)"), std::string::npos) << forgotten;
+  EXPECT_EQ(forgotten.find("Beam Heading"), std::string::npos) << forgotten;
+}
+
+// Every key does its own command from every field: a key's code plus a high field
+// number lands in another key's range (Ctrl-F from field 26 read as Ctrl-L).
+TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
+  writeLogbook("MYLOG", {"W1AW"});
+  open("MYLOG");
+  struct Case { int field; const char* key; int screen; };
+  const Case cases[] = {
+      {1, "Ctrl+F", shell::SCREEN_SEARCH},   {26, "Ctrl+F", shell::SCREEN_SEARCH},
+      {27, "Ctrl+F", shell::SCREEN_SEARCH},  {1, "Ctrl+L", shell::SCREEN_LOG_VIEWER},
+      {26, "Ctrl+L", shell::SCREEN_LOG_VIEWER}, {27, "Ctrl+W", shell::SCREEN_LOG_VIEWER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.key);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::editor.ActionCode = 9001;
+    const ScreenFieldPlace place = fieldPlace(c.field);
+    script_->click(place.row, place.column).key(c.key);
+    LOGSCREEN();
+    EXPECT_EQ(shell::loop.ScreenState, c.screen);
+  }
 }
 
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {

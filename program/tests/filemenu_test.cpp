@@ -306,7 +306,8 @@ TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
 TEST_F(Dispatcher, KeysPressedDuringTheAboutScreenAreDropped) {
   for (char c : std::string("abc")) console::current().inject(console::InputEvent::ofKey(console::charKey(c)));
   ABOUTSCREEN();
-  EXPECT_NE(shown().find("YOUR LOGBOOK, ALWAYS IN ORDER!"), std::string::npos) << shown();
+  EXPECT_EQ(shown().find("YOUR LOGBOOK, ALWAYS IN ORDER!"), std::string::npos) << shown();  // gone with the screen
+  EXPECT_TRUE(shell::loop.FullRedraw);  // the screen it covered is drawn anew
   console::current().poll(0);
   EXPECT_FALSE(console::current().read().has_value());
   EXPECT_TRUE(console::current().timerRunning());

@@ -471,9 +471,9 @@ TEST_F(Kit, InkeyVirtualKeysAndScrollLock) {
 }
 
 TEST_F(Kit, SecondInstanceSeesTheLock) {
-  const std::string title = " Win-ZOL* v. 1.00 by N0CALL";
+  const std::string title = " Win-ZOL* v. 1.00";
   // Another program holds the lock file of this title.
-  const std::string lock = home.string() + "/.Win-ZOL_v._1.00_by_N0CALL.lock";
+  const std::string lock = home.string() + "/.Win-ZOL_v._1.00.lock";
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);

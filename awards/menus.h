@@ -17,6 +17,12 @@
 
 namespace zol::awards {
 
+// A click on the logging screen's award pane (actions 7001 DXCC, 7002 WAS, 7003 WAZ,
+// 7004 VUCC): the award's menu runs for the QSO on the screen, straight into its record
+// editor, with awardFromLogScreen set; the award's display band and mode are kept around
+// it. A WAZ click needs the QSO's zone, a VUCC click its grid. The caller redraws.
+void AWARDPANE(int action);
+
 // ---- DXCC ----
 void DXCCMENU();
 void DXCCUPDATEMENU();

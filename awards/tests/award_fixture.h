@@ -26,8 +26,8 @@ using logbook::testing::makeQso;
 
 // A QSO with the fields the awards read; other fields are set with `with`.
 struct Q {
-  std::string call, date = "20240115", freq = "14.025", mode = "CW";
-  std::string dxcc, sent = "N", rcvd = "N", lotw = "N";
+  std::string call = "", date = "20240115", freq = "14.025", mode = "CW";
+  std::string dxcc = "", sent = "N", rcvd = "N", lotw = "N";
   bool deleted = false;
   std::vector<std::pair<qso::Field, std::string>> more = {};
   Q with(qso::Field f, const std::string& value) const {

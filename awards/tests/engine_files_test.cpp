@@ -93,7 +93,9 @@ TEST_F(EngineFiles, FileAndListStayInStepThroughRandomInserts) {
   ASSERT_EQ(records.size(), 300u);
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].substr(0, 4), s.key(static_cast<std::int32_t>(i + 1)));
-    if (i) EXPECT_LT(records[i - 1].substr(0, 4), records[i].substr(0, 4));
+    if (i) {
+      EXPECT_LT(records[i - 1].substr(0, 4), records[i].substr(0, 4));
+    }
   }
   // A fresh load finds the file in order and does not sort it.
   s.forget();

@@ -34,7 +34,9 @@ class Vucc : public AwardTest {
     ASSERT_EQ(static_cast<std::int32_t>(g.size()), vuccGridCount());
     for (std::size_t i = 0; i < g.size(); ++i) {
       EXPECT_EQ(g[i].grid(), indexes.vuccGrids[i + 1]);
-      if (i) EXPECT_LT(g[i - 1].grid(), g[i].grid());
+      if (i) {
+        EXPECT_LT(g[i - 1].grid(), g[i].grid());
+      }
     }
   }
 };

@@ -203,6 +203,24 @@ TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {
   EXPECT_EQ(shell::settings.WasBand, "17");
 }
 
+TEST_F(WasWaz, TheAwardPaneKeepsTheDisplayChoicesAndNeedsAZone) {
+  writeLog("KEEP", std::vector<Q>{});
+  open("KEEP");
+  shell::settings.WazBand = "ALL";
+  screen() = WQ({"W1XX", "20240601", "18.080", "CW", "", "Y", "Y"}, "MA", "").record();
+  const std::string before = readFile(awardPath(".WAZ"));
+  pointAt(24, 28);
+  AWARDPANE(7003);  // no zone: no editor
+  EXPECT_EQ(readFile(awardPath(".WAZ")), before);
+  screen().set(qso::cqZone, "05");
+  pointAt(24, 28);
+  script->key("F1");
+  AWARDPANE(7003);
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 6).get(slot::callsign), "W1XX");
+  EXPECT_EQ(shell::settings.WazBand, "ALL");
+  EXPECT_EQ(files.awardFromLogScreen, 0);
+}
+
 TEST_F(WasWaz, WasQslSummaryPrintStopsOnEsc) {
   writeLog("ESC", std::vector<Q>{});
   open("ESC");

@@ -3,6 +3,7 @@
 #include "common/prompt.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -12,53 +13,12 @@ namespace zol {
 
 namespace {
 
-// One line of the file: its text and the line end that followed it ("" for a last line
-// without one).
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-enum class Kind { Blank, Comment, Section, Key, Other };
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view trimView(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::vector<Line> splitLines(std::string_view content) {
-  std::vector<Line> lines;
-  while (!content.empty()) {
-    std::size_t lf = content.find('\n');
-    if (lf == std::string_view::npos) {
-      lines.push_back({content, {}});
-      break;
-    }
-    std::size_t textEnd = (lf > 0 && content[lf - 1] == '\r') ? lf - 1 : lf;
-    lines.push_back({content.substr(0, textEnd), content.substr(textEnd, lf + 1 - textEnd)});
-    content.remove_prefix(lf + 1);
-  }
-  return lines;
-}
-
-// What a line is, with the section name or key (trimmed) in `name` and a key's raw value.
-Kind classify(std::string_view text, std::string_view& name, std::string_view& value) {
-  std::string_view t = trimView(text);
-  if (t.empty()) return Kind::Blank;
-  if (t.front() == ';') return Kind::Comment;
-  if (t.front() == '[') {
-    t.remove_prefix(1);
-    name = trimView(t.substr(0, t.find(']')));
-    return Kind::Section;
-  }
-  std::size_t eq = t.find('=');
-  if (eq == std::string_view::npos) return Kind::Other;
-  name = trimView(t.substr(0, eq));
-  value = t.substr(eq + 1);
-  return Kind::Key;
 }
 
 std::string cleanValue(std::string_view raw) {
@@ -68,57 +28,101 @@ std::string cleanValue(std::string_view raw) {
   return std::string(v);
 }
 
-// Where a section and a key stand in the file. Indexes into the lines; npos when absent.
-struct Place {
+bool holdsLineBreak(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The innermost hold; holds of other files stand behind it.
+HeldIniFile* innermostHold = nullptr;
+
+}  // namespace
+
+// ---- The text in memory -----------------------------------------------------------
+
+// Where a section and a key stand. Indexes into the lines; none when absent.
+struct IniDocument::Place {
   static constexpr std::size_t none = static_cast<std::size_t>(-1);
   std::size_t section = none;
   std::size_t key = none;
   std::size_t lastKey = none;  // the section's last key line (or its header)
-  std::string_view keyName;    // the key as the file spells it
-  std::string_view value;
 };
 
-Place find(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+IniDocument::Line IniDocument::makeLine(std::string text, std::string end) {
+  Line line{std::move(text), std::move(end)};
+  const std::string_view whole(line.text);
+  std::string_view t = trimView(whole);
+  auto offsetOf = [&](std::string_view part) { return static_cast<std::size_t>(part.data() - whole.data()); };
+  if (t.empty()) return line;
+  if (t.front() == ';') {
+    line.kind = Kind::Comment;
+    return line;
+  }
+  if (t.front() == '[') {
+    t.remove_prefix(1);
+    const std::string_view name = trimView(t.substr(0, t.find(']')));
+    line.kind = Kind::Section;
+    line.nameAt = name.empty() ? 0 : offsetOf(name);
+    line.nameLength = name.size();
+    return line;
+  }
+  const std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) {
+    line.kind = Kind::Other;
+    return line;
+  }
+  const std::string_view name = trimView(t.substr(0, eq));
+  line.kind = Kind::Key;
+  line.nameAt = name.empty() ? 0 : offsetOf(name);
+  line.nameLength = name.size();
+  line.valueAt = offsetOf(t.substr(eq + 1));
+  return line;
+}
+
+IniDocument::IniDocument(std::string_view content) {
+  while (!content.empty()) {
+    const std::size_t lf = content.find('\n');
+    if (lf == std::string_view::npos) {
+      lines_.push_back(makeLine(std::string(content), {}));
+      break;
+    }
+    const std::size_t textEnd = (lf > 0 && content[lf - 1] == '\r') ? lf - 1 : lf;
+    lines_.push_back(makeLine(std::string(content.substr(0, textEnd)), std::string(content.substr(textEnd, lf + 1 - textEnd))));
+    content.remove_prefix(lf + 1);
+  }
+}
+
+IniDocument::Place IniDocument::find(std::string_view section, std::string_view key) const {
   Place place;
   bool inSection = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view name, value;
-    Kind kind = classify(lines[i].text, name, value);
-    if (kind == Kind::Section) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Section) {
       if (inSection) break;  // the first section of that name counts
-      if (IEQUALS(name, section)) {
+      if (IEQUALS(line.name(), section)) {
         inSection = true;
         place.section = place.lastKey = i;
       }
-    } else if (inSection && kind == Kind::Key) {
+    } else if (inSection && line.kind == Kind::Key) {
       place.lastKey = i;
-      if (place.key == Place::none && IEQUALS(name, key)) {
-        place.key = i;
-        place.keyName = name;
-        place.value = value;
-      }
+      if (place.key == Place::none && IEQUALS(line.name(), key)) place.key = i;
     }
   }
   return place;
 }
 
-bool holdsLineBreak(std::string_view s) {
-  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+// New lines take the text's own line end.
+std::string_view IniDocument::lineEnd() const {
+  for (const Line& line : lines_)
+    if (!line.end.empty()) return line.end;
+  return "\r\n";
 }
 
-}  // namespace
-
-std::string GETINI(const std::string& file, const std::string& section, const std::string& key,
-                   const std::string& defaultValue) {
-  std::string content;
-  if (!fs::readAll(file, content)) return defaultValue;
-  std::vector<Line> lines = splitLines(content);
-  Place place = find(lines, trimView(section), trimView(key));
-  return place.key == Place::none ? defaultValue : cleanValue(place.value);
+std::string IniDocument::get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+  const Place place = find(trimView(section), trimView(key));
+  return place.key == Place::none ? std::string(defaultValue) : cleanValue(lines_[place.key].value());
 }
 
-bool SETINI(const std::string& file, const std::string& section, const std::string& key,
-            const std::string& value) {
+bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view sectionName = trimView(section);
   const std::string_view keyName = trimView(key);
   if (sectionName.empty() || keyName.empty() || holdsLineBreak(section) || holdsLineBreak(key) ||
@@ -126,52 +130,111 @@ bool SETINI(const std::string& file, const std::string& section, const std::stri
       keyName.find('=') != std::string_view::npos || keyName.front() == ';' || keyName.front() == '[')
     return false;
 
-  std::string content;
-  if (!fs::readAll(file, content) && fs::exists(file)) return false;  // there, but unreadable
-  const std::vector<Line> lines = splitLines(content);
-
-  // New lines take the file's own line end.
-  std::string_view eol = "\r\n";
-  for (const Line& line : lines)
-    if (!line.end.empty()) {
-      eol = line.end;
-      break;
-    }
-
-  const Place place = find(lines, sectionName, keyName);
-  std::string out;
-  out.reserve(content.size() + sectionName.size() + keyName.size() + value.size() + 16);
+  const std::string eol(lineEnd());
+  const Place place = find(sectionName, keyName);
   // A value that reading would change (outer blanks, enclosing quotes) is written in
   // double quotes, which reading takes off again.
-  const std::string stored = cleanValue(value) == value ? value : "\"" + value + "\"";
+  const std::string stored = cleanValue(value) == value ? std::string(value) : "\"" + std::string(value) + "\"";
   auto keyLine = [&](std::string_view name) { return std::string(name) + "=" + stored; };
 
   if (place.section == Place::none) {
-    out = content;
-    if (!lines.empty()) {
-      if (lines.back().end.empty()) out += eol;
-      if (!trimView(lines.back().text).empty()) out += eol;  // a blank line between sections
+    if (!lines_.empty()) {
+      if (lines_.back().end.empty()) lines_.back().end = eol;
+      if (!trimView(lines_.back().text).empty()) lines_.push_back(makeLine({}, eol));  // a blank line between sections
     }
-    out += "[" + std::string(sectionName) + "]";
-    out += eol;
-    out += keyLine(keyName);
-    out += eol;
+    lines_.push_back(makeLine("[" + std::string(sectionName) + "]", eol));
+    lines_.push_back(makeLine(keyLine(keyName), eol));
+  } else if (place.key != Place::none) {
+    Line& line = lines_[place.key];
+    std::string text = keyLine(line.name());  // the key as the file spells it
+    line = makeLine(std::move(text), std::move(line.end));
   } else {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i == place.key) {
-        out += keyLine(place.keyName);
-        out += lines[i].end;
-        continue;
-      }
-      out += lines[i].text;
-      out += lines[i].end;
-      if (place.key == Place::none && i == place.lastKey) {
-        if (lines[i].end.empty()) out += eol;
-        out += keyLine(keyName);
-        if (i + 1 < lines.size() || !lines[i].end.empty()) out += eol;
-      }
+    // After the section's last key; a last line without a line end gets one, and the
+    // new last line goes without, as the file had it.
+    Line& last = lines_[place.lastKey];
+    std::string end = eol;
+    if (last.end.empty()) {
+      last.end = eol;
+      end.clear();
     }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(place.lastKey) + 1, makeLine(keyLine(keyName), std::move(end)));
   }
+  return true;
+}
+
+std::string IniDocument::text() const {
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + line.end.size();
+  std::string out;
+  out.reserve(size);
+  for (const Line& line : lines_) {
+    out += line.text;
+    out += line.end;
+  }
+  return out;
+}
+
+// ---- A file held while many keys are read and written -------------------------------
+
+HeldIniFile::HeldIniFile(std::string file)
+    : file_(std::move(file)), canonical_(fs::canonicalPath(file_)), outer_(innermostHold) {
+  if (fs::readAll(file_, asRead_, &readError_)) {
+    existed_ = true;
+    document_ = IniDocument(asRead_);
+  } else if (fs::exists(file_)) {
+    existed_ = true;
+    readable_ = false;
+  }
+  innermostHold = this;
+}
+
+HeldIniFile::~HeldIniFile() {
+  HeldIniFile** link = &innermostHold;
+  while (*link && *link != this) link = &(*link)->outer_;
+  if (*link) *link = outer_;
+}
+
+bool HeldIniFile::save(std::string* error) {
+  if (!readable_) {
+    if (error) *error = readError_;
+    return false;
+  }
+  std::string text = document_.text();
+  if (text == asRead_) return true;
+  if (!fs::writeAtomic(file_, text, error)) return false;
+  asRead_ = std::move(text);
+  existed_ = true;
+  return true;
+}
+
+HeldIniFile* HeldIniFile::holding(const std::string& file) {
+  if (innermostHold == nullptr) return nullptr;
+  const std::string canonical = fs::canonicalPath(file);
+  for (HeldIniFile* hold = innermostHold; hold; hold = hold->outer_)
+    if (hold->canonical_ == canonical) return hold;
+  return nullptr;
+}
+
+// ---- Key by key ---------------------------------------------------------------------
+
+std::string GETINI(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& defaultValue) {
+  if (const HeldIniFile* hold = HeldIniFile::holding(file))
+    return hold->readable() ? hold->document().get(section, key, defaultValue) : defaultValue;
+  std::string content;
+  if (!fs::readAll(file, content)) return defaultValue;
+  return IniDocument(content).get(section, key, defaultValue);
+}
+
+bool SETINI(const std::string& file, const std::string& section, const std::string& key,
+            const std::string& value) {
+  if (HeldIniFile* hold = HeldIniFile::holding(file))
+    return hold->readable() && hold->document().set(section, key, value);
+  std::string content;
+  if (!fs::readAll(file, content) && fs::exists(file)) return false;  // there, but unreadable
+  IniDocument document(content);
+  if (!document.set(section, key, value)) return false;
+  const std::string out = document.text();
   if (out == content) return true;
   return fs::writeAtomic(file, out);
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zol {
 
@@ -28,5 +30,81 @@ std::string GETINI(const std::string& file, const std::string& section, const st
 // not save the setting ...") and the file stays as it was. True when the setting is written.
 bool storeSetting(const std::string& file, const std::string& section, const std::string& key,
                   const std::string& value);
+
+// The text of a settings file in memory, read and changed by exactly the rules of GETINI
+// and SETINI; GETINI and SETINI themselves work through it.
+class IniDocument {
+ public:
+  IniDocument() = default;
+  explicit IniDocument(std::string_view content);
+
+  // As GETINI over this text.
+  std::string get(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  // As SETINI on this text; false (and nothing changed) for the names and values SETINI
+  // refuses.
+  [[nodiscard]] bool set(std::string_view section, std::string_view key, std::string_view value);
+  // The whole text, every line with the line end it came with.
+  std::string text() const;
+
+ private:
+  enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
+  // One line, its line end ("" for a last line without one) and what it is: a section
+  // header's name or a key's name (trimmed) and the key's raw value.
+  struct Line {
+    std::string text;
+    std::string end;
+    Kind kind = Kind::Blank;
+    std::size_t nameAt = 0;
+    std::size_t nameLength = 0;
+    std::size_t valueAt = 0;
+    std::string_view name() const { return std::string_view(text).substr(nameAt, nameLength); }
+    std::string_view value() const { return std::string_view(text).substr(valueAt); }
+  };
+  struct Place;
+  static Line makeLine(std::string text, std::string end);
+  Place find(std::string_view section, std::string_view key) const;
+  std::string_view lineEnd() const;
+
+  std::vector<Line> lines_;
+};
+
+// Holds a settings file in memory while one routine reads and writes many of its keys:
+// the file is read once, and until the hold ends GETINI and SETINI on that file (from any
+// routine the holder calls) read and change the held text instead of the disk. save()
+// writes the text back once, crash-safely, when it differs from the file as read.
+class HeldIniFile {
+ public:
+  explicit HeldIniFile(std::string file);
+  ~HeldIniFile();
+  HeldIniFile(const HeldIniFile&) = delete;
+  HeldIniFile& operator=(const HeldIniFile&) = delete;
+
+  const std::string& file() const { return file_; }
+  // The file was there when the hold began.
+  bool existed() const { return existed_; }
+  // False when the file is there but could not be read: every key then reads as its
+  // default, no change is taken and save() writes nothing.
+  bool readable() const { return readable_; }
+  IniDocument& document() { return document_; }
+  const IniDocument& document() const { return document_; }
+
+  // Writes the held text when it changed (a missing file is created when there is any
+  // text). False, with the reason in `error`, when the file could not be read or written;
+  // the file is then left as it was.
+  [[nodiscard]] bool save(std::string* error = nullptr);
+
+  // The hold that has `file` (any spelling of it), or nullptr.
+  static HeldIniFile* holding(const std::string& file);
+
+ private:
+  std::string file_;
+  std::string canonical_;
+  std::string asRead_;
+  std::string readError_;
+  bool existed_ = false;
+  bool readable_ = true;
+  IniDocument document_;
+  HeldIniFile* outer_ = nullptr;
+};
 
 }  // namespace zol

@@ -27,16 +27,21 @@ namespace {
 constexpr int SPOT_RECORD_LENGTH = 68;
 constexpr std::int64_t MAX_SPOT_RECORDS = 32000;
 
-// One pass of the loader: reads and writes keys of the settings file.
+constexpr const char* FIRST_LINE = ";;;;;; Win-ZOL* ;;;;;;;;\r\n";
+
+// One pass of the loader over the settings file held in memory: the keys are read from
+// the text read once, and the values written back are collected there, to be written
+// in one piece when the pass ends.
 class Reader {
  public:
-  explicit Reader(std::string path) : path_(std::move(path)) {}
+  explicit Reader(HeldIniFile& file) : file_(file) {}
 
   std::string get(const std::string& section, const std::string& key, const std::string& def = {}) const {
-    return GETINI(path_, section, key, def);
+    return file_.readable() ? file_.document().get(section, key, def) : def;
   }
+  // A file that could not be read takes nothing: it is told once, when the pass ends.
   void put(const std::string& section, const std::string& key, const std::string& value) const {
-    storeSetting(path_, section, key, value);
+    if (file_.readable()) storeSetting(file_.file(), section, key, value);
   }
   // exact "X"
   std::int16_t exact(const std::string& section, const std::string& key, const std::string& def,
@@ -79,7 +84,7 @@ class Reader {
   }
 
  private:
-  std::string path_;
+  HeldIniFile& file_;
 };
 
 QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
@@ -96,16 +101,20 @@ void setConstants() {
   shell::settings.QslGroupArrl = QSL_GROUP_ARRL;
 }
 
-// Creates a missing settings file with its comment line. The file holds the callbook
-// passwords, so only its owner may read it.
-void prepareFile(const Reader& ini) {
+// Writes what the pass collected, in one piece. A new file starts with its comment
+// line; it holds the callbook passwords, so only its owner may read it.
+void saveFile(HeldIniFile& file) {
   std::string why;
-  if (!MHFILEEXISTS(shell::settings.SettingsPath) &&
-      !fs::writeAtomic(shell::settings.SettingsPath, ";;;;;; Win-ZOL* ;;;;;;;;\r\n", &why)) {
-    prompt::error("Could not create the settings file " + shell::settings.SettingsPath + "\\n" + why);
+  if (file.save(&why)) {
+    fs::makePrivate(file.file());
+  } else if (!file.readable()) {
+    prompt::error("Could not read the settings file " + file.file() + "\\n" + why +
+                  "\\nThe default settings are used, and the file stays as it was.");
+  } else if (!file.existed()) {
+    prompt::error("Could not create the settings file " + file.file() + "\\n" + why);
+  } else {
+    prompt::error("Could not save the settings in " + file.file() + "\\n" + why + "\\nThe settings file stays as it was.");
   }
-  fs::makePrivate(shell::settings.SettingsPath);
-  (void)ini;
 }
 
 void readOwnCallsign(const Reader& ini) {
@@ -502,8 +511,12 @@ std::string dateFormatName(int code) {
 void LOADSETTINGS() {
   setConstants();
   if (shell::settings.SettingsPath.empty()) shell::settings.SettingsPath = programFolder() + "WIN-ZOL.INI";
-  const Reader ini(shell::settings.SettingsPath);
-  prepareFile(ini);
+  // The file is read once here and written at most once at the end; the routines the
+  // pass calls (the GOLIST set-up writes its drive number) reach the same held text.
+  fs::makePrivate(shell::settings.SettingsPath);  // writable again, should it have been made read-only
+  HeldIniFile file(shell::settings.SettingsPath);
+  if (!file.existed()) file.document() = IniDocument(FIRST_LINE);
+  const Reader ini(file);
   readOwnCallsign(ini);
   readOwnStation(ini);
   readTime(ini);
@@ -517,6 +530,7 @@ void LOADSETTINGS() {
   readTerminalAndCluster(ini);
   readScreen(ini);
   readAwardsAndLast(ini);
+  saveFile(file);
 }
 
 }  // namespace zol::program

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,86 @@ TEST_F(IniTest, KilledWriteLeavesAWholeFile) {
     lastSeen = i;
   }
   EXPECT_GT(lastSeen, 0);
+}
+
+// A held file is read once: GETINI and SETINI on it, in any spelling, work on the held
+// text (a change made on the disk meanwhile is not seen), and save() writes it in one
+// piece, exactly as the same writes key by key would have left it.
+TEST_F(IniTest, HeldFileIsReadOnceAndWrittenOnce) {
+  struct Write { const char* section; const char* key; const char* value; };
+  const Write writes[] = {
+      {"general", "CALL", "DL1XYZ"}, {"SCREEN", "Window Maximized", "0"}, {"tnc", "Port", "3"},
+      {"Colours", "Main", "31"},     {"General", "Empty", " spaced "},    {"Colours", "Main", "32"},
+  };
+  make(kWindowsIni);
+  for (const Write& w : writes) ASSERT_TRUE(SETINI(ini, w.section, w.key, w.value));
+  const std::string keyByKey = contents();
+
+  make(kWindowsIni);
+  {
+    HeldIniFile hold(ini);
+    make("[General]\r\nCall=CHANGED ON THE DISK\r\n");
+    EXPECT_EQ(GETINI(root + "win-zol.ini", "General", "Call", ""), "K1ABC");
+    bool inMemory = true;
+    for (const Write& w : writes) {
+      inMemory = !inMemory;  // half through GETINI's routines, half on the document itself
+      ASSERT_TRUE(inMemory ? hold.document().set(w.section, w.key, w.value)
+                           : SETINI(root + "Win-Zol.Ini", w.section, w.key, w.value));
+    }
+    EXPECT_EQ(GETINI(ini, "Colours", "Main", ""), "32");
+    EXPECT_EQ(contents(), "[General]\r\nCall=CHANGED ON THE DISK\r\n");  // nothing written yet
+    EXPECT_FALSE(SETINI(ini, "General", "Call", "two\nlines"));
+    std::string why;
+    ASSERT_TRUE(hold.save(&why)) << why;
+    EXPECT_EQ(contents(), keyByKey);
+    EXPECT_EQ(hold.document().text(), keyByKey);
+  }
+  // The hold is over: the disk answers again.
+  make("[General]\r\nCall=AFTER\r\n");
+  EXPECT_EQ(GETINI(ini, "General", "Call", ""), "AFTER");
+}
+
+TEST_F(IniTest, HeldFileWritesOnlyWhatChanged) {
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(ini.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  // Unchanged: the file is not rewritten.
+  make(kWindowsIni);
+  const auto before = inode();
+  {
+    HeldIniFile hold(ini);
+    ASSERT_TRUE(SETINI(ini, "General", "Call", "K1ABC"));
+    ASSERT_TRUE(hold.save());
+  }
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(contents(), kWindowsIni);
+
+  // Missing: created by the save, and only when it has text.
+  stdfs::remove(ini);
+  {
+    HeldIniFile hold(ini);
+    EXPECT_FALSE(hold.existed());
+    ASSERT_TRUE(hold.save());
+    EXPECT_FALSE(stdfs::exists(ini));
+    hold.document() = IniDocument(";first line\r\n");
+    ASSERT_TRUE(SETINI(ini, "General", "Call", "K1ABC"));
+    ASSERT_TRUE(hold.save());
+  }
+  EXPECT_EQ(contents(), ";first line\r\n\r\n[General]\r\nCall=K1ABC\r\n");
+
+  // There but unreadable (here a folder of that name): defaults, no changes, no write.
+  stdfs::remove(ini);
+  stdfs::create_directory(ini);
+  HeldIniFile hold(ini);
+  EXPECT_TRUE(hold.existed());
+  EXPECT_FALSE(hold.readable());
+  EXPECT_EQ(GETINI(ini, "General", "Call", "dflt"), "dflt");
+  EXPECT_FALSE(SETINI(ini, "General", "Call", "K1ABC"));
+  std::string why;
+  EXPECT_FALSE(hold.save(&why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(stdfs::is_directory(ini));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "program/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -443,6 +447,119 @@ TEST_F(LoadSettings, FullFileLoadsEveryValueAndGetsNothingAdded) {
   EXPECT_EQ(lookup::callbook.LookupWhen, 1);
   EXPECT_EQ(lookup::callbook.CallbookDrive, "E:\\     ");
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::frequency), "7.025");
+}
+
+// What became of WIN-ZOL.INI in `folder` while `run` ran: how often it was opened, and
+// how often it was written (in place, or as a whole new file put in its place).
+struct SettingsFileTraffic {
+  int opened = 0;
+  int written = 0;
+};
+SettingsFileTraffic settingsFileTraffic(const std::string& folder, const std::function<void()>& run) {
+  SettingsFileTraffic traffic;
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  // The closes are watched too, although not counted: the kernel merges an event into
+  // the one before it when the two are alike, and a close stands between two opens.
+  const std::uint32_t events = IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE | IN_MOVED_TO;
+  if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), events) < 0) {
+    ADD_FAILURE() << "cannot watch " << folder;
+    if (watch >= 0) ::close(watch);
+    return traffic;
+  }
+  run();
+  alignas(inotify_event) char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(watch, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && std::string(event->name) == "WIN-ZOL.INI") {
+        if (event->mask & IN_OPEN) ++traffic.opened;
+        if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) ++traffic.written;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  ::close(watch);
+  return traffic;
+}
+
+// The loader reads the file once and writes it at most once, whatever it writes back;
+// the GOLIST drive number, written by the look-up's own set-up, goes into the same write.
+TEST_F(LoadSettings, ReadsTheFileOnceAndWritesItAtMostOnce) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // none: the first start in an empty folder
+    int opened;
+    int written;
+  };
+  const Case cases[] = {
+      {"first start", std::nullopt, 0, 1},
+      {"comment line only", std::string(";;;;;; Win-ZOL* ;;;;;;;;\r\n"), 1, 1},
+      {"every key set", std::string(FULL_FILE), 1, 0},
+  };
+  for (const Case& c : cases) {
+    fsys::remove(ini());
+    if (c.file) writeIni(*c.file);
+    prompts.type("dl1abc");
+    const SettingsFileTraffic traffic = settingsFileTraffic(home_.string(), [] { LOADSETTINGS(); });
+    EXPECT_EQ(traffic.opened, c.opened) << c.what;
+    EXPECT_EQ(traffic.written, c.written) << c.what;
+    if (!c.file || c.written > 0) {
+      EXPECT_EQ(keysInFile(), FIRST_RUN_KEYS) << c.what;
+    }
+    EXPECT_EQ(GETINI(ini(), "GOLIST", "drivenum", ""), "0") << c.what;
+  }
+}
+
+// A settings file that cannot be read or written is told once, not once per key, and
+// the run goes on with the values of this start.
+TEST_F(LoadSettings, AFileThatCannotBeReadOrWrittenIsToldOnce) {
+  struct Case {
+    std::string path;
+    bool folderInTheWay;  // a folder of the file's name
+    std::size_t boxes;
+    const char* told;
+  };
+  const Case cases[] = {
+      {(home_ / "Missing" / "WIN-ZOL.INI").string(), false, 1, "Could not create the settings file "},
+      // The GOLIST set-up, which writes its drive number into the same file, tells its
+      // own failed write.
+      {ini(), true, 2, "Could not read the settings file "},
+  };
+  for (const Case& c : cases) {
+    if (c.folderInTheWay) {
+      fsys::remove(ini());
+      fsys::create_directory(ini());
+    }
+    shell::settings.SettingsPath = c.path;
+    prompts.errors.clear();
+    prompts.type("dl1abc");
+    LOADSETTINGS();
+    ASSERT_EQ(prompts.errors.size(), c.boxes) << c.path;
+    EXPECT_EQ(prompts.errors.back().rfind(c.told + c.path, 0), 0u) << prompts.errors.back();
+    EXPECT_EQ(shell::settings.MyCall, "DL1ABC") << c.path;
+    EXPECT_EQ(shell::settings.LabelStyle, 5) << c.path;
+  }
+  EXPECT_FALSE(fsys::exists(home_ / "Missing"));
+  EXPECT_TRUE(fsys::is_directory(ini()));
+}
+
+TEST_F(LoadSettings, AMegabyteLineDoesNotSlowTheStart) {
+  const std::string start = ";;;;;; Win-ZOL* ;;;;;;;;\r\n[General]\r\nMycall=K1ABC\r\n";
+  const std::string longLine = "Remarks=" + std::string(1 << 20, 'x') + "\r\n";
+  auto timedLoad = [&](const std::string& file) {
+    writeIni(file);
+    const auto begin = std::chrono::steady_clock::now();
+    LOADSETTINGS();
+    return std::chrono::steady_clock::now() - begin;
+  };
+  const auto without = timedLoad(start);
+  const auto with = timedLoad(start + longLine);
+  // A few hundredths of a second are usual; the bound leaves room for a busy machine.
+  EXPECT_LT(with - without, std::chrono::seconds(1));
+  EXPECT_NE(readIni().find("\r\nMycall=K1ABC\r\n" + longLine), std::string::npos);
+  EXPECT_EQ(GETINI(ini(), "Labels", "style", ""), "5");
 }
 
 TEST(ScramblePassword, RoundTripsAndStaysPrintable) {

@@ -1,7 +1,11 @@
 // Opening a logbook over generated logbooks of 100,000 and 1,000,000 QSOs: the bare
 // decode of the records into the call index (read in large blocks of whole records),
-// the whole LOADLOGBOOK pass (call index, record repairs, note compaction check), and
-// the physical floor, one pass over the same bytes in memory.
+// the whole LOADLOGBOOK pass (call index, record repairs, note compaction check), the
+// physical floor (one pass over the same bytes in memory), and the first QSO saved
+// after a load, which the operator waits for.
+//
+// The logbooks are made in /dev/shm when it is there, so that a save's flush costs
+// nothing and the figures show the program's own work, not the disk's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,7 +24,7 @@ namespace {
 
 std::string benchFolder() {
   static const std::string folder = [] {
-    std::string tmp = zol::fs::environment("TMPDIR");
+    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
     if (tmp.empty()) tmp = "/tmp";
     std::string f = tmp + "/winzol-loadbench-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
@@ -31,10 +35,12 @@ std::string benchFolder() {
   return folder;
 }
 
-// A logbook of `count` QSOs: one in a thousand deleted, one in a thousand with a note.
-std::string makeLogbook(std::int64_t count) {
-  const std::string name = "BENCH" + std::to_string(count);
+// A logbook of `count` QSOs: one in a thousand deleted and, `withNotes`, one in a
+// thousand with a note.
+std::string makeLogbook(std::int64_t count, bool withNotes = true) {
+  const std::string name = "BENCH" + std::to_string(count) + (withNotes ? "" : "X");
   const std::string path = benchFolder() + "Logs/" + name;
+  std::filesystem::remove(path + ".LOG");  // no QSOs a save benchmark appended
   zol::fs::RandomFile log, notes;
   if (!log.open(path + ".LOG", zol::QsoRecord::SIZE, true) || !notes.open(path + ".NOT", zol::NoteRecord::SIZE, true))
     std::abort();
@@ -54,7 +60,7 @@ std::string makeLogbook(std::int64_t count) {
     r.set(zol::qso::callsign, "DL" + std::to_string(i % 9) + "A" + std::to_string(i));
     r.setDeleted(i % 1000 == 500);
     r.set(zol::qso::noteNumber, "0");
-    if (i % 1000 == 0) {
+    if (withNotes && i % 1000 == 0) {
       if (!notes.write(++noteCount, note.write())) std::abort();
       r.set(zol::qso::noteNumber, std::to_string(noteCount));
     }
@@ -68,9 +74,11 @@ std::string makeLogbook(std::int64_t count) {
   return name;
 }
 
+// The second argument 1: with notes, which the load checks for compaction in a second
+// pass over the logbook; 0: without notes, the load's own pass alone.
 void BM_LoadLogbook(benchmark::State& state) {
   const std::int64_t count = state.range(0);
-  const std::string name = makeLogbook(count);
+  const std::string name = makeLogbook(count, state.range(1) != 0);
   zol::logbook::resetState();
   zol::logbook::book.LogFolder = benchFolder() + "Logs/";
   zol::logbook::book.LogName = name;
@@ -85,7 +93,39 @@ void BM_LoadLogbook(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * count * static_cast<std::int64_t>(zol::QsoRecord::SIZE));
   zol::CLOSEALLFILES();
 }
-BENCHMARK(BM_LoadLogbook)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLogbook)->Args({100'000, 1})->Args({1'000'000, 1})->Args({1'000'000, 0})->Unit(benchmark::kMillisecond);
+
+// The first save after a load appends one QSO: the time of SAVEQSO alone, each time
+// right after a fresh load of the logbook.
+void BM_FirstSaveAfterLoad(benchmark::State& state) {
+  namespace lb = zol::logbook;
+  const std::int64_t count = state.range(0);
+  const std::string name = makeLogbook(count);
+  lb::resetState();
+  lb::book.LogFolder = benchFolder() + "Logs/";
+  lb::book.LogName = name;
+  lb::SETLOGBOOK(-1);
+  if (lb::book.QsoCount != count) std::abort();
+  zol::QsoRecord& screen = lb::book.QsoBuffer[lb::screenSlot];
+  for (auto _ : state) {
+    if (!lb::LOADLOGBOOK()) std::abort();
+    screen.blank();
+    screen.set(zol::qso::qsoDate, "20261215");
+    screen.set(zol::qso::timeOn, "093000");
+    screen.set(zol::qso::callsign, "OH2BENCH");
+    screen.set(zol::qso::frequency, "14.025");
+    screen.setFullMode("CW");
+    const std::int32_t n = lb::book.QsoCount + 1;
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = lb::SAVEQSO(n);
+    const auto stop = std::chrono::steady_clock::now();
+    if (!saved || lb::book.QsoCount != n) std::abort();
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+  if (lb::FINDINCALLINDEX("OH2BENCH    ") != count + 1) std::abort();
+  zol::CLOSEALLFILES();
+}
+BENCHMARK(BM_FirstSaveAfterLoad)->Arg(1'000'000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeIntoCallIndex(benchmark::State& state) {
   const std::int64_t count = state.range(0);
@@ -96,14 +136,14 @@ void BM_DecodeIntoCallIndex(benchmark::State& state) {
     zol::fs::RandomFile in;
     in.open(path, zol::QsoRecord::SIZE, false);
     const std::int64_t records = in.count();
-    zol::logbook::resizeCallIndex(static_cast<std::int32_t>(records));
+    zol::logbook::startCallIndex(static_cast<std::int32_t>(records));
     std::int64_t n = 1;
     while (n <= records) {
       in.readBytes((n - 1) * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, kBlockRecords * zol::QsoRecord::SIZE,
                    block);
       const std::string_view view(block);
       for (std::size_t off = 0; off + zol::QsoRecord::SIZE <= view.size(); off += zol::QsoRecord::SIZE, ++n)
-        zol::logbook::book.CallIndex[n] = zol::logbook::CallIndexEntry::ofRecord(view.substr(off, zol::QsoRecord::SIZE));
+        zol::logbook::book.CallIndex.push_back(zol::logbook::CallIndexEntry::ofRecord(view.substr(off, zol::QsoRecord::SIZE)));
     }
     zol::logbook::book.QsoCount = static_cast<std::int32_t>(records);
     benchmark::DoNotOptimize(zol::logbook::book.CallIndex.data());

@@ -39,7 +39,34 @@ void resetState() {
   found = LookupResults{};
 }
 
-void resizeCallIndex(std::int32_t count) { book.CallIndex.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, CallIndexEntry()); }
+namespace {
+// Spare entries after a load: a quarter of the logbook, at least a few thousand QSOs of
+// a session. Beyond them the index grows as a vector does, by doubling.
+constexpr std::size_t MIN_SPARE_ENTRIES = 4096;
+}  // namespace
+
+std::size_t callIndexCapacityFor(std::int32_t count) {
+  const auto entries = static_cast<std::size_t>(std::max(count, 0)) + 1;
+  return entries + std::max(entries / 4, MIN_SPARE_ENTRIES);
+}
+
+void startCallIndex(std::int32_t count) {
+  const std::size_t wanted = callIndexCapacityFor(count);
+  std::vector<CallIndexEntry>& index = book.CallIndex;
+  index.clear();
+  // A reload of about the same logbook keeps the memory it has; otherwise the old index
+  // goes before the new one is taken, so that the two never stand side by side.
+  if (index.capacity() < wanted || index.capacity() > 2 * wanted) {
+    std::vector<CallIndexEntry>().swap(index);
+    index.reserve(wanted);
+  }
+  index.emplace_back();
+}
+
+void resizeCallIndex(std::int32_t count) {
+  startCallIndex(count);
+  book.CallIndex.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
+}
 
 std::int32_t FINDINCALLINDEX(std::string_view text) {
   if (text.empty()) return 0;

@@ -96,7 +96,7 @@ bool readsAsQso(std::string_view image) {
 }
 
 bool LOADLOGBOOK() {
-  resizeCallIndex(book.QsoCount);
+  startCallIndex(book.QsoCount);
   MOUSEHOURGLASS();
   SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
   book.IndexEntryBuffer.setMark(' ');
@@ -145,7 +145,7 @@ bool LOADLOGBOOK() {
         book.IndexEntryBuffer.setCallsign("");
       }
       if (repairRecord(rec)) toRepair.push_back(i);
-      book.CallIndex[i] = book.IndexEntryBuffer;
+      book.CallIndex.push_back(book.IndexEntryBuffer);  // entry i
       loaded = i;
     }
   }
@@ -159,6 +159,9 @@ bool LOADLOGBOOK() {
     resizeCallIndex(0);
     return false;
   }
+  // QSOs a failed read left out keep blank entries, as the count still holds them.
+  if (book.CallIndex.size() < static_cast<std::size_t>(book.QsoCount) + 1)
+    book.CallIndex.resize(static_cast<std::size_t>(book.QsoCount) + 1);
 
   // The repairs: a copy of the logbook as it was goes first.
   if (!toRepair.empty()) {

@@ -94,8 +94,15 @@ struct OpenLogbook {
 };
 inline OpenLogbook book;
 
-// Sets the call index to `count` QSOs, all blank.
+// Sets the call index to `count` QSOs, all blank, with room for the QSOs saved later.
 void resizeCallIndex(std::int32_t count);
+// Empties the call index (entry 0 only) for a load that appends the entries of `count`
+// QSOs one by one, each written once. The index keeps room for the QSOs saved after the
+// load, so that a save into a large logbook does not copy the whole index.
+void startCallIndex(std::int32_t count);
+// The entries the index holds room for after a load of `count` QSOs: the entry of each
+// QSO, entry 0, and the spare ones for the QSOs to come.
+std::size_t callIndexCapacityFor(std::int32_t count);
 
 // Number of the first QSO (oldest first) whose index entry starts with `text`
 // (callsign, then band code, mode code, mark); 0 when none matches or text is empty.

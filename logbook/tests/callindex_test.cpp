@@ -2,6 +2,7 @@
 
 #include "common/basic.h"
 #include "logbook/state.h"
+#include "logbook/tests/logfiles_fixture.h"
 #include "testsupport/program_test.h"
 
 using namespace zol;
@@ -33,3 +34,51 @@ TEST_F(CallIndexTest, DeletedQsoIsNeverFoundByCallsign) {
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("", 12) + "D"), 3);
   EXPECT_EQ(FINDINCALLINDEX("X"), 0);
 }
+
+namespace zol::logbook::testing {
+namespace {
+
+// The index after a load holds one entry per QSO and room for the QSOs saved next:
+// saving them never moves (copies) the index.
+TEST_F(LogfilesTest, SavesAfterALoadDoNotMoveTheIndex) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 1; i <= 300; ++i) qsos.push_back(makeQso("DL" + std::to_string(i)));
+  qsos[149].setDeleted(true);
+  writeLog("BIG", qsos);
+  open("BIG");
+  ASSERT_EQ(book.QsoCount, 300);
+  ASSERT_EQ(book.CallIndex.size(), 301u);
+  EXPECT_EQ(book.CallIndex[150].callsign(), std::string(12, ' '));
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("DL300", 12)), 300);
+
+  const CallIndexEntry* const entries = book.CallIndex.data();
+  for (int i = 1; i <= 25; ++i) {
+    book.QsoBuffer[screenSlot] = makeQso("F5N" + std::to_string(i));
+    ASSERT_TRUE(SAVEQSO(book.QsoCount + 1));
+  }
+  EXPECT_EQ(book.CallIndex.data(), entries);
+  EXPECT_EQ(book.CallIndex.size(), 326u);
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5N25", 12)), 325);
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("DL1", 12)), 1);
+}
+
+// A load after a load: the index describes the new logbook alone, whether it is
+// smaller or larger than the one before.
+TEST_F(LogfilesTest, ReloadedIndexHoldsOnlyTheNewLogbook) {
+  std::vector<QsoRecord> big, small;
+  for (int i = 1; i <= 40; ++i) big.push_back(makeQso("G" + std::to_string(i)));
+  for (int i = 1; i <= 3; ++i) small.push_back(makeQso("K" + std::to_string(i)));
+  writeLog("BIG", big);
+  writeLog("SMALL", small);
+  for (const char* name : {"BIG", "SMALL", "BIG"}) {
+    open(name);
+    const std::vector<QsoRecord>& expected = std::string(name) == "BIG" ? big : small;
+    ASSERT_EQ(book.CallIndex.size(), expected.size() + 1) << name;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(book.CallIndex[i + 1].callsign(), expected[i].raw(qso::callsign)) << name << " " << i + 1;
+    EXPECT_GE(book.CallIndex.capacity(), callIndexCapacityFor(book.QsoCount)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zol::logbook::testing

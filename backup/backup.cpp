@@ -9,6 +9,8 @@ void result(const std::string& text, const std::string& title) {
 }
 }  // namespace
 
+bool BACKUPAVAILABLE() { return false; }
+
 bool ZIPLOG(const std::string&, const std::string&, const std::string&) {
   result("Backup is not available in this version:\\nno backup file was written.", "Win-ZOL* Logbook Backup");
   return false;

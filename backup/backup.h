@@ -11,6 +11,9 @@
 
 namespace zol::backup {
 
+// Whether archives can be written in this build; the File menu asks before it asks for
+// the archive's name.
+bool BACKUPAVAILABLE();
 // Writes the archive `zipPath` of the logbook (its folder with a trailing "/", its
 // name), its award files and the settings files. True when the archive was written.
 bool ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std::string& logName);

@@ -11,10 +11,12 @@
 #include "common/dialogs.h"
 #include "common/ini.h"
 #include "common/screen.h"
+#include "common/version.h"
 #include "contest/contest.h"
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
+#include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
 #include "logtools/logtools.h"
@@ -120,6 +122,56 @@ void toggleLogging(bool automatic) {
   editor.ActionCode = editor.returnField;
 }
 
+// What a key of the logging screen does, in the operator's words, for the keys whose
+// command is still to come; empty for the others.
+std::string keyCommandName(int key) {
+  const bool editing = shell::qsoEdit.editInProgress != 0;
+  switch (key) {
+    case exitcode::fKey(3): return "The roundtable/net list <F3>";
+    case exitcode::fKey(5): return "The country / QTH look-up <F5>";
+    case exitcode::fKey(7): return loop.contestMode ? "The partial callsign check <F7>" : "The QSL/address label <F7>";
+    case exitcode::fKey(8): return editing ? "Setting QSL SENT <F8>" : "The data terminal <F8>";
+    case exitcode::fKey(9): return editing ? "Setting QSL RCVD <F9>" : "The PacketCluster window <F9>";
+    case exitcode::fKey(10): return "The rig memories <F10>";
+    case exitcode::F11: return "Pounce on spot <F11>";
+    case exitcode::F12: return "The rotator <F12>";
+    case exitcode::CTRL_E: return "Edit by callsign <Ctrl-E>";
+    case exitcode::CTRL_K: return "The CW keyer <Ctrl-K>";
+    case exitcode::CTRL_D: return "Sending a DX spot <Ctrl-D>";
+    case exitcode::CTRL_O: return "Switching the station <Ctrl-O>";
+    case exitcode::CTRL_P: return loop.contestMode ? "Copying the previous QSO <Ctrl-P>" : "The label of the last QSO <Ctrl-P>";
+    case exitcode::CTRL_I: return "The QSO data interface <Ctrl-I>";
+    case exitcode::CTRL_J: return "Switching the dupe/QSL check <Ctrl-J>";
+    case exitcode::CTRL_B: return "The WWV line <Ctrl-B>";
+    case 720: case 723: case 724: case 725: case 727: case 728: case 732: case 734: case 744: case 745:
+      return "Opening a web page of the callsign";
+    default: break;
+  }
+  if (key >= exitcode::KEYER_BASE && key < exitcode::KEYER_BASE + 16) return "The CW and voice keyer memories";
+  if (key >= exitcode::ctrlFKey(1) && key <= exitcode::ctrlFKey(10)) return "The TNC macros <Ctrl-F1> to <Ctrl-F10>";
+  return {};
+}
+
+// F6: the notepad of the QSO on the screen.
+void actionNotepad() {
+  if (!shell::qsoEdit.editInProgress && RTRIM(raw(qso::callsign)).size() < 3) {
+    prompt::message("Must enter CALLSIGN first.", 0x40000, " Win-ZOL* NOTEPAD");
+    editor.ActionCode = editor.returnField;
+    return;
+  }
+  const std::int16_t startField = editor.returnField;
+  if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(49, '\xC4'), 36, 30, colours.boxColor);
+  logbook::EDITNOTEPAD(29, 0);
+  editor.ActionCode = startField;
+  if (screenQso().noteRecordNumber() < 1 || loop.cancelFlag) {
+    loop.cancelFlag = 0;
+    REFRESHLOGSCREEN();
+  } else if (shell::qsoEdit.editInProgress) {
+    editor.ActionCode = exitcode::fKey(1) + startField;  // the note number goes into the logged QSO
+    actionSave();
+  }
+}
+
 // One action of the dispatch table; returns false when LOGSCREEN is to return.
 bool dispatch() {
   const std::int32_t code = editor.ActionCode;
@@ -179,11 +231,20 @@ bool dispatch() {
     actionClearOrDelete();
   } else if (code >= 29 && code <= 500 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
     if (code > Run.lastField) editor.ActionCode = 1;
+  } else if (is(exitcode::fKey(6), 1401, 1500)) {
+    actionNotepad();
+  } else if (is(exitcode::CTRL_R, 8401, 8434)) {
+    // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
+    Run.newCallPending = true;
+    editor.ActionCode = editor.returnField;
   } else if (key == 0 && code >= 701 && code <= 719) {
     // nothing
   } else {
-    // Keys whose screens are not part of this build: the cursor goes back where it was.
-    editor.ActionCode = editor.returnField;
+    // A key whose part of the program is still to come says so; the cursor goes back.
+    const std::string command = key != 0 ? keyCommandName(key) : std::string();
+    editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+    if (!command.empty())
+      prompt::message(command + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, PROGRAM_TITLE);
   }
   return !Run.leave;
 }

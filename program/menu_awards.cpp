@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "common/ini.h"
 #include "common/screen.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
 
 namespace zol::program {
@@ -31,6 +32,9 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
   if (id < 2001 || id > 2008) return false;
   auto& s = shell::settings;
   MAINMENUERASE();
+  // The award screens own the whole screen: the tick draws no clock or panel over them.
+  shell::loop.fullScreenMenu = -1;
+  shell::loop.tickHoldOff = 5;
   switch (id) {
     case 2001:
       awards::DXCCMENU();
@@ -56,6 +60,9 @@ bool AWARDSMENUCOMMAND(std::int32_t id) {
     case 2008: awards::WPXMENU(); break;
     default: break;
   }
+  shell::CLEARSCREEN();
+  shell::loop.tickHoldOff = 5;
+  shell::loop.fullScreenMenu = 0;
   shell::loop.FullRedraw = true;
   return true;
 }

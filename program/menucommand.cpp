@@ -15,12 +15,15 @@
 #include "common/screen.h"
 #include "common/shellsound.h"
 #include "logbook/logfiles.h"
+#include "common/version.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/state.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
+#include "program/menu_awards.h"
 #include "program/menutree.h"
 #include "logbook/recentlogs.h"
 #include "program/screens.h"
@@ -128,6 +131,12 @@ void rememberBackupFolder(const std::string& path) {
 }
 
 void backupLogbook() {
+  // Said before a file name is asked for that could never be written.
+  if (!backup::BACKUPAVAILABLE()) {
+    prompt::message("Backup to a ZIP file is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
+                    "Win-ZOL* Logbook Backup");
+    return;
+  }
   std::string path = UCASE(logbook::book.LogName) + ".ZIP";
   if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP backup file to be created", path, shell::settings.LastBackupPath,
                       "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_NEW_FILE))
@@ -269,8 +278,26 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
     ABOUTSCREEN();
   } else if (id == 13 || id == 27) {
     handled = false;
+  } else if (id == 88 || id == 86 || id == 67) {
+    // Cut, Paste, Copy: the field editor does them when the logging screen goes on in
+    // the field it was left in, with the QSO it held.
+    (id == 88 ? shell::editor.pendingCut : id == 86 ? shell::editor.pendingPaste : shell::editor.pendingCopy) = true;
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    logscreen::screen.keepScreenQso = -1;
+    logscreen::screen.MenuMarker = true;
+    shell::loop.dxccNeededPending = shell::settings.LastDxSpotPanel[0];
+    keepMenus = true;
+  } else if (AWARDSMENUCOMMAND(id)) {
+    // the award's own menus ran; the screen is drawn anew
   } else {
     handled = FILEMENUCOMMAND(id, keepMenus);
+    // No item does nothing: one whose part of the program is still to come says so.
+    if (!handled && id > 0) {
+      const std::string caption = menuItemCaption(id);
+      prompt::message((caption.empty() ? std::string("This command") : "\"" + caption + "\"") +
+                          " is not part of this version of Win-ZOL* yet.",
+                      mb::ICONINFORMATION, PROGRAM_TITLE);
+    }
   }
   if (!handled) {
     keepMenus = true;

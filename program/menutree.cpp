@@ -1,5 +1,7 @@
 #include "program/menutree.h"
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -520,6 +522,27 @@ std::string menuDefinition(int menu) {
     case 46: return menuLabelColour(4600);
     default: return {};
   }
+}
+
+std::string menuItemCaption(int id) {
+  const std::string wanted = "=" + std::to_string(id);
+  for (int menu = 1; menu <= MENU_COUNT; ++menu) {
+    const std::string definition = menuDefinition(menu);
+    std::size_t start = 0;
+    while (start <= definition.size()) {
+      std::size_t end = definition.find('|', start);
+      if (end == std::string::npos) end = definition.size();
+      const std::string item = definition.substr(start, end - start);
+      start = end + 1;
+      if (item.size() <= wanted.size() || item.compare(item.size() - wanted.size(), wanted.size(), wanted) != 0) continue;
+      std::string caption = item.substr(0, item.size() - wanted.size());
+      const std::size_t tab = caption.find("\\t");
+      if (tab != std::string::npos) caption.erase(tab);
+      caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+      return TRIM(caption);
+    }
+  }
+  return {};
 }
 
 void BUILDMENUS() {

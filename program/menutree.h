@@ -16,6 +16,10 @@ constexpr int POPUP_NOTHING = 29;
 // recent logbooks and drives make it; empty for any other number.
 std::string menuDefinition(int menu);
 
+// The caption of pull-down item `id` as the menus show it (without its "&" and its key
+// name); empty when no menu holds the item.
+std::string menuItemCaption(int id);
+
 // Defines menus 1 to 46, builds the pull-down system and brings its item states in line
 // with the settings.
 void BUILDMENUS();

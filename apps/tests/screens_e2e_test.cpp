@@ -3,11 +3,13 @@
 // the lower rows. The real program in tmux, read back cell by cell.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/console/tests/tmux_session.h"
 
@@ -85,6 +87,16 @@ TEST_F(Screens, NothingStaysBehind) {
   EXPECT_FALSE(std::regex_search(menu, std::regex("╠(?:═)+ +║"))) << menu;
   keys("Escape");
   ASSERT_TRUE(waitForText("DXCC QSL Status View", false)) << screen();
+
+  // An award's own screens are not drawn over by the clock.
+  keys("M-a");
+  ASSERT_TRUE(waitForText("DX Century Club")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("DXCC Main Menu")) << screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(row(2).find("z ("), std::string::npos) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
 
   // Help > About closes by itself and leaves nothing of itself.
   keys("M-h");

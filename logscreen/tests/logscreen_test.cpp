@@ -322,12 +322,48 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
   }
 }
 
+// No key does nothing: one whose command is still to come says so, from any field.
+TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
+  struct Case { const char* key; const char* told; };
+  const Case cases[] = {{"F3", "The roundtable/net list <F3> is not part"}, {"Ctrl+K", "The CW keyer <Ctrl-K> is not part"},
+                        {"F12", "The rotator <F12> is not part"},          {"Ctrl+O", "Switching the station <Ctrl-O>"},
+                        {"Ctrl+J", "Switching the dupe/QSL check <Ctrl-J>"}};
+  std::vector<std::string> told;
+  std::vector<int> fields;
+  for (const Case& c : cases) {
+    script_->click(9, 12).key(c.key);  // from STATE, field 6
+    script_->then([&] { told.push_back(shown()); });
+    script_->key("Enter");
+    script_->then([&] { fields.push_back(fieldAtCursor()); });
+  }
+  runUntilDone();
+  ASSERT_EQ(told.size(), std::size(cases));
+  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_NE(told[i].find(cases[i].told), std::string::npos) << told[i];
+  EXPECT_EQ(fields, (std::vector<int>{6, 6, 6, 6, 1}));  // Ctrl-J ends in the callsign field
+}
+
+// F6 opens the notepad of the QSO on the screen, once it has a callsign.
+TEST_F(LogScreenKeys, F6OpensTheNotepad) {
+  std::string refused, opened;
+  script_->key("F6");
+  script_->then([&] { refused = shown(); });
+  script_->key("Enter");
+  script_->keys("w1aw").key("Tab").key("F6");
+  script_->then([&] { opened = shown(); });
+  script_->key("Esc");
+  runUntilDone();
+  EXPECT_NE(refused.find("Must enter CALLSIGN first."), std::string::npos) << refused;
+  EXPECT_NE(opened.find("NOTEPAD"), std::string::npos) << opened;
+}
+
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {
   std::vector<int> fields;
   script_->key("Tab");
   script_->key("Alt+W");  // a web page of the callsign: not part of this build
+  script_->key("Enter");  // it says so
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   script_->key("Ctrl+F3");
+  script_->key("Enter");
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   runUntilDone();
   EXPECT_EQ(fields, (std::vector<int>{2, 2}));

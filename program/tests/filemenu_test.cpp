@@ -6,9 +6,11 @@
 #include <string>
 
 #include "common/basic.h"
+#include "common/clipboard.h"
 #include "common/ini.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/state.h"
 #include "program/menucommand.h"
 #include "program/menutree.h"
 #include "logbook/recentlogs.h"
@@ -301,6 +303,50 @@ TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
   EXPECT_TRUE(keepMenus);
   EXPECT_EQ(logbook::book.QsoCount, 1);
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
+}
+
+// No item does nothing: an item whose part of the program is still to come says so, by
+// the caption the menu shows; the backup says so before it asks for an archive's name.
+TEST_F(Dispatcher, ItemsStillToComeSaySo) {
+  EXPECT_EQ(menuItemCaption(3203), "About");
+  EXPECT_EQ(menuItemCaption(88), "Cut");
+  EXPECT_EQ(menuItemCaption(802), "Partial callsign lookup");
+  EXPECT_EQ(menuItemCaption(99999), "");
+
+  writeLogbook("MAIN", {"W1AW"});
+  logbook::book.LogFolder = home() + "Logs/";
+  logbook::book.LogName = "MAIN";
+  logbook::SETLOGBOOK(-1);
+  std::string told;
+  std::int16_t exitRequest = 0;
+  script_->key("Alt+O").key("Enter");  // the first item of the Operation menu
+  script_->then([&] { told = shown(); });
+  script_->key("Enter");
+  MENUCOMMAND(exitRequest);
+  EXPECT_NE(told.find("is not part of this version of Win-ZOL* yet."), std::string::npos) << told;
+
+  told.clear();
+  bool keepMenus = false;
+  script_->then([&] { told = shown(); });
+  script_->key("Enter");
+  ASSERT_TRUE(FILEMENUCOMMAND(204, keepMenus));
+  EXPECT_NE(told.find("Backup to a ZIP file is not part of this version"), std::string::npos) << told;
+  EXPECT_EQ(told.find("Enter name of the ZIP backup file"), std::string::npos) << told;
+}
+
+TEST_F(Dispatcher, EditMenuHandsCutPasteAndCopyToTheFieldEditor) {
+  ASSERT_EQ(TEXTTOCLIPBOARD("K1ABC"), 1);  // Paste is greyed while the clipboard holds no text
+  for (const auto& [key, flag] : {std::pair{'t', &shell::editor.pendingCut}, std::pair{'p', &shell::editor.pendingPaste},
+                                  std::pair{'c', &shell::editor.pendingCopy}}) {
+    *flag = false;
+    std::int16_t exitRequest = 0;
+    script_->key("Alt+E").keys(std::string(1, key));
+    MENUCOMMAND(exitRequest);
+    EXPECT_TRUE(*flag) << key;
+    EXPECT_NE(logscreen::screen.keepScreenQso, 0);
+    EXPECT_TRUE(logscreen::screen.MenuMarker);
+    EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  }
 }
 
 TEST_F(Dispatcher, KeysPressedDuringTheAboutScreenAreDropped) {

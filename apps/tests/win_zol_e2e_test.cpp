@@ -163,8 +163,10 @@ TEST_F(WinZol, ContestModeFromTheCommandLine) {
 TEST_F(WinZol, ContestSwitchAloneOffersTheLogbookDialog) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("/C");
-  ASSERT_TRUE(waitForText("contest set-up is not available")) << screen();
-  keys("Enter");
+  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+  keys("y");
   ASSERT_TRUE(waitForText("Always keep a new (separate) logbook for each contest!")) << screen();
   keys("Enter");
   ASSERT_TRUE(waitForText("CONTEST LOGBOOK")) << screen();

@@ -131,7 +131,7 @@ TEST_F(Startup, ExitWithACallsignAsksAndNoKeepsTheQso) {
 
 TEST_F(Startup, ContestModeFromTheCommandLineLogsAutomatically) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n[Screen]\r\nAUTO=0\r\n");
-  script_->key("Enter");  // the contest set-up is not available: its message
+  script_->key("Esc").keys("y");  // the contest set-up as it stands: used and saved
   script_->pause(200).then([&] {
     EXPECT_NE(shell::settings.autoLogging, 0);
     EXPECT_NE(shell::loop.contestMode, 0);
@@ -144,7 +144,7 @@ TEST_F(Startup, ContestModeFromTheCommandLineLogsAutomatically) {
 
 TEST_F(Startup, ContestSwitchAloneShowsTheLogbookDialog) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n");
-  script_->key("Enter");  // the contest set-up message
+  script_->key("Esc").keys("y");  // the contest set-up as it stands
   script_->key("Enter");  // the reminder to keep a logbook per contest
   script_->pause(200).then([&] { EXPECT_NE(shown().find("CONTEST LOGBOOK"), std::string::npos) << shown(); });
   script_->key("Esc");

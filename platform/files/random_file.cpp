@@ -18,7 +18,7 @@ RandomFile::~RandomFile() { close(); }
 
 RandomFile::RandomFile(RandomFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), recordLength_(other.recordLength_),
-      readOnly_(other.readOnly_), dirty_(other.dirty_), path_(std::move(other.path_)),
+      readOnly_(other.readOnly_), readOnlyReason_(other.readOnlyReason_), dirty_(other.dirty_), path_(std::move(other.path_)),
       error_(std::move(other.error_)) {}
 
 RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
@@ -27,6 +27,7 @@ RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     recordLength_ = other.recordLength_;
     readOnly_ = other.readOnly_;
+    readOnlyReason_ = other.readOnlyReason_;
     dirty_ = other.dirty_;
     path_ = std::move(other.path_);
     error_ = std::move(other.error_);
@@ -51,6 +52,7 @@ bool RandomFile::open(std::string_view path, std::size_t recordLength, bool crea
     fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return fail("Cannot open", e);
     readOnly_ = true;
+    readOnlyReason_ = e;  // a write is refused for the reason the file could not be opened for it
   }
   if (fd_ < 0) return fail("Cannot open", errno);
   struct stat st;
@@ -126,7 +128,7 @@ bool RandomFile::read(std::int64_t n, std::string& record) const {
 // puts back what was overwritten, as far as the system lets it.
 bool RandomFile::writeAt(std::int64_t offset, std::string_view bytes) {
   if (fd_ < 0) return fail("Cannot write", EBADF);
-  if (readOnly_) return fail("Cannot write", EROFS);
+  if (readOnly_) return fail("Cannot write", readOnlyReason_);
   const std::int64_t oldSize = size();
   std::string old;
   if (offset < oldSize) readBytes(offset + 1, bytes.size(), old);
@@ -170,7 +172,7 @@ bool RandomFile::flush() {
 
 bool RandomFile::truncate(std::int64_t records) {
   if (fd_ < 0) return fail("Cannot write", EBADF);
-  if (readOnly_) return fail("Cannot write", EROFS);
+  if (readOnly_) return fail("Cannot write", readOnlyReason_);
   if (records < 0) records = 0;
   if (::ftruncate(fd_, static_cast<off_t>(records * static_cast<std::int64_t>(recordLength_))) != 0)
     return fail("Cannot write", errno);

@@ -1,6 +1,8 @@
 // A file of fixed-length records, read and written by record number.
 #pragma once
 
+#include <cerrno>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +63,7 @@ class RandomFile {
   int fd_ = -1;
   std::size_t recordLength_ = 0;
   bool readOnly_ = false;
+  int readOnlyReason_ = EROFS;  // why the file could only be opened for reading
   bool dirty_ = false;
   std::string path_;
   mutable std::string error_;

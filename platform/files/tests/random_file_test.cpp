@@ -157,7 +157,8 @@ TEST_F(RandomFileTest, ReadOnlyFileRefusesWrites) {
   EXPECT_TRUE(r.isReadOnly());
   ASSERT_TRUE(r.read(1, rec));
   EXPECT_FALSE(r.write(1, "xyz"));
-  EXPECT_FALSE(r.lastError().empty());
+  // A permission problem is told as one, not as a read-only file system.
+  EXPECT_NE(r.lastError().find("Permission denied"), std::string::npos) << r.lastError();
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ void MERGELOG(std::string& path) {
     return;
   }
   const std::int64_t m = size / static_cast<std::int64_t>(QsoRecord::SIZE);
-  const std::string target = UCASE(book.LogFolder + book.LogName);
-  const Answer answer = prompt::ask(" You are about to MERGE logbook QSOs from \\n " + UCASE(path) +
+  // Paths are shown as they are: on this system their case is part of the name.
+  const std::string target = book.LogFolder + book.LogName;
+  const Answer answer = prompt::ask(" You are about to MERGE logbook QSOs from \\n " + path +
                                         "\\n\\n with the logbook QSOs from \\n " + target + ".LOG \\n\\n" +
                                         " QSOs from BOTH logs will then reside in logbook \\n " + target +
                                         ".LOG. \\n\\n" + " ...PROCEED",

@@ -27,7 +27,7 @@ TEST_F(LogfilesTest, MergeAppendsQsosWithTheirNotes) {
   MERGELOG(path);
   EXPECT_EQ(path, logs + "OTHER.LOG");
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_NE(questions[0].find("MERGE logbook QSOs from \\n " + UCASE(logs) + "OTHER.LOG"), std::string::npos);
+  EXPECT_NE(questions[0].find("MERGE logbook QSOs from \\n " + logs + "OTHER.LOG"), std::string::npos);
   EXPECT_EQ(shell::loop.cancelFlag, 0);
   ASSERT_EQ(book.QsoCount, 6);
   const auto disk = readLog("MAIN");

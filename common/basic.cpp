@@ -126,11 +126,21 @@ std::string STR(std::int64_t value) {
 std::string NUMTEXT(double value) { return formatNumber(value); }
 std::string NUMTEXT(std::int64_t value) { return std::to_string(value); }
 
+// Redundant zeros go: those in front of a whole number ("007" is "7") and, in a number
+// with a decimal point, those after its last significant decimal ("14.02500" is "14.025",
+// "14.000" is "14"). Text that is not such a number is left as it is.
 void ZEROTRIM(std::string& text) {
   std::string trimmed = TRIM(text);
-  if (trimmed.empty() || !std::all_of(trimmed.begin(), trimmed.end(), isDigit)) return;
-  auto first = trimmed.find_first_not_of('0');
-  text = first == std::string::npos ? "0" : trimmed.substr(first);
+  const auto point = trimmed.find('.');
+  std::string whole = trimmed.substr(0, point);
+  std::string decimals = point == std::string::npos ? std::string() : trimmed.substr(point + 1);
+  const bool digitsOnly = std::all_of(whole.begin(), whole.end(), isDigit) && std::all_of(decimals.begin(), decimals.end(), isDigit);
+  if (!digitsOnly || (whole.empty() && decimals.empty())) return;
+  const auto first = whole.find_first_not_of('0');
+  whole = first == std::string::npos ? "0" : whole.substr(first);
+  const auto last = decimals.find_last_not_of('0');
+  decimals = last == std::string::npos ? std::string() : decimals.substr(0, last + 1);
+  text = decimals.empty() ? whole : whole + "." + decimals;
 }
 
 std::string REALVALUE(std::string& text) {

@@ -30,6 +30,36 @@ inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{
     {256, 12}, {268, 6}, {274, 1}, {275, 9}, {284, 4}, {288, 1}, {289, 1}, {290, 2}}};
 
 constexpr std::uint16_t width(Field f) { return LAYOUT[f].width; }
+
+// The numbers 1 to 27 by which search, search-and-replace, sort, unique lists and the
+// field pickers name a logbook field (their captions come from XFIELD).
+enum class Number : std::uint8_t {
+  callsign = 1, name, dateTime, frequency, mode, power, reportSent, reportRcvd, qth, state,
+  country, qslSent, qslRcvd, qslVia, trackField, infoField, noteText, tenTen, county, grid,
+  iota, wpxPrefix, cqZone, operatorCall, dxccPrefix, lotwSent, lotwRcvd
+};
+constexpr int FIRST_NUMBER = 1;
+constexpr int LAST_NUMBER = 27;
+
+// Where a numbered field lives: one record field, or two read as one (date and time on,
+// mode and its fifth character); the note text lives in the notes file, not the record.
+struct NumberedField {
+  Field field = FIELD_COUNT;
+  Field second = FIELD_COUNT;  // FIELD_COUNT when the number names one field
+  bool noteText = false;
+};
+inline constexpr std::array<NumberedField, LAST_NUMBER + 1> NUMBERED = {{
+    {},
+    {callsign}, {name}, {qsoDate, timeOn}, {frequency}, {mode, modeExt}, {power},
+    {reportSent}, {reportRcvd}, {qth}, {state}, {country}, {qslSent}, {qslRcvd}, {qslVia},
+    {trackField}, {infoField}, {FIELD_COUNT, FIELD_COUNT, true}, {tenTen}, {county}, {grid},
+    {iota}, {wpxPrefix}, {cqZone}, {operatorCall}, {dxccPrefix}, {lotwSent}, {lotwRcvd}}};
+
+// The fields of number `n`; nothing for a number outside 1 to 27.
+constexpr const NumberedField* numberedField(int n) {
+  return n >= FIRST_NUMBER && n <= LAST_NUMBER ? &NUMBERED[static_cast<std::size_t>(n)] : nullptr;
+}
+constexpr const NumberedField& numberedField(Number n) { return NUMBERED[static_cast<std::size_t>(n)]; }
 }  // namespace qso
 
 class QsoRecord : public FixedRecord<292, qso::Field, qso::LAYOUT> {

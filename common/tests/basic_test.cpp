@@ -47,7 +47,10 @@ TEST(Basic, StrHasTheLeadingBlankForZeroAndPositive) {
 
 TEST(Basic, ZeroTrimAndRealValue) {
   struct Case { const char* in; const char* out; };
-  const Case cases[] = {{"007", "7"}, {"000", "0"}, {" 08", "8"}, {"10", "10"}, {"A0", "A0"}, {"", ""}};
+  const Case cases[] = {{"007", "7"},           {"000", "0"},       {" 08", "8"},        {"10", "10"},
+                        {"A0", "A0"},          {"", ""},           {"14.02500", "14.025"}, {"14.000", "14"},
+                        {"0.500", "0.5"},      {"00.0", "0"},      {"100.10", "100.1"}, {"1.2.0", "1.2.0"},
+                        {"-0.50", "-0.50"},    {".", "."},         {"50.", "50"}};
   for (const auto& c : cases) {
     std::string t = c.in;
     ZEROTRIM(t);

@@ -1,4 +1,5 @@
 #include "common/qso_record.h"
+#include "common/basic.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,35 @@ TEST(NoteRecord, SixLinesOfEighty) {
   ASSERT_EQ(image.size(), 480u);
   EXPECT_EQ(NoteRecord::read(image), n);
   EXPECT_EQ(image.find('\n'), std::string::npos);
+}
+
+TEST(QsoRecord, FieldNumbersNameTheFieldsTheirCaptionsSay) {
+  struct Case { int number; const char* caption; qso::Field field; qso::Field second; };
+  const Case cases[] = {
+      {1, "CALLSIGN", qso::callsign, qso::FIELD_COUNT},  {3, "DATE/TIME", qso::qsoDate, qso::timeOn},
+      {5, "MODE", qso::mode, qso::modeExt},              {9, "CITY", qso::qth, qso::FIELD_COUNT},
+      {14, "QSL VIA", qso::qslVia, qso::FIELD_COUNT},    {15, "TRACK", qso::trackField, qso::FIELD_COUNT},
+      {18, "TEN-TEN", qso::tenTen, qso::FIELD_COUNT},    {22, "WPX", qso::wpxPrefix, qso::FIELD_COUNT},
+      {24, "OPERATOR", qso::operatorCall, qso::FIELD_COUNT}, {25, "DXCC", qso::dxccPrefix, qso::FIELD_COUNT},
+      {27, "LOTW RCVD", qso::lotwRcvd, qso::FIELD_COUNT}};
+  for (const Case& c : cases) {
+    const qso::NumberedField* f = qso::numberedField(c.number);
+    ASSERT_NE(f, nullptr) << c.number;
+    EXPECT_EQ(XFIELD(c.number), c.caption);
+    EXPECT_EQ(f->field, c.field) << c.number;
+    EXPECT_EQ(f->second, c.second) << c.number;
+    EXPECT_FALSE(f->noteText);
+  }
+  EXPECT_TRUE(qso::numberedField(qso::Number::noteText).noteText);
+  EXPECT_EQ(XFIELD(17), "NOTES");
+  EXPECT_EQ(qso::numberedField(0), nullptr);
+  EXPECT_EQ(qso::numberedField(28), nullptr);
+  // No record field is named by two numbers.
+  std::array<int, qso::FIELD_COUNT> named{};
+  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
+    const qso::NumberedField* f = qso::numberedField(n);
+    if (f->field != qso::FIELD_COUNT) ++named[f->field];
+    if (f->second != qso::FIELD_COUNT) ++named[f->second];
+  }
+  for (int count : named) EXPECT_LE(count, 1);
 }

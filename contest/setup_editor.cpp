@@ -175,7 +175,8 @@ void SetupEditor::draw() {
 
   BOX("", 55, 80, 6, 27, c.boxColor, 0);
   MHPRNTNT(std::string(5, '\xC4') + "POINTS PER QSO" + std::string(5, '\xC4'), 6, 56, c.boxColor);
-  MHPRNTNT(" Band     CW  Digi  Phone ", 7, 55, c.boxColor);
+  // The heading stays inside the frame: its words stand where the values below them do.
+  MHPRNTNT("Band     CW  Digi  Phone", 7, 56, c.boxColor);
   for (int b = 1; b <= CONTEST_BANDS; ++b) {
     const std::size_t i = static_cast<std::size_t>(b);
     std::string label = d.contestBandNames[i];

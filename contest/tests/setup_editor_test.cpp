@@ -27,7 +27,7 @@ class SetupEditorTest : public ContestTest {
   void answer(Answer a) { prompts.answers.push_back(a); }
 
   std::string original01, originalId;
-  std::string newFileLine, header, tables, screen, leftBorder;
+  std::string newFileLine, header, tables, screen, leftBorder, pointsFrame;
 };
 
 TEST_F(SetupEditorTest, YesSavesTheSetupToBothFiles) {
@@ -176,11 +176,12 @@ TEST_F(SetupEditorTest, F3DropsEditsNotSaved) {
 }
 
 TEST_F(SetupEditorTest, TheScreenShowsTheDefinitionInItsPanels) {
-  script->then([this] { screen = shown(); leftBorder = text(7, 1, 1); });
+  script->then([this] { screen = shown(); leftBorder = text(7, 1, 1); pointsFrame = text(7, 54, 3) + text(7, 80, 1); });
   script->key("Esc");
   answer(Answer::Yes);
   CONTESTSETUP();
   EXPECT_EQ(leftBorder, "\xB3");  // nothing runs over into the next row
+  EXPECT_EQ(pointsFrame, "\xB3\xB3" "B" "\xB3");  // the points heading keeps both sides of its frame
   for (const char* line : {"CONTEST NAME  \x10" "ARRL INTERNATIONAL DX - CW", "Contest number 01 selected.",
                            "\xC4\xC4\xC4\xC4\xC4POINTS PER QSO\xC4\xC4\xC4\xC4\xC4", "160 Mtr  3     0     0",
                            "50 MHz   0     0     0", "5700+    0     0     0",

@@ -1,6 +1,9 @@
 #include "cluster/cluster.h"
 
+#include <optional>
+
 #include "common/basic.h"
+#include "common/ini.h"
 #include "common/prompt.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -47,5 +50,30 @@ std::int32_t CLUSTERFILTERACTIVE() {
 void SHOWDXCCNEEDED(const std::string&) {}
 
 void QSYFROMSPOTLINE(std::string& line) { line = UCASE(line); }
+
+void CLUSTERWINDOW(std::string&, std::string&) {
+  prompt::message("The DX cluster window is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
+                  " PacketCluster");
+}
+
+void SENDDXSPOT(std::string&, std::string&) {
+  prompt::message("Sending a DX spot is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
+                  " Send DX SPOT");
+}
+
+void PICKTELNETSITE(std::string& site) {
+  std::string current = TRIM(site);
+  if (UCASE(current) == "NONE") current.clear();
+  const std::optional<std::string> answer = prompt::input(" Telnet site", "Telnet host (name or name:port):", current);
+  if (!answer) {
+    shell::loop.cancelFlag = -1;
+    return;
+  }
+  site = TRIM(*answer);
+  if (site.empty()) shell::settings.TelnetOn = 0;
+  storeSetting(shell::settings.SettingsPath, "INTERNET TELNET", "last site", site.empty() ? "NONE" : site);
+}
+
+void TELNETSEND(std::string&) {}
 
 }  // namespace zol::cluster

@@ -42,4 +42,16 @@ void SHOWDXCCNEEDED(const std::string& entity);
 // tunes the rig. Not available yet: nothing is picked.
 void QSYFROMSPOTLINE(std::string& line);
 
+// The DX cluster window for the screen QSO's frequency and callsign (not available yet:
+// the operator is told so and nothing is picked).
+void CLUSTERWINDOW(std::string& frequency, std::string& callsign);
+// The "Send DX SPOT" box with the frequency and callsign as defaults (not available yet:
+// no spot is sent, and the operator is told so).
+void SENDDXSPOT(std::string& frequency, std::string& callsign);
+// The telnet site: asks the host (the current site as default); the answer becomes the
+// current site, an empty one switches the telnet client off, Esc sets the cancel flag.
+void PICKTELNETSITE(std::string& site);
+// Sends one line to the telnet host (no connection is ever made yet: nothing is sent).
+void TELNETSEND(std::string& line);
+
 }  // namespace zol::cluster

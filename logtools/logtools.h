@@ -1,6 +1,7 @@
 // What the logbook search, sort and printing offer the rest of the program.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,13 @@ void STAMPQSLDATE(int slot);
 
 // The logbook search (ScreenState 8). Not available yet: the operator is told so.
 void SEARCHLOG(int mode);
+
+// Prints the logbook (1 all QSOs, 2 a range of numbers, 3 between dates, 4 QSOs with "P"
+// in QSL SENT) in the DETAIL or QUICK view. Not available yet: the operator is told so.
+void PRINTLOG(std::int32_t printType);
+// Prints QSL or address labels (1 to 4 as PRINTLOG, 5 a test page; 1000 added for the
+// dedicated label printer). Not available yet: the operator is told so.
+void PRINTLABELS(std::int16_t printType);
 
 // What the search asks of the console: a message box. Unwired: nothing shown.
 

@@ -1,5 +1,7 @@
 #include "lookup/lookup.h"
 
+#include <optional>
+
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/ini.h"
@@ -42,6 +44,56 @@ void SETGOLISTPATH(std::int32_t driveNumber) {
   }
   callbook.GolistDriveNumber = driveNumber;
   storeSetting(programFolder() + "WIN-ZOL.INI", "GOLIST", "drivenum", NUMTEXT(driveNumber));
+}
+
+namespace {
+
+std::string settingsPath() { return programFolder() + "WIN-ZOL.INI"; }
+
+void askLogin(const std::string& service, const std::string& userKey, const std::string& passwordKey,
+              std::string_view keyText, std::string& user, std::string& password) {
+  const std::optional<std::string> answer =
+      prompt::input(" " + service + " login", "User name:" + std::string(1, '\0') + "Password:",
+                    user + std::string(1, '\0'));
+  if (!answer) return;
+  const std::size_t nul = answer->find('\0');
+  const std::string newUser = TRIM(answer->substr(0, nul));
+  const std::string typed = nul == std::string::npos ? std::string() : TRIM(answer->substr(nul + 1));
+  // An empty password keeps the stored one, unless the user name changed with it.
+  const std::string newPassword = typed.empty() && newUser == user ? password : typed;
+  const std::string path = settingsPath();
+  if (!storeSetting(path, "Callsigndb", userKey, newUser)) return;
+  if (!storeSetting(path, "Callsigndb", passwordKey, SCRAMBLEPASSWORD(newPassword, keyText))) return;
+  fs::makePrivate(path);  // the file holds a password now
+  user = newUser;
+  password = newPassword;
+}
+
+}  // namespace
+
+void CLEARLOGINS() {
+  const std::string path = settingsPath();
+  for (const char* key : {"QRZuser", "QRZpassword", "HamQTHuser", "HamQTHpassword", "BUKuser", "BUKpassword"})
+    storeSetting(path, "Callsigndb", key, "");
+  callbook.QrzUser.clear();
+  callbook.QrzPassword.clear();
+  callbook.HamQthUser.clear();
+  callbook.HamQthPassword.clear();
+  callbook.HamCallUser.clear();
+  callbook.HamCallPassword.clear();
+  callbook.QrzLoginKey.clear();
+  callbook.HamQthLoginId.clear();
+  callbook.CallbookSourceFlags.fill(0);
+}
+
+void ASKQRZLOGIN() {
+  askLogin("QRZ.com XML", "QRZuser", "QRZpassword", QRZ_KEY_TEXT, callbook.QrzUser, callbook.QrzPassword);
+}
+void ASKHAMQTHLOGIN() {
+  askLogin("HamQTH XML", "HamQTHuser", "HamQTHpassword", HAMQTH_KEY_TEXT, callbook.HamQthUser, callbook.HamQthPassword);
+}
+void ASKHAMCALLLOGIN() {
+  askLogin("Hamcall online", "BUKuser", "BUKpassword", HAMCALL_KEY_TEXT, callbook.HamCallUser, callbook.HamCallPassword);
 }
 
 }  // namespace zol::lookup

@@ -30,4 +30,14 @@ std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText);
 // written back to [GOLIST] "drivenum" of the settings file.
 void SETGOLISTPATH(std::int32_t driveNumber);
 
+// Empties the six stored online credentials ([Callsigndb] user and password keys of QRZ,
+// HamQTH and Hamcall) and switches every callbook source off.
+void CLEARLOGINS();
+// Ask the user name and password of the QRZ, HamQTH or Hamcall online service and store
+// them in [Callsigndb], the password scrambled. The box shows the stored user name but
+// never the stored password: a password left empty keeps the stored one.
+void ASKQRZLOGIN();
+void ASKHAMQTHLOGIN();
+void ASKHAMCALLLOGIN();
+
 }  // namespace zol::lookup

@@ -19,6 +19,10 @@ struct CallbookSettings {
   std::string QrzUser, QrzPassword;
   std::string HamQthUser, HamQthPassword;
   std::string HamCallUser, HamCallPassword;
+  // What the online services gave at the last login (emptied to make the next look-up
+  // log in again), and the county of the last look-up result.
+  std::string QrzLoginKey, HamQthLoginId;
+  std::string ResultCounty;
   std::string CallbookDrive = "D:\\     ";  // [Callsigndb] "drive", 8 characters
   std::int16_t LookupWhen = 2;              // 1 on F5, 2 when the callsign is entered
   std::int16_t MasterLogOn = 0;

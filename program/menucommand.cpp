@@ -24,6 +24,7 @@
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "program/menu_awards.h"
+#include "program/menu_commands.h"
 #include "program/menutree.h"
 #include "logbook/recentlogs.h"
 #include "program/screens.h"
@@ -289,15 +290,14 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
     keepMenus = true;
   } else if (AWARDSMENUCOMMAND(id)) {
     // the award's own menus ran; the screen is drawn anew
+  } else if (FILEMENUCOMMAND(id, keepMenus)) {
+    // a File menu command ran
   } else {
-    handled = FILEMENUCOMMAND(id, keepMenus);
-    // No item does nothing: one whose part of the program is still to come says so.
-    if (!handled && id > 0) {
-      const std::string caption = menuItemCaption(id);
-      prompt::message((caption.empty() ? std::string("This command") : "\"" + caption + "\"") +
-                          " is not part of this version of Win-ZOL* yet.",
-                      mb::ICONINFORMATION, PROGRAM_TITLE);
-    }
+    MenuOutcome outcome;
+    handled = OPERATIONMENUCOMMAND(id, outcome) || SETUPMENUCOMMAND(id, outcome) || STATIONMENUCOMMAND(id, outcome) ||
+              PRINTMENUCOMMAND(id, outcome);
+    if (outcome.endNow) return;  // the operator ended the program from a contest screen
+    keepMenus = keepMenus || outcome.keepMenus;
   }
   if (!handled) {
     keepMenus = true;

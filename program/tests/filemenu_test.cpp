@@ -319,7 +319,7 @@ TEST_F(Dispatcher, ItemsStillToComeSaySo) {
   logbook::SETLOGBOOK(-1);
   std::string told;
   std::int16_t exitRequest = 0;
-  script_->key("Alt+O").key("Enter");  // the first item of the Operation menu
+  script_->key("Alt+H").key("Enter");  // Help, Contents: the help file is still to come
   script_->then([&] { told = shown(); });
   script_->key("Enter");
   MENUCOMMAND(exitRequest);

@@ -1,0 +1,246 @@
+#include "station/setup.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+
+namespace zol::station {
+
+namespace {
+
+DeviceSettings& table(int device) { return devices.DeviceTable[static_cast<std::size_t>(device)]; }
+
+void store(int device, const std::string& key, const std::string& value) {
+  storeSetting(shell::settings.SettingsPath, deviceSection(device), key, value);
+}
+
+bool validDevice(int device) { return device >= RIG1 && device < DEVICE_COUNT; }
+
+void cancelled() { shell::loop.cancelFlag = -1; }
+
+// A choice from a list; the item chosen, or nothing (the cancel flag set) when cancelled.
+std::optional<std::string> pick(const std::string& title, const std::string& text, const std::vector<std::string>& items) {
+  const int chosen = prompt::choose(text, title, items);
+  if (chosen < 1 || chosen > static_cast<int>(items.size())) {
+    cancelled();
+    return std::nullopt;
+  }
+  return items[static_cast<std::size_t>(chosen - 1)];
+}
+
+// The description files of a folder of the program folder, by name without extension.
+std::vector<std::string> descriptions(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names{"NONE"};
+  for (const std::string& file : fs::listFolder(programFolder() + folder + "/*")) {
+    const std::size_t point = file.rfind('.');
+    if (point == std::string::npos || UCASE(file.substr(point + 1)) != extension) continue;
+    const std::string name = UCASE(file.substr(0, point));
+    if (name != "NONE") names.push_back(name);
+  }
+  return names;
+}
+
+// A line setting: the choice is kept in the device table and written under `key`.
+void pickLineSetting(std::int16_t device, std::string& value, const std::string& key, const std::string& what,
+                     std::string DeviceSettings::*field, const std::vector<std::string>& items) {
+  if (!validDevice(device)) return;
+  const auto choice = pick(" " + deviceSection(device) + " " + what, "Choose the " + what + ":", items);
+  if (!choice) return;
+  value = *choice;
+  table(device).*field = value;
+  store(device, key, value);
+}
+
+}  // namespace
+
+std::string deviceSection(int device) {
+  static const std::array<const char*, DEVICE_COUNT> names{"", "Rig1", "Rig2", "TNC", "Rotor1", "Rotor2", "CW1", "CW2"};
+  return validDevice(device) ? names[static_cast<std::size_t>(device)] : "";
+}
+
+void PICKRIG(std::int16_t& station, std::string& type) {
+  if (station != 1 && station != 2) return;
+  const auto choice = pick(" Station #" + std::to_string(station) + " RIG", "Choose the rig:", descriptions("Rigs", "RIG"));
+  if (!choice) return;
+  type = *choice;
+  table(station).type = type;
+  store(station, "type", type);
+  if (type != "NONE") {
+    devices.RigOn = -1;
+    devices.CurrentStation = station;
+    devices.StationTwoFlag = FLAG(station == 2);
+  } else if (devices.CurrentStation == station) {
+    devices.RigOn = 0;
+  }
+}
+
+void RIGPROGRAMFOLDER(std::int32_t) {
+  prompt::message("The rig-control programs of Kachina and Pegasus rigs are not part of this version of Win-ZOL* yet.",
+                  mb::ICONINFORMATION, " Rig program folder");
+}
+
+void PICKROTATOR(std::int16_t& device, std::string& type) {
+  if (device != ROTOR1 && device != ROTOR2) return;
+  const int station = device == ROTOR1 ? 1 : 2;
+  const auto choice =
+      pick(" Station #" + std::to_string(station) + " ROTOR", "Choose the rotator:", descriptions("Rotors", "ROT"));
+  if (!choice) return;
+  type = *choice;
+  table(device).type = type;
+  store(device, "type", type);
+  if (devices.CurrentStation == station) {
+    rig.RotatorOn = 0;
+    if (type != "NONE") LOADROTORFILE(programFolder() + "Rotors/" + type + ".ROT");
+    devices.RotorDevice = rig.RotatorOn ? device : 0;
+  }
+}
+
+void PICKCOMPORT(std::int16_t& device, std::string& port) {
+  if (!validDevice(device)) return;
+  std::vector<std::string> items;
+  for (int n = 1; n <= 16; ++n) items.push_back("COM" + std::to_string(n));
+  const auto choice = pick(" " + deviceSection(device) + " COM port", "Choose the serial port:", items);
+  if (!choice) return;
+  port = *choice;
+  table(device).com = port.substr(3);
+  store(device, "com", table(device).com);
+}
+
+void PICKBAUD(std::int16_t& device, std::string& value) {
+  pickLineSetting(device, value, "baud", "BAUD rate", &DeviceSettings::baud,
+                  {"300", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+}
+void PICKDATABITS(std::int16_t& device, std::string& value) {
+  pickLineSetting(device, value, "data", "DATA bits", &DeviceSettings::data, {"7", "8"});
+}
+void PICKSTOPBITS(std::int16_t& device, std::string& value) {
+  pickLineSetting(device, value, "stop", "STOP bits", &DeviceSettings::stop, {"1", "2"});
+}
+void PICKPARITY(std::int16_t& device, std::string& value) {
+  pickLineSetting(device, value, "parity", "Parity", &DeviceSettings::parity, {"N", "E", "O"});
+}
+
+void TRANSVERTEROFFSET(std::int16_t& station) {
+  if (station != 1 && station != 2) return;
+  DeviceSettings& d = table(station);
+  const auto answer = prompt::input(" Station #" + std::to_string(station) + " XVTR Offset",
+                                    "Transverter offset (MHz):", TRIM(d.offset));
+  if (!answer) {
+    cancelled();
+    return;
+  }
+  std::string text = *answer;
+  REALVALUE(text);
+  char* end = nullptr;
+  const double mhz = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == nullptr || *end != '\0' || !(mhz > -1e6 && mhz < 1e6)) {
+    prompt::error("The transverter offset must be a number of MHz.\\nThe offset stays " + TRIM(d.offset) + ".");
+    return;
+  }
+  d.offset = text;
+  store(station, "offset", d.offset);
+}
+
+void ROTATOROFFSET(std::int32_t& station) {
+  if (station != 1 && station != 2) return;
+  const int device = station == 1 ? ROTOR1 : ROTOR2;
+  auto& offset = devices.RotatorOffset[static_cast<std::size_t>(station)];
+  const auto answer = prompt::input(" Station #" + std::to_string(station) + " Rotator Offset",
+                                    "Offset in degrees (-90 to +270):", NUMTEXT(static_cast<int>(offset)));
+  if (!answer) {
+    cancelled();
+    return;
+  }
+  const double degrees = VAL(*answer);
+  offset = degrees >= -90 && degrees <= 270 ? static_cast<std::int16_t>(degrees) : 0;
+  store(device, "offset", NUMTEXT(static_cast<int>(offset)));
+}
+
+void CUSTOMPORTADDRESS(std::int32_t& address) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(address > 0 ? address : 0));
+  const auto answer = prompt::input(" Port address", "Port base address (hexadecimal):", address > 0 ? hex : "");
+  address = 0;
+  if (!answer) {
+    cancelled();
+    return;
+  }
+  std::string text = UCASE(TRIM(*answer));
+  if (text.rfind("&H", 0) == 0) text.erase(0, 2);
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
+    prompt::error("A port address is a hexadecimal number, such as 378.");
+    return;
+  }
+  const std::int32_t value = static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 16));
+  address = value < 500 ? 0 : value;
+}
+
+void SETUPTNC(std::int16_t& device, std::string& type) {
+  if (device != TNC) return;
+  type = UCASE(TRIM(table(TNC).type)) == "OFF" ? "ON" : "OFF";
+  table(TNC).type = type;
+  store(TNC, "type", type);
+}
+
+void PICKKEYER(std::int16_t& device, std::string& model) {
+  if (device != CW1 && device != CW2) return;
+  const int station = device == CW1 ? 1 : 2;
+  const auto choice = pick(" Station #" + std::to_string(station) + " CW KEYER", "Choose the CW keyer:",
+                           {"NONE", "Built-In Keyer", "WinKey"});
+  if (!choice) return;
+  model = *choice;
+  table(device).type = model;
+  store(device, "model", model);
+  store(device, "port", devices.KeyerPortAddress[static_cast<std::size_t>(station)]);
+}
+
+void ROTATORMENU() {
+  prompt::message("The rotator control is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rotator");
+}
+
+void SELECTSTATION() {
+  const int other = devices.StationTwoFlag ? 1 : 2;
+  const int current = 3 - other;
+  const auto has = [](const std::string& type) {
+    const std::string t = UCASE(TRIM(type));
+    return !t.empty() && t != "NONE";
+  };
+  const bool otherRig = has(table(other).type);
+  const bool otherRotor = has(table(other == 1 ? ROTOR1 : ROTOR2).type);
+  if (!otherRig && !otherRotor) {
+    if (has(table(current).type)) {
+      LOADRIGFILE(programFolder() + "Rigs/" + table(current).type + ".RIG");
+      REOPENPORTS();
+    }
+    prompt::message("CAT/rig control for the " + table(current).type + " was reset.", mb::OK, "CAT/rig reset performed");
+    return;
+  }
+  devices.StationTwoFlag = FLAG(other == 2);
+  devices.CurrentStation = static_cast<std::int16_t>(other);
+  devices.CurrentRigType = otherRig ? table(other).type : "";
+  if (otherRig) LOADRIGFILE(programFolder() + "Rigs/" + table(other).type + ".RIG");
+  const int rotor = other == 1 ? ROTOR1 : ROTOR2;
+  rig.RotatorOn = 0;
+  if (otherRotor) LOADROTORFILE(programFolder() + "Rotors/" + table(rotor).type + ".ROT");
+  devices.RotorDevice = rig.RotatorOn ? static_cast<std::int16_t>(rotor) : 0;
+  const int keyerDevice = other == 1 ? CW1 : CW2;
+  const std::string& model = table(keyerDevice).type;
+  if (model == "WinKey") devices.KeyerPortChoice = static_cast<std::int16_t>(other + 5);
+  else if (model == "Built-In Keyer" && VAL(devices.KeyerPortAddress[static_cast<std::size_t>(other)]) > 0)
+    devices.KeyerPortChoice = static_cast<std::int16_t>(other);
+  else devices.KeyerPortChoice = 0;
+  REOPENPORTS();
+}
+
+}  // namespace zol::station

@@ -1,0 +1,54 @@
+// The set-up pickers of station control: the rig, rotator, keyer and TNC of each station
+// and the serial line settings of every device, as the Setup menu offers them.
+//
+// Each picker shows its choice in a list or input box, keeps the choice in the shared
+// station state and writes it to its device's section of WIN-ZOL.INI ("Rig1", "Rig2",
+// "TNC", "Rotor1", "Rotor2", "CW1", "CW2"). A cancelled box sets the shared cancel flag
+// and changes nothing. The screens that drive a device (the rotator box, the rig program
+// folders) are not part of this build yet and say so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zol::station {
+
+// The settings section of a device (1 to 7); empty for any other number.
+std::string deviceSection(int device);
+
+// Picks the rig of a station (1 or 2) from program folder + "Rigs/*.RIG" (or "NONE") and
+// writes its "type"; a rig other than NONE sets RigOn and makes the station current. The
+// chosen type comes back in `type`.
+void PICKRIG(std::int16_t& station, std::string& type);
+// The folder of the outside program of a Kachina or Pegasus rig (not available yet).
+void RIGPROGRAMFOLDER(std::int32_t station);
+// Picks the rotator of device 4 or 5 from program folder + "Rotors/*.ROT" (or "NONE"),
+// writes its "type" and loads its description; the choice comes back in `type`.
+void PICKROTATOR(std::int16_t& device, std::string& type);
+// Picks the serial port of a device and writes its "com"; `port` becomes "COM" + number.
+void PICKCOMPORT(std::int16_t& device, std::string& port);
+// The line-setting pickers: write "baud", "data", "stop" or "parity" of the device.
+void PICKBAUD(std::int16_t& device, std::string& value);
+void PICKDATABITS(std::int16_t& device, std::string& value);
+void PICKSTOPBITS(std::int16_t& device, std::string& value);
+void PICKPARITY(std::int16_t& device, std::string& value);
+// Asks and stores a station's transverter offset in MHz ([Rig1] or [Rig2] "offset").
+void TRANSVERTEROFFSET(std::int16_t& station);
+// Asks and stores a station's rotator offset in degrees (-90 to +270; another number is
+// stored as 0) as [Rotor1] or [Rotor2] "offset".
+void ROTATOROFFSET(std::int32_t& station);
+// Asks a port base address in hexadecimal; 0 when cancelled or below 500.
+void CUSTOMPORTADDRESS(std::int32_t& address);
+// Switches the TNC on or off ([TNC] "type" "ON" or "OFF"); the new type in `type`.
+void SETUPTNC(std::int16_t& device, std::string& type);
+// Chooses "NONE", "Built-In Keyer" or "WinKey" as the keyer of device 6 or 7 and writes
+// its "model" and "port"; the model comes back in `model`.
+void PICKKEYER(std::int16_t& device, std::string& model);
+// The rotator control box (not available yet: the operator is told so).
+void ROTATORMENU();
+// Switches to the other station when it has a rig or a rotator: the ports are opened
+// anew, the rig and rotator descriptions loaded and the keyer choice worked out again.
+// Otherwise the CAT control of the station in use is reset, and the operator told so.
+void SELECTSTATION();
+
+}  // namespace zol::station

@@ -188,7 +188,8 @@ void CUSTOMPORTADDRESS(std::int32_t& address) {
 
 void SETUPTNC(std::int16_t& device, std::string& type) {
   if (device != TNC) return;
-  type = UCASE(TRIM(table(TNC).type)) == "OFF" ? "ON" : "OFF";
+  const std::string current = UCASE(TRIM(table(TNC).type));
+  type = current.empty() || current == "OFF" ? "ON" : "OFF";
   table(TNC).type = type;
   store(TNC, "type", type);
 }

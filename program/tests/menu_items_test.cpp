@@ -1,0 +1,341 @@
+// Every Setup, View and Operation item chosen from the menu bar as the operator does it,
+// with its boxes answered by script: the settings it writes to WIN-ZOL.INI and the values
+// or screen state it leaves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/console_kit_internal.h"
+#include "common/ini.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logtools/state.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
+#include "program/menucommand.h"
+#include "program/menutree.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::program {
+namespace {
+
+using Setting = std::tuple<const char*, const char*, const char*>;  // section, key, value
+
+class MenuItems : public testing::Program {
+ public:
+  zol::testing::ScriptedPrompts& answers() { return prompts; }
+  console::HeadlessBackend& keysIn() { return *script_; }
+
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    program::wireProgram();
+    setPrompts(&prompts);  // the boxes answered by script
+    writeIni("[General]\r\nMycall=Q1ABC\r\n[Drives]\r\nC=/\r\nD=/tmp\r\n");
+    writeLogbook("MAIN", {"W1AW", "DL1A"});
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = "MAIN";
+    logbook::SETLOGBOOK(-1);
+    BUILDMENUS();
+  }
+
+  // The keys that choose item `id` from the bar as the menus stand: Alt and the bar
+  // letter, then in each drop-down Home, Down to the item and Enter.
+  std::vector<std::string> keysFor(int id) {
+    std::vector<std::pair<int, std::size_t>> path;  // menu, item index
+    std::set<int> seen;
+    std::function<bool(int)> find = [&](int menu) -> bool {
+      if (!seen.insert(menu).second) return false;
+      const auto& items = kit::state().menus[menu].items;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        path.emplace_back(menu, i);
+        if (item.kind == kit::MenuItem::Kind::Command && item.id == id) return true;
+        if (item.kind == kit::MenuItem::Kind::Submenu && find(item.id)) return true;
+        path.pop_back();
+      }
+      return false;
+    };
+    std::vector<std::string> keys;
+    if (!find(1)) return keys;
+    for (std::size_t level = 0; level < path.size(); ++level) {
+      const auto& items = kit::state().menus[path[level].first].items;
+      const auto& target = items[path[level].second];
+      if (target.greyed) return {};
+      if (level == 0) {
+        keys.push_back(std::string("Alt+") + target.accelKey());
+        continue;
+      }
+      keys.push_back("Home");
+      for (std::size_t i = 0; i < path[level].second; ++i) {
+        const auto& item = items[i];
+        if ((item.kind == kit::MenuItem::Kind::Command || item.kind == kit::MenuItem::Kind::Submenu) && !item.greyed)
+          keys.push_back("Down");
+      }
+      keys.push_back("Enter");
+    }
+    return keys;
+  }
+
+  // Chooses item `id` from the menu bar and lets the dispatcher run it.
+  // `answer` queues the answers to the item's boxes (keys after those of the menus).
+  void choose(int id, const std::function<void()>& answer = nullptr) {
+    const auto keys = keysFor(id);
+    ASSERT_FALSE(keys.empty()) << "item " << id << " cannot be chosen from the menus";
+    for (const std::string& k : keys) script_->key(k);
+    if (answer) answer();
+    std::int16_t exitRequest = 0;
+    MENUCOMMAND(exitRequest);
+    EXPECT_EQ(exitRequest, 0);
+    EXPECT_TRUE(script_->scriptDone()) << "item " << id;
+  }
+};
+
+struct Row {
+  int id;
+  std::function<void(MenuItems&)> before;  // state and scripted answers
+  std::vector<Setting> written;
+  std::function<bool()> effect;
+  const char* effectText;
+};
+
+void runTable(MenuItems& t, const std::vector<Row>& rows, const std::function<std::string(const char*, const char*)>& ini,
+              const std::function<void(int, std::function<void()>)>& choose) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE("item " + std::to_string(row.id));
+    choose(row.id, [&] {
+      if (row.before) row.before(t);
+    });
+    for (const auto& [section, key, value] : row.written) EXPECT_EQ(ini(section, key), value) << section << " " << key;
+    if (row.effect) {
+      EXPECT_TRUE(row.effect()) << row.effectText;
+    }
+  }
+}
+
+#define EFFECT(expr) [] { return (expr); }, #expr
+
+TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
+  auto& s = shell::settings;
+  auto& cb = lookup::callbook;
+  namespace lk = lookup;
+  folder.write("Bandplans/IARU1.BPL", "x\r\n");
+  const std::vector<Row> rows = {
+      {1001, nullptr, {{"Callsigndb", "type", "HAMCALL"}}, EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMCALL] != 0)},
+      {1002, nullptr, {{"Callsigndb", "type", "QRZ"}},
+       EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] != 0 &&
+              lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMCALL] == 0)},
+      {1002, nullptr, {{"Callsigndb", "type", "NONE"}}, EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] == 0)},
+      {1003, nullptr, {{"Callsigndb", "type", "RAC"}}, EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_RAC] != 0)},
+      {1004, nullptr, {{"Callsigndb", "type", "SAM"}}, EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] != 0)},
+      {1006, nullptr, {{"Callsigndb", "type", "HAMQTH"}},
+       EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] != 0 &&
+              lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] == 0)},
+      {1125, [](MenuItems& m) { m.answers().type(std::string("q1abc") + '\0' + "secret"); },
+       {{"Callsigndb", "drive", "INTERNET"}, {"Callsigndb", "HamQTHuser", "q1abc"}},
+       EFFECT(lookup::callbook.HamQthPassword == "secret" && lookup::callbook.HamQthLoginId.empty())},
+      {1007, nullptr, {{"Callsigndb", "type", "NONE"}, {"Callsigndb", "HamQTHuser", ""}, {"Callsigndb", "HamQTHpassword", ""}},
+       EFFECT(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] == 0 && lookup::callbook.HamQthPassword.empty())},
+      {1005, nullptr, {{"Callsigndb", "master", "ON"}}, EFFECT(lookup::callbook.MasterLogOn != 0)},
+      {1102, nullptr, {{"Callsigndb", "drive", "D:\\"}}, EFFECT(lookup::callbook.CallbookDrive == "D:\\     ")},
+      {1201, nullptr, {{"Callsigndb", "lookup", "1"}}, EFFECT(lookup::callbook.LookupWhen == 1)},
+      {1202, nullptr, {{"Callsigndb", "lookup", "2"}}, EFFECT(lookup::callbook.LookupWhen == 2)},
+      {2701, nullptr, {{"GOLIST", "drivenum", "0"}}, EFFECT(lookup::callbook.GolistAvailable == 0)},
+      {4102, nullptr, {{"DXTELNET", "status", "ON"}, {"INTERNET TELNET", "status", "OFF"}},
+       EFFECT(shell::settings.DxTelnetStatus != 0 && shell::settings.TelnetOn == 0)},
+      {4103, [](MenuItems& m) { m.answers().type("dx.example.net:7300"); },
+       {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "ON"}, {"INTERNET TELNET", "last site", "dx.example.net:7300"}},
+       EFFECT(shell::settings.TelnetOn != 0 && shell::settings.DxTelnetStatus == 0 && shell::editor.ActionCode == 1201)},
+      {4104, nullptr, {{"INTERNET TELNET", "Auto Connect", "ON"}}, EFFECT(shell::settings.TelnetAutoConnect != 0)},
+      {4105, nullptr, {{"INTERNET TELNET", "Prompt At Login", "ON"}}, EFFECT(shell::settings.TelnetPromptAtLogin != 0)},
+      {4101, nullptr, {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "OFF"}},
+       EFFECT(shell::settings.TelnetOn == 0 && shell::settings.DxTelnetStatus == 0)},
+      {1601, [](MenuItems& m) { m.answers().type(std::string("45,5") + '\0' + "-93.25"); },
+       {{"General", "mylat", "45.5"}, {"General", "mylon", "-93.25"}}, EFFECT(shell::settings.MyLatitude == "45.5")},
+      {3702, [](MenuItems& m) { m.answers().type("5.5"); }, {{"General", "Auto UTC", "OFF"}, {"General", "timediff", "5.5"}},
+       EFFECT(shell::settings.AutoUtc == 0 && shell::settings.UtcOffsetDays == 5.5 / 24)},
+      {3701, nullptr, {{"General", "Auto UTC", "ON"}},
+       EFFECT(shell::settings.AutoUtc != 0 && shell::settings.UtcOffsetDays == VAL(GETTIMEZONE()) / 24)},
+      {1608, [](MenuItems&) { shell::settings.SoundsOn = 0; }, {{"General", "Sounds", "ON"}}, EFFECT(shell::settings.SoundsOn != 0)},
+      {1612, nullptr, {{"General", "Hide LOTW", "YES"}}, EFFECT(shell::settings.HideLotw != 0)},
+      {1613, [](MenuItems& m) { m.keysIn().key("Enter"); }, {{"General", "Bandplan", "IARU1"}},
+       EFFECT(shell::settings.BandplanRegion == "IARU1")},
+      {3301, nullptr, {{"Notepads", "For Callsign", "YES"}}, EFFECT(shell::settings.NotepadPerCallsign != 0)},
+      {3302, nullptr, {{"Notepads", "For Callsign", "NO"}}, EFFECT(shell::settings.NotepadPerCallsign == 0)},
+      {3402, nullptr, {{"General", "Keyboard Action", "-1"}}, EFFECT(shell::settings.keyboardAction == -1)},
+      {3401, nullptr, {{"General", "Keyboard Action", "0"}}, EFFECT(shell::settings.keyboardAction == 0)},
+      {3503, nullptr, {{"General", "Capitalization", "2"}}, EFFECT(shell::settings.capitalizeMode == 2)},
+      {3501, nullptr, {{"General", "Capitalization", "0"}}, EFFECT(shell::settings.capitalizeMode == 0)},
+      {3604, nullptr, {{"General", "Auto Mode Set", "3"}}, EFFECT(shell::settings.AutoModeSet == 3)},
+      {3602, nullptr, {{"General", "Auto Mode Set", "1"}}, EFFECT(shell::settings.AutoModeSet == 1)},
+      {3605, nullptr, {{"General", "No Rig Mode", "YES"}}, EFFECT(shell::settings.NoRigMode != 0)},
+      {3606, nullptr, {{"General", "Rig Mode Set Last", "YES"}}, EFFECT(shell::settings.RigModeSetLast != 0)},
+      {3802, nullptr, {{"General", "Prior QSO View", "Details"}}, EFFECT(shell::settings.PriorQsoDetails != 0)},
+      {3801, nullptr, {{"General", "Prior QSO View", "One-LINE"}}, EFFECT(shell::settings.PriorQsoDetails == 0)},
+      {4002, nullptr, {{"General", "Numeric Keypad", "OFF"}}, EFFECT(shell::settings.NumericKeypad == 0)},
+      {4001, nullptr, {{"General", "Numeric Keypad", "ON"}}, EFFECT(shell::settings.NumericKeypad != 0)},
+      {4201, nullptr, {{"General", "Prompt for Clear Screen", "YES"}}, EFFECT(shell::settings.PromptClearScreen != 0)},
+      {4202, nullptr, {{"General", "Prompt for QSY", "NO"}}, EFFECT(shell::settings.PromptQsy == 0)},
+      {4203, nullptr, {{"General", "Prompt for freq", "NO"}}, EFFECT(shell::settings.PromptFreq == 0)},
+      {4204, nullptr, {{"General", "Prompt for Operator", "YES"}}, EFFECT(shell::settings.PromptOperator != 0)},
+  };
+  (void)s, (void)cb;
+  runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
+}
+
+TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
+  folder.write("Rigs/IC-7300.RIG", "IC-7300\r\nA\r\n");
+  folder.write("Rotors/GS-232.ROT", "GS-232\r\n");
+  const std::vector<Row> rows = {
+      {2101, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"Rig1", "type", "IC-7300"}},
+       EFFECT(station::devices.RigOn != 0 && station::devices.CurrentRigType == "IC-7300")},
+      // The serial port goes to "com"; "port" stays the keying port.
+      {2102, [](MenuItems& m) { m.answers().choices.push_back(3); }, {{"Rig1", "com", "3"}, {"Rig1", "port", "<missing>"}},
+       EFFECT(station::devices.DeviceTable[1].com == "3")},
+      {2103, [](MenuItems& m) { m.answers().choices.push_back(5); }, {{"Rig1", "baud", "9600"}},
+       EFFECT(station::devices.PortsReopenRequest != 0)},
+      {2108, [](MenuItems&) { station::devices.DeviceTable[1].dtr = "ON"; }, {{"Rig1", "DTR", "OFF"}},
+       EFFECT(station::devices.DeviceTable[1].dtr == "OFF")},
+      {2109, [](MenuItems&) { station::devices.DeviceTable[1].rts = "OFF"; }, {{"Rig1", "RTS", "ON"}},
+       EFFECT(station::devices.DeviceTable[1].rts == "ON")},
+      {2107, [](MenuItems& m) { m.answers().type("116"); }, {{"Rig1", "offset", "116"}},
+       EFFECT(station::devices.DeviceTable[1].offset == "116")},
+      {2201, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"Rotor1", "type", "GS-232"}},
+       EFFECT(station::devices.RotorDevice == station::ROTOR1)},
+      {2202, [](MenuItems& m) { m.answers().choices.push_back(4); }, {{"Rotor1", "com", "4"}},
+       EFFECT(station::devices.RotorPortFile > 0)},
+      {2207, [](MenuItems& m) { m.answers().type("300"); }, {{"Rotor1", "offset", "0"}},
+       EFFECT(station::devices.RotatorOffset[1] == 0)},
+      {2601, nullptr, {{"TNC", "type", "ON"}}, EFFECT(station::devices.TncOn != 0 && station::devices.TncPortFile > 0)},
+      {2602, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"TNC", "com", "2"}},
+       EFFECT(station::devices.TncPortFile > 0)},
+      {2601, nullptr, {{"TNC", "type", "OFF"}}, EFFECT(station::devices.TncOn == 0 && station::devices.TncPortFile == 0)},
+      {2808, nullptr, {{"Antenna1", "port", "632"}, {"Antenna1", "type", "1"}},
+       EFFECT(station::devices.AntennaPort[1] == 632 && station::devices.AntennaType[1] == 1)},
+      {2902, nullptr, {{"Antenna2", "port", "888"}, {"Antenna2", "type", "2"}},
+       EFFECT(station::devices.AntennaType[2] == 2)},
+      {2801, nullptr, {{"Antenna1", "port", "0"}, {"Antenna1", "type", "0"}}, EFFECT(station::devices.AntennaPort[1] == 0)},
+      {3001, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"CW1", "model", "Built-In Keyer"}},
+       EFFECT(station::devices.DeviceTable[6].type == "Built-In Keyer")},
+      {3003, nullptr, {{"CW1", "port", "&H027A"}, {"CW1", "type", "2"}},
+       EFFECT(station::devices.KeyerPortChoice == station::devices.CurrentStation)},
+      {3006, [](MenuItems& m) { m.answers().type("3BC"); }, {{"CW1", "port", "&H003BE"}, {"CW1", "type", "2"}},
+       EFFECT(station::devices.KeyerPortAddress[1] == "&H003BE")},
+      {3008, nullptr, {{"CW1", "port", "&H02FC"}, {"CW1", "type", "1"}}, EFFECT(true)},
+      {3012, [](MenuItems&) { station::keyer.KeyerPriority = 0; }, {{"CW KEYER", "Priority", "ON"}},
+       EFFECT(station::keyer.KeyerPriority != 0)},
+      {3101, [](MenuItems& m) { m.answers().choices.push_back(3); }, {{"CW2", "model", "WinKey"}},
+       EFFECT(station::devices.KeyerPortAddress[2] == "0")},
+      {3103, [](MenuItems&) { station::keyer.WinKeyDefaults = -1; }, {{"CW KEYER", "WinKey Defaults", "OFF"}},
+       EFFECT(station::keyer.WinKeyDefaults == 0)},
+      {3102, [](MenuItems& m) { m.answers().choices.push_back(5); }, {{"CW2", "com", "5"}},
+       EFFECT(station::keyer.KeyerInitCode == 999)},
+      {4306, [](MenuItems& m) { m.answers().type("3BC"); }, {{"VOICE1", "port", "&H03BC"}},
+       EFFECT(station::devices.VoiceKeyerStation == station::devices.CurrentStation)},
+      {4402, nullptr, {{"VOICE2", "port", "&H0378"}}, EFFECT(true)},
+      {4301, nullptr, {{"VOICE1", "port", "0"}}, EFFECT(station::devices.VoiceKeyerStation == 0)},
+  };
+  runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
+  // The custom antenna switch tells which file to edit; NONE tells nothing.
+  int custom = 0;
+  for (const std::string& m : prompts.messages) custom += m.find("WIN-ZOL1.FRQ") != std::string::npos;
+  EXPECT_EQ(custom, 1);
+}
+
+TEST_F(MenuItems, ViewItemsSetThePanelsAndStoreThemOutsideContests) {
+  using shell::settings;
+  struct ViewRow {
+    int id;
+    std::int16_t bottomBefore, awardBefore;  // as the item finds them
+    std::int16_t bottom, award;
+    std::int16_t spotPanel;
+  };
+  const ViewRow rows[] = {
+      {703, 5, 1, 3, 2, 0},  {702, 6, 2, 1, 1, 0}, {704, 3, 1, 3, 3, 0}, {705, 7, 1, 3, 4, 0},
+      {706, 4, 1, 3, 5, 0},  {711, 3, 6, 2, 1, -1}, {712, 2, 3, 3, 3, -1}, {710, 2, 6, 1, 1, 0},
+      {714, 3, 2, 5, 2, 0},  {715, 3, 6, 6, 1, 0},  {716, 3, 6, 7, 1, 0},
+  };
+  settings.DxTelnetStatus = -1;  // the spot and TNC views need a link to offer
+  for (const ViewRow& r : rows) {
+    SCOPED_TRACE("item " + std::to_string(r.id));
+    settings.BottomWindowMode = r.bottomBefore;
+    settings.AwardView = r.awardBefore;
+    settings.LastDxSpotPanel[0] = r.id == 712 ? -1 : 0;
+    BUILDMENUS();
+    choose(r.id);
+    EXPECT_EQ(settings.BottomWindowMode, r.bottom);
+    EXPECT_EQ(settings.AwardView, r.award);
+    EXPECT_EQ(settings.LastDxSpotPanel[0], r.spotPanel);
+    EXPECT_EQ(ini("Screen", "Bottom window"), NUMTEXT(static_cast<int>(r.bottom)));
+    EXPECT_EQ(ini("Screen", "Award view"), NUMTEXT(static_cast<int>(r.award)));
+  }
+  // In contest mode the choice lasts only as long as the program runs.
+  shell::loop.contestMode = -1;
+  BUILDMENUS();
+  choose(714);
+  EXPECT_EQ(settings.BottomWindowMode, 5);
+  EXPECT_EQ(ini("Screen", "Bottom window"), "7");
+}
+
+TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
+  shell::settings.DxTelnetStatus = -1;   // a cluster link: the spot items are offered
+  station::devices.KeyerPortChoice = 1;  // a built-in keyer: the keyer item is offered
+  BUILDMENUS();
+  auto& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  const std::vector<Row> rows = {
+      {402, nullptr, {{"Screen", "AUTO", "0"}}, EFFECT(shell::settings.autoLogging == 0)},
+      {401, [](MenuItems&) { shell::settings.DefaultReports.power = "400"; }, {{"Screen", "AUTO", "-1"}},
+       EFFECT(shell::settings.autoLogging != 0 && logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::power) == "400 ")},
+      {801, [](MenuItems& m) { m.answers().type("w1aw "); }, {},
+       EFFECT(shell::loop.ScreenState == shell::SCREEN_EDIT_BY_CALL && shell::answers.lastPartialCall == "W1AW" &&
+              logtools::tools.ExactCallMatch != 0)},
+      {802, [](MenuItems& m) { m.answers().type("dl"); }, {},
+       EFFECT(shell::loop.ScreenState == shell::SCREEN_EDIT_BY_CALL && shell::answers.lastPartialCall == "DL" &&
+              logtools::tools.ExactCallMatch == 0)},
+      {802, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING && shell::answers.lastPartialCall == "DL")},
+      {404, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOG_VIEWER && logtools::tools.DetailView == 0)},
+      {405, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOG_VIEWER && logtools::tools.DetailView != 0)},
+      {412, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_SEARCH)},
+      {603, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_SORT_REBUILD && logbook::book.LogSortField == 3)},
+      {601, nullptr, {}, EFFECT(logbook::book.LogSortField == 1 && logtools::tools.SortDescription == XFIELD(1))},
+      {803, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+      {407, nullptr, {}, EFFECT(station::keyer.KeyerInitCode == -1)},
+      {409, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+      {410, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+  };
+  runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
+  (void)qso;
+  // The items still to come said so, each once: net list, cluster window, spot, keyer.
+  std::string told;
+  for (const std::string& m : prompts.messages) told += m + "\n";
+  for (const char* what : {"Net/Roundtable", "DX cluster window", "Sending a DX spot", "CW keyer screen"})
+    EXPECT_NE(told.find(what), std::string::npos) << what << "\n" << told;
+}
+
+TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {
+  writeLogbook("EMPTY", {});
+  logbook::book.LogName = "EMPTY";
+  logbook::SETLOGBOOK(-1);
+  ASSERT_EQ(logbook::book.QsoCount, 0);
+  BUILDMENUS();
+  // Each item that needs QSOs is greyed or says why it does nothing.
+  for (int id : {802, 803, 404, 405, 412}) {
+    if (keysFor(id).empty()) continue;
+    prompts.messages.clear();
+    choose(id);
+    ASSERT_EQ(prompts.messages.size(), 1u) << id;
+    EXPECT_EQ(prompts.messages[0], "The logbook EMPTY holds no QSOs yet.");
+    EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  }
+}
+
+}  // namespace
+}  // namespace zol::program

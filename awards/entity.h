@@ -12,15 +12,16 @@
 
 namespace zol::awards {
 
-// The entity key (no "*", trimmed) of the QSO's callsign on its date; empty when the call
-// is not in the library. With `ask` the operator picks among entities sharing the prefix
-// (otherwise the first is taken); a cancelled choice sets `cancelled`. For a logbook QSO
-// (qsoNumber above 0) a key found fills the QSO's blank entity prefix and country, and the
-// QSO is written back.
+// The entity key (no "*", trimmed) of the QSO's callsign on its date, by the entity choice
+// of the logbook (logbook/entitychoice.h); empty when the call is not in the library. With
+// `ask` the operator may be asked among entities sharing the prefix; a cancelled question
+// sets `cancelled`. For a logbook QSO (qsoNumber above 0) a key found fills the QSO's blank
+// entity prefix and country, and the QSO is written back.
 std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled);
 // The entity choice questions are on: "DXCC Skip" is "NO" and no award pane is open.
 bool askEntityChoices();
-// A box listing the entities whose keys begin as the text does.
+// The box of the entities a prefix or country name could mean (logbook::DXCCPOSSIBLE),
+// until a key is pressed.
 void DXCCPOSSIBLE(const std::string& text);
 
 // Position (1-based) of an entity key in the loaded entity table; 0 when absent. The key

@@ -83,8 +83,8 @@ std::string awardFolder();
 // its award files. A rename takes them along; a delete moves exactly these.
 std::vector<std::string> logbookFiles(const std::string& folder, const std::string& name);
 
-// A logbook of the old 166-byte layout converted in place; true when `path` then holds
-// the converted logbook. (Not yet: such a logbook is refused and left as it is.)
+// A logbook of the old 166-byte layout converted in place (the old file kept as .BAK);
+// true when `path` then holds the converted logbook (logbook/oldlayout.h).
 bool CONVERTOLDLOG(std::string& path);
 
 // The settings file the logbook routines write their keys to (WIN-ZOL.INI).

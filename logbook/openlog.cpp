@@ -12,6 +12,7 @@
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
 #include "logbook/notepad.h"
+#include "logbook/oldlayout.h"
 #include "logbook/openlog_internal.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
@@ -24,9 +25,6 @@ namespace zol::logbook {
 std::string settingsFile() {
   return shell::settings.SettingsPath.empty() ? programFolder() + "WIN-ZOL.INI" : shell::settings.SettingsPath;
 }
-
-// The old layout is not converted yet: the caller refuses the file and leaves it as it is.
-bool CONVERTOLDLOG(std::string&) { return false; }
 
 void READTRACKLABELS() {
   book.TrackLabel = "TRACK";
@@ -129,14 +127,16 @@ OpenResult openLogbookFiles() {
   CLOSEFILE(LOGBOOK_FILE);
 
   if (!newLayout) {
-    bool converted = false;
+    OldLogConversion conversion = OldLogConversion::NotOldLayout;
+    std::string why;
     if (oldLayout) {
       shell::loop.tickHoldOff = 999999;
-      converted = CONVERTOLDLOG(path);
+      conversion = convertOldLogFile(path, why);
       shell::loop.tickHoldOff = 0;
     }
-    if (!converted) {
-      refuseLogbook("This is not a valid Win-ZOL* logbook.");
+    if (conversion != OldLogConversion::Converted) {
+      refuseLogbook(conversion == OldLogConversion::Failed ? path + "\\nis not a valid Log-ZOL logbook\\n" + why
+                                                            : "This is not a valid Win-ZOL* logbook.");
       return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
     }
   }

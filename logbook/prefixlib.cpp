@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/prompt.h"
 #include "logbook/state.h"
+#include "platform/files/atomic_writer.h"
 #include "platform/files/files.h"
 
 namespace zol::logbook {
@@ -295,19 +296,12 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records) {
   return index;
 }
 
-bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
+bool WRITEINDEXEDLIBRARY(std::string_view folderArg, std::vector<PrefixLibRecord> records, std::string* error) {
   const std::string folder = folderArg.empty() ? programFolder() : std::string(folderArg);
   const std::string libPath = folder + "PREFIX.LIB";
-
-  std::string old = readFileOrEmpty(libPath);
   if (fs::isFile(libPath)) {
     std::string why;
     if (!fs::copyFile(libPath, folder + "PREFIX.BAK", true, &why)) return fail(error, why);
-  }
-  std::vector<PrefixLibRecord> records;
-  for (std::size_t off = 0; off + PrefixLibRecord::SIZE <= old.size(); off += PrefixLibRecord::SIZE) {
-    PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(old).substr(off, PrefixLibRecord::SIZE));
-    if (!TRIM(rec.raw(prefixlib::callPrefix)).empty()) records.push_back(rec);
   }
   PrefixLibIndex index = INDEXPREFIXRECORDS(std::move(records));
 
@@ -329,19 +323,32 @@ bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
   const std::string contest = folder + "Contest/";
   std::string why;
   if (!fs::makeDirectories(awardsFolder, &why) || !fs::makeDirectories(contest, &why)) return fail(error, why);
-  if (!fs::writeAtomic(libPath, lib, &why)) return fail(error, why);
-  // The old entity lists are derived files; they go to the trash as the editor always did.
-  for (const char* name : {"DXCC.LIB", "DELETED.LIB"}) {
-    std::string path = awardsFolder + name;
-    if (fs::isFile(path) && !fs::moveToTrash(path, &why)) return fail(error, why);
+  // Every new file is written whole beside its old one first; only then do they replace
+  // the old ones, so that a failed write leaves the library and its lists as they were.
+  const std::pair<std::string, const std::string*> files[] = {{awardsFolder + "DXCC.LIB", &dxcc},
+                                                              {awardsFolder + "DELETED.LIB", &deleted},
+                                                              {contest + "DXCC.MLT", &dxccMlt},
+                                                              {contest + "DXCC_AS.MLT", &asMlt},
+                                                              {libPath, &lib}};
+  std::vector<fs::detail::AtomicWriter> writers(std::size(files));
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    if (!writers[i].begin(files[i].first) || !writers[i].append(*files[i].second)) return fail(error, writers[i].error());
   }
-  if (!fs::writeAtomic(awardsFolder + "DXCC.LIB", dxcc, &why) ||
-      !fs::writeAtomic(awardsFolder + "DELETED.LIB", deleted, &why) ||
-      !fs::writeAtomic(contest + "DXCC.MLT", dxccMlt, &why) ||
-      !fs::writeAtomic(contest + "DXCC_AS.MLT", asMlt, &why)) {
-    return fail(error, why);
+  for (auto& w : writers) {
+    if (!w.commit()) return fail(error, w.error());
   }
   return true;
+}
+
+bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
+  const std::string folder = folderArg.empty() ? programFolder() : std::string(folderArg);
+  const std::string old = readFileOrEmpty(folder + "PREFIX.LIB");
+  std::vector<PrefixLibRecord> records;
+  for (std::size_t off = 0; off + PrefixLibRecord::SIZE <= old.size(); off += PrefixLibRecord::SIZE) {
+    PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(old).substr(off, PrefixLibRecord::SIZE));
+    if (!TRIM(rec.raw(prefixlib::callPrefix)).empty()) records.push_back(rec);
+  }
+  return WRITEINDEXEDLIBRARY(folder, std::move(records), error);
 }
 
 bool REFRESHPREFIXLIB(std::string* error) {

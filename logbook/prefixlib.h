@@ -56,9 +56,13 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records);
 // The re-index of the library in `folder` (the program folder when empty): PREFIX.LIB
 // is copied to PREFIX.BAK, its blank-prefix records dropped, and PREFIX.LIB,
 // Awards/DXCC.LIB, Awards/DELETED.LIB, Contest/DXCC.MLT and Contest/DXCC_AS.MLT are
-// written anew (each whole or not at all). Old entity lists go to the trash. Does not
-// reload the tables. False with a message when a file could not be written.
+// written anew: all of them whole beside the old files first, then put in their places.
+// Does not reload the tables. False with a message when a file could not be written.
 [[nodiscard]] bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr);
+// The same for library records given (the editor's): PREFIX.LIB copied to PREFIX.BAK,
+// then `records` indexed and written with the entity lists derived from them.
+[[nodiscard]] bool WRITEINDEXEDLIBRARY(std::string_view folder, std::vector<PrefixLibRecord> records,
+                                       std::string* error = nullptr);
 
 // The refresh of the library editor: the re-index, then the tables reloaded and the
 // DXCC award rebuilt.

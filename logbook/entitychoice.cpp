@@ -1,0 +1,259 @@
+#include "logbook/entitychoice.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/msgbox.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "logbook/prefixlib.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+
+namespace zol::logbook {
+
+namespace {
+
+std::string withoutStar(std::string key) {
+  if (!key.empty() && key[0] == '*') key.erase(0, 1);
+  return key;
+}
+
+bool startsWithStar(const std::string& key) { return !key.empty() && key[0] == '*'; }
+
+bool inDateWindow(const PrefixLibRecord& r, const std::string& date) {
+  return date >= r.get(prefixlib::dateOn) && date <= r.get(prefixlib::dateOff);
+}
+
+// A logged country text counts as empty when it is blanks or zero bytes.
+std::string loggedCountry(const QsoRecord& qso) {
+  std::string text(qso.raw(qso::country));
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return UCASE(TRIM(text));
+}
+
+void listNotInLibrary(const std::string& call, EntityChoiceContext& context) {
+  if (++context.notInLibraryLine > 16) context.notInLibraryLine = 1;
+  const int colour = shell::colours.mainColor;
+  if (context.notInLibraryLine == 1) {
+    BOX("", 1, 16, 8, 25, colour, 7);
+    MHPRNTNT("NOT in LIBRARY", 8, 2, colour);
+  }
+  MHPRNTNT(LEFT(" " + call + std::string(13, ' '), 14), 8 + context.notInLibraryLine, 2, colour);
+}
+
+}  // namespace
+
+std::string entityWorkCall(const std::string& call) {
+  const std::string c = RTRIM(call);
+  const std::size_t slash = c.find('/');
+  if (slash == std::string::npos) return c;
+  const std::string a = c.substr(0, slash);
+  const std::string b = c.substr(slash + 1);
+  const std::size_t la = a.size(), lb = b.size();
+  if (la > 3 && lb > 3) return call;
+  if (la < lb) return a;
+  if (la == lb) return !b.empty() && std::string("WKAN").find(b[0]) != std::string::npos ? a : c;
+  // The part after the stroke is the shorter one.
+  if (!b.empty() && b[0] == 'M' && b.size() > 1) {
+    const char second = b[1];
+    return (second >= '0' && second <= '9') || second == 'M' ? a : b;
+  }
+  if (b.empty() || b == "QRP" || b == "P") return a;
+  return call;
+}
+
+void ENTITYCHOICEBOX(std::int32_t& index, const std::string& key, const std::string& libCountry,
+                     std::string& logCountry, bool& confirmed, QsoRecord& qso, EntityChoiceContext& context) {
+  confirmed = false;
+  if (context.noQuestion) return;
+  const std::string up = UCASE(RTRIM(libCountry));
+  confirmed = !logCountry.empty() && up.find(logCountry) != std::string::npos;
+  if (!logCountry.empty() && !confirmed) {
+    for (std::int32_t j = index; j <= index + 40 && j <= library.PrefixCount; ++j) {
+      if (UCASE(RTRIM(prefixRecord(j).raw(prefixlib::countryName))).find(logCountry) != std::string::npos) {
+        confirmed = true;
+        index = j;
+        break;
+      }
+    }
+  }
+  if (confirmed || context.recordNumber <= 0) return;
+  const PrefixLibRecord& r = prefixRecord(index);
+  const std::string head = r.isDeleted() ? " DELETED COUNTRY: Dates " + r.get(prefixlib::dateOn) + " to " +
+                                               r.get(prefixlib::dateOff)
+                                         : " (ACTIVE COUNTRY) ";
+  if (logCountry.empty()) logCountry = "[EMPTY]";
+  std::int16_t answer = -1;
+  prompt::answer(head + "\\n " + qso.get(qso::callsign) + " QTH in your LOG as: " + logCountry +
+                     "\\n\\n From Prefix Library: " + key + " - " + up + "\\n...IS " + up + " THE CORRECT COUNTRY",
+                 mb::YESNOCANCEL, mb::ICONQUESTION, shell::loop.cancelFlag, answer);
+  if (shell::loop.cancelFlag) context.cancelled = true;
+  if (!answer) return;
+  // The operator's Yes decides the entity of this QSO.
+  qso.set(qso::country, libCountry);
+  confirmed = true;
+  if (context.writeBack && !context.writeBack(context.recordNumber, qso)) context.cancelled = true;
+}
+
+void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& qso, EntityChoiceContext& context) {
+  if (entity == "-") context.notInLibraryLine = 0;
+  entity.clear();
+  if (library.PrefixCount <= 0) LOADPREFIXLIB();
+  const std::int32_t count = library.PrefixCount;
+  const std::string w = entityWorkCall(call);
+  if (w.empty() || count <= 0) return;
+
+  // The scan starts at the last key before the first one of the call's first letter.
+  const char f = w[0];
+  std::int32_t lo = 1, hi = count, mid = (lo + hi) / 2;
+  while (mid != lo) {
+    if (!library.prefixKey[static_cast<std::size_t>(mid)].empty() &&
+        library.prefixKey[static_cast<std::size_t>(mid)][0] < f)
+      lo = mid;
+    else
+      hi = mid;
+    mid = (lo + hi) / 2;
+  }
+
+  const std::string logged = loggedCountry(qso);
+  const std::string date = qso.get(qso::qsoDate);
+  std::string libCountry;
+  bool anyMatched = false;
+  bool previousMatched = false;
+  std::int32_t unresolved = 0;
+  for (std::int32_t i = mid; i <= count; ++i) {
+    const std::string k = TRIM(library.prefixKey[static_cast<std::size_t>(i)]);
+    const bool matched = !k.empty() && (w.compare(0, k.size(), k) == 0 || k == w + "=");
+    if (!matched) {
+      entity.clear();
+      previousMatched = false;
+      continue;
+    }
+    anyMatched = true;
+    entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(i)]);
+    const bool shared =
+        startsWithStar(entity) || (previousMatched && startsWithStar(library.prefixEntity[static_cast<std::size_t>(i - 1)]));
+    previousMatched = true;
+    const PrefixLibRecord& record = prefixRecord(i);
+
+    if (library.prefixDeleted[static_cast<std::size_t>(i)]) {
+      // A deleted entity counts only for QSOs inside its dates.
+      if (!inDateWindow(record, date)) continue;
+      libCountry = RTRIM(record.raw(prefixlib::countryName));
+      if (!shared) break;
+      if (context.askChoices) {
+        std::int32_t index = i;
+        bool confirmed = false;
+        std::string log = logged;
+        ENTITYCHOICEBOX(index, entity, libCountry, log, confirmed, qso, context);
+        if (confirmed) {
+          entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(index)]);
+          libCountry = RTRIM(prefixRecord(index).raw(prefixlib::countryName));
+          break;
+        }
+        if (context.cancelled) break;
+      }
+      continue;
+    }
+    libCountry = RTRIM(record.raw(prefixlib::countryName));
+    if (!shared) break;
+    if (context.fromLogScreen) {
+      entity.clear();
+      break;
+    }
+    // A prefix several entities share: the logged country decides.
+    bool taken = false;
+    if (!logged.empty()) {
+      for (std::int32_t j = i; j <= std::min(i + 40, count); ++j) {
+        const PrefixLibRecord& other = prefixRecord(j);
+        const std::string name = TRIM(LEFT(UCASE(other.raw(prefixlib::countryName)), 8));
+        if (!name.empty() && logged.find(name) != std::string::npos) {
+          entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(j)]);
+          libCountry = RTRIM(other.raw(prefixlib::countryName));
+          taken = true;
+          break;
+        }
+      }
+    }
+    if (taken) break;
+    bool confirmed = false;
+    std::int32_t index = i;
+    if (context.askChoices && entity != "*") {
+      std::string log = logged;
+      ENTITYCHOICEBOX(index, entity, libCountry, log, confirmed, qso, context);
+      if (context.cancelled) break;  // the entity of record i stays
+    }
+    if (confirmed) {
+      entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(index)]);
+      libCountry = RTRIM(prefixRecord(index).raw(prefixlib::countryName));
+      break;
+    }
+    if (i + ++unresolved > count) {
+      entity.clear();
+      break;
+    }
+  }
+
+  if (!anyMatched) {
+    listNotInLibrary(call, context);
+    return;
+  }
+  entity = TRIM(withoutStar(entity));
+  if (entity.empty() || context.recordNumber <= 0) return;
+  bool changed = false;
+  if (qso.get(qso::dxccPrefix).empty()) {
+    qso.set(qso::dxccPrefix, entity);
+    changed = true;
+  }
+  if (qso.get(qso::country).empty() && !TRIM(libCountry).empty()) {
+    qso.set(qso::country, TRIM(libCountry));
+    changed = true;
+  }
+  if (changed && context.writeBack && !context.writeBack(context.recordNumber, qso)) context.cancelled = true;
+}
+
+void DXCCPOSSIBLE(std::string& text, std::string& result) {
+  result.clear();
+  text = RTRIM(text);
+  if (text.empty()) return;
+  if (library.PrefixCount <= 0) LOADPREFIXLIB();
+  const int colour = shell::colours.mainColor;
+  BOX("", 5, 75, 6, 23, colour, 8);
+  MHPRNTNT(" DXCC Possibilities for " + text + " ", 6, 7, colour);
+  const std::int32_t count = library.PrefixCount;
+  if (text.size() > 4) {
+    // A country name: the entity of the first record whose name holds it.
+    const std::string name = UCASE(text);
+    for (std::int32_t k = 1; k <= count; ++k) {
+      if (UCASE(prefixRecord(k).raw(prefixlib::countryName)).find(name) != std::string::npos) {
+        text = LEFT(TRIM(withoutStar(TRIM(prefixRecord(k).raw(prefixlib::entityKey)))), 7);
+        break;
+      }
+    }
+  }
+  const std::string t = TRIM(LEFT(text, 4));
+  if (t.empty()) return;
+  std::vector<std::string> listed;
+  int shown = 0;
+  for (int pass = 1; pass <= 2 && shown < 31; ++pass) {
+    for (std::int32_t k = 1; k <= count && shown < 31; ++k) {
+      const std::string e = LEFT(withoutStar(TRIM(library.prefixEntity[static_cast<std::size_t>(k)])), 6);
+      const bool fits = pass == 1 ? e.compare(0, t.size(), t) == 0
+                                  : !library.prefixKey[static_cast<std::size_t>(k)].empty() &&
+                                        library.prefixKey[static_cast<std::size_t>(k)][0] == t[0];
+      if (e.empty() || !fits || std::find(listed.begin(), listed.end(), e) != listed.end()) continue;
+      if (listed.size() < 30) listed.push_back(e);
+      ++shown;
+      const int row = shown <= 15 ? 7 + shown : 6 + (shown - 15);
+      const int col = shown <= 15 ? 8 : 45;
+      if (row > 22) continue;
+      MHPRNTNT(e, row, col, colour);
+      MHPRNTNT(LEFT(prefixRecord(k).raw(prefixlib::countryName), 22), row, col + 8, colour);
+      if (result.empty()) result = e;
+    }
+  }
+}
+
+}  // namespace zol::logbook

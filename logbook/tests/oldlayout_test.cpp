@@ -1,0 +1,209 @@
+// Logbooks of the old 166-byte layout: written by a generator here, converted when they
+// are opened, every field in its new place, and the old file kept until the new one is whole.
+#include <gtest/gtest.h>
+
+#include "common/dates.h"
+#include "common/radio.h"
+#include "logbook/oldlayout.h"
+#include "logbook/prefixlib.h"
+#include "logbook/tests/logfiles_fixture.h"
+#include "platform/files/files.h"
+
+namespace zol::logbook::testing {
+namespace {
+
+struct OldQso {
+  explicit OldQso(std::string c) : call(std::move(c)) {}
+  std::string call;
+  std::string name = "JOHN", qth = "SPRINGFIELD", state = "MA", country = "SOMEWHERE";
+  std::string sent = "599", rcvd = "579", date = "19930412", timeOn = "1415", timeOff = "1420";
+  std::string band = "20", mode = "CW", power = "100", qsl = "Y", comment, special;
+  std::int32_t note = 0;
+};
+
+std::string oldImage(const OldQso& q) {
+  OldQsoRecord r;
+  r.set(oldqso::callsign, q.call);
+  r.set(oldqso::name, q.name);
+  r.set(oldqso::qth, q.qth);
+  r.set(oldqso::state, q.state);
+  r.set(oldqso::country, q.country);
+  r.set(oldqso::reportSent, q.sent);
+  r.set(oldqso::reportRcvd, q.rcvd);
+  r.setSerial(oldqso::dateTime, DATETOSERIAL(q.date) + TIMETOSERIAL(q.timeOn));
+  r.setSerial(oldqso::timeOffSerial, DATETOSERIAL(q.date) + TIMETOSERIAL(q.timeOff));
+  r.set(oldqso::band, q.band);
+  r.set(oldqso::mode, q.mode);
+  r.set(oldqso::power, q.power);
+  r.set(oldqso::qsl, q.qsl);
+  r.set(oldqso::comment, q.comment);
+  r.set(oldqso::special, q.special);
+  r.setNoteNumber(q.note);
+  const std::string image = r.write();
+  EXPECT_EQ(image.size(), 166u);
+  return image;
+}
+
+class OldLayoutTest : public LogfilesTest {
+ protected:
+  void SetUp() override {
+    LogfilesTest::SetUp();
+    std::string lib;
+    for (auto [prefix, key, name] : {std::tuple{"DL", "DL", "Fed. Rep. of Germany"}, {"K", "K", "United States"},
+                                     {"G", "G", "England"}})
+      lib += libRecord(prefix, key, name).write();
+    ASSERT_TRUE(fs::writeAtomic(home + "PREFIX.LIB", lib));
+    ASSERT_TRUE(REINDEXPREFIXLIB());
+    LOADPREFIXLIB();
+  }
+  static PrefixLibRecord libRecord(const std::string& prefix, const std::string& key, const std::string& name) {
+    PrefixLibRecord r;
+    r.set(prefixlib::callPrefix, prefix);
+    r.set(prefixlib::entityKey, key);
+    r.set(prefixlib::countryName, name);
+    r.set(prefixlib::ituZone, "28");
+    r.set(prefixlib::cqZone, "14");
+    r.set(prefixlib::continent, "EU");
+    r.set(prefixlib::latitude, "50");
+    r.set(prefixlib::longitude, "10");
+    return r;
+  }
+  void writeOld(const std::string& name, const std::vector<OldQso>& qsos, const std::string& labels) {
+    std::string bytes;
+    for (const auto& q : qsos) bytes += oldImage(q);
+    writeFile(logs + name + ".LOG", bytes);
+    writeFile(logs + name + ".TRK", labels);
+    oldBytes = bytes;
+  }
+  std::string oldBytes;
+};
+
+TEST_F(OldLayoutTest, ConvertsOnOpeningWithEveryFieldInItsPlace) {
+  OldQso a("dl1abc");
+  a.band = "75", a.mode = "cwn", a.qsl = "Y", a.comment = "EU.005 GREAT BRITAIN", a.special = "W1XYZ", a.note = 7;
+  OldQso b("K1ABC");
+  b.band = "14.025", b.mode = "ssb", b.qsl = "n", b.comment = "", b.special = "", b.note = -3;
+  b.date = "19991231", b.timeOn = "2359", b.timeOff = "0001";
+  OldQso c("XX9XX");  // not in the library: the logged country stays
+  c.country = "ATLANTIS";
+  writeOld("OLD", {a, b, c}, "QSL VIA\r\nIOTA REF\r\n");
+  book.CurrentOperator = "DL0OP";
+
+  open("OLD");
+  // The date check of QSO 1 runs before the conversion and reads the old callsign bytes.
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("problem with QSO #1"), std::string::npos);
+  EXPECT_EQ(book.LogName, "OLD");
+  EXPECT_EQ(book.QsoCount, 3);
+  // The old file is kept, as it was, and no repair of the load replaced that copy.
+  EXPECT_EQ(readFile(logs + "OLD.BAK"), oldBytes);
+
+  const auto qsos = readLog("OLD");
+  ASSERT_EQ(qsos.size(), 3u);
+  const QsoRecord& q = qsos[0];
+  EXPECT_EQ(q.get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(q.get(qso::name), "JOHN");
+  EXPECT_EQ(q.get(qso::qth), "SPRINGFIELD");
+  EXPECT_EQ(q.get(qso::state), "MA");
+  EXPECT_EQ(q.get(qso::dxccPrefix), "DL");
+  EXPECT_EQ(q.get(qso::country), "Fed. Rep. of Germany");
+  EXPECT_EQ(q.get(qso::cqZone), "14");
+  EXPECT_EQ(q.get(qso::wpxPrefix), "DL1");
+  EXPECT_EQ(q.get(qso::qsoDate), "19930412");
+  EXPECT_EQ(q.get(qso::timeOn), "141500");
+  EXPECT_EQ(q.get(qso::timeOff), "142000");
+  EXPECT_EQ(q.get(qso::reportSent), "599");
+  EXPECT_EQ(q.get(qso::reportRcvd), "579");
+  EXPECT_EQ(q.get(qso::frequency), "3.5");
+  EXPECT_EQ(q.fullMode(), "CW");
+  EXPECT_EQ(q.get(qso::power), "100");
+  std::string sent, rcvd;
+  PUTQSLSTATUS("Y", sent, rcvd);
+  EXPECT_EQ(q.get(qso::qslSent), TRIM(sent));
+  EXPECT_EQ(q.get(qso::qslRcvd), TRIM(rcvd));
+  EXPECT_EQ(q.get(qso::qslVia), "W1XYZ");
+  EXPECT_EQ(q.get(qso::iota), "EU-005");
+  EXPECT_EQ(q.get(qso::infoField), "");
+  EXPECT_EQ(q.get(qso::trackField), "");
+  EXPECT_EQ(q.get(qso::noteNumber), "7");
+  EXPECT_EQ(q.get(qso::operatorCall), "DL0OP");
+  EXPECT_EQ(q.get(qso::lotwSent), "N");
+  EXPECT_EQ(q.get(qso::lotwRcvd), "N");
+  EXPECT_EQ(q.raw(qso::recordEnd), "\r\n");
+  EXPECT_FALSE(q.isDeleted());
+
+  EXPECT_EQ(qsos[1].get(qso::dxccPrefix), "K");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "14.025");  // a frequency is kept as it stands
+  EXPECT_EQ(qsos[1].fullMode(), "SSB");
+  EXPECT_EQ(qsos[1].get(qso::qsoDate), "19991231");
+  EXPECT_EQ(qsos[1].get(qso::timeOff), "000100");
+  EXPECT_EQ(qsos[1].get(qso::noteNumber), "0");
+  EXPECT_EQ(qsos[2].get(qso::dxccPrefix), "");
+  EXPECT_EQ(qsos[2].get(qso::country), "ATLANTIS");
+}
+
+TEST_F(OldLayoutTest, CommentAndSpecialRouting) {
+  struct Case {
+    const char* track;
+    const char* info;
+    const char* comment;
+    const char* special;
+    qso::Field commentTo;  // where the comment lands
+    const char* commentValue;
+    qso::Field specialTo;
+    const char* specialValue;
+  };
+  const Case cases[] = {
+      // Real Maidenhead locators reach the grid field; other text stays in its user field.
+      {"GRID", "INFO", "FB", "fn42", qso::infoField, "FB", qso::grid, "FN42"},
+      {"RIG", "GRID SQUARE", "jo62qm", "TS930", qso::grid, "JO62QM", qso::trackField, "TS930"},
+      {"GRID", "GRID", "HELLO THERE", "123", qso::infoField, "HELLO THERE", qso::trackField, "123"},
+      // TEN and GRID in one label: the Ten-Ten rule decides.
+      {"TEN GRID", "COUNTY", "MIDDLESEX", "12345", qso::county, "MIDDLESEX", qso::tenTen, "12345"},
+      {"10-10 NR", "10-10", "4567", "NONE", qso::tenTen, "4567", qso::trackField, "NONE"},
+      {"IOTA", "INFO", "NICE OP", "NA-005", qso::infoField, "NICE OP", qso::iota, "NA-005"},
+      {"COUNTY", "TEXT", "X", "ESSEX", qso::infoField, "X", qso::county, "ESSEX"},
+      {"MGR", "IOTA", "OC-012 ISLAND", "VK2ABC", qso::iota, "OC-012", qso::qslVia, "VK2ABC"},
+      {"RIG", "INFO", "FB", "TS930", qso::infoField, "FB", qso::trackField, "TS930"},
+  };
+  for (const auto& c : cases) {
+    OldQso q("G3ABC");
+    q.comment = c.comment;
+    q.special = c.special;
+    const QsoRecord r = convertOldQso(OldQsoRecord::read(oldImage(q)), oldLabelRouting(c.track, c.info), "");
+    EXPECT_EQ(r.get(c.commentTo), c.commentValue) << c.track << " / " << c.info;
+    EXPECT_EQ(r.get(c.specialTo), c.specialValue) << c.track << " / " << c.info;
+  }
+}
+
+TEST_F(OldLayoutTest, BandTable) {
+  const std::pair<const char*, const char*> cases[] = {{"160", "1.8"}, {"80", "3.5"}, {"75", "3.5"}, {"40", "7.0"},
+                                                       {"30", "10.1"}, {"17", "18.1"}, {"12", "24.9"}, {"6", "50.0"},
+                                                       {"2", "144.0"}, {" 10\x01", "28.0"}, {"7.025", "7.025"}};
+  for (const auto& [band, mhz] : cases) EXPECT_EQ(oldBandFrequency(band), mhz) << band;
+}
+
+// A file of the right size whose numbers are no dates is no old logbook: refused, never changed.
+TEST_F(OldLayoutTest, FileOfOtherContentIsRefusedUntouched) {
+  std::string junk(166 * 2, 'A');
+  writeFile(logs + "JUNK.LOG", junk);
+  chooseInDialog("");
+  open("JUNK");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "This is not a valid Win-ZOL* logbook.");
+  EXPECT_EQ(readFile(logs + "JUNK.LOG"), junk);
+  EXPECT_FALSE(exists(logs + "JUNK.BAK"));
+}
+
+// The copy of the old logbook cannot be made: the old file stays, nothing is converted.
+TEST_F(OldLayoutTest, FailedCopyLeavesTheOldLogbook) {
+  writeOld("OLD", {OldQso("DL1ABC")}, "TRACK\r\nINFO\r\n");
+  stdfs::create_directories(logs + "OLD.BAK/inside");  // a folder where the copy would go
+  std::string error;
+  EXPECT_EQ(convertOldLogFile(logs + "OLD.LOG", error), OldLogConversion::Failed);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(readFile(logs + "OLD.LOG"), oldBytes);
+}
+
+}  // namespace
+}  // namespace zol::logbook::testing

@@ -1,0 +1,145 @@
+// The prefix library editor on the headless console: an entity gets a new prefix, the
+// save re-indexes the library and writes the entity and multiplier lists, and the new
+// prefix identifies at once. Also the refresh, the status switch and the prefix report.
+#include <gtest/gtest.h>
+
+#include "logbook/identify.h"
+#include "logbook/links.h"
+#include "logbook/prefixedit.h"
+#include "logbook/tests/location_fixture.h"
+#include "platform/console/headless.h"
+
+namespace zol::logbook::testing {
+namespace {
+
+class PrefixEdit : public ShippedLibraryTest {
+ protected:
+  void SetUp() override {
+    ShippedLibraryTest::SetUp();
+    links.rebuildDxcc = [this] { ++rebuilds; };
+  }
+  std::string read(const std::string& name) const {
+    std::string s;
+    if (!fs::readAll(home() + name, s)) s = "<missing>";
+    return s;
+  }
+  std::string identify(const std::string& call) {
+    IdentifyRules rules;
+    rules.date = "20240115";
+    return identifyCall(call, rules).entityKey();
+  }
+  int rebuilds = 0;
+};
+
+TEST_F(PrefixEdit, NewPrefixIsSavedReindexedAndIdentifiesAtOnce) {
+  ASSERT_GE(library.ActiveEntityCount, 100);
+  ASSERT_GE(library.DeletedEntityCount, 10);
+  ASSERT_NE(identify("Q9ZAB"), "DL");
+  const PrefixEntityEdit before = collectPrefixEntity("DL");
+  ASSERT_FALSE(before.records.empty());
+  const std::string oldLib = read("PREFIX.LIB");
+  // Old entity lists that the save must replace.
+  ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DXCC.LIB", ""));
+  ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DELETED.LIB", ""));
+
+  prompts.type(before.prefixList() + ",q9z");
+  bool editScreen = false;
+  script->keys("*DL\r");  // a leading "*" is dropped
+  script->then([&] { editScreen = row(4).find(" ACTIVE COUNTRY ") != std::string::npos; });
+  script->key("Up");  // from the key up to the prefix list
+  std::int16_t result = 5;
+  PREFIXLIBEDIT(result);
+
+  EXPECT_TRUE(editScreen);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(prompts.inputTitles.size(), 1u);
+  EXPECT_NE(prompts.inputTitles[0].find("PREFIX LIST for"), std::string::npos);
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(read("PREFIX.BAK"), oldLib);
+  EXPECT_EQ(read("PREFIX.LIB").size(), oldLib.size() + PrefixLibRecord::SIZE);
+  EXPECT_EQ(identify("Q9ZAB"), "DL");
+  EXPECT_EQ(collectPrefixEntity("DL").prefixes.size(), before.prefixes.size() + 1);
+  // The lists are whole again, taken from the library.
+  EXPECT_EQ(read("Awards/DXCC.LIB").size(), static_cast<std::size_t>(library.ActiveEntityCount) * DxccLibLine::SIZE);
+  EXPECT_EQ(read("Awards/DELETED.LIB").size(), static_cast<std::size_t>(library.DeletedEntityCount) * DxccLibLine::SIZE);
+  EXPECT_GE(library.ActiveEntityCount, 100);
+  EXPECT_NE(read("Contest/DXCC.MLT").find("DL\r\n"), std::string::npos);
+  EXPECT_NE(read("Contest/DXCC_AS.MLT").find("JA\r\n"), std::string::npos);
+  EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(PrefixEdit, RemovedPrefixesGoAndSurvivingOnesStay) {
+  const PrefixEntityEdit dl = collectPrefixEntity("DL");
+  ASSERT_GE(dl.prefixes.size(), 2u);
+  std::string error;
+  ASSERT_TRUE(SAVEPREFIXENTITY(dl, dl.prefixes[0], &error)) << error;
+  const PrefixEntityEdit after = collectPrefixEntity("DL");
+  EXPECT_EQ(after.prefixes, std::vector<std::string>{dl.prefixes[0]});
+  // No blank-prefix record stays behind; one sentinel ends the library.
+  const std::string lib = read("PREFIX.LIB");
+  const auto last = PrefixLibRecord::read(lib.substr(lib.size() - PrefixLibRecord::SIZE));
+  EXPECT_EQ(last.get(prefixlib::countryName), "NOT IN LIBRARY!");
+  EXPECT_EQ(library.PrefixCount, static_cast<std::int32_t>(lib.size() / PrefixLibRecord::SIZE) - 1);
+}
+
+TEST_F(PrefixEdit, StatusSwitchRewritesTheRecordsInTheOtherLayout) {
+  PrefixEntityEdit e = collectPrefixEntity("DL");
+  const std::string cq = e.field[5];
+  e.switchStatus();
+  EXPECT_EQ(e.field[3], cq);
+  e.field[4] = "19450101";
+  e.field[5] = "19901002";
+  std::string error;
+  ASSERT_TRUE(SAVEPREFIXENTITY(e, e.prefixList(), &error)) << error;
+  const PrefixEntityEdit again = collectPrefixEntity("DL");
+  EXPECT_TRUE(again.deleted);
+  EXPECT_EQ(again.field[4], "19450101");
+  EXPECT_EQ(again.field[5], "19901002");
+  EXPECT_NE(read("Awards/DELETED.LIB").find("DL "), std::string::npos);
+  EXPECT_EQ(read("Contest/DXCC.MLT").find("\r\nDL\r\n"), std::string::npos);
+}
+
+TEST_F(PrefixEdit, EscLeavesWithoutWriting) {
+  const std::string lib = read("PREFIX.LIB");
+  script->keys("DL\r").key("Esc");
+  std::int16_t result = 0;
+  PREFIXLIBEDIT(result);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(read("PREFIX.LIB"), lib);
+  EXPECT_EQ(read("PREFIX.BAK"), "<missing>");
+  EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(PrefixEdit, RefreshWhenTheEntityListsAreShort) {
+  install({active("K", "K", "United States"), active("DL", "DL", "Germany")});
+  ASSERT_TRUE(fs::removeFile(home() + "Awards/DXCC.LIB"));
+  LOADPREFIXLIB();
+  std::int16_t result = 5;
+  PREFIXLIBEDIT(result);  // no screen, no keys: the refresh runs at once
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(read("Awards/DXCC.LIB"), DxccLibLine::make("DL", "Germany", true).write() +
+                                         DxccLibLine::make("K", "United States", true).write());
+  EXPECT_EQ(library.ActiveEntityCount, 2);
+  EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(PrefixEdit, ReportGoesToPrintTxtInTheOutputFolder) {
+  std::vector<std::string> printed;
+  PrefixEditOptions options;
+  options.print = [&](const std::string& title) { printed.push_back(title); };
+  script->key("F1");
+  std::int16_t result = 0;
+  PREFIXLIBEDIT(result, options);
+  EXPECT_EQ(printed, std::vector<std::string>{"DXCC Library Report"});
+  const std::string report = read("Output/PRINT.TXT");
+  EXPECT_NE(report.find("PREFIX.LIB Prefixes for Each DXCC Country"), std::string::npos);
+  EXPECT_NE(report.find("     DL       Country:  "), std::string::npos);
+  EXPECT_NE(report.find("------------ DXCC DELETED COUNTRIES -----------"), std::string::npos);
+  EXPECT_NE(report.find("Page 2"), std::string::npos);
+  // Pages end with a form feed between entities; a long prefix list runs on.
+  EXPECT_NE(report.find("\f\r\n\r\n\r\n     PREFIX.LIB Prefixes"), std::string::npos);
+  EXPECT_NE(report.find("\r\n                        "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::logbook::testing

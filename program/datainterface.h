@@ -1,0 +1,64 @@
+// The QSO data interface: QSOs logged in a digital-modes program reach the open logbook
+// as hand-off files (Interface/MixW_*.QSO, eighteen lines each) that the bridge program
+// writes. While the main loop is in the interface mode, each complete file found is
+// saved as a new QSO and deleted, or set aside under a unique .ERR name when it fails a
+// check or cannot be saved; a file that is still being written waits for the next scan.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/qso_record.h"
+
+namespace zol::program {
+
+// A hand-off file as read: its eighteen lines cut to their widths and trimmed (line 18,
+// the checksum, whole), and the number of the last check that failed (0 = good).
+struct HandOffFile {
+  static constexpr int LINES = 18;
+  bool complete = false;  // all eighteen lines are there, each with its line end
+  std::array<std::string, LINES + 1> line;  // 1-based
+  int error = 0;
+};
+
+// Reads the content of a hand-off file. An incomplete file (fewer than eighteen ended
+// lines) comes back with `complete` false and nothing else read.
+HandOffFile readHandOff(std::string_view content);
+
+// Fills the QSO from a checked hand-off file: the file's fields, the entity, country and
+// CQ zone of the callsign's library record (deleted entities passed over), its WPX
+// prefix, "N" for QSL received and both LoTW flags, every other field blank.
+void fillHandOffQso(const HandOffFile& file, QsoRecord& qso);
+
+// The name a hand-off file is set aside under: the extension (only) becomes ".ERR", with
+// "-1", "-2" ... before it when that name is taken.
+std::string errorFileName(const std::string& path);
+
+// One run of the interface mode: the counters and the files already dealt with that could
+// not be deleted or renamed (so that they are not imported or counted again).
+struct InterfaceRun {
+  std::int32_t imported = 0;
+  std::int32_t errors = 0;
+  std::set<std::string> passedOver;
+};
+
+// One scan of the Interface folder: every complete hand-off file imported or set aside,
+// the status box brought up to date. Returns how many files were dealt with.
+int scanInterfaceFolder(InterfaceRun& run);
+
+// What the logging screen's Ctrl-I leaves for the mode: whether the rig port was open
+// when it was closed for the digital-modes program.
+struct DataInterfaceState {
+  bool rigPortWasOpen = false;
+};
+inline DataInterfaceState dataInterface;
+
+// The interface mode (ScreenState 21): the status screen, a scan every 100 ms until Esc
+// (or until the program is told to end), then the settings, the ports and the logging
+// screen restored.
+void QSODATAINTERFACE();
+
+}  // namespace zol::program

@@ -25,6 +25,7 @@
 #include "lookup/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
+#include "program/datainterface.h"
 #include "program/menucommand.h"
 #include "program/menutree.h"
 #include "program/screens.h"
@@ -211,10 +212,7 @@ bool MAINLOOPPASS() {
       shell::editor.ActionCode = 1;
       break;
     case shell::SCREEN_QSO_INTERFACE:
-      shell::SHOWMESSAGE("The QSO data interface is not available in this version.", 0, " QSO data interface");
-      shell::loop.interfaceMode = 0;
-      shell::loop.ScreenState = shell::SCREEN_LOGGING;
-      shell::editor.ActionCode = shell::editor.returnField;
+      QSODATAINTERFACE();
       break;
     default:
       shell::loop.tickHoldOff = 500;

@@ -264,12 +264,12 @@ void QSODATAINTERFACE() {
   station::devices.StationTwoFlag = 0;
   station::devices.CurrentStation = 1;
   station::devices.RotorDevice = 4;
-  if (dataInterface.rigPortWasOpen && !shell::loop.quitFlag) {
+  if (station::rig.RigPortUnavailable && !shell::loop.quitFlag) {
     std::int16_t rig = 1;
     station::OPENCOMPORT(rig);
+    station::rig.RigPortUnavailable = 0;
     station::devices.PortsReopenRequest = -1;
   }
-  dataInterface.rigPortWasOpen = false;
   CursorOn();
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::loop.fullScreenMenu = 0;

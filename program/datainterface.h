@@ -49,16 +49,10 @@ struct InterfaceRun {
 // the status box brought up to date. Returns how many files were dealt with.
 int scanInterfaceFolder(InterfaceRun& run);
 
-// What the logging screen's Ctrl-I leaves for the mode: whether the rig port was open
-// when it was closed for the digital-modes program.
-struct DataInterfaceState {
-  bool rigPortWasOpen = false;
-};
-inline DataInterfaceState dataInterface;
-
 // The interface mode (ScreenState 21): the status screen, a scan every 100 ms until Esc
 // (or until the program is told to end), then the settings, the ports and the logging
-// screen restored.
+// screen restored. The rig port that the logging screen's Ctrl-I closed for the
+// digital-modes program (marked unavailable) is opened again.
 void QSODATAINTERFACE();
 
 }  // namespace zol::program

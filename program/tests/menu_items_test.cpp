@@ -3,6 +3,8 @@
 // or screen state it leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -335,6 +337,101 @@ TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {
     EXPECT_EQ(prompts.messages[0], "The logbook EMPTY holds no QSOs yet.");
     EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
   }
+}
+
+
+TEST_F(MenuItems, StationLocationTakesNumbersInRangeAndRefusesJunk) {
+  struct Case {
+    const char *lat, *lon;
+    bool accepted;
+  } cases[] = {
+      {"0.5", "-0.12", true},   {"-0.5", "0.12", true}, {"05", "007", true},  {"90", "-180", true},
+      {"90.1", "10", false},    {"10", "180.5", false}, {"4x5", "10", false}, {"1.2.3", "10", false},
+      {"", "10", true},  // nothing typed: the stored values stay
+      {"1e999", "10", false},   {"-", "10", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lat) + " / " + c.lon);
+    shell::settings.MyLatitude = "51.5";
+    shell::settings.MyLongitude = "-0.1";
+    prompts.messages.clear();
+    prompts.messageTitles.clear();
+    choose(1601, [&] { prompts.type(std::string(c.lat) + '\0' + c.lon); });  // a refusal asks again: cancelled
+    const bool refused = !prompts.messages.empty() && prompts.messageTitles[0] == " Error parsing latitude/longitude";
+    EXPECT_EQ(refused, !c.accepted);
+    if (c.accepted && *c.lat) {
+      EXPECT_EQ(shell::settings.MyLatitude, c.lat);
+      EXPECT_EQ(TRIM(ini("General", "mylon")), c.lon);
+    } else {
+      EXPECT_EQ(shell::settings.MyLatitude, "51.5");
+    }
+  }
+}
+
+TEST_F(MenuItems, TimeDifferenceIsHoursWithinFourteen) {
+  for (const char* bad : {"15", "-14.5", "five", "5h", "1e3"}) {
+    SCOPED_TRACE(bad);
+    prompts.messages.clear();
+    choose(3702, [&] { prompts.type(bad); });  // refused, then the box again: cancelled
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(ini("General", "timediff"), "<missing>");
+  }
+  choose(3702, [&] { prompts.type("-14"); });
+  EXPECT_EQ(ini("General", "timediff"), "-14");
+  EXPECT_DOUBLE_EQ(shell::settings.UtcOffsetDays, -14.0 / 24);
+}
+
+TEST_F(MenuItems, CancelledLabelCommentKeepsTheComment) {
+  shell::settings.LabelComment = PADRIGHT("TNX QSO 73", 34);
+  shell::settings.KeepCommentLine = 0;
+  choose(1905);  // the box is cancelled
+  EXPECT_EQ(ini("Labels", "Keep comment line"), "1");
+  EXPECT_EQ(shell::settings.LabelComment, PADRIGHT("TNX QSO 73", 34));
+  EXPECT_EQ(ini("Labels", "comment"), "<missing>");
+  choose(1905);  // switched off: no box
+  EXPECT_EQ(prompts.inputTitles.size(), 1u);
+  choose(1907, [&] { prompts.type("  "); });
+  EXPECT_EQ(shell::settings.SwlComment, PADRIGHT("TNX SWL RPRT. 73 DE %U", 34));
+}
+
+TEST_F(MenuItems, StoredPasswordIsNeverShownWhenTheLoginBoxOpensAgain) {
+  useConsolePrompts();
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
+  lookup::callbook.QrzUser = "Q1ABC";
+  lookup::callbook.QrzPassword = "hunter2pw";
+  BUILDMENUS();
+  std::string screen;
+  choose(1125, [&] {
+    script_->then([&] { screen = shown(); });
+    script_->key("Enter");
+  });
+  EXPECT_NE(screen.find("Q1ABC"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("hunter2pw"), std::string::npos) << screen;
+  EXPECT_EQ(lookup::callbook.QrzPassword, "hunter2pw");  // left empty: kept
+  EXPECT_NE(ini("Callsigndb", "QRZpassword"), "hunter2pw");
+}
+
+TEST_F(MenuItems, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
+  const std::string bin = home() + "bin/";
+  folder.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + home() + "opened\"\n");
+  std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  shell::settings.ContestCalendarUrl = "file:///etc/passwd";
+  choose(507);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  shell::settings.ContestCalendarUrl = "https://example.org/cal?a=1;b=$(id)";
+  choose(507);
+  for (int i = 0; i < 100 && !std::filesystem::exists(home() + "opened"); ++i) ::usleep(20000);
+  ::setenv("PATH", path.c_str(), 1);
+  std::string opened;
+  for (int i = 0; i < 50; ++i) {
+    std::ifstream in(home() + "opened");
+    opened.assign(std::istreambuf_iterator<char>(in), {});
+    if (opened.find('\n', 2) != std::string::npos) break;
+    ::usleep(20000);
+  }
+  EXPECT_EQ(opened, "1\nhttps://example.org/cal?a=1;b=$(id)\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "awards/state.h"
+#include "common/qso_record.h"
 
 namespace zol::awards {
 
@@ -33,5 +34,16 @@ void DXCCUPDATEQSO();
 // Takes the screen QSO (by callsign and date) out of every slot of the entity `key`
 // (first 8 characters); nothing when the DXCC file holds no such entity.
 void DXCCREMOVEQSO(const std::string& key, const std::string& callsign);
+
+// Enters the screen QSO, as it was just written to the logbook, into each award file
+// whose field it holds: DXCC, WAS, WAZ, VUCC, WPX, Ten-Ten and IOTA, in that order. A
+// deleted QSO enters none.
+void UPDATEAWARDS();
+// Which of those updates a QSO calls for; false (and none) for a deleted QSO.
+struct AwardSteps {
+  bool dxcc = false, was = false, waz = false, vucc = false, wpx = false, tenTen = false, iota = false;
+  bool operator==(const AwardSteps&) const = default;
+};
+bool awardsWanted(const QsoRecord& qso, AwardSteps& steps);
 
 }  // namespace zol::awards

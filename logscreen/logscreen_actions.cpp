@@ -218,6 +218,12 @@ void editDxccPrefix() {
   const std::string typed = TRIM(editText(23, raw(qso::dxccPrefix), true));
   qso.set(qso::dxccPrefix, typed);
   if (typed == before) return;
+  // A logged QSO that moves to another entity leaves the award record of the one it was
+  // entered under (the first one, if the prefix changes again before the save). A QSO
+  // not yet logged is in no award record, and a removal under its old prefix could only
+  // take out another QSO of the same call and day.
+  if (shell::qsoEdit.editInProgress && logscreen::screen.PendingRemovePrefix.empty() && !before.empty())
+    logscreen::screen.PendingRemovePrefix = before;
   qso.clear(qso::country);
   const std::string wpx = raw(qso::wpxPrefix);
   if (!typed.empty()) {
@@ -464,6 +470,7 @@ void actionEscape() {
   shell::qsoEdit.editInProgress = 0;
   shell::qsoEdit.editByNumber = 0;
   logscreen::screen.forgetBadDateAndTimes();
+  logscreen::screen.PendingRemovePrefix.clear();
   logscreen::screen.keepScreenQso = -1;
   if (fromListOrPane) {
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
@@ -490,59 +497,6 @@ void actionEscape() {
     return;
   }
   editor.ActionCode = 1;
-}
-
-void actionSave() {
-  QsoRecord& qso = screenQso();
-  if (Run.currentCall.size() < 3 && Run.currentCall != "CQ") {
-    editor.ActionCode = 1;
-    ConsoleBeep();
-    return;
-  }
-  // A date or time typed by hand that does not read as one is not replaced by the
-  // clock's behind the operator's back: the QSO waits until it is corrected.
-  if (!settings.autoLogging || shell::qsoEdit.editInProgress) {
-    const LogScreenState& s = logscreen::screen;
-    const auto refuse = [](const std::string& what, const std::string& typed, int field) {
-      prompt::error("The " + what + " " + typed + " is not a valid " + what + ".\\nPlease correct it before you log the QSO.");
-      editor.ActionCode = static_cast<std::int16_t>(field);
-    };
-    if (!s.BadDate.empty()) return refuse("date", s.BadDate, 18);
-    if (!s.BadTimeOn.empty()) return refuse("time", s.BadTimeOn, 19);
-    if (!s.BadTimeOff.empty()) return refuse("time", s.BadTimeOff, 20);
-  }
-  const int comeBack = shell::qsoEdit.editInProgress ? editor.ActionCode - 1900 : 1;
-  MHPRNTNT(raw(qso::qslSent), 18, 12, colours.mainColor);
-  logtools::STAMPQSLDATE(logbook::screenSlot);
-  if (settings.autoLogging) {
-    logscreen::screen.qsoEndStamp = settings.ProgramUtc;
-    if (!logscreen::screen.stampTaken || logscreen::screen.qsoStartStamp == 0) logscreen::screen.qsoStartStamp = settings.ProgramUtc;
-    qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
-    qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));
-    qso.set(qso::timeOff, SERIALTOTIME(logscreen::screen.qsoEndStamp));
-  }
-  if (contest::multipliers.NextSerial != 0) qso.set(qso::serialSent, logscreen::screen.SerialText);
-  std::int32_t number = logbook::book.QsoCount + 1;
-  if (shell::qsoEdit.editInProgress) {
-    number = shell::qsoEdit.editQsoNumber;
-    logbook::book.IndexEntryBuffer.setMark('*');
-  }
-  if (!logbook::SAVEQSO(number)) {
-    editor.ActionCode = comeBack;
-    return;
-  }
-  logscreen::screen.forgetBadDateAndTimes();
-  if (!shell::qsoEdit.editInProgress) {
-    logscreen::screen.LastSavedCall = Run.currentCall;
-    logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
-    loop.lastQsoTime = NOW();
-    if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
-    logscreen::screen.LastSavedLogged = true;
-    logscreen::screen.keepScreenQso = 0;
-  }
-  editor.returnField = static_cast<std::int16_t>(comeBack);
-  editor.ActionCode = comeBack;
-  Run.nextOuterPass = true;
 }
 
 void actionRestamp() {

@@ -4,6 +4,7 @@
 // are in shell/state.h, as the field editor, the menus and the logbook read them too.)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,16 @@ struct LogScreenState {
 
   // An award status view opened from the award pane is on the screen.
   bool AwardPaneViewShown = false;
+
+  // The DXCC entity whose award record the QSO leaves before the next save enters it
+  // again (an edited QSO whose entity changed, a QSO marked as not counting); "" = none.
+  std::string PendingRemovePrefix;
+  // QSOs saved on the logging screen in this run (edits not counted), and the local
+  // times of the last ten saves, a ring indexed by that count modulo 10.
+  std::int32_t SessionQsoCount = 0;
+  std::array<double, 10> RateTimes{};
+  // Mode and fifth mode character of the QSO saved last in contest mode.
+  std::string LastContestSaveMode;
 
   // QSOs found by the last EDITQSONUMBER; -1 when no search was made.
   std::int32_t EditFoundCount = 0;

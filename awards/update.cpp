@@ -1,0 +1,46 @@
+// The award update that follows every QSO written to the logbook.
+#include <cmath>
+#include <string>
+
+#include "awards/awards.h"
+#include "awards/iota.h"
+#include "awards/tenten.h"
+#include "awards/vucc.h"
+#include "awards/was.h"
+#include "awards/waz.h"
+#include "awards/wpx.h"
+#include "common/basic.h"
+#include "logbook/state.h"
+
+namespace zol::awards {
+
+bool awardsWanted(const QsoRecord& q, AwardSteps& steps) {
+  steps = AwardSteps{};
+  // A deleted QSO counts for no award: F4 takes it out of the DXCC file, and entering it
+  // again here would undo that.
+  if (q.isDeleted()) return false;
+  const std::string zone = q.get(qso::cqZone);
+  steps.dxcc = !q.get(qso::dxccPrefix).empty();
+  steps.was = q.get(qso::state).size() == 2;
+  steps.waz = VAL(zone) > 0 && zone.find_first_of("-/") == std::string::npos;
+  // The 6 m floor as the award files have always compared it: with 49.9 in single precision.
+  steps.vucc = VAL(q.get(qso::frequency)) > static_cast<double>(49.9f) && q.get(qso::grid).size() > 3;
+  steps.wpx = !q.get(qso::wpxPrefix).empty() && !q.get(qso::qslRcvd).empty();
+  steps.tenTen = !q.get(qso::tenTen).empty();
+  steps.iota = q.get(qso::iota).size() > 3;
+  return true;
+}
+
+void UPDATEAWARDS() {
+  AwardSteps steps;
+  if (!awardsWanted(logbook::book.QsoBuffer[logbook::screenSlot], steps)) return;
+  if (steps.dxcc) DXCCUPDATEQSO();
+  if (steps.was) WASUPDATEQSO();
+  if (steps.waz) WAZUPDATEQSO();
+  if (steps.vucc) VUCCUPDATEQSO();
+  if (steps.wpx) WPXQSOUPDATE();
+  if (steps.tenTen) TENTENQSOUPDATE();
+  if (steps.iota) IOTAQSOUPDATE();
+}
+
+}  // namespace zol::awards

@@ -1,0 +1,168 @@
+// F1 (and Ctrl-S) on the logging screen: the QSO on the screen is checked, completed
+// with what automatic logging and the contest own, written to the logbook, entered into
+// the award files, and the screen handed back for the next QSO. Nothing after the write
+// happens unless the logbook really holds the QSO.
+#include <cmath>
+#include <string>
+
+#include "awards/awards.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "contest/contest.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/saveqso.h"
+#include "logscreen/state.h"
+#include "logtools/logtools.h"
+#include "shell/state.h"
+
+namespace zol::logscreen {
+
+using namespace zol::shell;
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+
+// With KeepTrackInfo on, a TRACK text the operator typed becomes the default of the
+// next QSO and of the next program start (not while TRACK stands for the rig's name).
+void keepTrackDefault() {
+  if (!settings.KeepTrackInfo) return;
+  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG") return;
+  const std::string track = screenQso().get(qso::trackField);
+  if (track == TRIM(settings.DefaultReports.track)) return;
+  if (storeSetting(settings.SettingsPath, "Default Reports", "Track", track)) settings.DefaultReports.track = track;
+}
+
+// In contest mode a change of mode since the last contest save brings the default
+// reports of the new mode, unless the sent report already holds a whole exchange.
+void contestReportsFollowMode() {
+  QsoRecord& qso = screenQso();
+  const std::string mode = qso.fullMode();
+  std::string& last = logscreen::screen.LastContestSaveMode;
+  if (last.empty()) last = mode;
+  if (mode == last) return;
+  last = mode;
+  if (qso.get(qso::reportSent).size() >= TRIM(contest::definition.DefaultSentExchange).size()) return;
+  std::string report;
+  if (mode.find("SK") != std::string::npos || mode.find("CW") != std::string::npos || mode.find("RTTY") != std::string::npos)
+    report = settings.DefaultReports.sentDigi;
+  else if (!mode.empty() && mode.size() < 4)
+    report = settings.DefaultReports.sentPhone;
+  else
+    return;
+  qso.set(qso::reportSent, report);
+  qso.set(qso::reportRcvd, report);
+}
+
+// A date or time typed by hand that does not read as one is not replaced by the clock's
+// behind the operator's back: the QSO waits until it is corrected.
+bool typedDateAndTimesRead() {
+  if (settings.autoLogging && !shell::qsoEdit.editInProgress) return true;
+  const LogScreenState& s = logscreen::screen;
+  const auto refuse = [](const std::string& what, const std::string& typed, int field) {
+    prompt::error("The " + what + " " + typed + " is not a valid " + what + ".\\nPlease correct it before you log the QSO.");
+    editor.ActionCode = static_cast<std::int16_t>(field);
+    return false;
+  };
+  if (!s.BadDate.empty()) return refuse("date", s.BadDate, 18);
+  if (!s.BadTimeOn.empty()) return refuse("time", s.BadTimeOn, 19);
+  if (!s.BadTimeOff.empty()) return refuse("time", s.BadTimeOff, 20);
+  return true;
+}
+
+}  // namespace
+
+std::string rateFigure(double now, double tenSavesAgo) {
+  const double span = now - tenSavesAgo;
+  if (span <= 0) return {};
+  return STR(static_cast<std::int64_t>(clampToInt64(std::floor(0.4191 / span + 1))));
+}
+
+void noteSaveForRate(double now) {
+  LogScreenState& s = logscreen::screen;
+  ++s.SessionQsoCount;
+  const std::size_t i = static_cast<std::size_t>(s.SessionQsoCount % 10);
+  s.RateText = rateFigure(now, s.RateTimes[i]);
+  s.RateTimes[i] = now;
+  if (s.SessionQsoCount < 11) s.RateText.clear();
+}
+
+bool SAVESCREENQSO(int comeBack) {
+  QsoRecord& qso = screenQso();
+  const bool editing = shell::qsoEdit.editInProgress != 0;
+  if (settings.autoLogging && !editing) {
+    logscreen::screen.qsoEndStamp = settings.ProgramUtc;
+    if (!logscreen::screen.stampTaken || logscreen::screen.qsoStartStamp == 0) logscreen::screen.qsoStartStamp = settings.ProgramUtc;
+    qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
+    qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));
+    qso.set(qso::timeOff, SERIALTOTIME(logscreen::screen.qsoEndStamp));
+  }
+  if (contest::multipliers.NextSerial != 0) qso.set(qso::serialSent, logscreen::screen.SerialText);
+  if (loop.contestMode) {
+    contest::MULTKEY(logbook::screenSlot);
+    contest::SETQSOMULT();
+  }
+  std::int32_t number = logbook::book.QsoCount + 1;
+  if (editing) {
+    number = shell::qsoEdit.editQsoNumber;
+    logbook::book.IndexEntryBuffer.setMark('*');
+  }
+  if (!logbook::SAVEQSO(number)) {
+    // Refused or not written: the QSO stays on the screen as it is, with the reason told.
+    editor.ActionCode = static_cast<std::int16_t>(comeBack);
+    return false;
+  }
+  logscreen::screen.forgetBadDateAndTimes();
+  // The multiplier counts as worked only once its QSO is in the logbook.
+  if (contest::definition.MultiplierKinds != 0) {
+    std::string key = contest::multipliers.MultKey;
+    std::int16_t isNew = 0;
+    contest::CHECKNEWMULT(key, -1, isNew);
+  }
+  // A QSO marked as not counting ("-" sent) leaves its entity's award record.
+  if (qso.get(qso::qslSent) == "-") logscreen::screen.PendingRemovePrefix = qso.get(qso::dxccPrefix);
+  if (!logscreen::screen.PendingRemovePrefix.empty()) {
+    awards::DXCCREMOVEQSO(logscreen::screen.PendingRemovePrefix, Run.currentCall);
+    logscreen::screen.PendingRemovePrefix.clear();
+  }
+  awards::UPDATEAWARDS();
+  if (!editing) {
+    logscreen::screen.LastSavedCall = Run.currentCall;
+    logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
+    loop.lastQsoTime = NOW();
+    noteSaveForRate(loop.lastQsoTime);
+    if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
+    logscreen::screen.LastSavedLogged = true;
+    logscreen::screen.keepScreenQso = 0;
+  }
+  editor.returnField = static_cast<std::int16_t>(comeBack);
+  editor.ActionCode = static_cast<std::int16_t>(comeBack);
+  Run.nextOuterPass = true;
+  return true;
+}
+
+void actionSave() {
+  QsoRecord& qso = screenQso();
+  if (Run.currentCall.size() < 3 && Run.currentCall != "CQ") {
+    editor.ActionCode = 1;
+    ConsoleBeep();
+    return;
+  }
+  if (!typedDateAndTimesRead()) return;
+  const bool editing = shell::qsoEdit.editInProgress != 0;
+  const int comeBack = editing ? editor.ActionCode - 1900 : 1;
+  if (!editing) keepTrackDefault();
+  MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
+  logtools::STAMPQSLDATE(logbook::screenSlot);
+  if (loop.contestMode) contestReportsFollowMode();
+  (void)SAVESCREENQSO(comeBack);
+}
+
+}  // namespace zol::logscreen

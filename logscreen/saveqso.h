@@ -1,0 +1,23 @@
+// The save of the QSO on the logging screen and the QSO-rate figure it keeps.
+#pragma once
+
+#include <string>
+
+namespace zol::logscreen {
+
+// The save step shared by F1 and the edit-mode keys: stamps, contest fields, the write
+// into the logbook (record editQsoNumber while a logged QSO is edited, else appended),
+// then the award files and, outside an edit, the counters and a new QSO at the next
+// pass. False when the logbook was not written: the QSO stays on the screen and the
+// cursor goes to `comeBack`.
+[[nodiscard]] bool SAVESCREENQSO(int comeBack);
+
+// The QSOs-per-hour figure over ten saves that took from `tenSavesAgo` to `now` (local
+// day serials): the next whole number above 10.06 / hours, with the leading blank of a
+// positive number; "" when no time passed.
+std::string rateFigure(double now, double tenSavesAgo);
+// Counts a save made at `now` and brings the contest rate line up to date: empty until
+// the eleventh save of the run.
+void noteSaveForRate(double now);
+
+}  // namespace zol::logscreen

@@ -1,0 +1,199 @@
+// The field rules of the logging screen: which fields take upper case, how the contest
+// cycle moves the cursor, the default reports of each mode, and the one-letter QSL and
+// LoTW flags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "contest/state.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/state.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::logscreen {
+namespace {
+
+class Fields : public program::testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    ASSERT_TRUE(initProgramFolder());
+    program::wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
+    shell::settings.DateFormatCode = 7;
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = "MYLOG";
+    logbook::SETLOGBOOK(-1);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::loop.loggingScreenShown = -1;
+    shell::editor.ActionCode = 9001;
+  }
+  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  int fieldAtCursor() const {
+    const auto& c = console::current().cursor();
+    for (int field = 1; field <= 28; ++field) {
+      const ScreenFieldPlace place = fieldPlace(field);
+      if (place.row == c.row && place.column == c.col) return field;
+    }
+    return 0;
+  }
+  void recordFields(int presses, const char* key, std::vector<int>& fields) {
+    for (int i = 0; i < presses; ++i) {
+      script_->key(key);
+      script_->then([this, &fields] { fields.push_back(fieldAtCursor()); });
+    }
+  }
+  void runUntilDone() {
+    script_->then([] { shell::loop.quitFlag = -1; });
+    LOGSCREEN();
+    shell::loop.quitFlag = 0;
+  }
+};
+
+TEST_F(Fields, WhichFieldsTakeUpperCase) {
+  struct Case { int field; const char* typed; qso::Field target; const char* stored; };
+  const Case cases[] = {
+      {2, "5nn", qso::reportSent, "5NN"},     {3, "5nn", qso::reportRcvd, "5NN"},
+      {4, "john", qso::name, "john"},          {5, "newtown", qso::qth, "newtown"},
+      {6, "ma", qso::state, "MA"},             {15, "q2mgr", qso::qslVia, "Q2MGR"},
+      {21, "q1", qso::wpxPrefix, "Q1"},        {22, "fn31pr", qso::grid, "FN31PR"},
+      {25, "eu005", qso::iota, "EU-005"},      {27, "new haven", qso::county, "New Haven"},
+      {11, "beam", qso::trackField, "beam"},   {12, "hello", qso::infoField, "hello"},
+  };
+  script_->keys("w1aw").key("Enter");
+  for (const Case& c : cases) {
+    const ScreenFieldPlace place = fieldPlace(c.field);
+    script_->click(place.row, place.column).keys(c.typed).key("Enter");
+  }
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::callsign), "W1AW");
+  for (const Case& c : cases) EXPECT_EQ(qso().get(c.target), c.stored) << c.field;
+}
+
+// In contest mode the cursor goes 1, 2, 3, 4, (5), 7, 8, 9, 10, then 18 to 20 in manual
+// logging, and back to 1; fields 2 to 7 stand elsewhere there, so the places are compared.
+TEST_F(Fields, TheContestCycle) {
+  using Place = std::pair<int, int>;
+  const Place rcvd{5, 15}, sent{7, 15}, serial{8, 17}, info{10, 8}, freq{12, 13}, mode{13, 8}, power{14, 15},
+      date{12, 34}, timeOn{13, 37}, timeOff{14, 37}, call{2, 12};
+  struct Case { bool automatic; bool serials; std::vector<Place> places; };
+  const Case cases[] = {
+      {true, false, {rcvd, sent, info, freq, mode, power, call}},
+      {true, true, {rcvd, sent, serial, info, freq, mode, power, call}},
+      {false, false, {rcvd, sent, info, freq, mode, power, date, timeOn, timeOff, call}},
+  };
+  shell::loop.contestMode = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.automatic) + " " + std::to_string(c.serials));
+    shell::settings.autoLogging = c.automatic ? -1 : 0;
+    contest::definition.SerialNumbersSent = c.serials ? -1 : 0;
+    contest::multipliers.NextSerial = c.serials ? 1 : 0;
+    shell::editor.ActionCode = 9001;
+    std::vector<Place> places;
+    script_->keys("w1aw");
+    for (std::size_t i = 0; i < c.places.size(); ++i) {
+      script_->key("Enter");
+      script_->then([&] { places.emplace_back(console::current().cursor().row, console::current().cursor().col); });
+    }
+    runUntilDone();
+    EXPECT_EQ(places, c.places);
+  }
+}
+
+TEST_F(Fields, DefaultReportsFollowTheMode) {
+  shell::settings.DefaultReports.sentDigi = "599";
+  shell::settings.DefaultReports.sentPhone = "59";
+  struct Case { const char* mode; const char* report; };
+  const Case cases[] = {
+      {"CW", "599"},  {"RTTY", "599"}, {"FSK", "599"}, {"PSK31", "599"}, {"MFSK", "599"},
+      {"SSB", "59"},  {"FM", "59"},    {"AM", "59"},   {"OLIV", ""},     {"", ""},
+  };
+  for (const Case& c : cases) {
+    qso().blank();
+    qso().setFullMode(c.mode);
+    DEFAULTREPORTS(-1);
+    EXPECT_EQ(qso().get(qso::reportSent), c.report) << c.mode;
+    EXPECT_EQ(qso().get(qso::reportRcvd), c.report) << c.mode;
+  }
+  // A typed report survives a change of mode; without force an unchanged mode does nothing.
+  qso().setFullMode("SSB");
+  qso().set(qso::reportSent, "57");
+  logscreen::screen.SentReportTyped = true;
+  DEFAULTREPORTS(0);
+  EXPECT_EQ(qso().get(qso::reportSent), "57");
+  qso().set(qso::reportRcvd, "44");
+  DEFAULTREPORTS(0);
+  EXPECT_EQ(qso().get(qso::reportRcvd), "44");
+  qso().setFullMode("CW");
+  DEFAULTREPORTS(0);
+  EXPECT_EQ(qso().get(qso::reportSent), "57");
+  EXPECT_EQ(qso().get(qso::reportRcvd), "599");
+  // An empty CW default leaves CW reports as they are.
+  shell::settings.DefaultReports.sentDigi = "";
+  logscreen::screen.SentReportTyped = false;
+  qso().setFullMode("RTTY");
+  DEFAULTREPORTS(-1);
+  EXPECT_EQ(qso().get(qso::reportRcvd), "599");
+}
+
+TEST_F(Fields, QslAndLotwFlags) {
+  struct Case { int field; const char* typed; const char* sent; const char* rcvd; const char* lotwSent; const char* lotwRcvd; };
+  const Case cases[] = {
+      {13, "y", "Y", "N", "N", "N"},  // a QSL letter is taken in upper case
+      {14, "c", "N", "C", "N", "N"},
+      {16, "x", "N", "N", "N", "N"},  // neither Y nor N: N
+      {16, "y", "N", "N", "Y", "N"},
+      {17, "y", "N", "N", "Y", "Y"},  // LoTW RCVD Y makes LoTW SENT Y
+      {17, " ", "N", "N", "N", "N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    qso().set(qso::qslSent, "N");
+    qso().set(qso::qslRcvd, "N");
+    qso().set(qso::lotwSent, "N");
+    qso().set(qso::lotwRcvd, "N");
+    logscreen::screen.keepScreenQso = -1;
+    shell::editor.ActionCode = 9001;
+    const ScreenFieldPlace place = fieldPlace(c.field);
+    script_->click(place.row, place.column).keys(c.typed).key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::qslSent), c.sent);
+    EXPECT_EQ(qso().get(qso::qslRcvd), c.rcvd);
+    EXPECT_EQ(qso().get(qso::lotwSent), c.lotwSent);
+    EXPECT_EQ(qso().get(qso::lotwRcvd), c.lotwRcvd);
+  }
+}
+
+TEST_F(Fields, TheSentReportSetsTheModeWhenAsked) {
+  shell::settings.AutoModeSet = 2;
+  struct Case { const char* report; bool rig; const char* freq; const char* mode; };
+  const Case cases[] = {
+      {"599", false, "14.025", "CW"}, {"59", false, "7.050", "SSB"},
+      {"59", true, "7.050", "LSB"},   {"59", true, "14.200", "USB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report + std::string(" ") + c.freq);
+    station::devices.RigOn = c.rig ? -1 : 0;
+    qso().blank();
+    qso().set(qso::frequency, c.freq);
+    logscreen::screen.keepScreenQso = -1;
+    logscreen::screen.ModeTyped = false;
+    shell::editor.ActionCode = 9001;
+    script_->click(4, 15).keys(c.report).key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().fullMode(), c.mode);
+  }
+}
+
+}  // namespace
+}  // namespace zol::logscreen

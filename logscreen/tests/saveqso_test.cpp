@@ -1,0 +1,219 @@
+// Saving the QSO on the logging screen: what a refused save leaves alone, what a real one
+// sets off (the award files, the counters, the contest serial, the TRACK default), an
+// edited QSO saved in place, and the QSO-rate figure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "awards/awards.h"
+#include "awards/was.h"
+#include "common/basic.h"
+#include "common/files.h"
+#include "contest/state.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/saveqso.h"
+#include "logscreen/state.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+#include "shell/state.h"
+
+namespace zol::logscreen {
+namespace {
+
+class SaveQso : public program::testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    ASSERT_TRUE(initProgramFolder());
+    program::wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    shell::settings.SettingsPath = home() + "WIN-ZOL.INI";
+    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
+    shell::settings.DateFormatCode = 7;
+    shell::settings.autoLogging = -1;
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = "MYLOG";
+    logbook::SETLOGBOOK(-1);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  }
+  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  // A QSO on the screen as the operator left it, ready for F1.
+  void onScreen(const std::string& call, const std::string& freq = "14.025", const std::string& mode = "CW") {
+    qso().blank();
+    qso().set(qso::callsign, call);
+    qso().set(qso::frequency, freq);
+    qso().setFullMode(mode);
+    qso().set(qso::qslSent, "N");
+    qso().set(qso::qslRcvd, "N");
+    qso().set(qso::lotwSent, "N");
+    qso().set(qso::lotwRcvd, "N");
+    logscreen::Run.currentCall = call;
+    logscreen::screen.keepScreenQso = -1;
+  }
+  void pressF1(int field = 1) {
+    shell::editor.ActionCode = static_cast<std::int16_t>(1900 + field);
+    actionSave();
+  }
+  std::string awardFile(const std::string& ext) {
+    std::ifstream in(home() + "Awards/MYLOG" + ext, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  awards::AwardRecord wasRecord(const std::string& state) {
+    const std::string bytes = awardFile(".WAS");
+    const auto at = static_cast<std::size_t>(awards::wasStateOf(state + " ") - 1) * awards::AwardRecord::SIZE;
+    return at + awards::AwardRecord::SIZE <= bytes.size() ? awards::AwardRecord::read(bytes.substr(at, awards::AwardRecord::SIZE)) : awards::AwardRecord();
+  }
+  bool dxccHolds(const std::string& call) { return awardFile(".DXC").find(PADRIGHT(call, 12)) != std::string::npos; }
+};
+
+TEST_F(SaveQso, ARealSaveEntersTheAwardsAndStartsTheNextQso) {
+  onScreen("W1AW");
+  qso().set(qso::state, "MA");
+  qso().set(qso::cqZone, "05");
+  qso().set(qso::dxccPrefix, "K");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  EXPECT_EQ(logbook::book.LastSavedQso.get(qso::callsign), "W1AW");
+  EXPECT_EQ(logbook::book.LastSavedQso.get(qso::qsoDate), "20261214");
+  EXPECT_EQ(logbook::book.LastSavedQso.get(qso::timeOn), "134530");
+  EXPECT_EQ(wasRecord("MA").slot(2, 5).get(awards::slot::callsign), "W1AW");
+  EXPECT_TRUE(dxccHolds("W1AW"));
+  EXPECT_EQ(logscreen::screen.SessionQsoCount, 1);
+  EXPECT_EQ(logscreen::screen.LastSavedCall, "W1AW");
+  EXPECT_TRUE(logscreen::screen.LastSavedLogged);
+  EXPECT_EQ(logscreen::screen.keepScreenQso, 0);
+  EXPECT_TRUE(logscreen::Run.nextOuterPass);
+  EXPECT_EQ(logbook::book.CallIndex[1].bandCode(), GETBAND("14.025", "CW").bandLetter[0]);
+}
+
+// A save that was refused or not written changes nothing but the message: no award,
+// no counter, no serial number, and the QSO stays on the screen to be completed.
+TEST_F(SaveQso, ARefusedSaveKeepsTheQsoAndTouchesNothingElse) {
+  shell::loop.contestMode = -1;
+  contest::multipliers.NextSerial = 7;
+  logscreen::screen.SerialText = "007";
+  struct Case { const char* what; const char* freq; const char* mode; const char* told; };
+  const Case cases[] = {
+      {"no mode", "14.025", "", "Please enter the MODE of this QSO before you log it."},
+      {"unknown mode", "14.025", "XYZ", "is not a mode Win-ZOL* knows."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    onScreen("W1AW", c.freq, c.mode);
+    qso().set(qso::state, "MA");
+    const std::string was = awardFile(".WAS");
+    std::string told;
+    script->then([&] { told = shown(); });
+    script->key("Enter");  // the error box
+    pressF1();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_EQ(logbook::book.QsoCount, 0);
+    EXPECT_EQ(qso().get(qso::callsign), "W1AW");
+    EXPECT_EQ(awardFile(".WAS"), was);
+    EXPECT_EQ(logscreen::screen.SessionQsoCount, 0);
+    EXPECT_EQ(contest::multipliers.NextSerial, 7);
+    EXPECT_EQ(logscreen::screen.LastSavedCall, "");
+    EXPECT_NE(logscreen::screen.keepScreenQso, 0);
+    EXPECT_FALSE(logscreen::Run.nextOuterPass);
+  }
+}
+
+TEST_F(SaveQso, ShortCallsignsAreRefusedAndCqIsSaved) {
+  onScreen("K1");
+  pressF1(5);
+  EXPECT_EQ(logbook::book.QsoCount, 0);
+  EXPECT_EQ(shell::editor.ActionCode, 1);
+
+  // "CQ" carries the QSL SENT "-" of a QSO that counts for no award.
+  onScreen("CQ");
+  qso().set(qso::qslSent, "-");
+  qso().set(qso::dxccPrefix, "K");
+  pressF1();
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+  EXPECT_FALSE(dxccHolds("CQ"));
+}
+
+TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
+  shell::loop.contestMode = -1;
+  contest::multipliers.NextSerial = 7;
+  logscreen::screen.SerialText = "007";
+  onScreen("W1AW");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  EXPECT_EQ(logbook::book.LastSavedQso.get(qso::serialSent), "007");
+  EXPECT_EQ(contest::multipliers.NextSerial, 8);
+}
+
+// An edited QSO is written over its own record, the index marks it, the counters and the
+// screen stay, and when its entity changed it leaves the old entity's DXCC record.
+TEST_F(SaveQso, AnEditedQsoIsSavedInPlaceAndLeavesItsOldEntity) {
+  onScreen("W1AW");
+  qso().set(qso::dxccPrefix, "K");
+  pressF1();
+  onScreen("W1BB", "7.025");  // another band: a slot of its own
+  qso().set(qso::dxccPrefix, "K");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 2);
+  ASSERT_TRUE(dxccHolds("W1AW"));
+
+  logbook::READQSO(1);
+  qso() = logbook::book.QsoBuffer[logbook::fileSlot];
+  logscreen::Run.currentCall = "W1AW";
+  shell::qsoEdit.editByNumber = shell::qsoEdit.editInProgress = -1;
+  shell::qsoEdit.editQsoNumber = 1;
+  shell::settings.autoLogging = 0;
+  // The prefix field changed to another entity.
+  logscreen::screen.PendingRemovePrefix = "K";
+  qso().set(qso::dxccPrefix, "VE");
+  qso().set(qso::country, "Canada");
+  logscreen::Run.nextOuterPass = false;
+  pressF1(23);
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+  logbook::READQSO(1);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::dxccPrefix), "VE");
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::timeOn), "134530");
+  EXPECT_EQ(logbook::book.CallIndex[1].mark(), '*');
+  EXPECT_EQ(logscreen::screen.SessionQsoCount, 2);
+  EXPECT_EQ(logscreen::screen.PendingRemovePrefix, "");
+  EXPECT_EQ(shell::editor.ActionCode, 23);  // back to the field F1 was pressed in
+  // W1AW is now under VE only; W1BB stays under K.
+  const std::string dxc = awardFile(".DXC");
+  EXPECT_EQ(dxc.find(PADRIGHT("W1AW", 12)), dxc.rfind(PADRIGHT("W1AW", 12)));
+  EXPECT_TRUE(dxccHolds("W1BB"));
+  EXPECT_TRUE(dxccHolds("W1AW"));
+}
+
+TEST_F(SaveQso, KeptTrackTextBecomesTheDefault) {
+  for (int keep : {0, -1}) {
+    SCOPED_TRACE(keep);
+    shell::settings.KeepTrackInfo = static_cast<std::int16_t>(keep);
+    shell::settings.DefaultReports.track = "";
+    onScreen(keep ? "W1BB" : "W1AA");
+    qso().set(qso::trackField, "BEAM");
+    pressF1();
+    EXPECT_EQ(shell::settings.DefaultReports.track, keep ? "BEAM" : "");
+    EXPECT_EQ(ini("Default Reports", "Track"), keep ? "BEAM" : "<missing>");
+  }
+}
+
+TEST_F(SaveQso, RateOverTheLastTenSaves) {
+  const double hour = 1.0 / 24;
+  // Ten saves leave the rate empty; the eleventh shows ten QSOs in the hour as 11.
+  for (int i = 0; i <= 10; ++i) {
+    noteSaveForRate(45000.0 + i * hour / 10);
+    if (i < 10) {
+      EXPECT_EQ(logscreen::screen.RateText, "") << i;
+    }
+  }
+  EXPECT_EQ(logscreen::screen.RateText, " 11");
+  struct Case { double hours; const char* figure; };
+  const Case cases[] = {{1.0, " 11"}, {0.5, " 21"}, {2.0, " 6"}, {10.0, " 2"}, {0.0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(rateFigure(45000.0 + c.hours * hour, 45000.0), c.figure) << c.hours;
+}
+
+}  // namespace
+}  // namespace zol::logscreen

@@ -14,8 +14,10 @@
 #include "common/version.h"
 #include "contest/contest.h"
 #include "logscreen/entryhelpers.h"
+#include "logscreen/keycommands.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
+#include "logscreen/viewer.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
@@ -34,6 +36,7 @@ using namespace zol::shell;
 void resetState() {
   screen = LogScreenState{};
   Run = LogScreenRun{};
+  resetViewerState();
 }
 
 namespace {
@@ -135,20 +138,10 @@ std::string keyCommandName(int key) {
     case exitcode::fKey(10): return "The rig memories <F10>";
     case exitcode::F11: return "Pounce on spot <F11>";
     case exitcode::F12: return "The rotator <F12>";
-    case exitcode::CTRL_E: return "Edit by callsign <Ctrl-E>";
-    case exitcode::CTRL_K: return "The CW keyer <Ctrl-K>";
     case exitcode::CTRL_D: return "Sending a DX spot <Ctrl-D>";
     case exitcode::CTRL_O: return "Switching the station <Ctrl-O>";
-    case exitcode::CTRL_P: return loop.contestMode ? "Copying the previous QSO <Ctrl-P>" : "The label of the last QSO <Ctrl-P>";
-    case exitcode::CTRL_I: return "The QSO data interface <Ctrl-I>";
-    case exitcode::CTRL_J: return "Switching the dupe/QSL check <Ctrl-J>";
-    case exitcode::CTRL_B: return "The WWV line <Ctrl-B>";
-    case 720: case 723: case 724: case 725: case 727: case 728: case 732: case 734: case 744: case 745:
-      return "Opening a web page of the callsign";
     default: break;
   }
-  if (key >= exitcode::KEYER_BASE && key < exitcode::KEYER_BASE + 16) return "The CW and voice keyer memories";
-  if (key >= exitcode::ctrlFKey(1) && key <= exitcode::ctrlFKey(10)) return "The TNC macros <Ctrl-F1> to <Ctrl-F10>";
   return {};
 }
 
@@ -207,6 +200,7 @@ bool dispatch() {
       editor.ActionCode = 9001;
       return true;
     }
+    viewer.DetailView = is(exitcode::CTRL_W, 8436, 8500) ? -1 : 0;
     loop.ScreenState = SCREEN_LOG_VIEWER;
     loop.fullScreenMenu = -1;
     shell::loop.PartialRedraw = false;
@@ -237,6 +231,8 @@ bool dispatch() {
     // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;
+  } else if (const std::optional<bool> goesOn = keyCommand(code, key)) {
+    return *goesOn && !Run.leave;
   } else if (key == 0 && code >= 701 && code <= 719) {
     // nothing
   } else {

@@ -325,9 +325,9 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
 // No key does nothing: one whose command is still to come says so, from any field.
 TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   struct Case { const char* key; const char* told; };
-  const Case cases[] = {{"F3", "The roundtable/net list <F3> is not part"}, {"Ctrl+K", "The CW keyer <Ctrl-K> is not part"},
+  const Case cases[] = {{"F3", "The roundtable/net list <F3> is not part"}, {"Ctrl+D", "Sending a DX spot <Ctrl-D> is not part"},
                         {"F12", "The rotator <F12> is not part"},          {"Ctrl+O", "Switching the station <Ctrl-O>"},
-                        {"Ctrl+J", "Switching the dupe/QSL check <Ctrl-J>"}};
+                        {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
   std::vector<std::string> told;
   std::vector<int> fields;
   for (const Case& c : cases) {
@@ -359,11 +359,10 @@ TEST_F(LogScreenKeys, F6OpensTheNotepad) {
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {
   std::vector<int> fields;
   script_->key("Tab");
-  script_->key("Alt+W");  // a web page of the callsign: not part of this build
-  script_->key("Enter");  // it says so
+  script_->key("Ctrl+D");  // sending a spot: not part of this build
+  script_->key("Enter");   // it says so
   script_->then([&] { fields.push_back(fieldAtCursor()); });
-  script_->key("Ctrl+F3");
-  script_->key("Enter");
+  script_->key("Ctrl+F3");  // a terminal macro without a TNC: nothing to do
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   runUntilDone();
   EXPECT_EQ(fields, (std::vector<int>{2, 2}));

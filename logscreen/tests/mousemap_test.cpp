@@ -80,13 +80,13 @@ TEST_F(MouseMaps, TheLastQsosPaneOpensTheClickedQso) {
   };
   for (const Case& c : cases) {
     qsoEdit = QsoEditMode{};
-    prompts.messages.clear();
+    logscreen::screen.EditFoundCount = 0;
     settings.BottomWindowMode = static_cast<std::int16_t>(c.mode);
     logbook::book.QsoCount = c.count;
     EXPECT_EQ(clickWhileEditing(c.row, 10, 5), 1) << c.mode << "/" << c.row;
     EXPECT_EQ(qsoEdit.editQsoNumber, c.qso) << c.mode << "/" << c.row;
     EXPECT_EQ(qsoEdit.editFromPane != 0, c.qso != 0);
-    EXPECT_EQ(prompts.messages.size(), c.qso ? 1u : 0u);  // the QSO editor opened
+    EXPECT_EQ(logscreen::screen.EditFoundCount, c.qso ? 1 : 0);  // the QSO editor was asked for it
   }
   // While a QSO from the pane is being edited the pane takes no clicks.
   qsoEdit = QsoEditMode{};

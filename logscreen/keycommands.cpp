@@ -1,0 +1,458 @@
+#include "logscreen/keycommands.h"
+
+#include <algorithm>
+
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "common/shellsound.h"
+#include "common/version.h"
+#include "common/webpage.h"
+#include "contest/state.h"
+#include "logbook/datamode.h"
+#include "logbook/state.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/state.h"
+#include "platform/files/files.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+#include "station/state.h"
+#include "station/station.h"
+
+namespace zol::logscreen {
+
+using shell::colours;
+using shell::editor;
+using shell::loop;
+using shell::settings;
+
+namespace {
+
+namespace ex = shell::exitcode;
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+std::string raw(const QsoRecord& q, qso::Field f) { return std::string(q.raw(f)); }
+bool editing() { return shell::qsoEdit.editInProgress != 0; }
+void backToField() { editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1; }
+
+// A command whose part of the program is still to come says so; the cursor goes back.
+void notYet(const std::string& command) {
+  prompt::message(command + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, PROGRAM_TITLE);
+  backToField();
+}
+
+// Ends the edit of a logged QSO instead of acting: the dispatch runs again with 9001,
+// which leaves the edit as Esc does.
+bool cancelEdit() {
+  cluster::spots.WwvPending = -1;
+  loop.ScreenState = shell::SCREEN_EDIT_QSO;
+  loop.FullRedraw = true;
+  loop.PartialRedraw = false;
+  editor.ActionCode = 9001;
+  return true;
+}
+
+// Blanks and NUL characters removed at both ends.
+std::string trimAll(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return TRIM(s);
+}
+
+// ---- Ctrl keys ------------------------------------------------------------------------
+
+bool editByCallsign() {
+  cluster::spots.WwvPending = -1;
+  if (shell::qsoEdit.editFromPane) {
+    editor.ActionCode = 9001;
+    return true;
+  }
+  if (shell::qsoEdit.editFromNetList) {
+    shell::qsoEdit.editFromNetList = 0;
+    screenQso() = logbook::book.QsoBuffer[logbook::scratchSlot];
+    settings.autoLogging = loop.savedAutoLogging;
+  }
+  if (shell::qsoEdit.editByNumber) {
+    shell::qsoEdit.editByNumber = 0;
+    loop.cancelFlag = -1;
+    loop.ScreenState = shell::SCREEN_LOGGING;
+    screen.EditReturnMark = true;  // the next entry asks for the callsign again
+    return false;
+  }
+  shell::ASKPARTIALCALL();
+  return false;
+}
+
+bool cwKeyerScreen() {
+  cluster::spots.WwvPending = -1;
+  auto& dev = station::devices;
+  const bool voice = station::CWKEYERREADY() != 0;
+  if (dev.KeyerPortChoice > 0 && !editing() && !voice) {
+    MAINMENUERASE();
+    const std::string model = UCASE(TRIM(dev.DeviceTable[static_cast<std::size_t>(5 + dev.CurrentStation)].type));
+    if (dev.WinKeyInUse) station::WINKEYKEYER(-1);
+    else if (model != "NONE" && !model.empty()) station::BUILTINKEYER(-1);
+    loop.ScreenState = shell::SCREEN_LOGGING;
+  } else if (!voice && dev.KeyerPortChoice <= 0) {
+    shell::SHOWERROR(" No CW port enabled.");
+  }
+  backToField();
+  loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+  REFRESHLOGSCREEN();
+  return true;
+}
+
+bool wwvLine() {
+  if (editing()) return cancelEdit();
+  settings.WwvInfo = settings.WwvInfo ? 0 : -1;
+  if (!storeSetting(settings.SettingsPath, "TNC", "WWVInfo", settings.WwvInfo ? "1" : "0")) {
+    // Told by storeSetting; the line follows the switch for this run all the same.
+  }
+  if (settings.WwvInfo && loop.ScreenState == shell::SCREEN_LOGGING && !loop.contestMode) {
+    cluster::spots.WwvPending = 0;
+    const std::string text = TRIM(cluster::spots.WwvLine);
+    if (!text.empty()) {
+      MHPRNTNT(std::string(80, ' '), 1, 1, colours.boxColor);
+      MHPRNTNT(text, 1, 2, colours.boxColor);
+    }
+  } else {
+    MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
+  }
+  backToField();
+  return true;
+}
+
+bool dupeCheckSwitch() {
+  if (editing()) return cancelEdit();
+  editor.scrollLockOn = !editor.scrollLockOn;
+  if (editor.scrollLockOn) {
+    SETLOCKKEY(145, 0xFF);
+    prompt::message("Dupe/QSL checking is now OFF.\\nThis also inhibits any callsign database lookup.", mb::OK,
+                    " Dupe/QSL checking");
+  } else {
+    SETLOCKKEY(145, 0);
+    prompt::message("Dupe/QSL checking is now ON.", mb::OK, " Dupe/QSL checking");
+    cluster::spots.WwvPending = -1;
+  }
+  editor.ActionCode = 1;
+  return true;
+}
+
+bool qsoDataInterface() {
+  if (loop.contestMode) {
+    shell::SHOWERROR("Interfacing is not available in contest mode.");
+    editor.ActionCode = 1;
+    return true;
+  }
+  if (editing() || loop.interfaceMode) {
+    editor.ActionCode = 1;
+    return true;
+  }
+  if (!PSHELLEXECUTE("digibridge", {})) {
+    shell::SHOWERROR("Unable to start the QSO Data interface.");
+    loop.interfaceMode = 0;
+    editor.ActionCode = 1;
+    return true;
+  }
+  // The partner program of the bridge takes the station's ports meanwhile.
+  auto& dev = station::devices;
+  if (dev.WinKeyInUse) {
+    (void)station::wkClose();  // -9 only says that the keyer was not open
+    station::BUILTINKEYER(999);
+  }
+  dev.KeyerPortChoice = 0;
+  station::rig.RotatorOn = 0;
+  if (dev.RotorPortFile > 0 && FILEISOPEN(dev.RotorPortFile)) CLOSEFILE(dev.RotorPortFile);
+  if (dev.RigPortFile > 0 && FILEISOPEN(dev.RigPortFile)) {
+    CLOSEFILE(dev.RigPortFile);
+    keyCommands.rigPortWasOpen = 1;
+    station::rig.RigPortUnavailable = -1;
+    dev.PortsReopenRequest = -1;
+  } else {
+    keyCommands.rigPortWasOpen = 0;
+  }
+  loop.interfaceMode = -1;
+  loop.savedAutoLogging = settings.autoLogging;
+  loop.ScreenState = shell::SCREEN_QSO_INTERFACE;
+  return false;
+}
+
+bool labelOrCopy() {
+  if (!loop.contestMode) {
+    if (TRIM(settings.DedicatedLabelPrinter).empty()) {
+      shell::SHOWERROR("No dedicated label printer defined. Please refer to the user's manual.");
+      backToField();
+      return true;
+    }
+    notYet("The label of the last QSO <Ctrl-P>");
+    return true;
+  }
+  // Contest mode: the previous QSO is copied onto the screen.
+  const QsoRecord& last = logbook::book.LastSavedQso;
+  if (trimAll(last.raw(qso::callsign)).empty()) return false;
+  QsoRecord& q = screenQso();
+  q = last;
+  Run.currentCall = trimAll(q.raw(qso::callsign));
+  q.set(qso::infoField, contest::definition.ContestName);
+  q.clear(qso::trackField);
+  const auto& def = contest::definition;
+  if (def.multState && def.multCountry) {
+    if (TRIM(contest::multipliers.MultKey).empty()) q.clear(qso::state);
+    q.clear(qso::dxccPrefix);
+  } else if (def.multGrid) {
+    q.clear(qso::grid);
+  } else if (def.multState) {
+    q.clear(qso::state);
+  } else if (def.multTenTen) {
+    q.clear(qso::tenTen);
+  } else if (def.multIota) {
+    q.clear(qso::iota);
+  }
+  MHPRNTNT(" DATA COPIED FROM PREV. QSO  ", 1, 51, colours.highlightColor);
+  screen.keepScreenQso = -1;
+  DRAWQSOFIELDS();
+  editor.ActionCode = (def.RcvdExchangeFirst || def.MultiplierKinds == 0) ? 2 : 3;
+  return true;
+}
+
+bool terminalMacro(std::int32_t code) {
+  if (code < ex::ctrlFKey(11) && station::devices.TncOn) {
+    notYet("The TNC macros <Ctrl-F1> to <Ctrl-F10>");
+    return true;
+  }
+  backToField();
+  return true;
+}
+
+bool keyerMemory(std::int32_t code) {
+  const int n = static_cast<int>(code - ex::KEYER_BASE);
+  auto& dev = station::devices;
+  const bool voice = station::CWKEYERREADY() != 0;
+  if (dev.KeyerPortChoice > 0 && !voice) {
+    bool redraw = true;
+    if (n >= 0 && n <= 9) {
+      loop.tickHoldOff = 99999;
+      const int m = n == 9 ? 0 : n;  // Ctrl-9 and keypad 0: keyboard sending
+      if (dev.WinKeyInUse) station::WINKEYKEYER(m);
+      else station::BUILTINKEYER(m);
+      loop.ScreenState = shell::SCREEN_LOGGING;
+      loop.tickHoldOff = 0;
+      redraw = !(m > 0 && dev.WinKeyInUse);
+    }
+    backToField();
+    if (redraw) REFRESHLOGSCREEN();
+  } else if (voice) {
+    notYet("The voice keyer memories");
+  } else {
+    backToField();
+  }
+  return true;
+}
+
+// ---- Alt keys: the web pages and the outside programs -----------------------------------
+
+std::string screenCall() { return trimAll(screenQso().raw(qso::callsign)); }
+
+// The host of a web page: [Web Pages] of WIN-ZOL.INI, else the service's public address.
+std::string pageHost(const std::string& key, const std::string& fallback) {
+  std::string host = TRIM(GETINI(settings.SettingsPath, "Web Pages", key, fallback));
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host;
+}
+
+void openPage(const std::string& address) {
+  MOUSEHOURGLASS();
+  const bool opened = OPENWEBPAGE(address);
+  MOUSEARROW();
+  if (!opened) shell::SHOWERROR("The web page " + address + " could not be opened.");
+}
+
+bool callsignPage(const std::string& key, const std::string& fallback, const std::string& before,
+                  const std::string& after) {
+  if (screenCall().size() < 3) return false;
+  openPage(pageHost(key, fallback) + before + logbook::URLENCODE(webCall(screenCall())) + after);
+  backToField();
+  return true;
+}
+
+bool voacapPage(const std::string& path) {
+  openPage(pageHost("VOACAP", "https://www.voacap.com") + path);
+  backToField();
+  return true;
+}
+
+// The position of a deleted DXCC entity is known only from a grid.
+bool deletedEntityWithoutGrid() {
+  if (!logbook::found.PrefixRecordBuffer.isDeleted() || TRIM(screenQso().raw(qso::grid)).size() >= 4) return false;
+  prompt::message("Win-ZOL* is unable to display the location\\nof a deleted DXCC entity unless a GRID is entered.",
+                  mb::OK, " Deleted DXCC entity");
+  return true;
+}
+
+bool locationMap() {
+  if (screenCall().size() < 3 || deletedEntityWithoutGrid()) return false;
+  const std::string host = pageHost("Map", "");
+  if (host.empty()) {
+    shell::SHOWERROR("No address is set for the location map.\\nEnter it as \"Map\" in the section [Web Pages] of " +
+                     settings.SettingsPath + ".");
+    backToField();
+    return true;
+  }
+  std::string label = screenCall();
+  if (const std::string grid = TRIM(screenQso().raw(qso::grid)); !grid.empty()) label += " (" + grid + ")";
+  using logbook::URLENCODE;
+  openPage(host + "/zolmap/index206.php?lat=" + URLENCODE(logbook::found.TargetLatitude) +
+           "&lon=" + URLENCODE(logbook::found.TargetLongitude) + "&mylat=" + URLENCODE(settings.MyLatitude) +
+           "&mylon=" + URLENCODE(settings.MyLongitude) + "&qrz=" + URLENCODE(label));
+  backToField();
+  return true;
+}
+
+// The outside programs driven by automation run on another system only; asking for
+// their automation object never gives one here.
+bool automationObject(const std::string& /*progId*/) { return false; }
+
+bool dxAtlas() {
+  if (screenCall().size() < 3 || deletedEntityWithoutGrid()) return false;
+  if (!automationObject("DxAtlas.Atlas") && !automationObject("DxAtlas.Atlas")) {
+    prompt::message("Unable to establish communication with DX Atlas. \\n\\n"
+                    "Please make sure that DX Atlas is properly installed on your computer.",
+                    mb::OK, " Error");
+    return false;
+  }
+  return false;
+}
+
+bool hamCap() {
+  if (screenCall().size() < 3) return false;
+  if (!automationObject("HamCap.HamCapApp") && !automationObject("HamCap.HamCapApp")) {
+    prompt::message("Unable to establish communication with HAMCap. \\n\\n"
+                    "Please make sure that HAMCap is properly installed on your computer. ",
+                    mb::OK, " Error");
+    return false;
+  }
+  return false;
+}
+
+bool userShellScript() {
+  const std::string path = shellScriptPath();
+  if (!MHFILEEXISTS(path)) {
+    shell::SHOWERROR("There is no shell script " + path + " to start.");
+    backToField();
+    return true;
+  }
+  const std::vector<std::string> args = shellScriptArguments(screenQso());
+  MOUSEHOURGLASS();
+  SplashBoxShow(0, 1, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
+                "you close the shell window.");
+  std::string error;
+  const int status = PSHELLTOAPP(path, args, 1, &error);
+  station::LOADCWMEMORIES();
+  SplashBoxHide();
+  MOUSEARROW();
+  if (status < 0) {
+    shell::SHOWERROR("The shell script " + path + " could not be started." +
+                     (error.empty() ? std::string() : "\\n(" + error + ")"));
+  }
+  backToField();
+  return true;
+}
+
+}  // namespace
+
+void SETLOCKKEY(std::int32_t virtualKey, std::uint8_t wanted) {
+  const bool on = wanted != 0;
+  if ((LockKeyState(virtualKey) != 0) != on) SetLockKeyState(virtualKey, on ? 1 : 0);
+}
+
+std::string webCall(const std::string& callsign) {
+  std::string t = UCASE(TRIM(callsign));
+  std::string result = t;
+  for (int pass = 0; pass < 5; ++pass) {
+    const std::size_t slash = t.find('/');
+    if (slash != std::string::npos && slash > 0) {
+      const std::string before = t.substr(0, slash);
+      const std::string after = t.substr(slash + 1);
+      result = before.size() > after.size() ? before : after;
+    } else {
+      result = t;
+    }
+    const auto endsWith = [&](const std::string& tail) {
+      return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith("/M") || endsWith("/P") || endsWith("/R")) result = t.substr(0, t.size() - 2);
+    else if (endsWith("/MM")) result = t.substr(0, t.size() - 3);
+    else if (endsWith("/QRP")) result = t.substr(0, t.size() - 4);
+    if (t.find('/') == std::string::npos) break;
+    t = result;
+  }
+  return result;
+}
+
+std::vector<std::string> shellScriptArguments(const QsoRecord& q) {
+  // Each value trimmed, its double quotes written as "'", and "|", "<" and ">" as ".",
+  // as the scripts written for this command have always received them.
+  const auto value = [](std::string text, std::size_t minimum) {
+    text = trimAll(text);
+    if (text.size() < minimum) return std::string("(NULL)");
+    for (char& c : text) {
+      if (c == '"') c = '\'';
+      if (c == '|' || c == '<' || c == '>') c = '.';
+    }
+    return text;
+  };
+  const std::string date = trimAll(q.raw(qso::qsoDate));
+  const std::string time = trimAll(q.raw(qso::timeOn));
+  const std::string stamp = (date + " " + time).size() >= 15 ? date + "_" + time : std::string();
+  std::string mode = value(raw(q, qso::mode), 2);
+  if (mode != "(NULL)") mode += trimAll(q.raw(qso::modeExt));
+  return {value(raw(q, qso::operatorCall), 2), value(raw(q, qso::callsign), 2), value(stamp, 15),
+          value(raw(q, qso::reportSent), 2),   value(raw(q, qso::reportRcvd), 2), value(raw(q, qso::name), 2),
+          value(raw(q, qso::frequency), 1),    mode,                               value(raw(q, qso::power), 1),
+          value(raw(q, qso::infoField), 1)};
+}
+
+std::string shellScriptPath() { return fs::resolve(programFolder() + "ZOLSHELL.sh"); }
+
+std::optional<bool> keyCommand(std::int32_t code, int key) {
+  const auto is = [&](int keyCode, std::int32_t low, std::int32_t high) {
+    return key != 0 ? key == keyCode : code >= low && code <= high;
+  };
+  if (is(ex::CTRL_D, 8701, 9000)) return std::nullopt;  // sending a spot comes with the cluster
+  if (is(ex::CTRL_E, 8601, 8700)) return editByCallsign();
+  if (is(ex::CTRL_K, 8501, 8550)) return cwKeyerScreen();
+  if (is(ex::CTRL_B, 8218, 8235)) return wwvLine();
+  if (is(ex::CTRL_J, 8217, 8217)) return dupeCheckSwitch();
+  if (is(ex::CTRL_I, 8215, 8216)) return qsoDataInterface();
+  if (is(ex::CTRL_P, 8210, 8214)) return labelOrCopy();
+  if (is(ex::CTRL_H, 7501, 8000)) {
+    notYet("The help file <Ctrl-H>");
+    return true;
+  }
+  if (key != 0 ? key >= ex::ctrlFKey(1) && key <= ex::ctrlFKey(10) : code >= 8001 && code <= 8200)
+    return terminalMacro(code);
+  const bool keyerKey = key != 0 ? key >= ex::KEYER_BASE && key < ex::KEYER_BASE + 16
+                                 : code >= 5000 && code <= 7300 && code != 6001 && (code < 7001 || code > 7004);
+  if (keyerKey) return keyerMemory(code);
+  if (is(745, 745, 800)) return userShellScript();
+  if (is(744, 744, 744)) return callsignPage("HamQTH", "https://www.hamqth.com", "/", "");
+  if (is(734, 734, 743)) return locationMap();
+  if (is(732, 732, 733)) return dxAtlas();
+  if (is(728, 728, 731)) return voacapPage("/prediction.html");
+  if (is(727, 727, 727)) return voacapPage("/coverage.html");
+  if (is(725, 725, 726)) return hamCap();
+  if (is(724, 724, 724)) return callsignPage("APRS", "https://aprs.fi", "/?call=", "&mt=roadmap&z=11&timerange=86400");
+  if (is(723, 723, 723)) return callsignPage("HamCall", "https://hamcall.net", "/call?callsign=", "");
+  if (is(720, 720, 722)) return callsignPage("QRZ", "https://www.qrz.com", "/db/", "");
+  return std::nullopt;
+}
+
+}  // namespace zol::logscreen

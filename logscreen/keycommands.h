@@ -1,0 +1,44 @@
+// The Ctrl and Alt key commands of the logging screen: other screens, the keyers, the
+// logging modes, the dupe-checking switch, the WWV line, the QSO data interface, the
+// user's shell script and the web pages of the callsign.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/qso_record.h"
+
+namespace zol::logscreen {
+
+// What the key commands keep between uses.
+struct KeyCommandState {
+  // The rig's port was open when the QSO data interface was started (1), else 0; the
+  // end of the interface reads it.
+  std::int16_t rigPortWasOpen = 0;
+};
+inline KeyCommandState keyCommands;
+
+// Runs the key command of ActionCode `code` (`key` is the key that ended the field, 0
+// when the program set the code). Nothing when the code is none of these commands;
+// otherwise whether LOGSCREEN goes on (false: it returns).
+std::optional<bool> keyCommand(std::int32_t code, int key);
+
+// Sets a lock key (145 Scroll Lock) to `wanted` (0xFF on, 0 off) when it is not so.
+void SETLOCKKEY(std::int32_t virtualKey, std::uint8_t wanted);
+
+// The base callsign of a callsign for the web pages: the longer side of a "/" (the part
+// after it on equal length), without "/M", "/P", "/R", "/MM" or "/QRP", in at most five
+// passes.
+std::string webCall(const std::string& callsign);
+
+// The ten arguments the user's shell script receives for a QSO: operator, callsign,
+// date_time, reports sent and received, name, frequency, mode, power, INFO; "(NULL)"
+// for a value shorter than its minimum.
+std::vector<std::string> shellScriptArguments(const QsoRecord& qso);
+
+// The user's shell script: the program folder's ZOLSHELL.sh.
+std::string shellScriptPath();
+
+}  // namespace zol::logscreen

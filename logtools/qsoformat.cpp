@@ -1,0 +1,132 @@
+#include "logtools/qsoformat.h"
+
+#include <algorithm>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/qso_record.h"
+#include "common/radio.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+
+namespace zol::logtools {
+
+namespace {
+
+const QsoRecord& fileQso() { return logbook::book.QsoBuffer[logbook::fileSlot]; }
+std::string raw(qso::Field f) { return std::string(fileQso().raw(f)); }
+
+// Puts `text` into `line` from column `col` (1-based), at most `width` characters.
+void put(std::string& line, int col, std::size_t width, const std::string& text) {
+  const std::size_t at = static_cast<std::size_t>(col - 1);
+  if (at >= line.size()) return;
+  const std::string part = LEFT(text, std::min(width, line.size() - at));
+  line.replace(at, part.size(), part);
+}
+
+// The serial number column in contest mode: shown when the QSO carries a serial.
+bool hasSerial() { return !TRIM(raw(qso::serialSent)).empty(); }
+
+}  // namespace
+
+void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string& line) {
+  const bool contest = shell::loop.contestMode != 0;
+  if (headerWanted) {
+    header = "DATE     TIME  STATION    FREQ   MODE  SENT";
+    if (contest) {
+      std::string tail = "        RCVD        [Mult.]    [Ser.]";
+      header += tail;
+    } else {
+      header += " RCVD       QTH            NAME   QSL";
+    }
+    header = PADRIGHT(header, 80);
+    headerWanted = 0;
+  }
+  line = std::string(80, ' ');
+  put(line, 1, 8, DATEFORMAT(raw(qso::qsoDate), -shell::settings.DateFormatCode));
+  put(line, 10, 5, LEFT(TIMEFORMAT(raw(qso::timeOn)), 5));
+  put(line, 16, 11, raw(qso::callsign));
+  put(line, 27, 6, raw(qso::frequency));
+  put(line, 34, 5, fileQso().fullMode());
+  put(line, 40, contest ? 12 : 4, raw(qso::reportSent));
+  if (contest) put(line, 52, 12, raw(qso::reportRcvd));
+  else put(line, 45, 5, raw(qso::reportRcvd));
+
+  const std::string qth = TRIM(raw(qso::qth));
+  const std::string state = TRIM(raw(qso::state));
+  std::string place;
+  if (!state.empty() && !contest) place = (qth.empty() ? "" : qth + ", ") + state;
+  else place = state.empty() ? qth : state;
+  std::string grid;
+  if (TRIM(raw(qso::grid)).size() > 3 && VAL(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
+  place = TRIM(LEFT(grid + " " + place + " " + TRIM(raw(qso::country)), 21));
+
+  if (contest) {
+    put(line, 64, 16, place);
+    if (hasSerial()) put(line, 74, 7, " " + raw(qso::serialSent));
+  } else {
+    put(line, 51, 29, place);
+    const std::string name = TRIM(raw(qso::name));
+    const std::size_t blank = name.find(' ');
+    put(line, 70, 9, " " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8));
+    std::string status = GETQSLSTATUS(raw(qso::qslSent), raw(qso::qslRcvd));
+    if (status == "p") status = "R";
+    if (status == "W") status = " ";
+    put(line, 79, 1, status);
+  }
+}
+
+void FORMATQSODETAIL(std::int16_t& headerWanted, std::array<std::string, 3>& headerLines,
+                     std::array<std::string, 4>& detailLines, std::int32_t n) {
+  const bool contest = shell::loop.contestMode != 0;
+  const bool hideLotw = shell::settings.HideLotw != 0;
+  if (headerWanted) {
+    headerLines[0] = headerLines[2] = std::string(80, '=');
+    std::string middle(80, ' ');
+    put(middle, 1, 10, "QSO  CALL/");
+    put(middle, 11, 13, contest ? "SER/MULT  QTH" : "NAME   QTH   ");
+    put(middle, 24, 57,
+        hideLotw ? "          DATE/TIME    FREQ/MODE  SENT/RCVD  QSL       CQ"
+                 : "          DATE/TIME    FREQ/MODE  SENT/RCVD  QSL/LoTW  CQ");
+    headerLines[1] = middle;
+    headerWanted = 0;
+  }
+  for (std::string& l : detailLines) l = std::string(80, ' ');
+  std::string& l1 = detailLines[0];
+  put(l1, 6, 12, raw(qso::callsign));
+  put(l1, 18, 15, raw(qso::qth));
+  put(l1, 34, 10, DATEFORMAT(raw(qso::qsoDate), shell::settings.DateFormatCode));
+  put(l1, 47, 8, raw(qso::frequency));
+  put(l1, 58, 10, raw(qso::reportSent));
+  put(l1, 69, 3, raw(qso::qslSent) + "/" + raw(qso::qslRcvd));
+
+  std::string& l2 = detailLines[1];
+  const std::string name = contest ? LEFT(raw(qso::serialSent), 4) : raw(qso::name);
+  if (TRIM(name).size() <= 10) put(l2, 6, 10, name);
+  else put(l2, 1, 15, name);
+  put(l2, 18, 4, raw(qso::state));
+  put(l2, 34, 8, TIMEFORMAT(raw(qso::timeOn)));
+  put(l2, 47, 5, fileQso().fullMode());
+  put(l2, 58, 10, raw(qso::reportRcvd));
+  if (!hideLotw) put(l2, 69, 3, raw(qso::lotwSent) + "/" + raw(qso::lotwRcvd));
+
+  std::string& l3 = detailLines[2];
+  put(l3, 6, 6, raw(qso::grid));
+  put(l3, 18, 12, raw(qso::county));
+  put(l3, 34, 8, TIMEFORMAT(raw(qso::timeOff)));
+  if (const std::string power = TRIM(raw(qso::power)); !power.empty()) put(l3, 47, 8, power + " W.");
+  put(l3, 58, 6, raw(qso::tenTen));
+  put(l3, 69, 8, raw(qso::qslVia));
+  std::string zone = raw(qso::cqZone);
+  for (char& c : zone)
+    if (c == '/' || c == '-') c = ' ';
+  put(l3, 79, 2, zone);
+
+  std::string& l4 = detailLines[3];
+  put(l4, 1, 7, NUMTEXT(static_cast<std::int64_t>(n)));
+  put(l4, 7, 11, raw(qso::trackField));
+  put(l4, 18, 24, raw(qso::country));
+  put(l4, 44, 36, raw(qso::infoField));
+}
+
+}  // namespace zol::logtools

@@ -148,9 +148,11 @@ TEST_F(WinZol, ContestModeFromTheCommandLine) {
   stdfs::create_directories(home);
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("FIELD /C");
-  // The contest set-up is not part of this version yet: it says so.
-  ASSERT_TRUE(waitForText("contest set-up is not available")) << screen();
-  keys("Enter");
+  // The contest set-up: left with Esc, its contest used and saved.
+  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+  keys("y");
   ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
   EXPECT_NE(screen().find(" LOGBOOK: FIELD "), std::string::npos);
   EXPECT_TRUE(stdfs::exists(home / "Logs" / "FIELD.LOG"));

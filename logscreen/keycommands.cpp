@@ -171,13 +171,11 @@ bool qsoDataInterface() {
   dev.KeyerPortChoice = 0;
   station::rig.RotatorOn = 0;
   if (dev.RotorPortFile > 0 && FILEISOPEN(dev.RotorPortFile)) CLOSEFILE(dev.RotorPortFile);
+  // A rig port closed here is marked unavailable: the end of the interface opens it again.
   if (dev.RigPortFile > 0 && FILEISOPEN(dev.RigPortFile)) {
     CLOSEFILE(dev.RigPortFile);
-    keyCommands.rigPortWasOpen = 1;
     station::rig.RigPortUnavailable = -1;
     dev.PortsReopenRequest = -1;
-  } else {
-    keyCommands.rigPortWasOpen = 0;
   }
   loop.interfaceMode = -1;
   loop.savedAutoLogging = settings.autoLogging;

@@ -12,14 +12,6 @@
 
 namespace zol::logscreen {
 
-// What the key commands keep between uses.
-struct KeyCommandState {
-  // The rig's port was open when the QSO data interface was started (1), else 0; the
-  // end of the interface reads it.
-  std::int16_t rigPortWasOpen = 0;
-};
-inline KeyCommandState keyCommands;
-
 // Runs the key command of ActionCode `code` (`key` is the key that ended the field, 0
 // when the program set the code). Nothing when the code is none of these commands;
 // otherwise whether LOGSCREEN goes on (false: it returns).

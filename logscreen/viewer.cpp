@@ -16,7 +16,6 @@
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logscreen/identifystation.h"
-#include "logscreen/keycommands.h"
 #include "logscreen/netlist.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/state.h"
@@ -104,7 +103,6 @@ void resetViewerState() {
   viewer = ViewerState{};
   matchList = MatchListState{};
   netList = NetListState{};
-  keyCommands = KeyCommandState{};
 }
 
 bool readQsoForEdit(std::int32_t n) {

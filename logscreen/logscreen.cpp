@@ -200,7 +200,7 @@ bool dispatch() {
       editor.ActionCode = 9001;
       return true;
     }
-    viewer.DetailView = is(exitcode::CTRL_W, 8436, 8500) ? -1 : 0;
+    logtools::tools.DetailView = is(exitcode::CTRL_W, 8436, 8500) ? -1 : 0;
     loop.ScreenState = SCREEN_LOG_VIEWER;
     loop.fullScreenMenu = -1;
     shell::loop.PartialRedraw = false;

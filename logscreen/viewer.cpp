@@ -20,6 +20,7 @@
 #include "logscreen/logscreen.h"
 #include "logscreen/state.h"
 #include "logtools/qsoformat.h"
+#include "logtools/state.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "shell/fieldeditor.h"
@@ -84,7 +85,7 @@ int pickRow(int first, int last, int start) {
 }
 
 // The viewer's paging step: 4 in DETAIL view, 29 in QUICK view.
-std::int32_t pagingStep() { return viewer.DetailView ? 4 : 29; }
+std::int32_t pagingStep() { return logtools::tools.DetailView ? 4 : 29; }
 
 void editFromViewer(std::int32_t n) {
   if (n < 1) return;
@@ -117,7 +118,7 @@ bool readQsoForEdit(std::int32_t n) {
 
 void DRAWVIEWPAGE(std::int32_t& first) {
   if (first < 1) first = 1;
-  const bool detail = viewer.DetailView != 0;
+  const bool detail = logtools::tools.DetailView != 0;
   const std::int32_t pageSize = detail ? 6 : 30;
   std::int32_t last = first + pageSize - 1;
   std::fill(viewer.rowQso.begin(), viewer.rowQso.end(), 0);
@@ -192,7 +193,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
 void VIEWLOGBOOK() {
   if (qsoCount() == 0) return;
   loop.fullScreenMenu = -1;
-  viewer.ViewerFirst = std::max<std::int32_t>(1, qsoCount() - (viewer.DetailView ? 3 : 29));
+  viewer.ViewerFirst = std::max<std::int32_t>(1, qsoCount() - (logtools::tools.DetailView ? 3 : 29));
   DRAWVIEWPAGE(viewer.ViewerFirst);
   editor.ActionCode = 1;
   std::int16_t current = 5;
@@ -233,7 +234,7 @@ void VIEWLOGBOOK() {
         }
       }
     } else if (key == console::SC_F1 + 2) {
-      if (viewer.DetailView) {
+      if (logtools::tools.DetailView) {
         if (const auto typed = askText(" Win-ZOL* EDIT - Go to a QSO NUMBER", "Enter a QSO NUMBER to EDIT:",
                                        NUMTEXT(static_cast<std::int64_t>(viewer.ViewerFirst)))) {
           const std::int32_t n = std::min(typedNumber(*typed), qsoCount());
@@ -249,7 +250,7 @@ void VIEWLOGBOOK() {
       }
     } else if (key == console::SC_F1 + 3) {
       viewer.NotesShown = 0;
-      viewer.DetailView = viewer.DetailView ? 0 : -1;
+      logtools::tools.DetailView = logtools::tools.DetailView ? 0 : -1;
       FILLIT(1, 80, 3, 36, colours.mainColor);
     } else if (key == console::SC_HOME) {
       viewer.NotesShown = 0;
@@ -274,7 +275,7 @@ void VIEWLOGBOOK() {
       // Enter, a click or any other key: the QSO of that row is edited.
       const std::int32_t n = viewer.rowQso[static_cast<std::size_t>(current)];
       if (n > 0) {
-        if (!viewer.DetailView) {
+        if (!logtools::tools.DetailView) {
           console::current().recolour(current, 1, 80, colours.highlightColor);
           console::current().sleep(250);
         }
@@ -414,7 +415,7 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
   matchList.ListLastRow = matchList.ListRow;
 
   bool full = false;
-  if (viewer.DetailView) {
+  if (logtools::tools.DetailView) {
     std::int16_t headerWanted = matchList.ListRow == 5 ? -1 : 0;
     std::array<std::string, 3> header;
     std::array<std::string, 4> lines;
@@ -465,7 +466,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
 
   if (loop.ScreenState == shell::SCREEN_EDIT_BY_CALL) {
     if (!matchList.CallListActive) {
-      viewer.DetailView = 0;
+      logtools::tools.DetailView = 0;
       matchList.CallListPosition = 1;
       matchList.CallListActive = true;
       matchList.CallListCall = call;
@@ -485,7 +486,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
       std::int32_t lastMatch = 0;
       for (std::int32_t q = std::max<std::int32_t>(1, matchList.CallListPosition); q <= qsoCount() && !call.empty(); ++q) {
         const std::string_view entry = logbook::book.CallIndex[static_cast<std::size_t>(q)].callsign();
-        const bool match = matchList.ExactCallMatch ? RTRIM(entry) == call : entry.find(call) != std::string_view::npos;
+        const bool match = logtools::tools.ExactCallMatch ? RTRIM(entry) == call : entry.find(call) != std::string_view::npos;
         if (!match) continue;
         ++matchList.MatchCount;
         found = std::max(found, matchList.MatchCount);
@@ -526,7 +527,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
       editor.ActionCode = 1;
       MHPRNTNT(std::string(80, ' '), 36, 1, colours.mainColor);
       shell::qsoEdit.editQsoNumber = std::abs(number);
-      if (viewer.DetailView) {
+      if (logtools::tools.DetailView) {
         const auto typed = askText(" Win-ZOL* Edit a QSO NUMBER", "Enter a QSO NUMBER to Edit:",
                                    NUMTEXT(static_cast<std::int64_t>(shell::qsoEdit.editQsoNumber)));
         const std::int32_t n = typed ? typedNumber(*typed) : 0;

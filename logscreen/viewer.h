@@ -8,10 +8,10 @@
 
 namespace zol::logscreen {
 
-// The viewer's page and view, kept for the run of the program.
+// The viewer's page, kept for the run of the program. Its view, DETAIL or QUICK, is
+// logtools::tools.DetailView, which the match lists and the log printing share.
 struct ViewerState {
   std::int32_t ViewerFirst = 1;     // the first QSO on the page
-  std::int16_t DetailView = 0;      // -1 DETAIL view, 0 QUICK view (the match lists too)
   std::int32_t NotesShown = 0;      // QSOs on the current DETAIL page that showed a note
   std::int16_t LogbookChanged = 0;  // the QSO to edit lay beyond the end of the file
   std::string lastJumpText;         // the last texts typed into the F1 and F2 boxes
@@ -21,13 +21,13 @@ struct ViewerState {
 };
 inline ViewerState viewer;
 
-// The match lists of the edit by callsign (and of the search).
+// The match lists of the edit by callsign (and of the search). Whether the whole
+// callsign must match is logtools::tools.ExactCallMatch, set by the Edit menu.
 struct MatchListState {
   bool CallListActive = false;        // a callsign match list is being paged
   std::string CallListCall;           // its callsign text
   std::string CallListTitle;          // "     Results of search for callsign: " + the call
   std::int32_t CallListPosition = 1;  // the next call index entry to look at
-  bool ExactCallMatch = false;        // the whole callsign must equal the text
   std::int32_t MatchCount = 0;        // matches listed so far
   int ListRow = 5;                    // the next list row, 5 at the top of a page
   int ListLastRow = 5;                // the last row used on the page

@@ -9,6 +9,7 @@
 #include "logscreen/netlist.h"
 #include "logscreen/tests/viewer_fixture.h"
 #include "logscreen/viewer.h"
+#include "logtools/state.h"
 
 namespace zol::logscreen {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(EditLists, ByCallsignListsTheMatchesAndComesBackToTheListAfterEachEdit) {
 TEST_F(EditLists, ByCallsignExactRuleAndASingleMatchGoesStraightToTheEdit) {
   openLog(0, {"W1AW", "Q2AB", "W1AWX", "K1ABC", "W1AW/P"});
   shell::loop.ScreenState = shell::SCREEN_EDIT_BY_CALL;
-  matchList.ExactCallMatch = true;
+  logtools::tools.ExactCallMatch = -1;
   std::string edited;
   script->then([&] { edited = screenCall(); }).key("Esc");
   std::int32_t n = 0;
@@ -73,7 +74,7 @@ TEST_F(EditLists, ByCallsignExactRuleAndASingleMatchGoesStraightToTheEdit) {
 
   // No match: nothing to edit.
   shell::loop.ScreenState = shell::SCREEN_EDIT_BY_CALL;
-  matchList.ExactCallMatch = false;
+  logtools::tools.ExactCallMatch = 0;
   n = 0;
   EDITQSONUMBER("ZZ9", n);
   EXPECT_EQ(screen.EditFoundCount, 0);

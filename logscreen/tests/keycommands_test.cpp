@@ -20,6 +20,7 @@
 #include "logscreen/keycommands.h"
 #include "logscreen/tests/viewer_fixture.h"
 #include "logscreen/viewer.h"
+#include "logtools/state.h"
 #include "platform/spawn/spawn.h"
 #include "station/state.h"
 
@@ -122,11 +123,11 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
        }},
       {"Ctrl+L", [] {}, {}, [](const std::string&) {
          EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOG_VIEWER);
-         EXPECT_EQ(viewer.DetailView, 0);
+         EXPECT_EQ(logtools::tools.DetailView, 0);
        }},
       {"Ctrl+W", [] {}, {}, [](const std::string&) {
          EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOG_VIEWER);
-         EXPECT_EQ(viewer.DetailView, -1);
+         EXPECT_EQ(logtools::tools.DetailView, -1);
        }},
       {"Ctrl+F", [] {}, {}, [](const std::string&) { EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_SEARCH); }},
       {"Ctrl+K", [] { station::devices.KeyerPortChoice = 0; }, {"Enter"},

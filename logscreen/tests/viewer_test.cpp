@@ -7,6 +7,7 @@
 
 #include "logscreen/tests/viewer_fixture.h"
 #include "logscreen/viewer.h"
+#include "logtools/state.h"
 
 namespace zol::logscreen {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(Viewer, QuickViewPagesThroughTheLogbook) {
 
 TEST_F(Viewer, DetailViewPagesByFourAndMakesRoomForNotes) {
   openLog(250, {}, "20261201", 8);
-  viewer.DetailView = -1;
+  logtools::tools.DetailView = -1;
   std::vector<std::string> pages;
   std::string withNote;
   record(pages);  // 247 to 250
@@ -89,7 +90,7 @@ TEST_F(Viewer, DetailViewPagesByFourAndMakesRoomForNotes) {
   EXPECT_NE(withNote.find("A NOTE OF QSO 8"), std::string::npos) << withNote;
   EXPECT_NE(withNote.find("Q1A009"), std::string::npos);
   EXPECT_EQ(withNote.find("Q1A010"), std::string::npos);
-  EXPECT_EQ(viewer.DetailView, 0);  // kept for the next visit
+  EXPECT_EQ(logtools::tools.DetailView, 0);  // kept for the next visit
 }
 
 TEST_F(Viewer, AnEmptyLogbookIsNotShown) {
@@ -152,7 +153,7 @@ TEST_F(Viewer, EnterAClickOrTheF3BarEditsTheQsoOfThatRow) {
 
 TEST_F(Viewer, DetailViewF3EditsTheNumberTyped) {
   openLog(60);
-  viewer.DetailView = -1;
+  logtools::tools.DetailView = -1;
   std::string edited;
   script->key("F3").keys("17").key("Enter");
   script->then([&] { edited = screenCall(); }).key("Esc");

@@ -1,0 +1,121 @@
+// Setup items chosen from the menu bar on a real terminal, with the keyboard and with the
+// mouse: the box is answered, the setting lands in WIN-ZOL.INI and the logging screen
+// works with it at once. Skipped where tmux is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/console/tests/tmux_session.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
+ protected:
+  SetupMenu() : TmuxSession("zol-menus-e2e") {}
+  stdfs::path home;
+
+  void SetUp() override {
+    if (!available()) GTEST_SKIP() << "tmux is not installed";
+    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::remove_all(home);
+    stdfs::create_directories(home);
+  }
+  void TearDown() override {
+    kill();
+    std::error_code ignored;
+    for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
+      stdfs::remove_all(home, ignored);  // the program may still be ending
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  // A first start in UTC with a new logbook, up to the logging screen.
+  void startLogging() {
+    start("TZ=UTC WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
+          " TERM=tmux-256color " + std::string(WIN_ZOL) + "; echo PROGRAM-ENDED; sleep 60");
+    ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
+    type("q1abc");
+    keys("Enter");
+    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+    type("MYLOG");
+    keys("Enter");
+    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  }
+
+  std::string ini() {
+    std::ifstream in(home / "WIN-ZOL.INI", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  // The hours of the UTC clock and of the local time beside it on row 2 ("...HH:MM:SSz
+  // (HH:MM:SS)"); false while the clock is not shown.
+  bool clockHours(int& utc, int& local) {
+    const std::string line = row(2);
+    const std::size_t z = line.find("z (");
+    if (z == std::string::npos || z < 8 || line.size() < z + 5) return false;
+    return std::sscanf(line.c_str() + z - 8, "%2d", &utc) == 1 && std::sscanf(line.c_str() + z + 3, "%2d", &local) == 1;
+  }
+
+  // Types `text` into the input box over what it proposes.
+  void replaceAndEnter(const std::string& text) {
+    keys("End");
+    for (int i = 0; i < 12; ++i) keys("BSpace");
+    bytes(text);  // as raw bytes: a leading "-" would read as an option of send-keys
+    keys("Enter");
+  }
+
+  void clickOn(const std::string& text) {
+    ASSERT_TRUE(waitForText(text)) << screen();
+    const auto [r, c] = find(text);
+    click(r, c + 1);
+  }
+
+  // The time difference typed in is written and the clock shows UTC that far from the
+  // local time.
+  void expectTimeDifference(int hours) {
+    ASSERT_TRUE(waitForText("Enter TIME DIFFERENCE (Hours from UTC):")) << screen();
+    replaceAndEnter(std::to_string(hours));
+    ASSERT_TRUE(waitFor([&] { return ini().find("timediff=" + std::to_string(hours)) != std::string::npos; }))
+        << ini();
+    EXPECT_NE(ini().find("Auto UTC=OFF"), std::string::npos) << ini();
+    int utc = -1, local = -1;
+    EXPECT_TRUE(waitFor([&] { return clockHours(utc, local) && utc == (local + hours + 24) % 24; }, 10000))
+        << row(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(SetupMenu, TimeDifferenceChosenWithTheKeyboard) {
+  startLogging();
+  keys("M-s");  // Setup
+  ASSERT_TRUE(waitForText("Options...")) << screen();
+  keys("End");    // Options..., the last item
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Time Difference for Clock")) << screen();
+  keys("Down");   // Time Difference for Clock
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Manual Time Difference")) << screen();
+  keys("Down");
+  keys("Enter");
+  expectTimeDifference(3);
+}
+
+TEST_F(SetupMenu, TimeDifferenceChosenWithTheMouse) {
+  startLogging();
+  const auto bar = find("Setup");
+  ASSERT_EQ(bar.first, 1) << screen();
+  click(1, bar.second + 1);
+  clickOn("Options...");
+  clickOn("Time Difference for Clock");
+  clickOn("Manual Time Difference");
+  expectTimeDifference(-5);
+}

@@ -35,6 +35,19 @@ TEST_F(EditLists, ByNumberOpensThatQsoAndGivesBackTheOneInProgress) {
   EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
 }
 
+// Ctrl-E during an edit by number ends it; the logging screen then asks for a callsign.
+TEST_F(EditLists, CtrlEDuringAnEditByNumberEndsItAndAsksForACallsign) {
+  openLog(30);
+  screenQso().set(qso::callsign, "K1XYZ");
+  script->key("Ctrl+E");
+  std::int32_t n = 5;
+  EDITQSONUMBER("", n);
+  EXPECT_EQ(shell::qsoEdit.editByNumber, 0);
+  EXPECT_TRUE(screen.EditReturnMark);  // the next entry of the logging screen runs Ctrl-E again
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(TRIM(screenQso().raw(qso::callsign)), "K1XYZ");
+}
+
 TEST_F(EditLists, ByCallsignListsTheMatchesAndComesBackToTheListAfterEachEdit) {
   openLog(0, {"W1AW", "Q2AB", "W1AWX", "K1ABC", "W1AW/P", "W1AW"});
   shell::loop.ScreenState = shell::SCREEN_EDIT_BY_CALL;

@@ -19,6 +19,7 @@
 #include "logscreen/logscreen.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/state.h"
+#include "logtools/logtools.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
@@ -190,7 +191,20 @@ bool labelOrCopy() {
       backToField();
       return true;
     }
-    notYet("The label of the last QSO <Ctrl-P>");
+    QsoRecord& label = logbook::book.QsoBuffer[logbook::fileSlot];
+    label = logbook::book.LastSavedQso;
+    if (!trimAll(label.raw(qso::callsign)).empty()) {
+      for (qso::Field f : {qso::timeOn, qso::qsoDate, qso::frequency, qso::power, qso::reportSent, qso::mode, qso::modeExt}) {
+        std::string text(label.raw(f));
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        label.set(f, text);
+      }
+      logtools::tools.LabelPrinting = 0;
+      const QsoRecord kept = screenQso();  // the printing works in the screen slot
+      logtools::PRINTLABELS(1007);
+      screenQso() = kept;
+    }
+    backToField();
     return true;
   }
   // Contest mode: the previous QSO is copied onto the screen.

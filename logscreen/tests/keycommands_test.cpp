@@ -170,6 +170,15 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
       {"Ctrl+P", [] { shell::settings.DedicatedLabelPrinter = " "; }, {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("No dedicated label printer defined."), std::string::npos) << t;
        }},
+      {"Ctrl+P",
+       [] {
+         shell::settings.DedicatedLabelPrinter = "LABELS";
+         logbook::book.LastSavedQso.set(qso::callsign, "K1ABC");
+       },
+       {"Enter"}, [](const std::string& t) {
+         EXPECT_NE(t.find("Printing labels"), std::string::npos) << t;  // the label printing ran
+         EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::callsign)), "W1AW");
+       }},
       {"Ctrl+F1", [] { station::devices.TncOn = 0; }, {},
        [](const std::string& t) { EXPECT_EQ(t.find("is not part of this version"), std::string::npos) << t; }},
       {"Ctrl+M", [] { shell::settings.autoLogging = -1; }, {}, [](const std::string&) {

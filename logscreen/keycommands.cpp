@@ -98,7 +98,8 @@ bool cwKeyerScreen() {
   const bool voice = station::CWKEYERREADY() != 0;
   if (dev.KeyerPortChoice > 0 && !editing() && !voice) {
     MAINMENUERASE();
-    const std::string model = UCASE(TRIM(dev.DeviceTable[static_cast<std::size_t>(5 + dev.CurrentStation)].type));
+    const int station = std::clamp<int>(dev.CurrentStation, 1, 2);
+    const std::string model = UCASE(TRIM(dev.DeviceTable[static_cast<std::size_t>(5 + station)].type));
     if (dev.WinKeyInUse) station::WINKEYKEYER(-1);
     else if (model != "NONE" && !model.empty()) station::BUILTINKEYER(-1);
     loop.ScreenState = shell::SCREEN_LOGGING;

@@ -114,6 +114,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (arg == "/C") line.contest = true;
       continue;
     }
+    if (!arg.empty() && arg[0] == '-') {
+      if (arg == "--help") line.help = true;
+      else if (arg == "--version") line.version = true;
+      else if (line.unknownOption.empty()) line.unknownOption = arg;
+      continue;
+    }
     if (!name.empty()) name += ' ';
     name += arg;
   }

@@ -10,11 +10,15 @@ namespace zol::program {
 // What the command line asks for: a logbook name (with or without a folder) and contest
 // mode. The arguments are the process's, without the program name. An argument "/C"
 // switches contest mode on ("/c" does not); other two-character arguments beginning
-// with "/" are taken as options and do nothing; the remaining arguments, joined by
-// blanks, name the logbook.
+// with "/" are taken as options and do nothing; an argument beginning with "-" is an
+// option too ("--help", "--version", else an unknown one) and never part of the name;
+// the remaining arguments, joined by blanks, name the logbook.
 struct CommandLine {
   std::string logName;
   bool contest = false;
+  bool help = false;
+  bool version = false;
+  std::string unknownOption;  // the first argument beginning with "-" that is no option
 };
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 

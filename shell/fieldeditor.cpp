@@ -243,6 +243,7 @@ class Editor {
   bool advance_ = false;             // the key moves the cursor one place on
   std::optional<KeyAction> exit_;    // what ends the field
   bool leave_ = false;               // the editor returns without the normal end of a field
+  bool menuStatesDue_ = false;       // a typed key asks for the menu states once it is shown
 };
 
 KeyContext Editor::context() const {
@@ -321,6 +322,13 @@ void Editor::run() {
     if (const std::optional<KeyEvent> key = nextKey()) {
       apply(classifyKey(*key, context()));
       if (!exit_ && !leave_) finishPass();
+      // The typed character is shown before the menu states are brought up to date: that
+      // update looks at the settings and must not hold back the echo of the key.
+      if (menuStatesDue_ && links.updateMenuStates) {
+        con_.flush();
+        links.updateMenuStates();
+      }
+      menuStatesDue_ = false;
     }
     if (leave_) return;
     if (exit_) {
@@ -354,7 +362,10 @@ std::optional<KeyEvent> Editor::nextKey() {
     leave_ = true;
     return std::nullopt;
   }
-  if (!con_.poll(1)) return std::nullopt;
+  // Sleeps until a key, a click or a pointer move comes or the timer is due: the tick
+  // keeps the clock and the other windows going, and a move comes back here to be checked
+  // against the menu bar.
+  if (!con_.poll(console::UNTIL_INPUT)) return std::nullopt;
   const std::optional<console::InputEvent> event = con_.read();
   if (!event) return std::nullopt;
   if (event->isMouse()) {
@@ -368,7 +379,7 @@ std::optional<KeyEvent> Editor::nextKey() {
   if (mask_.dateOrTime && key.ch != 0 && isSeparatorChar(key.ch)) return std::nullopt;
   if (!key.extended()) {
     editor.scrollLockOn = (key.mods & console::MOD_SCROLL_LOCK) != 0;
-    if (links.updateMenuStates) links.updateMenuStates();
+    menuStatesDue_ = true;
     editor.mouseButtonDown = false;
   }
   return key;

@@ -17,13 +17,15 @@ void LISTKEY(int first, int step, int last, std::int16_t& current, std::int16_t&
   const bool shortList = (last - first) / step < 10;
   int k = 0;
   while (true) {
-    if (loop.quitFlag) {
+    if (loop.quitFlag || con.shuttingDown()) {
       key = 27;
       editor.ActionCode = savedAction;
       return;
     }
     k = 0;
-    con.poll(0);
+    // Sleeps until a key or a click comes or the timer is due; the tick keeps the data
+    // terminal and the spot window receiving meanwhile.
+    con.poll(console::UNTIL_INPUT);
     if (const auto event = con.read()) {
       if (event->isKey()) {
         const console::KeyEvent& ke = event->key;
@@ -76,7 +78,6 @@ void LISTKEY(int first, int step, int last, std::int16_t& current, std::int16_t&
         }
       }
     }
-    con.sleep(1);
     if (k != 0) break;
     if (loop.ScreenState == SCREEN_DATA_TERMINAL || loop.ScreenState == SCREEN_SPOT_WINDOW) break;
   }

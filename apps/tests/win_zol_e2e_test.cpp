@@ -233,3 +233,47 @@ TEST_F(WinZol, TwoProgramsOnOneLogbookLoseNoQso) {
   ASSERT_EQ(log.size(), 3u * 292u);
   for (const char* call : {"W1AW", "K1ABC", "DL1ABC"}) EXPECT_NE(log.find(call), std::string::npos) << call;
 }
+
+// The command line: --help and --version print and end; an argument beginning with "-"
+// is an option, never a logbook name, and an unknown one ends the program with a message.
+TEST_F(WinZol, HelpVersionAndUnknownOptionsEndBeforeAnyLogbook) {
+  struct Case {
+    std::string args;
+    std::string shows;
+    std::string exit;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"--help", "Usage: win-zol [LOGBOOK] [/C]", "EXIT=0"},
+                        Case{"--version", "win-zol 1.", "EXIT=0"},
+                        Case{"-x", "unknown option \"-x\"", "EXIT=2"},
+                        Case{"MYLOG --helpme", "unknown option \"--helpme\"", "EXIT=2"}}) {
+    zol::testing::TmuxSession session("zol-win-zol-e2e-option" + std::to_string(++n));
+    session.start("WINZOL_HOME=" + home.string() + " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + c.args +
+                  "; echo EXIT=$?; sleep 60");
+    ASSERT_TRUE(session.waitForText("EXIT=")) << c.args << "\n" << session.screen();
+    EXPECT_NE(session.screen().find(c.shows), std::string::npos) << c.args << "\n" << session.screen();
+    EXPECT_NE(session.screen().find(c.exit), std::string::npos) << c.args << "\n" << session.screen();
+  }
+  EXPECT_FALSE(stdfs::exists(home / "Logs")) << "a logbook was made";
+}
+
+// A terminal that cannot place the cursor or clear the screen, or one that is not known,
+// is told on the standard error and the program ends with a non-zero code.
+TEST_F(WinZol, ATerminalThatCannotCarryTheScreenIsRefused) {
+  struct Case {
+    std::string term;
+    std::string shows;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"dumb", "cannot place the cursor or clear the screen"},
+                        Case{"no-such-terminal", "\"no-such-terminal\" is not known"}}) {
+    zol::testing::TmuxSession session("zol-win-zol-e2e-term" + std::to_string(++n));
+    const stdfs::path errors = home / ("stderr" + std::to_string(n));
+    session.start("WINZOL_HOME=" + home.string() + " TERM=" + c.term + " " + std::string(WIN_ZOL) + " MYLOG 2>" +
+                  errors.string() + "; echo EXIT=$?; sleep 60");
+    ASSERT_TRUE(session.waitForText("EXIT=")) << c.term << "\n" << session.screen();
+    EXPECT_NE(session.screen().find("EXIT=1"), std::string::npos) << c.term << "\n" << session.screen();
+    EXPECT_NE(readFile(errors).find(c.shows), std::string::npos) << c.term << "\n" << readFile(errors);
+  }
+  EXPECT_FALSE(stdfs::exists(home / "Logs" / "MYLOG.LOG"));
+}

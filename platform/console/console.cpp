@@ -1,10 +1,13 @@
 #include "platform/console/console.h"
 
-#include <csignal>
-#include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/codepage/codepage.h"
 #include "platform/console/headless.h"
@@ -15,6 +18,7 @@ namespace {
 
 volatile std::sig_atomic_t g_signalReason = 0;
 void (*volatile g_emergencyRestore)() = nullptr;
+int g_wakePipe[2] = {-1, -1};
 
 constexpr int FLUSH_INTERVAL_MS = 40;
 
@@ -347,14 +351,24 @@ void Console::accept(const InputEvent& event) {
 void Console::pump(int timeoutMs) {
   runDue();
   flush();
-  if (!input_.empty() && backend_->usable()) timeoutMs = 0;
+  const bool usableBefore = backend_->usable();
+  if (!input_.empty() && usableBefore) timeoutMs = 0;
+  // Once the shutdown has begun nothing is worth waiting for.
+  if (timeoutMs < 0 && shutdownStarted_) timeoutMs = 0;
   if (timerRunning() && !inTimer_ && !shutdownStarted_) {
-    const std::int64_t untilTick = nextTick_ - backend_->nowMs();
-    timeoutMs = static_cast<int>(std::clamp<std::int64_t>(untilTick, 0, timeoutMs));
+    const std::int64_t untilTick = std::max<std::int64_t>(nextTick_ - backend_->nowMs(), 0);
+    timeoutMs = static_cast<int>(timeoutMs < 0 ? std::min<std::int64_t>(untilTick, INT_MAX)
+                                               : std::min<std::int64_t>(untilTick, timeoutMs));
   }
   std::vector<InputEvent> events;
-  if (input_.empty() || !backend_->usable()) backend_->waitInput(std::max(timeoutMs, 0), events);
-  for (const InputEvent& e : events) accept(e);
+  if (input_.empty() || !usableBefore) backend_->waitInput(timeoutMs, events);
+  // Keys and clicks made while the screen does not fit are dropped: the operator cannot
+  // see where they would land.
+  const bool dropInput = !usableBefore || !backend_->usable();
+  for (const InputEvent& e : events) {
+    if (dropInput && (e.type == InputEvent::Type::Key || e.type == InputEvent::Type::Mouse)) continue;
+    accept(e);
+  }
   runDue();
   flush();
 }
@@ -385,7 +399,7 @@ InputEvent Console::wait() {
       last_ = esc;
       return esc;
     }
-    pump(50);
+    pump(UNTIL_INPUT);
     if (auto e = read()) return *e;
   }
 }
@@ -444,12 +458,31 @@ void uninstall() {
 
 void setEmergencyRestore(void (*restore)()) { g_emergencyRestore = restore; }
 
+int signalWakeFd() { return g_wakePipe[0]; }
+
+void drainSignalWake() {
+  if (g_wakePipe[0] < 0) return;
+  char buffer[64];
+  while (::read(g_wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+void wakeFromSignal() {
+  if (g_wakePipe[1] < 0) return;
+  const int savedErrno = errno;
+  const char byte = 1;
+  ssize_t ignored = ::write(g_wakePipe[1], &byte, 1);  // a full pipe wakes the wait just as well
+  (void)ignored;
+  errno = savedErrno;
+}
+
 namespace {
 
 extern "C" void onShutdownSignal(int sig) {
   g_signalReason = static_cast<std::sig_atomic_t>(sig == SIGHUP    ? static_cast<int>(ShutdownReason::Hangup)
                                                  : sig == SIGINT ? static_cast<int>(ShutdownReason::Interrupt)
                                                                  : static_cast<int>(ShutdownReason::Terminate));
+  wakeFromSignal();
 }
 
 struct sigaction g_previous[NSIG];
@@ -468,6 +501,7 @@ void installSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  if (::pipe2(g_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onShutdownSignal;

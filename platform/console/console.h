@@ -15,7 +15,9 @@
 //
 // Everything runs on the main thread. Every wait for input (poll) runs the periodic
 // timer when it is due (never inside itself) and, after a hang-up or a termination
-// signal, the shutdown callback once.
+// signal, the shutdown callback once. A key wait that finds nothing to do sleeps until
+// input arrives or the timer is due (UNTIL_INPUT), so that an idle program costs no
+// processor time between ticks.
 #pragma once
 
 #include <array>
@@ -35,6 +37,10 @@ namespace zol::console {
 constexpr int ROWS = 36;
 constexpr int COLS = 80;
 constexpr int PAGES = 4;
+
+// The timeout of a wait that ends only when input arrives, the periodic timer is due or a
+// shutdown is asked for.
+constexpr int UNTIL_INPUT = -1;
 
 struct Cell {
   unsigned char ch = ' ';
@@ -89,15 +95,16 @@ class Backend {
   virtual void stop() {}
   // Shows the composed screen and the cursor.
   virtual void present(const Page& screen, const CursorState& cursor) = 0;
-  // Waits up to `timeoutMs` (0: no wait) for input and appends what arrived to `out`.
-  // May return early without input (a signal came in).
+  // Waits up to `timeoutMs` (0: no wait; negative: no limit) for input and appends what
+  // arrived to `out`. May return early without input (a signal came in).
   virtual void waitInput(int timeoutMs, std::vector<InputEvent>& out) = 0;
   // Blocks for `ms` milliseconds.
   virtual void sleep(int ms) = 0;
   // Milliseconds of a monotonic clock.
   virtual std::int64_t nowMs() = 0;
   virtual void setTitle(std::string_view cp850Title) = 0;
-  // False while the terminal cannot show the whole screen (too small): input is held back.
+  // False while the terminal cannot show the whole screen (too small): what is typed
+  // meanwhile is dropped, and input from before waits until the screen fits again.
   virtual bool usable() const { return true; }
   // True once the terminal has gone away (read end of file or error).
   virtual bool hungUp() const { return false; }
@@ -183,7 +190,8 @@ class Console {
 
   // ---- input ----
   // Runs the timer and the shutdown when due and collects input, waiting up to
-  // `timeoutMs` for some. True when input is waiting.
+  // `timeoutMs` for some; UNTIL_INPUT waits until input comes, the timer has run or a
+  // shutdown has begun (at once when it has). True when input is waiting.
   bool poll(int timeoutMs = 0);
   // The first waiting event without taking it (after poll(0)).
   std::optional<InputEvent> peek();
@@ -301,13 +309,22 @@ bool hasInstalledConsole();
 // the file cannot be opened.
 int lockInstance(const std::string& path);
 
-// The terminal back end (ncursesw); nothing when standard input or output is not a terminal.
-std::unique_ptr<Backend> makeTerminalBackend();
+// The terminal back end (ncursesw); nothing when standard input or output is not a
+// terminal, or when the terminal cannot address the cursor or clear the screen (TERM=dumb,
+// an unknown TERM). Then `refusal`, when given, gets the reason in the program's words.
+std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal = nullptr);
 
 // Installs the signal handlers: SIGHUP, SIGTERM and SIGINT ask for the shutdown of the
 // current console; a crash signal restores the terminal before the program dies.
 void installSignalHandlers();
 // Set by a terminal back end: restores the terminal from a signal handler (async-signal-safe).
 void setEmergencyRestore(void (*restore)());
+// The read end of a pipe that the signal handlers write a byte to, so that a wait for
+// input ends when a signal comes in, even one that comes just before the wait begins
+// (-1 until installSignalHandlers). Waits poll it beside the terminal and empty it.
+int signalWakeFd();
+void drainSignalWake();
+// Called from a signal handler (async-signal-safe): ends the wait for input.
+void wakeFromSignal();
 
 }  // namespace zol::console

@@ -1,5 +1,6 @@
 #include "platform/console/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,9 +96,11 @@ void HeadlessBackend::advance(int ms) {
 }
 
 void HeadlessBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
+  ++waits_;
   for (;;) {
     if (script_.empty()) {
       if (idleSince_ < 0) idleSince_ = now_;
+      if (timeoutMs < 0) now_ = std::max(now_, idleSince_ + idleLimit_);
       if (now_ - idleSince_ >= idleLimit_) {
         ++starved_;
         if (starved_ > 100000) {
@@ -120,7 +123,7 @@ void HeadlessBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
     if (auto* p = std::get_if<Pause>(&item)) {
       // Every poll costs at least a millisecond, so that a program that polls without
       // waiting still gets through a pause.
-      const int step = std::min(std::max(timeoutMs, 1), p->ms);
+      const int step = timeoutMs < 0 ? p->ms : std::min(std::max(timeoutMs, 1), p->ms);
       now_ += step;
       p->ms -= step;
       if (p->ms <= 0) script_.pop_front();
@@ -130,6 +133,9 @@ void HeadlessBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
       auto fn = std::move(s->fn);
       script_.pop_front();
       if (fn) fn();
+      // A step stands for something from outside (a signal, another window's work): a wait
+      // without a limit ends there, so that the program looks again at what it changed.
+      if (timeoutMs < 0) return;
       continue;
     }
     script_.pop_front();  // Hangup

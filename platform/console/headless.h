@@ -14,6 +14,8 @@
 // while the program keeps waiting) or a step that runs a test function. Once the script
 // is used up the program's waits let time pass; after a minute of that without input
 // the back end answers with Esc, which counts as a starved read (see starvedReads).
+// A wait without a limit passes the whole pause, or the whole idle minute, at once, and
+// ends after a step.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ class HeadlessBackend : public Backend {
 
   // ---- observation ----
   int starvedReads() const { return starved_; }
+  // How often the program waited for input or slept: an idle program wakes once per
+  // timer tick, not once per millisecond.
+  int waits() const { return waits_; }
   int presents() const { return presents_; }
   const Page& lastPresented() const { return screen_; }
   const CursorState& lastCursor() const { return cursor_; }
@@ -66,7 +71,10 @@ class HeadlessBackend : public Backend {
   // ---- Backend ----
   void present(const Page& screen, const CursorState& cursor) override;
   void waitInput(int timeoutMs, std::vector<InputEvent>& out) override;
-  void sleep(int ms) override { advance(ms); }
+  void sleep(int ms) override {
+    ++waits_;
+    advance(ms);
+  }
   std::int64_t nowMs() override { return now_; }
   void setTitle(std::string_view title) override { title_ = std::string(title); }
   const std::string& title() const { return title_; }
@@ -93,6 +101,7 @@ class HeadlessBackend : public Backend {
   std::int64_t idleSince_ = -1;
   int idleLimit_ = 60000;
   int starved_ = 0;
+  int waits_ = 0;
   int presents_ = 0;
   int beeps_ = 0;
   bool usable_ = true;

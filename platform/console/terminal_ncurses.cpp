@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -51,7 +52,13 @@ extern "C" void restoreFromSignal() {
   }
 }
 
-extern "C" void onResize(int) { g_resized = 1; }
+extern "C" void onResize(int) {
+  g_resized = 1;
+  wakeFromSignal();
+}
+
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+constexpr int ESC_WAIT_MS = 25;
 
 void writeRaw(const std::string& text) {
   std::fflush(stdout);
@@ -93,6 +100,9 @@ class TerminalBackend : public Backend {
       std::exit(1);
     }
     set_term(screen_);
+    // Every update is written whole: an update cut short because more keys are waiting
+    // would leave the echo of the last key unshown until something else changes.
+    typeahead(-1);
     raw();
     noecho();
     nonl();
@@ -160,16 +170,26 @@ class TerminalBackend : public Backend {
 
   void waitInput(int timeoutMs, std::vector<InputEvent>& out) override {
     if (hungUp_) {
-      struct timespec ts {timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-      nanosleep(&ts, nullptr);
+      if (timeoutMs > 0) {
+        struct timespec ts {timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        nanosleep(&ts, nullptr);
+      }
       return;
     }
     checkResize();
     // An Esc that may begin a sequence waits a little for the rest.
-    const int wait = decoder_.incomplete() ? std::min(timeoutMs, 25) : timeoutMs;
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&pfd, 1, wait);
-    if (ready > 0) {
+    int wait = timeoutMs;
+    if (decoder_.incomplete() && escSince_ >= 0) {
+      const int left = static_cast<int>(std::max<std::int64_t>(ESC_WAIT_MS - (nowMs() - escSince_), 0));
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    // The terminal, and the pipe through which a signal ends the wait (a resize, a
+    // shutdown), even one that came in just before it began.
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, wait);
+    if (ready > 0 && count == 2 && (fds[1].revents & POLLIN)) drainSignalWake();
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
       char buffer[512];
       const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n > 0) {
@@ -180,11 +200,11 @@ class TerminalBackend : public Backend {
       }
     } else if (ready < 0 && errno != EINTR) {
       hungUp_ = true;
-    } else if (ready == 0 && decoder_.incomplete() && escSince_ >= 0 && nowMs() - escSince_ >= 25) {
+    } else if (decoder_.incomplete() && escSince_ >= 0 && nowMs() - escSince_ >= ESC_WAIT_MS) {
       decoder_.timeout();
       escSince_ = -1;
     }
-    if ((pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) hungUp_ = true;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) hungUp_ = true;
     while (auto e = decoder_.next()) out.push_back(*e);
     checkResize();
   }
@@ -325,8 +345,15 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+// Why the terminal cannot carry the screen; empty when it can (terminal_check.cpp).
+std::string terminalRefusal();
+
+std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal) {
+  const std::string why = terminalRefusal();
+  if (!why.empty()) {
+    if (refusal) *refusal = why;
+    return nullptr;
+  }
   return std::make_unique<TerminalBackend>();
 }
 

@@ -109,5 +109,27 @@ TEST_F(ListKeys, ListKeyClicks) {
   EXPECT_EQ(key, 27);
 }
 
+// An idle list sleeps until a key or the timer's tick; in the data terminal and the spot
+// window a read without a key ends with the tick, so that those screens keep receiving.
+TEST_F(ListKeys, AnIdleListSleepsUntilAKeyOrATick) {
+  int ticks = 0;
+  con->setTimer(50, [&] { ++ticks; });
+  std::int16_t current = 5, key = 0, overflow = 0;
+  script->pause(1000).key("Down");
+  const int before = script->waits();
+  LISTKEY(5, 1, 14, current, key, overflow);
+  EXPECT_EQ(current, 6);
+  EXPECT_EQ(ticks, 20);
+  EXPECT_LE(script->waits() - before, ticks + 2);
+
+  loop.ScreenState = SCREEN_DATA_TERMINAL;
+  script->pause(1000);
+  const auto start = con->nowMs();
+  LISTKEY(5, 1, 14, current, key, overflow);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(ticks, 21);
+  EXPECT_LE(con->nowMs() - start, 50);
+}
+
 }  // namespace
 }  // namespace zol::shell

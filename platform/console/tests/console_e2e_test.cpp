@@ -116,3 +116,22 @@ TEST_F(Tmux, MenusBoxesClockAndHangup) {
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
 }
+
+// Keys typed while the window is too small for the screen never reach the program; once
+// the window fits again typing goes on as before.
+TEST_F(Tmux, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Input box")) << screen();
+  keys("i");
+  ASSERT_TRUE(waitForText("Your callsign:")) << screen();
+  run(tmux("resize-window -t demo -x 60 -y 20"));
+  ASSERT_TRUE(waitForText("This one has 60 columns and 20 rows.")) << screen();
+  type("XYZ");
+  keys("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run(tmux("resize-window -t demo -x 80 -y 36"));
+  ASSERT_TRUE(waitForText("Your callsign:")) << screen();
+  keys("W1AW Enter");
+  ASSERT_TRUE(waitForText("Answer: ")) << screen();
+  EXPECT_NE(screen().find("Answer: W1AW"), std::string::npos) << screen();
+}

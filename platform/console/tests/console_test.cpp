@@ -158,14 +158,20 @@ TEST_F(Input, ScrollLockIsTheProgramsToggle) {
   EXPECT_TRUE(con->wait().key.mods & MOD_SCROLL_LOCK);
 }
 
-TEST_F(Input, HeldBackWhileTheTerminalIsTooSmall) {
+TEST_F(Input, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  // A key typed before the window shrank waits; what is typed while the "too small"
+  // message shows never reaches the program.
+  script->keys("a");
+  con->poll(0);
   script->setUsable(false);
-  script->keys("q");
-  EXPECT_FALSE(con->poll(10));
+  script->keys("q").click(5, 5).keys("\r");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(con->poll(10));
   EXPECT_FALSE(con->read());
   script->setUsable(true);
-  EXPECT_TRUE(con->poll(0));
-  EXPECT_EQ(con->read()->key.ch, 'q');
+  script->keys("w");
+  EXPECT_EQ(con->wait().key.ch, 'a');
+  EXPECT_EQ(con->wait().key.ch, 'w');
+  EXPECT_EQ(con->mouseEvents(), 0);
 }
 
 TEST_F(Input, AnEndedScriptAnswersEscAfterAnIdleMinute) {
@@ -186,6 +192,36 @@ TEST_F(Timer, TicksFromKeyWaitsAndSleeps) {
   con->setTimer(0, nullptr);
   con->sleep(200);
   EXPECT_EQ(ticks, 14);
+}
+
+TEST_F(Timer, AnIdleKeyWaitWakesOnlyForTicksAndInput) {
+  int ticks = 0;
+  con->setTimer(50, [&] { ++ticks; });
+  script->pause(1000).keys("k");
+  const int before = script->waits();
+  while (!con->poll(UNTIL_INPUT)) {
+  }
+  EXPECT_EQ(con->read()->key.ch, 'k');
+  EXPECT_EQ(ticks, 20);
+  EXPECT_LE(script->waits() - before, ticks + 2);
+  // Without the timer the wait lasts until the key.
+  con->setTimer(0, nullptr);
+  script->pause(5000).keys("m");
+  const int stopped = script->waits();
+  EXPECT_EQ(con->wait().key.ch, 'm');
+  EXPECT_LE(script->waits() - stopped, 2);
+}
+
+TEST_F(Timer, OnceTheShutdownHasBegunAKeyWaitReturnsAtOnce) {
+  int calls = 0;
+  con->setShutdownHandler([&](ShutdownReason) { ++calls; });
+  con->setTimer(50, [] {});
+  con->requestShutdown(ShutdownReason::Terminate);
+  const auto start = con->nowMs();
+  EXPECT_FALSE(con->poll(UNTIL_INPUT));
+  EXPECT_FALSE(con->poll(UNTIL_INPUT));
+  EXPECT_EQ(calls, 1);
+  EXPECT_LE(con->nowMs() - start, 2);  // no wait beyond the headless millisecond per poll
 }
 
 TEST_F(Timer, ATickThatWaitsForKeysDoesNotRunItselfAgain) {

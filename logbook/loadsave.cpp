@@ -252,11 +252,6 @@ bool SAVEQSO(std::int32_t n) {
     const bool haveMode = CHECKMODE(mode);
     screen.set(qso::mode, mode);
     entry.setCallsign(screen.raw(qso::callsign));
-    // The index entry takes the band and mode of this QSO, not of whatever the screen
-    // showed last: the dupe check reads them.
-    const BandInfo codes = GETBAND(screen.raw(qso::frequency), screen.fullMode());
-    book.LastBandCode = codes.bandLetter.empty() ? ' ' : codes.bandLetter[0];
-    book.LastModeCode = PADRIGHT(codes.modeCode, 2);
     shell::loop.ScreenBusy = 0;
     if (band == FrequencyCheck::Refused) return false;  // told by the check
     if (!haveMode || (band == FrequencyCheck::Blank && shell::settings.PromptFreq)) {

@@ -43,6 +43,21 @@ void DEFAULTREPORTS(int force) {
   MHPRNTNT(std::string(screenQso().raw(qso::reportSent)), sentRow, 15, 0);
 }
 
+void PASTEPRIORQSO() {
+  const QsoRecord& prior = logbook::book.QsoBuffer[logbook::fileSlot];
+  QsoRecord& qso = screenQso();
+  for (auto field : {qso::name, qso::qth, qso::state, qso::tenTen, qso::iota, qso::qslVia, qso::county, qso::grid,
+                     qso::cqZone, qso::wpxPrefix})
+    qso.set(field, prior.raw(field));
+  std::string prefix(prior.raw(qso::dxccPrefix));
+  for (char& c : prefix)
+    if (c == '\0') c = ' ';
+  qso.set(qso::dxccPrefix, prefix);
+  // What the operator may have typed already stays.
+  for (auto field : {qso::country, qso::trackField, qso::infoField})
+    if (RTRIM(qso.raw(field)).empty()) qso.set(field, prior.raw(field));
+}
+
 void CLEARLOOKUPFIELDS() {
   for (auto field : {qso::name, qso::qth, qso::state, qso::country, qso::county, qso::grid, qso::dxccPrefix,
                      qso::iota, qso::wpxPrefix, qso::cqZone, qso::tenTen, qso::qslVia})

@@ -12,6 +12,11 @@ void PUTMODE(std::string& mode);
 // report the operator typed is left alone) and shows them on the logging screen. Without
 // `force` nothing happens while the mode is the one seen last.
 void DEFAULTREPORTS(int force);
+// Copies the station's data of the prior QSO in QsoBuffer slot 1 into the screen QSO:
+// name, QTH, state, Ten-Ten, IOTA, manager, county, grid, zone and prefixes always;
+// country, TRACK and INFO only where the screen QSO's field is empty. Reports, QSL
+// flags, frequency, mode, date and times stay.
+void PASTEPRIORQSO();
 // Blanks the fields of the screen QSO that a callsign look-up fills.
 void CLEARLOOKUPFIELDS();
 // The one-letter QSL flags (nonzero selector: QSL SENT at (18, 12), else QSL RCVD at

@@ -14,9 +14,11 @@
 #include "common/version.h"
 #include "contest/contest.h"
 #include "logscreen/entryhelpers.h"
+#include "logscreen/fkeys.h"
 #include "logscreen/keycommands.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
+#include "logscreen/workedbefore.h"
 #include "logscreen/viewer.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
@@ -107,12 +109,16 @@ void newCallChain() {
     screenQso().set(qso::qslSent, "-");
   } else {
     logbook::found.WorkedBeforePasted = false;
+    CHECKWORKEDBEFORE();
     IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
   }
   Run.newCallPending = false;
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
 }
+
+// Spots come in from the spots-file exchange, the TNC or the telnet client.
+bool spotSourceOn() { return settings.DxTelnetStatus || station::devices.TncOn || settings.TelnetOn; }
 
 void toggleLogging(bool automatic) {
   if (shell::qsoEdit.editInProgress) {
@@ -128,13 +134,11 @@ void toggleLogging(bool automatic) {
 // What a key of the logging screen does, in the operator's words, for the keys whose
 // command is still to come; empty for the others.
 std::string keyCommandName(int key) {
-  const bool editing = shell::qsoEdit.editInProgress != 0;
   switch (key) {
     case exitcode::fKey(3): return "The roundtable/net list <F3>";
-    case exitcode::fKey(5): return "The country / QTH look-up <F5>";
     case exitcode::fKey(7): return loop.contestMode ? "The partial callsign check <F7>" : "The QSL/address label <F7>";
-    case exitcode::fKey(8): return editing ? "Setting QSL SENT <F8>" : "The data terminal <F8>";
-    case exitcode::fKey(9): return editing ? "Setting QSL RCVD <F9>" : "The PacketCluster window <F9>";
+    case exitcode::fKey(8): return "The data terminal <F8>";
+    case exitcode::fKey(9): return "The PacketCluster window <F9>";
     case exitcode::fKey(10): return "The rig memories <F10>";
     case exitcode::F11: return "Pounce on spot <F11>";
     case exitcode::F12: return "The rotator <F12>";
@@ -223,6 +227,20 @@ bool dispatch() {
     actionRestamp();
   } else if (is(exitcode::fKey(4), 1601, 1700)) {
     actionClearOrDelete();
+  } else if (is(exitcode::fKey(5), 1501, 1600)) {
+    actionUpdateCountry();
+  } else if (shell::qsoEdit.editInProgress && is(exitcode::fKey(8), 1201, 1300)) {
+    actionQslLetter(true);
+  } else if (shell::qsoEdit.editInProgress && is(exitcode::fKey(9), 1101, 1200)) {
+    actionQslLetter(false);
+  } else if (!spotSourceOn() && is(exitcode::fKey(9), 1101, 1200)) {
+    // Without a spot source F9 shows the prior QSOs of the callsign again.
+    Run.newCallPending = true;
+    editor.ActionCode = editor.returnField;
+  } else if (is(exitcode::PGUP, 501, 600)) {
+    actionPage(false);
+  } else if (is(exitcode::PGDN, 601, 700)) {
+    actionPage(true);
   } else if (code >= 29 && code <= 500 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
     if (code > Run.lastField) editor.ActionCode = 1;
   } else if (is(exitcode::fKey(6), 1401, 1500)) {

@@ -13,6 +13,7 @@
 #include "contest/contest.h"
 #include "logscreen/identifystation.h"
 #include "logscreen/entryhelpers.h"
+#include "logscreen/fkeys.h"
 #include "logbook/identify.h"
 #include "logbook/logfiles.h"
 #include "logscreen/logscreen.h"
@@ -510,8 +511,7 @@ void actionRestamp() {
 void actionClearOrDelete() {
   QsoRecord& qso = screenQso();
   if (shell::qsoEdit.editInProgress) {
-    // Deleting or restoring a logged QSO comes with the edit keys; the cursor goes back.
-    editor.ActionCode = editor.returnField;
+    actionDeleteOrRestore();
     return;
   }
   Run.startField = 1;

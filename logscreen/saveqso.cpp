@@ -11,6 +11,7 @@
 #include "common/dates.h"
 #include "common/ini.h"
 #include "common/prompt.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "contest/contest.h"
 #include "logbook/logfiles.h"
@@ -109,6 +110,11 @@ bool SAVESCREENQSO(int comeBack) {
     contest::MULTKEY(logbook::screenSlot);
     contest::SETQSOMULT();
   }
+  // The call index entry of the QSO takes its own band and mode (the dupe check reads
+  // them), whatever frequency or mode the screen showed when they were last worked out.
+  const BandInfo codes = GETBAND(qso.raw(qso::frequency), qso.fullMode());
+  logbook::book.LastBandCode = codes.bandLetter.empty() ? ' ' : codes.bandLetter[0];
+  logbook::book.LastModeCode = PADRIGHT(codes.modeCode, 2);
   std::int32_t number = logbook::book.QsoCount + 1;
   if (editing) {
     number = shell::qsoEdit.editQsoNumber;

@@ -1,0 +1,225 @@
+// The new-callsign check and the edit keys on the logging screen: the prior QSOs of a
+// callsign and the paste of the newest, the contest dupe rule, and a logged QSO deleted,
+// restored, given QSL letters and paged through, each written in place.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "awards/awards.h"
+#include "common/basic.h"
+#include "common/files.h"
+#include "contest/state.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logscreen/fkeys.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
+#include "logscreen/saveqso.h"
+#include "logscreen/state.h"
+#include "logscreen/workedbefore.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+#include "shell/state.h"
+
+namespace zol::logscreen {
+namespace {
+
+QsoRecord logged(const std::string& call, const std::string& date, const std::string& freq, const std::string& mode,
+                 const std::string& name) {
+  QsoRecord r;
+  r.set(qso::qsoDate, date);
+  r.set(qso::timeOn, "120000");
+  r.set(qso::callsign, call);
+  r.set(qso::frequency, freq);
+  r.setFullMode(mode);
+  r.set(qso::name, name);
+  r.set(qso::qth, name + " TOWN");
+  r.set(qso::state, "MA");
+  r.set(qso::dxccPrefix, "K");
+  r.set(qso::country, "United States");
+  r.set(qso::cqZone, "05");
+  r.set(qso::qslSent, "N");
+  r.set(qso::qslRcvd, "N");
+  r.set(qso::lotwSent, "N");
+  r.set(qso::lotwRcvd, "N");
+  r.set(qso::noteNumber, "0");
+  return r;
+}
+
+class EditKeys : public program::testing::Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    ASSERT_TRUE(initProgramFolder());
+    program::wireProgram();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
+    shell::settings.DateFormatCode = 7;
+  }
+  void open(const std::vector<QsoRecord>& qsos) {
+    std::string bytes;
+    for (const QsoRecord& q : qsos) bytes += q.write();
+    std::ofstream(home() + "Logs/MYLOG.LOG", std::ios::binary) << bytes;
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = "MYLOG";
+    logbook::SETLOGBOOK(-1);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::loop.loggingScreenShown = -1;
+    shell::editor.ActionCode = 9001;
+  }
+  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  QsoRecord record(std::int32_t n) {
+    std::ifstream in(home() + "Logs/MYLOG.LOG", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return QsoRecord::read(bytes.substr(static_cast<std::size_t>(n - 1) * QsoRecord::SIZE, QsoRecord::SIZE));
+  }
+  std::string dxcc() {
+    std::ifstream in(home() + "Awards/MYLOG.DXC", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  void runUntilDone() {
+    script_->then([] { shell::loop.quitFlag = -1; });
+    LOGSCREEN();
+    shell::loop.quitFlag = 0;
+  }
+  // A logged QSO opened for editing by number.
+  void edit(std::int32_t n) {
+    ASSERT_TRUE(readLoggedQso(n));
+    shell::qsoEdit.editByNumber = shell::qsoEdit.editInProgress = -1;
+    shell::qsoEdit.editQsoNumber = n;
+    shell::settings.autoLogging = 0;
+    logscreen::Run.currentCall = qso().get(qso::callsign);
+    shell::editor.returnField = 4;
+  }
+};
+
+TEST_F(EditKeys, PriorQsosAreListedNewestFirstAndEnterPastesTheNewest) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "14.025", "CW", "ANNA"),
+        logged("W1AW", "20260301", "7.025", "CW", "HIRAM PERCY")});
+  std::string listed;
+  script_->keys("w1aw").key("Enter");
+  script_->then([&] { listed = shown(); });
+  script_->key("Enter");  // at " ALL DUPE QSOs DISPLAYED... "
+  runUntilDone();
+  EXPECT_NE(listed.find(" WORKED BEFORE ! "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("ALL DUPE QSOs DISPLAYED"), std::string::npos) << listed;
+  EXPECT_EQ(occurrences(listed, "W1AW"), 3) << listed;  // the callsign field and two lines
+  EXPECT_EQ(listed.find("K1ABC"), std::string::npos);
+  const std::size_t newer = listed.find("7.025"), older = listed.find("14.025");
+  EXPECT_LT(newer, older) << listed;
+  EXPECT_EQ(qso().get(qso::name), "HIRAM PERCY");
+  EXPECT_EQ(qso().get(qso::qth), "HIRAM PERCY TOWN");
+  EXPECT_EQ(qso().get(qso::state), "MA");
+}
+
+TEST_F(EditKeys, ANewCallsignIsNotListedAndAnotherKeyPastesNothing) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  std::string listed;
+  script_->keys("k1xyz").key("Enter");
+  script_->then([&] { listed = shown(); });
+  script_->key("Up").keys("w1aw").key("Enter");
+  script_->key("Esc");  // at the final prompt: no paste
+  runUntilDone();
+  EXPECT_EQ(listed.find("WORKED BEFORE"), std::string::npos) << listed;
+  EXPECT_EQ(qso().get(qso::name), "");
+  EXPECT_EQ(qso().get(qso::country), "United States");  // identified again after the list
+}
+
+TEST_F(EditKeys, ContestDupesAreOnTheSameBandAndMode) {
+  shell::loop.contestMode = -1;
+  contest::definition.separateBandModeDupes = -1;
+  open({logged("W1AW", "20260101", "14.025", "CW", ""), logged("W1AW", "20260102", "7.025", "SSB", "")});
+  struct Case { const char* freq; const char* mode; bool dupe; };
+  const Case cases[] = {{"14.025", "CW", true}, {"7.150", "SSB", true}, {"21.025", "CW", false}, {"7.025", "CW", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.freq) + " " + c.mode);
+    qso().blank();
+    qso().set(qso::callsign, "W1AW");
+    qso().set(qso::frequency, c.freq);
+    qso().setFullMode(c.mode);
+    // A dupe is listed and waits at the final prompt; anything else waits for nothing
+    // (the fixture fails a wait the script gives no key for).
+    if (c.dupe) script_->key("Esc");
+    CHECKWORKEDBEFORE();
+    EXPECT_EQ(logbook::found.WorkedBeforePasted, c.dupe);
+    logbook::found.WorkedBeforePasted = false;
+  }
+}
+
+TEST_F(EditKeys, QslLettersStepAndAreWrittenAtOnce) {
+  struct Case { bool sent; const char* from; const char* to; };
+  const Case cases[] = {{true, "N", "P"}, {true, "-", " "}, {true, " ", "Y"}, {true, "Z", "Y"},
+                        {false, "E", " "}, {false, " ", "N"}, {false, "N", "Y"}};
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sent ? "F8 " : "F9 ") + c.from);
+    edit(1);
+    qso().set(c.sent ? qso::qslSent : qso::qslRcvd, c.from);
+    actionQslLetter(c.sent);
+    EXPECT_EQ(std::string(record(1).raw(c.sent ? qso::qslSent : qso::qslRcvd)), c.to);
+  }
+  shell::settings.F8OldStyle = -1;
+  edit(1);
+  actionQslLetter(true);
+  EXPECT_EQ(record(1).get(qso::qslSent), "P");
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
+// F4 on a logged QSO deletes it (it leaves its DXCC record once), F4 again restores it
+// (it is entered again once); the record is written in place each time.
+TEST_F(EditKeys, DeleteAndRestoreInPlace) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA")});
+  edit(1);
+  ASSERT_TRUE(SAVESCREENQSO(4));  // entered into the DXCC file as it stands
+  ASSERT_EQ(occurrences(dxcc(), PADRIGHT("W1AW", 12)), 1);
+
+  std::string asked;
+  script_->then([&] { asked = shown(); }).key("Left").key("Enter");  // No is focused: Yes
+  actionDeleteOrRestore();
+  EXPECT_NE(asked.find("DELETE this QSO with W1AW"), std::string::npos) << asked;
+  EXPECT_TRUE(record(1).isDeleted());
+  EXPECT_EQ(record(1).get(qso::callsign), "W1AW");  // the data stays until a sort
+  EXPECT_EQ(logbook::book.CallIndex[1].callsign(), std::string(12, ' '));
+  EXPECT_EQ(occurrences(dxcc(), PADRIGHT("W1AW", 12)), 0);
+
+  script_->then([&] { asked = shown(); }).key("Left").key("Enter");
+  actionDeleteOrRestore();
+  EXPECT_NE(asked.find("RESTORE this QSO"), std::string::npos) << asked;
+  EXPECT_FALSE(record(1).isDeleted());
+  EXPECT_EQ(logbook::book.CallIndex[1].callsign(), PADRIGHT("W1AW", 12));
+  EXPECT_EQ(occurrences(dxcc(), PADRIGHT("W1AW", 12)), 1);
+
+  // Esc: nothing changes, the QSO stays on the screen.
+  script_->key("Esc");
+  actionDeleteOrRestore();
+  EXPECT_FALSE(record(1).isDeleted());
+  EXPECT_EQ(qso().get(qso::callsign), "W1AW");
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+}
+
+TEST_F(EditKeys, PagingThroughLoggedQsos) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA")});
+  edit(1);
+  actionPage(true);
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 2);
+  EXPECT_EQ(qso().get(qso::callsign), "K1ABC");
+  EXPECT_EQ(logscreen::Run.currentCall, "K1ABC");
+  actionPage(true);  // the last QSO: no further
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 2);
+  actionPage(false);
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 1);
+  EXPECT_EQ(qso().get(qso::name), "HIRAM");
+  actionPage(false);
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 1);
+  EXPECT_NE(shown().find("Prior: <PgUp>  Next: <PgDn>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::logscreen

@@ -434,5 +434,52 @@ TEST_F(MenuItems, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
   EXPECT_EQ(opened, "1\nhttps://example.org/cal?a=1;b=$(id)\n");
 }
 
+
+TEST_F(MenuItems, PrintAndLabelItemsWriteTheLabelSettings) {
+  shell::settings.LabelStyle = 1;  // landscape is offered for the one-across styles
+  BUILDMENUS();
+  const std::vector<Row> rows = {
+      {1906, nullptr, {{"Labels", "Landscape Labels", "1"}}, EFFECT(shell::settings.LandscapeLabels != 0)},
+      {1303, [](MenuItems&) { shell::settings.PrintPreview = -1; }, {{"General", "Print Preview", "OFF"}},
+       EFFECT(shell::settings.PrintPreview == 0)},
+      {1721, nullptr, {{"Labels", "style", "21"}}, EFFECT(shell::settings.LabelStyle == 21)},
+      {4609, nullptr, {{"Labels", "comment color", "12632256"}}, EFFECT(shell::settings.LabelCommentColor == 12632256)},
+      {4502, nullptr, {{"Labels", "callsign color", "255"}}, EFFECT(shell::settings.LabelCallsignColor == 255)},
+      {3902, nullptr, {{"General", "Paper Size", "A4"}}, EFFECT(shell::settings.LabelPaperCode == 55)},
+      {3901, nullptr, {{"General", "Paper Size", "Letter"}}, EFFECT(shell::settings.LabelPaperCode == 50)},
+      {1901, nullptr, {{"Labels", "callsign", "1"}}, EFFECT(shell::settings.AddressLabelCallsign != 0)},
+      {1902, nullptr, {{"Labels", "country", "1"}}, EFFECT(shell::settings.AddressLabelCountry != 0)},
+      {1903, nullptr, {{"Labels", "multiQSO", "1"}}, EFFECT(shell::settings.MultiQsoLabels != 0)},
+      {1904, [](MenuItems&) { shell::settings.AddressLabelFirst = -1; }, {{"Labels", "address first", "0"}},
+       EFFECT(shell::settings.AddressLabelFirst == 0)},
+      {1908, nullptr, {{"Labels", "WinZOLOnLabels", "1"}}, EFFECT(shell::settings.WinZolOnLabels != 0)},
+      {1905, [](MenuItems& m) { m.answers().type("TNX FB QSO"); },
+       {{"Labels", "Keep comment line", "1"}, {"Labels", "comment", "TNX FB QSO"}},
+       EFFECT(shell::settings.LabelComment == PADRIGHT("TNX FB QSO", 34))},
+  };
+  runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); },
+           [&](int id, std::function<void()> answer) { choose(id, answer); });
+}
+
+TEST_F(MenuItems, QslLabelsAskAboutAddressLabelsOnlyWithAnAddressSource) {
+  auto& screenQso = logbook::book.QsoBuffer[logbook::screenSlot];
+  screenQso.set(qso::callsign, "K1ABC");
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
+  choose(1501);
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
+  shell::settings.DedicatedLabelPrinter = "dymo";
+  choose(1505, [&] {
+    prompts.answer(true);  // address labels too
+    prompts.answer(true);  // on the dedicated printer
+  });
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(prompts.questions[0], " Print ADDRESS labels too");
+  EXPECT_EQ(prompts.questions[1], "Print QSL label(s) using dedicated label printer DYMO");
+  EXPECT_EQ(logtools::tools.AddressLabelsMode, 2);
+  EXPECT_EQ(screenQso.get(qso::callsign), "K1ABC");  // the screen QSO came back
+}
+
 }  // namespace
 }  // namespace zol::program

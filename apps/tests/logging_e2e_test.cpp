@@ -229,3 +229,44 @@ TEST_F(Logging, ARefusedSaveKeepsTheQsoOnTheScreen) {
   ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
   EXPECT_EQ(field(logbook(), 1, 0, 8), "20260228");
 }
+
+// A callsign worked before: its prior QSOs are listed, newest first, and Enter pastes the
+// newest one's station data into the new QSO.
+TEST_F(Logging, ACallsignWorkedBeforeListsItsQsosAndPastesTheNewest) {
+  const auto logQso = [&](const std::string& name, const std::string& freq) {
+    type("w1aw");
+    keys("Tab");
+    ASSERT_TRUE(waitForText("QSO Start: ")) << screen();
+    into(7, 8, name);
+    into(12, 13, freq);
+    into(13, 8, "cw");
+    keys("F1");
+  };
+  logQso("Hiram", "14.025");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  // The second time the first QSO is listed; Esc at the end leaves it without a paste.
+  type("w1aw");
+  keys("Tab");
+  ASSERT_TRUE(waitForText(" WORKED BEFORE ! ")) << screen();
+  ASSERT_TRUE(waitForText("ALL DUPE QSOs DISPLAYED")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText(" WORKED BEFORE ! ", false)) << screen();
+  into(7, 8, "Percy");
+  into(12, 13, "7.025");
+  into(13, 8, "cw");
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 2 ")) << screen();
+
+  type("w1aw");
+  keys("Tab");
+  ASSERT_TRUE(waitForText("ALL DUPE QSOs DISPLAYED")) << screen();
+  const std::string listed = screen();
+  const std::size_t newer = listed.find("7.025"), older = listed.find("14.025");
+  EXPECT_NE(newer, std::string::npos) << listed;
+  EXPECT_NE(older, std::string::npos) << listed;
+  EXPECT_LT(newer, older) << listed;
+  keys("Enter");
+  ASSERT_TRUE(waitForText("ALL DUPE QSOs DISPLAYED", false)) << screen();
+  EXPECT_TRUE(waitFor([&] { return row(7).find("NAME ►Percy") != std::string::npos; })) << screen();
+  EXPECT_NE(row(10).find("United States"), std::string::npos) << screen();
+}

@@ -67,37 +67,145 @@ void distanceToRecord(const PrefixLibRecord& rec) {
   found.TargetLongitude = std::string(rec.raw(pl::longitude));
 }
 
-// Split of a portable call "a/b" into the part that identifies it.
-struct Portable {
-  std::string w;
-  bool portable = false;
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A part after a stroke that tells how the station works, not where: portable, mobile,
+// maritime or aeronautical mobile, low power, alternative address, beacon, rover,
+// jamboree, lighthouse and youth activities. A part that is itself a prefix of the
+// library ("G", "MM", "LH") counts as such a suffix all the same: it says /MM far more
+// often than Scotland. "M" or "MM" followed only by digits (a mobile region) too.
+bool isOperatingSuffix(std::string_view part) {
+  static constexpr std::string_view kSuffixes[] = {"A",  "B",   "G",    "J",  "M",   "P",    "R",    "AM",
+                                                   "MM", "QRP", "QRPP", "LH", "LGT", "YOTA", "JOTA", "JOTI"};
+  if (part.empty()) return true;
+  if (std::find(std::begin(kSuffixes), std::end(kSuffixes), part) != std::end(kSuffixes)) return true;
+  std::size_t digits = part.size() > 1 && part[1] == 'M' ? 2 : 1;
+  return part[0] == 'M' && part.size() > digits &&
+         std::all_of(part.begin() + static_cast<std::ptrdiff_t>(digits), part.end(), isDigit);
+}
+
+// A part shaped like a whole callsign: a letter after its last digit ("K1ABC", "VP2E"),
+// where a bare prefix ends in its digit or has none ("KP4", "DL").
+bool looksLikeCallsign(std::string_view part) {
+  const std::size_t d = part.find_last_of("0123456789");
+  return d != std::string_view::npos && d + 1 < part.size();
+}
+
+// A key of the library that is exactly `part`: a prefix, not a whole call.
+bool isLibraryPrefix(std::string_view part) {
+  return part.size() <= PrefixLibRecord::KEY_WIDTH && findKeyRun(part) != 0;
+}
+
+// The prefix a call takes in call area `digit`: the last digit of its prefix (the run of
+// digits after its first character) replaced ("SM5ABC" -> "SM2", "A60AB" -> "A62");
+// empty when the call has no such digit.
+std::string inCallArea(std::string_view call, char digit) {
+  std::size_t end = 1;
+  while (end < call.size() && !isDigit(call[end])) ++end;
+  if (end == call.size()) return {};
+  while (end < call.size() && isDigit(call[end])) ++end;
+  return std::string(call.substr(0, end - 1)) + digit;
+}
+
+// How a call with strokes is read: the parts left once the operating suffixes are gone,
+// a call-area digit after the last stroke, and the part that tells the entity.
+struct StrokeCall {
+  std::string reduced;      // the call without its operating suffixes
+  std::string w;            // the part that tells the entity
+  bool designator = false;  // w is a prefix put to a call, not the station's own call
+  std::string home;         // the station's own call, when a designator tells nothing
 };
 
-Portable workCall(const std::string& c) {
-  Portable p{c, false};
-  std::size_t slash = c.find('/');
-  if (slash == std::string::npos) return p;
-  p.portable = true;
-  std::string a = c.substr(0, slash);
-  std::string b = c.substr(slash + 1);
-  auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
-  if (b.size() > a.size()) {
-    p.w = a;
-  } else if (b.size() < a.size()) {
-    p.w = b;
-    if (b.size() == 1 && std::string_view("MPRGAB").find(b[0]) != std::string_view::npos) {
-      p.w = a;
-    } else if (b.size() == 1 && isDigit(b[0])) {
-      if (std::any_of(a.begin() + 1, a.end(), isDigit)) p.w = c;
-    } else if (b.size() > 1 && b[0] == 'M' && (isDigit(b[1]) || b[1] == 'M')) {
-      p.w = a;
-    } else if (b.empty() || b == "QRP" || b == "AM") {
-      p.w = a;
-    }
-  } else {
-    p.w = c;
+StrokeCall readStrokeCall(std::string_view c) {
+  std::vector<std::string_view> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t slash = c.find('/', from);
+    const std::string_view part =
+        c.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+    // The first part is the station's own (or its designator); suffixes only follow it.
+    if (parts.empty() ? !part.empty() : !isOperatingSuffix(part)) parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    from = slash + 1;
   }
-  return p;
+  StrokeCall s;
+  for (std::string_view part : parts) {
+    if (!s.reduced.empty()) s.reduced += '/';
+    s.reduced += part;
+  }
+  if (parts.empty()) return s;
+
+  // "SM5ABC/2": the station works in call area 2, under the prefix its call (or the
+  // designator it signs) takes there.
+  char area = 0;
+  if (parts.size() > 1 && parts.back().size() == 1 && isDigit(parts.back()[0])) {
+    area = parts.back()[0];
+    parts.pop_back();
+  }
+
+  const std::string_view* chosen = nullptr;
+  if (parts.size() == 1) {
+    if (area == 0) {
+      s.w = std::string(parts[0]);
+      return s;
+    }
+    chosen = &parts[0];
+  } else {
+    // A part that is a prefix of the library decides over a callsign...
+    int prefixes = 0;
+    for (const std::string_view& part : parts) {
+      if (isLibraryPrefix(part)) {
+        ++prefixes;
+        chosen = &part;
+      }
+    }
+    if (prefixes != 1) {
+      // ...otherwise the shortest part, and of parts equally short the one shaped like a
+      // prefix.
+      std::size_t shortest = parts[0].size();
+      for (const std::string_view& part : parts) shortest = std::min(shortest, part.size());
+      chosen = nullptr;
+      int candidates = 0;
+      for (const std::string_view& part : parts) {
+        if (part.size() == shortest) {
+          ++candidates;
+          chosen = &part;
+        }
+      }
+      if (candidates > 1) {
+        candidates = 0;
+        for (const std::string_view& part : parts) {
+          if (part.size() == shortest && !looksLikeCallsign(part)) {
+            ++candidates;
+            chosen = &part;
+          }
+        }
+        if (candidates != 1) chosen = nullptr;
+      }
+    }
+  }
+  // Failing that, the whole call.
+  if (chosen == nullptr) {
+    s.w = s.reduced;
+    return s;
+  }
+  s.w = std::string(*chosen);
+  std::string moved = area != 0 ? inCallArea(s.w, area) : std::string();
+  if (parts.size() == 1) {
+    // The station's own call, moved to another area when it has one to move.
+    if (!moved.empty()) {
+      s.designator = true;
+      s.home = std::move(s.w);
+      s.w = std::move(moved);
+    }
+    return s;
+  }
+  s.designator = true;
+  if (!moved.empty()) s.w = std::move(moved);
+  // The longest other part is the station's own call.
+  for (const std::string_view& part : parts) {
+    if (&part != chosen && part.size() > s.home.size()) s.home = std::string(part);
+  }
+  return s;
 }
 
 }  // namespace
@@ -150,24 +258,35 @@ Identification identifyCall(std::string_view call, const IdentifyRules& rules) {
   if (c == "CQ") return id;
   if (library.PrefixCount == 0) LOADPREFIXLIB();
 
-  // A call with "/": its own whole-call key decides at once; otherwise the part that
-  // tells the entity is looked up.
+  // A call with "/": its own whole-call key decides at once, then the call without its
+  // operating suffixes; otherwise the part that tells the entity is looked up.
   std::string w(c);
-  std::string compareKey;
+  std::int32_t exact = 0;
+  // A designator ("EF6" in "EF6/N2XY") is looked up as a prefix only: an exact call of
+  // the same letters ("EF6=") is another station.
+  bool designator = false;
+  std::string home;
   if (c.find('/') != std::string_view::npos) {
     const std::string e = w + "=";
-    if (e.size() <= PrefixLibRecord::KEY_WIDTH && findKeyRun(e)) {
-      compareKey = e;
-    } else {
-      if (c.size() <= PrefixLibRecord::KEY_WIDTH) compareKey = w;
-      w = workCall(w).w;
+    if (e.size() <= PrefixLibRecord::KEY_WIDTH) exact = findKeyRun(e);
+    if (exact == 0) {
       id.portable = true;
+      if (c.size() <= PrefixLibRecord::KEY_WIDTH) exact = findKeyRun(w);
+      StrokeCall stroke = readStrokeCall(c);
+      if (exact == 0 && stroke.reduced != w && stroke.reduced.find('/') != std::string::npos &&
+          stroke.reduced.size() < PrefixLibRecord::KEY_WIDTH) {
+        exact = findKeyRun(stroke.reduced + "=");
+        if (exact != 0) stroke.w = stroke.reduced;
+      }
+      designator = stroke.designator;
+      home = std::move(stroke.home);
+      w = std::move(stroke.w);
     }
   }
 
   std::int32_t decided = 0;
   std::int32_t candidate = 0;  // first record of a prefix several entities share
-  if (std::int32_t exact = compareKey.empty() ? 0 : findKeyRun(compareKey)) {
+  if (exact != 0) {
     decided = exact;
     id.wholeCall = true;
   } else {
@@ -196,9 +315,20 @@ Identification identifyCall(std::string_view call, const IdentifyRules& rules) {
       }
       return true;
     };
-    w += '=';
-    decided = scanLeadingKeys(w, visit);
-    w.pop_back();
+    auto scan = [&](bool asPrefix) {
+      if (asPrefix) return scanLeadingKeys(w, visit);
+      w += '=';
+      const std::int32_t i = scanLeadingKeys(w, visit);
+      w.pop_back();
+      return i;
+    };
+    decided = scan(designator);
+    // A designator the library does not know ("/D", "/S") tells nothing: the station's
+    // own call does.
+    if (decided == 0 && !home.empty()) {
+      w = std::move(home);
+      decided = scan(false);
+    }
   }
   id.workCall = std::move(w);
   if (decided == 0) return id;
@@ -252,14 +382,39 @@ void CALLTOENTITY(const std::string& call, const QsoRecord& qso, std::string& en
   entityKey.clear();
   zone.clear();
   country.clear();
-  IdentifyRules rules;
-  rules.date = std::string(qso.raw(qso::qsoDate));
-  const Identification id = identifyCall(call, rules);
-  if (!id.identified) return;
-  std::int32_t decided = id.recordNumber;
+  // The same call for the same date again (a logbook holds runs of them) is not looked
+  // up again while the records that decided are still those of the library.
+  const std::string c = TRIM(call);
+  const std::string date(qso.raw(qso::qsoDate));
+  if (library.PrefixCount == 0) LOADPREFIXLIB();
+  auto remembered = [&]() {
+    if (found.LastCallToEntityEnd == 0 || c != found.LastCallToEntityCall || date != found.LastCallToEntityDate)
+      return false;
+    const std::vector<PrefixLibRecord>& kept = found.LastCallToEntityRecords;
+    if (kept.size() != found.LastCallToEntityChoices.size() + 1) return false;
+    if (!(kept[0] == prefixRecord(found.LastCallToEntityEnd))) return false;
+    for (std::size_t j = 0; j < found.LastCallToEntityChoices.size(); ++j) {
+      if (!(kept[j + 1] == prefixRecord(found.LastCallToEntityChoices[j]))) return false;
+    }
+    return true;
+  };
+  if (!remembered()) {
+    IdentifyRules rules;
+    rules.date = date;
+    const Identification id = identifyCall(c, rules);
+    found.LastCallToEntityCall = c;
+    found.LastCallToEntityDate = date;
+    found.LastCallToEntityEnd = id.recordNumber;
+    found.LastCallToEntityChoices = id.candidates;
+    found.LastCallToEntityRecords.clear();
+    if (id.identified) found.LastCallToEntityRecords.push_back(id.record);
+    for (std::int32_t j : id.candidates) found.LastCallToEntityRecords.push_back(prefixRecord(j));
+  }
+  if (found.LastCallToEntityEnd == 0) return;
+  std::int32_t decided = found.LastCallToEntityEnd;
   // Of a shared prefix, the entity whose name the QSO's country holds.
   const std::string qsoCountry = qso.get(qso::country);
-  for (std::int32_t j : id.candidates) {
+  for (std::int32_t j : found.LastCallToEntityChoices) {
     const std::string name = prefixRecord(j).get(pl::countryName);
     if (!name.empty() && qsoCountry.find(name) != std::string::npos) {
       decided = j;

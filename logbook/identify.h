@@ -42,9 +42,10 @@ struct Identification {
   // The records of a prefix several entities share, when the operator is to choose one
   // (more than one; the first is the one taken without a choice).
   std::vector<std::int32_t> candidates;
-  bool wholeCall = false;        // the whole call (with its "/") has a key of its own
+  bool wholeCall = false;        // the call (with its "/") has a key of its own
   bool portable = false;         // the call holds a "/" and was cut to the part that tells
-  std::string workCall;          // the part of the call that identified it
+  std::string workCall;          // the part of the call that identified it ("KP4" of
+                                 // "K1ABC/KP4/P", "UA9" of "UA3ABC/9")
   PrefixLibRecord neighbour;     // the record after a "*" record of the same prefix
 
   // The entity key without "*"; empty when not identified.
@@ -58,6 +59,12 @@ struct Identification {
 
 // Identifies `call` (trimmed; "" and "CQ" find nothing) by the prefix library, loading it
 // first when it is not loaded. Touches no screen and no QSO.
+// A call with strokes is first looked up whole ("CALL=" keys), then without its
+// operating suffixes (/P, /M, /MM, /AM, /QRP, /LH, /YOTA, ...); failing both, a part that
+// is a prefix of the library decides over a callsign ("K1ABC/VP2E", "VP2E/K1ABC"), else
+// the shorter part; a call-area digit moves the call into that area ("SM5ABC/2" is
+// looked up as "SM2"). A designator the library does not know leaves the station's own
+// call to decide.
 Identification identifyCall(std::string_view call, const IdentifyRules& rules);
 
 // The zone text of a library record (a deleted entity's record keeps it elsewhere).

@@ -182,8 +182,14 @@ struct LookupResults {
   std::string WpxWorkCall;          // work call of the last identification's WPX step
   std::string LastEntityLookupKey;  // ENTITYLOOKUP
   std::string LastEntityLookupCountry;
-  std::string LastCallToEntityCall; // CALLTOENTITY
+  // CALLTOENTITY: the last call and the QSO date it was identified for, the record
+  // that decided (0 when none did), the records of a shared prefix to choose from, and
+  // those records as they stood, to tell that the library has not changed under them.
+  std::string LastCallToEntityCall;
+  std::string LastCallToEntityDate;
   std::int32_t LastCallToEntityEnd = 0;
+  std::vector<std::int32_t> LastCallToEntityChoices;
+  std::vector<PrefixLibRecord> LastCallToEntityRecords;
 
   // Location results.
   std::string TargetLatitude;

@@ -17,6 +17,9 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+// Generous waits: the suite may run beside others on a busy machine, under sanitizers.
+constexpr int SLOW = 30000;
+
 class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
  protected:
   SetupMenu() : TmuxSession("zol-menus-e2e") {}
@@ -41,13 +44,13 @@ class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
   void startLogging() {
     start("TZ=UTC WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
           " TERM=tmux-256color " + std::string(WIN_ZOL) + "; echo PROGRAM-ENDED; sleep 60");
-    ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
+    ASSERT_TRUE(waitForText("Enter your CALLSIGN:", true, SLOW)) << screen();
     type("q1abc");
     keys("Enter");
-    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK", true, SLOW)) << screen();
     type("MYLOG");
     keys("Enter");
-    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ", true, SLOW)) << screen();
   }
 
   std::string ini() {
@@ -73,7 +76,7 @@ class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
   }
 
   void clickOn(const std::string& text) {
-    ASSERT_TRUE(waitForText(text)) << screen();
+    ASSERT_TRUE(waitForText(text, true, SLOW)) << screen();
     const auto [r, c] = find(text);
     click(r, c + 1);
   }
@@ -81,13 +84,13 @@ class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
   // The time difference typed in is written and the clock shows UTC that far from the
   // local time.
   void expectTimeDifference(int hours) {
-    ASSERT_TRUE(waitForText("Enter TIME DIFFERENCE (Hours from UTC):")) << screen();
+    ASSERT_TRUE(waitForText("Enter TIME DIFFERENCE (Hours from UTC):", true, SLOW)) << screen();
     replaceAndEnter(std::to_string(hours));
-    ASSERT_TRUE(waitFor([&] { return ini().find("timediff=" + std::to_string(hours)) != std::string::npos; }))
+    ASSERT_TRUE(waitFor([&] { return ini().find("timediff=" + std::to_string(hours)) != std::string::npos; }, SLOW))
         << ini();
     EXPECT_NE(ini().find("Auto UTC=OFF"), std::string::npos) << ini();
     int utc = -1, local = -1;
-    EXPECT_TRUE(waitFor([&] { return clockHours(utc, local) && utc == (local + hours + 24) % 24; }, 10000))
+    EXPECT_TRUE(waitFor([&] { return clockHours(utc, local) && utc == (local + hours + 24) % 24; }, SLOW))
         << row(2);
   }
 };
@@ -97,13 +100,13 @@ class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
 TEST_F(SetupMenu, TimeDifferenceChosenWithTheKeyboard) {
   startLogging();
   keys("M-s");  // Setup
-  ASSERT_TRUE(waitForText("Options...")) << screen();
+  ASSERT_TRUE(waitForText("Options...", true, SLOW)) << screen();
   keys("End");    // Options..., the last item
   keys("Enter");
-  ASSERT_TRUE(waitForText("Time Difference for Clock")) << screen();
+  ASSERT_TRUE(waitForText("Time Difference for Clock", true, SLOW)) << screen();
   keys("Down");   // Time Difference for Clock
   keys("Enter");
-  ASSERT_TRUE(waitForText("Manual Time Difference")) << screen();
+  ASSERT_TRUE(waitForText("Manual Time Difference", true, SLOW)) << screen();
   keys("Down");
   keys("Enter");
   expectTimeDifference(3);

@@ -22,6 +22,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/prompt.h"
+#include "logbook/prefixedit.h"
 #include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/logfiles.h"
@@ -614,9 +615,11 @@ void DXCCMENU() {
         break;
       }
       case 5: DXCCSETUPMENU(); break;
-      case 6:
-        shell::SHOWMESSAGE("The library editor of PREFIX.LIB is not available yet.", mb::OK, " DXCC");
+      case 6: {
+        std::int16_t cancelled = 0;
+        logbook::PREFIXLIBEDIT(cancelled, {.fromLogScreen = files.awardFromLogScreen != 0, .print = printReport});
         break;
+      }
       case 7:
         if (prompt::yes("This operation will read all QSOs\\nmarked with a \"C\" in QSL RCVD\\nor an \"M\" for multi-QSO QSLs,"
                         "\\nand prepares an application for ARRL\\nDXCC award submission. Proceed",

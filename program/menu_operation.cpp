@@ -16,7 +16,9 @@
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/netlist.h"
 #include "logscreen/state.h"
+#include "logscreen/viewer.h"
 #include "logtools/state.h"
 #include "program/menu_commands.h"
 #include "program/settings.h"
@@ -222,10 +224,14 @@ bool OPERATIONMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
       if (!hasQsos()) return true;
       // The net list keeps the logging mode it found.
       loop.savedAutoLogging = shell::settings.autoLogging;
-      prompt::message("The Net/Roundtable list is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
-                      " Net/Roundtable");
-      shell::settings.autoLogging = loop.savedAutoLogging;
-      loop.ScreenState = shell::SCREEN_LOGGING;
+      logscreen::NETROUNDTABLE();
+      if (shell::qsoEdit.editFromNetList != 0) {
+        // The picked QSO opens on the logging screen as it is stored.
+        if (logscreen::readQsoForEdit(shell::qsoEdit.editQsoNumber)) logscreen::screen.keepScreenQso = -1;
+      } else {
+        shell::settings.autoLogging = loop.savedAutoLogging;
+        loop.ScreenState = shell::SCREEN_LOGGING;
+      }
       return true;
     case 804: logbook::DELETEQSORANGE(); return true;
     case 404:

@@ -260,5 +260,17 @@ TEST_F(DxccScreens, ManualUpdateOffersEachQsoOfTheEntity) {
   EXPECT_EQ(dl.slot(2, 5).get(slot::callsign), "DL1AA");
 }
 
+TEST_F(DxccScreens, F6OpensTheLibraryEditorOfThePrefixes) {
+  fixture();
+  script->key("F6");
+  script->then([&] { EXPECT_TRUE(screenHas(" PREFIX.LIB DXCC Library EDIT ")) << shown(); });
+  script->key("Esc");
+  script->then([&] { EXPECT_TRUE(screenHas("Library Editor for PREFIX.LIB")) << shown(); });
+  script->key("Esc");
+  DXCCMENU();
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
 }  // namespace
 }  // namespace zol::awards::testing

@@ -308,17 +308,18 @@ TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
       {412, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_SEARCH)},
       {603, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_SORT_REBUILD && logbook::book.LogSortField == 3)},
       {601, nullptr, {}, EFFECT(logbook::book.LogSortField == 1 && logtools::tools.SortDescription == XFIELD(1))},
-      {803, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+      {803, [](MenuItems& m) { m.keysIn().key("Esc"); },
+       {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING && shell::qsoEdit.editFromNetList == 0)},
       {407, nullptr, {}, EFFECT(station::keyer.KeyerInitCode == -1)},
       {409, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
       {410, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
   };
   runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
   (void)qso;
-  // The items still to come said so, each once: net list, cluster window, spot, keyer.
+  // The items still to come said so, each once: cluster window, spot, keyer.
   std::string told;
   for (const std::string& m : prompts.messages) told += m + "\n";
-  for (const char* what : {"Net/Roundtable", "DX cluster window", "Sending a DX spot", "CW keyer screen"})
+  for (const char* what : {"DX cluster window", "Sending a DX spot", "CW keyer screen"})
     EXPECT_NE(told.find(what), std::string::npos) << what << "\n" << told;
 }
 

@@ -131,6 +131,26 @@ void toggleLogging(bool automatic) {
   editor.ActionCode = editor.returnField;
 }
 
+// F10: frequency and mode read from the rig when its description asks for reading on
+// request or logging is manual; otherwise the rig's memories. Without a rig only the
+// cursor goes back.
+void actionRig() {
+  QsoRecord& qso = screenQso();
+  if (station::rigReadOnRequest() || (!settings.autoLogging && station::devices.RigOn)) {
+    station::READRIGNOW();
+  } else if (station::devices.RigOn) {
+    MAINMENUERASE();
+    std::string frequency(qso.raw(qso::frequency));
+    std::string mode(qso.raw(qso::mode));
+    station::RIGMEMORIES(frequency, mode);
+    qso.set(qso::frequency, frequency);
+    qso.set(qso::mode, mode);
+    loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+    REFRESHLOGSCREEN();
+  }
+  editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+}
+
 // What a key of the logging screen does, in the operator's words, for the keys whose
 // command is still to come; empty for the others.
 std::string keyCommandName(int key) {
@@ -139,7 +159,6 @@ std::string keyCommandName(int key) {
     case exitcode::fKey(7): return loop.contestMode ? "The partial callsign check <F7>" : "The QSL/address label <F7>";
     case exitcode::fKey(8): return "The data terminal <F8>";
     case exitcode::fKey(9): return "The PacketCluster window <F9>";
-    case exitcode::fKey(10): return "The rig memories <F10>";
     case exitcode::F11: return "Pounce on spot <F11>";
     case exitcode::F12: return "The rotator <F12>";
     case exitcode::CTRL_D: return "Sending a DX spot <Ctrl-D>";
@@ -237,6 +256,8 @@ bool dispatch() {
     // Without a spot source F9 shows the prior QSOs of the callsign again.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;
+  } else if (is(exitcode::fKey(10), 1001, 1100)) {
+    actionRig();
   } else if (is(exitcode::PGUP, 501, 600)) {
     actionPage(false);
   } else if (is(exitcode::PGDN, 601, 700)) {

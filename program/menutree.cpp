@@ -564,7 +564,7 @@ std::string logPopupDefinition() {
       .add(editing ? "Toggle QSL SENT       \\t F8" : "Data Terminal         \\t F8", 407)
       .add(editing ? "Toggle QSL RECEIVED   \\t F9" : "PacketCluster         \\t F9", 408);
   const bool rigIntoLog =
-      station::rig.FreqIntoLog != 0 || (!shell::settings.autoLogging && station::devices.RigOn);
+      station::rigReadOnRequest() || (!shell::settings.autoLogging && station::devices.RigOn);
   m.add(rigIntoLog ? "Rig Freq/Mode into Log\\t F10" : "Rig Memories          \\t F10", 409)
       .add("Pounce on Spot        \\t F11", 410)
       .add("Rotator Turn          \\t F12", 411)

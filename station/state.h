@@ -84,7 +84,6 @@ struct RigState {
   std::int16_t RotatorOn = 0;
   std::string RotatorModel;
   // The rig description asks for F10 to take the rig's frequency and mode into the log.
-  std::int16_t FreqIntoLog = 0;
 
   // The rig as the pollers report it.
   std::int16_t RigPortUnavailable = 0;  // -1: the rig port is closed and not polled

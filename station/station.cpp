@@ -117,6 +117,16 @@ void OPENCOMPORT(std::int16_t& device) {
 }
 
 void POLLRIG() {}
+
+bool rigReadOnRequest() { return rig.ManualPolling != 0; }
+
+void READRIGNOW() {
+  prompt::message("Reading the rig is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
+}
+
+void RIGMEMORIES(std::string&, std::string&) {
+  prompt::message("The rig memories are not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
+}
 void POLLKACHINA() {}
 void POLLPEGASUS() {}
 

@@ -51,6 +51,14 @@ std::int32_t reservePortFile();
 void POLLRIG();
 void POLLKACHINA();
 void POLLPEGASUS();
+// Whether the loaded rig description asks for the rig to be read on request only (its
+// manual-polling mark): then F10 reads frequency and mode into the QSO.
+bool rigReadOnRequest();
+// Reads the rig at once into the screen QSO. No rig is read yet: the operator is told.
+void READRIGNOW();
+// The rig's frequency memories (frequency 9 and mode 4 characters, by reference). Not
+// part of this build yet: the operator is told and both stay as they are.
+void RIGMEMORIES(std::string& frequency, std::string& mode);
 // Sends a mode or a frequency to the rig; the value is kept as the one last sent.
 void SETRIGMODE(const std::string& mode);
 void SETRIGFREQ(const std::string& frequency);

@@ -112,7 +112,7 @@ void deleteLogbook() {
     return;
   }
   std::int16_t answer = 0;
-  prompt::answer("CAUTION!  Do you want to DELETE all files \\n for logbook: " + UCASE(name), 0, 32, shell::loop.cancelFlag, answer);
+  prompt::answer("CAUTION!  Do you want to DELETE all files \\n for logbook: " + name, 0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) return;
   closeLogbookFiles();
   if (!trashLogbook(logbook::book.LogFolder, name)) {
@@ -121,7 +121,7 @@ void deleteLogbook() {
   }
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  shell::SHOWMESSAGE("Log files DELETED for " + UCASE(name), mb::TOPMOST, "");
+  shell::SHOWMESSAGE("Log files DELETED for " + name, mb::TOPMOST, "");
   logbook::book.QsoCount = 0;
   logbook::CHOOSELOGBOOK();
 }
@@ -138,7 +138,7 @@ void backupLogbook() {
                     "Win-ZOL* Logbook Backup");
     return;
   }
-  std::string path = UCASE(logbook::book.LogName) + ".ZIP";
+  std::string path = logbook::book.LogName + ".ZIP";
   if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP backup file to be created", path, shell::settings.LastBackupPath,
                       "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_NEW_FILE))
     return;
@@ -154,7 +154,7 @@ void reopen(const std::string& name) {
 }
 
 void restoreLogbook() {
-  std::string path = UCASE(logbook::book.LogName) + ".ZIP";
+  std::string path = logbook::book.LogName + ".ZIP";
   if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP file to RESTORE FROM", path, shell::settings.LastBackupPath,
                       "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_MUST_EXIST))
     return;
@@ -164,7 +164,7 @@ void restoreLogbook() {
   backup::UNZIPNAME(path, stored);
   const std::string name = restoredLogbookName(stored, path);
   std::int16_t answer = 0;
-  prompt::answer("Do you want to RESTORE (overwrite) \\nfiles for logbook " + UCASE(name) + "\\ninto folder " + logbook::book.LogFolder,
+  prompt::answer("Do you want to RESTORE (overwrite) \\nfiles for logbook " + name + "\\ninto folder " + logbook::book.LogFolder,
             0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) {
     reopen(previous);

@@ -115,6 +115,21 @@ TEST_F(FileMenu, DeleteMovesExactlyTheLogbooksOwnFiles) {
     EXPECT_TRUE(fsys::exists(home() + kept)) << kept;
 }
 
+TEST_F(FileMenu, DeleteNamesTheLogbookAsItIsWritten) {
+  writeLogbook("MyLog", {"W1AW"});
+  open("MyLog");
+  std::string question, told;
+  script_->then([&] { question = shown(); });
+  script_->keys("y");
+  script_->then([&] { told = shown(); });
+  script_->key("Enter");
+  script_->key("Esc");
+  choose(207);
+  EXPECT_NE(question.find("for logbook: MyLog"), std::string::npos) << question;
+  EXPECT_NE(told.find("Log files DELETED for MyLog"), std::string::npos) << told;
+  EXPECT_TRUE(inTrash("MyLog.LOG"));
+}
+
 // The trash takes the logbook but not its notes (a name one character too long for the
 // second entry the trash must make): the logbook comes back, and nothing is "DELETED".
 TEST_F(FileMenu, AFailedDeleteChangesNothing) {

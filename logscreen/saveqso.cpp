@@ -14,6 +14,7 @@
 #include "common/radio.h"
 #include "common/screen.h"
 #include "contest/contest.h"
+#include "logbook/datamode.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logscreen/logscreen.h"
@@ -95,6 +96,18 @@ void noteSaveForRate(double now) {
   if (s.SessionQsoCount < 11) s.RateText.clear();
 }
 
+namespace {
+// The field of a refused QSO that needs the operator: a missing or unknown mode (field 9),
+// else a missing or unreadable frequency (field 8); else where the cursor came from.
+int fieldToComplete(const QsoRecord& qso, int comeBack) {
+  const std::string mode = qso.fullMode();
+  if (mode.empty() || (!isKnownMode(mode) && !logbook::ISDATAMODE(mode))) return 9;
+  const std::string frequency = TRIM(std::string(qso.raw(qso::frequency)));
+  if (frequency.empty() ? settings.PromptFreq != 0 : !isFrequencyText(frequency)) return 8;
+  return comeBack;
+}
+}  // namespace
+
 bool SAVESCREENQSO(int comeBack) {
   QsoRecord& qso = screenQso();
   const bool editing = shell::qsoEdit.editInProgress != 0;
@@ -121,8 +134,9 @@ bool SAVESCREENQSO(int comeBack) {
     logbook::book.IndexEntryBuffer.setMark('*');
   }
   if (!logbook::SAVEQSO(number)) {
-    // Refused or not written: the QSO stays on the screen as it is, with the reason told.
-    editor.ActionCode = static_cast<std::int16_t>(comeBack);
+    // Refused or not written: the QSO stays on the screen as it is, with the reason told,
+    // and the cursor waits in the field that the QSO still needs.
+    editor.ActionCode = static_cast<std::int16_t>(fieldToComplete(qso, comeBack));
     return false;
   }
   logscreen::screen.forgetBadDateAndTimes();

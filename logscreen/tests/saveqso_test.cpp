@@ -96,10 +96,12 @@ TEST_F(SaveQso, ARefusedSaveKeepsTheQsoAndTouchesNothingElse) {
   shell::loop.contestMode = -1;
   contest::multipliers.NextSerial = 7;
   logscreen::screen.SerialText = "007";
-  struct Case { const char* what; const char* freq; const char* mode; const char* told; };
+  shell::settings.PromptFreq = -1;
+  struct Case { const char* what; const char* freq; const char* mode; const char* told; int field; };
   const Case cases[] = {
-      {"no mode", "14.025", "", "Please enter the MODE of this QSO before you log it."},
-      {"unknown mode", "14.025", "XYZ", "is not a mode Win-ZOL* knows."},
+      {"no mode", "14.025", "", "Please enter the MODE of this QSO before you log it.", 9},
+      {"unknown mode", "14.025", "XYZ", "is not a mode Win-ZOL* knows.", 9},
+      {"no frequency", "", "CW", "Please enter the FREQUENCY of this QSO before you log it.", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +121,7 @@ TEST_F(SaveQso, ARefusedSaveKeepsTheQsoAndTouchesNothingElse) {
     EXPECT_EQ(logscreen::screen.LastSavedCall, "");
     EXPECT_NE(logscreen::screen.keepScreenQso, 0);
     EXPECT_FALSE(logscreen::Run.nextOuterPass);
+    EXPECT_EQ(shell::editor.ActionCode, c.field);  // the cursor waits where the QSO needs it
   }
 }
 

@@ -12,18 +12,15 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/tests/tmux_session.h"
+#include "program_session.h"
 
 namespace stdfs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t RECORD = 292;
+using zol::testing::readFile;
 
-std::string readFile(const stdfs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+constexpr std::size_t RECORD = 292;
 
 // The UTC date (YYYYMMDD) and time (HHMMSS) now.
 std::pair<std::string, std::string> utcNow() {
@@ -36,18 +33,14 @@ std::pair<std::string, std::string> utcNow() {
   return {date, time};
 }
 
-class Logging : public ::testing::Test, public zol::testing::TmuxSession {
+class Logging : public zol::testing::ProgramSession {
  protected:
-  Logging() : TmuxSession("zol-logging-e2e") {}
-  stdfs::path home;
+  Logging() : ProgramSession("zol-logging-e2e") {}
 
   void SetUp() override {
-    if (!available()) GTEST_SKIP() << "tmux is not installed";
-    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(home);
-    stdfs::create_directories(home);
-    start("WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() + " TERM=tmux-256color " +
-          std::string(WIN_ZOL) + "; echo PROGRAM-ENDED; sleep 60");
+    ProgramSession::SetUp();
+    if (IsSkipped()) return;
+    start(programCommand(home, "") + "; sleep 60");
     ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
     type("q1abc");
     keys("Enter");
@@ -56,14 +49,6 @@ class Logging : public ::testing::Test, public zol::testing::TmuxSession {
     keys("Enter");
     ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
     ASSERT_TRUE(waitForCursor(2, 12)) << screen();
-  }
-  void TearDown() override {
-    kill();
-    std::error_code ignored;
-    for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
-      stdfs::remove_all(home, ignored);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
   }
 
   std::string logbook() { return readFile(home / "Logs" / "MYLOG.LOG"); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/tests/tmux_session.h"
+#include "program_session.h"
 
 namespace stdfs = std::filesystem;
 
@@ -20,30 +20,13 @@ namespace {
 // Generous waits: the suite may run beside others on a busy machine, under sanitizers.
 constexpr int SLOW = 30000;
 
-class SetupMenu : public ::testing::Test, public zol::testing::TmuxSession {
+class SetupMenu : public zol::testing::ProgramSession {
  protected:
-  SetupMenu() : TmuxSession("zol-menus-e2e") {}
-  stdfs::path home;
-
-  void SetUp() override {
-    if (!available()) GTEST_SKIP() << "tmux is not installed";
-    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(home);
-    stdfs::create_directories(home);
-  }
-  void TearDown() override {
-    kill();
-    std::error_code ignored;
-    for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
-      stdfs::remove_all(home, ignored);  // the program may still be ending
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  SetupMenu() : ProgramSession("zol-menus-e2e") {}
 
   // A first start in UTC with a new logbook, up to the logging screen.
   void startLogging() {
-    start("TZ=UTC WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
-          " TERM=tmux-256color " + std::string(WIN_ZOL) + "; echo PROGRAM-ENDED; sleep 60");
+    start(programCommand(home, "", "TZ=UTC") + "; sleep 60");
     ASSERT_TRUE(waitForText("Enter your CALLSIGN:", true, SLOW)) << screen();
     type("q1abc");
     keys("Enter");

@@ -11,30 +11,21 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/tests/tmux_session.h"
+#include "program_session.h"
 
 namespace stdfs = std::filesystem;
 
 namespace {
 
-class Screens : public ::testing::Test, public zol::testing::TmuxSession {
+class Screens : public zol::testing::ProgramSession {
  protected:
-  Screens() : TmuxSession("zol-screens-e2e") {}
-  stdfs::path home;
+  Screens() : ProgramSession("zol-screens-e2e") {}
 
   void SetUp() override {
-    if (!available()) GTEST_SKIP() << "tmux is not installed";
-    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(home);
-    stdfs::create_directories(home);
+    ProgramSession::SetUp();
+    if (IsSkipped()) return;
     std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
-    start("WINZOL_HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "xdg").string() + " TERM=tmux-256color " +
-          std::string(WIN_ZOL) + " MYLOG; echo PROGRAM-ENDED; sleep 60");
-  }
-  void TearDown() override {
-    kill();
-    std::error_code ignored;
-    stdfs::remove_all(home, ignored);
+    start(programCommand(home, "MYLOG") + "; sleep 60");
   }
   // Rows first to last of the screen with their colours, as tmux gives them.
   std::string colouredRows(int first, int last) const {

@@ -17,44 +17,23 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/tests/tmux_session.h"
+#include "program_session.h"
 
 namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string readFile(const stdfs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using zol::testing::readFile;
 
-class WinZol : public ::testing::Test, public zol::testing::TmuxSession {
+class WinZol : public zol::testing::ProgramSession {
  protected:
-  WinZol() : TmuxSession("zol-win-zol-e2e") {}
-  stdfs::path home;
-
-  void SetUp() override {
-    if (!available()) GTEST_SKIP() << "tmux is not installed";
-    home = stdfs::temp_directory_path() / (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(home);
-    stdfs::create_directories(home);
-  }
-  void TearDown() override {
-    kill();
-    std::error_code ignored;
-    for (int i = 0; i < 20 && !home.empty() && stdfs::exists(home); ++i) {
-      stdfs::remove_all(home, ignored);  // the program may still be ending
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  WinZol() : ProgramSession("zol-win-zol-e2e") {}
 
   // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
   // the terminal modes and shows PROGRAM-ENDED.
   void start(const std::string& args) { startIn(*this, home, args); }
   static void startIn(TmuxSession& session, const stdfs::path& folder, const std::string& args) {
-    session.start("WINZOL_HOME=" + folder.string() + " XDG_DATA_HOME=" + (folder / "xdg").string() +
-                  " TERM=tmux-256color " + std::string(WIN_ZOL) + " " + args +
-                  "; echo PROGRAM-ENDED; stty -a > " + (folder / "stty").string() + "; sleep 60");
+    session.start(programCommand(folder, args) + "; stty -a > " + (folder / "stty").string() + "; sleep 60");
   }
   // Logs a QSO with `call` on 20 m CW from the logging screen of `session`.
   static void logQso(TmuxSession& session, const std::string& call) {

@@ -1,0 +1,56 @@
+// The real program on a real terminal: a test that runs win-zol in tmux at 80x36 from a
+// fresh program folder of its own, which goes again when the test ends. Skipped where
+// tmux is not installed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/console/tests/tmux_session.h"
+
+namespace zol::testing {
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ProgramSession : public ::testing::Test, public TmuxSession {
+ protected:
+  explicit ProgramSession(const std::string& socketName) : TmuxSession(socketName) {}
+  std::filesystem::path home;  // the program folder
+
+  void SetUp() override {
+    if (!available()) GTEST_SKIP() << "tmux is not installed";
+    home = std::filesystem::temp_directory_path() /
+           (socket() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+  }
+  void TearDown() override {
+    kill();
+    std::error_code ignored;
+    for (int i = 0; i < 20 && !home.empty() && std::filesystem::exists(home); ++i) {
+      std::filesystem::remove_all(home, ignored);  // the program may still be ending
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  // The shell command that starts win-zol with `args` from `folder`, its trash in the
+  // folder too; `env` goes before it (e.g. "TZ=UTC"). When the program ends the pane
+  // shows PROGRAM-ENDED and stays.
+  static std::string programCommand(const std::filesystem::path& folder, const std::string& args,
+                                    const std::string& env = "") {
+    return (env.empty() ? "" : env + " ") + "WINZOL_HOME=" + folder.string() +
+           " XDG_DATA_HOME=" + (folder / "xdg").string() + " TERM=tmux-256color " + std::string(WIN_ZOL) +
+           (args.empty() ? "" : " " + args) + "; echo PROGRAM-ENDED";
+  }
+};
+
+}  // namespace zol::testing

@@ -97,13 +97,13 @@ TEST_F(LogfilesTest, SizeOfBothLayoutsDecidedByContent) {
   writeFile(logs + "OLDLAYOUT.LOG", old);
   chooseInDialog("");
   open("OLDLAYOUT");
-  // Read as the old layout, which is not converted yet: refused and left as it was.
+  // Read as the old layout, but its dates are no dates: refused and left as it was.
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), "This is not a valid Win-ZOL* logbook.");
   EXPECT_EQ(readFile(logs + "OLDLAYOUT.LOG"), old);
 }
 
-TEST_F(LogfilesTest, OldLayoutWithoutConverterIsRefused) {
+TEST_F(LogfilesTest, OldLayoutSizeWithoutDatesIsRefused) {
   writeFile(logs + "OLD.LOG", std::string(166 * 3, 'A'));
   open("OLD");
   ASSERT_FALSE(errors.empty());

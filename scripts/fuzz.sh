@@ -28,8 +28,11 @@ for t in "${targets[@]}"; do
   cp -n fuzz/corpus/"$t"/* "build/fuzz/corpus/$t/" 2>/dev/null || true
   # Absolute paths: the program changes its working folder. The program folders of the
   # targets go to memory when it can, where the many small crash-safe writes cost little.
+  # The inputs that once failed join the corpus (a target may have none yet).
+  inputs=("$PWD/build/fuzz/corpus/$t")
+  [ -d "fuzz/regressions/$t" ] && inputs+=("$PWD/fuzz/regressions/$t")
   TMPDIR="$scratch" ZOL_SOURCE_DIR="$PWD" "build/fuzz/fuzz/fuzz_$t" -max_total_time=$((minutes * 60)) -timeout=10 \
-    -rss_limit_mb=4096 -artifact_prefix="$PWD/build/fuzz/findings/$t-" "$PWD/build/fuzz/corpus/$t" "$PWD/fuzz/regressions/$t" \
+    -rss_limit_mb=4096 -artifact_prefix="$PWD/build/fuzz/findings/$t-" "${inputs[@]}" \
     > "build/fuzz/$t.log" 2>&1 &
   pids+=($!)
 done

@@ -131,6 +131,23 @@ void toggleLogging(bool automatic) {
   editor.ActionCode = editor.returnField;
 }
 
+}  // namespace
+
+void actionCallMatches() {
+  Run.startField = editor.returnField;
+  contest::CALLMATCHES();
+  // A call chosen from the list is a new callsign: checked and identified at the next pass.
+  const std::string call = TRIM(std::string(screenQso().raw(qso::callsign)));
+  if (call != Run.currentCall) {
+    Run.currentCall = call;
+    Run.newCallPending = true;
+  }
+  REFRESHLOGSCREEN();
+  editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+}
+
+namespace {
+
 // F10: frequency and mode read from the rig when its description asks for reading on
 // request or logging is manual; otherwise the rig's memories. Without a rig only the
 // cursor goes back.
@@ -156,7 +173,7 @@ void actionRig() {
 std::string keyCommandName(int key) {
   switch (key) {
     case exitcode::fKey(3): return "The roundtable/net list <F3>";
-    case exitcode::fKey(7): return loop.contestMode ? "The partial callsign check <F7>" : "The QSL/address label <F7>";
+    case exitcode::fKey(7): return "The QSL/address label <F7>";
     case exitcode::fKey(8): return "The data terminal <F8>";
     case exitcode::fKey(9): return "The PacketCluster window <F9>";
     case exitcode::F11: return "Pounce on spot <F11>";
@@ -256,6 +273,8 @@ bool dispatch() {
     // Without a spot source F9 shows the prior QSOs of the callsign again.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;
+  } else if (loop.contestMode && is(exitcode::fKey(7), 1301, 1400)) {
+    actionCallMatches();
   } else if (is(exitcode::fKey(10), 1001, 1100)) {
     actionRig();
   } else if (is(exitcode::PGUP, 501, 600)) {

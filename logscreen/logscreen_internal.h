@@ -36,5 +36,8 @@ void actionEscape();
 void actionSave();
 void actionRestamp();
 void actionClearOrDelete();
+// F7 in contest mode: the logbook's calls that hold the partial call of the screen QSO,
+// the one chosen taken as the callsign.
+void actionCallMatches();
 
 }  // namespace zol::logscreen

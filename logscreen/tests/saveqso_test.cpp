@@ -140,6 +140,29 @@ TEST_F(SaveQso, ShortCallsignsAreRefusedAndCqIsSaved) {
   EXPECT_FALSE(dxccHolds("CQ"));
 }
 
+TEST_F(SaveQso, F7InAContestListsTheCallsHoldingThePartialCall) {
+  shell::loop.contestMode = -1;
+  for (const char* call : {"W1AW", "K1ABC", "N1AW"}) {
+    onScreen(call);
+    pressF1();
+  }
+  ASSERT_EQ(logbook::book.QsoCount, 3);
+  onScreen("1AW");
+  std::string list;
+  script->then([&] { list = shown(); });
+  script->key("Down");
+  script->key("Enter");  // the second match
+  shell::editor.returnField = 1;
+  actionCallMatches();
+  EXPECT_NE(list.find("Possible Callsign Matches:"), std::string::npos) << list;
+  EXPECT_NE(list.find("W1AW"), std::string::npos) << list;
+  EXPECT_EQ(list.find("K1ABC"), std::string::npos) << list;
+  EXPECT_EQ(TRIM(qso().get(qso::callsign)), "N1AW");
+  EXPECT_EQ(logscreen::Run.currentCall, "N1AW");
+  EXPECT_TRUE(logscreen::Run.newCallPending);  // checked and identified at the next pass
+  EXPECT_EQ(shell::editor.ActionCode, 1);
+}
+
 TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
   shell::loop.contestMode = -1;
   contest::multipliers.NextSerial = 7;

@@ -115,6 +115,8 @@ void newCallChain() {
   Run.newCallPending = false;
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
+  // The call's multiplier goes into its field, and a multiplier not worked yet is announced.
+  if (loop.contestMode && contest::definition.MultiplierKinds != 0) contest::SETQSOMULT();
 }
 
 // Spots come in from the spots-file exchange, the TNC or the telnet client.

@@ -155,6 +155,46 @@ TEST_F(WinZol, ContestSwitchAloneOffersTheLogbookDialog) {
   ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
 }
 
+// Contest mode with the shipped DX contest: the first QSO of an entity is announced as a
+// new multiplier, a second one of that entity on the same band is not, and the panel of
+// needed multipliers pages with PgDn and PgUp.
+TEST_F(WinZol, ContestAnnouncesNewMultipliersAndPagesTheNeededOnes) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("FIELD /C");
+  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+  keys("y");
+  ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
+  ASSERT_TRUE(waitForText("NEEDED MULTIPLIERS:")) << screen();
+  const std::string firstPage = row(17);
+  keys("PageDown");
+  ASSERT_TRUE(waitFor([&] { return row(17) != firstPage; })) << screen();
+  keys("PageUp");
+  ASSERT_TRUE(waitFor([&] { return row(17) == firstPage; })) << screen();
+
+  type("dl1abc");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("NEW MULTIPLIER!")) << screen();
+  // F1 asks for the mode and puts the cursor there; then the frequency, and F1 logs it.
+  keys("F1");
+  ASSERT_TRUE(waitForText("Please enter the MODE")) << screen();
+  keys("Enter");
+  type("cw");
+  keys("Enter");  // on to the power
+  keys("Up");
+  keys("Up");  // the frequency
+  type("14.025");
+  keys("Enter");
+  keys("F1");
+  ASSERT_TRUE(waitForText("Logged @")) << screen();
+  type("dl2xyz");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("CALLSIGN \u25ba" "DL2XYZ")) << screen();
+  ASSERT_TRUE(waitForText("COUNTRY \u25ba" "DL")) << screen();
+  EXPECT_EQ(screen().find("NEW MULTIPLIER!"), std::string::npos) << screen();
+}
+
 TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("MYLOG");

@@ -195,6 +195,31 @@ TEST_F(WinZol, ContestAnnouncesNewMultipliersAndPagesTheNeededOnes) {
   EXPECT_EQ(screen().find("NEW MULTIPLIER!"), std::string::npos) << screen();
 }
 
+// The Cabrillo entry form of the contest set-up: leaving it with a field missing says
+// which; filled, it is written to CABRILLO.XXX.
+TEST_F(WinZol, ContestCabrilloEntryFormIsFilledAndChecked) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("FIELD /C");
+  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+  keys("F3");
+  ASSERT_TRUE(waitForText("CONTEST CABRILLO INFORMATION ENTRY")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Please enter an ARRL SECTION or DX")) << screen();
+  keys("Enter");  // the cursor waits in LOCATION
+  for (const char* value : {"ct", "single-op", "all", "low", "cw", "one", "q1abc", "", "", "q1abc", "john doe",
+                            "1 main street", "anytown ct 06000"}) {
+    if (*value) type(value);
+    keys("Enter");
+  }
+  keys("Escape");
+  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+  ASSERT_TRUE(waitFor([&] { return stdfs::exists(home / "Contest" / "CABRILLO.XXX"); }));
+  const std::string cabrillo = readFile(home / "Contest" / "CABRILLO.XXX");
+  // Calls and categories in capitals; the mailing name and address as typed.
+  for (const char* value : {"CT", "SINGLE-OP", "Q1ABC", "john doe", "1 main street", "anytown ct 06000"})
+    EXPECT_NE(cabrillo.find(value), std::string::npos) << value << "\n" << cabrillo;
+}
+
 TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("MYLOG");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "awards/menus.h"
 #include "cluster/state.h"
 #include "common/prompt.h"
 #include "common/basic.h"
@@ -134,6 +135,18 @@ void toggleLogging(bool automatic) {
 }
 
 }  // namespace
+
+void actionAwardPane(int code) {
+  // The award's field of the screen QSO: DXCC prefix, state, CQ zone or grid.
+  static constexpr qso::Field fields[] = {qso::dxccPrefix, qso::state, qso::cqZone, qso::grid};
+  const std::int16_t back = editor.returnField > 0 ? editor.returnField : 1;
+  editor.ActionCode = back;
+  if (TRIM(std::string(screenQso().raw(fields[code - 7001]))).empty()) return;
+  awards::AWARDPANE(code);
+  loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+  editor.ActionCode = back;
+  REFRESHLOGSCREEN();
+}
 
 void actionCallMatches() {
   Run.startField = editor.returnField;
@@ -291,6 +304,8 @@ bool dispatch() {
     // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;
+  } else if (key == 0 && code >= 7001 && code <= 7004) {
+    actionAwardPane(code);
   } else if (const std::optional<bool> goesOn = keyCommand(code, key)) {
     return *goesOn && !Run.leave;
   } else if (key == 0 && code >= 701 && code <= 719) {

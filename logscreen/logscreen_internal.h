@@ -39,5 +39,8 @@ void actionClearOrDelete();
 // F7 in contest mode: the logbook's calls that hold the partial call of the screen QSO,
 // the one chosen taken as the callsign.
 void actionCallMatches();
+// A click on the award pane (7001 DXCC, 7002 WAS, 7003 WAZ, 7004 VUCC): the award's menu
+// for the screen QSO, when the QSO has the award's field.
+void actionAwardPane(int code);
 
 }  // namespace zol::logscreen

@@ -163,6 +163,29 @@ TEST_F(SaveQso, F7InAContestListsTheCallsHoldingThePartialCall) {
   EXPECT_EQ(shell::editor.ActionCode, 1);
 }
 
+TEST_F(SaveQso, TheAwardPaneOpensTheAwardForTheScreenQsoWhenItHasTheField) {
+  onScreen("DL1ABC");
+  qso().set(qso::dxccPrefix, "DL");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  onScreen("DL2XYZ");
+  qso().set(qso::dxccPrefix, "DL");
+  shell::editor.returnField = 3;
+  // No state on the screen: the WAS click only returns the cursor.
+  actionAwardPane(7002);
+  EXPECT_EQ(shell::editor.ActionCode, 3);
+  EXPECT_TRUE(script->scriptDone());
+  // The DXCC click: the record editor of the QSO's entity, then back to the field.
+  std::string editor;
+  script->then([&] { editor = shown(); });
+  script->key("Esc");
+  actionAwardPane(7001);
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_NE(editor.find(" / DXCC: DL"), std::string::npos) << editor;
+  EXPECT_EQ(shell::editor.ActionCode, 3);
+  EXPECT_EQ(awards::files.awardFromLogScreen, 0);
+}
+
 TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
   shell::loop.contestMode = -1;
   contest::multipliers.NextSerial = 7;

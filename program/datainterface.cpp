@@ -152,8 +152,7 @@ void fillHandOffQso(const HandOffFile& f, QsoRecord& q) {
   q.set(qso::reportSent, f.line[5]);
   q.set(qso::reportRcvd, f.line[6]);
   q.set(qso::frequency, f.line[7]);
-  q.set(qso::mode, LEFT(f.line[8], 4));
-  q.set(qso::modeExt, f.line[8].size() > 4 ? MID(f.line[8], 5, 1) : "");
+  q.setFullMode(f.line[8]);
   q.set(qso::qsoDate, f.line[9]);
   q.set(qso::timeOn, f.line[10]);
   q.set(qso::timeOff, f.line[11]);

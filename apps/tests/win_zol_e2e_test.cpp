@@ -29,6 +29,13 @@ class WinZol : public zol::testing::ProgramSession {
  protected:
   WinZol() : ProgramSession("zol-win-zol-e2e") {}
 
+  // Leaves the contest set-up that contest mode starts with (Esc), its contest used and saved.
+  void useContestSetup() {
+    ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+    keys("y");
+  }
   // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
   // the terminal modes and shows PROGRAM-ENDED.
   void start(const std::string& args) { startIn(*this, home, args); }
@@ -128,10 +135,7 @@ TEST_F(WinZol, ContestModeFromTheCommandLine) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("FIELD /C");
   // The contest set-up: left with Esc, its contest used and saved.
-  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
-  keys("Escape");
-  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-  keys("y");
+  ASSERT_NO_FATAL_FAILURE(useContestSetup());
   ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
   EXPECT_NE(screen().find(" LOGBOOK: FIELD "), std::string::npos);
   EXPECT_TRUE(stdfs::exists(home / "Logs" / "FIELD.LOG"));
@@ -144,10 +148,7 @@ TEST_F(WinZol, ContestModeFromTheCommandLine) {
 TEST_F(WinZol, ContestSwitchAloneOffersTheLogbookDialog) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("/C");
-  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
-  keys("Escape");
-  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-  keys("y");
+  ASSERT_NO_FATAL_FAILURE(useContestSetup());
   ASSERT_TRUE(waitForText("Always keep a new (separate) logbook for each contest!")) << screen();
   keys("Enter");
   ASSERT_TRUE(waitForText("CONTEST LOGBOOK")) << screen();
@@ -161,10 +162,7 @@ TEST_F(WinZol, ContestSwitchAloneOffersTheLogbookDialog) {
 TEST_F(WinZol, ContestAnnouncesNewMultipliersAndPagesTheNeededOnes) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("FIELD /C");
-  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
-  keys("Escape");
-  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-  keys("y");
+  ASSERT_NO_FATAL_FAILURE(useContestSetup());
   ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
   ASSERT_TRUE(waitForText("NEEDED MULTIPLIERS:")) << screen();
   const std::string firstPage = row(17);

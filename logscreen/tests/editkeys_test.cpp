@@ -19,6 +19,7 @@
 #include "logscreen/saveqso.h"
 #include "logscreen/state.h"
 #include "logscreen/workedbefore.h"
+#include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "shell/state.h"
@@ -48,28 +49,14 @@ QsoRecord logged(const std::string& call, const std::string& date, const std::st
   return r;
 }
 
-class EditKeys : public program::testing::Program {
+class EditKeys : public testing::LoggingScreenTest {
  protected:
-  void SetUp() override {
-    Program::SetUp();
-    ASSERT_TRUE(initProgramFolder());
-    program::wireProgram();
-    writeIni("[General]\r\nMycall=Q1ABC\r\n");
-    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
-    shell::settings.DateFormatCode = 7;
-  }
   void open(const std::vector<QsoRecord>& qsos) {
     std::string bytes;
     for (const QsoRecord& q : qsos) bytes += q.write();
     std::ofstream(home() + "Logs/MYLOG.LOG", std::ios::binary) << bytes;
-    logbook::book.LogFolder = home() + "Logs/";
-    logbook::book.LogName = "MYLOG";
-    logbook::SETLOGBOOK(-1);
-    shell::loop.ScreenState = shell::SCREEN_LOGGING;
-    shell::loop.loggingScreenShown = -1;
-    shell::editor.ActionCode = 9001;
+    openOnScreen();
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
   QsoRecord record(std::int32_t n) {
     std::ifstream in(home() + "Logs/MYLOG.LOG", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

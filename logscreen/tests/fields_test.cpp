@@ -14,6 +14,7 @@
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/state.h"
+#include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "shell/state.h"
@@ -22,23 +23,12 @@
 namespace zol::logscreen {
 namespace {
 
-class Fields : public program::testing::Program {
+class Fields : public testing::LoggingScreenTest {
  protected:
   void SetUp() override {
-    Program::SetUp();
-    ASSERT_TRUE(initProgramFolder());
-    program::wireProgram();
-    writeIni("[General]\r\nMycall=Q1ABC\r\n");
-    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
-    shell::settings.DateFormatCode = 7;
-    logbook::book.LogFolder = home() + "Logs/";
-    logbook::book.LogName = "MYLOG";
-    logbook::SETLOGBOOK(-1);
-    shell::loop.ScreenState = shell::SCREEN_LOGGING;
-    shell::loop.loggingScreenShown = -1;
-    shell::editor.ActionCode = 9001;
+    LoggingScreenTest::SetUp();
+    openOnScreen();
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
   int fieldAtCursor() const {
     const auto& c = console::current().cursor();
     for (int field = 1; field <= 28; ++field) {

@@ -10,6 +10,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "shell/state.h"
@@ -17,22 +18,12 @@
 namespace zol::logscreen {
 namespace {
 
-class StrokeCallsOnScreen : public program::testing::Program {
+class StrokeCallsOnScreen : public testing::LoggingScreenTest {
  protected:
   void SetUp() override {
-    Program::SetUp();
-    ASSERT_TRUE(initProgramFolder());
-    program::wireProgram();
-    writeIni("[General]\r\nMycall=Q1ABC\r\n");
-    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
-    logbook::book.LogFolder = home() + "Logs/";
-    logbook::book.LogName = "MYLOG";
-    logbook::SETLOGBOOK(-1);
-    shell::loop.ScreenState = shell::SCREEN_LOGGING;
-    shell::loop.loggingScreenShown = -1;
-    shell::editor.ActionCode = 9001;
+    LoggingScreenTest::SetUp();
+    openOnScreen();
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 };
 
 TEST_F(StrokeCallsOnScreen, TheEntityShownIsWhereTheStationIs) {

@@ -63,11 +63,13 @@ std::string pointsText(float value) {
 std::string numberField(std::int64_t value) { return STR(value); }
 
 // A text of line 1 as it is written: as it stands, or in double quotes when it holds a
-// comma (or starts with a quote), so that it reads back whole. A quote inside a quoted
-// text would end it early and becomes an apostrophe.
+// comma, starts with a quote or starts with a blank (the reader drops leading blanks of
+// a field), so that it reads back whole. A quote inside a quoted text would end it early
+// and becomes an apostrophe.
 std::string textField(std::string text) {
   const std::string lead = LTRIM(text);
-  if (text.find(',') == std::string::npos && (lead.empty() || lead[0] != '"')) return text;
+  const bool leadingBlank = !text.empty() && text[0] == ' ';
+  if (text.find(',') == std::string::npos && !leadingBlank && (lead.empty() || lead[0] != '"')) return text;
   std::replace(text.begin(), text.end(), '"', '\'');
   return "\"" + text + "\"";
 }

@@ -8,6 +8,13 @@
 #include "shell/state.h"
 #include "station/state.h"
 #include "cluster/state.h"
+#include "cluster/spotrecord.h"
+#include "common/files.h"
+#include "common/qso_record.h"
+#include "common/radio.h"
+#include "logbook/state.h"
+#include "platform/files/random_file.h"
+#include "station/station.h"
 
 namespace zol::cluster {
 
@@ -50,6 +57,38 @@ std::int32_t CLUSTERFILTERACTIVE() {
 void SHOWDXCCNEEDED(const std::string&) {}
 
 void QSYFROMSPOTLINE(std::string& line) { line = UCASE(line); }
+
+std::string spotListPath() { return programFolder() + "WIN-ZOL.SPT"; }
+
+void QSYFROMSPOT(std::int32_t n) {
+  if (n < 1 || n > shell::settings.SpotCount) return;
+  fs::RandomFile list;
+  std::string image;
+  if (!list.open(spotListPath(), SpotRecord::SIZE, false) || !list.read(n, image)) return;
+  const SpotRecord spot = SpotRecord::read(image);
+  std::string call(spot.raw(spot::callsign));
+  std::erase(call, '\0');
+  // The list keeps kHz as the cluster sent it; the logbook keeps MHz.
+  const double kHz = VAL(spot.raw(spot::frequency));
+  if (kHz <= 0) return;
+  std::string frequency = NUMTEXT(kHz / 1000.0);
+  QsoRecord& scratch = logbook::book.QsoBuffer[logbook::scratchSlot];
+  scratch.set(qso::callsign, call);
+  scratch.set(qso::frequency, frequency);
+  scratch.clear(qso::modeExt);
+  std::string mode;
+  if (shell::settings.AutoModeSet > 0) {
+    std::string region = shell::settings.BandplanRegion, text;
+    if (UCASE(TRIM(region)) == "NONE") region = "North America";
+    GETPLAN(region, frequency, text, mode);
+  } else {
+    mode = std::string(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::mode));
+  }
+  scratch.set(qso::mode, mode);
+  spots.SpotPicked = -1;
+  station::SETRIGFREQ(frequency);
+  if (!TRIM(mode).empty()) station::SETRIGMODE(mode);
+}
 
 void CLUSTERWINDOW(std::string&, std::string&) {
   prompt::message("The DX cluster window is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,

@@ -42,6 +42,12 @@ void SHOWDXCCNEEDED(const std::string& entity);
 // tunes the rig. Not available yet: nothing is picked.
 void QSYFROMSPOTLINE(std::string& line);
 
+// Spot n of the spot list (1 to the spot count) into QSO buffer slot 0: its callsign, its
+// frequency in MHz and the mode of the band plan (with "Auto Mode Set") or of the QSO on
+// the screen; the rig is tuned there and SpotPicked is set. A number outside the list
+// or a record that cannot be read picks nothing.
+void QSYFROMSPOT(std::int32_t n);
+
 // The DX cluster window for the screen QSO's frequency and callsign (not available yet:
 // the operator is told so and nothing is picked).
 void CLUSTERWINDOW(std::string& frequency, std::string& callsign);

@@ -11,6 +11,7 @@
 #include "common/fileio.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "cluster/cluster.h"
 #include "contest/contest.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
@@ -19,10 +20,17 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
 #include "logscreen/saveqso.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/netlist.h"
 #include "logscreen/state.h"
+#include "logscreen/viewer.h"
 #include "logtools/logtools.h"
+#include "logtools/state.h"
 #include "platform/files/random_file.h"
 #include "shell/state.h"
+#include "station/setup.h"
+#include "station/state.h"
+#include "station/station.h"
 
 namespace zol::logscreen {
 
@@ -31,6 +39,32 @@ using namespace zol::shell;
 namespace {
 
 QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+QsoRecord& slot(int n) { return logbook::book.QsoBuffer[n]; }
+
+// The WWV line is drawn again by the next tick.
+void markWwvLine() { cluster::spots.WwvPending = -1; }
+// The needed-DXCC grid of the last spot is drawn again by the next tick.
+void rearmDxccGrid() { loop.dxccNeededPending = settings.LastDxSpotPanel[0]; }
+
+bool spotSourceOn() { return cluster::clusterLinkOn(); }
+
+// Back from an edit that ended without a QSO: automatic logging and the stamp of the QSO
+// in progress as they were.
+void restoreLoggingState() {
+  settings.autoLogging = loop.savedAutoLogging;
+  MAINMENUDRAW();
+  if (logscreen::screen.stampTaken) {
+    logscreen::screen.DisplayTimeOn = Run.savedDisplayTimeOn;
+    logscreen::screen.qsoStartStamp = Run.savedStartStamp;
+  }
+}
+
+// A spot is being taken over: where the rig was, for the question whether to go back.
+void keepPendingQsy(const QsoRecord& from) {
+  logscreen::screen.QsyPendingMode = std::string(from.raw(qso::mode).substr(0, 4));
+  logscreen::screen.QsyPendingFrequency = TRIM(from.raw(qso::frequency));
+  logscreen::screen.QsyPending = false;
+}
 
 }  // namespace
 
@@ -114,7 +148,7 @@ void actionPage(bool down) {
   if (shell::qsoEdit.editInProgress && (down ? n < logbook::book.QsoCount : n > 1)) {
     const std::int32_t next = n + (down ? 1 : -1);
     if (!readLoggedQso(next)) return;
-    n = next;
+    n = matchList.editCursor = next;
     logbook::found.LastGrid.clear();
     Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
     logscreen::screen.PendingRemovePrefix.clear();  // nothing of the QSO before is pending
@@ -127,6 +161,177 @@ void actionPage(bool down) {
     contest::definition.NeededMultPage += down ? 1 : -1;
     contest::SHOWNEEDEDMULTS();
   }
+}
+
+void actionNextOrNetList() {
+  markWwvLine();
+  editor.ActionCode = editor.returnField;
+  auto& edit = shell::qsoEdit;
+  if (edit.editByNumber) {
+    const std::string_view call = screenQso().raw(qso::callsign);
+    std::int32_t next = 0;
+    for (std::int32_t i = matchList.editCursor + 1; i <= logbook::book.QsoCount; ++i) {
+      if (logbook::book.CallIndex[static_cast<std::size_t>(i)].callsign() == call) {
+        next = i;
+        break;
+      }
+    }
+    if (next > 0 && readLoggedQso(next)) {
+      edit.editQsoNumber = matchList.editCursor = next;
+      Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
+      logscreen::screen.PendingRemovePrefix.clear();
+    } else if (settings.SoundsOn) {
+      ConsoleBeep();
+    }
+  } else {
+    if (edit.editFromNetList) {
+      // Another pick from the list: the QSO in progress comes back first.
+      screenQso() = slot(logbook::scratchSlot);
+      contest::multipliers.MultKey = Run.savedMultKey;
+    } else {
+      loop.savedAutoLogging = settings.autoLogging;
+      Run.savedMultKey = contest::multipliers.MultKey;
+    }
+    NETROUNDTABLE();
+    if (edit.editFromNetList) {
+      loop.FullRedraw = true;
+      if (readLoggedQso(edit.editQsoNumber)) {
+        logscreen::screen.SerialText = std::string(screenQso().raw(qso::serialSent).substr(0, 4));
+        Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
+      }
+      logscreen::screen.keepScreenQso = -1;
+    }
+  }
+  edit.editInProgress = (edit.editFromNetList || edit.editByNumber) ? -1 : 0;
+  if (!edit.editInProgress) {
+    restoreLoggingState();
+    logscreen::screen.keepScreenQso = -1;  // the QSO in progress stays on the screen
+  }
+  REFRESHLOGSCREEN();
+}
+
+void actionLabel() {
+  editor.ActionCode = editor.returnField;
+  slot(logbook::fileSlot) = screenQso();
+  const std::string keptState = logbook::found.StateKey;
+  const std::string keptCountry = logbook::found.CurrentCountry;
+  logtools::LABELFORCALL();
+  screenQso() = slot(logbook::fileSlot);
+  logbook::found.StateKey = keptState;
+  logbook::found.CurrentCountry = keptCountry;
+  editor.ActionCode = editor.returnField;
+  loop.cancelFlag = 0;
+  loop.FullRedraw = true;
+  REFRESHLOGSCREEN();
+}
+
+void actionDataTerminalOrViewer() {
+  markWwvLine();
+  const std::int16_t comeBack = editor.returnField;
+  logscreen::screen.keepScreenQso = -1;  // the QSO on the screen is still there afterwards
+  if (spotSourceOn()) {
+    MAINMENUERASE();
+    logscreen::screen.QsyPending = false;
+    loop.ScreenState = SCREEN_DATA_TERMINAL;
+    ScreenPageActive(1);
+    ScreenPageVisible(1);
+    loop.clusterOffScreen = 0;
+    CursorSize(100);
+    cluster::DATATERMINAL();
+    rearmDxccGrid();
+    STARTNEWQSO();
+    MAINMENUDRAW();
+  } else {
+    MAINMENUERASE();
+    logtools::tools.DetailView = 0;
+    loop.cancelFlag = 0;
+    loop.ScreenState = SCREEN_LOG_VIEWER;
+    loop.savedAutoLogging = settings.autoLogging;
+    VIEWLOGBOOK();
+    settings.autoLogging = loop.savedAutoLogging;
+    loop.ScreenState = SCREEN_LOGGING;
+    STARTNEWQSO();
+  }
+  editor.ActionCode = comeBack > 0 ? comeBack : 1;
+}
+
+void actionClusterWindow() {
+  markWwvLine();
+  const std::int16_t comeBack = editor.returnField;
+  QsoRecord& qso = screenQso();
+  std::string call = Run.currentCall;
+  std::string frequency(qso.raw(qso::frequency));
+  if (call.empty()) {
+    call = logscreen::screen.LastSavedCall;
+    frequency = logscreen::screen.LastSavedFrequency;
+  }
+  MAINMENUERASE();
+  logscreen::screen.QsyPending = false;
+  slot(logbook::pounceSaveSlot) = qso;
+  const std::string fifth(qso.raw(qso::modeExt));
+  qso.clear(qso::modeExt);  // the cluster window sees the four-character mode
+  cluster::spots.SpotPicked = 0;
+  cluster::CLUSTERWINDOW(frequency, call);
+  if (cluster::spots.SpotPicked) {
+    keepPendingQsy(qso);
+    logscreen::screen.QsyPendingMode += fifth;
+    CLEARLOOKUPFIELDS();
+    loop.ScreenState = SCREEN_LOGGING;
+  } else {
+    qso.set(qso::modeExt, fifth);
+  }
+  if (!cluster::spots.SpotPicked && station::devices.RigOn && settings.autoLogging && !station::rigReadOnRequest() &&
+             !station::rig.RigPortUnavailable) {
+    loop.rigOffScreen = 0;
+    if (station::rig.KachinaRig) station::POLLKACHINA();
+    else if (station::rig.PegasusRig) station::POLLPEGASUS();
+    else station::POLLRIG();
+  }
+  logscreen::screen.keepScreenQso = -1;
+  rearmDxccGrid();
+  loop.tickHoldOff = 0;
+  STARTNEWQSO();
+  MAINMENUDRAW();
+  editor.ActionCode = comeBack > 0 ? comeBack : 1;
+}
+
+void actionPounce() {
+  markWwvLine();
+  editor.ActionCode = editor.returnField;
+  if (!cluster::spots.NewSpot || shell::qsoEdit.editInProgress) return;
+  slot(logbook::pounceSaveSlot) = screenQso();
+  keepPendingQsy(screenQso());
+  cluster::QSYFROMSPOT(settings.SpotCount);
+  if (!cluster::spots.SpotPicked) return;
+  logscreen::screen.QsyPending = false;
+  loop.PartialRedraw = true;  // a new QSO, which the refresh fills from the spot
+  const std::int16_t comeBack = editor.returnField;
+  STARTNEWQSO();
+  editor.ActionCode = comeBack > 0 ? comeBack : 1;
+}
+
+void actionRotator() {
+  editor.ActionCode = editor.returnField;
+  if (!station::rig.RotatorOn) return;
+  markWwvLine();
+  station::ROTATORMENU();
+  loop.FullRedraw = true;
+  REFRESHLOGSCREEN();
+  editor.ActionCode = editor.returnField;
+}
+
+void actionSpotClick() {
+  markWwvLine();
+  const std::int16_t comeBack = editor.returnField;
+  keepPendingQsy(slot(logbook::pounceSaveSlot));
+  if (cluster::spots.SpotPicked) {
+    CLEARLOOKUPFIELDS();
+    loop.ScreenState = SCREEN_LOGGING;
+  }
+  logscreen::screen.keepScreenQso = -1;
+  loop.PartialRedraw = true;
+  STARTNEWQSO();
+  editor.ActionCode = comeBack > 0 ? comeBack : 1;
 }
 
 }  // namespace zol::logscreen

@@ -30,4 +30,23 @@ void actionQslLetter(bool sent);
 // multipliers' next or previous page.
 void actionPage(bool down);
 
+// F3: while a QSO is edited by number, the next logged QSO of its callsign (a beep with
+// sounds on when there is none); otherwise the net list, a QSO picked there opened for
+// editing.
+void actionNextOrNetList();
+// F7 outside contest mode: the label screen for the QSO on the screen.
+void actionLabel();
+// F8 outside an edit: the data terminal with a spot source on, else the logbook in the
+// QUICK view.
+void actionDataTerminalOrViewer();
+// F9 outside an edit with a spot source on: the cluster window for the QSO's frequency
+// and callsign (or the last heard ones); a spot picked there is taken over.
+void actionClusterWindow();
+// F11: the newest spot taken over, when a new one has come in and no QSO is edited.
+void actionPounce();
+// F12: the rotator, when a rotator is set.
+void actionRotator();
+// A spot line clicked on the screen (its spot already picked into the scratch slot).
+void actionSpotClick();
+
 }  // namespace zol::logscreen

@@ -187,12 +187,6 @@ void actionRig() {
 // command is still to come; empty for the others.
 std::string keyCommandName(int key) {
   switch (key) {
-    case exitcode::fKey(3): return "The roundtable/net list <F3>";
-    case exitcode::fKey(7): return "The QSL/address label <F7>";
-    case exitcode::fKey(8): return "The data terminal <F8>";
-    case exitcode::fKey(9): return "The PacketCluster window <F9>";
-    case exitcode::F11: return "Pounce on spot <F11>";
-    case exitcode::F12: return "The rotator <F12>";
     case exitcode::CTRL_D: return "Sending a DX spot <Ctrl-D>";
     case exitcode::CTRL_O: return "Switching the station <Ctrl-O>";
     default: break;
@@ -284,12 +278,26 @@ bool dispatch() {
     actionQslLetter(true);
   } else if (shell::qsoEdit.editInProgress && is(exitcode::fKey(9), 1101, 1200)) {
     actionQslLetter(false);
+  } else if (is(exitcode::fKey(8), 1201, 1300)) {
+    actionDataTerminalOrViewer();
   } else if (!spotSourceOn() && is(exitcode::fKey(9), 1101, 1200)) {
     // Without a spot source F9 shows the prior QSOs of the callsign again.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;
+  } else if (is(exitcode::fKey(9), 1101, 1200)) {
+    actionClusterWindow();
+  } else if (is(exitcode::fKey(3), 1701, 1800)) {
+    actionNextOrNetList();
   } else if (loop.contestMode && is(exitcode::fKey(7), 1301, 1400)) {
     actionCallMatches();
+  } else if (is(exitcode::fKey(7), 1301, 1400)) {
+    actionLabel();
+  } else if (is(exitcode::F11, 901, 1000)) {
+    actionPounce();
+  } else if (is(exitcode::F12, 801, 900)) {
+    actionRotator();
+  } else if (key == 0 && code == 6001) {
+    actionSpotClick();
   } else if (is(exitcode::fKey(10), 1001, 1100)) {
     actionRig();
   } else if (is(exitcode::PGUP, 501, 600)) {

@@ -474,6 +474,8 @@ void actionEscape() {
   logscreen::screen.PendingRemovePrefix.clear();
   logscreen::screen.keepScreenQso = -1;
   if (fromListOrPane) {
+    // Only the net list kept the multiplier key aside; a pane edit never changed it.
+    if (shell::qsoEdit.editFromNetList) contest::multipliers.MultKey = Run.savedMultKey;
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
     logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
     Run.currentCall = TRIM(raw(qso::callsign));

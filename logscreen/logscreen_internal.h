@@ -15,6 +15,8 @@ struct LogScreenRun {
   // The display time on and the start stamp as they were when the callsign was entered.
   std::string savedDisplayTimeOn;
   double savedStartStamp = 0.0;
+  // The contest multiplier key of the QSO in progress, kept while the net list edits another.
+  std::string savedMultKey;
   // Kept between passes.
   bool scrollLockShown = false;
   int startField = 0;

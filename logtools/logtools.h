@@ -28,6 +28,10 @@ void SEARCHLOG(int mode);
 // Prints the logbook (1 all QSOs, 2 a range of numbers, 3 between dates, 4 QSOs with "P"
 // in QSL SENT) in the DETAIL or QUICK view. Not available yet: the operator is told so.
 void PRINTLOG(std::int32_t printType);
+// The label screen for the callsign of the QSO in the QSO buffer's file slot: its postal
+// address or QSL manager, and address, QSL or SWL labels. Not available yet: the operator
+// is told so, and the QSO is left as it was.
+void LABELFORCALL();
 // Prints QSL or address labels (1 to 4 as PRINTLOG, 5 a test page; 1000 added for the
 // dedicated label printer). Not available yet: the operator is told so.
 void PRINTLABELS(std::int16_t printType);

@@ -13,4 +13,9 @@ void PRINTLABELS(std::int16_t) {
                   " Print Labels");
 }
 
+void LABELFORCALL() {
+  prompt::message("The QSL and address labels are not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
+                  " LABELS");
+}
+
 }  // namespace zol::logtools

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "awards/awards.h"
+#include "cluster/spotrecord.h"
+#include "cluster/state.h"
+#include "station/state.h"
 #include "common/basic.h"
 #include "common/files.h"
 #include "contest/state.h"
@@ -18,6 +21,7 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/saveqso.h"
 #include "logscreen/state.h"
+#include "logscreen/viewer.h"
 #include "logscreen/workedbefore.h"
 #include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
@@ -80,7 +84,7 @@ class EditKeys : public testing::LoggingScreenTest {
   void edit(std::int32_t n) {
     ASSERT_TRUE(readLoggedQso(n));
     shell::qsoEdit.editByNumber = shell::qsoEdit.editInProgress = -1;
-    shell::qsoEdit.editQsoNumber = n;
+    shell::qsoEdit.editQsoNumber = matchList.editCursor = n;
     shell::settings.autoLogging = 0;
     logscreen::Run.currentCall = qso().get(qso::callsign);
     shell::editor.returnField = 4;
@@ -206,6 +210,147 @@ TEST_F(EditKeys, PagingThroughLoggedQsos) {
   actionPage(false);
   EXPECT_EQ(shell::qsoEdit.editQsoNumber, 1);
   EXPECT_NE(shown().find("Prior: <PgUp>  Next: <PgDn>"), std::string::npos);
+}
+
+
+TEST_F(EditKeys, F3StepsToTheNextQsoOfTheCallsignAndBeepsAtTheLast) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "ONE"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA"),
+        logged("W1AW", "20260103", "7.025", "CW", "TWO"), logged("W1AWX", "20260104", "7.025", "CW", "")});
+  shell::settings.SoundsOn = -1;
+  edit(1);
+  actionNextOrNetList();
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 3);
+  EXPECT_EQ(qso().get(qso::name), "TWO");
+  EXPECT_EQ(script_->beeps(), 0);
+  actionNextOrNetList();  // W1AWX is another call: nothing further, a beep
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 3);
+  EXPECT_EQ(qso().get(qso::name), "TWO");
+  EXPECT_EQ(script_->beeps(), 1);
+}
+
+// F3 opens the net list; a QSO picked there is edited, and Esc gives back the QSO that
+// was being logged, field for field, with its automatic logging, start time and
+// multiplier key.
+TEST_F(EditKeys, EscAfterANetListEditGivesBackTheQsoInProgress) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA")});
+  shell::settings.autoLogging = -1;
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::frequency, "21.074");
+  qso().setFullMode("FT8");
+  qso().set(qso::name, "KLAUS");
+  qso().set(qso::reportSent, "-10");
+  qso().set(qso::reportRcvd, "-07");
+  screen.SentReportTyped = screen.RcvdReportTyped = true;  // as typing them leaves it
+  qso().set(qso::infoField, "HALF TYPED");
+  logscreen::Run.currentCall = "DL1XYZ";
+  screen.keepScreenQso = -1;
+  screen.stampTaken = -1;
+  screen.qsoStartStamp = logscreen::Run.savedStartStamp = 12345.5;
+  screen.DisplayTimeOn = logscreen::Run.savedDisplayTimeOn = "13:45:30";
+  contest::multipliers.MultKey = "DL";
+  const QsoRecord inProgress = qso();
+  shell::editor.returnField = 4;
+
+  script_->key("Down").key("Enter");  // the bar starts on the first QSO of a short logbook
+  actionNextOrNetList();
+  ASSERT_EQ(shell::qsoEdit.editFromNetList, -1);
+  EXPECT_NE(shell::qsoEdit.editInProgress, 0);
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 2);
+  EXPECT_EQ(qso().get(qso::callsign), "K1ABC");
+  EXPECT_EQ(shell::settings.autoLogging, 0);  // no automatic logging while editing
+  // What the edit may change of the shared state.
+  contest::multipliers.MultKey = "K";
+  screen.qsoStartStamp = 99.0;
+  screen.DisplayTimeOn = "00:00:00";
+
+  actionEscape();
+  EXPECT_EQ(shell::qsoEdit.editFromNetList, 0);
+  EXPECT_EQ(shell::qsoEdit.editInProgress, 0);
+  for (int f = 0; f < qso::FIELD_COUNT; ++f) {
+    const auto field = static_cast<qso::Field>(f);
+    EXPECT_EQ(qso().raw(field), inProgress.raw(field)) << "field " << f;
+  }
+  EXPECT_EQ(logscreen::Run.currentCall, "DL1XYZ");
+  EXPECT_EQ(shell::settings.autoLogging, -1);
+  EXPECT_EQ(screen.qsoStartStamp, 12345.5);
+  EXPECT_EQ(screen.DisplayTimeOn, "13:45:30");
+  EXPECT_EQ(contest::multipliers.MultKey, "DL");
+  EXPECT_EQ(record(2).get(qso::callsign), "K1ABC");  // nothing was written
+}
+
+// F7 outside a contest, F8 without a spot source, F12 with and without a rotator: the
+// QSO being logged stays on the screen whatever the key opens.
+TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::name, "KLAUS");
+  logscreen::Run.currentCall = "DL1XYZ";
+  const QsoRecord inProgress = qso();
+
+  std::string told;
+  script_->then([&] { told = shown(); }).key("Enter");
+  actionLabel();
+  EXPECT_NE(told.find("labels are not part"), std::string::npos) << told;
+  EXPECT_TRUE(qso() == inProgress);
+
+  std::string viewer;
+  script_->then([&] { viewer = shown(); }).key("Esc");
+  actionDataTerminalOrViewer();
+  EXPECT_NE(viewer.find("W1AW"), std::string::npos) << viewer;
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
+  EXPECT_EQ(qso().get(qso::name), "KLAUS");
+
+  told.clear();
+  actionRotator();  // no rotator: only the cursor goes back (the script has no key for a box)
+  station::rig.RotatorOn = -1;
+  script_->then([&] { told = shown(); }).key("Enter");
+  actionRotator();
+  EXPECT_NE(told.find("rotator control is not part"), std::string::npos) << told;
+  EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
+}
+
+// F11 takes the newest spot of the spot list over as a new QSO, and remembers where the
+// rig was; a clicked spot line is taken over the same way.
+TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  const auto spotLine = [](const std::string& kHz, const std::string& call) {
+    cluster::SpotRecord r;
+    r.set(cluster::spot::frequency, PADLEFT(kHz, 9));
+    r.set(cluster::spot::callsign, call);
+    r.set(cluster::spot::time, "1344Z");
+    return std::string(r.image().data(), cluster::SpotRecord::SIZE);
+  };
+  std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << spotLine("7025.0", "JA1AA") + spotLine("14195.0", "VP8XYZ");
+  shell::settings.SpotCount = 2;
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::frequency, "21.074");
+  qso().setFullMode("SSB");
+
+  actionPounce();  // no new spot: nothing
+  EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
+
+  cluster::spots.NewSpot = -1;
+  actionPounce();
+  EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
+  EXPECT_EQ(VAL(qso().raw(qso::frequency)), 14.195);
+  EXPECT_EQ(qso().get(qso::mode), "SSB");
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::pounceSaveSlot].get(qso::callsign), "DL1XYZ");
+  EXPECT_EQ(screen.QsyPendingFrequency, "21.074");
+  EXPECT_EQ(cluster::spots.SpotPicked, 0);  // taken over
+
+  // A click on a spot line: the mouse map has put the spot into the scratch slot.
+  QsoRecord& spot = logbook::book.QsoBuffer[logbook::scratchSlot];
+  spot.blank();
+  spot.set(qso::callsign, "ZL2ABC");
+  spot.set(qso::frequency, "14.030");
+  spot.setFullMode("CW");
+  logbook::book.QsoBuffer[logbook::pounceSaveSlot] = qso();
+  cluster::spots.SpotPicked = -1;
+  actionSpotClick();
+  EXPECT_EQ(qso().get(qso::callsign), "ZL2ABC");
+  EXPECT_EQ(qso().get(qso::mode), "CW");
+  EXPECT_EQ(screen.QsyPendingFrequency, "14.195");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "logbook/state.h"
 #include "logscreen/mousemap.h"
 #include "shell/state.h"
+#include "station/state.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 
@@ -325,9 +326,10 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
 // No key does nothing: one whose command is still to come says so, from any field.
 TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   struct Case { const char* key; const char* told; };
-  const Case cases[] = {{"F3", "The roundtable/net list <F3> is not part"}, {"Ctrl+D", "Sending a DX spot <Ctrl-D> is not part"},
-                        {"F12", "The rotator <F12> is not part"},          {"Ctrl+O", "Switching the station <Ctrl-O>"},
+  const Case cases[] = {{"F7", "The QSL and address labels are not part"}, {"Ctrl+D", "Sending a DX spot <Ctrl-D> is not part"},
+                        {"F12", "The rotator control is not part"},      {"Ctrl+O", "Switching the station <Ctrl-O>"},
                         {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
+  station::rig.RotatorOn = -1;
   std::vector<std::string> told;
   std::vector<int> fields;
   for (const Case& c : cases) {

@@ -144,6 +144,13 @@ void actionQslLetter(bool sent) {
 void actionPage(bool down) {
   loop.FullRedraw = false;
   editor.ActionCode = editor.returnField;
+  if (station::devices.WinKeyInUse && station::keyer.winKeyBusy) {
+    // A message is being sent: the keys set the keyer's speed.
+    station::keyer.KeyerSpeed = static_cast<std::int16_t>(station::keyer.KeyerSpeed + (down ? -1 : 1));
+    (void)station::wkWpm(station::keyer.KeyerSpeed);
+    MHPRNTNT(STR(static_cast<std::int64_t>(station::keyer.KeyerSpeed)) + " WPM ", 34, 73, 0);
+    return;
+  }
   std::int32_t& n = shell::qsoEdit.editQsoNumber;
   if (shell::qsoEdit.editInProgress && (down ? n < logbook::book.QsoCount : n > 1)) {
     const std::int32_t next = n + (down ? 1 : -1);

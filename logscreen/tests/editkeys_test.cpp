@@ -210,6 +210,15 @@ TEST_F(EditKeys, PagingThroughLoggedQsos) {
   actionPage(false);
   EXPECT_EQ(shell::qsoEdit.editQsoNumber, 1);
   EXPECT_NE(shown().find("Prior: <PgUp>  Next: <PgDn>"), std::string::npos);
+
+  // While the WinKey sends a message the keys set its speed instead.
+  station::devices.WinKeyInUse = -1;
+  station::keyer.winKeyBusy = -1;
+  station::keyer.KeyerSpeed = 22;
+  actionPage(true);
+  EXPECT_EQ(shell::qsoEdit.editQsoNumber, 1);
+  EXPECT_EQ(station::keyer.KeyerSpeed, 21);
+  EXPECT_EQ(text(34, 73, 8), " 21 WPM ");
 }
 
 

@@ -73,6 +73,10 @@ struct LogScreenState {
 
   // QSOs found by the last EDITQSONUMBER; -1 when no search was made.
   std::int32_t EditFoundCount = 0;
+
+  // The band cell of the status panel that is highlighted; row 0 = none.
+  int bandCellRow = 0;
+  int bandCellColumn = 0;
 };
 inline LogScreenState screen;
 

@@ -231,10 +231,8 @@ void bandPlan() {
       shell::loop.planFrequency = std::string(qso.raw(qso::frequency));
       shell::loop.planMode = std::string(qso.raw(qso::mode));
       GETPLAN(shell::settings.BandplanRegion, frequency, Tick.bandPlanText, Tick.bandPlanMode);
-      if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4) {
-        const BandInfo band = GETBAND(frequency, qso.get(qso::mode));
-        logscreen::BANDSTATUSCOLOR(band);
-      }
+      if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4)
+        logscreen::BANDSTATUSCOLOR();
       if (shell::settings.AutoModeSet == 1 && Tick.bandPlanMode != Tick.lastBandPlanModeApplied && Tick.bandPlanMode.size() > 1) {
         std::string mode = Tick.bandPlanMode;
         logscreen::PUTMODE(mode);

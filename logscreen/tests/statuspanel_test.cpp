@@ -323,5 +323,26 @@ TEST_F(StatusPanel, LastQsosTakeThePanelsPlace) {
   EXPECT_EQ(cluster::spots.SpotGridDrawn, 0);
 }
 
+// The bottom window under the panel: the last spot's title follows the spot filter, and
+// the spot's grid may be drawn only while the window shows the spot.
+TEST_F(StatusPanel, BottomWindowTitlesAndTheSpotGridFlags) {
+  shell::settings.TelnetOn = -1;
+  cluster::spots.LastSpotText = "DX de K1TTT:     14025.0  JA1XYZ       CW";
+  struct Case { int mode; bool filtered; const char* title; bool gridKept; };
+  const Case cases[] = {{2, false, " LAST DX SPOT ", true}, {2, true, " NEEDED SPOT ", true},
+                        {3, false, " LAST 6 QSOs ", false}, {1, false, " DIGI ACTIVITY ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    shell::settings.BottomWindowMode = static_cast<std::int16_t>(c.mode);
+    shell::settings.NewDxOnly = c.filtered ? -1 : 0;
+    cluster::spots.SpotGridAllowed = -1;
+    cluster::spots.SpotGridDrawn = 0;
+    DRAWSPOTPANEL();
+    EXPECT_EQ(text(27, 2, static_cast<int>(std::string(c.title).size())), c.title);
+    EXPECT_EQ(cluster::spots.SpotGridAllowed != 0, c.gridKept);
+    EXPECT_EQ(cluster::spots.SpotGridDrawn != 0, c.gridKept);
+  }
+}
+
 }  // namespace
 }  // namespace zol::logscreen

@@ -78,8 +78,8 @@ zol::QsoRecord qso(const std::string& date, const std::string& call, const std::
 
 // A callsign with earlier QSOs in the logbook: they are listed newest first, one line
 // each, leaving out the QSOs of other stations and the one marked not to count; once the
-// list is left the station is identified from the prefix library, and the distance and
-// heading are worked out from the station's own position.
+// list is left the station is identified from the prefix library and the status panel
+// shows it, with the distance and heading from the station's own position.
 TEST_F(NewCall, AStationWorkedBeforeIsListedAndIdentified) {
   writeIni("mylat=40.0\r\nmylon=-75.0\r\n");
   stdfs::create_directories(home / "Logs");
@@ -111,8 +111,14 @@ TEST_F(NewCall, AStationWorkedBeforeIsListedAndIdentified) {
   EXPECT_EQ(word(14, 65), "DL") << screen();  // DXCC PREFIX
   EXPECT_EQ(word(15, 61), "14") << screen();  // CQ ZONE
 
-  // 40 N 75 W to the entity's 51 N 10 E: about 6360 km on a great circle, heading 48.
-  ASSERT_TRUE(waitForText("Beam Heading =")) << screen();
+  // The status panel: the station and its entity, distance and heading, the entity's
+  // prefix. 40 N 75 W to the entity's 51 N 10 E is about 6360 km on a great circle,
+  // heading 48.
+  ASSERT_TRUE(waitFor([&] { return from(25, 52).rfind("DXCC Prefix  = DL", 0) == 0; })) << screen();
+  EXPECT_EQ(from(20, 2).rfind(" DXCC - QSL STATUS ", 0), 0u) << screen();
+  EXPECT_EQ(from(21, 52).rfind("DL1ABC - Fed. Rep. of German", 0), 0u) << screen();
+  EXPECT_EQ(from(23, 52).rfind("Distance =", 0), 0u) << screen();
+  EXPECT_EQ(from(24, 52).rfind("Beam Heading =", 0), 0u) << screen();
   const long km = numberAfter("Distance =");
   EXPECT_GE(km, 6300) << screen();
   EXPECT_LE(km, 6420) << screen();

@@ -528,7 +528,7 @@ void DXCCAPPLICATION() {
 
 void DXCCSETUPMENU() {
   gridSetupMenu({"DXCC Award Setup Menu ", 30, 5, "DXCC - DX Century Club Award. (R)Registered Trademark ARRL", 12,
-                 floorNote()},
+                 floorNote},
                 displayBand(), displayMode());
 }
 
@@ -582,7 +582,7 @@ void DXCCMENU() {
   m.titleRow = 3, m.titleCol = 32, m.innerTop = 3, m.innerBottom = 22;
   m.award = "DXCC - DX Century Club Award (ARRL)";
   m.awardRow = 31, m.awardCol = 24;
-  m.notes = {{35, 17, floorNote()}};
+  m.notes = {{35, 17, "", floorNote}};
   m.escRow = 20, m.escCol = 9;
   m.firstRow = 6;
   m.items = [] {

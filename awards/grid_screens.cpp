@@ -38,7 +38,7 @@ void gridSetupMenu(const SetupScreen& s, std::string& band, std::string& mode) {
       BOX("", 9, 71, 29, 33, main, 0);
       MHPRNTNT(s.sponsor, 31, s.sponsorCol, main);
     }
-    if (!s.note.empty()) MHPRNTNT(s.note, 35, 17, main);
+    if (s.note) MHPRNTNT(s.note(), 35, 17, main);
     MHPRNTNT(PADRIGHT("  Current Band " + shell::settings.PointerMark + menuBandText(band), 44), 11, 19,
              current == 11 ? boxc : main);
     MHPRNTNT(PADRIGHT("  Current Mode " + shell::settings.PointerMark + mode, 44), 13, 19, current == 13 ? boxc : main);

@@ -3,6 +3,7 @@
 // band and mode, and the date of the last change of an award file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zol::awards {
@@ -21,7 +22,9 @@ struct SetupScreen {
   int escCol = 5;
   std::string sponsor;  // the line in the box at the foot (none when empty)
   int sponsorCol = 12;
-  std::string note;     // the line at row 35 (none when empty)
+  // The line at row 35 (none when empty), asked anew at each drawing: it may follow the
+  // mode chosen on this screen.
+  std::function<std::string()> note = {};
 };
 
 // The display band and mode chosen with the band and mode pop-ups until Esc; the award

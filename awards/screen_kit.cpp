@@ -93,7 +93,7 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
     MHPRNTNT(menu.title, menu.titleRow, menu.titleCol, boxColour());
     BOX("", 9, 71, menu.footTop, menu.footBottom, mainColour(), 0);
     MHPRNTNT(menu.award, menu.awardRow, menu.awardCol, mainColour());
-    for (const auto& n : menu.notes) MHPRNTNT(n.text, n.row, n.col, mainColour());
+    for (const auto& n : menu.notes) MHPRNTNT(n.live ? n.live() : n.text, n.row, n.col, mainColour());
     MHPRNTNT("<Esc>  EXIT", menu.escRow, menu.escCol, mainColour());
     return drawItems();
   };

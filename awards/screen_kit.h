@@ -56,6 +56,8 @@ struct MenuScreen {
   struct Note {
     int row, col;
     std::string text;
+    // A note that follows a setting (the display mode): asked anew at each drawing.
+    std::function<std::string()> live = {};
   };
   std::vector<Note> notes;
   int escRow = 18, escCol = 9;

@@ -83,7 +83,7 @@ const UnitGridAward& wasAward() {
     w.menuTitle = " WAS - Worked All States Menu ";
     w.sponsor = "WAS - Worked All States Award (ARRL)";
     w.sponsorCol = 23;
-    w.setup = {"WAS Award Setup Menu ", 30, 6, "", 12, ""};
+    w.setup = {"WAS Award Setup Menu ", 30, 6, "", 12};
     w.update = updateMenuOf({"WAS", "these", "the callsign, date, report, and QSL information for", "all WAS records.",
                              "As above, but for a single STATE.",
                              {"<F3> Edit --- Allows you to manually update your WAS records for",

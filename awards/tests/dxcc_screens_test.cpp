@@ -86,6 +86,23 @@ TEST_F(DxccScreens, MenuViewByBandAndModeAndBack) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// The date-floor note follows the display mode as soon as it is chosen, on the set-up
+// screen and on the menu it returns to.
+TEST_F(DxccScreens, FloorNoteFollowsTheModeChosen) {
+  fixture();
+  shell::settings.DxccMode = "SSB";
+  script->key("F5");
+  script->then([&] { EXPECT_TRUE(screenHas(" QSOs after November 15, 1945 are valid for DXCC")) << shown(); });
+  script->then([] { shell::settings.DxccMode = "CW"; });  // as the mode pop-up leaves it
+  script->key("Down");
+  script->then([&] { EXPECT_TRUE(screenHas("QSOs after January 1, 1975 are valid for DXCC-CW")) << shown(); });
+  script->key("Esc");
+  script->then([&] { EXPECT_TRUE(screenHas("QSOs after January 1, 1975 are valid for DXCC-CW")) << shown(); });
+  script->key("Esc");
+  DXCCMENU();
+  EXPECT_TRUE(script->scriptDone());
+}
+
 TEST_F(DxccScreens, ViewPagesStayInsideTheList) {
   fixture();
   script->key("F1");  // all countries

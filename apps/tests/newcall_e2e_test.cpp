@@ -132,10 +132,7 @@ TEST_F(NewCall, AStationWorkedBeforeIsListedAndIdentified) {
 TEST_F(NewCall, AContestDupeIsPerBand) {
   writeIni("");
   startProgram("FIELD /C");
-  ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
-  keys("Escape");
-  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-  keys("y");
+  ASSERT_NO_FATAL_FAILURE(useContestSetup());
   ASSERT_TRUE(waitForText(" CONTEST / DX   QSO #")) << screen();
 
   const auto enterCall = [&] {

@@ -42,6 +42,14 @@ class ProgramSession : public ::testing::Test, public TmuxSession {
     }
   }
 
+  // A contest start shows the contest set-up: left with Esc, the set-up kept for the logbook.
+  void useContestSetup() {
+    ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+    keys("y");
+  }
+
   // The shell command that starts win-zol with `args` from `folder`, its trash in the
   // folder too; `env` goes before it (e.g. "TZ=UTC"). When the program ends the pane
   // shows PROGRAM-ENDED and stays.

@@ -30,12 +30,6 @@ class WinZol : public zol::testing::ProgramSession {
   WinZol() : ProgramSession("zol-win-zol-e2e") {}
 
   // Leaves the contest set-up that contest mode starts with (Esc), its contest used and saved.
-  void useContestSetup() {
-    ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-    keys("y");
-  }
   // Starts win-zol with `args` in a fresh 80x36 session; when it ends the pane records
   // the terminal modes and shows PROGRAM-ENDED.
   void start(const std::string& args) { startIn(*this, home, args); }

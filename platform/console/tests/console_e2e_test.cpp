@@ -128,7 +128,9 @@ TEST_F(Tmux, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   ASSERT_TRUE(waitForText("This one has 60 columns and 20 rows.")) << screen();
   type("XYZ");
   keys("Enter");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Time for the program to read and drop them before the window grows again, also on a
+  // machine busy with other tests.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   run(tmux("resize-window -t demo -x 80 -y 36"));
   ASSERT_TRUE(waitForText("Your callsign:")) << screen();
   keys("W1AW Enter");

@@ -184,6 +184,14 @@ TEST_F(DxccScreens, AwardPaneOpensTheScreenQsosEntity) {
   EXPECT_EQ(s.get(slot::qsoDate), "20240601");
   EXPECT_EQ(screen().get(qso::qslSent), "Y");
   EXPECT_EQ(s.letter(), 'S');
+  // A deleted entity, which the QSO holds with its star: its own record, found among the
+  // others that sort around it.
+  screen().set(qso::dxccPrefix, "*9S4");
+  pointAt(24, 28);
+  files.awardFromLogScreen = -1;
+  script->then([&] { EXPECT_TRUE(screenHas(" / DXCC: 9S4 ")) << shown(); }).key("Esc");
+  DXCCMENU();
+  EXPECT_TRUE(prompts.errors.empty());
   // An entity the file does not hold: an error box and nothing else.
   screen().set(qso::dxccPrefix, "ZZZ");
   pointAt(24, 28);

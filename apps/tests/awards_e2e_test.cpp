@@ -32,13 +32,7 @@ class Awards : public zol::testing::ProgramSession {
     ProgramSession::SetUp();
     if (IsSkipped()) return;
     start(programCommand(home, "", "TZ=UTC") + "; sleep 60");
-    expect("Enter your CALLSIGN:");
-    type("q1abc");
-    keys("Enter");
-    expect("Select or TYPE NAME of a Win-ZOL* LOGBOOK");
-    type("MYLOG");
-    keys("Enter");
-    expect(" LOGBOOK: MYLOG ");
+    ASSERT_NO_FATAL_FAILURE(firstStart());
     ASSERT_TRUE(waitForCursor(2, 12)) << screen();
   }
 

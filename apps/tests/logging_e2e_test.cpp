@@ -41,13 +41,7 @@ class Logging : public zol::testing::ProgramSession {
     ProgramSession::SetUp();
     if (IsSkipped()) return;
     start(programCommand(home, "") + "; sleep 60");
-    ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
-    type("q1abc");
-    keys("Enter");
-    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
-    type("MYLOG");
-    keys("Enter");
-    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+    ASSERT_NO_FATAL_FAILURE(firstStart());
     ASSERT_TRUE(waitForCursor(2, 12)) << screen();
   }
 

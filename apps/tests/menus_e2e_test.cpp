@@ -27,13 +27,7 @@ class SetupMenu : public zol::testing::ProgramSession {
   // A first start in UTC with a new logbook, up to the logging screen.
   void startLogging() {
     start(programCommand(home, "", "TZ=UTC") + "; sleep 60");
-    ASSERT_TRUE(waitForText("Enter your CALLSIGN:", true, SLOW)) << screen();
-    type("q1abc");
-    keys("Enter");
-    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK", true, SLOW)) << screen();
-    type("MYLOG");
-    keys("Enter");
-    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ", true, SLOW)) << screen();
+    ASSERT_NO_FATAL_FAILURE(firstStart(SLOW));
   }
 
   std::string ini() {

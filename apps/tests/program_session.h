@@ -42,6 +42,18 @@ class ProgramSession : public ::testing::Test, public TmuxSession {
     }
   }
 
+  // The first start from an empty program folder: the own callsign Q1ABC is given and the
+  // logbook MYLOG created, which the logging screen then shows. `ms` bounds each wait.
+  void firstStart(int ms = 8000) {
+    ASSERT_TRUE(waitForText("Enter your CALLSIGN:", true, ms)) << screen();
+    type("q1abc");
+    keys("Enter");
+    ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK", true, ms)) << screen();
+    type("MYLOG");
+    keys("Enter");
+    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ", true, ms)) << screen();
+  }
+
   // A contest start shows the contest set-up: left with Esc, the set-up kept for the logbook.
   void useContestSetup() {
     ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();

@@ -53,15 +53,9 @@ class WinZol : public zol::testing::ProgramSession {
 
 TEST_F(WinZol, FirstStartLogsAndExits) {
   start("");
-  // The own callsign is asked on the first start.
-  ASSERT_TRUE(waitForText("Enter your CALLSIGN:")) << screen();
-  type("q1abc");
-  keys("Enter");
-  // The logbook dialog; a new name creates the logbook.
-  ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
-  type("MYLOG");
-  keys("Enter");
-  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  // The own callsign is asked on the first start, then the logbook dialog, where a new
+  // name creates the logbook.
+  ASSERT_NO_FATAL_FAILURE(firstStart());
   ASSERT_TRUE(waitForText(" Function: AUTOMATIC LOGGING")) << screen();
   EXPECT_TRUE(stdfs::exists(home / "Logs" / "MYLOG.LOG"));
 

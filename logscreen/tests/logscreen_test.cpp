@@ -13,28 +13,20 @@
 #include "logscreen/mousemap.h"
 #include "shell/state.h"
 #include "station/state.h"
+#include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 
 namespace zol::logscreen {
 namespace {
 
-class LogScreen : public program::testing::Program {
+class LogScreen : public testing::LoggingScreenTest {
  protected:
-  void SetUp() override {
-    Program::SetUp();
-    ASSERT_TRUE(initProgramFolder());  // the reference libraries the identification reads
-    program::wireProgram();
-    writeIni("[General]\r\nMycall=Q1ABC\r\n");
-    shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");
-    shell::settings.DateFormatCode = 7;
-  }
   void open(const std::string& name) {
     logbook::book.LogFolder = home() + "Logs/";
     logbook::book.LogName = name;
     logbook::SETLOGBOOK(-1);
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
   void fill() {
     const qso::Field fields[] = {qso::callsign, qso::reportSent, qso::reportRcvd, qso::name, qso::qth,
                                  qso::state, qso::country, qso::frequency, qso::power, qso::trackField,

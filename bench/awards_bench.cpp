@@ -12,6 +12,7 @@
 #include "awards/awards.h"
 #include "awards/dxcc.h"
 #include "awards/state.h"
+#include "bench_logbook.h"
 #include "common/files.h"
 #include "common/qso_record.h"
 #include "logbook/links.h"
@@ -51,15 +52,13 @@ std::string makeLogbook(std::int64_t count) {
   static const char* const MODES[] = {"CW", "SSB", "RTTY", "FT8"};
   static const char* const SENT[] = {"N", "Y", "P", "B", "-"};
   static const char* const RCVD[] = {"N", "N", "Y", "C", "M"};
-  zol::QsoRecord r;
-  r.set(zol::qso::timeOn, "120000");
-  r.set(zol::qso::lotwSent, "N");
-  r.set(zol::qso::reportRcvd, "599");
-  r.set(zol::qso::noteNumber, "0");
-  std::string block;
-  std::int64_t written = 0;
+  zol::QsoRecord first;
+  first.set(zol::qso::timeOn, "120000");
+  first.set(zol::qso::lotwSent, "N");
+  first.set(zol::qso::reportRcvd, "599");
+  first.set(zol::qso::noteNumber, "0");
   const auto& table = zol::logbook::library.EntityTable;
-  for (std::int64_t i = 1; i <= count; ++i) {
+  zol::bench::writeQsos(log, count, first, [&](std::int64_t i, zol::QsoRecord& r) {
     const std::size_t entity = 1 + static_cast<std::size_t>(i * 7919 % 300);
     r.set(zol::qso::dxccPrefix, table[entity].rawKey());
     r.set(zol::qso::callsign, "X" + std::to_string(i));
@@ -70,13 +69,7 @@ std::string makeLogbook(std::int64_t count) {
     r.set(zol::qso::qslRcvd, RCVD[(i / 5) % 5]);
     r.set(zol::qso::lotwRcvd, i % 13 == 0 ? "Y" : "N");
     r.setDeleted(i % 1000 == 500);
-    block += r.write();
-    if (i % 16384 == 0 || i == count) {
-      if (!log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block)) std::abort();
-      written = i;
-      block.clear();
-    }
-  }
+  });
   return name;
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_logbook.h"
 #include "common/fileio.h"
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
@@ -44,19 +45,12 @@ std::string makeLogbook(std::int64_t count, bool withNotes = true) {
   zol::fs::RandomFile log, notes;
   if (!log.open(path + ".LOG", zol::QsoRecord::SIZE, true) || !notes.open(path + ".NOT", zol::NoteRecord::SIZE, true))
     std::abort();
-  zol::QsoRecord r;
-  r.set(zol::qso::qsoDate, "20261214");
-  r.set(zol::qso::timeOn, "120000");
-  r.set(zol::qso::frequency, "14.025");
-  r.setFullMode("CW");
-  r.set(zol::qso::lotwSent, "N");
-  r.set(zol::qso::lotwRcvd, "N");
-  r.set(zol::qso::dxccPrefix, "DL");
+  zol::QsoRecord first = zol::bench::twentyMetreQso();
+  first.set(zol::qso::dxccPrefix, "DL");
   zol::NoteRecord note;
   note.setText("A note");
-  std::string block;
-  std::int64_t written = 0, noteCount = 0;
-  for (std::int64_t i = 1; i <= count; ++i) {
+  std::int64_t noteCount = 0;
+  zol::bench::writeQsos(log, count, first, [&](std::int64_t i, zol::QsoRecord& r) {
     r.set(zol::qso::callsign, "DL" + std::to_string(i % 9) + "A" + std::to_string(i));
     r.setDeleted(i % 1000 == 500);
     r.set(zol::qso::noteNumber, "0");
@@ -64,13 +58,7 @@ std::string makeLogbook(std::int64_t count, bool withNotes = true) {
       if (!notes.write(++noteCount, note.write())) std::abort();
       r.set(zol::qso::noteNumber, std::to_string(noteCount));
     }
-    block += r.write();
-    if (i % 16384 == 0 || i == count) {
-      if (!log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block)) std::abort();
-      written = i;
-      block.clear();
-    }
-  }
+  });
   return name;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_logbook.h"
 #include "common/fileio.h"
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
@@ -36,24 +37,9 @@ std::string benchFolder(bool onDisk) {
 void makeLogbook(const std::string& path) {
   zol::fs::RandomFile log;
   if (!log.open(path, zol::QsoRecord::SIZE, true)) std::abort();
-  zol::QsoRecord r;
-  r.set(zol::qso::qsoDate, "20261214");
-  r.set(zol::qso::timeOn, "120000");
-  r.set(zol::qso::frequency, "14.025");
-  r.setFullMode("CW");
-  r.set(zol::qso::lotwSent, "N");
-  r.set(zol::qso::lotwRcvd, "N");
-  std::string block;
-  std::int64_t written = 0;
-  for (std::int64_t i = 1; i <= LOGBOOK_QSOS; ++i) {
+  zol::bench::writeQsos(log, LOGBOOK_QSOS, zol::bench::twentyMetreQso(), [](std::int64_t i, zol::QsoRecord& r) {
     r.set(zol::qso::callsign, "DL" + std::to_string(i % 9) + "A" + std::to_string(i));
-    block += r.write();
-    if (i % 16384 == 0 || i == LOGBOOK_QSOS) {
-      if (!log.writeBytes(written * static_cast<std::int64_t>(zol::QsoRecord::SIZE) + 1, block)) std::abort();
-      written = i;
-      block.clear();
-    }
-  }
+  });
   if (!log.flush()) std::abort();
 }
 

@@ -537,7 +537,13 @@ void actionClearOrDelete() {
     qso.clear(qso::reportSent);
     qso.clear(qso::reportRcvd);
     logbook::found.LastGrid.clear();
-    if (loop.contestMode) logtools::CLEARUPPERBOX();
+    if (loop.contestMode) {
+      // The new-multiplier notice of the station cleared goes with it.
+      std::string key = Run.currentCall;
+      std::int16_t isNew = 0;
+      contest::CHECKNEWMULT(key, 0, isNew);
+      logtools::CLEARUPPERBOX();
+    }
   }
   loop.cancelFlag = 0;
   STARTNEWQSO();

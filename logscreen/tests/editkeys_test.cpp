@@ -13,6 +13,7 @@
 #include "station/state.h"
 #include "common/basic.h"
 #include "common/files.h"
+#include "common/screen.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -221,6 +222,22 @@ TEST_F(EditKeys, PagingThroughLoggedQsos) {
   EXPECT_EQ(text(34, 73, 8), " 21 WPM ");
 }
 
+
+// F4 in a contest: the QSO goes, the callsign becomes "Last Heard", and the station's
+// new-multiplier notice goes with it.
+TEST_F(EditKeys, F4InAContestClearsTheNewMultiplierNotice) {
+  shell::loop.contestMode = -1;
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::frequency, "14.025");
+  logscreen::Run.currentCall = "DL1XYZ";
+  MHPRNTNT(" NEW MULTIPLIER! ", 7, 27, shell::colours.highlightColor);
+  actionClearOrDelete();
+  EXPECT_EQ(text(7, 27, 17), std::string(17, ' '));
+  EXPECT_EQ(qso().get(qso::callsign), "");
+  EXPECT_EQ(screen.LastSavedCall, "DL1XYZ");
+  EXPECT_EQ(screen.LastSavedFrequency, "14.025");
+}
 
 TEST_F(EditKeys, F3StepsToTheNextQsoOfTheCallsignAndBeepsAtTheLast) {
   open({logged("W1AW", "20260101", "14.025", "CW", "ONE"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA"),

@@ -41,13 +41,6 @@ namespace {
 QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 QsoRecord& slot(int n) { return logbook::book.QsoBuffer[n]; }
 
-// The WWV line is drawn again by the next tick.
-void markWwvLine() { cluster::spots.WwvPending = -1; }
-// The needed-DXCC grid of the last spot is drawn again by the next tick.
-void rearmDxccGrid() { loop.dxccNeededPending = settings.LastDxSpotPanel[0]; }
-
-bool spotSourceOn() { return cluster::clusterLinkOn(); }
-
 // Back from an edit that ended without a QSO: automatic logging and the stamp of the QSO
 // in progress as they were.
 void restoreLoggingState() {
@@ -67,6 +60,9 @@ void keepPendingQsy(const QsoRecord& from) {
 }
 
 }  // namespace
+
+void markWwvLine() { cluster::spots.WwvPending = -1; }
+void rearmDxccGrid() { loop.dxccNeededPending = settings.LastDxSpotPanel[0]; }
 
 std::string nextLetter(std::string_view cycle, const std::string& letter) {
   const std::size_t at = letter.size() == 1 ? cycle.find(letter[0]) : std::string_view::npos;
@@ -236,7 +232,7 @@ void actionDataTerminalOrViewer() {
   markWwvLine();
   const std::int16_t comeBack = editor.returnField;
   logscreen::screen.keepScreenQso = -1;  // the QSO on the screen is still there afterwards
-  if (spotSourceOn()) {
+  if (cluster::clusterLinkOn()) {
     MAINMENUERASE();
     logscreen::screen.QsyPending = false;
     loop.ScreenState = SCREEN_DATA_TERMINAL;

@@ -52,7 +52,7 @@ void notYet(const std::string& command) {
 // Ends the edit of a logged QSO instead of acting: the dispatch runs again with 9001,
 // which leaves the edit as Esc does.
 bool cancelEdit() {
-  cluster::spots.WwvPending = -1;
+  markWwvLine();
   loop.ScreenState = shell::SCREEN_EDIT_QSO;
   loop.FullRedraw = true;
   loop.PartialRedraw = false;
@@ -71,7 +71,7 @@ std::string trimAll(std::string_view text) {
 // ---- Ctrl keys ------------------------------------------------------------------------
 
 bool editByCallsign() {
-  cluster::spots.WwvPending = -1;
+  markWwvLine();
   if (shell::qsoEdit.editFromPane) {
     editor.ActionCode = 9001;
     return true;
@@ -93,7 +93,7 @@ bool editByCallsign() {
 }
 
 bool cwKeyerScreen() {
-  cluster::spots.WwvPending = -1;
+  markWwvLine();
   auto& dev = station::devices;
   const bool voice = station::CWKEYERREADY() != 0;
   if (dev.KeyerPortChoice > 0 && !editing() && !voice) {
@@ -107,7 +107,7 @@ bool cwKeyerScreen() {
     shell::SHOWERROR(" No CW port enabled.");
   }
   backToField();
-  loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+  rearmDxccGrid();
   REFRESHLOGSCREEN();
   return true;
 }
@@ -142,7 +142,7 @@ bool dupeCheckSwitch() {
   } else {
     SETLOCKKEY(145, 0);
     prompt::message("Dupe/QSL checking is now ON.", mb::OK, " Dupe/QSL checking");
-    cluster::spots.WwvPending = -1;
+    markWwvLine();
   }
   editor.ActionCode = 1;
   return true;

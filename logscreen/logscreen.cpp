@@ -4,6 +4,7 @@
 #include <string>
 
 #include "awards/menus.h"
+#include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/prompt.h"
 #include "common/basic.h"
@@ -121,7 +122,6 @@ void newCallChain() {
 }
 
 // Spots come in from the spots-file exchange, the TNC or the telnet client.
-bool spotSourceOn() { return settings.DxTelnetStatus || station::devices.TncOn || settings.TelnetOn; }
 
 void toggleLogging(bool automatic) {
   if (shell::qsoEdit.editInProgress) {
@@ -143,7 +143,7 @@ void actionAwardPane(int code) {
   editor.ActionCode = back;
   if (TRIM(std::string(screenQso().raw(fields[code - 7001]))).empty()) return;
   awards::AWARDPANE(code);
-  loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+  rearmDxccGrid();
   editor.ActionCode = back;
   REFRESHLOGSCREEN();
 }
@@ -177,7 +177,7 @@ void actionRig() {
     station::RIGMEMORIES(frequency, mode);
     qso.set(qso::frequency, frequency);
     qso.set(qso::mode, mode);
-    loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+    rearmDxccGrid();
     REFRESHLOGSCREEN();
   }
   editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
@@ -280,7 +280,7 @@ bool dispatch() {
     actionQslLetter(false);
   } else if (is(exitcode::fKey(8), 1201, 1300)) {
     actionDataTerminalOrViewer();
-  } else if (!spotSourceOn() && is(exitcode::fKey(9), 1101, 1200)) {
+  } else if (!cluster::clusterLinkOn() && is(exitcode::fKey(9), 1101, 1200)) {
     // Without a spot source F9 shows the prior QSOs of the callsign again.
     Run.newCallPending = true;
     editor.ActionCode = editor.returnField;

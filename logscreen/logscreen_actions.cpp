@@ -522,7 +522,7 @@ void actionClearOrDelete() {
   logscreen::screen.keepScreenQso = -1;
   if (answer && !loop.cancelFlag) {
     shell::loop.PartialRedraw = true;
-    loop.dxccNeededPending = settings.LastDxSpotPanel[0];
+    rearmDxccGrid();
     logscreen::screen.keepScreenQso = 0;
     logscreen::screen.stampTaken = 0;
     MHPRNTNT(std::string(29, ' '), 1, 51, colours.mainColor);

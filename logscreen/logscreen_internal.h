@@ -32,6 +32,11 @@ std::string stateLine(bool partial);
 // Writes a field line: the label at (row, column), the separator and the value.
 void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour);
 
+// The WWV line is drawn again by the next tick.
+void markWwvLine();
+// The needed-DXCC grid of the last spot is drawn again by the next tick.
+void rearmDxccGrid();
+
 // The actions of the dispatch table.
 void editScreenField(int field);
 void actionEscape();

@@ -24,7 +24,6 @@
 #include "lookup/state.h"
 #include "shell/state.h"
 #include "shell/timer.h"
-#include "station/state.h"
 
 namespace zol::logscreen {
 
@@ -33,8 +32,6 @@ using namespace zol::shell;
 namespace {
 
 std::string rule() { return std::string(80, '\xC4'); }
-
-bool linkOn() { return settings.TelnetOn || station::devices.TncOn || settings.DxTelnetStatus; }
 
 // The DXCC grid of the last spot is neither to be drawn nor drawn any more.
 void forgetSpotGrid() { cluster::spots.SpotGridAllowed = cluster::spots.SpotGridDrawn = 0; }
@@ -212,7 +209,7 @@ void DRAWSPOTPANEL() {
     forgetSpotGrid();
     return;
   }
-  if (mode == 6 && linkOn()) {
+  if (mode == 6 && cluster::clusterLinkOn()) {
     MHPRNTNT(rule(), 20, 1, colours.boxColor);
     MHPRNTNT(" DIGI ACTIVITY ", 20, 2, colours.boxColor);
     MHPRNTNT(std::string(1120, ' '), 21, 1, colours.mainColor);
@@ -231,13 +228,13 @@ void DRAWSPOTPANEL() {
     title = "LAST 6 QSOs";
     SHOWLAST6QSOS();
     forgetSpotGrid();
-  } else if (mode == 2 && linkOn()) {
+  } else if (mode == 2 && cluster::clusterLinkOn()) {
     if (RTRIM(LEFT(cluster::spots.LastSpotText, 59)).size() > 2) {
       cluster::spots.SpotGridDrawn = -1;
       cluster::SHOWDXCCNEEDED(cluster::spots.LastSpotEntity);
     }
     title = cluster::CLUSTERFILTERACTIVE() != 0 ? "NEEDED SPOT" : "LAST DX SPOT";
-  } else if (linkOn()) {
+  } else if (cluster::clusterLinkOn()) {
     title = "DIGI ACTIVITY";
     loop.bottomWindowRedraw = -1;
     forgetSpotGrid();

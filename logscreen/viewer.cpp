@@ -18,6 +18,7 @@
 #include "logscreen/identifystation.h"
 #include "logscreen/netlist.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
 #include "logscreen/state.h"
 #include "logtools/qsoformat.h"
 #include "logtools/state.h"
@@ -293,7 +294,7 @@ void VIEWLOGBOOK() {
   loop.ScreenState = shell::SCREEN_LOGGING;
   shell::qsoEdit.editByNumber = 0;
   shell::qsoEdit.editFromNetList = 0;
-  cluster::spots.WwvPending = -1;
+  markWwvLine();
   IDENTIFYSTATION(TRIM(slot(logbook::screenSlot).raw(qso::callsign)), IDENTIFY_NORMAL);
   loop.fullScreenMenu = 0;
 }

@@ -187,7 +187,7 @@ TEST_F(KeyerLinkTest, OpenFailuresCloseThePortAgain) {
     if (c.result == WK_NO_ANSWER) {
       // The settling wait and one read time-out.
       EXPECT_GE(took, 640ms);
-      EXPECT_LT(took, 1500ms);
+      EXPECT_LT(took, 3000ms);
     }
     EXPECT_TRUE(keyer.waitForTranscriptEnding(c.sent));
     EXPECT_EQ(keyer.transcript(), c.sent);

@@ -37,6 +37,7 @@ class QtPrompts final : public PromptService {
   int message(const std::string& text, int style, const std::string& title) override {
     QMessageBox box(parent_);
     box.setWindowTitle(shown(title));
+    box.setTextFormat(Qt::PlainText);  // a server's reply may hold "<...>"
     box.setText(shown(text));
     switch (style & 0xF0) {
       case mb::ICONSTOP: box.setIcon(QMessageBox::Critical); break;

@@ -1,4 +1,7 @@
 // Start-up: the command line, the view without a file, and where TQSL is found.
+#include <chrono>
+#include <thread>
+
 #include "common/msgbox.h"
 #include "uploader/logsender.h"
 #include "uploader/state.h"
@@ -107,6 +110,24 @@ TEST_F(StartupTest, PickingAFileAndCancellingDropsIt) {
   EXPECT_EQ(logsender.adifPath, "");
   EXPECT_EQ(logsender.statusText, " No ADIF file selected");
   for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_TRUE(isGreyed(id));
+}
+
+TEST_F(StartupTest, TheTqslCommandsStartItInItsFolder) {
+  start({});
+  const auto waitFor = [this](std::size_t calls) {
+    for (int i = 0; i < 100 && tqslCalls().size() < calls; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  MAINFORMCOMMAND(CMD_START_TQSL);
+  waitFor(1);
+  MAINFORMCOMMAND(CMD_ADD_LOCATION);
+  waitFor(2);
+  const auto calls = tqslCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].args.empty());
+  EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-s", "-x"}));
+  EXPECT_EQ(calls[1].folder, fakeTqslFolder());
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

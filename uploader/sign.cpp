@@ -99,12 +99,6 @@ bool lotwAccountSetup() {
 
 }  // namespace
 
-// A line for the address boxes when the address is a plain http one.
-std::string httpsHint(const std::string& url) {
-  const std::string u = UCASE(TRIM(url));
-  return u.rfind("HTTP://", 0) == 0 ? "\\nA password is only sent to an address that begins with https://." : "";
-}
-
 std::string lotwUploadMessage(std::int32_t code, const std::string& url) {
   switch (code) {
     case UPLOAD_NO_FILE: return "The specified TQ8 file does not exist or is in use by another process.";

@@ -5,7 +5,6 @@
 #include "common/files.h"
 #include "platform/files/files.h"
 #include "platform/spawn/spawn.h"
-#include "uploader/boxes.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/state.h"
@@ -30,14 +29,6 @@ void noFile() {
 }
 
 }  // namespace
-
-bool askSetting(const std::string& title, const std::string& text, std::string& current, bool masked) {
-  const std::optional<std::string> answer =
-      masked ? prompt::inputSecret(title, text, current) : prompt::input(title, text, current);
-  if (!answer) return false;
-  current = TRIM(*answer);
-  return !current.empty();
-}
 
 std::string megabytes(std::int64_t bytes) {
   char text[32];

@@ -374,6 +374,19 @@ struct AdifEntity {
   std::string name;
 };
 std::vector<AdifEntity> adifEntities;
+
+// An entity key as the table keeps it and the look-ups compare it: trimmed, without the
+// leading "*" that marks a key shared in the prefix library.
+std::string plainEntityKey(std::string_view key) {
+  std::string plain(key);
+  for (;;) {
+    std::string next = TRIM(plain);
+    if (!next.empty() && next[0] == '*') next.erase(0, 1);
+    if (next == plain) return plain;
+    plain = std::move(next);
+  }
+}
+
 bool adifEntitiesLoaded = false;
 
 void ensureAdifEntities() {
@@ -398,8 +411,13 @@ bool loadAdifEntities(const std::string& path) {
     std::size_t b = a == std::string::npos ? a : line.find(';', a + 1);
     if (b == std::string::npos) continue;
     AdifEntity e{VALINT32(line.substr(0, a)),
-                 TRIM(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
-    if (e.number > 0 && !e.key.empty()) adifEntities.push_back(std::move(e));
+                 plainEntityKey(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
+    if (e.number <= 0 || e.key.empty()) continue;
+    // A number or a key given again is passed over (the first line wins): an entity
+    // exported under a number must be imported as the same entity.
+    const bool taken = std::any_of(adifEntities.begin(), adifEntities.end(),
+                                   [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
+    if (!taken) adifEntities.push_back(std::move(e));
   }
   return true;
 }
@@ -423,8 +441,7 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
     }
     return;
   }
-  std::string key = TRIM(entityKey);
-  if (!key.empty() && key[0] == '*') key.erase(0, 1);
+  const std::string key = plainEntityKey(entityKey);
   for (const AdifEntity& e : adifEntities) {
     if (e.key == key) {
       number = e.number;

@@ -463,6 +463,10 @@ struct PlanSegment {
 };
 std::map<std::string, std::vector<PlanSegment>> bandPlans;
 
+// A label has 21 columns on the logging screen (row 14, between the field labels and the
+// DXCC prefix field); a longer one is cut there when the plan is read.
+constexpr std::size_t PLAN_LABEL_WIDTH = 21;
+
 // Reads a plan file: "<low kHz> <high kHz> <mode> <label...>", ";" starts a comment.
 std::vector<PlanSegment> parsePlan(const std::string& content) {
   std::vector<PlanSegment> plan;
@@ -485,7 +489,7 @@ std::vector<PlanSegment> parsePlan(const std::string& content) {
     }
     if (words.size() < 3) continue;
     PlanSegment seg{VAL(words[0]), VAL(words[1]), words[2] == "-" ? std::string() : UCASE(words[2]),
-                    TRIM(line.substr(std::min(i, line.size())))};
+                    RTRIM(LEFT(TRIM(line.substr(std::min(i, line.size()))), PLAN_LABEL_WIDTH))};
     if (seg.highKhz < seg.lowKhz || seg.highKhz <= 0.0) continue;
     plan.push_back(std::move(seg));
   }

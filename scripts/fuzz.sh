@@ -50,7 +50,7 @@ for t in "${targets[@]}"; do
 done
 for pid in "${running[@]}"; do wait "$pid" || status=1; done
 for t in "${targets[@]}"; do
-  printf '%-12s %s\n' "$t" "$(grep -Eo '#[0-9]+ *DONE.*|stat::number_of_executed_units: [0-9]+' "build/fuzz/$t.log" | tail -1)"
+  printf '%-12s %s\n' "$t" "$(grep -Eo '#[0-9]+[[:space:]]+DONE.*|stat::number_of_executed_units: [0-9]+' "build/fuzz/$t.log" | tail -1)"
 done
 ls build/fuzz/findings/ 2>/dev/null | sed 's/^/finding: /'
 exit $status

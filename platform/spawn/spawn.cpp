@@ -1,5 +1,6 @@
 #include "platform/spawn/spawn.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,8 +87,18 @@ Result run(const std::string& program, const std::vector<std::string>& args, boo
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 
+  // A program left to run on its own must neither read the keys of the terminal the
+  // caller draws on nor write over its screen.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!wait) {
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, raw.data(), environ);
+  const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, raw.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     result.error = std::strerror(rc);
     return result;

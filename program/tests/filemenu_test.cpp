@@ -355,19 +355,34 @@ TEST_F(Dispatcher, ItemsStillToComeSaySo) {
   EXPECT_EQ(menuItemCaption(88), "Cut");
   EXPECT_EQ(menuItemCaption(802), "Partial callsign lookup");
   EXPECT_EQ(menuItemCaption(99999), "");
+}
 
+// Help, Contents shows the help page through the viewer (a fake one here, which records
+// what it was given), or tells why it cannot.
+TEST_F(Dispatcher, HelpContentsOpensTheHelpOrSaysWhyNot) {
   writeLogbook("MAIN", {"W1AW"});
   logbook::book.LogFolder = home() + "Logs/";
   logbook::book.LogName = "MAIN";
   logbook::SETLOGBOOK(-1);
   std::string told;
   std::int16_t exitRequest = 0;
-  script_->key("Alt+H").key("Enter");  // Help, Contents: the help file is still to come
+  script_->key("Alt+H").key("Enter");
   script_->then([&] { told = shown(); });
   script_->key("Enter");
   MENUCOMMAND(exitRequest);
-  EXPECT_NE(told.find("is not part of this version of Win-ZOL* yet."), std::string::npos) << told;
+  EXPECT_NE(told.find("The help file " + home() + "Help/WIN-ZOL.html is not"), std::string::npos) << told;
+  EXPECT_NE(told.find("installed."), std::string::npos) << told;
 
+  folder.write("Help/WIN-ZOL.html", "<html></html>");
+  folder.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.shown\"\n");
+  fsys::permissions(home() + "bin/xdg-open", fsys::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", (home() + "bin:" + path).c_str(), 1);
+  script_->key("Alt+H").key("Enter");
+  MENUCOMMAND(exitRequest);
+  ::setenv("PATH", path.c_str(), 1);
+  for (int i = 0; i < 200 && !fsys::exists(home() + "bin/xdg-open.shown"); ++i) ::usleep(20000);
+  EXPECT_EQ(folder.read("bin/xdg-open.shown"), home() + "Help/WIN-ZOL.html\n");
 }
 
 TEST_F(Dispatcher, EditMenuHandsCutPasteAndCopyToTheFieldEditor) {

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -121,6 +122,15 @@ int connectTo(const std::string& path, std::string& why) {
 
 using Clock = std::chrono::steady_clock;
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
 int remaining(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
@@ -135,6 +145,11 @@ std::string serviceFolder() {
 }
 
 std::string socketPath(const std::string& service) { return serviceFolder() + service; }
+
+bool Server::NoCase::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return lower(x) < lower(y); });
+}
 
 // ---- The client --------------------------------------------------------------------
 
@@ -227,7 +242,7 @@ std::optional<std::string> Conversation::request(const std::string& item, int ti
   if (!send({"REQUEST", item})) return std::nullopt;
   const auto answer = reply(timeoutMs);
   if (!answer) return std::nullopt;
-  if ((*answer)[0] == "DATA" && answer->size() >= 3 && (*answer)[1] == item) return (*answer)[2];
+  if ((*answer)[0] == "DATA" && answer->size() >= 3 && sameNoCase((*answer)[1], item)) return (*answer)[2];
   fail("the server has no item " + item);
   return std::nullopt;
 }

@@ -11,7 +11,8 @@
 //   server: ACK | NACK reason | DATA item value | CHANGE item value
 // Every client message gets one reply (ACK, NACK or DATA), in order; CHANGE messages of
 // the advised items come at any time in between. An ADVISE is followed by a CHANGE with
-// the item's current value. Values are UTF-8 text.
+// the item's current value. Topic and item names match in any case; values are UTF-8
+// text.
 #pragma once
 
 #include <deque>
@@ -108,11 +109,15 @@ class Server {
   int conversations() const;
 
  private:
+  // Names compared in any case (ASCII).
+  struct NoCase {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
   struct Client {
     int fd = -1;
     std::string topic;
     std::string input;
-    std::set<std::string> advised;
+    std::set<std::string, NoCase> advised;
   };
   void accept();
   bool answer(Client& client, const std::vector<std::string>& message);
@@ -123,8 +128,8 @@ class Server {
   int listenFd_ = -1;
   std::string path_;
   std::string error_;
-  std::set<std::string> topics_;
-  std::map<std::string, std::map<std::string, std::string>> values_;
+  std::set<std::string, NoCase> topics_;
+  std::map<std::string, std::map<std::string, std::string, NoCase>, NoCase> values_;
   std::vector<Client> clients_;
 };
 

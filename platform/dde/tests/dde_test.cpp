@@ -49,6 +49,7 @@ TEST_F(Dde, RequestAdviseAndPokeCarryTextsAsTheyAre) {
   Conversation qso;
   ASSERT_TRUE(qso.connect("Peer", "QSO")) << qso.error();
   EXPECT_EQ(qso.request("Call"), "W1AW");
+  EXPECT_EQ(qso.request("CALL"), "W1AW");  // names match in any case
   EXPECT_EQ(qso.request("Nothing"), std::nullopt);
 
   ASSERT_TRUE(qso.advise("Notes"));

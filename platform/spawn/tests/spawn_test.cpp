@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
-
 
 namespace zol::spawn {
 namespace {
@@ -50,6 +50,36 @@ TEST(Spawn, AProgramLeftToRunHasNoTerminal) {
   }
   std::remove(file.c_str());
   EXPECT_EQ(seen, "/dev/null\n/dev/null\n/dev/null\n");
+}
+
+TEST(Spawn, AChildRunsInItsFolderAndIsWaitedForLater) {
+  Child child;
+  const auto r = start("sh", {"-c", "sleep 0.2; test \"$(pwd)\" = /tmp && exit 3"}, "/tmp", child);
+  ASSERT_TRUE(r.started) << r.error;
+  int idles = 0;
+  EXPECT_EQ(child.wait([&] { ++idles; }), 3);
+  EXPECT_GT(idles, 0);  // the caller kept going while it ran
+  EXPECT_FALSE(child.started());
+
+  Child missing;
+  EXPECT_FALSE(start("sh", {"-c", "exit 0"}, "/nonexistent-folder", missing).started);
+  EXPECT_EQ(missing.wait(), -1);
+}
+
+TEST(Spawn, TextEditorFromTheEnvironment) {
+  const char* visual = std::getenv("VISUAL");
+  const char* editor = std::getenv("EDITOR");
+  const std::string oldVisual = visual ? visual : "", oldEditor = editor ? editor : "";
+  ::setenv("VISUAL", "", 1);
+  ::setenv("EDITOR", "emacs  -nw", 1);
+  EXPECT_EQ(textEditor(), (std::vector<std::string>{"emacs", "-nw"}));
+  ::setenv("VISUAL", "gedit", 1);
+  EXPECT_EQ(textEditor(), std::vector<std::string>{"gedit"});
+  ::unsetenv("VISUAL");
+  ::unsetenv("EDITOR");
+  EXPECT_EQ(textEditor(), std::vector<std::string>{"xdg-open"});
+  if (visual) ::setenv("VISUAL", oldVisual.c_str(), 1);
+  if (editor) ::setenv("EDITOR", oldEditor.c_str(), 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
-targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink)
+targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink restore)
 
 # The readers of the other outside files.
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)

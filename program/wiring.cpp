@@ -4,8 +4,10 @@
 #include <string>
 
 #include "awards/awards.h"
+#include "awards/links.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
+#include "contest/links.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -56,12 +58,19 @@ void linkLogbook() {
   l.updateMenuStates = UPDATEMENUSTATES;
 }
 
+// The reports of the awards and the contests go to the one print routine.
+void linkReports() {
+  awards::links.printTextFile = logtools::PRINTTEXTFILE;
+  contest::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
 }  // namespace
 
 void wireProgram() {
   setPrompts(&shell::consolePrompts());
   linkShell();
   linkLogbook();
+  linkReports();
 }
 
 }  // namespace zol::program

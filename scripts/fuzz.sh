@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
-targets=(keys settings logbook notes prefixlib oldlayout interface contest)
+targets=(keys settings logbook notes prefixlib oldlayout interface contest awardfiles iotalib countieslib)
 
 missing=()
 command -v clang++ >/dev/null || missing+=(clang)

@@ -94,8 +94,7 @@ bool AwardFile::create() const {
   return true;
 }
 
-bool AwardFile::copyTo(const std::string& backupPath, std::string* keptAs) const {
-  if (keptAs) keptAs->clear();
+bool AwardFile::copyTo(const std::string& backupPath) const {
   if (!fs::isFile(path_)) return true;
   std::string why;
   if (fs::isFile(backupPath)) {
@@ -112,7 +111,6 @@ bool AwardFile::copyTo(const std::string& backupPath, std::string* keptAs) const
       prompt::message("The copy " + backupPath + " held " + std::to_string(held) + " award entries, more than " + path_ +
                           " holds now.\\nIt was kept as " + aside + ".",
                       mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
-      if (keptAs) *keptAs = aside;
     }
   }
   fs::makeWritable(backupPath);

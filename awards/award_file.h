@@ -47,8 +47,8 @@ class AwardFile {
   // A whole copy to `backupPath`, replacing (and so truncating) an older copy. Nothing
   // to copy when the file is missing. An older copy that holds more entries than the
   // file is not lost: it is first renamed to the next free numbered name (<backup>2,
-  // <backup>3, ...), which goes to `keptAs`, and the operator is told.
-  [[nodiscard]] bool copyTo(const std::string& backupPath, std::string* keptAs = nullptr) const;
+  // <backup>3, ...), and the operator is told.
+  [[nodiscard]] bool copyTo(const std::string& backupPath) const;
   // Moves the file to the trash; true when it was moved or was not there.
   [[nodiscard]] bool trash() const;
 

@@ -101,15 +101,15 @@ TEST_F(FileMenu, DeleteMovesExactlyTheLogbooksOwnFiles) {
   writeLogbook("LOGBOOK", {"W1AW"});
   writeLogbook("LOGBOOK.2023", {"K1ABC"});
   writeLogbook("logbook", {"DL1A"});  // another logbook: names differ in case
-  for (const char* name : {"Logs/LOGBOOK.NOT", "Logs/LOGBOOK.2023.NOT", "Awards/LOGBOOK.DXC", "Awards/LOGBOOK.2023.DXC",
-                           "Awards/logbook.DXC"})
-    std::ofstream(home() + name) << "x";
+  for (const char* name : {"Logs/LOGBOOK.NOT", "Logs/LOGBOOK.2023.NOT", "Awards/LOGBOOK.DXC", "Awards/LOGBOOK.DX_",
+                           "Awards/LOGBOOK.2023.DXC", "Awards/logbook.DXC"})
+    std::ofstream(home() + name) << "";  // (an award file of a few bytes would be repaired, with a word)
   open("LOGBOOK");
   script_->keys("y");
   script_->key("Enter");  // "Log files DELETED for LOGBOOK"
   script_->key("Esc");    // the logbook dialog that follows
   choose(207);
-  for (const char* gone : {"LOGBOOK.LOG", "LOGBOOK.NOT", "LOGBOOK.DXC"}) EXPECT_TRUE(inTrash(gone)) << gone;
+  for (const char* gone : {"LOGBOOK.LOG", "LOGBOOK.NOT", "LOGBOOK.DXC", "LOGBOOK.DX_"}) EXPECT_TRUE(inTrash(gone)) << gone;
   for (const char* kept : {"Logs/LOGBOOK.2023.LOG", "Logs/LOGBOOK.2023.NOT", "Logs/logbook.LOG", "Awards/LOGBOOK.2023.DXC",
                            "Awards/logbook.DXC"})
     EXPECT_TRUE(fsys::exists(home() + kept)) << kept;

@@ -344,9 +344,27 @@ bool LOADLOGBOOK() {
   QsoRecord& rec = book.QsoBuffer[fileSlot];
   const CallIndexEntry entry = book.IndexEntryBuffer;
   const std::int32_t count = log ? std::max(book.QsoCount, 0) : 0;
-  book.CallIndex.resize(static_cast<std::size_t>(std::max(book.QsoCount, 0)) + 1);
-  CallIndexEntry* index = book.CallIndex.data();
+  const std::size_t entries = static_cast<std::size_t>(std::max(book.QsoCount, 0)) + 1;
   pass = LoadPass{};
+  if (count > 0 && !inContest && deferred) {
+    // What the first screen needs comes first: the count, the last QSO, the operator, the
+    // award files. The call index is made and read behind the screen, through files of
+    // its own; nothing touches it until finishLoad() has waited for it.
+    planParts(pass, count, log->path(), true);
+    pass.deferred = true;
+    pass.reader = std::thread([entries, count, entry] {
+      book.CallIndex.resize(entries);
+      readParts(pass, nullptr, book.CallIndex.data(), count, entry);
+    });
+    takeLastRecord(count);
+    shell::loop.tickHoldOff = 0;
+    askOperator();
+    callLink(links.openAwards);
+    callLink(links.drawLogHeader);
+    return true;
+  }
+  book.CallIndex.resize(entries);
+  CallIndexEntry* index = book.CallIndex.data();
   if (count > 0 && inContest) {
     // The contest counts its multipliers QSO by QSO, in the file slot, in logbook order.
     pass.parts.push_back(PassPart::of(1, count));
@@ -360,20 +378,7 @@ bool LOADLOGBOOK() {
       if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);
     });
   } else if (count > 0) {
-    planParts(pass, count, log->path(), deferred);
-    if (deferred) {
-      // What the first screen needs comes first: the count, the last QSO, the operator,
-      // the award files. The call index is read behind the screen, through files of its
-      // own; finishLoad() waits for it.
-      pass.deferred = true;
-      pass.reader = std::thread([index, count, entry] { readParts(pass, nullptr, index, count, entry); });
-      takeLastRecord(count);
-      shell::loop.tickHoldOff = 0;
-      askOperator();
-      callLink(links.openAwards);
-      callLink(links.drawLogHeader);
-      return true;
-    }
+    planParts(pass, count, log->path(), false);
     readParts(pass, log, index, count, entry);
   }
   const PassResult result = merged(pass.parts);

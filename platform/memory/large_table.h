@@ -11,7 +11,7 @@
 namespace zol::memory {
 
 // Tables of this many bytes and more are taken in large pages.
-inline constexpr std::size_t LARGE_TABLE_BYTES = std::size_t{1} << 20;
+inline constexpr std::size_t LARGE_TABLE_BYTES = std::size_t{512} << 10;
 
 // `bytes` of zeroed memory, aligned to 2 MB; nullptr when the system has none to give.
 void* takeLarge(std::size_t bytes);

@@ -158,4 +158,12 @@ BENCHMARK(BM_DxccAutoUpdate)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The generated logbooks go with the run: a run leaves about 600 MB behind otherwise.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zol::CLOSEALLFILES();
+  std::filesystem::remove_all(benchFolder());
+  return 0;
+}

@@ -40,6 +40,19 @@ void SETLOGBOOK(std::int32_t nameGiven);
 // names the award files. False, with a message and nothing written, when the file does
 // not read as a logbook (a record without a QSO date).
 [[nodiscard]] bool LOADLOGBOOK();
+// The first load of the program (book.LoadBehindFirstScreen, outside contest mode) reads
+// the count, the last QSO and the award files, and leaves the call index to be read
+// behind the first screen. Whether such a load is still to be finished:
+bool loadPending();
+// Finishes it: waits for the call index and does the rest of the load (repairs, note
+// compaction, the deleted-QSO note). False when the file turned out not to be a logbook:
+// it is refused as at its opening (the operator chooses another; cancelFlag when none).
+// True at once when no load is pending. Every user of the call index or the logbook's
+// records comes after it: SAVEQSO and the worked-before look-ups call it themselves.
+[[nodiscard]] bool finishLoad();
+// Waits for the call index of a pending load and drops the rest of it (the program ends,
+// or another load begins).
+void stopLoad();
 // Record n (1 to QsoCount) into QsoBuffer slot 1. A deleted QSO shows the callsign
 // "DELETED" with its name, QTH, state, country, reports, frequency and mode blank.
 void READQSO(std::int32_t n);

@@ -14,6 +14,7 @@
 #include "logbook/notepad.h"
 #include "logbook/oldlayout.h"
 #include "logbook/openlog_internal.h"
+#include "logbook/writeback.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
@@ -145,6 +146,8 @@ OpenResult openLogbookFiles() {
     refuseLogbook("Could not open the logbook " + path + "\\n" + error);
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
+  // QSOs that a write-back cut short left half written are completed first.
+  finishWriteBack();
 
   // The notes: a notes file that cannot be opened leaves the notes of this logbook
   // unavailable; nothing in it is changed, and no QSO loses its note number.
@@ -243,11 +246,20 @@ void SETLOGBOOK(std::int32_t nameGiven) {
   book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
   if (!LOADLOGBOOK()) {
     // Told by the load; the file stays as it was and another logbook is chosen.
-    CLOSEFILE(LOGBOOK_FILE);
-    CLOSEFILE(NOTES_FILE);
-    refuseLogbook("");
+    refuseLoadedLogbook();
     return;
   }
+  if (loadPending()) recordWhenLoaded();
+  else recordAsOpened();
+}
+
+void refuseLoadedLogbook() {
+  CLOSEFILE(LOGBOOK_FILE);
+  CLOSEFILE(NOTES_FILE);
+  refuseLogbook("");
+}
+
+void recordAsOpened() {
   logbook::ADDRECENTLOG();
   if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
 }

@@ -135,6 +135,8 @@ std::int32_t SHUTDOWNHANDLER(std::int32_t) {
 void SAVEANDCLOSE() {
   if (exitState.exitRoutineDone) return;
   exitState.exitRoutineDone = true;
+  // A load still reading behind the first screen is let go; the next opening loads anew.
+  logbook::stopLoad();
   if (station::devices.WinKeyInUse) station::wkClose();
   OnTimer(0, shell::TIMERCALLBACK);
   CLOSEALLFILES();
@@ -166,6 +168,17 @@ bool MAINLOOPPASS() {
     exitState.flushFailureShown = true;
     shell::SHOWERROR("The logbook " + logbook::book.LogFolder + logbook::book.LogName +
                      " could not be written to the disk.\\nSave your work elsewhere before you go on.");
+  }
+  // The load that reads the logbook behind the first screen is finished by the logging
+  // screen; a menu or another screen reached first finishes it here.
+  const bool toLoggingScreen = shell::loop.ScreenState != shell::SCREEN_SEARCH &&
+                               shell::loop.ScreenState != shell::SCREEN_SORT_REBUILD &&
+                               shell::loop.ScreenState != shell::SCREEN_EDIT_BY_CALL &&
+                               shell::loop.ScreenState != shell::SCREEN_LOG_VIEWER &&
+                               shell::loop.ScreenState != shell::SCREEN_QSO_INTERFACE;
+  if (logbook::loadPending() && (shell::loop.menuRequest || !toLoggingScreen) && !logbook::finishLoad()) {
+    if (shell::loop.cancelFlag) return false;
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
   }
   if (shell::loop.menuRequest) {
     std::int16_t exitRequest = 0;
@@ -307,6 +320,8 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   openPortDriverWhenWanted();
   station::LOADCWMEMORIES();
 
+  // The logging screen comes up before the call index of the logbook is read.
+  logbook::book.LoadBehindFirstScreen = true;
   if (!line.logName.empty()) {
     logbook::SETLOGBOOK(-1);
   } else {
@@ -318,6 +333,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     }
   }
 
+  logbook::book.LoadBehindFirstScreen = false;
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::editor.ActionCode = 9001;
   ConsoleFlushInput();

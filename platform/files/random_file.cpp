@@ -113,6 +113,21 @@ bool RandomFile::readBytes(std::int64_t position, std::size_t length, std::strin
   return done > 0 || length == 0;
 }
 
+std::int64_t RandomFile::readInto(std::int64_t position, char* buffer, std::size_t length) const {
+  if (fd_ < 0) return fail("Cannot read", EBADF), -1;
+  if (position < 1) return fail("Cannot read", EINVAL), -1;
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd_, buffer + done, length - done,
+                              static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("Cannot read", errno), -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 bool RandomFile::read(std::int64_t n, std::string& record) const {
   record.clear();
   if (n < 1) return false;

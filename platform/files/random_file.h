@@ -49,6 +49,10 @@ class RandomFile {
   // Byte access: `length` bytes from the 1-based byte `position` (fewer at the end of the
   // file; false when the position lies past the end).
   bool readBytes(std::int64_t position, std::size_t length, std::string& bytes) const;
+  // The same into a buffer the caller keeps (a pass over a large file reads it piece by
+  // piece into one buffer): the number of bytes read, fewer at the end of the file; -1
+  // when the read fails.
+  std::int64_t readInto(std::int64_t position, char* buffer, std::size_t length) const;
   [[nodiscard]] bool writeBytes(std::int64_t position, std::string_view bytes);
 
   // Makes what was written durable on the disk (nothing to do when nothing was written).

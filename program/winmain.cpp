@@ -98,7 +98,7 @@ void editByCall() {
       shell::SHOWMESSAGE("No matching entries found in logbook \\n" + logbook::book.LogName + ".", mb::TOPMOST,
                   " Search complete");
   }
-  logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+  logscreen::restoreQsoInProgress();
   shell::settings.autoLogging = shell::loop.savedAutoLogging;
   afterScreen();
 }

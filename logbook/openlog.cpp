@@ -34,8 +34,8 @@ void READTRACKLABELS() {
     return;
   std::string line;
   if (!file.lineInput(line)) return;
-  book.TrackLabel = line;
-  if (file.lineInput(line)) book.InfoLabel = line;
+  book.TrackLabel = line.substr(0, TRACK_LABEL_ROOM);
+  if (file.lineInput(line)) book.InfoLabel = line.substr(0, INFO_LABEL_ROOM);
 }
 
 namespace {

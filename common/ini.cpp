@@ -217,6 +217,13 @@ HeldIniFile* HeldIniFile::holding(const std::string& file) {
 
 // ---- Key by key ---------------------------------------------------------------------
 
+IniDocument readIniDocument(const std::string& file) {
+  if (const HeldIniFile* hold = HeldIniFile::holding(file)) return hold->readable() ? hold->document() : IniDocument();
+  std::string content;
+  if (!fs::readAll(file, content)) return IniDocument();
+  return IniDocument(content);
+}
+
 std::string GETINI(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& defaultValue) {
   if (const HeldIniFile* hold = HeldIniFile::holding(file))

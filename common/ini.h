@@ -68,6 +68,10 @@ class IniDocument {
   std::vector<Line> lines_;
 };
 
+// The text of a settings file as GETINI reads it, for many keys at one read: the held
+// text while a hold has the file, else the file as it is now (empty when unreadable).
+IniDocument readIniDocument(const std::string& file);
+
 // Holds a settings file in memory while one routine reads and writes many of its keys:
 // the file is read once, and until the hold ends GETINI and SETINI on that file (from any
 // routine the holder calls) read and change the held text instead of the disk. save()

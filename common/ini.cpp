@@ -174,6 +174,16 @@ std::string IniDocument::text() const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> IniDocument::keys() const {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::string section;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) section = std::string(line.name());
+    else if (line.kind == Kind::Key && !section.empty()) found.emplace_back(section, std::string(line.name()));
+  }
+  return found;
+}
+
 // ---- A file held while many keys are read and written -------------------------------
 
 HeldIniFile::HeldIniFile(std::string file)
@@ -201,7 +211,26 @@ bool HeldIniFile::save(std::string* error) {
   }
   std::string text = document_.text();
   if (text == asRead_) return true;
-  if (!fs::writeAtomic(file_, text, error)) return false;
+  const fs::UpdateLock lock(file_);
+  std::string now;
+  if (!fs::readAll(file_, now, error)) {
+    if (fs::exists(file_)) return false;
+    now.clear();
+  }
+  if (now != asRead_) {
+    // Written meanwhile by another program: this hold's own changes, key by key.
+    const IniDocument before(asRead_);
+    IniDocument merged(now);
+    constexpr std::string_view absent = "\n";  // no value holds a line break
+    for (const auto& [section, key] : document_.keys()) {
+      const std::string value = document_.get(section, key, absent);
+      // The value came from a text that took it, so the merged text takes it too.
+      if (before.get(section, key, absent) != value) (void)merged.set(section, key, value);
+    }
+    document_ = std::move(merged);
+    text = document_.text();
+  }
+  if (text != now && !fs::writeAtomic(file_, text, error)) return false;
   asRead_ = std::move(text);
   existed_ = true;
   return true;
@@ -237,6 +266,7 @@ bool SETINI(const std::string& file, const std::string& section, const std::stri
             const std::string& value) {
   if (HeldIniFile* hold = HeldIniFile::holding(file))
     return hold->readable() && hold->document().set(section, key, value);
+  const fs::UpdateLock lock(file);  // nobody writes the file between this reading and the writing
   std::string content;
   if (!fs::readAll(file, content) && fs::exists(file)) return false;  // there, but unreadable
   IniDocument document(content);

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zol {
@@ -45,6 +46,8 @@ class IniDocument {
   [[nodiscard]] bool set(std::string_view section, std::string_view key, std::string_view value);
   // The whole text, every line with the line end it came with.
   std::string text() const;
+  // Section and name of every key, in the order of the text.
+  std::vector<std::pair<std::string, std::string>> keys() const;
 
  private:
   enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
@@ -93,8 +96,11 @@ class HeldIniFile {
   const IniDocument& document() const { return document_; }
 
   // Writes the held text when it changed (a missing file is created when there is any
-  // text). False, with the reason in `error`, when the file could not be read or written;
-  // the file is then left as it was.
+  // text). Another program may have written the file since the hold read it: then only
+  // the keys this hold changed go into the file as it is now, key by key, and the other
+  // program's keys stay. Nobody else writes the file between that reading and the
+  // writing (fs::UpdateLock). False, with the reason in `error`, when the file could not
+  // be read or written; the file is then left as it was.
   [[nodiscard]] bool save(std::string* error = nullptr);
 
   // The hold that has `file` (any spelling of it), or nullptr.

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -476,6 +478,28 @@ bool writeAtomic(std::string_view path, std::string_view content, std::string* e
   detail::AtomicWriter writer;
   if (writer.begin(path) && writer.append(content) && writer.commit()) return true;
   return setError(error, writer.error());
+}
+
+UpdateLock::UpdateLock(std::string_view path, int waitMs) {
+  std::string folder, name;
+  splitFolder(resolve(path), folder, name);
+  if (folder.empty()) folder = "./";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    ::usleep(2000);
+  }
+  ::close(fd);
+}
+
+UpdateLock::~UpdateLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing gives the lock back
 }
 
 bool removeFile(std::string_view path, std::string* error) {

@@ -54,6 +54,23 @@ bool readAll(std::string_view path, std::string& content, std::string* error = n
 // to the disk and renamed over the old one. On failure the old file is untouched and the
 // temporary file removed. A new file gets the usual permissions, an old one keeps its own.
 [[nodiscard]] bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
+// Held by every program while it reads a file, changes it and writes it back, so that two
+// programs never each write back what they read before the other wrote (the later one
+// then reads the earlier one's version). The lock is taken on the file's folder, which a
+// crash-safe write never replaces; a program that holds it longer than `waitMs` (a
+// write stuck on a failing disk) is not waited for: locked() is then false and the
+// caller goes on.
+class UpdateLock {
+ public:
+  explicit UpdateLock(std::string_view path, int waitMs = 10000);
+  ~UpdateLock();
+  UpdateLock(const UpdateLock&) = delete;
+  UpdateLock& operator=(const UpdateLock&) = delete;
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 [[nodiscard]] bool removeFile(std::string_view path, std::string* error = nullptr);
 // Renames a file; refuses when the target already exists.
 [[nodiscard]] bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);

@@ -187,7 +187,7 @@ std::vector<std::pair<std::string, std::string>> IniDocument::keys() const {
 // ---- A file held while many keys are read and written -------------------------------
 
 HeldIniFile::HeldIniFile(std::string file)
-    : file_(std::move(file)), canonical_(fs::canonicalPath(file_)), outer_(innermostHold) {
+    : file_(std::move(file)), canonical_(fs::canonicalPath(file_)), stamp_(fs::fileStamp(file_)), outer_(innermostHold) {
   if (fs::readAll(file_, asRead_, &readError_)) {
     existed_ = true;
     document_ = IniDocument(asRead_);
@@ -212,8 +212,9 @@ bool HeldIniFile::save(std::string* error) {
   std::string text = document_.text();
   if (text == asRead_) return true;
   const fs::UpdateLock lock(file_);
-  std::string now;
-  if (!fs::readAll(file_, now, error)) {
+  // Unchanged on the disk since it was read (the same file, size and time): not read again.
+  std::string now = asRead_;
+  if (!(fs::fileStamp(file_) == stamp_) && !fs::readAll(file_, now, error)) {
     if (fs::exists(file_)) return false;
     now.clear();
   }
@@ -232,6 +233,7 @@ bool HeldIniFile::save(std::string* error) {
   }
   if (text != now && !fs::writeAtomic(file_, text, error)) return false;
   asRead_ = std::move(text);
+  stamp_ = fs::fileStamp(file_);
   existed_ = true;
   return true;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/files.h"
+
 namespace zol {
 
 // The value of `key` in `section`, or `defaultValue` when the file, the section or the
@@ -110,6 +112,7 @@ class HeldIniFile {
   std::string file_;
   std::string canonical_;
   std::string asRead_;
+  fs::FileStamp stamp_;  // the file as it was read
   std::string readError_;
   bool existed_ = false;
   bool readable_ = true;

@@ -273,6 +273,42 @@ bool AtomicWriter::commit(bool replace) {
   return true;
 }
 
+int AtomicWriter::commitOpen(bool lock) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = errorText("Cannot write", target_, EBADF);
+    return -1;
+  }
+  if (failed_) {
+    abort();
+    return -1;
+  }
+  if (::fsync(fd_) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return -1;
+  }
+  if (lock && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    fail("Cannot lock", errno);
+    abort();
+    return -1;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return -1;
+  }
+  std::string folder, name;
+  splitFolder(target_, folder, name);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
 void AtomicWriter::abort() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -384,6 +420,13 @@ std::optional<std::int64_t> modificationTime(std::string_view path) {
   struct stat st;
   if (!statPath(path, st)) return std::nullopt;
   return static_cast<std::int64_t>(st.st_mtime);
+}
+
+FileStamp fileStamp(std::string_view path) {
+  struct stat st;
+  if (!statPath(path, st)) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 std::vector<std::string> listFolder(std::string_view pattern, bool folders) {

@@ -39,6 +39,16 @@ bool isDirectory(std::string_view path);
 std::int64_t fileSize(std::string_view path);
 // Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
 std::optional<std::int64_t> modificationTime(std::string_view path);
+// What tells one version of a file from another without reading it: the file itself on
+// the disk, its size and its modification time to the nanosecond (size -1: no file).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(std::string_view path);
 // The names (no folder) in the folder part of `pattern` that match its last part
 // ("Logs/*.LOG"), sorted byte-wise. Hidden names (leading ".") are never listed.
 // Files only, unless `folders` is set: then folders only.

@@ -142,7 +142,9 @@ void MERGELOG(std::string& path) {
   CLOSEFILE(MERGE_FILE);
 
   std::string error;
-  if (failure.empty() && !fs::writeAtomic(current, merged, &error)) failure = "Could not write " + current + "\\n" + error;
+  // The merged logbook takes the place of file 1 with its lock taken first: no other
+  // program can take the logbook in between.
+  if (failure.empty() && !log->replaceWhole(merged)) failure = "Could not write " + current + "\\n" + log->lastError();
   if (!failure.empty()) {
     // The logbook is untouched; notes written for it are not referenced and go at the
     // next load.

@@ -35,8 +35,8 @@ void READTRACKLABELS() {
     return;
   std::string line;
   if (!file.lineInput(line)) return;
-  book.TrackLabel = line;
-  if (file.lineInput(line)) book.InfoLabel = line;
+  book.TrackLabel = line.substr(0, TRACK_LABEL_ROOM);
+  if (file.lineInput(line)) book.InfoLabel = line.substr(0, INFO_LABEL_ROOM);
 }
 
 namespace {
@@ -77,6 +77,9 @@ void refuseLogbook(const std::string& text) {
 }  // namespace
 
 bool openLogbookFile(const std::string& path, bool create, std::string& error) {
+  // Open and locked on this very file already: it stays so, as the lock is never let go
+  // while the logbook stays the same (a sort or a merge replaced it with its lock taken).
+  if (const fs::RandomFile* open = RANDOMFILE(LOGBOOK_FILE); open && open->isLocked() && open->isFileAt(path)) return true;
   if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
   fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
   if (file.lockForUse()) return true;
@@ -100,7 +103,6 @@ bool validLogbookName(const std::string& name) {
 
 OpenResult openLogbookFiles() {
   READTRACKLABELS();
-  CLOSEFILE(LOGBOOK_FILE);
   std::string path = book.LogFolder + book.LogName + ".LOG";
   if (fs::exists(path)) fs::makeWritable(path);
   std::string error;
@@ -125,9 +127,9 @@ OpenResult openLogbookFiles() {
   bool newLayout = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0;
   const bool oldLayout = size > 0 && size % static_cast<std::int64_t>(OLD_RECORD_SIZE) == 0;
   if (newLayout && oldLayout) newLayout = looksLikeQsoRecords(file);
-  CLOSEFILE(LOGBOOK_FILE);
 
   if (!newLayout) {
+    CLOSEFILE(LOGBOOK_FILE);
     OldLogConversion conversion = OldLogConversion::NotOldLayout;
     std::string why;
     if (oldLayout) {

@@ -74,6 +74,30 @@ void announceStation() {
   SplashBoxHide();
 }
 
+// A refused logbook and a cancelled dialog leave no logbook open, and no QSO could be
+// saved: the operator is asked for one until a logbook is open. Cancelling the dialog
+// then ends the program, as at the start; false when it is to end.
+bool logbookOpenOrChosen() {
+  bool asked = false;
+  while (!FILEISOPEN(LOGBOOK_FILE)) {
+    if (shell::loop.quitFlag) return false;
+    asked = true;
+    logbook::book.LogName.clear();  // the refused name is no current logbook
+    prompt::message("No logbook is open.\\n\\nChoose or type the name of a logbook in the dialog that follows;\\n"
+                    "Cancel there ends Win-ZOL*.",
+                    mb::ICONEXCLAMATION, " Win-ZOL* logbook");
+    shell::loop.cancelFlag = 0;
+    logbook::CHOOSELOGBOOK();
+    if (shell::loop.cancelFlag && !FILEISOPEN(LOGBOOK_FILE)) return false;
+  }
+  if (asked) {
+    shell::loop.cancelFlag = 0;
+    shell::loop.FullRedraw = true;
+    shell::editor.ActionCode = 9001;  // the logging screen is drawn again for the logbook chosen
+  }
+  return true;
+}
+
 void afterScreen() {
   shell::loop.rigOffScreen = 0;
   shell::loop.clusterOffScreen = 0;
@@ -98,7 +122,7 @@ void editByCall() {
       shell::SHOWMESSAGE("No matching entries found in logbook \\n" + logbook::book.LogName + ".", mb::TOPMOST,
                   " Search complete");
   }
-  logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+  logscreen::restoreQsoInProgress();
   shell::settings.autoLogging = shell::loop.savedAutoLogging;
   afterScreen();
 }
@@ -200,6 +224,7 @@ bool MAINLOOPPASS() {
     }
   }
   if (shell::loop.quitFlag) return false;
+  if (!logbookOpenOrChosen()) return false;
 
   switch (shell::loop.ScreenState) {
     case shell::SCREEN_SEARCH: {
@@ -324,6 +349,10 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   logbook::book.LoadBehindFirstScreen = true;
   if (!line.logName.empty()) {
     logbook::SETLOGBOOK(-1);
+    if (!logbookOpenOrChosen()) {
+      SAVEANDCLOSE();
+      return EXIT_NORMAL;
+    }
   } else {
     shell::loop.cancelFlag = 0;
     logbook::CHOOSELOGBOOK();

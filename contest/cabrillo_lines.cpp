@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/basic.h"
 #include "common/radio.h"
 #include "contest/contest.h"
 #include "contest/contest_internal.h"
+#include "logbook/datamode.h"
 #include "logbook/state.h"
 
 namespace zol::contest {
@@ -16,16 +20,27 @@ namespace {
 
 bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// A line built field by field, each left-aligned, blank-filled and cut to its width.
+// A line built field by field, each left-aligned and blank-filled to its width. A value
+// is cut to its width less one, so that it never runs into the next column: log robots
+// split QSO lines at blanks. Only the last field of a line may fill its column.
 class Line {
  public:
-  Line& put(std::string_view text, std::size_t width) {
-    text_ += PADRIGHT(text, width);
-    return *this;
+  Line() { text_.reserve(96); }
+  Line& put(std::string_view text, std::size_t width) { return field(text, width, width - 1); }
+  Line& last(std::string_view text, std::size_t width) { return field(text, width, width); }
+  // The line filled with blanks to its length.
+  std::string take(std::size_t length) {
+    text_.resize(length, ' ');
+    return std::move(text_);
   }
-  const std::string& text() const { return text_; }
 
  private:
+  Line& field(std::string_view text, std::size_t width, std::size_t room) {
+    const std::size_t n = std::min(text.size(), room);
+    text_.append(text.data(), n);
+    text_.append(width - n, ' ');
+    return *this;
+  }
   std::string text_;
 };
 
@@ -44,12 +59,27 @@ Separator separatorOf(const std::string& s, bool withEnd) {
   return {withEnd ? s.size() + 1 : 0, false};
 }
 
-// The mode code of the QSO's four mode characters.
-std::string modeCode(std::string_view mode) {
-  if (holds(mode, "FSK") || holds(mode, "RTTY")) return "RY";
-  if (holds(mode, "TOR") || holds(mode, "K")) return "PK";
-  if (holds(mode, "CW")) return "CW";
-  return "PH";
+// The mode code of a QSO: "CW", "PH" (SSB, AM and the other voice modes), "FM", "RY"
+// (RTTY and FSK) or "DG" (every other digital mode: FT8, PSK, JT65, OLIVIA ...).
+std::string modeCode(const QsoRecord& q) {
+  const std::string mode = q.fullMode();
+  const BandInfo info = GETBAND("", mode);
+  switch (info.modeClass) {
+    case MODE_CW: return "CW";
+    case MODE_OTHER: return info.modeCode == "RY" ? "RY" : "DG";
+    case MODE_PHONE: return info.modeCode == "FM" ? "FM" : "PH";
+    default: return logbook::ISDATAMODE(UCASE(TRIM(mode))) ? "DG" : "PH";
+  }
+}
+
+// The Cabrillo band designator of a band name ("20M", "2M", "432", "1.2G"): the lower edge
+// in kHz below 30 MHz ("14000"), the designator above ("144", "1.2G"); "" for none.
+std::string designatorOfBand(std::string_view band) {
+  double low = 0, high = 0;
+  if (!CHECKFREQ(band, low, high)) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", low);
+  return CABRILLOFREQ(text);
 }
 
 bool fiveNN(const std::string& s) { return UCASE(LEFT(s, 3)) == "5NN"; }
@@ -86,23 +116,39 @@ CabrilloFormat CABRILLOLAYOUT() {
   f.cqww = holds(name, "CQ-WW");
   f.vhf = holds(name, "ARRL-VHF") || holds(name, "CQ-VHF");
   f.two = holds(cabrillo.raw(cab::category), "TWO");
+  // A QSO logged without a frequency: the band of a single-band entry, else the band of
+  // the QSO before it, else the contest's first band with points.
+  std::string category(cabrillo.raw(cab::category));
+  const std::size_t semi = category.find(';');
+  f.entryBand = semi == std::string::npos ? std::string() : designatorOfBand(TRIM(category.substr(semi + 1, 20)));
+  for (int b = 1; b <= CONTEST_BANDS && f.firstBand.empty(); ++b) {
+    if (detail::bandWithoutPoints(b)) continue;
+    f.firstBand = designatorOfBand(BANDDISPLAY(b <= 9 ? 12 - b : b + 2));
+  }
   return f;
 }
 
 std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
-  MULTKEY(logbook::fileSlot);
-  std::string mk = RTRIM(multipliers.MultKey);
+  std::string mk = RTRIM(detail::multiplierKeyOf(q));
   if (mk.empty() && RTRIM(q.raw(qso::qth)).size() > 1) mk = LEFT(RTRIM(q.raw(qso::qth)), 14);
   mk = TRIM(mk);
 
-  const std::string code = modeCode(q.raw(qso::mode));
-  const bool phone = code == "PH";
+  const std::string code = modeCode(q);
+  const bool phone = code == "PH" || code == "FM";
   const bool cw = code == "CW";
   const std::string date(q.raw(qso::qsoDate));
+  std::string frequency = TRIM(CABRILLOFREQ(q.raw(qso::frequency)));
+  if (!frequency.empty()) {
+    f.lastFrequency = q.raw(qso::frequency);
+  } else {
+    frequency = f.entryBand;
+    if (frequency.empty() && !f.lastFrequency.empty()) frequency = designatorOfBand(GETBAND(f.lastFrequency, "").bandName);
+    if (frequency.empty()) frequency = f.firstBand;
+  }
   Line line;
-  line.put("QSO: ", 5)
-      .put(PADLEFT(RTRIM(TRIM(CABRILLOFREQ(q.raw(qso::frequency)))), 5), 6)
+  line.put("QSO:", 5)
+      .put(PADLEFT(frequency, 5), 6)
       .put(code, 3)
       .put(LEFT(date, 4) + "-" + MID(date, 5, 2) + "-" + MID(date, 7, 2), 11)
       .put(LEFT(q.raw(qso::timeOn), 4), 5);
@@ -168,7 +214,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         rExchange = LEFT(q.get(qso::grid), 4);
       }
       line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
-      line.put(f.two ? std::string(q.raw(qso::transmitterId)) : std::string(" "), 1);
+      line.last(f.two ? std::string(q.raw(qso::transmitterId)) : std::string(" "), 1);
       break;
     }
     case CabrilloLayout::Sweepstakes:
@@ -181,7 +227,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
           .put(MID(rRaw, 1, 4), 5)
           .put(MID(rRaw, 6, 1), 2)
           .put(MID(rRaw, 8, 2), 3)
-          .put(mk, 3);
+          .last(mk, 3);
       break;
     case CabrilloLayout::Party: {
       const Separator sep = separatorOf(s, true);
@@ -198,6 +244,11 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       if (rsep.position >= 2) rFirst = f.naqp || f.helv ? LEFT(r, rsep.position - 1) : mk;
       if (f.naqp || f.naSprint || f.helv) rSecond = mk;
       else if (rsep.found && rsep.position > 2) rSecond = RTRIM(MID(r, rsep.position + 1));
+      // A number there is the serial number, already in its own column: written twice, it
+      // would make one field more than the contest's QSO template has.
+      if (!rSerial.empty() && !rSecond.empty() &&
+          std::all_of(rSecond.begin(), rSecond.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        rSecond.clear();
       line.put(LEFT(station, 11), 11)
           .put(f.naqp ? std::string() : serialText(q), 5)
           .put(first, 11)
@@ -205,7 +256,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
           .put(worked, 11)
           .put(rSerial, 5)
           .put(rFirst, 11)
-          .put(rSecond, 3);
+          .last(rSecond, 3);
       break;
     }
     case CabrilloLayout::Iota: {
@@ -225,7 +276,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
           .put(rRst, 4)
           .put(rSerial, 5)
           .put(mk.size() >= 6 ? mk : std::string(), 7)
-          .put(f.two ? std::string(q.raw(qso::transmitterId)) : std::string("0"), 1);
+          .last(f.two ? std::string(q.raw(qso::transmitterId)) : std::string("0"), 1);
       break;
     }
     case CabrilloLayout::TenTen: {
@@ -242,7 +293,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
           .put(worked, 11)
           .put(RIGHT("00000" + RTRIM(mk), 5), 6)
           .put(rName, 10)
-          .put(rState, 4);
+          .last(rState, 4);
       break;
     }
     case CabrilloLayout::Canada: {
@@ -260,11 +311,11 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       std::string rExchange = mk;
       if (rExchange.empty()) rExchange = q.get(qso::trackField);
       if (rExchange.empty()) rExchange = TRIM(MID(rt, cw ? 5 : 4, 6));
-      line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
+      line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).last(rExchange, 7);
       break;
     }
   }
-  return PADRIGHT(line.text(), static_cast<std::size_t>(f.recordLength - 2));
+  return line.take(static_cast<std::size_t>(f.recordLength - 2));
 }
 
 }  // namespace zol::contest

@@ -82,6 +82,25 @@ double VAL(std::string_view text) {
       end = p;
     }
   }
+  if (end == pos && digits <= 15) {
+    // No exponent and no more digits than a double holds exactly: the digits as a whole
+    // number divided by the power of ten, which rounds once, as strtod does.
+    static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t whole = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (std::size_t i = start; i < end; ++i) {
+      const char c = text[i];
+      if (c == '.') {
+        point = true;
+      } else if (isDigit(c)) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+      }
+    }
+    const double value = static_cast<double>(whole) / POWERS[decimals];
+    return text[start] == '-' ? -value : value;
+  }
   std::string number(text.substr(start, end - start));
   for (char& c : number)
     if (c == 'D' || c == 'd') c = 'E';

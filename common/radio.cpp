@@ -133,7 +133,7 @@ const Band* bandOfText(std::string_view frequency) {
 // Modes. One row per mode the logbook holds: its code, its class, its ADIF name.
 
 struct Mode {
-  const char* name;
+  std::string_view name;
   const char* code;
   int modeClass;
   const char* adif;  // nullptr: ADIF has no such mode
@@ -157,7 +157,7 @@ constexpr Mode MODES[] = {
 
 // The modes of ADIF 2.2.7; each is its own ADIF name and a digital (OTHER) mode unless
 // the table above says otherwise.
-constexpr const char* ADIF_MODES[] = {
+constexpr std::string_view ADIF_MODES[] = {
     "AM",      "AMTORFEC", "ASCI",    "ATV",     "CHIP64",  "CHIP128", "CLO",     "CONTESTI",
     "CW",      "DSTAR",    "DOMINO",  "DOMINOF", "FAX",     "FM",      "FMHELL",  "FSK31",
     "FSK441",  "GTOR",     "HELL",    "HELL80",  "HFSK",    "ISCAT",   "JT44",    "JT4A",
@@ -177,7 +177,7 @@ const Mode* modeOf(std::string_view upper) {
 }
 
 bool isAdifMode(std::string_view upper) {
-  return std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), [&](const char* m) { return upper == m; });
+  return std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), [&](std::string_view m) { return upper == m; });
 }
 
 std::string modeKey(std::string_view mode) { return UCASE(TRIM(mode)); }

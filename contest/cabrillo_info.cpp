@@ -331,6 +331,7 @@ void CabrilloForm::store(int n, const std::string& text) {
   const cab::Field target = tenTen_ && n <= 6 ? TEN_TEN_FIELDS[static_cast<std::size_t>(n)] : NORMAL_FIELDS[static_cast<std::size_t>(n)];
   if (target == cab::assisted) {
     cabrillo.set(target, assistedValue(s));
+    drawLine(10, "  ASSISTED    ", std::string(cabrillo.raw(cab::assisted)) + " ");  // as it is kept
     return;
   }
   cabrillo.set(target, s);

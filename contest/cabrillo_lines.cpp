@@ -25,23 +25,28 @@ bool holds(std::string_view text, std::string_view word) { return text.find(word
 // split QSO lines at blanks. Only the last field of a line may fill its column.
 class Line {
  public:
-  Line() { text_.reserve(96); }
+  explicit Line(std::size_t length) : text_(length, ' ') {}
   Line& put(std::string_view text, std::size_t width) { return field(text, width, width - 1); }
   Line& last(std::string_view text, std::size_t width) { return field(text, width, width); }
-  // The line filled with blanks to its length.
-  std::string take(std::size_t length) {
-    text_.resize(length, ' ');
-    return std::move(text_);
+  // A value right-aligned in its width less one.
+  Line& right(std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width - 1);
+    at_ += width - 1 - n;
+    return field(text.substr(0, n), width - (width - 1 - n), n);
   }
+  std::string take() { return std::move(text_); }
 
  private:
   Line& field(std::string_view text, std::size_t width, std::size_t room) {
-    const std::size_t n = std::min(text.size(), room);
-    text_.append(text.data(), n);
-    text_.append(width - n, ' ');
+    if (at_ < text_.size()) {
+      const std::size_t n = std::min({text.size(), room, text_.size() - at_});
+      text.copy(text_.data() + at_, n);
+    }
+    at_ += width;
     return *this;
   }
   std::string text_;
+  std::size_t at_ = 0;
 };
 
 // Where a report is split: the first blank, else the first "-", "_" or "/" (1-based
@@ -51,7 +56,7 @@ struct Separator {
   bool found = false;
 };
 
-Separator separatorOf(const std::string& s, bool withEnd) {
+Separator separatorOf(std::string_view s, bool withEnd) {
   for (char c : {' ', '-', '_', '/'}) {
     const std::size_t at = s.find(c);
     if (at != std::string::npos) return {at + 1, true};
@@ -63,11 +68,10 @@ Separator separatorOf(const std::string& s, bool withEnd) {
 // (RTTY and FSK) or "DG" (every other digital mode: FT8, PSK, JT65, OLIVIA ...).
 std::string modeCode(const QsoRecord& q) {
   const std::string mode = q.fullMode();
-  const BandInfo info = GETBAND("", mode);
-  switch (info.modeClass) {
+  switch (GETMODENUM(mode)) {
     case MODE_CW: return "CW";
-    case MODE_OTHER: return info.modeCode == "RY" ? "RY" : "DG";
-    case MODE_PHONE: return info.modeCode == "FM" ? "FM" : "PH";
+    case MODE_OTHER: return GETBAND("", mode).modeCode == "RY" ? "RY" : "DG";
+    case MODE_PHONE: return GETBAND("", mode).modeCode == "FM" ? "FM" : "PH";
     default: return logbook::ISDATAMODE(UCASE(TRIM(mode))) ? "DG" : "PH";
   }
 }
@@ -82,7 +86,17 @@ std::string designatorOfBand(std::string_view band) {
   return CABRILLOFREQ(text);
 }
 
-bool fiveNN(const std::string& s) { return UCASE(LEFT(s, 3)) == "5NN"; }
+bool fiveNN(std::string_view s) { return UCASE(s.substr(0, 3)) == "5NN"; }
+
+// A text without its trailing blanks, and without the blanks at both ends.
+std::string_view rtrimmed(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : rtrimmed(text.substr(first));
+}
 
 std::string serialText(const QsoRecord& q) { return detail::zeroFilled(q.get(qso::serialSent), 4); }
 
@@ -130,34 +144,47 @@ CabrilloFormat CABRILLOLAYOUT() {
 
 std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
-  std::string mk = RTRIM(detail::multiplierKeyOf(q));
-  if (mk.empty() && RTRIM(q.raw(qso::qth)).size() > 1) mk = LEFT(RTRIM(q.raw(qso::qth)), 14);
-  mk = TRIM(mk);
+  const std::string key = detail::multiplierKeyOf(q);
+  std::string mk(trimmed(key));
+  if (mk.empty() && rtrimmed(q.raw(qso::qth)).size() > 1) mk = trimmed(rtrimmed(q.raw(qso::qth)).substr(0, 14));
 
-  const std::string code = modeCode(q);
+  // Mode and frequency, the same as the QSO before's more often than not.
+  const std::string_view mode = q.raw(qso::mode), modeExt = q.raw(qso::modeExt);
+  if (f.modeColumn.empty() || std::string_view(f.modeText).substr(0, mode.size()) != mode ||
+      std::string_view(f.modeText).substr(mode.size()) != modeExt) {
+    f.modeText = std::string(mode) + std::string(modeExt);
+    f.modeColumn = modeCode(q);
+  }
+  const std::string& code = f.modeColumn;
   const bool phone = code == "PH" || code == "FM";
   const bool cw = code == "CW";
-  const std::string date(q.raw(qso::qsoDate));
-  std::string frequency = TRIM(CABRILLOFREQ(q.raw(qso::frequency)));
-  if (!frequency.empty()) {
-    f.lastFrequency = q.raw(qso::frequency);
-  } else {
-    frequency = f.entryBand;
-    if (frequency.empty() && !f.lastFrequency.empty()) frequency = designatorOfBand(GETBAND(f.lastFrequency, "").bandName);
-    if (frequency.empty()) frequency = f.firstBand;
+  if (f.frequencyText.empty() || q.raw(qso::frequency) != f.frequencyText) {
+    f.frequencyText = q.raw(qso::frequency);
+    f.frequencyColumn = TRIM(CABRILLOFREQ(f.frequencyText));
+    if (!f.frequencyColumn.empty()) f.lastFrequency = f.frequencyText;
   }
-  Line line;
+  std::string otherBand;
+  std::string_view frequency = f.frequencyColumn;
+  if (frequency.empty()) {
+    otherBand = f.entryBand;
+    if (otherBand.empty() && !f.lastFrequency.empty()) otherBand = designatorOfBand(GETBAND(f.lastFrequency, "").bandName);
+    if (otherBand.empty()) otherBand = f.firstBand;
+    frequency = otherBand;
+  }
+  Line line(static_cast<std::size_t>(f.recordLength - 2));
+  const std::string_view date = q.raw(qso::qsoDate);
+  const char dashed[] = {date[0], date[1], date[2], date[3], '-', date[4], date[5], '-', date[6], date[7]};
   line.put("QSO:", 5)
-      .put(PADLEFT(frequency, 5), 6)
+      .right(frequency, 6)
       .put(code, 3)
-      .put(LEFT(date, 4) + "-" + MID(date, 5, 2) + "-" + MID(date, 7, 2), 11)
-      .put(LEFT(q.raw(qso::timeOn), 4), 5);
+      .put(std::string_view(dashed, sizeof dashed), 11)
+      .put(q.raw(qso::timeOn).substr(0, 4), 5);
 
-  const std::string station(cabrillo.raw(cab::stationCall));
-  const std::string worked(q.raw(qso::callsign));
-  const std::string s = RTRIM(q.raw(qso::reportSent));
-  const std::string rRaw(q.raw(qso::reportRcvd));
-  const std::string r = RTRIM(rRaw);
+  const std::string_view station = cabrillo.raw(cab::stationCall);
+  const std::string_view worked = q.raw(qso::callsign);
+  const std::string_view s = rtrimmed(q.raw(qso::reportSent));
+  const std::string_view rRaw = q.raw(qso::reportRcvd);
+  const std::string_view r = rtrimmed(rRaw);
 
   switch (f.layout) {
     case CabrilloLayout::Default: {
@@ -166,9 +193,9 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       std::size_t rstEnd = 0, exchStart = 0;  // RST = characters 1..rstEnd, exchange from exchStart
       bool split = false;
       if (!sep.found && s.size() >= 2) {
-        if (phone && VAL(LEFT(s, 2)) > 40) {
+        if (phone && VAL(s.substr(0, 2)) > 40) {
           rstEnd = 2, exchStart = 3, split = true;
-        } else if (!phone && (VAL(LEFT(s, 3)) > 400 || fiveNN(s))) {
+        } else if (!phone && (VAL(s.substr(0, 3)) > 400 || fiveNN(s))) {
           rstEnd = 3, exchStart = 4, split = true;
         }
       } else if (f.cqww) {
@@ -182,7 +209,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         else if (!split && s.size() <= 3) exchange.clear();
         else exchange = TRIM(s);
       } else {
-        rst = split ? LEFT(s, rstEnd) : s;
+        rst = split ? LEFT(s, rstEnd) : std::string(s);
         exchange = split ? TRIM(MID(s, exchStart, 10)) : std::string();
       }
       rst = UCASE(rst);
@@ -195,8 +222,8 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         rExchange = mk;
       } else {
         std::size_t len = 0;
-        if (phone && VAL(LEFT(r, 2)) > 10) len = 2;
-        else if (!phone && (VAL(LEFT(r, 3)) > 100 || fiveNN(r))) len = 3;
+        if (phone && VAL(r.substr(0, 2)) > 10) len = 2;
+        else if (!phone && (VAL(r.substr(0, 3)) > 100 || fiveNN(r))) len = 3;
         if (len > 0) {
           rRst = LEFT(r, len);
           std::string rest = TRIM(MID(r, len + 1, 10));
@@ -213,8 +240,8 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         rRst.clear();
         rExchange = LEFT(q.get(qso::grid), 4);
       }
-      line.put(LEFT(station, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
-      line.last(f.two ? std::string(q.raw(qso::transmitterId)) : std::string(" "), 1);
+      line.put(station.substr(0, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
+      line.last(f.two ? q.raw(qso::transmitterId) : std::string_view(" "), 1);
       break;
     }
     case CabrilloLayout::Sweepstakes:
@@ -315,7 +342,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       break;
     }
   }
-  return line.take(static_cast<std::size_t>(f.recordLength - 2));
+  return line.take();
 }
 
 }  // namespace zol::contest

@@ -115,7 +115,6 @@ bool writeQsoLines(detail::StreamedFile& file, CabrilloFormat format, detail::Lo
   detail::PercentSteps progress(count);
   std::int16_t firstCall = -1;
   std::uint64_t previous = 0;
-  std::string line;
   for (std::int32_t i = 1; i <= count; ++i) {
     if (progress.step(i)) BARGRAPH(count, i, "Generating Cabrillo Contest Results", firstCall);
     const std::int32_t n = order ? (*order)[static_cast<std::size_t>(i - 1)] : i;
@@ -127,9 +126,8 @@ bool writeQsoLines(detail::StreamedFile& file, CabrilloFormat format, detail::Lo
       previous = key;
     }
     logbook::book.QsoBuffer[logbook::fileSlot] = QsoRecord::read(image);
-    line = CABRILLOQSOLINE(format);
-    line += "\r\n";
-    file.write(line);
+    file.write(CABRILLOQSOLINE(format));
+    file.write("\r\n");
   }
   return true;
 }

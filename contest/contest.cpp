@@ -137,6 +137,18 @@ ContestBand contestBandOf(const QsoRecord& qso) {
   return b;
 }
 
+const ContestBand& ContestBands::of(const QsoRecord& qso) {
+  const std::string_view frequency = qso.raw(qso::frequency);
+  const std::string_view mode = qso.raw(qso::mode);
+  if (!known_ || frequency != frequency_ || mode != mode_) {
+    band_ = contestBandOf(qso);
+    frequency_ = frequency;
+    mode_ = mode;
+    known_ = true;
+  }
+  return band_;
+}
+
 bool bandWithoutPoints(int band) {
   const std::size_t j = static_cast<std::size_t>(std::clamp(band, 0, CONTEST_BANDS));
   return definition.cwPoints[j] == 0 && definition.phonePoints[j] == 0 && definition.digiPoints[j] == 0;
@@ -228,17 +240,29 @@ void CONTESTSETUPLOG() {
 // ---- Keys ------------------------------------------------------------------------------
 
 int multiplierSlot(const QsoRecord& qso) {
+  ContestMultipliers& m = multipliers;
+  const std::string_view frequency = qso.raw(qso::frequency);
+  const std::string_view modeField = qso.raw(qso::mode), modeExt = qso.raw(qso::modeExt);
+  if (m.SlotOfThem != 0 && m.SlotGrid == definition.multGrid && frequency == m.SlotFrequency &&
+      m.SlotMode.size() == modeField.size() + modeExt.size() && m.SlotMode.compare(0, modeField.size(), modeField) == 0 &&
+      m.SlotMode.compare(modeField.size(), modeExt.size(), modeExt) == 0)
+    return m.SlotOfThem;
+  const std::string mode = qso.fullMode();
   int slot = 0;
   if (definition.multGrid) {
-    slot = GETBAND(qso.raw(qso::frequency), "").bandNumber;
+    slot = GETBAND(frequency, "").bandNumber;
   } else {
     // The award band is the band number up to 2 m, and 0 above, where no slot of its own
     // is left: each mode class has its own eleven slots, no two band and mode pairs share one.
-    const int band = GETBANDNUM(qso.raw(qso::frequency));
-    const int modeClass = GETMODENUM(qso.fullMode());
+    const int band = GETBANDNUM(frequency);
+    const int modeClass = GETMODENUM(mode);
     if (modeClass >= 1 && band >= 1 && band <= AWARD_BAND_COUNT) slot = (modeClass - 1) * AWARD_BAND_COUNT + band;
   }
-  return slot >= 1 && slot <= SLOTS ? slot : SLOTS;
+  m.SlotFrequency = frequency;
+  m.SlotMode = std::string(modeField) + std::string(modeExt);
+  m.SlotGrid = definition.multGrid;
+  m.SlotOfThem = slot >= 1 && slot <= SLOTS ? slot : SLOTS;
+  return m.SlotOfThem;
 }
 
 std::string detail::multiplierKeyOf(const QsoRecord& q) {

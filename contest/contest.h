@@ -124,6 +124,9 @@ struct CabrilloFormat {
   // contest's first band with points.
   std::string entryBand, firstBand;
   mutable std::string lastFrequency;  // of the last QSO written that had one
+  // The frequency column and the mode code of the last QSO written, kept for the next
+  // one, which mostly has the same frequency and mode.
+  mutable std::string frequencyText, frequencyColumn, modeText, modeColumn;
 };
 // The layout and flags of a Cabrillo file for the contest in use and `cabrillo`.
 CabrilloFormat CABRILLOLAYOUT();

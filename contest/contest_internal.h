@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <bitset>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -98,6 +100,17 @@ struct ContestBand {
   int number = 0;         // 1 to 18; 0 in no contest band
 };
 ContestBand contestBandOf(const QsoRecord& qso);
+// contestBandOf for the passes over a whole log: one QSO after the other mostly has the
+// frequency and mode of the one before (a run), whose answer is kept.
+class ContestBands {
+ public:
+  const ContestBand& of(const QsoRecord& qso);
+
+ private:
+  std::string frequency_, mode_;
+  ContestBand band_;
+  bool known_ = false;
+};
 // True when all three points tables hold 0 at a band.
 bool bandWithoutPoints(int band);
 
@@ -112,6 +125,7 @@ struct TalliedQso {
   // The multipliers it adds: the keys as counted (upper case, 14 characters with the band
   // and mode letters when multipliers count per band), in the order of the key's parts.
   std::vector<std::string> newMultipliers;
+  std::uint64_t fingerprint = 0;  // of its dupe key and multiplier key
 };
 
 // The QSO points and the distinct multipliers of a contest log, QSO by QSO, by one set of
@@ -131,7 +145,16 @@ class ContestTally {
  public:
   explicit ContestTally(bool perSentReport);
   // Counts the QSO; `key14` is the multiplier key MULTKEY built for it.
-  TalliedQso add(const QsoRecord& qso, const ContestBand& band, const std::string& key14);
+  TalliedQso add(const QsoRecord& qso, const ContestBand& band, const std::string& key14) {
+    TalliedQso t = start(qso, band, key14);
+    finish(t);
+    return t;
+  }
+  // The same in two steps, for a pass that keeps a few QSOs in flight: start counts the
+  // QSO's points and multipliers and asks the memory for the place of its dupe mark;
+  // finish, called for the QSOs in log order, decides whether it is a dupe.
+  TalliedQso start(const QsoRecord& qso, const ContestBand& band, const std::string& key14);
+  void finish(TalliedQso& qso);
 
   double points() const { return points_; }
   std::int32_t multipliers() const { return multipliers_; }
@@ -141,7 +164,13 @@ class ContestTally {
   bool oncePerModeClass_;
   bool anyModeDupes_;
   std::unordered_set<std::string> tableEntries_;
-  std::unordered_set<std::string> seenMultipliers_;
+  // Every part of a multiplier key met so far: whether the tables hold it, and on which
+  // band and mode class (the two letters after the key) it was counted.
+  struct Part {
+    bool inTable = false;
+    std::bitset<128> counted;
+  };
+  std::unordered_map<std::string, Part> parts_;
   // Fingerprints (64-bit hashes) of the dupe key and multiplier key of every QSO counted so
   // far, in an open-addressing table: a million-QSO log takes a few megabytes.
   std::vector<std::uint64_t> seen_;

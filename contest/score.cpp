@@ -1,6 +1,7 @@
 // The contest score: the QSO points and distinct multipliers of the log (by the rules of
 // detail::ContestTally) and the operator's final multiplier.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/basic.h"
@@ -55,15 +56,26 @@ void CONTESTSCORE() {
 
   detail::ContestTally tally(r.keepDupesPerSentReport != 0);
   detail::LogbookBlocks log;
+  detail::ContestBands bands;
   detail::PercentSteps progress(logbook::book.QsoCount);
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
   const bool withKeys = detail::tracksMultipliers();
   const std::string noKey(14, ' ');
+  // A few QSOs stay in flight, so that the memory has found the place of a QSO's dupe mark
+  // by the time it is decided.
+  constexpr std::size_t IN_FLIGHT = 16;
+  std::array<detail::TalliedQso, IN_FLIGHT> ring;
+  std::size_t oldest = 0, held = 0;
   for (std::int32_t i = 1; i <= logbook::book.QsoCount; ++i) {
     if (progress.step(i)) WAGONWHEEL(32, 39);
     if (!log.readCounted(i)) continue;
-    (void)tally.add(q, detail::contestBandOf(q), withKeys ? detail::multiplierKeyOf(q) : noKey);
+    detail::TalliedQso t = tally.start(q, bands.of(q), withKeys ? detail::multiplierKeyOf(q) : noKey);
+    if (held == IN_FLIGHT) tally.finish(ring[oldest]);
+    else ++held;
+    ring[oldest] = std::move(t);
+    oldest = (oldest + 1) % IN_FLIGHT;
   }
+  for (std::size_t k = 0; k < held; ++k) tally.finish(ring[(oldest + IN_FLIGHT - held + k) % IN_FLIGHT]);
   r.scoreQsoPoints = tally.points();
   r.scoreMultipliers = tally.multipliers();
   MHPRNTNT(std::string(25, ' '), 32, 38, 0);

@@ -93,6 +93,12 @@ struct ContestMultipliers {
   std::int16_t MultPerBandMode = 0;  // multipliers count again on each band (and mode class)
   // The band and mode slot (1 to 33) of the QSO whose key MULTKEY built last.
   std::int32_t MultSlot = 1;
+  // The frequency and mode (with the grid rule) whose slot was worked out last, and that
+  // slot (0 = none yet): a logbook load asks for every QSO, mostly with the frequency and
+  // mode of the QSO before.
+  std::string SlotFrequency, SlotMode;
+  std::int16_t SlotGrid = 0;
+  std::int32_t SlotOfThem = 0;
   // The multiplier key of the last QSO looked at (14 characters: the key proper in 1-12,
   // band and mode class in 13 and 14 where the score needs them).
   std::string MultKey;

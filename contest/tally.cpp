@@ -161,7 +161,7 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-TalliedQso ContestTally::add(const QsoRecord& qso, const ContestBand& band, const std::string& key14) {
+TalliedQso ContestTally::start(const QsoRecord& qso, const ContestBand& band, const std::string& key14) {
   TalliedQso t;
   const ContestDefinition& d = definition;
   const std::size_t j = static_cast<std::size_t>(std::clamp(band.number, 0, CONTEST_BANDS));
@@ -180,25 +180,39 @@ TalliedQso ContestTally::add(const QsoRecord& qso, const ContestBand& band, cons
 
   const std::string_view key12 = std::string_view(key14).substr(0, std::min<std::size_t>(12, key14.size()));
   if (tracksMultipliers()) {
-    const char bandLetter = band.letter.empty() ? ' ' : band.letter[0];
+    // The two letters after the key: band and mode class when multipliers count per band
+    // and mode class, "1" and the mode class once per mode class, blanks otherwise.
+    char first = ' ', second = ' ';
     const char modeLetter = band.modeGroup.empty() ? ' ' : band.modeGroup[0];
+    if (contest::multipliers.MultPerBandMode) {
+      first = band.letter.empty() ? ' ' : band.letter[0];
+      second = d.multGrid ? '1' : modeLetter;
+    }
+    if (oncePerModeClass_) {
+      first = '1';
+      second = modeLetter;
+    }
+    const std::size_t firstIndex = first == ' ' ? 0 : first >= 'A' && first <= 'R' ? static_cast<std::size_t>(first - 'A' + 1)
+                                 : first == '1'                ? 19
+                                                               : 20;
+    const std::size_t secondIndex = second == ' ' ? 0 : second == '1' ? 1 : second == 'P' ? 2 : second == 'C' ? 3 : second == 'D' ? 4 : 5;
+    const std::size_t slot = firstIndex * 6 + secondIndex;
+
     const std::string whole = UCASE(trimmed(key12));
     std::size_t start = 0;
     while (true) {
       const std::size_t end = d.multCountry ? std::string::npos : whole.find('/', start);
-      const std::string part(trimmed(std::string_view(whole).substr(start, end == std::string::npos ? std::string::npos : end - start)));
-      if (!part.empty() && (tableEntries_.empty() || tableEntries_.count(part))) {
-        std::string key = PADRIGHT(part, 14);
-        if (contest::multipliers.MultPerBandMode) {
-          key[12] = bandLetter;
-          key[13] = d.multGrid ? '1' : modeLetter;
-        }
-        if (oncePerModeClass_) {
-          key[12] = '1';
-          key[13] = modeLetter;
-        }
-        if (seenMultipliers_.insert(key).second) {
+      const std::string_view part =
+          trimmed(std::string_view(whole).substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (!part.empty()) {
+        auto [it, added] = parts_.try_emplace(std::string(part));
+        if (added) it->second.inTable = tableEntries_.empty() || tableEntries_.count(it->first) != 0;
+        if (it->second.inTable && !it->second.counted.test(slot)) {
+          it->second.counted.set(slot);
           ++multipliers_;
+          std::string key = PADRIGHT(part, 14);
+          key[12] = first;
+          key[13] = second;
           t.newMultipliers.push_back(std::move(key));
         }
       }
@@ -220,13 +234,20 @@ TalliedQso ContestTally::add(const QsoRecord& qso, const ContestBand& band, cons
   }
   key.resize(21, ' ');
   key += key12;
-  if (!insertSeen(std::hash<std::string_view>{}(key))) {
-    t.dupe = true;
-    points = 0;
-  }
+  t.fingerprint = std::hash<std::string_view>{}(key);
+  if (t.fingerprint == 0) t.fingerprint = 1;  // 0 marks an empty slot
+  __builtin_prefetch(&seen_[static_cast<std::size_t>(t.fingerprint) & (seen_.size() - 1)]);
   t.points = points;
-  points_ += points;
   return t;
+}
+
+void ContestTally::finish(TalliedQso& t) {
+  if (!t.counts) return;
+  if (!insertSeen(t.fingerprint)) {
+    t.dupe = true;
+    t.points = 0;
+  }
+  points_ += t.points;
 }
 
 }  // namespace zol::contest::detail

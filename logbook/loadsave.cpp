@@ -116,6 +116,8 @@ bool LOADLOGBOOK() {
   std::int32_t loaded = 0;
   std::int32_t notALogbookAt = 0;
   std::vector<std::int32_t> toRepair;
+  std::string codesFrequency, codesMode, codesModeExt;
+  bool codesKnown = false;
   for (std::int32_t i = 1; log && i <= book.QsoCount && notALogbookAt == 0;) {
     const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, book.QsoCount - i + 1);
     if (!log->readBytes(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1,
@@ -131,9 +133,18 @@ bool LOADLOGBOOK() {
       rec = QsoRecord::read(image);
       book.IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
       if (inContest) {
-        const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
-        book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
-        book.LastModeCode = PADRIGHT(band.modeCode, 2);
+        // One QSO mostly has the frequency and mode of the one before (a run): their band
+        // and mode codes are worked out again only when they change.
+        if (!codesKnown || rec.raw(qso::frequency) != codesFrequency || rec.raw(qso::mode) != codesMode ||
+            rec.raw(qso::modeExt) != codesModeExt) {
+          const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
+          book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+          book.LastModeCode = PADRIGHT(band.modeCode, 2);
+          codesFrequency = rec.raw(qso::frequency);
+          codesMode = rec.raw(qso::mode);
+          codesModeExt = rec.raw(qso::modeExt);
+          codesKnown = true;
+        }
         book.IndexEntryBuffer.setBandCode(book.LastBandCode);
         book.IndexEntryBuffer.setModeCode(book.LastModeCode);
         if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);

@@ -1,9 +1,9 @@
 // Helpers that the contest routines share; not for use outside contest/.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
-#include <bitset>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -172,7 +172,9 @@ class ContestTally {
   };
   std::unordered_map<std::string, Part> parts_;
   // Fingerprints (64-bit hashes) of the dupe key and multiplier key of every QSO counted so
-  // far, in an open-addressing table: a million-QSO log takes a few megabytes.
+  // far, in an open-addressing table: a million-QSO log takes 16 MB, where the keys
+  // themselves would take a hundred. Two different keys share a fingerprint with a chance
+  // of about one in thirty million for such a log.
   std::vector<std::uint64_t> seen_;
   std::size_t seenCount_ = 0;
   std::string dupeKey_;  // built anew for every QSO

@@ -5,9 +5,9 @@
 
 #include "common/basic.h"
 #include "common/fileio.h"
+#include "common/files.h"
 #include "contest/contest.h"
 #include "contest/contest_internal.h"
-#include "common/files.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"

@@ -74,7 +74,8 @@ TEST_F(ShippedScoreTest, CqWpxIsAnEstimateByContinent) {
   // The definition gives every QSO the points of a QSO with another continent: 6 on 80
   // and 40 m, 3 on 20, 15 and 10 m; each prefix once; a station once per band; no 160 m.
   // For a station in North America the rules give W1AW, in the own country, 1 point
-  // instead of 3: 19 x 4 = 76 instead of the estimate 84.
+  // instead of 3: 19 x 4 = 76 instead of the estimate 84. (Every prefix counts: the
+  // contest has no multiplier table.)
   run({2,
        {Q("DL1ABC", "14.025").withPrefix("DL1"),         // 3, DL1
         Q("DL1ABC", "14.026").withPrefix("DL1"),         // dupe on 20 m: 0
@@ -108,7 +109,8 @@ TEST_F(ShippedScoreTest, CaliforniaQsoPartyIsAnEstimateOfDupes) {
 TEST_F(ShippedScoreTest, ArrlJuneVhf) {
   // 1 point a QSO on 50 and 144 MHz, 2 on 222 and 432, 4 on 902 and 1296, 8 from 2.3 GHz
   // up, any mode; each grid square once per band; a station once per band whatever the
-  // mode, again from another grid square (a rover).
+  // mode, again from another grid square (a rover). Every grid square counts: the
+  // contest has no multiplier table.
   run({4,
        {Q("K1ABC", "50.125", "USB").withGrid("FN31"),    // 1, FN31 on 6 m
         Q("K1ABC", "50.090", "CW").withGrid("FN31"),     // the same band in CW: a dupe

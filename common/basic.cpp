@@ -179,17 +179,26 @@ std::string XFIELD(int fieldNumber) {
   return captions[fieldNumber - 1];
 }
 
+// Blanks are stepped over one by one: the texts are short fields, and this is the most
+// called routine of all.
 std::string LTRIM(std::string_view text) {
-  auto p = text.find_first_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(text.substr(p));
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return std::string(text.substr(first));
 }
 
 std::string RTRIM(std::string_view text) {
-  auto p = text.find_last_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(text.substr(0, p + 1));
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
 }
 
-std::string TRIM(std::string_view text) { return LTRIM(RTRIM(text)); }
+std::string TRIM(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  while (first < end && text[first] == ' ') ++first;
+  return std::string(text.substr(first, end - first));
+}
 
 std::string UCASE(std::string_view text) {
   std::string out(text);

@@ -97,6 +97,10 @@ std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view() : rtrimmed(text.substr(first));
 }
+// Characters `start` (1-based) on, at most `count` of them.
+std::string_view mid(std::string_view text, std::size_t start, std::size_t count) {
+  return start >= 1 && start <= text.size() ? text.substr(start - 1, count) : std::string_view();
+}
 
 std::string serialText(const QsoRecord& q) { return detail::zeroFilled(q.get(qso::serialSent), 4); }
 
@@ -202,21 +206,23 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         rstEnd = phone ? 2 : 3, exchStart = rstEnd + 1, split = true;
       }
       if (!split && sep.found) rstEnd = sep.position - 1, exchStart = sep.position + 1, split = true;
-      std::string rst, exchange;
+      std::string_view rst, exchange;
       if (f.vhf) {
         const std::size_t splitPosition = rstEnd + 1;
-        if (split && splitPosition <= 4) exchange = TRIM(MID(s, exchStart, 10));
-        else if (!split && s.size() <= 3) exchange.clear();
-        else exchange = TRIM(s);
+        if (split && splitPosition <= 4) exchange = trimmed(mid(s, exchStart, 10));
+        else if (!split && s.size() <= 3) exchange = {};
+        else exchange = trimmed(s);
       } else {
-        rst = split ? LEFT(s, rstEnd) : std::string(s);
-        exchange = split ? TRIM(MID(s, exchStart, 10)) : std::string();
+        rst = split ? s.substr(0, rstEnd) : s;
+        exchange = split ? trimmed(mid(s, exchStart, 10)) : std::string_view();
       }
-      rst = UCASE(rst);
-      if (exchange.empty() && q.number(qso::serialSent) > 0) exchange = serialText(q);
+      const std::string rstUpper = UCASE(rst);
+      std::string serial;
+      if (exchange.empty() && q.number(qso::serialSent) > 0) exchange = serial = serialText(q);
 
       // Received.
-      std::string rRst, rExchange;
+      std::string_view rRst, rExchange;
+      std::string rest;
       if (r.size() <= 2) {
         rRst = r;
         rExchange = mk;
@@ -225,10 +231,10 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         if (phone && VAL(r.substr(0, 2)) > 10) len = 2;
         else if (!phone && (VAL(r.substr(0, 3)) > 100 || fiveNN(r))) len = 3;
         if (len > 0) {
-          rRst = LEFT(r, len);
-          std::string rest = TRIM(MID(r, len + 1, 10));
+          rRst = r.substr(0, len);
+          rest = trimmed(mid(r, len + 1, 10));
           std::erase_if(rest, [](char c) { return c == '-' || c == '_' || c == '/'; });
-          rExchange = rest.empty() ? mk : rest;
+          rExchange = rest.empty() ? std::string_view(mk) : std::string_view(rest);
         } else {
           rRst = r;
           rExchange = mk;
@@ -237,10 +243,10 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       if (f.vhf) {
         // The VHF line carries no signal reports: a received grid in the report would
         // otherwise run into the exchange column.
-        rRst.clear();
-        rExchange = LEFT(q.get(qso::grid), 4);
+        rRst = {};
+        rExchange = trimmed(q.raw(qso::grid)).substr(0, 4);
       }
-      line.put(station.substr(0, 14), 14).put(rst, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
+      line.put(station.substr(0, 14), 14).put(rstUpper, 4).put(exchange, 7).put(worked, 14).put(rRst, 4).put(rExchange, 7);
       line.last(f.two ? q.raw(qso::transmitterId) : std::string_view(" "), 1);
       break;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Debug build with AddressSanitizer and UBSan
-# into build/debug and runs every test.
+# into build/debug and runs every test; then the keyer library's tests once more under
+# ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
@@ -11,3 +12,4 @@ cmake --build build/debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/debug --output-on-failure -j"$(nproc)" --timeout 600
+bash scripts/tsan.sh

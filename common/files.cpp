@@ -157,4 +157,8 @@ std::string DRIVELETTERS() {
   return letters.empty() ? "C" : letters;
 }
 
+std::string configuredSerialDevice(int com) {
+  return GETINI(programFolder() + "WIN-ZOL.INI", "Serial Devices", "COM" + std::to_string(com), "");
+}
+
 }  // namespace zol

@@ -52,4 +52,9 @@ std::string TEXTFILENAME(const std::string& logName);
 // such as "D:\GOLIST\" lead to those folders.
 std::string DRIVELETTERS();
 
+// The Linux device that the settings give serial port COM `com`: key "COM" + number of
+// section [Serial Devices] in WIN-ZOL.INI ("COM3" = "/dev/ttyUSB0"); "" when none is set,
+// and the port is then /dev/ttyS(com - 1).
+std::string configuredSerialDevice(int com);
+
 }  // namespace zol

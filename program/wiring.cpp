@@ -1,11 +1,16 @@
 // Connects the floors of the program: the calls that a lower part makes into a higher
 // one go through the links struct of the lower part, filled here once at start-up, and
 // the console's boxes become the prompt service.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "awards/awards.h"
+#include "awards/links.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
+#include "keyerlink/keyerlink.h"
+#include "contest/links.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -20,6 +25,7 @@
 #include "shell/console_prompts.h"
 #include "shell/links.h"
 #include "station/state.h"
+#include "station/station.h"
 
 namespace zol::program {
 
@@ -56,12 +62,42 @@ void linkLogbook() {
   l.updateMenuStates = UPDATEMENUSTATES;
 }
 
+// The station's keyer calls go to the keyer library, which win-zol links.
+void linkKeyer() {
+  auto& k = station::keyerLink;
+  k.setCallback = wk_set_callback;
+  k.setDevice = [](std::int32_t com, const std::string& device) { return wk_set_device(com, device.c_str()); };
+  k.open = [](std::uint8_t& version, std::int32_t com) { return wk_open(&version, com); };
+  k.sendDefaults = [](const std::array<std::uint8_t, 15>& block) { return wk_send_defaults(block.data()); };
+  k.close = wk_close;
+  k.character = wk_char;
+  k.mergeChar = wk_mergechar;
+  k.wpm = wk_wpm;
+  k.weight = wk_weight;
+  k.setupSpeedPot = wk_setup_speedpot;
+  k.getPot = wk_getpot;
+  k.pinConfig = wk_pincfg;
+  k.clearBuffer = wk_clearbuf;
+  k.key = wk_key;
+  k.farnsworth = wk_setfarns;
+  k.getStatus = wk_getstatus;
+  k.xoff = wk_xoff;
+}
+
+// The reports of the awards and the contests go to the one print routine.
+void linkReports() {
+  awards::links.printTextFile = logtools::PRINTTEXTFILE;
+  contest::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
 }  // namespace
 
 void wireProgram() {
   setPrompts(&shell::consolePrompts());
   linkShell();
   linkLogbook();
+  linkKeyer();
+  linkReports();
 }
 
 }  // namespace zol::program

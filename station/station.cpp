@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/files.h"
@@ -194,12 +195,46 @@ void WINKEYTAKESTATUS() {
   box.softwareSpeed.store(keyer.WinKeySoftwareSpeed != 0);
 }
 
+namespace {
+
+constexpr std::int32_t KEYER_NOT_OPEN = -9;
+
+// A call of the keyer library, or "not open" while the library is not wired.
+template <typename Call, typename... Args>
+std::int32_t keyerCall(const Call& call, Args&&... args) {
+  return call ? call(std::forward<Args>(args)...) : KEYER_NOT_OPEN;
+}
+
+}  // namespace
+
 std::int32_t wkSetCallback() {
   if (!keyerLink.setCallback) return 0;
-  return keyerLink.setCallback([](std::int32_t kind, std::int32_t value) { WINKEYSTATUS(kind, value); });
+  return keyerLink.setCallback([](std::uint8_t kind, std::uint8_t value) -> std::int32_t {
+    WINKEYSTATUS(kind, value);
+    return 0;
+  });
 }
-std::int32_t wkClose() { return keyerLink.close ? keyerLink.close() : -9; }
-std::int32_t wkWpm(std::int32_t wpm) { return keyerLink.wpm ? keyerLink.wpm(wpm) : -9; }
-std::int32_t wkClearBuffer() { return keyerLink.clearBuffer ? keyerLink.clearBuffer() : -9; }
+std::int32_t wkOpen(std::uint8_t& version, std::int32_t com) {
+  if (keyerLink.setDevice) (void)keyerLink.setDevice(com, configuredSerialDevice(com));
+  return keyerCall(keyerLink.open, version, com);
+}
+std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block) {
+  return keyerCall(keyerLink.sendDefaults, block);
+}
+std::int32_t wkClose() { return keyerCall(keyerLink.close); }
+std::int32_t wkChar(std::int32_t c) { return keyerCall(keyerLink.character, c); }
+std::int32_t wkMergeChar(std::int32_t a, std::int32_t b) { return keyerCall(keyerLink.mergeChar, a, b); }
+std::int32_t wkWpm(std::int32_t wpm) { return keyerCall(keyerLink.wpm, wpm); }
+std::int32_t wkWeight(std::int32_t weight) { return keyerCall(keyerLink.weight, weight); }
+std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int32_t third) {
+  return keyerCall(keyerLink.setupSpeedPot, minimum, range, third);
+}
+std::int32_t wkGetPot() { return keyerCall(keyerLink.getPot); }
+std::int32_t wkPinConfig(std::int32_t value) { return keyerCall(keyerLink.pinConfig, value); }
+std::int32_t wkClearBuffer() { return keyerCall(keyerLink.clearBuffer); }
+std::int32_t wkKey(std::int32_t down) { return keyerCall(keyerLink.key, down); }
+std::int32_t wkSetFarnsworth(std::int32_t wpm) { return keyerCall(keyerLink.farnsworth, wpm); }
+std::int32_t wkGetStatus() { return keyerCall(keyerLink.getStatus); }
+std::int32_t wkXoff() { return keyerCall(keyerLink.xoff); }
 
 }  // namespace zol::station

@@ -6,6 +6,7 @@
 // the port opener keeps the port's file number without touching a device.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,17 +78,47 @@ void REOPENPORTS();
 // winKeyBusy cleared on idle, WinKeyEcho).
 void WINKEYSTATUS(std::int32_t kind, std::int32_t value);
 void WINKEYTAKESTATUS();
-// The keyer library's calls the shell makes; unwired, the keyer is not open (-9).
+// The keyer library's calls that WIN-ZOL makes (KeyerLink, libkeyerlink.so), filled by
+// program/ at start-up from the library. Unwired, the keyer is not open: every call
+// answers -9.
+using KeyerStatusCallback = std::int32_t (*)(std::uint8_t kind, std::uint8_t value);
 struct KeyerLinkCalls {
-  std::function<std::int32_t(std::function<void(std::int32_t, std::int32_t)>)> setCallback;
+  std::function<std::int32_t(KeyerStatusCallback)> setCallback;
+  std::function<std::int32_t(std::int32_t com, const std::string& device)> setDevice;
+  std::function<std::int32_t(std::uint8_t& version, std::int32_t com)> open;
+  std::function<std::int32_t(const std::array<std::uint8_t, 15>& block)> sendDefaults;
   std::function<std::int32_t()> close;
+  std::function<std::int32_t(std::int32_t c)> character;
+  std::function<std::int32_t(std::int32_t a, std::int32_t b)> mergeChar;
   std::function<std::int32_t(std::int32_t)> wpm;
+  std::function<std::int32_t(std::int32_t)> weight;
+  std::function<std::int32_t(std::int32_t minimum, std::int32_t range, std::int32_t third)> setupSpeedPot;
+  std::function<std::int32_t()> getPot;
+  std::function<std::int32_t(std::int32_t)> pinConfig;
   std::function<std::int32_t()> clearBuffer;
+  std::function<std::int32_t(std::int32_t down)> key;
+  std::function<std::int32_t(std::int32_t wpm)> farnsworth;
+  std::function<std::int32_t()> getStatus;
+  std::function<std::int32_t()> xoff;
 };
 inline KeyerLinkCalls keyerLink;
+// Registers WINKEYSTATUS as the library's status callback.
 std::int32_t wkSetCallback();
+// Opens the WinKey on COM `com`, on the device that [Serial Devices] gives that port.
+std::int32_t wkOpen(std::uint8_t& version, std::int32_t com);
+std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block);
 std::int32_t wkClose();
+std::int32_t wkChar(std::int32_t c);
+std::int32_t wkMergeChar(std::int32_t a, std::int32_t b);
 std::int32_t wkWpm(std::int32_t wpm);
+std::int32_t wkWeight(std::int32_t weight);
+std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int32_t third);
+std::int32_t wkGetPot();
+std::int32_t wkPinConfig(std::int32_t value);
 std::int32_t wkClearBuffer();
+std::int32_t wkKey(std::int32_t down);
+std::int32_t wkSetFarnsworth(std::int32_t wpm);
+std::int32_t wkGetStatus();
+std::int32_t wkXoff();
 
 }  // namespace zol::station

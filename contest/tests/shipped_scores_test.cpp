@@ -71,21 +71,22 @@ TEST_F(ShippedScoreTest, ArrlInternationalDxFromOutsideWve) {
 }
 
 TEST_F(ShippedScoreTest, CqWpxIsAnEstimateByContinent) {
-  // The definition gives every QSO the points of a QSO with another continent: 6 on 80
-  // and 40 m, 3 on 20, 15 and 10 m; each prefix once; a station once per band; no 160 m.
-  // For a station in North America the rules give W1AW, in the own country, 1 point
-  // instead of 3: 19 x 4 = 76 instead of the estimate 84. (Every prefix counts: the
-  // contest has no multiplier table.)
+  // The definition gives every QSO the points of a QSO with another continent: 6 on 160, 80
+  // and 40 m, 3 on 20, 15 and 10 m; each prefix once; a station once per band. For a
+  // station in North America the rules give W1AW, in the own country, 1 point instead of
+  // 3: 25 x 5 = 125 instead of the estimate 135. (Every prefix counts: the contest has no
+  // multiplier table.)
   run({2,
        {Q("DL1ABC", "14.025").withPrefix("DL1"),         // 3, DL1
         Q("DL1ABC", "14.026").withPrefix("DL1"),         // dupe on 20 m: 0
         Q("DL1ABC", "7.025").withPrefix("DL1"),          // 6 on 40 m, DL1 once
         Q("JA1XYZ", "3.525").withPrefix("JA1"),          // 6, JA1
-        Q("OH2BH", "1.830").withPrefix("OH2"),           // 160 m is no WPX band: nothing
+        Q("OH2BH", "1.830").withPrefix("OH2"),           // 6 on 160 m, OH2
+        Q("G4ABC", "10.115").withPrefix("G4"),           // 30 m is no WPX band: nothing
         Q("K1ABC", "14.200", "SSB").withPrefix("K1"),    // phone in the CW contest: nothing
         Q("F5XYZ", "21.025").withPrefix("F5"),           // 3, F5
         Q("W1AW", "28.025").withPrefix("W1")},           // 3, W1
-       21, 4, "84"});
+       27, 5, "135"});
 }
 
 TEST_F(ShippedScoreTest, CaliforniaQsoPartyIsAnEstimateOfDupes) {

@@ -7,12 +7,12 @@
 //               nothing: the two bonus rules take the 3 points off again for the entities
 //               K and VE (KH6, KL7 and the other entities of the USA and Canada count as
 //               DX, as the rules say).
-//   CONTEST.02  CQ WPX, CW: RST and serial number; each prefix a multiplier once; 80, 40,
-//               20, 15 and 10 m, 6 points on 80 and 40 m, 3 on 20, 15 and 10 m: the points
-//               of a QSO with another continent. The definition cannot tell continents
-//               apart (1 point within the own continent, 2 between North American
-//               countries, 1 within the own country), so the score is an estimate and the
-//               name says so.
+//   CONTEST.02  CQ WPX, CW: RST and serial number; each prefix a multiplier once; 160, 80,
+//               40, 20, 15 and 10 m, 6 points on 160, 80 and 40 m, 3 on 20, 15 and 10 m:
+//               the points of a QSO with another continent. The definition cannot tell
+//               continents apart (1 point within the own continent, 2 between North
+//               American countries, 1 within the own country), so the score is an
+//               estimate and the name says so.
 //   CONTEST.03  California QSO Party, as a station outside California: serial number and
 //               county; 3 points a CW QSO, 2 a phone QSO on 160 to 10 m (no WARC bands), 6
 //               and 2 m; the 58 counties once each. The rules count a station once per mode
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
        "ARRLDX_DXCC", -3, "K", -3, "VE"},
       {"CQWW WPX - CW (EST: CONTINENT PTS)", -1, "599", "599", -1, "PREFIX",
        [] {
-         contest::BandPoints p = points({2, 3}, 6);
+         contest::BandPoints p = points({1, 2, 3}, 6);
          for (int b : {5, 7, 9}) p[static_cast<std::size_t>(b)] = 3;
          return p;
        }(),

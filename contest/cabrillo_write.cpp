@@ -208,7 +208,7 @@ void CABRILLOWRITE() {
   const std::string name = FILENAMEONLY(path);
   const int colour = shell::colours.boxColor;
   BOX("Cabrillo File: " + name, 1, 80, 27, 36, colour, 0);
-  const std::string score(cabrillo.raw(cab::claimedScore));
+  const std::string score = cabrillo.get(cab::claimedScore);
   if (results.scoreEstimated) {
     MHPRNTNT("Your score for this contest has been ESTIMATED based on a count", 29, 8, colour);
     MHPRNTNT("of" + STR(static_cast<std::int64_t>(results.scoreMultipliers)) + " multipliers and" +

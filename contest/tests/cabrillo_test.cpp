@@ -451,6 +451,9 @@ TEST_F(CabrilloTest, TheScoreBoxSaysHowTheScoreCameAbout) {
     EXPECT_EQ(text(c.row, 8, static_cast<int>(c.text.size())), c.text);
     if (c.estimated) {
       EXPECT_EQ(TRIM(text(30, 8, 50)), "of 3 multipliers and 200 QSO points.");
+      EXPECT_EQ(TRIM(text(32, 8, 50)), "The ESTIMATED SCORE is 600.");  // the score, not its field
+    } else if (c.score.size() > 1) {
+      EXPECT_EQ(TRIM(text(32, 8, 50)), "information menu is 600.");
     }
   }
   ASSERT_EQ(messages.size(), 3u);

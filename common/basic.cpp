@@ -82,6 +82,25 @@ double VAL(std::string_view text) {
       end = p;
     }
   }
+  if (end == pos && digits <= 15) {
+    // No exponent and no more digits than a double holds exactly: the digits as a whole
+    // number divided by the power of ten, which rounds once, as strtod does.
+    static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t whole = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (std::size_t i = start; i < end; ++i) {
+      const char c = text[i];
+      if (c == '.') {
+        point = true;
+      } else if (isDigit(c)) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+      }
+    }
+    const double value = static_cast<double>(whole) / POWERS[decimals];
+    return text[start] == '-' ? -value : value;
+  }
   std::string number(text.substr(start, end - start));
   for (char& c : number)
     if (c == 'D' || c == 'd') c = 'E';
@@ -160,17 +179,26 @@ std::string XFIELD(int fieldNumber) {
   return captions[fieldNumber - 1];
 }
 
+// Blanks are stepped over one by one: the texts are short fields, and this is the most
+// called routine of all.
 std::string LTRIM(std::string_view text) {
-  auto p = text.find_first_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(text.substr(p));
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return std::string(text.substr(first));
 }
 
 std::string RTRIM(std::string_view text) {
-  auto p = text.find_last_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(text.substr(0, p + 1));
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
 }
 
-std::string TRIM(std::string_view text) { return LTRIM(RTRIM(text)); }
+std::string TRIM(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  while (first < end && text[first] == ' ') ++first;
+  return std::string(text.substr(first, end - first));
+}
 
 std::string UCASE(std::string_view text) {
   std::string out(text);

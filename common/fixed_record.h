@@ -80,8 +80,8 @@ class FixedRecord {
  protected:
   // Takes a record image; a shorter text is padded with blanks.
   void load(std::string_view bytes) {
-    blank();
     std::size_t n = std::min(bytes.size(), N);
+    if (n < N) blank();  // a whole image leaves nothing of the blank record
     if (n > 0) std::memcpy(image_.data(), bytes.data(), n);
   }
 

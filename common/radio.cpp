@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -83,6 +84,32 @@ constexpr double CONTEST_LAST_BAND_LOW = 5650.0;
 
 // The numeric value of a frequency text, a decimal comma read as a point.
 std::optional<double> frequencyValue(std::string_view text) {
+  // The usual text, digits with one decimal point among blanks, is read on the spot (the
+  // passes over a whole logbook ask for every QSO): the same value as below, as the
+  // digits and the power of ten are both exact and the division rounds once.
+  {
+    std::size_t at = text.find_first_not_of(' ');
+    const std::size_t end = text.find_last_not_of(' ');
+    if (at == std::string_view::npos) return std::nullopt;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; at <= end; ++at) {
+      const char c = text[at];
+      if (c >= '0' && c <= '9') {
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (decimals >= 0) ++decimals;
+        ++count;
+      } else if ((c == '.' || c == ',') && decimals < 0) {
+        decimals = 0;
+      } else {
+        break;
+      }
+    }
+    if (at > end && count > 0 && count <= 15) {
+      static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      return static_cast<double>(digits) / POWERS[decimals < 0 ? 0 : decimals];
+    }
+  }
   std::string t = TRIM(text);
   if (t.empty()) return std::nullopt;
   std::replace(t.begin(), t.end(), ',', '.');
@@ -106,7 +133,7 @@ const Band* bandOfText(std::string_view frequency) {
 // Modes. One row per mode the logbook holds: its code, its class, its ADIF name.
 
 struct Mode {
-  const char* name;
+  std::string_view name;
   const char* code;
   int modeClass;
   const char* adif;  // nullptr: ADIF has no such mode
@@ -130,7 +157,7 @@ constexpr Mode MODES[] = {
 
 // The modes of ADIF 2.2.7; each is its own ADIF name and a digital (OTHER) mode unless
 // the table above says otherwise.
-constexpr const char* ADIF_MODES[] = {
+constexpr std::string_view ADIF_MODES[] = {
     "AM",      "AMTORFEC", "ASCI",    "ATV",     "CHIP64",  "CHIP128", "CLO",     "CONTESTI",
     "CW",      "DSTAR",    "DOMINO",  "DOMINOF", "FAX",     "FM",      "FMHELL",  "FSK31",
     "FSK441",  "GTOR",     "HELL",    "HELL80",  "HFSK",    "ISCAT",   "JT44",    "JT4A",
@@ -150,7 +177,7 @@ const Mode* modeOf(std::string_view upper) {
 }
 
 bool isAdifMode(std::string_view upper) {
-  return std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), [&](const char* m) { return upper == m; });
+  return std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), [&](std::string_view m) { return upper == m; });
 }
 
 std::string modeKey(std::string_view mode) { return UCASE(TRIM(mode)); }

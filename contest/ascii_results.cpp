@@ -3,8 +3,6 @@
 // checklist), one line per QSO in ARRL.TXT, and the logbook's multiplier list
 // Contest/<logbook>.MPY (16-byte records) by which new multipliers are recognised.
 #include <algorithm>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -42,14 +40,13 @@ class AsciiResults {
 
  private:
   void pageHeader(const std::string& date);
-  // Looks up a 14-character key (upper case) in the multiplier list; appends it when it is
-  // new and its first 12 characters are not blank. True when it was added.
-  bool addMultiplier(const std::string& key14);
-  void qsoLines(std::int32_t n);
-  void totals();
+  void qsoLines(detail::ContestTally& tally);
+  void totals(const detail::ContestTally& tally);
   void checklist();
-  // Writes the three files as they stand; false when a write failed (the operator told).
-  [[nodiscard]] bool writeFiles();
+  // Hands the text so far to the files.
+  void spill();
+  // Puts the files in place as they stand; false when a write failed (the operator told).
+  [[nodiscard]] bool commitFiles();
 
   bool perSent_ = false;
   bool escInQuestion_ = false;
@@ -58,10 +55,10 @@ class AsciiResults {
   int pageLines_ = 0;
   std::string title_;  // the title of the last page header
   int lastBand_ = 0;
+  // The text of the two files not yet handed to them.
   std::string print_, arrl_;
+  detail::StreamedFile printFile_, arrlFile_;
   std::vector<std::string> mpy_;  // the multiplier records (14 characters, upper case)
-  std::set<std::string> mpyKeys_;
-  std::set<std::pair<std::string, std::string>> seen_;  // dupe key and multiplier key of each QSO so far
 };
 
 void AsciiResults::pageHeader(const std::string& date) {
@@ -80,22 +77,11 @@ void AsciiResults::pageHeader(const std::string& date) {
   print_ += "    TIME  FREQ/MODE  CALLSIGN     SENT         RCVD            NEW MULT.  POINTS\r\n\r\n";
 }
 
-bool AsciiResults::addMultiplier(const std::string& key14) {
-  const std::string key = UCASE(PADRIGHT(key14, 14));
-  if (TRIM(LEFT(key, 12)).empty() || mpyKeys_.count(key)) return false;
-  mpyKeys_.insert(key);
-  mpy_.push_back(key);
-  ++results.scoreMultipliers;
-  return true;
-}
-
-void AsciiResults::qsoLines(std::int32_t n) {
+void AsciiResults::qsoLines(detail::ContestTally& tally) {
   const ContestDefinition& d = definition;
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
-  MULTKEY(logbook::fileSlot);
-  const std::string key14 = PADRIGHT(multipliers.MultKey, 14);
+  const std::string key14 = detail::multiplierKeyOf(q);
   const std::string key12 = key14.substr(0, 12);
-  MHPRNTNT("Processed Entries" + detail::numberText(n) + std::string(35, ' '), 20, 30, 0);
 
   if (++pageLines_ > d.qsosPerPage) {
     pageLines_ = 1;
@@ -105,44 +91,22 @@ void AsciiResults::qsoLines(std::int32_t n) {
   }
   const detail::ContestBand band = detail::contestBandOf(q);
   lastBand_ = band.number;
-  const char bandLetter = band.letter.empty() ? ' ' : band.letter[0];
-  const char modeLetter = d.multGrid ? '1' : band.modeGroup.empty() ? ' ' : band.modeGroup[0];
-  const auto withBandMode = [&](std::string key) {
-    key = PADRIGHT(key, 14);
-    if (multipliers.MultPerBandMode) {
-      key[12] = bandLetter;
-      key[13] = modeLetter;
-    }
-    return key;
-  };
+  const detail::TalliedQso counted = tally.add(q, band, key14);
 
   // New multipliers and the received column.
   std::string column = UNDERSCORES;
   std::string rcvd;
-  bool added = false;
+  const bool added = !counted.newMultipliers.empty();
   if (!detail::tracksMultipliers()) {
     rcvd = q.raw(qso::reportRcvd);
   } else {
-    if (key12.find('/') == std::string::npos || d.multCountry) {
-      if (addMultiplier(withBandMode(key12))) {
-        added = true;
+    for (const std::string& key : counted.newMultipliers) mpy_.push_back(key);
+    if (added) {
+      if (key12.find('/') == std::string::npos || d.multCountry) {
         column = newMultiplierColumn(RTRIM(UCASE(key12)));
-      }
-    } else {
-      std::vector<std::string> parts;
-      const std::string whole = TRIM(key12);
-      std::size_t start = 0;
-      while (true) {
-        const std::size_t end = whole.find('/', start);
-        const std::string part = TRIM(whole.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (!part.empty() && addMultiplier(withBandMode(part))) parts.push_back(UCASE(part));
-        if (end == std::string::npos) break;
-        start = end + 1;
-      }
-      if (!parts.empty()) {
-        added = true;
+      } else {
         std::string joined;
-        for (const std::string& p : parts) joined += (joined.empty() ? "" : " ") + p;
+        for (const std::string& key : counted.newMultipliers) joined += (joined.empty() ? "" : " ") + RTRIM(LEFT(key, 12));
         column = newMultiplierColumn(joined);
         std::replace(column.begin(), column.end(), ' ', '/');
       }
@@ -154,24 +118,16 @@ void AsciiResults::qsoLines(std::int32_t n) {
   if (TRIM(column).empty()) column = UNDERSCORES;
 
   // Points, dupes.
-  double points = detail::qsoPoints(q, band);
+  const double points = counted.points;
   std::string pointsColumn;
-  if (detail::bandWithoutPoints(band.number)) {
+  if (counted.dupe) {
+    pointsColumn = "DUPE";
+  } else if (!counted.counts) {
     pointsColumn = "____";
   } else {
     const std::string number = detail::plainNumber(points);
     pointsColumn = MID((points < 100 ? "__" : "_") + number + "__", 2, 4);
   }
-  std::string dupeKey(q.raw(qso::callsign));
-  if (d.separateBandModeDupes) dupeKey += (band.letter.empty() ? std::string(" ") : band.letter) + band.modeGroup;
-  if (perSent_) dupeKey = q.get(qso::reportSent) + dupeKey;
-  else if (!q.get(qso::trackField).empty()) dupeKey = LEFT(q.raw(qso::trackField), 3) + dupeKey;
-  dupeKey = PADRIGHT(dupeKey, 21);
-  if (!seen_.insert({dupeKey, key12}).second) {
-    pointsColumn = "DUPE";
-    points = 0;
-  }
-  results.scoreQsoPoints += points;
 
   std::string sent = RTRIM(q.raw(qso::reportSent));
   if (!holds(d.DefaultSentExchange, "%N") && multipliers.NextSerial != 0) sent += "-" + q.get(qso::serialSent);
@@ -190,12 +146,14 @@ void AsciiResults::qsoLines(std::int32_t n) {
            " " + (added ? "*" : " ") + " " + detail::numberText(points) + "\r\n";
 }
 
-void AsciiResults::totals() {
+void AsciiResults::totals(const detail::ContestTally& tally) {
+  results.scoreMultipliers = tally.multipliers();
+  results.scoreQsoPoints = tally.points();
   const std::string multText =
       detail::tracksMultipliers() ? LEFT("___" + NUMTEXT(static_cast<std::int64_t>(results.scoreMultipliers)) + "___", 8)
                                   : std::string(8, '_');
   std::string pointText;
-  if (detail::bandWithoutPoints(lastBand_)) {
+  if (tally.points() == 0 && detail::bandWithoutPoints(lastBand_)) {
     pointText = UNDERSCORES;
   } else {
     pointText = "____" + detail::plainNumber(results.scoreQsoPoints) + "_";
@@ -233,21 +191,29 @@ void AsciiResults::checklist() {
   }
 }
 
-bool AsciiResults::writeFiles() {
-  std::vector<std::pair<std::string, std::string>> files = {{outputFolder() + "ARRL.TXT", arrl_},
-                                                            {outputFolder() + "PRINT.TXT", print_}};
-  if (detail::tracksMultipliers()) {
-    std::string records;
-    for (const std::string& key : mpy_) records += key + "\r\n";
-    files.push_back({detail::contestFolder() + logbook::book.LogName + ".MPY", records});
+void AsciiResults::spill() {
+  printFile_.write(print_);
+  arrlFile_.write(arrl_);
+  print_.clear();
+  arrl_.clear();
+}
+
+bool AsciiResults::commitFiles() {
+  spill();
+  if (!arrlFile_.commit()) {
+    printFile_.abort();
+    return false;
   }
-  for (const auto& [path, content] : files) {
-    const std::string target = fs::resolve(path);
-    std::string error;
-    if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, content, &error)) {
-      detail::reportWriteFailure(path, error);
-      return false;
-    }
+  if (!printFile_.commit()) return false;
+  if (!detail::tracksMultipliers()) return true;
+  std::string records;
+  for (const std::string& key : mpy_) records += key + "\r\n";
+  const std::string path = detail::contestFolder() + logbook::book.LogName + ".MPY";
+  const std::string target = fs::resolve(path);
+  std::string error;
+  if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, records, &error)) {
+    detail::reportWriteFailure(path, error);
+    return false;
   }
   return true;
 }
@@ -264,19 +230,33 @@ void AsciiResults::run() {
   results.scoreMultipliers = 0;
   results.scoreQsoPoints = 0;
   pageLines_ = definition.qsosPerPage;
+  if (!arrlFile_.open(outputFolder() + "ARRL.TXT")) return;
+  if (!printFile_.open(outputFolder() + "PRINT.TXT")) {
+    arrlFile_.abort();
+    return;
+  }
 
-  detail::KeepMultiplierKey keep;
-  for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n) {
-    if (!detail::readCountedQso(n)) continue;  // a deleted QSO is no part of the results
-    qsoLines(n);
-    if (shell::READKEYNOWAIT() == "\x1b") {
-      (void)writeFiles();  // what was written so far stays; a failure was told
+  detail::ContestTally tally(perSent_);
+  detail::LogbookBlocks log;
+  const std::int32_t count = logbook::book.QsoCount;
+  detail::PercentSteps progress(count);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const bool step = progress.step(n);
+    if (step) MHPRNTNT("Processed Entries" + detail::numberText(n) + std::string(35, ' '), 20, 30, 0);
+    if (!log.readCounted(n)) continue;  // a deleted QSO is no part of the results
+    qsoLines(tally);
+    if (print_.size() + arrl_.size() > (std::size_t{1} << 20)) spill();
+    // Esc ends the run; the keyboard is looked at every few QSOs, not at every one.
+    if ((n % 64 == 0 || count - n < 64) && shell::READKEYNOWAIT() == "\x1b") {
+      results.scoreMultipliers = tally.multipliers();
+      results.scoreQsoPoints = tally.points();
+      (void)commitFiles();  // what was written so far stays; a failure was told
       return;
     }
   }
-  totals();
+  totals(tally);
   if (detail::tracksMultipliers()) checklist();
-  if (!writeFiles()) return;
+  if (!commitFiles()) return;
   MHPRNTNT(std::string(50, ' '), 20, 5, 0);
   if (!escInQuestion_) {
     const int colour = shell::colours.boxColor;

@@ -1,5 +1,5 @@
 // The Cabrillo entry information: the form on which the operator enters the Cabrillo
-// header values, and its file Contest/CABRILLO.XXX (16 lines, each at its field's full
+// header values, and its file Contest/CABRILLO.XXX (17 lines, each at its field's full
 // width).
 #include <algorithm>
 #include <array>
@@ -49,8 +49,19 @@ int defaultCabrilloName(const std::string& setupName) {
       {"HELVETIA CONTEST", 29}, {"MID-ATLANTIC QSO PARTY", 30}, {"RAC CANADA DAY", 31},
       {"RAC CANADA WINTER", 32}, {"ALABAMA QSO PARTY", 33}, {"COLORADO QSO PARTY", 34},
       {"FLORIDA QSO PARTY", 35}, {"W7 QSO PARTY", 36}};
-  const auto it = names.find(UCASE(TRIM(setupName)));
+  // A note in parentheses after the name (a shipped contest whose score is an estimate
+  // says so there) is no part of it.
+  std::string name = UCASE(TRIM(setupName));
+  const std::size_t note = name.rfind(" (");
+  if (note != std::string::npos && name.back() == ')') name = TRIM(name.substr(0, note));
+  const auto it = names.find(name);
   return it == names.end() ? 0 : it->second;
+}
+
+// The assisted category as the header writes it: "ASSISTED" for an answer that starts
+// with "A", "NON-ASSISTED" for any other (a blank one included).
+std::string assistedValue(const std::string& text) {
+  return !text.empty() && (text[0] == 'A' || text[0] == 'a') ? "ASSISTED" : "NON-ASSISTED";
 }
 
 // How an edited text is stored.
@@ -69,7 +80,7 @@ std::string stored(std::string text, Store how) {
 }
 
 // The help panels beside the form.
-enum class Help { None, Names, Location, Category, Operators, Club, Score, Callsign, Address, Soapbox,
+enum class Help { None, Names, Location, Category, Assisted, Operators, Club, Score, Callsign, Address, Soapbox,
                   TenTenNumber, TenTenOperators, Chapter, OperatingQth };
 
 struct FormField {
@@ -158,6 +169,7 @@ void CabrilloForm::drawForm() {
     drawLine(7, "  POWER       ", part(2));
     drawLine(8, "  MODE        ", part(3));
     drawLine(9, "  TRANSMITTER ", part(4));
+    drawLine(10, "  ASSISTED    ", raw(cab::assisted));
     drawLine(11, "OPS  ", raw(cab::operators));
     drawLine(12, "CLUB ", raw(cab::club));
   }
@@ -219,10 +231,15 @@ void CabrilloForm::drawHelp(Help help) {
         MHPRNTNT(" POWER: ", 22, 60, c.mainColor);
         list({"HIGH", "LOW", "QRP"}, 24, 60);
         MHPRNTNT(" MODE: ", 22, 72, c.mainColor);
-        list({"CW", "SSB", "MIXED"}, 24, 72);
+        list({"CW", "SSB", "RTTY", "DIGI", "MIXED"}, 24, 72);
         MHPRNTNT(" TRANSMITTER: ", 29, 47, c.mainColor);
         list({"ONE      ", "TWO      ", "LIMITED  ", "UNLIMITED", "SWL      "}, 31, 48);
       }
+      break;
+    case Help::Assisted:
+      line("ASSISTED when spots, skimmers", 17);
+      line("or other outside help were used;", 18);
+      line("otherwise NON-ASSISTED.", 19);
       break;
     case Help::Operators:
       line("List all OPERATORS, with spaces", 17);
@@ -271,20 +288,21 @@ FormField CabrilloForm::field(int n) const {
     case 5: return {15, 21, Store::Clean, true, Help::None};
     case 6: return {16, 21, Store::Clean, true, Help::Category};
     case 7: return {17, 21, Store::Clean, true, Help::None};
-    case 8: return {19, 12, Store::CleanKeep, true, Help::Operators};
-    case 9: return {20, 12, Store::Trim, false, Help::Club};
-    case 10: return {21, 21, Store::Clean, true, Help::Score};
-    case 11: return {23, 15, Store::Clean, true, Help::Callsign};
+    case 8: return {18, 21, Store::Clean, true, Help::Assisted};
+    case 9: return {19, 12, Store::CleanKeep, true, Help::Operators};
+    case 10: return {20, 12, Store::Trim, false, Help::Club};
+    case 11: return {21, 21, Store::Clean, true, Help::Score};
+    case 12: return {23, 15, Store::Clean, true, Help::Callsign};
     default: break;
   }
-  if (n >= 12 && n <= 16) return {13 + n, 15, Store::AsTyped, false, n == 12 || n == 16 ? Help::Address : Help::None};
-  return {19 + n, 15, Store::AsTyped, false, n == 17 || n == 20 ? Help::Soapbox : Help::None};
+  if (n >= 13 && n <= 17) return {12 + n, 15, Store::AsTyped, false, n == 13 || n == 17 ? Help::Address : Help::None};
+  return {18 + n, 15, Store::AsTyped, false, n == 18 || n == 21 ? Help::Soapbox : Help::None};
 }
 
 // The fields of the form in the order of their numbers (the Ten-Ten layout differs in 2 to 6).
-constexpr std::array<cab::Field, 21> NORMAL_FIELDS = {
+constexpr std::array<cab::Field, 22> NORMAL_FIELDS = {
     cab::FIELD_COUNT, cab::contestName, cab::location, cab::category, cab::category, cab::category,
-    cab::category, cab::category, cab::operators, cab::club, cab::claimedScore, cab::stationCall,
+    cab::category, cab::category, cab::assisted, cab::operators, cab::club, cab::claimedScore, cab::stationCall,
     cab::mailName, cab::address1, cab::address2, cab::address3, cab::address4, cab::soapbox1,
     cab::soapbox2, cab::soapbox3, cab::soapbox4};
 constexpr std::array<cab::Field, 7> TEN_TEN_FIELDS = {
@@ -311,6 +329,11 @@ void CabrilloForm::store(int n, const std::string& text) {
     return;
   }
   const cab::Field target = tenTen_ && n <= 6 ? TEN_TEN_FIELDS[static_cast<std::size_t>(n)] : NORMAL_FIELDS[static_cast<std::size_t>(n)];
+  if (target == cab::assisted) {
+    cabrillo.set(target, assistedValue(s));
+    drawLine(10, "  ASSISTED    ", std::string(cabrillo.raw(cab::assisted)) + " ");  // as it is kept
+    return;
+  }
   cabrillo.set(target, s);
 }
 
@@ -337,7 +360,7 @@ std::string CabrilloForm::check(int& f) {
            "(There is a space between each part of the category).";
   }
   if (!tenTen_ && fewer(cab::operators, 3)) {
-    f = 8;
+    f = 9;
     return "Operator Callsign(s) missing...";
   }
   if (tenTen_ && fewer(cab::operatingQth, 2)) {
@@ -345,15 +368,15 @@ std::string CabrilloForm::check(int& f) {
     return "Please enter your OPERATING QTH";
   }
   if (fewer(cab::stationCall, 3)) {
-    f = 11;
+    f = 12;
     return "CALLSIGN missing...";
   }
   if (fewer(cab::mailName, 4)) {
-    f = 12;
+    f = 13;
     return "Please enter your NAME for mailing label";
   }
   if (fewer(cab::address1, 5) || fewer(cab::address2, 5)) {
-    f = 13;
+    f = 14;
     return "Please enter mailing label ADDRESS";
   }
   return {};
@@ -365,15 +388,16 @@ void CabrilloForm::run() {
   readCabrilloFile();
   splitCategory();
   applyDefaultName();
+  cabrillo.set(cab::assisted, assistedValue(cabrillo.get(cab::assisted)));
   drawForm();
 
   int errors = 0;
   ed.ActionCode = 1;
   while (!shell::loop.quitFlag) {
     std::int32_t n = ed.ActionCode;
-    if (tenTen_ && (n == 7 || n == 8)) n = 10;
-    if (tenTen_ && n == 9) n = 6;
-    if (n < 1 || (n >= 21 && n <= 9000)) n = 1;
+    if (tenTen_ && n >= 7 && n <= 9) n = 11;
+    if (tenTen_ && n == 10) n = 6;
+    if (n < 1 || (n >= 22 && n <= 9000)) n = 1;
     if (n > 9000) {
       int back = 1;
       const std::string message = check(back);

@@ -1,6 +1,8 @@
 // The Cabrillo results file: header lines from the Cabrillo entry information, one QSO
 // line per QSO of the contest logbook, "END-OF-LOG:"; then the score is told and the file
 // opened in the operator's text editor.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "common/basic.h"
@@ -40,23 +42,18 @@ std::vector<std::string> headerLines() {
   const std::string name = raw(cab::contestName);
   const bool tenTen = detail::tenTenContest();
   const std::string version = PROGRAM_VERSION;
-  std::vector<std::string> h;
-  if (holds(name, "CANADA")) {
-    h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version};
-  } else if (!tenTen) {
-    h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version, "LOCATION: " + raw(cab::location)};
-  } else {
-    h = {"START-OF-LOG: Win-ZOL* v. " + version};
-  }
+  std::vector<std::string> h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version};
+  if (!holds(name, "CANADA") && !tenTen) h.push_back("LOCATION: " + raw(cab::location));
   h.push_back("CONTEST: " + name);
   h.push_back("CALLSIGN: " + raw(cab::stationCall));
   const std::vector<std::string> part = categoryParts();
+  const std::string assisted = cabrillo.get(cab::assisted) == "ASSISTED" ? "ASSISTED" : "NON-ASSISTED";
   if (tenTen) {
     h.push_back("TEN-TEN NUMBER: " + raw(cab::location));
     h.push_back("CATEGORY-OPERATOR: " + part[0]);
     h.push_back("CATEGORY-BAND: " + part[1]);
     h.push_back("CATEGORY-POWER: " + part[2]);
-    h.push_back("CATEGORY-ASSISTED: NON-ASSISTED");
+    h.push_back("CATEGORY-ASSISTED: " + assisted);
     h.push_back("CATEGORY-TRANSMITTER: " + part[4]);
     h.push_back("OPERATORS: " + raw(cab::operators));
     h.push_back("OPERATING QTH: " + raw(cab::operatingQth));
@@ -66,7 +63,8 @@ std::vector<std::string> headerLines() {
     h.push_back("CATEGORY-OPERATOR: " + part[0]);
     h.push_back("CATEGORY-BAND: " + part[1]);
     h.push_back("CATEGORY-POWER: " + part[2]);
-    h.push_back("CATEGORY-ASSISTED: NON-ASSISTED");
+    h.push_back("CATEGORY-MODE: " + part[3]);
+    h.push_back("CATEGORY-ASSISTED: " + assisted);
     h.push_back("CATEGORY-TRANSMITTER: " + part[4]);
     if (holds(definition.ContestName, "VHF") || definition.sweepstakes) h.push_back("CATEGORY-STATION: FIXED");
     h.push_back("CLAIMED-SCORE: " + raw(cab::claimedScore));
@@ -79,6 +77,59 @@ std::vector<std::string> headerLines() {
   for (cab::Field f : {cab::soapbox1, cab::soapbox2, cab::soapbox3, cab::soapbox4})
     h.push_back("SOAPBOX: " + cabrillo.get(f));
   return h;
+}
+
+// YYYYMMDDHHMMSS of a QSO as a number; a character that is no digit counts as 0.
+std::uint64_t dateTimeKey(std::string_view image) {
+  std::uint64_t key = 0;
+  const auto add = [&key](std::string_view digits) {
+    for (char c : digits) key = key * 10 + static_cast<std::uint64_t>(c >= '0' && c <= '9' ? c - '0' : 0);
+  };
+  add(QsoRecord::fieldOf(image, qso::qsoDate));
+  add(QsoRecord::fieldOf(image, qso::timeOn));
+  return key;
+}
+
+// The numbers of the QSOs that are not deleted, in date and time order (QSOs of the same
+// second in logbook order).
+std::vector<std::int32_t> dateTimeOrder(detail::LogbookBlocks& log) {
+  std::vector<std::pair<std::uint64_t, std::int32_t>> keys;
+  keys.reserve(static_cast<std::size_t>(std::max(logbook::book.QsoCount, 0)));
+  for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n) {
+    const std::string_view image = log.image(n);
+    if (!image.empty() && !QsoRecord::isDeletedImage(image)) keys.emplace_back(dateTimeKey(image), n);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::int32_t> order;
+  order.reserve(keys.size());
+  for (const auto& k : keys) order.push_back(k.second);
+  return order;
+}
+
+// Writes the QSO lines of the log to `file`, in date and time order. Most logs are in that
+// order already and are written as they are read, in one pass; when a QSO turns out to
+// be out of order, false, and the caller writes the lines again from `order`.
+bool writeQsoLines(detail::StreamedFile& file, CabrilloFormat format, detail::LogbookBlocks& log,
+                   const std::vector<std::int32_t>* order) {
+  const std::int32_t count = order ? static_cast<std::int32_t>(order->size()) : logbook::book.QsoCount;
+  detail::PercentSteps progress(count);
+  std::int16_t firstCall = -1;
+  std::uint64_t previous = 0;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (progress.step(i)) BARGRAPH(count, i, "Generating Cabrillo Contest Results", firstCall);
+    const std::int32_t n = order ? (*order)[static_cast<std::size_t>(i - 1)] : i;
+    const std::string_view image = log.image(n);
+    if (image.empty() || QsoRecord::isDeletedImage(image)) continue;  // a deleted QSO is no part of the log
+    if (!order) {
+      const std::uint64_t key = dateTimeKey(image);
+      if (key < previous) return false;
+      previous = key;
+    }
+    logbook::book.QsoBuffer[logbook::fileSlot] = QsoRecord::read(image);
+    file.write(CABRILLOQSOLINE(format));
+    file.write("\r\n");
+  }
+  return true;
 }
 
 // The file name of the station call: every character but A-Z, 0-9, "_" and "-" becomes
@@ -135,34 +186,29 @@ std::string cabrilloFilePath() { return outputFolder() + fileNameOf(cabrillo.get
 void CABRILLOWRITE() {
   const CabrilloFormat format = CABRILLOLAYOUT();
   const std::size_t width = static_cast<std::size_t>(format.recordLength - 2);
-  std::string text;
-  for (const std::string& line : headerLines()) text += PADRIGHT(line, width) + "\r\n";
-
-  {
-    detail::KeepMultiplierKey keep;
-    std::int16_t firstCall = -1;
-    const std::int32_t count = logbook::book.QsoCount;
-    for (std::int32_t n = 1; n <= count; ++n) {
-      BARGRAPH(count, n, "Generating Cabrillo Contest Results", firstCall);
-      if (!detail::readCountedQso(n)) continue;  // a deleted QSO is no part of the log
-      text += CABRILLOQSOLINE(format) + "\r\n";
-    }
-  }
-  text += "END-OF-LOG:\r\n";
-
   const std::string path = cabrilloFilePath();
   const std::string target = fs::resolve(path);
-  fs::makeWritable(target);
-  std::string error;
-  if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, text, &error)) {
-    detail::reportWriteFailure(path, error);
-    return;
+  detail::StreamedFile file;
+  const auto begin = [&] {
+    if (!file.open(path)) return false;
+    for (const std::string& line : headerLines()) file.write(PADRIGHT(line, width) + "\r\n");
+    return true;
+  };
+  if (!begin()) return;
+  detail::LogbookBlocks log;
+  if (!writeQsoLines(file, format, log, nullptr)) {
+    file.abort();
+    if (!begin()) return;
+    const std::vector<std::int32_t> order = dateTimeOrder(log);
+    (void)writeQsoLines(file, format, log, &order);
   }
+  file.write("END-OF-LOG:\r\n");
+  if (!file.commit()) return;
 
   const std::string name = FILENAMEONLY(path);
   const int colour = shell::colours.boxColor;
   BOX("Cabrillo File: " + name, 1, 80, 27, 36, colour, 0);
-  const std::string score(cabrillo.raw(cab::claimedScore));
+  const std::string score = cabrillo.get(cab::claimedScore);
   if (results.scoreEstimated) {
     MHPRNTNT("Your score for this contest has been ESTIMATED based on a count", 29, 8, colour);
     MHPRNTNT("of" + STR(static_cast<std::int64_t>(results.scoreMultipliers)) + " multipliers and" +

@@ -90,6 +90,20 @@ bool loadTable(const std::string& name) {
   return true;
 }
 
+// The first table entry that holds `part` (1 on); 0 when none does.
+std::int32_t tableEntry(const std::string& part) {
+  ContestMultipliers& m = multipliers;
+  const std::int32_t count =
+      std::min<std::int32_t>(m.MultiplierCount, static_cast<std::int32_t>(m.MultiplierNames.size()) - 1);
+  if (m.MultiplierIndexed != count) {
+    m.MultiplierIndex.clear();
+    for (std::int32_t j = count; j >= 1; --j) m.MultiplierIndex[TRIM(m.MultiplierNames[static_cast<std::size_t>(j)])] = j;
+    m.MultiplierIndexed = count;
+  }
+  const auto it = m.MultiplierIndex.find(part);
+  return it == m.MultiplierIndex.end() ? 0 : it->second;
+}
+
 bool neededMark(const std::string& mark, int slot) {
   if (multipliers.MultPerBandMode) {
     if (slot < 1 || slot > static_cast<int>(mark.size())) return true;
@@ -123,14 +137,16 @@ ContestBand contestBandOf(const QsoRecord& qso) {
   return b;
 }
 
-double qsoPoints(const QsoRecord& qso, const ContestBand& band) {
-  const std::size_t j = static_cast<std::size_t>(band.number);
-  const ContestDefinition& d = definition;
-  double a = band.modeGroup == "Phone" ? d.phonePoints[j] : band.modeGroup == "CW" ? d.cwPoints[j] : d.digiPoints[j];
-  const std::string entity = qso.get(qso::dxccPrefix);
-  if (d.bonusPoints1 != 0 && entity == TRIM(d.bonusPrefix1)) a += d.bonusPoints1;
-  if (d.bonusPoints2 != 0 && entity == TRIM(d.bonusPrefix2)) a += d.bonusPoints2;
-  return a;
+const ContestBand& ContestBands::of(const QsoRecord& qso) {
+  const std::string_view frequency = qso.raw(qso::frequency);
+  const std::string_view mode = qso.raw(qso::mode);
+  if (!known_ || frequency != frequency_ || mode != mode_) {
+    band_ = contestBandOf(qso);
+    frequency_ = frequency;
+    mode_ = mode;
+    known_ = true;
+  }
+  return band_;
 }
 
 bool bandWithoutPoints(int band) {
@@ -168,6 +184,7 @@ void CONTESTSETUPLOG() {
 
   m.MultiplierCount = 0;
   m.MultiplierNames.assign(1, {});
+  m.MultiplierIndexed = -1;
   const std::vector<std::string> names = tableNames(d.multiplierTables);
   for (const std::string& name : names) {
     if (name.empty()) continue;
@@ -223,39 +240,53 @@ void CONTESTSETUPLOG() {
 // ---- Keys ------------------------------------------------------------------------------
 
 int multiplierSlot(const QsoRecord& qso) {
-  const BandInfo band = GETBAND(qso.raw(qso::frequency), qso.fullMode());
+  ContestMultipliers& m = multipliers;
+  const std::string_view frequency = qso.raw(qso::frequency);
+  const std::string_view modeField = qso.raw(qso::mode), modeExt = qso.raw(qso::modeExt);
+  if (m.SlotOfThem != 0 && m.SlotGrid == definition.multGrid && frequency == m.SlotFrequency &&
+      m.SlotMode.size() == modeField.size() + modeExt.size() && m.SlotMode.compare(0, modeField.size(), modeField) == 0 &&
+      m.SlotMode.compare(modeField.size(), modeExt.size(), modeExt) == 0)
+    return m.SlotOfThem;
+  const std::string mode = qso.fullMode();
   int slot = 0;
   if (definition.multGrid) {
-    slot = band.bandNumber;
-  } else if (band.modeClass >= 1 && band.bandNumber >= 1 && band.bandNumber <= AWARD_BAND_COUNT) {
-    // Each mode class has its own eleven slots: no two band and mode pairs share one.
-    slot = (band.modeClass - 1) * AWARD_BAND_COUNT + band.bandNumber;
+    slot = GETBAND(frequency, "").bandNumber;
+  } else {
+    // The award band is the band number up to 2 m, and 0 above, where no slot of its own
+    // is left: each mode class has its own eleven slots, no two band and mode pairs share one.
+    const int band = GETBANDNUM(frequency);
+    const int modeClass = GETMODENUM(mode);
+    if (modeClass >= 1 && band >= 1 && band <= AWARD_BAND_COUNT) slot = (modeClass - 1) * AWARD_BAND_COUNT + band;
   }
-  return slot >= 1 && slot <= SLOTS ? slot : SLOTS;
+  m.SlotFrequency = frequency;
+  m.SlotMode = std::string(modeField) + std::string(modeExt);
+  m.SlotGrid = definition.multGrid;
+  m.SlotOfThem = slot >= 1 && slot <= SLOTS ? slot : SLOTS;
+  return m.SlotOfThem;
+}
+
+std::string detail::multiplierKeyOf(const QsoRecord& q) {
+  const ContestDefinition& d = definition;
+  if (d.multState) {
+    std::string state = q.get(qso::state);
+    if (logbook::FINDSTATECODE(state).size() == 2) return PADRIGHT(q.raw(qso::state), 14);
+  }
+  std::string_view key;
+  if (d.multCountry) key = q.raw(qso::dxccPrefix);
+  else if (d.multGrid) key = q.raw(qso::grid).substr(0, 4);
+  else if (d.multTenTen) key = q.raw(qso::tenTen);
+  else if (d.multPrefix) key = q.raw(qso::wpxPrefix);
+  else if (d.multIota) key = q.raw(qso::iota);
+  else if (d.multAny) key = q.raw(qso::trackField);
+  return PADRIGHT(key, 14);
 }
 
 void MULTKEY(int slot) {
   const QsoRecord& q = slotQso(slot);
-  const ContestDefinition& d = definition;
-  multipliers.MultSlot = multiplierSlot(q);
-  std::string key;
-  bool done = false;
-  if (d.multState) {
-    std::string state = q.get(qso::state);
-    if (logbook::FINDSTATECODE(state).size() == 2) {
-      key = std::string(q.raw(qso::state));
-      done = true;
-    }
-  }
-  if (!done) {
-    if (d.multCountry) key = q.raw(qso::dxccPrefix);
-    else if (d.multGrid) key = LEFT(q.raw(qso::grid), 4);
-    else if (d.multTenTen) key = q.raw(qso::tenTen);
-    else if (d.multPrefix) key = q.raw(qso::wpxPrefix);
-    else if (d.multIota) key = q.raw(qso::iota);
-    else if (d.multAny) key = q.raw(qso::trackField);
-  }
-  multipliers.MultKey = PADRIGHT(key, 14);
+  // The slot matters only where multipliers count per band (a logbook load asks for it
+  // for every QSO).
+  multipliers.MultSlot = multipliers.MultPerBandMode ? multiplierSlot(q) : SLOTS;
+  multipliers.MultKey = detail::multiplierKeyOf(q);
 }
 
 void SETQSOMULT() {
@@ -297,37 +328,33 @@ void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {
   if (definition.multGrid) key = LEFT(key, 4);
   isNew = 0;
   ContestMultipliers& m = multipliers;
-  const int slot = mark ? m.MultSlot : multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
+  const int slot = !m.MultPerBandMode ? SLOTS : mark ? m.MultSlot : multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
 
-  std::vector<std::string> parts;
-  if (definition.multCountry && key.size() < 7) {
-    parts.push_back(key);
+  const auto look = [&](const std::string& part) {
+    if (part.empty()) return;
+    const std::size_t j = static_cast<std::size_t>(tableEntry(part));
+    if (j == 0 || j >= m.WorkedMultipliers.size()) return;
+    std::string& worked = m.WorkedMultipliers[j];
+    if (m.MultPerBandMode) {
+      const std::size_t at = static_cast<std::size_t>(slot - 1);
+      if (at < worked.size()) {
+        if (worked[at] == '1') isNew = -1;
+        if (mark) worked[at] = '0';
+      }
+    } else {
+      if (worked == "1" || (worked != "0" && VAL(worked) > 0)) isNew = -1;
+      if (mark) worked = "0";
+    }
+  };
+  if ((definition.multCountry && key.size() < 7) || key.find('/') == std::string::npos) {
+    look(key);
   } else {
     std::size_t start = 0;
     while (true) {
       const std::size_t end = key.find('/', start);
-      parts.push_back(key.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      look(key.substr(start, end == std::string::npos ? std::string::npos : end - start));
       if (end == std::string::npos) break;
       start = end + 1;
-    }
-  }
-  const std::size_t count = std::min<std::size_t>(m.MultiplierNames.size(), m.WorkedMultipliers.size());
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    for (std::size_t j = 1; j < count && static_cast<int>(j) <= m.MultiplierCount; ++j) {
-      if (TRIM(m.MultiplierNames[j]) != part) continue;
-      std::string& worked = m.WorkedMultipliers[j];
-      if (m.MultPerBandMode) {
-        const std::size_t at = static_cast<std::size_t>(slot - 1);
-        if (at < worked.size()) {
-          if (worked[at] == '1') isNew = -1;
-          if (mark) worked[at] = '0';
-        }
-      } else {
-        if (VAL(worked) > 0) isNew = -1;
-        if (mark) worked = "0";
-      }
-      break;  // the first entry that holds the part
     }
   }
   if (!mark) {

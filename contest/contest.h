@@ -107,7 +107,7 @@ void SSEXCHANGE(std::int32_t row, std::int32_t which);
 void CABRILLOINFO();
 // Reads Contest/CABRILLO.XXX into `cabrillo` (the lines it holds; none when it is missing).
 void readCabrilloFile();
-// Writes the 16 lines of `cabrillo` to Contest/CABRILLO.XXX; false (the operator told)
+// Writes the 17 lines of `cabrillo` to Contest/CABRILLO.XXX; false (the operator told)
 // when the file could not be written.
 [[nodiscard]] bool writeCabrilloFile();
 // The score of the contest log into the claimed score (unless one was entered).
@@ -119,14 +119,24 @@ struct CabrilloFormat {
   CabrilloLayout layout = CabrilloLayout::Default;
   int recordLength = 83;  // bytes of a line, CR LF included
   bool naqp = false, naSprint = false, helv = false, cqww = false, vhf = false, two = false;
+  // The frequency column of a QSO logged without a frequency: the band designator of a
+  // single-band entry, else of the band of the QSO written before it, else of the
+  // contest's first band with points.
+  std::string entryBand, firstBand;
+  mutable std::string lastFrequency;  // of the last QSO written that had one
+  // The frequency column and the mode code of the last QSO written, kept for the next
+  // one, which mostly has the same frequency and mode.
+  mutable std::string frequencyText, frequencyColumn, modeText, modeColumn;
 };
 // The layout and flags of a Cabrillo file for the contest in use and `cabrillo`.
 CabrilloFormat CABRILLOLAYOUT();
 // The QSO line of the QSO in QsoBuffer slot 1 in that layout (recordLength - 2
-// characters, without CR LF).
+// characters, without CR LF). Every value is cut to its column's width less one, so that
+// the line splits at blanks into its fields.
 std::string CABRILLOQSOLINE(const CabrilloFormat& format);
 // The Cabrillo results file in the Output folder: header, one line per QSO that is not
-// deleted, "END-OF-LOG:"; the score is told and the file opened in the text editor.
+// deleted in date and time order, "END-OF-LOG:"; the score is told and the file opened in
+// the text editor.
 void CABRILLOWRITE();
 // The path of the Cabrillo results file: the station call with every character but
 // A-Z, 0-9, "_" and "-" made "_", ".TXT", in the Output folder.

@@ -235,7 +235,11 @@ std::string definitionText() {
   lines.push_back(line1);
   lines.push_back(numberField(d.RcvdExchangeFirst));
   lines.push_back(numberField(multipliers.MultPerBandMode));
-  lines.push_back(d.DefinitionPath);
+  // The file's own path, as the program folder sees it ("Contest/CONTEST.01"): the same
+  // line wherever the program folder lies.
+  const std::string home = programFolder();
+  lines.push_back(d.DefinitionPath.rfind(home, 0) == 0 && !home.empty() ? d.DefinitionPath.substr(home.size())
+                                                                        : d.DefinitionPath);
   for (std::size_t i = 1; i <= CONTEST_BANDS; ++i) lines.push_back(pointsText(d.digiPoints[i]));
   lines.push_back(d.multiplierTables);
   lines.push_back(pointsText(d.bonusPoints1));

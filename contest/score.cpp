@@ -1,9 +1,8 @@
-// The contest score: QSO points by contest band and mode group with the bonus rules,
-// dupes scoring nothing, distinct multiplier keys, and the operator's final multiplier.
+// The contest score: the QSO points and distinct multipliers of the log (by the rules of
+// detail::ContestTally) and the operator's final multiplier.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
-#include <utility>
 
 #include "common/basic.h"
 #include "common/prompt.h"
@@ -33,18 +32,6 @@ std::int64_t finalMultiplier() {
   return std::max<std::int64_t>(1, std::llround(v));
 }
 
-// The dupe key of a QSO: its callsign, with the band letter and mode group when dupes
-// count per band and mode, behind the sent report (dupes kept per sent report), behind
-// the first three characters of a TRACK field of two or more characters.
-std::string dupeKey(const QsoRecord& q, const detail::ContestBand& band, bool perSentReport) {
-  std::string key(q.raw(qso::callsign));
-  if (definition.separateBandModeDupes) key += (band.letter.empty() ? std::string(" ") : band.letter) + band.modeGroup;
-  if (perSentReport) key = q.get(qso::reportSent) + key;
-  const std::string track = q.get(qso::trackField);
-  if (track.size() > 1) key = TRIM(LEFT(track, 3)) + key;
-  return PADRIGHT(key, 21);
-}
-
 }  // namespace
 
 void CONTESTSCORE() {
@@ -67,37 +54,30 @@ void CONTESTSCORE() {
     r.keepDupesPerSentReport = FLAG(prompt::yes("Keep dupes separate for each SENT REPORT (Y/N)"));
   MHPRNTNT("Calculating Score...", 32, 42, 0);
 
-  detail::KeepMultiplierKey keep;
-  const std::string cabrilloName(cabrillo.raw(cab::contestName));
-  const bool oncePerModeClass = holds(cabrilloName, "CO-QSO-PARTY") || holds(cabrilloName, "FL-QSO-PARTY");
-  std::set<std::string> seenKeys;
-  std::set<std::pair<std::string, std::string>> scored;  // dupe key and multiplier key of each QSO so far
+  detail::ContestTally tally(r.keepDupesPerSentReport != 0);
+  detail::LogbookBlocks log;
+  detail::ContestBands bands;
+  detail::PercentSteps progress(logbook::book.QsoCount);
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::fileSlot];
+  const bool withKeys = detail::tracksMultipliers();
+  const std::string noKey(14, ' ');
+  // A few QSOs stay in flight, so that the memory has found the place of a QSO's dupe mark
+  // by the time it is decided.
+  constexpr std::size_t IN_FLIGHT = 16;
+  std::array<detail::TalliedQso, IN_FLIGHT> ring;
+  std::size_t oldest = 0, held = 0;
   for (std::int32_t i = 1; i <= logbook::book.QsoCount; ++i) {
-    WAGONWHEEL(32, 39);
-    if (!detail::readCountedQso(i)) continue;
-    const detail::ContestBand band = detail::contestBandOf(q);
-    std::string multKey12(12, ' ');
-    if (detail::tracksMultipliers()) {
-      MULTKEY(logbook::fileSlot);
-      std::string key = PADRIGHT(multipliers.MultKey, 14);
-      multKey12 = key.substr(0, 12);
-      const char modeLetter = band.modeGroup.empty() ? ' ' : band.modeGroup[0];
-      if (multipliers.MultPerBandMode && !TRIM(key).empty()) {
-        key[12] = band.letter.empty() ? ' ' : band.letter[0];
-        key[13] = definition.multGrid ? '1' : modeLetter;
-      }
-      if (oncePerModeClass && !TRIM(key).empty()) {
-        key[12] = '1';
-        key[13] = modeLetter;
-      }
-      if (!TRIM(key).empty() && seenKeys.insert(UCASE(key)).second) ++r.scoreMultipliers;
-    }
-    double a = detail::qsoPoints(q, band);
-    const std::string dupe = dupeKey(q, band, r.keepDupesPerSentReport != 0);
-    if (!scored.insert({dupe, multKey12}).second) a = 0;  // a dupe earns nothing
-    r.scoreQsoPoints += a;
+    if (progress.step(i)) WAGONWHEEL(32, 39);
+    if (!log.readCounted(i)) continue;
+    detail::TalliedQso t = tally.start(q, bands.of(q), withKeys ? detail::multiplierKeyOf(q) : noKey);
+    if (held == IN_FLIGHT) tally.finish(ring[oldest]);
+    else ++held;
+    ring[oldest] = std::move(t);
+    oldest = (oldest + 1) % IN_FLIGHT;
   }
+  for (std::size_t k = 0; k < held; ++k) tally.finish(ring[(oldest + IN_FLIGHT - held + k) % IN_FLIGHT]);
+  r.scoreQsoPoints = tally.points();
+  r.scoreMultipliers = tally.multipliers();
   MHPRNTNT(std::string(25, ' '), 32, 38, 0);
 
   const std::int64_t final = tenTen ? 1 : finalMultiplier();

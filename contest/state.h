@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/fixed_record.h"
@@ -87,9 +88,19 @@ struct ContestMultipliers {
   std::int16_t MultiplierCount = 0;
   std::vector<std::string> MultiplierNames = std::vector<std::string>(1);
   std::vector<std::string> WorkedMultipliers = std::vector<std::string>(1);
+  // Where each table entry stands first in MultiplierNames, for the look-ups of a logbook
+  // load (built with the tables; MultiplierIndexed is the count it was built for).
+  std::unordered_map<std::string, std::int32_t> MultiplierIndex;
+  std::int32_t MultiplierIndexed = -1;
   std::int16_t MultPerBandMode = 0;  // multipliers count again on each band (and mode class)
   // The band and mode slot (1 to 33) of the QSO whose key MULTKEY built last.
   std::int32_t MultSlot = 1;
+  // The frequency and mode (with the grid rule) whose slot was worked out last, and that
+  // slot (0 = none yet): a logbook load asks for every QSO, mostly with the frequency and
+  // mode of the QSO before.
+  std::string SlotFrequency, SlotMode;
+  std::int16_t SlotGrid = 0;
+  std::int32_t SlotOfThem = 0;
   // The multiplier key of the last QSO looked at (14 characters: the key proper in 1-12,
   // band and mode class in 13 and 14 where the score needs them).
   std::string MultKey;
@@ -97,23 +108,24 @@ struct ContestMultipliers {
 inline ContestMultipliers multipliers;
 
 // The Cabrillo entry information: everything a Cabrillo log needs besides the QSOs. Lines
-// 1 to 16 of Contest/CABRILLO.XXX, each at its full width; the claimed score stays in
-// memory only.
+// 1 to 17 of Contest/CABRILLO.XXX, each at its full width; the claimed score stays in
+// memory only. Line 17, whether the entry was assisted ("ASSISTED" or "NON-ASSISTED"),
+// follows the 16 lines of earlier versions, which read the file without it.
 namespace cab {
 enum Field : std::uint8_t {
   contestName, location, category, stationCall, operators, club, mailName, address1, address2,
-  address3, address4, soapbox1, soapbox2, soapbox3, soapbox4, operatingQth, claimedScore, FIELD_COUNT
+  address3, address4, soapbox1, soapbox2, soapbox3, soapbox4, operatingQth, assisted, claimedScore, FIELD_COUNT
 };
 // The fields stored in the file, in the order of its lines.
-constexpr int FILE_LINES = 16;
+constexpr int FILE_LINES = 17;
 inline constexpr std::array<FieldLayout, FIELD_COUNT> LAYOUT = {{
     {0, 24}, {24, 24}, {48, 80}, {128, 15}, {143, 32}, {175, 32}, {207, 28}, {235, 28}, {263, 28},
-    {291, 28}, {319, 28}, {347, 28}, {375, 28}, {403, 28}, {431, 28}, {459, 24}, {483, 20}}};
+    {291, 28}, {319, 28}, {347, 28}, {375, 28}, {403, 28}, {431, 28}, {459, 24}, {483, 12}, {495, 20}}};
 // The widths of the five parts of the category line.
 inline constexpr std::array<std::size_t, 5> CATEGORY_PARTS = {20, 20, 4, 20, 10};
 }  // namespace cab
 
-class CabrilloInfo : public FixedRecord<503, cab::Field, cab::LAYOUT, RecordEnd::None> {};
+class CabrilloInfo : public FixedRecord<515, cab::Field, cab::LAYOUT, RecordEnd::None> {};
 inline CabrilloInfo cabrillo;
 
 // What the last score or ASCII results run found, for the Cabrillo writer.

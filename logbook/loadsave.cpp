@@ -368,11 +368,22 @@ bool LOADLOGBOOK() {
   if (count > 0 && inContest) {
     // The contest counts its multipliers QSO by QSO, in the file slot, in logbook order.
     pass.parts.push_back(PassPart::of(1, count));
+    std::string codesFrequency, codesMode, codesModeExt;
+    bool codesKnown = false;
     readPart(*log, pass.parts[0], index, count, entry, [&](std::string_view image, CallIndexEntry& e) {
       rec = QsoRecord::read(image);
-      const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
-      book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
-      book.LastModeCode = PADRIGHT(band.modeCode, 2);
+      // One QSO mostly has the frequency and mode of the one before (a run): their band
+      // and mode codes are worked out again only when they change.
+      if (!codesKnown || rec.raw(qso::frequency) != codesFrequency || rec.raw(qso::mode) != codesMode ||
+          rec.raw(qso::modeExt) != codesModeExt) {
+        const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
+        book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+        book.LastModeCode = PADRIGHT(band.modeCode, 2);
+        codesFrequency = rec.raw(qso::frequency);
+        codesMode = rec.raw(qso::mode);
+        codesModeExt = rec.raw(qso::modeExt);
+        codesKnown = true;
+      }
       e.setBandCode(book.LastBandCode);
       e.setModeCode(book.LastModeCode);
       if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);

@@ -195,7 +195,7 @@ TEST_F(WinZol, ContestCabrilloEntryFormIsFilledAndChecked) {
   keys("Escape");
   ASSERT_TRUE(waitForText("Please enter an ARRL SECTION or DX")) << screen();
   keys("Enter");  // the cursor waits in LOCATION
-  for (const char* value : {"ct", "single-op", "all", "low", "cw", "one", "q1abc", "", "", "q1abc", "john doe",
+  for (const char* value : {"ct", "single-op", "all", "low", "cw", "one", "", "q1abc", "", "", "q1abc", "john doe",
                             "1 main street", "anytown ct 06000"}) {
     if (*value) type(value);
     keys("Enter");

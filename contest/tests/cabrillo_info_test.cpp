@@ -79,13 +79,13 @@ TEST_F(CabrilloInfoTest, EveryContestScreenHasItsHeader) {
 TEST_F(CabrilloInfoTest, TheFormIsFilledCheckedAndStored) {
   define("CQ WW DX CONTEST - CW");  // the Cabrillo name follows the set-up contest
   folder.write("Contest/CABRILLO.XXX", "SOMETHING ELSE\r\n");
-  fill({"", "ct", "single-op", "all", "low", "cw", "one", "w1aw k1abc", " Yankee Clipper ", "", "w1aw",
+  fill({"", "ct", "single-op", "all", "low", "cw", "one", "a", "w1aw k1abc", " Yankee Clipper ", "", "w1aw",
         "Hiram Maxim", "225 Main St", "Newington CT 06111", "", "", "Fun;contest", "", "", ""});
   script->key("Esc");
   CABRILLOINFO();
   EXPECT_TRUE(errors.empty());
   const std::vector<std::string> lines = fileLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 17u);
   const std::vector<std::string> expected = {
       PADRIGHT("CQ-WW-CW", 24),
       PADRIGHT("CT", 24),
@@ -102,7 +102,8 @@ TEST_F(CabrilloInfoTest, TheFormIsFilledCheckedAndStored) {
       std::string(28, ' '),
       std::string(28, ' '),
       std::string(28, ' '),
-      std::string(24, ' ')};
+      std::string(24, ' '),
+      PADRIGHT("ASSISTED", 12)};  // "a" typed
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(shell::editor.ActionCode, 1);
   EXPECT_EQ(cabrillo.get(cab::claimedScore), "");  // never in the file
@@ -110,7 +111,7 @@ TEST_F(CabrilloInfoTest, TheFormIsFilledCheckedAndStored) {
 
 TEST_F(CabrilloInfoTest, AnOperatorPartOfTwoWordsKeepsTheFirstAndSemicolonsBecomeColons) {
   define("MY CONTEST");
-  fill({"my;test", "", "SINGLE-OP EXTRA", "", "", "", "", "W1AW;K1ABC"});
+  fill({"my;test", "", "SINGLE-OP EXTRA", "", "", "", "", "", "W1AW;K1ABC"});
   script->key("Esc");
   CABRILLOINFO();
   EXPECT_EQ(cabrillo.get(cab::contestName), "MY:TEST");
@@ -122,7 +123,7 @@ TEST_F(CabrilloInfoTest, TheTransmitterPartStaysWhenTheModeIsChanged) {
   define("MY CONTEST");
   shell::settings.keyboardAction = -1;  // the first key typed replaces the field
   fill({"", "", "MULTI-OP", "ALL", "HIGH", "SSB", "TWO", "", "", "", "", "", "", "", "", "", "", "", "", "",
-        "", "", "", "", "", "CW"});  // round again to the mode
+        "", "", "", "", "", "", "CW"});  // round again to the mode
   script->key("Esc");
   CABRILLOINFO();
   EXPECT_EQ(cabrillo.get(cab::category), PADRIGHT("MULTI-OP", 20) + ";" + PADRIGHT("ALL", 20) + ";HIGH;" +
@@ -144,8 +145,9 @@ TEST_F(CabrilloInfoTest, LeavingIsRefusedThreeTimesThenTheFormSaves) {
   // After each refusal the form goes on at the callsign field (row 23, column 15).
   ASSERT_EQ(cursors.size(), 4u);
   for (std::size_t i = 1; i < cursors.size(); ++i) EXPECT_EQ(cursors[i], std::make_pair(23, 15));
-  EXPECT_EQ(shell::editor.ActionCode, 11);
-  EXPECT_EQ(fileLines().size(), 16u);  // saved with what it holds
+  EXPECT_EQ(shell::editor.ActionCode, 12);
+  EXPECT_EQ(fileLines().size(), 17u);  // saved with what it holds
+  EXPECT_EQ(fileLines()[16], PADRIGHT("NON-ASSISTED", 12));  // a file of 16 lines: not assisted
 }
 
 TEST_F(CabrilloInfoTest, TheChecksNameTheFirstMissingEntry) {
@@ -185,7 +187,7 @@ TEST_F(CabrilloInfoTest, TheChecksNameTheFirstMissingEntry) {
 
 TEST_F(CabrilloInfoTest, TheTenTenFormHasItsOwnFieldsAndSkipsTheOthers) {
   define("Ten-Ten Contest");
-  // Field 1 to 6, then Down from 6 lands on the score (10), Up from 10 on field 6.
+  // Field 1 to 6, then Down from 6 lands on the score (11), Up from 11 on field 6.
   fill({"10-10 WINTER PHONE", "4711", "individual", "w1aw/1234", "Chapter 7"});
   script->keys("W1\r");
   noteCursor();

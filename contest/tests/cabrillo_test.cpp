@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "common/files.h"
 #include "contest/tests/contest_fixture.h"
@@ -74,9 +75,10 @@ TEST_F(CabrilloTest, TheCommonColumnsOfEveryLine) {
     std::string freq, mode, code, freqColumn;
   };
   const Case cases[] = {
-      {"14.025", "CW", "CW", "14025"}, {"7.025", "CW", "CW", " 7025"}, {"3.5", "PSK31", "PK", " 3500"},
-      {"14.080", "MFSK", "RY", "14080"}, {"14.076", "JT65", "PH", "14076"}, {"14.080", "RTTY", "RY", "14080"},
-      {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "PH", " 1.2G"},
+      {"14.025", "CW", "CW", "14025"},   {"7.025", "CW", "CW", " 7025"},     {"3.5", "PSK31", "DG", " 3500"},
+      {"14.080", "MFSK", "DG", "14080"}, {"14.076", "JT65", "DG", "14076"},  {"14.074", "FT8", "DG", "14074"},
+      {"7.040", "OLIVIA", "DG", " 7040"}, {"14.080", "RTTY", "RY", "14080"}, {"14.085", "FSK", "RY", "14085"},
+      {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "FM", " 1.2G"},    {"3.885", "AM", "PH", " 3885"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.freq + " " + c.mode);
@@ -134,7 +136,7 @@ TEST_F(CabrilloTest, TheOtherLayoutsFillTheirColumns) {
   EXPECT_EQ(cols(l, 62, 72), "K6AAA");
   EXPECT_EQ(cols(l, 73, 77), "0012");
   EXPECT_EQ(cols(l, 78, 88), "SCLA");
-  EXPECT_EQ(cols(l, 89, 91), "12");  // the text after the separator
+  EXPECT_EQ(cols(l, 89, 91), "");  // the serial number after the separator is not written twice
   l = line("X", "NAQP-CW", Q("K6AAA").reports("HIRAM CT", "BOB CA").withTrack("CA"), "STATE/PROVINCE");
   EXPECT_EQ(cols(l, 42, 46), "");
   EXPECT_EQ(cols(l, 47, 57), "HIRAM");
@@ -176,15 +178,67 @@ TEST_F(CabrilloTest, TheOtherLayoutsFillTheirColumns) {
   EXPECT_EQ(cols(l, 70, 80), "59  ONS");
 }
 
+TEST_F(CabrilloTest, AValueThatFillsItsColumnLeavesABlankBeforeTheNext) {
+  // Log robots split QSO lines at blanks: a value is cut to its width less one.
+  struct Case {
+    std::string setup, cabrilloName, field;
+    Q q;
+    std::vector<std::string> fields;  // the line split at blanks, from the station call on
+  };
+  const Case cases[] = {
+      {"X", "ARRL-DX-CW", "", Q("KH7Z/W1ABCDEF").reports("599 CONNECT", "599 100WATTS"),
+       {"W1ABCDEFGHIJK", "599", "CONNEC", "KH7Z/W1ABCDE", "599", "100WAT"}},
+      {"ARRL Sweepstakes - CW", "ARRL-SS-CW", "SECTION",
+       Q("KA5WSS/ARRL").reports("A-72-CT", "1234-U-99").withSerial("12345").withTrack("STX"),
+       {"W1ABCDEFGH", "1234", "A", "72", "CT", "KA5WSS/ARR", "1234", "U", "99", "STX"}},
+      {"X", "NAQP-CW", "STATE/PROVINCE", Q("KA5WSS/ARRL").reports("HIRAM ONNN", "BARTHOLOME").withTrack("QC"),
+       {"W1ABCDEFGH", "HIRAM", "ONN", "KA5WSS/ARR", "BARTHOLOME", "QC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cabrilloName);
+    define(c.setup, c.field);
+    cabrillo.set(cab::contestName, c.cabrilloName);
+    cabrillo.set(cab::stationCall, "W1ABCDEFGHIJKL");
+    logbook::book.QsoBuffer[logbook::fileSlot] = c.q.record();
+    std::istringstream split(MID(CABRILLOQSOLINE(CABRILLOLAYOUT()), 31));
+    std::vector<std::string> fields;
+    for (std::string f; split >> f;) fields.push_back(f);
+    EXPECT_EQ(fields, c.fields);
+  }
+}
+
+TEST_F(CabrilloTest, AQsoWithoutFrequencyGetsABandDesignator) {
+  useShipped(1);
+  cabrillo.set(cab::contestName, "ARRL-DX-CW");
+  const auto frequencyColumn = [](const CabrilloFormat& f, const std::string& freq) {
+    logbook::book.QsoBuffer[logbook::fileSlot] = Q("DL1ABC", freq).record();
+    return MID(CABRILLOQSOLINE(f), 6, 5);
+  };
+  // A single-band entry: its band.
+  cabrillo.set(cab::category, "SINGLE-OP           ;40M                 ;LOW ;CW                  ;ONE       ");
+  EXPECT_EQ(frequencyColumn(CABRILLOLAYOUT(), ""), " 7000");
+  // All bands: the band of the QSO written before it, else the contest's first band.
+  cabrillo.set(cab::category, "SINGLE-OP           ;ALL                 ;LOW ;CW                  ;ONE       ");
+  const CabrilloFormat all = CABRILLOLAYOUT();
+  EXPECT_EQ(frequencyColumn(all, " "), " 1800");
+  EXPECT_EQ(frequencyColumn(all, "21.025"), "21025");
+  EXPECT_EQ(frequencyColumn(all, ""), "21000");
+  // Above 30 MHz the designator is the band's name.
+  useShipped(4);
+  cabrillo.set(cab::category, "SINGLE-OP           ;2M                  ;LOW ;MIXED               ;ONE       ");
+  EXPECT_EQ(frequencyColumn(CABRILLOLAYOUT(), ""), "  144");
+}
+
 // ---- Golden files ----------------------------------------------------------------------
 
 class CabrilloGoldenTest : public CabrilloTest {
  protected:
-  void entry(const std::string& name, const std::string& location, const std::string& category) {
+  void entry(const std::string& name, const std::string& location, const std::string& category,
+             const std::string& stationCall = "W1AW") {
     cabrillo.set(cab::contestName, name);
     cabrillo.set(cab::location, location);
     cabrillo.set(cab::category, category);
-    cabrillo.set(cab::stationCall, "W1AW");
+    cabrillo.set(cab::stationCall, stationCall);
     cabrillo.set(cab::operators, "W1AW K1ABC");
     cabrillo.set(cab::club, "Yankee Clipper Contest Club");
     cabrillo.set(cab::mailName, "Hiram Maxim");
@@ -195,10 +249,12 @@ class CabrilloGoldenTest : public CabrilloTest {
     cabrillo.set(cab::claimedScore, "12345");
     results.scoreEstimated = 0;
   }
-  // Writes the Cabrillo file and compares it with the golden file of that name.
-  void compare(const std::string& golden) {
+  // Writes the Cabrillo file and compares it with the golden file of that name; every QSO
+  // line splits at blanks into the `fields` fields of the contest's QSO template.
+  void compare(const std::string& golden, std::size_t fields) {
     CABRILLOWRITE();
-    const std::string written = read("Output/W1AW.TXT");
+    std::string written;
+    ASSERT_TRUE(fs::readAll(cabrilloFilePath(), written));
     const std::string path = std::string(ZOL_SOURCE_DIR) + "/contest/tests/golden/" + golden;
     if (std::getenv("ZOL_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << written;
     std::string expected;
@@ -212,49 +268,105 @@ class CabrilloGoldenTest : public CabrilloTest {
       ASSERT_NE(end, std::string::npos);
       if (written.compare(at, end - at, "END-OF-LOG:") == 0) break;
       EXPECT_EQ(end + 2 - at, length) << "line " << lines + 1;
+      const std::string line = written.substr(at, end - at);
+      if (line.rfind("QSO:", 0) == 0) {
+        std::istringstream split(line);
+        std::size_t n = 0;
+        for (std::string field; split >> field;) ++n;
+        EXPECT_EQ(n, fields) << line;
+      }
       at = end + 2;
       ++lines;
     }
     EXPECT_EQ(at + 13, written.size());
   }
+  static constexpr const char* SINGLE_OP = "SINGLE-OP           ;ALL                 ;";
 };
 
-TEST_F(CabrilloGoldenTest, DefaultLayoutOfADxContest) {
+// Each shipped contest in its layout: QSOs out of date order, values that fill their
+// columns, digital QSOs, a deleted QSO and one logged without a frequency.
+
+TEST_F(CabrilloGoldenTest, ArrlDxFromWve) {
   useShipped(1);
-  entry("", "CT", "SINGLE-OP           ;ALL                 ;HIGH;CW                  ;ONE       ");
-  openLog({Q("DL1ABC", "14.025").reports("599", "599 100").at("20240217", "000112").withEntity("DL"),
-           Q("JA1XYZ", "7.005").reports("599", "5NNKW").at("20240217", "003000").withEntity("JA"),
-           Q("G4ABC", "3.510").reports("599", "599 400").at("20240217", "010000").withEntity("G").asDeleted(),
-           Q("VK2AAA", "28.010").reports("599", "599 1").at("20240218", "235959").withEntity("VK")});
-  cabrillo.set(cab::contestName, "ARRL-DX-CW");
-  compare("default.TXT");
+  entry("ARRL-DX-CW", "CT", std::string(SINGLE_OP) + "HIGH;CW                  ;ONE       ", "KH6/W1ABCDEFG");
+  openLog({Q("VK2AAA", "28.010").reports("599 CT", "599 1").at("20240218", "235959").withEntity("VK"),
+           Q("DL1ABC", "14.025").reports("599 CT", "599 100").at("20240217", "000112").withEntity("DL"),
+           Q("KH7Z/W1ABCDEF", "21.025").reports("599 CT", "599 100WATT").at("20240217", "040000"),
+           Q("JA1XYZ", "7.005").reports("599 CT", "5NNKW").at("20240217", "003000").withEntity("JA"),
+           Q("G4ABC", "3.510").reports("599 CT", "599 400").at("20240217", "010000").withEntity("G").asDeleted(),
+           Q("G4DIG", "14.080", "PSK31").reports("599 CT", "599 50").at("20240217", "020000"),
+           Q("F5XYZ", "").reports("599 CT", "599 KW").at("20240217", "020100")});
+  compare("default.TXT", 11);  // QSO: freq mo date time call rst exch call rst exch
+}
+
+TEST_F(CabrilloGoldenTest, ArrlDxFromOutsideWve) {
+  useShipped(6);
+  entry("ARRL-DX-CW", "DX", std::string(SINGLE_OP) + "LOW ;CW                  ;ONE       ", "DL1ABC");
+  openLog({Q("W1AW", "14.025").reports("599 100", "599 CT").at("20240217", "120000").withTrack("CT"),
+           Q("VO1ABC", "7.010").reports("599 100", "599").at("20240217", "110000").withTrack("NL"),
+           Q("KP4/W1ABCDEF", "21.030").reports("599 100", "599 MA").at("20240218", "000000").withTrack("MA"),
+           Q("VE3XYZ", "14.070", "FT8").reports("599 100", "599 ON").at("20240217", "130000").withTrack("ON")});
+  compare("dxside.TXT", 11);
+}
+
+TEST_F(CabrilloGoldenTest, CqWpx) {
+  useShipped(2);
+  entry("CQ-WPX-CW", "CT", "SINGLE-OP           ;20M                 ;LOW ;CW                  ;ONE       ");
+  openLog({Q("DL1ABC", "14.025").reports("599", "599 1234").withSerial("3").at("20240526", "003000"),
+           Q("JA1XYZ", "14.030").reports("599", "599 1234567").withSerial("1").at("20240525", "000100"),
+           Q("OH2BH", "14.080", "RTTY").reports("599", "599 7").withSerial("2").at("20240525", "120000"),
+           Q("VK3ABC", "").reports("599", "599 42").withSerial("4").at("20240526", "010000"),
+           Q("UA9XYZ", "14.074", "FT4").reports("599", "599 888").withSerial("5").at("20240526", "020000")});
+  compare("wpx.TXT", 11);
+}
+
+TEST_F(CabrilloGoldenTest, CaliforniaQsoPartyInThePartyLayout) {
+  useShipped(3);
+  entry("CA-QSO-PARTY", "CT", std::string(SINGLE_OP) + "LOW ;MIXED               ;ONE       ");
+  openLog({Q("W6BB", "7.240", "LSB").reports("CT", "LANG 7").withSerial("2").withTrack("LANG").at("20241005", "170000"),
+           Q("K6AAA", "14.035").reports("CT", "SCLA 12").withSerial("1").withTrack("SCLA").at("20241005", "160500"),
+           Q("KH6/K6ABCDEF", "21.040").reports("CT", "SDIE 1234").withSerial("3").withTrack("SDIE")
+               .at("20241006", "000000"),
+           Q("N6DIG", "14.080", "PSK31").reports("CT", "ALAM 99").withSerial("4").withTrack("ALAM")
+               .at("20241006", "010000")});
+  compare("party.TXT", 11);  // QSO: freq mo date time call nr qth call nr qth
+}
+
+TEST_F(CabrilloGoldenTest, ArrlJuneVhfInTheDefaultLayout) {
+  useShipped(4);
+  entry("ARRL-VHF-JUN", "CT", "SINGLE-OP           ;LIMITED             ;LOW ;MIXED               ;ONE       ",
+        "K1ABC/R");
+  openLog({Q("W2XYZ", "144.200", "USB").reports("FN31", "FN20").withGrid("FN20").at("20240608", "190000"),
+           Q("K1ABC", "50.125", "USB").reports("FN31", "59").withGrid("FN42HN").at("20240608", "180000"),
+           Q("K1TEN/R", "432.100", "CW").reports("599 FN31", "559").withGrid("FN32").at("20240609", "020000"),
+           Q("W1FT", "50.313", "FT8").reports("FN31", "-10").withGrid("FN43").at("20240608", "183000"),
+           Q("N1FM", "146.550", "FM").reports("FN31", "59").withGrid("FN41").at("20240608", "200000")});
+  compare("vhf.TXT", 9);  // QSO: freq mo date time call grid call grid
 }
 
 TEST_F(CabrilloGoldenTest, SweepstakesLayoutWithTheStationCategory) {
   useShipped(5);
-  entry("ARRL-SS-CW", "CT", "SINGLE-OP           ;ALL                 ;LOW ;CW                  ;ONE       ");
-  openLog({Q("K1ABC", "14.030").reports("A-72-CT", "  12-B-85").withSerial("1").withTrack("EMA"),
-           Q("N6XX", "7.030").reports("A-72-CT", " 123-Q-60").withSerial("2").withTrack("SCV")});
-  compare("sweepstakes.TXT");
-}
-
-TEST_F(CabrilloGoldenTest, PartyLayoutOfAStateQsoParty) {
-  useShipped(3);
-  entry("CA-QSO-PARTY", "CT", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;ONE       ");
-  openLog({Q("K6AAA", "14.035").reports("CT", "SCLA 12").withSerial("1").withTrack("SCLA"),
-           Q("W6BB", "7.240", "LSB").reports("CT", "LANG 7").withSerial("2").withTrack("LANG")});
-  compare("party.TXT");
+  entry("ARRL-SS-CW", "CT", std::string(SINGLE_OP) + "LOW ;CW                  ;ONE       ", "KA1ABC/W1AW");
+  openLog({Q("N6XX", "7.030").reports("A-72-CT", " 123-Q-60").withSerial("2").withTrack("SCV").at("20241102", "220000"),
+           Q("K1ABC", "14.030").reports("A-72-CT", "  12-B-85").withSerial("1").withTrack("EMA").at("20241102", "210000"),
+           Q("KA5WSS/ARRL", "21.030").reports("A-72-CT", "1234-U-99").withSerial("1234").withTrack("STX")
+               .at("20241103", "010000"),
+           Q("W7DIG", "14.070", "PSK31").reports("A-72-CT", "   7-A-01").withSerial("3").withTrack("WWA")
+               .at("20241102", "230000")});
+  compare("sweepstakes.TXT", 15);  // QSO: freq mo date time call nr p ck sec call nr p ck sec
 }
 
 TEST_F(CabrilloGoldenTest, IotaLayout) {
   define("IOTA", "IOTA");
-  entry("RSGB-IOTA", "DX", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;TWO       ");
+  entry("RSGB-IOTA", "DX", std::string(SINGLE_OP) + "LOW ;MIXED               ;TWO       ");
   QsoRecord a = Q("GM3ABC", "14.030").reports("599 NA-046", "599-012").withSerial("1").record();
   a.set(qso::iota, "EU-005");
   a.set(qso::transmitterId, "1");
   QsoRecord b = Q("F5XYZ", "14.260", "USB").reports("59 NA-046", "59 7").withSerial("2").record();
+  b.set(qso::iota, "EU-064");
+  b.set(qso::transmitterId, "0");
   openRecords({a, b});
-  compare("iota.TXT");
+  compare("iota.TXT", 14);  // QSO: freq mo date time call rst nr exch call rst nr exch t
 }
 
 TEST_F(CabrilloGoldenTest, TenTenLayoutAndHeader) {
@@ -265,24 +377,15 @@ TEST_F(CabrilloGoldenTest, TenTenLayoutAndHeader) {
   QsoRecord b = Q("N5XX", "28.450", "USB").reports("HIRAM CT", "JO TX").record();
   b.set(qso::tenTen, "7");
   openRecords({a, b});
-  compare("tenten.TXT");
+  compare("tenten.TXT", 13);
 }
 
 TEST_F(CabrilloGoldenTest, CanadaLayoutHasNoLocationLine) {
   define("RAC CANADA DAY");
-  entry("CANADA DAY", "CT", "SINGLE-OP           ;ALL                 ;LOW ;MIXED               ;ONE       ");
+  entry("CANADA DAY", "CT", std::string(SINGLE_OP) + "LOW ;MIXED               ;ONE       ");
   openLog({Q("VE3ABC", "14.030").reports("599 CT", "599ON").withTrack("ON"),
            Q("VE7XYZ", "14.250", "USB").reports("59 CT", "59 BC")});
-  compare("canada.TXT");
-}
-
-TEST_F(CabrilloGoldenTest, VhfContestInTheDefaultLayout) {
-  useShipped(4);
-  entry("ARRL-VHF-JUN", "CT", "SINGLE-OP           ;LIMITED             ;LOW ;MIXED               ;ONE       ");
-  openLog({Q("K1ABC", "50.125", "USB").reports("FN31", "59").withGrid("FN42HN"),
-           Q("W2XYZ", "144.200", "USB").reports("FN31", "FN20").withGrid("FN20"),
-           Q("K1TEN", "432.100", "CW").reports("599 FN31", "559").withGrid("FN32")});
-  compare("vhf.TXT");
+  compare("canada.TXT", 11);
 }
 
 // ---- The file as a whole ----------------------------------------------------------------
@@ -294,10 +397,10 @@ TEST_F(CabrilloTest, TheHeaderHasItsLinesForEveryVariant) {
     bool station;
   };
   const Case cases[] = {
-      {"X", "ARRL-DX-CW", 22, false},           {"X", "CANADA WINTER", 21, false},
-      {"Ten-Ten Contest", "10-10 SPRINT", 22, false}, {"Ten-Ten Contest", "CANADA DAY", 23, false},
-      {"ARRL Sweepstakes - CW", "ARRL-SS-CW", 23, true}, {"My VHF Contest", "ARRL-VHF-SEP", 23, true},
-      {"My vhf Contest", "ARRL-VHF-SEP", 22, false},
+      {"X", "ARRL-DX-CW", 23, false},           {"X", "CANADA WINTER", 22, false},
+      {"Ten-Ten Contest", "10-10 SPRINT", 23, false}, {"Ten-Ten Contest", "CANADA DAY", 23, false},
+      {"ARRL Sweepstakes - CW", "ARRL-SS-CW", 24, true}, {"My VHF Contest", "ARRL-VHF-SEP", 24, true},
+      {"My vhf Contest", "ARRL-VHF-SEP", 23, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cabrilloName);
@@ -348,6 +451,9 @@ TEST_F(CabrilloTest, TheScoreBoxSaysHowTheScoreCameAbout) {
     EXPECT_EQ(text(c.row, 8, static_cast<int>(c.text.size())), c.text);
     if (c.estimated) {
       EXPECT_EQ(TRIM(text(30, 8, 50)), "of 3 multipliers and 200 QSO points.");
+      EXPECT_EQ(TRIM(text(32, 8, 50)), "The ESTIMATED SCORE is 600.");  // the score, not its field
+    } else if (c.score.size() > 1) {
+      EXPECT_EQ(TRIM(text(32, 8, 50)), "information menu is 600.");
     }
   }
   ASSERT_EQ(messages.size(), 3u);

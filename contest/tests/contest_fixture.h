@@ -35,6 +35,7 @@ struct Q {
   Q& withState(const std::string& v) { state = v; return *this; }
   Q& withGrid(const std::string& v) { grid = v; return *this; }
   Q& withQth(const std::string& v) { qth = v; return *this; }
+  Q& withPrefix(const std::string& v) { prefix = v; return *this; }
   Q& asDeleted() { deleted = true; return *this; }
 
   std::string call;
@@ -50,6 +51,7 @@ struct Q {
   std::string state;
   std::string grid;
   std::string qth;
+  std::string prefix;  // wpxPrefix
   bool deleted = false;
 
   QsoRecord record() const {
@@ -68,6 +70,7 @@ struct Q {
     r.set(qso::state, state);
     r.set(qso::grid, grid);
     r.set(qso::qth, qth);
+    r.set(qso::wpxPrefix, prefix);
     r.set(qso::lotwSent, "N");
     r.set(qso::lotwRcvd, "N");
     r.set(qso::noteNumber, "0");

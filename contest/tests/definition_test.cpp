@@ -58,7 +58,7 @@ TEST_F(DefinitionTest, EveryShippedContestReadsBackAsWritten) {
       EXPECT_EQ(onDisk, text);
     }
   }
-  EXPECT_EQ(shipped, 6);
+  EXPECT_EQ(shipped, 7);
 }
 
 TEST_F(DefinitionTest, EveryFieldSurvivesTheFileAndTextsWithCommasAreQuoted) {
@@ -197,7 +197,7 @@ TEST_F(DefinitionTest, ContestModeStartsWithTheFileOfTheSavedContest) {
   folder.write("Contest/CONTEST.ID", read("Contest/CONTEST.03"));
   folder.write("Contest/CONTEST.07", read("Contest/CONTEST.03"));
   CONTESTINIT();
-  EXPECT_EQ(definition.ContestName, "CALIFORNIA QSO PARTY");
+  EXPECT_EQ(definition.ContestName, "CALIFORNIA QSO PARTY (EST: DUPES)");
   EXPECT_EQ(definition.definitionNumber, "03");
   EXPECT_EQ(definition.DefinitionPath, folder / "Contest/CONTEST.03");
 
@@ -230,16 +230,21 @@ TEST_F(DefinitionTest, ContestModeStartsWithTheFileOfTheSavedContest) {
 
 TEST_F(DefinitionTest, SavingWritesBothFilesOrSaysWhyNot) {
   CONTESTINIT();
-  definition.DefinitionPath = folder / "Contest/CONTEST.06";
+  definition.DefinitionPath = folder / "Contest/CONTEST.09";
   definition.ContestName = "   ";
   EXPECT_TRUE(SAVECONTESTDEF());
-  EXPECT_FALSE(folder.exists("Contest/CONTEST.06"));
+  EXPECT_FALSE(folder.exists("Contest/CONTEST.09"));
 
   definition.ContestName = "MY CONTEST";
   ASSERT_TRUE(SAVECONTESTDEF());
-  EXPECT_EQ(read("Contest/CONTEST.06"), definitionText());
+  EXPECT_EQ(read("Contest/CONTEST.09"), definitionText());
   EXPECT_EQ(read("Contest/CONTEST.ID"), definitionText());
   EXPECT_TRUE(errors.empty());
+  // Line 4, the file's own path, is written as the program folder sees it, as shipped.
+  const std::string text = definitionText();
+  std::size_t at = 0;
+  for (int line = 1; line < 4; ++line) at = text.find("\r\n", at) + 2;
+  EXPECT_EQ(text.substr(at, text.find("\r\n", at) - at), "Contest/CONTEST.09");
 
   // A folder where the file should be: the write fails, is told, and the old file stays.
   const std::string before = read("Contest/CONTEST.ID");
@@ -254,10 +259,10 @@ TEST_F(DefinitionTest, SavingWritesBothFilesOrSaysWhyNot) {
 
 TEST_F(DefinitionTest, ANewContestTakesTheFirstFreeNumber) {
   bool found = false;
-  NEWCONTESTFILE(found);  // 01 to 05 are shipped
+  NEWCONTESTFILE(found);  // 01 to 06 are shipped
   EXPECT_TRUE(found);
-  EXPECT_EQ(definition.definitionNumber, "06");
-  EXPECT_EQ(definition.DefinitionPath, folder / "Contest/CONTEST.06");
+  EXPECT_EQ(definition.definitionNumber, "07");
+  EXPECT_EQ(definition.DefinitionPath, folder / "Contest/CONTEST.07");
 
   stdfs::remove(folder / "Contest/CONTEST.02");
   NEWCONTESTFILE(found);

@@ -144,7 +144,9 @@ TEST_F(ReportsTest, AsciiResultsListingArrlFileAndMultiplierList) {
   golden("Output/PRINT.TXT", "ascii_print.TXT");
   golden("Output/ARRL.TXT", "ascii_arrl.TXT");
   golden("Contest/CONTEST.MPY", "ascii.MPY");
-  EXPECT_EQ(results.scoreMultipliers, 3);  // CT, NY, IL
+  // CT and NY; IL was worked on 40 m, where this contest gives no points, so it is no
+  // multiplier either.
+  EXPECT_EQ(results.scoreMultipliers, 2);
   EXPECT_EQ(printed, std::vector<std::string>{"Contest ASCII Results Printer"});
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().rfind("Disk files are written... \\n " + fs::resolve(folder / "Output/ARRL.TXT"), 0), 0u);

@@ -54,6 +54,20 @@ TEST_F(ScoreTest, PointsDupesAndMultipliers) {
     deriveDefinitionFlags();
     multipliers.MultPerBandMode = -1;
   };
+  const auto noPointsOn20 = [&] {
+    states();
+    definition.cwPoints[5] = 0;
+  };
+  const auto vhfDupes = [] {
+    definition.ContestName = "MY VHF CONTEST";
+    definition.separateBandModeDupes = -1;
+  };
+  const auto sectionTable = [] {
+    definition.multiplierField = "SECTION";
+    deriveDefinitionFlags();
+    multipliers.MultiplierNames = {"", "CT", "MA", "NY"};
+    multipliers.MultiplierCount = 3;
+  };
   const Q w1 = Q("W1AW", "14.025", "CW").withState("CT");
   const ScoreCase cases[] = {
       {"an empty log", none, {}, {}, "", 0, 1, "0"},
@@ -78,8 +92,17 @@ TEST_F(ScoreTest, PointsDupesAndMultipliers) {
       {"a final multiplier of text is 1", none, {w1}, {}, "three", 1, 1, "1"},
       {"an absurd final multiplier is 1", none, {w1}, {}, "1e300", 1, 1, "1"},
       {"2.6 rounds to 3", none, {w1}, {}, "2.6", 1, 1, "3"},
-      {"a QSO outside the contest bands earns nothing but counts its multiplier", states,
-       {Q("K1ABC", "3.300").withState("CT")}, {}, "", 0, 1, "0"},
+      {"a QSO outside the contest bands counts nothing, not even its multiplier", states,
+       {Q("K1ABC", "3.300").withState("CT"), Q("N1XX").withState("MA")}, {}, "", 1, 1, "1"},
+      {"a band the definition gives no points is no contest band", noPointsOn20,
+       {Q("K1ABC", "14.025").withState("CT"), Q("K1ABC", "7.025").withState("MA")}, {}, "", 1, 1, "1"},
+      {"in a VHF contest a station is a dupe on its band whatever the mode", vhfDupes,
+       {Q("W1AW", "144.200", "SSB"), Q("W1AW", "144.050", "CW"), Q("W1AW", "432.100", "CW")}, {}, "", 2, 1, "2"},
+      {"outside a VHF contest another mode is no dupe", perBandDupes,
+       {Q("W1AW", "144.200", "SSB"), Q("W1AW", "144.050", "CW")}, {}, "", 2, 1, "2"},
+      {"a multiplier counts only when the tables hold it", sectionTable,
+       {Q("K1A").withTrack("CT"), Q("K1B").withTrack("XX"), Q("K1C").withTrack("ma"), Q("K1D").withTrack("CT/NY")},
+       {}, "", 4, 3, "12"},
       {"a TRACK field of one character changes nothing", none, {Q("W1AW").withTrack("A"), Q("W1AW").withTrack("B")}, {},
        "", 1, 1, "1"},
       {"a TRACK field of two characters or more goes ahead of the call", none,
@@ -102,6 +125,26 @@ TEST_F(ScoreTest, PointsFollowTheTableOfTheModeGroupAndTheBonusRules) {
        {Q("K1A", "14.025", "CW"), Q("K1B", "14.200", "SSB"), Q("K1C", "14.080", "RTTY")}, {}, "", 6.5, 1, "6.5"});
   run({"both bonus rules", tables, {Q("DL1ABC", "14.025", "CW").withEntity("DL"), Q("F5XYZ").withEntity("F")}, {},
        "", 21, 1, "21"});
+
+  // A QSO with the entity of a negative bonus earns nothing, never less.
+  const auto takenOff = [] {
+    definition.bonusPoints1 = -3;
+    definition.bonusPrefix1 = "K";
+    definition.bonusPoints2 = -3;
+    definition.bonusPrefix2 = "K";
+  };
+  run({"no points below nothing", takenOff, {Q("W1AW").withEntity("K"), Q("DL1ABC").withEntity("DL")}, {}, "", 1, 1,
+       "1"});
+  // Points from the bonus rules alone: a QSO with their entities counts, any other not.
+  const auto bonusOnly = [] {
+    definition.cwPoints = BandPoints{};
+    definition.bonusPoints1 = 3;
+    definition.bonusPrefix1 = "K";
+    definition.multiplierField = "ST/PROV";
+    deriveDefinitionFlags();
+  };
+  run({"bonus points alone", bonusOnly,
+       {Q("W1AW").withEntity("K").withTrack("CT"), Q("DL1ABC").withEntity("DL").withTrack("XX")}, {}, "", 3, 1, "3"});
 }
 
 TEST_F(ScoreTest, QsoPartiesMayKeepDupesPerSentReport) {

@@ -130,7 +130,7 @@ TEST_F(SetupEditorTest, ANewSetupLeftWithoutANameIsNotWritten) {
   answer(Answer::Yes);
   CONTESTSETUP();
   EXPECT_EQ(questions[0], " Use and save contest setup for (NO NAME)");
-  EXPECT_FALSE(folder.exists("Contest/CONTEST.06"));
+  EXPECT_FALSE(folder.exists("Contest/CONTEST.07"));
   EXPECT_EQ(read("Contest/CONTEST.ID"), originalId);
 }
 
@@ -144,10 +144,11 @@ TEST_F(SetupEditorTest, TheChooserStopsAtTheFirstGap) {
   CONTESTSETUP();
   ASSERT_EQ(prompts.choiceItems.size(), 1u);
   const std::vector<std::string> expected = {
-      "01          ARRL INTERNATIONAL DX - CW", "02          CQWW WPX - CW", "03          CALIFORNIA QSO PARTY"};
+      "01          ARRL INTERNATIONAL DX - CW", "02          CQWW WPX - CW (EST: CONTINENT PTS)",
+      "03          CALIFORNIA QSO PARTY (EST: DUPES)"};
   EXPECT_EQ(prompts.choiceItems[0], expected);
   EXPECT_EQ(prompts.choiceTitles[0], " CONTEST NAME");
-  EXPECT_EQ(definition.ContestName, "CALIFORNIA QSO PARTY");
+  EXPECT_EQ(definition.ContestName, "CALIFORNIA QSO PARTY (EST: DUPES)");
   EXPECT_EQ(definition.definitionNumber, "03");
   EXPECT_EQ(header, "Contest number 03 selected.");
   EXPECT_EQ(read("Contest/CONTEST.ID"), read("Contest/CONTEST.03"));  // the chosen one is now in use

@@ -190,6 +190,7 @@ TEST_F(TlfComparisonTest, TheSameLogScoresTheSameInTlfAndWinZol) {
     records.push_back(r);
   }
   useShipped(1);
+  CONTESTSETUPLOG();  // the definition's multiplier table
   openRecords(records);
   cabrillo.set(cab::contestName, "ARRL-DX-CW");
   cabrillo.set(cab::stationCall, "W1AW");
@@ -206,14 +207,12 @@ TEST_F(TlfComparisonTest, TheSameLogScoresTheSameInTlfAndWinZol) {
             << results.scoreMultipliers << "; score: TLF " << tlfScore << ", WIN-ZOL "
             << cabrillo.get(cab::claimedScore) << "\n";
   // Both count 3 points a QSO with DX, KH6 and KL7 included, nothing for a dupe and nothing
-  // for a QSO with another W/VE station. They differ in one rule: WIN-ZOL counts every
-  // distinct entity worked on a band as a multiplier, W and VE among them; TLF does not
-  // count W/VE as multipliers for a W/VE station (here K and VE on 10 m: 2 more).
+  // for a QSO with another W/VE station, which is no multiplier either (here K and VE on
+  // 10 m).
   EXPECT_EQ(ourLines.size(), tlfLines.size());
   EXPECT_EQ(results.scoreQsoPoints, static_cast<double>(tlfPoints));
-  EXPECT_EQ(results.scoreMultipliers, tlfMultipliers + 2);
-  EXPECT_EQ(cabrillo.get(cab::claimedScore), std::to_string(tlfPoints * (tlfMultipliers + 2)));
-  EXPECT_EQ(tlfScore, tlfPoints * tlfMultipliers);
+  EXPECT_EQ(results.scoreMultipliers, tlfMultipliers);
+  EXPECT_EQ(cabrillo.get(cab::claimedScore), std::to_string(tlfScore));
 
   // Every QSO line: frequency, mode, date, time, own call, sent RST and exchange, the call
   // worked, received RST and exchange.

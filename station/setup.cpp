@@ -120,9 +120,36 @@ void PICKRIG(std::int16_t& station, std::string& type) {
   shell::loop.cancelFlag = 0;
 }
 
-void RIGPROGRAMFOLDER(std::int32_t) {
-  prompt::message("The rig-control programs of Kachina and Pegasus rigs are not part of this version of Win-ZOL* yet.",
-                  mb::ICONINFORMATION, " Rig program folder");
+void RIGPROGRAMFOLDER(std::int32_t station) {
+  if (station != 1 && station != 2) return;
+  const std::string type = TRIM(table(station).type);
+  const std::string path = fs::resolve(programFolder() + "Rigs/" + type + ".RIG");
+  std::string content;
+  if (!fs::readAll(path, content)) {
+    prompt::error("Could not open " + path);
+    return;
+  }
+  // The file's lines, each with its own line end, so that every other line stays as it is.
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < content.size();) {
+    std::size_t end = content.find('\n', pos);
+    end = end == std::string::npos ? content.size() : end + 1;
+    lines.push_back(content.substr(pos, end - pos));
+    pos = end;
+  }
+  while (lines.size() < 3) lines.emplace_back("\r\n");
+  std::string& third = lines[2];
+  const std::size_t textEnd = third.find_first_of("\r\n");
+  const std::string ending = textEnd == std::string::npos ? std::string() : third.substr(textEnd);
+  const std::string current = TRIM(third.substr(0, textEnd));
+  const auto answer = prompt::input("Log-ZOL - " + type + "folder select.", "Enter FOLDER where" + type + " is installed:", current);
+  if (!answer) return;  // Cancel writes nothing
+  std::string folder = UCASE(TRIM(*answer));
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  third = folder + (ending.empty() ? "\r\n" : ending);
+  std::string rewritten;
+  for (const std::string& line : lines) rewritten += line;
+  if (!fs::writeAtomic(path, rewritten)) prompt::error("Could not write " + path);
 }
 
 void PICKROTATOR(std::int16_t& device, std::string& type) {

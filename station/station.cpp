@@ -11,6 +11,7 @@
 #include "common/ini.h"
 #include "platform/files/files.h"
 #include "common/fileio.h"
+#include "station/cat.h"
 #include "station/rigfile.h"
 #include "station/state.h"
 #include "logbook/state.h"
@@ -71,6 +72,7 @@ void resetState() {
   rig = RigState{};
   rigDescription = RigDescription{};
   poll = RigPoll{};
+  memories = MemoryState{};
   WinKeyMailbox& box = mailbox();
   box.speed = 0;
   box.idle = false;
@@ -224,20 +226,8 @@ void OPENCOMPORT(std::int16_t& device) {
 
 bool rigReadOnRequest() { return rig.ManualPolling != 0; }
 
-void POLLRIG() {}
-void POLLKACHINA() {}
-void POLLPEGASUS() {}
-
-void READRIGNOW() {
-  prompt::message("Reading the rig is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
-}
-
-void RIGMEMORIES(std::string&, std::string&) {
-  prompt::message("The rig memories are not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
-}
-
-void SETRIGMODE(const std::string& mode) { rig.RigModeSet = mode; }
-void SETRIGFREQ(const std::string& frequency) { rig.RigFrequencySet = frequency; }
+void POLLKACHINA() { pollKachina(false); }
+void POLLPEGASUS() { pollPegasus(false); }
 
 
 

@@ -11,6 +11,7 @@
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "shell/state.h"
+#include "station/cat.h"
 #include "station/state.h"
 #include "station/station.h"
 #include "station/tests/rig_simulator.h"

@@ -53,6 +53,7 @@ class Rig {
   }
   const std::string& path() const { return path_; }
   int reads() const { return reads_; }
+  int failedAnswers() const { return failedAnswers_; }
 
  private:
   void run() {
@@ -71,7 +72,7 @@ class Rig {
         if (command == "IF") answer = "IF00014025000" "00000+0000000000" "2" "0" "000000;";
         if (command == "FB") answer = "FB00007000000;";
         if (command == "IF") ++reads_;
-        if (!answer.empty() && ::write(peer_, answer.data(), answer.size()) < 0) return;
+        if (!answer.empty() && ::write(peer_, answer.data(), answer.size()) < 0) ++failedAnswers_;
       }
     }
   }
@@ -79,6 +80,7 @@ class Rig {
   std::string path_;
   std::atomic<bool> stop_{false};
   std::atomic<int> reads_{0};
+  std::atomic<int> failedAnswers_{0};
   std::thread thread_;
 };
 
@@ -201,6 +203,7 @@ void BM_KeystrokeEchoWhileRigPolled(benchmark::State& state) {
   Program program(rig.path());
   keystrokeEcho(state, program);
   state.counters["rig_reads"] = rig.reads();
+  state.counters["rig_answers_lost"] = rig.failedAnswers();
 }
 BENCHMARK(BM_KeystrokeEchoWhileRigPolled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

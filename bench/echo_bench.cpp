@@ -2,9 +2,11 @@
 // a fresh program folder with a new logbook; each iteration types a letter into the
 // callsign field and times from the byte written to the terminal until the program's
 // output carries the letter back, then rubs the letter out again (untimed). The median
-// and the slowest echo are reported beside the mean. A second benchmark reads from /proc
-// what processor time the idle program takes on its logging screen. WIN_ZOL_PROGRAM=<path>
-// times another build of the program instead of this one.
+// and the slowest echo are reported beside the mean. WIN_ZOL_PROGRAM=<path> times another
+// build of the program instead of this one. The second benchmark does the same while the
+// program polls a rig: COM1 is a pseudo-terminal whose other side answers the shipped
+// text-protocol description's commands. A third reads from /proc what processor time the
+// idle program takes on its logging screen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -23,19 +26,83 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <termios.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A rig with a text CAT protocol on a pseudo-terminal: it answers the identification,
+// the status and the frequency reads at once and counts the reads.
+class Rig {
+ public:
+  Rig() {
+    char name[256];
+    if (::openpty(&peer_, &device_, name, nullptr, nullptr) != 0) std::abort();
+    path_ = name;
+    termios t{};
+    ::tcgetattr(device_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(device_, TCSANOW, &t);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Rig() {
+    stop_ = true;
+    thread_.join();
+    ::close(peer_);
+    ::close(device_);
+  }
+  const std::string& path() const { return path_; }
+  int reads() const { return reads_; }
+  int failedAnswers() const { return failedAnswers_; }
+
+ private:
+  void run() {
+    std::string pending;
+    while (!stop_) {
+      struct pollfd p {peer_, POLLIN, 0};
+      if (::poll(&p, 1, 5) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = ::read(peer_, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      pending.append(buffer, static_cast<std::size_t>(n));
+      for (std::size_t end; (end = pending.find(';')) != std::string::npos; pending.erase(0, end + 1)) {
+        const std::string command = pending.substr(0, 2);
+        std::string answer;
+        if (command == "ID") answer = "ID023;";
+        if (command == "IF") answer = "IF00014025000" "00000+0000000000" "2" "0" "000000;";
+        if (command == "FB") answer = "FB00007000000;";
+        if (command == "IF") ++reads_;
+        if (!answer.empty() && ::write(peer_, answer.data(), answer.size()) < 0) ++failedAnswers_;
+      }
+    }
+  }
+  int peer_ = -1, device_ = -1;
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> reads_{0};
+  std::atomic<int> failedAnswers_{0};
+  std::thread thread_;
+};
+
 class Program {
  public:
-  Program() {
+  // `rigDevice`: the pseudo-terminal of a rig on COM1, or none.
+  explicit Program(const std::string& rigDevice = "") {
     char name[] = "/tmp/zol-echo-bench-XXXXXX";
     if (!::mkdtemp(name)) std::abort();
     home_ = name;
-    std::ofstream(home_ + "/WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+    std::ofstream(home_ + "/WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n"
+                                          << (rigDevice.empty() ? std::string()
+                                                                : "[Serial Devices]\r\nCOM1=" + rigDevice +
+                                                                      "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n");
+    if (!rigDevice.empty()) {
+      std::filesystem::create_directories(home_ + "/Rigs");
+      std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home_ + "/Rigs/TS-590.RIG");
+    }
     // WIN_ZOL_PROGRAM runs another build of the program (an older one, to compare).
     const char* other = ::getenv("WIN_ZOL_PROGRAM");
     const std::string program = other && *other ? other : WIN_ZOL;
@@ -116,8 +183,7 @@ class Program {
   pid_t pid_ = -1;
 };
 
-void BM_KeystrokeEcho(benchmark::State& state) {
-  Program program;
+void keystrokeEcho(benchmark::State& state, Program& program) {
   if (!program.waitFor("ECHO", 0, 20000)) {
     state.SkipWithError("the logging screen did not come up");
     return;
@@ -145,7 +211,20 @@ void BM_KeystrokeEcho(benchmark::State& state) {
   state.counters["median_ms"] = echoes[echoes.size() / 2];
   state.counters["slowest_ms"] = echoes.back();
 }
+void BM_KeystrokeEcho(benchmark::State& state) {
+  Program program;
+  keystrokeEcho(state, program);
+}
 BENCHMARK(BM_KeystrokeEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_KeystrokeEchoWhileRigPolled(benchmark::State& state) {
+  Rig rig;
+  Program program(rig.path());
+  keystrokeEcho(state, program);
+  state.counters["rig_reads"] = rig.reads();
+  state.counters["rig_answers_lost"] = rig.failedAnswers();
+}
+BENCHMARK(BM_KeystrokeEchoWhileRigPolled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The processor time the program takes while it waits on the logging screen with nothing
 // to serve (no rig, no cluster): over a minute, as a share of one core. IDLE_SECONDS=<n>

@@ -1,13 +1,14 @@
 #include "common/fileio.h"
 
 #include <array>
+#include <cerrno>
 #include <variant>
 
 namespace zol {
 
 namespace {
 
-using Slot = std::variant<std::monostate, fs::RandomFile, fs::TextFile>;
+using Slot = std::variant<std::monostate, fs::RandomFile, fs::TextFile, serial::Port>;
 
 std::array<Slot, MAX_FILE_NUMBER + 1>& table() {
   static std::array<Slot, MAX_FILE_NUMBER + 1> files;
@@ -52,6 +53,22 @@ bool OPENTEXT(int number, const std::string& path, fs::TextFile::Mode mode, std:
   }
   table()[number] = std::move(file);
   return true;
+}
+
+serial::OpenStatus OPENSERIAL(int number, const std::string& path, int* error) {
+  if (!valid(number)) {
+    if (error) *error = EBADF;
+    return serial::OpenStatus::Failed;
+  }
+  CLOSEFILE(number);
+  serial::Port port;
+  const serial::OpenStatus status = port.open(path, error);
+  if (status == serial::OpenStatus::Opened) table()[number] = std::move(port);
+  return status;
+}
+
+serial::Port* SERIALPORT(int number) {
+  return valid(number) ? std::get_if<serial::Port>(&table()[number]) : nullptr;
 }
 
 fs::RandomFile* RANDOMFILE(int number) {

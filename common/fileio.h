@@ -6,6 +6,7 @@
 
 #include "platform/files/random_file.h"
 #include "platform/files/text_file.h"
+#include "platform/serial/serial.h"
 
 namespace zol {
 
@@ -29,9 +30,14 @@ bool OPENRANDOM(int number, const std::string& path, std::size_t recordLength, b
                 std::string* error = nullptr);
 bool OPENTEXT(int number, const std::string& path, fs::TextFile::Mode mode, std::string* error = nullptr);
 
+// Opens a serial port under `number` by its device path (see serial::comDevicePath); a
+// file still open under it is closed first. `error` receives the error number of a failure.
+serial::OpenStatus OPENSERIAL(int number, const std::string& path, int* error = nullptr);
+
 // The file open under `number`, or nullptr when none of that kind is.
 fs::RandomFile* RANDOMFILE(int number);
 fs::TextFile* TEXTFILE(int number);
+serial::Port* SERIALPORT(int number);
 bool FILEISOPEN(int number);
 
 // Closes the file under `number` (nothing happens when none is open). An output text

@@ -408,6 +408,9 @@ void BACKGROUNDTICK() {
   }
 
   if (++Tick.phase > 6) Tick.phase = shell::settings.DxTelnetStatus ? 0 : 1;
+  // The rig poll keeps its own interval and returns at once when nothing is due: run on
+  // every tick, it takes a reply as soon as it is there.
+  if (Tick.phase != 2) rigPoll();
   runPhase(Tick.phase);
   shell::loop.tickHoldOff = 0;
 }

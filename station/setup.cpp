@@ -1,5 +1,6 @@
 #include "station/setup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/dialogs.h"
+#include "common/fileio.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/prompt.h"
@@ -51,11 +54,22 @@ std::vector<std::string> descriptions(const std::string& folder, const std::stri
   return names;
 }
 
-// A line setting: the choice is kept in the device table and written under `key`.
-void pickLineSetting(std::int16_t device, std::string& value, const std::string& key, const std::string& what,
+// The label of a device in the Setup dialogs.
+std::string deviceLabel(int device) {
+  static const std::array<const char*, DEVICE_COUNT> labels{"", "RIG #1", "RIG #2", "TNC", "ROTATOR #1", "ROTATOR #2",
+                                                           "WINKEY #1", "WINKEY #2"};
+  return labels[static_cast<std::size_t>(device)];
+}
+
+// A line setting of devices 1 to 5: the choice is kept in the device table and written
+// under `key`; Cancel keeps the value and sets the cancel flag.
+void pickLineSetting(std::int16_t device, std::string& value, const std::string& key, const std::string& caption,
                      std::string DeviceSettings::*field, const std::vector<std::string>& items) {
-  if (!validDevice(device)) return;
-  const auto choice = pick(" " + deviceSection(device) + " " + what, "Choose the " + what + ":", items);
+  if (device < RIG1 || device > ROTOR2) {
+    prompt::error("Undefined COM PORT!");
+    return;
+  }
+  const auto choice = pick(" " + deviceLabel(device), caption, items);
   if (!choice) return;
   value = *choice;
   table(device).*field = value;
@@ -71,23 +85,71 @@ std::string deviceSection(int device) {
 
 void PICKRIG(std::int16_t& station, std::string& type) {
   if (station != 1 && station != 2) return;
-  const auto choice = pick(" Station #" + std::to_string(station) + " RIG", "Choose the rig:", descriptions("Rigs", "RIG"));
-  if (!choice) return;
-  type = *choice;
+  const std::string before = UCASE(TRIM(table(station).type));
+  std::string name = TRIM(table(station).type);
+  const std::string choice = UCASE(TRIM(GETFILE(programFolder() + "Rigs/*.rig", name, "Pick a RIG for STATION " +
+                                                                                   std::string(station == 1 ? "#1" : "#2"))));
+  if (choice.empty()) {
+    cancelled();
+    return;
+  }
+  type = choice;
   table(station).type = type;
   store(station, "type", type);
+  if (type != "NONE" && type != "PEGASUS" && type != before) {
+    if (devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
+    shell::loop.cancelFlag = 0;
+    std::int16_t device = station;
+    std::string port = "COM" + TRIM(table(station).com);
+    PICKCOMPORT(device, port);
+    if (type != "KACHINA") {
+      if (!shell::loop.cancelFlag) PICKBAUD(device, table(station).baud);
+      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(station).data);
+      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(station).stop);
+      if (!shell::loop.cancelFlag) PICKPARITY(device, table(station).parity);
+      if (!shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
+    }
+  }
   if (type != "NONE") {
     devices.RigOn = -1;
     devices.CurrentStation = station;
     devices.StationTwoFlag = FLAG(station == 2);
-  } else if (devices.CurrentStation == station) {
+  } else {
     devices.RigOn = 0;
   }
+  shell::loop.cancelFlag = 0;
 }
 
-void RIGPROGRAMFOLDER(std::int32_t) {
-  prompt::message("The rig-control programs of Kachina and Pegasus rigs are not part of this version of Win-ZOL* yet.",
-                  mb::ICONINFORMATION, " Rig program folder");
+void RIGPROGRAMFOLDER(std::int32_t station) {
+  if (station != 1 && station != 2) return;
+  const std::string type = TRIM(table(station).type);
+  const std::string path = fs::resolve(programFolder() + "Rigs/" + type + ".RIG");
+  std::string content;
+  if (!fs::readAll(path, content)) {
+    prompt::error("Could not open " + path);
+    return;
+  }
+  // The file's lines, each with its own line end, so that every other line stays as it is.
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < content.size();) {
+    std::size_t end = content.find('\n', pos);
+    end = end == std::string::npos ? content.size() : end + 1;
+    lines.push_back(content.substr(pos, end - pos));
+    pos = end;
+  }
+  while (lines.size() < 3) lines.emplace_back("\r\n");
+  std::string& third = lines[2];
+  const std::size_t textEnd = third.find_first_of("\r\n");
+  const std::string ending = textEnd == std::string::npos ? std::string() : third.substr(textEnd);
+  const std::string current = TRIM(third.substr(0, textEnd));
+  const auto answer = prompt::input("Log-ZOL - " + type + "folder select.", "Enter FOLDER where" + type + " is installed:", current);
+  if (!answer) return;  // Cancel writes nothing
+  std::string folder = UCASE(TRIM(*answer));
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  third = folder + (ending.empty() ? "\r\n" : ending);
+  std::string rewritten;
+  for (const std::string& line : lines) rewritten += line;
+  if (!fs::writeAtomic(path, rewritten)) prompt::error("Could not write " + path);
 }
 
 void PICKROTATOR(std::int16_t& device, std::string& type) {
@@ -107,35 +169,59 @@ void PICKROTATOR(std::int16_t& device, std::string& type) {
 }
 
 void PICKCOMPORT(std::int16_t& device, std::string& port) {
-  if (!validDevice(device)) return;
+  if (!validDevice(device)) {
+    prompt::error("Undefined COM PORT!");
+    return;
+  }
   std::vector<std::string> items;
-  for (int n = 1; n <= 16; ++n) items.push_back("COM" + std::to_string(n));
-  const auto choice = pick(" " + deviceSection(device) + " COM port", "Choose the serial port:", items);
-  if (!choice) return;
-  port = *choice;
-  table(device).com = port.substr(3);
+  for (int n = 1; n <= 25; ++n) items.push_back("COM" + std::to_string(n));
+  for (;;) {
+    const std::string previous = table(device).com;
+    const auto choice = pick(" " + deviceLabel(device), "Select a COM PORT", items);
+    if (!choice) {
+      port = "COM" + TRIM(previous);
+      return;
+    }
+    port = *choice;
+    table(device).com = TRIM(port.substr(3, 2));
+    if (device == CW1 || device == CW2) {
+      // The keyer cannot share the rig's port.
+      const std::size_t station = devices.CurrentStation == 2 ? 2 : 1;
+      const int choiceDevice =
+          devices.KeyerPortChoice == CW1 || devices.KeyerPortChoice == CW2 ? devices.KeyerPortChoice : device;
+      const std::string keyerCom = TRIM(table(choiceDevice).com);
+      if (!keyerCom.empty() && keyerCom == TRIM(table(static_cast<int>(station)).com) &&
+          UCASE(TRIM(table(static_cast<int>(station)).type)) != "NONE") {
+        table(device).com = VAL(previous) < 1 ? "1" : TRIM(previous);
+        prompt::error("Cannot have WINKEY and RIG on same COM port");
+        continue;
+      }
+    }
+    break;
+  }
   store(device, "com", table(device).com);
 }
 
 void PICKBAUD(std::int16_t& device, std::string& value) {
-  pickLineSetting(device, value, "baud", "BAUD rate", &DeviceSettings::baud,
-                  {"300", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  pickLineSetting(device, value, "baud", "Select a BAUD RATE", &DeviceSettings::baud,
+                  {"1200", "2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"});
 }
 void PICKDATABITS(std::int16_t& device, std::string& value) {
-  pickLineSetting(device, value, "data", "DATA bits", &DeviceSettings::data, {"7", "8"});
+  pickLineSetting(device, value, "data", "Select correct DATA BITS", &DeviceSettings::data, {"8", "7"});
 }
 void PICKSTOPBITS(std::int16_t& device, std::string& value) {
-  pickLineSetting(device, value, "stop", "STOP bits", &DeviceSettings::stop, {"1", "2"});
+  pickLineSetting(device, value, "stop", "Select correct STOP BITS", &DeviceSettings::stop, {"1", "2"});
 }
 void PICKPARITY(std::int16_t& device, std::string& value) {
-  pickLineSetting(device, value, "parity", "Parity", &DeviceSettings::parity, {"N", "E", "O"});
+  pickLineSetting(device, value, "parity", "Select correct PARITY", &DeviceSettings::parity,
+                  {"None", "Odd", "Even", "Mark", "Space"});
 }
 
 void TRANSVERTEROFFSET(std::int16_t& station) {
   if (station != 1 && station != 2) return;
   DeviceSettings& d = table(station);
-  const auto answer = prompt::input(" Station #" + std::to_string(station) + " XVTR Offset",
-                                    "Transverter offset (MHz):", TRIM(d.offset));
+  const auto answer =
+      prompt::input("Win-ZOL* - TRANSVERTER OFFSET", "Enter TRANSVERTER Frequency offset (MHz):", TRIM(d.offset));
   if (!answer) {
     cancelled();
     return;

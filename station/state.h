@@ -107,6 +107,76 @@ struct RigState {
 };
 inline RigState rig;
 
+// The rig mode numbering of the descriptions' mode tables: 1 CW, 2 LSB, 3 USB, 4 FM, 5 AM,
+// 6 FSK, 7 RTTY, 8 PKT, 9 CW narrow or reverse (entry 0 unused).
+constexpr int RIG_MODE_COUNT = 10;
+
+// The loaded rig description (Rigs/<type>.RIG): which commands tune and read the rig,
+// how its answers are laid out and how frequency and mode are coded. Commands are bytes.
+struct RigDescription {
+  std::string rigName;
+  std::int32_t pollTicks = 0;     // timer ticks between polls (18 a second)
+  bool manualRead = false;        // line 2 "M": read on request only
+  bool noPolling = false;         // line 2 "N": never polled
+  std::int32_t charDelayMs = 0;   // pause after each character sent (0 to 9 ms)
+  std::string ackCommand;         // sent after the echo of each read command
+  bool hasAckCommand = false;
+  std::string programFolder;      // Kachina and Pegasus: the control program's folder
+  std::string dataFile;           // Kachina: its data file; Pegasus: "<folder>\PEGASUS."
+  std::int32_t echoLength = 0;
+  std::string initCommand;
+  bool textMode = false;          // commands and answers are text
+  bool reversed = false;          // templates written last byte first
+  std::string readFreqCommand;
+  std::int32_t freqAnswerLength = 0, freqStart = 0, freqLength = 0;
+  bool freqLowFirst = false, freqBcd = false, freqOneDigitPerByte = false;
+  std::int32_t freqScale = 1;
+  std::string readModeCommand;
+  bool modeInFreqAnswer = false, hasModeCommand = false;
+  std::int32_t modeAnswerLength = 0, modeStart = 0, modeLength = 0;
+  std::string modeMask;           // hex text; empty means FF
+  std::array<std::string, RIG_MODE_COUNT> modeAnswerCodes{};
+  std::string setFreqTemplate;
+  std::int32_t setFreqPosition = 0, setFreqCount = 0;
+  bool setFreqTenHz = false, setFreqBinary = false;
+  std::string setModeTemplate;
+  std::int32_t setModePosition = 0, setModeCodeBytes = 0;
+  std::array<std::string, RIG_MODE_COUNT> setModeCodes{};
+  std::string cwFollowUp, otherFollowUp;
+  // Families recognised by the name.
+  bool framed = false, omniV = false, kachina = false, pegasus = false;
+};
+inline RigDescription rigDescription;
+
+// The rig poll and the CAT engine: where the poll's cycle stands and what it last read.
+struct RigPoll {
+  bool needsInit = false, restartPoll = false, cycleDone = true;
+  bool awaitingEcho = false, awaitingFreq = false, freqArrived = false, awaitingMode = false, modeArrived = false;
+  std::int32_t pollsWaiting = 0;
+  std::int32_t lastPollTick = -1;
+  std::int32_t sentTick = -1;  // when the last read command went out
+  std::string freqAnswer, modeAnswer, freqDigits;
+  std::string rigFreqText, rigModeText;
+  std::string lastShownFreq, lastShownMode;
+  bool screenUpdate = false, readNowActive = false;
+  std::int16_t notRespondingCount = 0;
+  bool notRespondingInhibited = false;
+  std::string kenwoodIfAnswer;
+  std::int16_t modeHoldOff = 0;
+  std::string lastDebugCommand;
+  // The outside rig-control programs: the last file polls and the Kachina record image.
+  std::int32_t lastKachinaTick = -1, lastPegasusTick = -1;
+  std::string kachinaRecord = std::string(22, '\0');
+  std::string pegasusFrequency, pegasusMode;  // what was last asked of the Pegasus program
+};
+inline RigPoll poll;
+
+// The frequency memories: the file in use (its name stays until the program ends).
+struct MemoryState {
+  std::string fileName = "Win-ZOL.MEM";
+};
+inline MemoryState memories;
+
 // Back to the state of a program without any station set up.
 void resetState();
 

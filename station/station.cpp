@@ -1,6 +1,7 @@
 #include "station/station.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdlib>
 #include <utility>
@@ -9,6 +10,9 @@
 #include "common/files.h"
 #include "common/ini.h"
 #include "platform/files/files.h"
+#include "common/fileio.h"
+#include "station/cat.h"
+#include "station/rigfile.h"
 #include "station/state.h"
 #include "logbook/state.h"
 #include "common/prompt.h"
@@ -66,6 +70,9 @@ void resetState() {
   devices = StationDevices{};
   keyer = KeyerState{};
   rig = RigState{};
+  rigDescription = RigDescription{};
+  poll = RigPoll{};
+  memories = MemoryState{};
   WinKeyMailbox& box = mailbox();
   box.speed = 0;
   box.idle = false;
@@ -76,16 +83,20 @@ void resetState() {
 }
 
 void LOADRIGFILE(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!readLines(path, lines)) {
+  std::string content;
+  if (!fs::readAll(fs::resolve(path), content)) {
     prompt::error("Could not open " + path);
     return;
   }
-  rig.RigName = lines.empty() ? std::string() : TRIM(lines[0]);
-  const std::string name = UCASE(rig.RigName);
-  rig.KachinaRig = FLAG(name.find("KACH") != std::string::npos);
-  rig.PegasusRig = FLAG(name.find("PEGA") != std::string::npos);
-  rig.ManualPolling = FLAG(lines.size() > 1 && !lines[1].empty() && lines[1][0] == 'M');
+  const std::size_t station = devices.CurrentStation == 2 ? 2 : 1;
+  rigDescription = parseRigDescription(content, devices.DeviceTable[station].com);
+  const RigDescription& d = rigDescription;
+  rig.RigName = d.rigName;
+  rig.KachinaRig = FLAG(d.kachina);
+  rig.PegasusRig = FLAG(d.pegasus);
+  rig.ManualPolling = FLAG(d.manualRead);
+  rig.RigIdNumber = 0;
+  poll.needsInit = true;
 }
 
 void LOADROTORFILE(const std::string& path) {
@@ -125,27 +136,113 @@ std::int32_t reservePortFile() {
   return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
 }
 
-void OPENCOMPORT(std::int16_t& device) {
-  if (device == TNC && devices.TncPortFile == 0) devices.TncPortFile = reservePortFile();
-  devices.PortsReopenRequest = 0;
+namespace {
+
+const char* const DEVICE_NAMES[DEVICE_COUNT] = {"", "Rig 1", "Rig 2", "TNC", "Rotor 1", "Rotor 2", "CW 1", "CW 2"};
+
+serial::Parity parityOf(const std::string& text) {
+  switch (UCASE(LTRIM(text)).c_str()[0]) {
+    case 'N': return serial::Parity::None;
+    case 'O': return serial::Parity::Odd;
+    case 'E': return serial::Parity::Even;
+    case 'M': return serial::Parity::Mark;
+    case 'S': return serial::Parity::Space;
+    default: return serial::Parity::Keep;
+  }
 }
 
-void POLLRIG() {}
+// The settings of a device applied to its open port; the error number when the driver
+// refuses them, else 0.
+int applyLine(int device, serial::Port& port) {
+  const DeviceSettings& s = devices.DeviceTable[static_cast<std::size_t>(device)];
+  serial::LineSettings line;
+  const double baud = VAL(s.baud);
+  line.baud = baud >= 1 && baud <= 4000000 ? static_cast<std::uint32_t>(baud) : 0;
+  line.dataBits = VALINT32(s.data);
+  line.parity = parityOf(s.parity);
+  line.stopBits = VAL(s.stop) == 1 ? 1 : 2;
+  const bool rigDevice = device == RIG1 || device == RIG2;
+  const bool rts = !(rigDevice && UCASE(TRIM(s.rts)) == "OFF");
+  const bool dtr = !(rigDevice && UCASE(TRIM(s.dtr)) == "OFF");
+  if (!port.apply(line)) return errno != 0 ? errno : EINVAL;
+  (void)port.setModemLines(dtr, rts);  // best effort: a line without modem lines ignores it
+  return 0;
+}
+
+void portFailed(int device, std::int32_t& file, serial::OpenStatus status, int error) {
+  const DeviceSettings& s = devices.DeviceTable[static_cast<std::size_t>(device)];
+  const std::string com = TRIM(s.com);
+  const std::string name = DEVICE_NAMES[device];
+  const bool rigDevice = device == RIG1 || device == RIG2;
+  if (rigDevice && !com.empty() && com == TRIM(devices.DeviceTable[TNC].com) && devices.TncOn) {
+    prompt::error("RIG and TNC cannot use the same COM port. \\nPlease return to SETUP menu to change it.");
+  } else if (status == serial::OpenStatus::NotFound) {
+    prompt::error("Problem opening port COM" + com + " for " + name + ".\\n\\nThe COM PORT does not exist " +
+                  "in Windows Device Manager,\\n" + "or the COM PORT software driver is not working.");
+  } else if (status == serial::OpenStatus::Busy) {
+    prompt::error("Problem opening port COM" + com + " for " + name + ".\\n\\nThe port appears to be " +
+                  "already in use by another program.");
+  } else {
+    prompt::error("Problem opening port COM" + com + "\\n(Error Code" + STR(static_cast<std::int64_t>(error)) + ") for " + name);
+  }
+  if (rigDevice) {
+    rig.RigPortUnavailable = -1;
+    rig.RigConnected = 0;
+    poll.needsInit = false;
+  } else if (device == ROTOR1 || device == ROTOR2) {
+    rig.RotatorOn = 0;
+  } else if (device == TNC) {
+    devices.TncOn = 0;
+  }
+  CLOSEFILE(file);
+}
+
+}  // namespace
+
+void OPENCOMPORT(std::int16_t& device) {
+  devices.PortsReopenRequest = 0;
+  if (device < RIG1 || device > CW2) return;
+  const DeviceSettings& s = devices.DeviceTable[static_cast<std::size_t>(device)];
+  const std::string type = UCASE(TRIM(s.type));
+  if (type == "NONE" || type == "ARSWIN" || device >= CW1) return;
+  std::int32_t* file = nullptr;
+  if (device == RIG1 || device == RIG2) {
+    if (rigDescription.kachina || rigDescription.pegasus) return;
+    file = &devices.RigPortFile;
+  } else if (device == ROTOR1 || device == ROTOR2) {
+    const std::size_t station = devices.CurrentStation == 2 ? 2 : 1;
+    if (TRIM(s.com) == TRIM(devices.DeviceTable[station].com)) return;  // it shares the rig's port
+    file = &devices.RotorPortFile;
+  } else {
+    file = &devices.TncPortFile;
+  }
+  if (*file == 0) *file = reservePortFile();
+  else CLOSEFILE(*file);
+
+  const std::int32_t com = VALINT32(TRIM(s.com));
+  const std::string path = serial::comDevicePath(com, com > 0 ? configuredSerialDevice(com) : std::string());
+  int error = 0;
+  serial::OpenStatus status = com > 0 ? OPENSERIAL(*file, path, &error) : serial::OpenStatus::NotFound;
+  if (status == serial::OpenStatus::Opened) {
+    if (serial::Port* port = SERIALPORT(*file)) error = applyLine(device, *port);
+    if (error != 0) status = serial::OpenStatus::Failed;
+  }
+  if (status != serial::OpenStatus::Opened) {
+    portFailed(device, *file, status, error);
+    return;
+  }
+  if (device == RIG1 || device == RIG2) {
+    rig.RigPortUnavailable = 0;
+    rig.RigConnected = -1;
+  }
+}
 
 bool rigReadOnRequest() { return rig.ManualPolling != 0; }
 
-void READRIGNOW() {
-  prompt::message("Reading the rig is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
-}
+void POLLKACHINA() { pollKachina(false); }
+void POLLPEGASUS() { pollPegasus(false); }
 
-void RIGMEMORIES(std::string&, std::string&) {
-  prompt::message("The rig memories are not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rig");
-}
-void POLLKACHINA() {}
-void POLLPEGASUS() {}
 
-void SETRIGMODE(const std::string& mode) { rig.RigModeSet = mode; }
-void SETRIGFREQ(const std::string& frequency) { rig.RigFrequencySet = frequency; }
 
 void BANDOUTPUT(const std::string& frequency) { rig.LastBandOutputFrequency = frequency; }
 

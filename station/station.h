@@ -1,9 +1,6 @@
-// Station control services used by the settings loader: rig and rotator descriptions,
-// keyer initialisation, the CW memories and the serial port opener.
-//
-// Only what the loader relies on is done here so far: the description files are read
-// for the facts the loader takes from them, the keyer calls initialise nothing yet, and
-// the port opener keeps the port's file number without touching a device.
+// Station control services: rig and rotator descriptions, the serial port opener, the
+// CAT engine and the rig poll, the frequency memories, keyer initialisation and the CW
+// memories.
 #pragma once
 
 #include <array>
@@ -13,10 +10,9 @@
 
 namespace zol::station {
 
-// Loads a rig description (program folder + "Rigs/" + type + ".RIG"): the rig's name
-// (line 1) with its Kachina ("KACH") and Pegasus ("PEGA") families, and manual polling
-// (line 2 starting with "M"). A missing file shows "Could not open " + path and leaves
-// what was loaded before.
+// Loads a rig description (program folder + "Rigs/" + type + ".RIG") into rigDescription;
+// the poll starts again from its initialisation. A missing file shows "Could not open " +
+// path and leaves what was loaded before.
 void LOADRIGFILE(const std::string& path);
 
 // Loads a rotator description (program folder + "Rotors/" + type + ".ROT"); a missing
@@ -38,33 +34,37 @@ std::int32_t CWKEYERREADY();
 // file is missing).
 void LOADCWMEMORIES();
 
-// Opens the serial port of a device (1 to 7) on the file number kept for it (a free one
-// when that is still 0) and clears PortsReopenRequest.
+// Opens the serial port of a device (1 to 5; the keyer library opens 6 and 7) on the file
+// number kept for it (a free one when that is still 0) with the device's line settings,
+// and clears PortsReopenRequest. A port that cannot be opened is reported in a box and
+// left closed: a rig is then offline, a rotator or the TNC off.
 void OPENCOMPORT(std::int16_t& device);
 
 // A file number for a port, different from the ones already kept for the other ports.
 std::int32_t reservePortFile();
 
 // ---- Rig, band output and port driver ------------------------------------------------
-// The CAT engine, the band-output driver and the keyer library are not part of this
-// build yet; these calls keep the values the rest of the program reads and touch no
-// device.
+// The band-output driver and the port driver are not part of this build yet.
 
-// One step of the rig poll for a CAT rig, a Kachina or a Pegasus (no rig is polled yet).
+// One step of the rig poll for a CAT rig, a Kachina or a Pegasus; each returns at once.
 void POLLRIG();
 void POLLKACHINA();
 void POLLPEGASUS();
 // Whether the loaded rig description asks for the rig to be read on request only (its
 // manual-polling mark): then F10 reads frequency and mode into the QSO.
 bool rigReadOnRequest();
-// Reads the rig at once into the screen QSO. No rig is read yet: the operator is told.
+// Reads the rig at once into the screen QSO (a serial rig: up to 7 polls 250 ms apart).
 void READRIGNOW();
-// The rig's frequency memories (frequency 9 and mode 4 characters, by reference). Not
-// part of this build yet: the operator is told and both stay as they are.
+// The rig's frequency memory screen (frequency 9 and mode 4 characters, by reference);
+// a recall tunes the rig.
 void RIGMEMORIES(std::string& frequency, std::string& mode);
-// Sends a mode or a frequency to the rig; the value is kept as the one last sent.
+// Sends a mode or a frequency (MHz text) to the rig; the value is kept as the one last
+// asked for. A frequency that the rig's command cannot carry is not sent.
 void SETRIGMODE(const std::string& mode);
 void SETRIGFREQ(const std::string& frequency);
+// Tunes the rig to a frequency and a mode (the rig program's files for Kachina and
+// Pegasus rigs, else the set-mode and set-frequency commands in the order of the settings).
+void QSYRIG(std::string& frequency, std::string& mode);
 // Puts the band of the screen QSO's frequency on the station's band-output port.
 void BANDOUTPUT(const std::string& frequency);
 // Opens the port-I/O driver once. There is none yet: the operator is told, [General]

@@ -373,24 +373,23 @@ TEST_F(LogScreenKeys, F10ReadsTheRigOrShowsItsMemoriesAndWithoutARigOnlyReturns)
     station::devices.RigOn = -1;
     station::rig.ManualPolling = -1;  // the rig's description: read on request
   });
-  script_->key("F10");
-  script_->then([&] { screens.push_back(shown()); });
-  script_->key("Enter");
+  script_->key("F10");  // read at once (no port: nothing comes)
   script_->then([&] {
+    screens.push_back(shown());
     fields.push_back(fieldAtCursor());
     station::rig.ManualPolling = 0;
     shell::settings.autoLogging = -1;
   });
-  script_->key("F10");
+  script_->key("F10");  // the memory screen
   script_->then([&] { screens.push_back(shown()); });
-  script_->key("Enter");
+  script_->key("Esc");
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   runUntilDone();
   EXPECT_EQ(fields, (std::vector<int>{2, 2, 2}));
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(screens[0].find("not part of this version"), std::string::npos) << screens[0];
-  EXPECT_NE(screens[1].find("Reading the rig is not part of this version"), std::string::npos) << screens[1];
-  EXPECT_NE(screens[2].find("The rig memories are not part of this version"), std::string::npos) << screens[2];
+  EXPECT_EQ(screens[1].find("not part of this version"), std::string::npos) << screens[1];
+  EXPECT_NE(screens[2].find("<F2>  = Recall"), std::string::npos) << screens[2];
 }
 
 TEST_F(LogScreenKeys, ClearingTheScreenShowsTheCallAsLastHeard) {

@@ -22,6 +22,7 @@
 #include "program/menucommand.h"
 #include "program/menutree.h"
 #include "program/tests/program_fixture.h"
+#include "testsupport/pty_pair.h"
 #include "program/winmain.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -195,14 +196,17 @@ TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
 
 TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
   folder.write("Rigs/IC-7300.RIG", "IC-7300\r\nA\r\n");
+  // The TNC's ports open for real: COM2 is a pseudo-terminal.
+  zol::testing::PtyPair tncLine;
+  storeSetting(home() + "WIN-ZOL.INI", "Serial Devices", "COM2", tncLine.devicePath());
   folder.write("Rotors/GS-232.ROT", "GS-232\r\n");
   const std::vector<Row> rows = {
-      {2101, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"Rig1", "type", "IC-7300"}},
+      {2101, [](MenuItems& m) { m.keysIn().key("Enter"); }, {{"Rig1", "type", "IC-7300"}},
        EFFECT(station::devices.RigOn != 0 && station::devices.CurrentRigType == "IC-7300")},
       // The serial port goes to "com"; "port" stays the keying port.
       {2102, [](MenuItems& m) { m.answers().choices.push_back(3); }, {{"Rig1", "com", "3"}, {"Rig1", "port", "<missing>"}},
        EFFECT(station::devices.DeviceTable[1].com == "3")},
-      {2103, [](MenuItems& m) { m.answers().choices.push_back(5); }, {{"Rig1", "baud", "9600"}},
+      {2103, [](MenuItems& m) { m.answers().choices.push_back(4); }, {{"Rig1", "baud", "9600"}},
        EFFECT(station::devices.PortsReopenRequest != 0)},
       {2108, [](MenuItems&) { station::devices.DeviceTable[1].dtr = "ON"; }, {{"Rig1", "DTR", "OFF"}},
        EFFECT(station::devices.DeviceTable[1].dtr == "OFF")},
@@ -216,7 +220,8 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
        EFFECT(station::devices.RotorPortFile > 0)},
       {2207, [](MenuItems& m) { m.answers().type("300"); }, {{"Rotor1", "offset", "0"}},
        EFFECT(station::devices.RotatorOffset[1] == 0)},
-      {2601, nullptr, {{"TNC", "type", "ON"}}, EFFECT(station::devices.TncOn != 0 && station::devices.TncPortFile > 0)},
+      {2601, [](MenuItems&) { station::devices.DeviceTable[station::TNC] = {"OFF", "2", "9600", "8", "1", "N"}; },
+       {{"TNC", "type", "ON"}}, EFFECT(station::devices.TncOn != 0 && station::devices.TncPortFile > 0)},
       {2602, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"TNC", "com", "2"}},
        EFFECT(station::devices.TncPortFile > 0)},
       {2601, nullptr, {{"TNC", "type", "OFF"}}, EFFECT(station::devices.TncOn == 0 && station::devices.TncPortFile == 0)},

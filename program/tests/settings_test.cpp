@@ -250,14 +250,14 @@ TEST_F(LoadSettings, StationTwoWhenRigOneIsNone) {
 }
 
 TEST_F(LoadSettings, LastRigTwoChoosesStationTwo) {
-  writeIni("[General]\r\nMycall=K1ABC\r\nLast Rig=2\r\n[Rig1]\r\ntype=FT-1000\r\n[Rig2]\r\ntype=TS-590\r\n");
+  writeIni("[General]\r\nMycall=K1ABC\r\nLast Rig=2\r\n[Rig1]\r\ntype=FT-1000\r\n[Rig2]\r\ntype=TS-480\r\n");
   LOADSETTINGS();
   ASSERT_FALSE(prompts.errors.empty());
   const std::string shown = prompts.errors.back();
   EXPECT_EQ(station::devices.CurrentStation, 2);
-  EXPECT_EQ(station::devices.CurrentRigType, "TS-590");
+  EXPECT_EQ(station::devices.CurrentRigType, "TS-480");
   EXPECT_NE(shown.find("Could not open "), std::string::npos);
-  EXPECT_NE(shown.find("TS-590.RIG"), std::string::npos);
+  EXPECT_NE(shown.find("TS-480.RIG"), std::string::npos);
 }
 
 TEST_F(LoadSettings, AntennaLabelsBottomWindowAndWinKey) {

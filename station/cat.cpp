@@ -1,0 +1,755 @@
+// The CAT engine and the rig poll: tuning the rig by the commands of its description,
+// and reading its frequency and mode onto the logging screen without ever blocking it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/fileio.h"
+#include "common/prompt.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "common/timing.h"
+#include "logbook/state.h"
+#include "shell/state.h"
+#include "station/cat.h"
+#include "station/state.h"
+#include "station/station.h"
+
+namespace zol::station {
+
+namespace {
+
+// PDQTIMER counts this many ticks a day, from midnight.
+constexpr std::int32_t TICKS_PER_DAY = 1573040;
+// A read command's reply is waited for this many ticks (the port's 500 ms read time-out)
+// before the poll may send the next command.
+constexpr std::int32_t REPLY_TICKS = 10;
+
+serial::Port* rigPort() { return devices.RigPortFile > 0 ? SERIALPORT(devices.RigPortFile) : nullptr; }
+bool catEnabled() { return devices.RigOn != 0; }
+bool catSuspended() { return rig.RigPortUnavailable != 0; }
+std::size_t currentStation() { return devices.CurrentStation == 2 ? 2 : 1; }
+double transverterOffset() { return VAL(devices.DeviceTable[currentStation()].offset); }
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+bool onLoggingScreen() { return shell::loop.ScreenState == shell::SCREEN_LOGGING; }
+
+bool has(const std::string& text, std::string_view what) { return text.find(what) != std::string::npos; }
+bool kenwoodType(const std::string& name) {
+  return has(name, "K2") || has(name, "KENW") || has(name, "K3") || has(name, "KX3");
+}
+
+std::int32_t ticksSince(std::int32_t then) {
+  if (then < 0) return TICKS_PER_DAY;
+  std::int32_t d = PDQTIMER() - then;
+  if (d < 0) d += TICKS_PER_DAY;
+  return d;
+}
+
+// Up to 9 significant digits, no leading blank, no exponent.
+std::string decimalText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  std::string s = text;
+  if (s.find('e') != std::string::npos) {
+    std::snprintf(text, sizeof text, "%.6f", value);
+    s = text;
+  }
+  return s;
+}
+
+const char* const READ_BACK_NAMES[RIG_MODE_COUNT] = {"", "CW", "LSB", "USB", "FM", "AM", "FSK", "RTTY", "PKT", "CW"};
+
+unsigned hexValue(std::string_view text) {
+  unsigned value = 0;
+  for (char c : text) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (d < 0) break;
+    value = (value * 16 + static_cast<unsigned>(d)) & 0xFFFFFFu;
+  }
+  return value;
+}
+
+std::string hexText(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", value);
+  return text;
+}
+
+void drawFrequency(const std::string& text, int colour) { MHPRNTNT(PADRIGHT(text, 9) + " ", 12, 13, colour); }
+
+void drawMode() {
+  const QsoRecord& qso = screenQso();
+  MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
+}
+
+// Writes one command byte by byte or whole, and shows it while the debug display is on.
+void writeCommand(serial::Port& port, const std::string& command) {
+  const RigDescription& d = rigDescription;
+  if (d.charDelayMs <= 0) {
+    (void)port.write(command.data(), command.size(), 500 + static_cast<int>(command.size()));
+    return;
+  }
+  for (char c : command) {
+    if (!port.write(&c, 1, 500)) return;
+    DELAYMILLISEC(d.charDelayMs);
+  }
+}
+
+void showDebugCommand(const std::string& command) {
+  std::string shown;
+  if (rigDescription.textMode) {
+    shown = command;
+  } else {
+    for (unsigned char c : command) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, "%02X", c);
+      shown += pair;
+    }
+    shown += " (hex) ";
+  }
+  MHPRNTNT(" Rig Command: " + PADRIGHT(shown, 30) + " ", 1, 1, shell::colours.highlightColor);
+  if (command != poll.lastDebugCommand) {
+    DELAYMILLISEC(9000);
+    poll.lastDebugCommand = command;
+  }
+}
+
+}  // namespace
+
+// ---- digits and texts -----------------------------------------------------------------
+
+double frequencyValue(std::string_view text) {
+  std::string t(text);
+  const std::size_t point = t.find('.');
+  if (point != std::string::npos) {
+    for (std::size_t i = t.size(); i-- > point + 1;)
+      if (t[i] == '.') t.erase(i, 1);
+  }
+  REALVALUE(t);
+  const double v = VAL(t);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+int rigModeIndex(std::string_view mode) {
+  const std::string m = UCASE(TRIM(mode));
+  if (m == "CW" || m == "CWW" || m == "CWF") return 1;
+  if (m == "LSB") return 2;
+  if (m == "USB") return 3;
+  if (m == "FM") return 4;
+  if (m == "AM") return 5;
+  if (m == "FSK") return 6;
+  if (m == "RTTY") return 7;
+  if (m == "PKT") return 8;
+  if (m == "CWN" || m == "CWR") return 9;
+  return 0;
+}
+
+void SPLITFREQDIGITS(const std::string& digits, std::string& mhz, std::string& khz, std::string& tens) {
+  mhz.clear();
+  khz.clear();
+  tens.clear();
+  const std::string hz = RIGHT(std::string(digits.size() < 11 ? 11 - digits.size() : 0, '0') + digits, 11);
+  // "E" and "F" are what a BCD answer that is no number gives; anything else that is not
+  // a digit is a garbled answer, which must not reach the QSO either.
+  if (hz.find_first_not_of("0123456789") != std::string::npos) return;
+  mhz = hz.substr(0, 5);
+  ZEROTRIM(mhz);
+  khz = hz.substr(5, 3);
+  tens = hz.substr(8, 2);
+}
+
+std::string shownFrequency(std::string_view digits) {
+  std::string mhz, khz, tens;
+  SPLITFREQDIGITS(std::string(digits), mhz, khz, tens);
+  return mhz + "." + khz + "." + tens;
+}
+
+bool buildSetFrequency(const std::string& frequency, std::string& command) {
+  const RigDescription& d = rigDescription;
+  command.clear();
+  double mhz = frequencyValue(frequency);
+  if (const double offset = transverterOffset(); offset != 0) mhz -= offset;
+  if (!(mhz > 0) || mhz >= 1e7) return false;
+  const std::int64_t count = d.setFreqCount;
+  const std::int64_t c = d.textMode ? count : 2 * count;
+  if (c <= 0 || c > 64) return false;
+
+  // The value in the units the command counts: hertz, tens of hertz with the "." mark,
+  // and the reversed layout counts one place higher again.
+  std::uint64_t value = static_cast<std::uint64_t>(std::llround(mhz * 1e6));
+  if (d.setFreqTenHz) value /= 10;
+  if (d.reversed) value /= 10;
+  std::string digits;
+  if (d.setFreqBinary) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+    digits = text;
+  } else {
+    digits = std::to_string(value);
+  }
+  if (static_cast<std::int64_t>(digits.size()) > c) return false;  // does not fit the command
+  digits.insert(0, static_cast<std::size_t>(c) - digits.size(), '0');
+  if (d.textMode && has(d.rigName, "PARA") && c >= 7) {
+    // This family takes the decimal point as a "W" after the MHz units.
+    const std::size_t units = static_cast<std::size_t>(d.setFreqTenHz ? c - 5 : c - 6);
+    digits.insert(units, "W");
+    digits.resize(static_cast<std::size_t>(c));
+  }
+
+  std::string parameter;
+  if (d.textMode) {
+    parameter = digits;
+  } else {
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) pairs.push_back(digits.substr(i, 2));
+    if (d.reversed) std::reverse(pairs.begin(), pairs.end());
+    for (const std::string& pair : pairs) {
+      const char byte = static_cast<char>(hexValue(pair) & 0xFF);
+      if (!d.setFreqBinary && d.freqLowFirst && !d.reversed) parameter.insert(parameter.begin(), byte);
+      else parameter += byte;
+    }
+  }
+
+  command = d.setFreqTemplate;
+  if (d.textMode && kenwoodType(d.rigName) && rig.RigIdNumber > 0 && command.size() >= 2 && !rig.ReceiveVfoText.empty())
+    command[1] = rig.ReceiveVfoText.back();
+  const std::int64_t position = d.reversed ? 1 : d.setFreqPosition;
+  if (!command.empty() && position > 0 && position <= static_cast<std::int64_t>(command.size())) {
+    const std::size_t at = static_cast<std::size_t>(position - 1);
+    const std::size_t n = std::min({parameter.size(), static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), command.size() - at});
+    command.replace(at, n, parameter.substr(0, n));
+  }
+  return true;
+}
+
+std::string buildSetMode(int index) {
+  const RigDescription& d = rigDescription;
+  if (index < 1 || index >= RIG_MODE_COUNT) return {};
+  const std::string& text = d.setModeCodes[static_cast<std::size_t>(index)];
+  std::string code;
+  if (d.textMode) {
+    code = text;
+  } else if (d.setModeCodeBytes > 0) {
+    const std::string walk = LEFT(text, static_cast<std::size_t>(2 * d.setModeCodeBytes));
+    for (std::size_t i = 0; i < walk.size(); i += 2) {
+      const std::string pair = walk.substr(i, 2);
+      if (!TRIM(pair).empty()) code += static_cast<char>(hexValue(pair) & 0xFF);
+    }
+  }
+  std::string command = d.setModeTemplate;
+  const std::int64_t position = d.reversed ? static_cast<std::int64_t>(command.size()) - d.setModePosition + 1 : d.setModePosition;
+  if (!command.empty() && position > 0) {
+    if (static_cast<std::int64_t>(command.size()) < position) {
+      command += code;
+    } else {
+      const std::size_t at = static_cast<std::size_t>(position - 1);
+      const std::size_t n = std::min({code.size(), static_cast<std::size_t>(std::max(d.setModeCodeBytes, 0)), command.size() - at});
+      command.replace(at, n, code.substr(0, n));
+    }
+  }
+  return command;
+}
+
+// ---- sending ---------------------------------------------------------------------------
+
+void PURGERIGINPUT(serial::Port* port) {
+  if (port) (void)port->purge(serial::Port::Purge::Input);
+}
+
+void SENDRIGCOMMAND(const std::string& command) {
+  if (catSuspended() || command.empty()) return;
+  if (serial::Port* port = rigPort()) writeCommand(*port, command);
+  if (rig.RigDebug) showDebugCommand(command);
+}
+
+void SENDFRAMEDCOMMAND(const std::string& command) {
+  serial::Port* port = rigPort();
+  if (catSuspended() || !port) return;
+  const std::string frames[3] = {std::string(5, '\0'), LEFT(command, 5), std::string("\0\0\0\x01\0", 5)};
+  const int tickMs = 55;
+  for (int f = 0; f < 3; ++f) {
+    char buffer[256];
+    (void)port->write(frames[f].data(), frames[f].size(), 500);
+    DELAYMILLISEC(5);
+    (void)port->readExact(buffer, 5, 5 * tickMs);
+    DELAYMILLISEC(5);
+    if (!rigDescription.ackCommand.empty())
+      (void)port->write(rigDescription.ackCommand.data(), rigDescription.ackCommand.size(), 500);
+    DELAYMILLISEC(5);
+    const std::size_t want = f == 1 ? 5 : static_cast<std::size_t>(std::clamp(rigDescription.freqAnswerLength, 0, 255));
+    (void)port->readExact(buffer, want, (f == 1 ? 5 : 27) * tickMs);
+    DELAYMILLISEC(50);
+    PURGERIGINPUT(port);
+  }
+}
+
+void SENDOMNIBAND(const std::string& frequency) {
+  const BandInfo band = GETBAND(frequency, "");
+  char byte = 0;
+  const char letter = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+  if (letter >= 'A' && letter < 'I') {
+    byte = static_cast<char>(letter - 17);
+  } else {
+    const double mhz = VAL(frequency);
+    byte = mhz < 28.51 ? '8' : mhz < 29.0001 ? '9' : mhz < 29.5 ? ':' : ';';
+  }
+  SENDRIGCOMMAND(std::string(1, byte));
+  DELAYMILLISEC(50);
+  READRIGNOW();
+}
+
+void SETRIGFREQ(const std::string& frequency) {
+  rig.RigFrequencySet = frequency;
+  if (catSuspended() || !catEnabled()) return;
+  const RigDescription& d = rigDescription;
+  if (d.kachina || d.pegasus) {
+    std::string f = frequency, mode(1, '\0');
+    QSYRIG(f, mode);
+    return;
+  }
+  std::string command;
+  if (!buildSetFrequency(frequency, command)) {
+    double mhz = frequencyValue(frequency) - transverterOffset();
+    prompt::message("The frequency " + decimalText(mhz) + " MHz cannot be set on the " + d.rigName + ".",
+                    mb::ICONINFORMATION, " Win-ZOL* - Rig");
+    return;
+  }
+  if (d.omniV) {
+    SENDOMNIBAND(decimalText(frequencyValue(frequency) - transverterOffset()));
+  } else if (d.framed) {
+    SENDFRAMEDCOMMAND(command);
+  } else {
+    SENDRIGCOMMAND(command);
+  }
+  poll.restartPoll = true;  // the next poll reads the frequency the rig has now
+}
+
+void SETRIGMODE(const std::string& mode) {
+  rig.RigModeSet = mode;
+  if (catSuspended() || !catEnabled() || shell::settings.NoRigMode) return;
+  const RigDescription& d = rigDescription;
+  if (d.kachina || d.pegasus) {
+    DELAYMILLISEC(300);
+    std::string f(1, '\0'), m = mode;
+    QSYRIG(f, m);
+    return;
+  }
+  const int index = rigModeIndex(mode);
+  if (index == 0) return;
+  poll.modeHoldOff = 10;
+  if (onLoggingScreen()) {
+    const std::string shown = index == 1 || index == 9 ? std::string("CW") : UCASE(TRIM(mode));
+    screenQso().set(qso::mode, shown);
+    drawMode();
+  }
+  const std::string command = buildSetMode(index);
+  if (d.framed) SENDFRAMEDCOMMAND(command);
+  else SENDRIGCOMMAND(command);
+  const std::string* followUp = nullptr;
+  if (!d.cwFollowUp.empty() && has(UCASE(mode), "CW")) followUp = &d.cwFollowUp;
+  else if (!d.otherFollowUp.empty()) followUp = &d.otherFollowUp;
+  if (followUp) {
+    DELAYMILLISEC(50);
+    if (d.framed) SENDFRAMEDCOMMAND(*followUp);
+    else SENDRIGCOMMAND(*followUp);
+  }
+}
+
+void QSYRIG(std::string& frequency, std::string& mode) {
+  if (devices.CurrentStation <= 0) return;
+  const RigDescription& d = rigDescription;
+  if (d.kachina) {
+    writeKachinaRequest(frequency, mode);
+    return;
+  }
+  if (d.pegasus) {
+    writePegasusRequest(frequency, mode);
+    return;
+  }
+  if (shell::settings.RigModeSetLast) {
+    SETRIGFREQ(frequency);
+    if (!shell::settings.NoRigMode) {
+      DELAYMILLISEC(500);
+      SETRIGMODE(mode);
+    }
+  } else {
+    if (!shell::settings.NoRigMode) {
+      SETRIGMODE(mode);
+      DELAYMILLISEC(500);
+    }
+    SETRIGFREQ(frequency);
+  }
+}
+
+// ---- Kenwood-type exchange ------------------------------------------------------------
+
+std::string KENWOODEXCHANGE(const std::string& command) {
+  if (!catEnabled()) return {};
+  serial::Port* port = rigPort();
+  PURGERIGINPUT(port);
+  SENDRIGCOMMAND(command + ";");
+  if (!port) return {};
+  const std::string sent = command + ";";
+  const int expected = sent == "AI0;" ? 4 : sent == "ID;" ? 6 : sent == "IF;" ? 38 : 14;
+  // Four timer ticks at most; the wait ends as soon as the answer is there.
+  std::string answer(static_cast<std::size_t>(expected), '\0');
+  if (port->readExact(answer.data(), answer.size(), 4 * 55) < answer.size()) return {};
+  char more[256];
+  const long extra = port->read(more, sizeof more, 0);
+  if (extra > 0) answer.append(more, static_cast<std::size_t>(extra));
+  return answer;
+}
+
+void KENWOODIDENTIFY() {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (catSuspended()) continue;
+    const std::string answer = KENWOODEXCHANGE("ID");
+    const std::size_t semi = INSTR(answer, ";");
+    if (semi >= 3) {
+      rig.RigIdNumber = VALINT32(answer.substr(semi - 3, 2));
+      return;
+    }
+  }
+}
+
+void PARSEKENWOODIF() {
+  if (shell::loop.rigOffScreen || catSuspended()) return;
+  const std::string& answer = poll.kenwoodIfAnswer;
+  rig.RigLastStatus = answer;
+  if (MID(answer, 31, 1) == "1") {
+    rig.ReceiveVfoText = "VFO B";
+    rig.OtherVfoLetter = "A";
+  } else {
+    rig.ReceiveVfoText = "VFO A";
+    rig.OtherVfoLetter = "B";
+  }
+  const std::string other = KENWOODEXCHANGE("F" + rig.OtherVfoLetter);
+  if (other.size() > 13) rig.OtherVfoFrequency = PADRIGHT(shownFrequency(MID(other, 3, 11)), 11);
+  if (rig.RigTransmitting > 0) --rig.RigTransmitting;
+  if (MID(answer, 29, 1) == "1") rig.RigTransmitting = 2;
+}
+
+// ---- not responding --------------------------------------------------------------------
+
+bool RIGNOTRESPONDING(bool answered) {
+  RigPoll& p = poll;
+  if (answered || rig.RigDebug) {
+    p.notRespondingCount = 0;
+    return false;
+  }
+  if (!catEnabled() || !shell::settings.autoLogging || !onLoggingScreen()) {
+    p.notRespondingCount = 0;
+  } else if (p.needsInit) {
+    p.notRespondingCount = 0;
+    p.notRespondingInhibited = false;
+  } else if (p.notRespondingInhibited) {
+    p.notRespondingCount = 0;
+  } else if ((p.rigModeText + p.rigFreqText).size() < 6) {
+    ++p.notRespondingCount;
+  } else {
+    p.notRespondingCount = 0;
+  }
+  if (p.notRespondingCount <= 3) return false;
+
+  p.notRespondingCount = 0;
+  shell::loop.tickHoldOff = 999999;
+  const std::string shown(screenQso().raw(qso::frequency));
+  drawFrequency(shown, shell::colours.warningColor);
+  if (devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
+  const int button = prompt::message("The " + rigDescription.rigName + " is not responding.\\n\\n" +
+                                         "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
+                                         "Click RETRY to resume automatic rig operation, or\\n" +
+                                         "click CANCEL to inhibit any future error reports.",
+                                     mb::RETRYCANCEL | mb::ICONEXCLAMATION, " Win-ZOL* - Rig Not Responding");
+  const bool retry = button == mb::IDRETRY;
+  if (!retry) p.notRespondingInhibited = true;
+  drawFrequency(shown, 0);
+  shell::loop.tickHoldOff = 0;
+  std::int16_t device = static_cast<std::int16_t>(currentStation());
+  OPENCOMPORT(device);
+  return retry;
+}
+
+// ---- the poll ----------------------------------------------------------------------------
+
+void OMNIFREQCORRECT(double f, int code) {
+  static constexpr double ADDEND[12] = {16.3, 18, 21.5, 24.5, 18, 32.5, 25, 28.5, 32, 32.5, 33, 33.5};
+  double value = f + (code >= 0 && code < 12 ? ADDEND[code] : 0.0) - 9;
+  if (code == 5 || code < 4) value -= 10.5;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7g", value);
+  poll.rigFreqText = text;
+}
+
+bool decodeFrequencyAnswer() {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  const std::string previous = p.freqDigits;
+  const std::size_t start = static_cast<std::size_t>(std::max(d.freqStart, 1));
+  const std::string field = d.freqStart >= 1 ? MID(p.freqAnswer, start, static_cast<std::size_t>(std::max(d.freqLength, 0))) : std::string();
+  p.freqDigits = field;
+  if (kenwoodType(d.rigName) && rig.RigIdNumber > 0) {
+    if (static_cast<std::int64_t>(p.freqAnswer.size()) == d.freqAnswerLength) {
+      p.kenwoodIfAnswer = p.freqAnswer;
+      PARSEKENWOODIF();
+    } else {
+      p.freqDigits = previous;
+    }
+  } else if (d.textMode) {
+    // the characters are the digits
+  } else if (d.freqBcd) {
+    std::string digits;
+    for (unsigned char byte : field) {
+      if (byte > 0x99) return false;
+      char pair[4];
+      std::snprintf(pair, sizeof pair, d.freqOneDigitPerByte ? "%X" : "%02X", d.freqOneDigitPerByte ? byte & 0x0F : byte);
+      if (d.freqLowFirst) digits.insert(0, pair);
+      else digits += pair;
+    }
+    digits.append(static_cast<std::size_t>(std::clamp(d.freqScale / 10, 0, 11)), '0');
+    p.freqDigits = digits;
+  } else {
+    // An unsigned number, the first byte most significant; wider than 64 bits is no
+    // frequency at all.
+    std::uint64_t number = 0;
+    std::size_t significant = 0;
+    for (unsigned char byte : field) {
+      if (significant > 0 || byte != 0) ++significant;
+      number = (number << 8) | byte;
+    }
+    const std::uint64_t scale = static_cast<std::uint64_t>(std::max(d.freqScale, 1));
+    if (significant > 8 || number > UINT64_MAX / scale) return false;
+    p.freqDigits = std::to_string(number * scale);
+  }
+  if (const std::size_t point = p.freqDigits.find('.'); point != std::string::npos && point >= 1)
+    p.freqDigits.erase(point);
+  return true;
+}
+
+void decodeModeAnswer() {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  std::string field = d.modeStart >= 1 ? MID(p.modeAnswer, static_cast<std::size_t>(d.modeStart), static_cast<std::size_t>(std::max(d.modeLength, 0))) : std::string();
+  if (!d.textMode) {
+    unsigned sum = 0;
+    for (unsigned char c : field) sum += c;
+    const unsigned mask = d.modeMask.empty() ? 0xFF : hexValue(d.modeMask);
+    field = hexText(sum & mask);
+  }
+  const std::string code = RIGHT("0" + field, 2);
+  for (int index = 1; index < RIG_MODE_COUNT; ++index) {
+    if (d.modeAnswerCodes[static_cast<std::size_t>(index)] == code) {
+      p.rigModeText = READ_BACK_NAMES[index];
+      break;
+    }
+  }
+}
+
+namespace {
+
+void startCycle(serial::Port* port) {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  p.pollsWaiting = 0;
+  PURGERIGINPUT(port);
+  SENDRIGCOMMAND(d.readFreqCommand);
+  p.sentTick = p.lastPollTick = PDQTIMER();
+  p.freqAnswer.clear();
+  p.awaitingFreq = true;
+  p.freqArrived = p.awaitingMode = p.modeArrived = false;
+  p.awaitingEcho = d.hasAckCommand;
+  p.cycleDone = false;
+}
+
+// All bytes waiting, or exactly `count` when given.
+std::string readWaiting(serial::Port& port, int count = -1) {
+  const int waiting = count >= 0 ? count : std::max(port.bytesWaiting(), 0);
+  std::string bytes(static_cast<std::size_t>(waiting), '\0');
+  const std::size_t n = port.readExact(bytes.data(), bytes.size(), 50);
+  bytes.resize(n);
+  return bytes;
+}
+
+void endCycle() {
+  poll.cycleDone = true;
+}
+
+}  // namespace
+
+void POLLRIG() {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  if (d.noPolling) return;
+  if (rig.RigPollRefresh) {
+    rig.RigPollRefresh = 0;
+    p.lastShownFreq.clear();
+    p.lastShownMode.clear();
+  }
+  if (p.needsInit) {
+    p.restartPoll = true;
+    rig.RigPortUnavailable = 0;
+  }
+  serial::Port* port = rigPort();
+  if (!p.restartPoll) {
+    if (shell::loop.rigOffScreen || catSuspended() || !catEnabled() || !port || shell::loop.quitFlag) return;
+    // The interval spaces the read commands; a reply on its way is taken at once.
+    if (p.cycleDone && d.pollTicks > 0 && ticksSince(p.lastPollTick) < d.pollTicks) return;
+  }
+
+  if (p.restartPoll) {
+    p.restartPoll = false;
+    if (p.needsInit && kenwoodType(d.rigName)) {
+      KENWOODIDENTIFY();
+      if (rig.RigIdNumber == 0) p.needsInit = false;
+    }
+    if (p.needsInit && !TRIM(d.initCommand).empty()) SENDRIGCOMMAND(d.initCommand);
+    p.cycleDone = true;
+    p.freqAnswer.clear();
+    p.modeAnswer.clear();
+    p.freqDigits.clear();
+    p.lastShownFreq.clear();
+    p.lastShownMode.clear();
+    p.pollsWaiting = 0;
+    p.lastPollTick = -1;
+    if (p.needsInit) {
+      RIGNOTRESPONDING(false);
+      p.needsInit = false;
+      return;
+    }
+  }
+  if (!port) return;
+
+  // A new cycle, but never while a reply to the last command may still be on its way.
+  const bool awaiting = p.awaitingEcho || p.awaitingFreq || p.awaitingMode;
+  if ((p.cycleDone && !(awaiting && ticksSince(p.sentTick) < REPLY_TICKS)) || p.pollsWaiting > 15) {
+    if (p.pollsWaiting > 15 && RIGNOTRESPONDING(false)) {
+      p.needsInit = true;
+      p.pollsWaiting = 0;
+      return;
+    }
+    startCycle(rigPort());
+    port = rigPort();
+    if (!port) return;
+  }
+
+  p.screenUpdate = onLoggingScreen() && (p.readNowActive || shell::settings.autoLogging);
+
+  if (p.awaitingEcho) {
+    ++p.pollsWaiting;
+    if (port->bytesWaiting() < d.echoLength) return;
+    (void)readWaiting(*port, std::max(d.echoLength, 0));
+    if (!d.ackCommand.empty()) SENDRIGCOMMAND(d.ackCommand);
+    p.awaitingEcho = false;
+  } else if (p.awaitingFreq) {
+    ++p.pollsWaiting;
+    const int waiting = port->bytesWaiting();
+    if (waiting >= d.freqAnswerLength && waiting > 0) {
+      p.freqAnswer = readWaiting(*port);
+      p.freqArrived = true;
+      p.awaitingFreq = false;
+      p.pollsWaiting = 0;
+      RIGNOTRESPONDING(true);
+    } else if (waiting <= 0 && !d.manualRead) {
+      p.rigFreqText.clear();
+      if (d.modeInFreqAnswer) p.rigModeText.clear();
+    }
+  }
+
+  if (p.freqArrived) {
+    p.freqArrived = false;
+    if (!decodeFrequencyAnswer()) {
+      p.restartPoll = true;
+      return;
+    }
+    std::string mhz, khz, tens;
+    SPLITFREQDIGITS(p.freqDigits, mhz, khz, tens);
+    if (d.omniV && !mhz.empty()) {
+      OMNIFREQCORRECT(VAL(mhz + "." + khz + tens), p.freqAnswer.size() >= 12 ? static_cast<unsigned char>(p.freqAnswer[11]) : 0);
+    } else {
+      p.rigFreqText = mhz + "." + khz + "." + tens;
+    }
+    if (const double offset = transverterOffset(); offset != 0 && frequencyValue(p.rigFreqText) > 0)
+      p.rigFreqText = decimalText(offset + frequencyValue(p.rigFreqText));
+    if (p.screenUpdate && VAL(p.rigFreqText) > 0.1) {
+      RIGNOTRESPONDING(true);
+      screenQso().set(qso::frequency, p.rigFreqText);
+      const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 8;
+      if (!inField && p.rigFreqText != p.lastShownFreq) {
+        drawFrequency(p.rigFreqText, 0);
+        p.lastShownFreq = p.rigFreqText;
+      }
+    }
+    if (d.modeInFreqAnswer) {
+      p.modeAnswer = p.freqAnswer;
+      p.modeArrived = true;
+    } else if (d.hasModeCommand) {
+      p.awaitingMode = true;
+      PURGERIGINPUT(port);
+      SENDRIGCOMMAND(d.readModeCommand);
+      p.sentTick = PDQTIMER();
+      p.awaitingEcho = d.hasAckCommand;
+      return;  // the answer comes with a later call
+    } else {
+      endCycle();
+    }
+  }
+
+  if (p.awaitingMode && !p.awaitingEcho) {
+    ++p.pollsWaiting;
+    const int waiting = port->bytesWaiting();
+    if (waiting >= d.modeAnswerLength && waiting > 0) {
+      p.modeAnswer = readWaiting(*port);
+      p.awaitingMode = false;
+      p.modeArrived = true;
+      p.pollsWaiting = 0;
+      RIGNOTRESPONDING(true);
+    } else if (waiting <= 0 && !d.manualRead) {
+      p.rigModeText.clear();
+    }
+  }
+
+  if (p.modeArrived) {
+    p.modeArrived = false;
+    decodeModeAnswer();
+    if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !shell::settings.NoRigMode && p.screenUpdate &&
+        !TRIM(p.rigModeText).empty()) {
+      QsoRecord& qso = screenQso();
+      qso.set(qso::mode, p.rigModeText);
+      qso.set(qso::modeExt, " ");
+      const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 9;
+      if (!inField) drawMode();
+      p.lastShownMode = p.rigModeText;
+    }
+    if (p.modeHoldOff > 0) --p.modeHoldOff;
+    if (TRIM(screenQso().raw(qso::mode)).size() < 2) p.lastShownMode.clear();
+    endCycle();
+  }
+}
+
+void READRIGNOW() {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  p.readNowActive = true;
+  if (d.kachina) {
+    pollKachina(true);
+  } else if (d.pegasus) {
+    pollPegasus(true);
+  } else {
+    p.needsInit = true;
+    p.modeHoldOff = 0;
+    p.rigModeText.clear();
+    for (int n = 0; n < 7; ++n) {
+      POLLRIG();
+      DELAYMILLISEC(250);
+      if (p.rigModeText.size() > 1) break;
+    }
+  }
+  p.readNowActive = false;
+}
+
+}  // namespace zol::station

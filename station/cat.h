@@ -1,0 +1,54 @@
+// The inner routines of the CAT engine and the rig poll, for the station's own files and
+// its tests; the program uses the services of station/station.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/serial/serial.h"
+
+namespace zol::station {
+
+// The MHz value of a frequency text: the first point is the decimal point, any further
+// one only groups digits ("14.025.30" is 14.0253).
+double frequencyValue(std::string_view text);
+// The rig mode number (1 to 9) that a mode text selects; 0 for none.
+int rigModeIndex(std::string_view mode);
+// Hertz digits (up to 11, the last one dropped) as MHz, kHz and tens of hertz; all three
+// empty when the digits are no number.
+void SPLITFREQDIGITS(const std::string& digits, std::string& mhz, std::string& khz, std::string& tens);
+// MHz.kHz.tens of hertz digits ("14.025.00"); ".." when they are no number.
+std::string shownFrequency(std::string_view digits);
+
+// The set-frequency command for a frequency text (the transverter offset taken off);
+// false when the value is not above 0 or does not fit the command's digits.
+bool buildSetFrequency(const std::string& frequency, std::string& command);
+// The set-mode command for a rig mode number (1 to 9).
+std::string buildSetMode(int index);
+
+void PURGERIGINPUT(serial::Port* port);
+void SENDRIGCOMMAND(const std::string& command);
+void SENDFRAMEDCOMMAND(const std::string& command);
+void SENDOMNIBAND(const std::string& frequency);
+
+std::string KENWOODEXCHANGE(const std::string& command);
+void KENWOODIDENTIFY();
+void PARSEKENWOODIF();
+void OMNIFREQCORRECT(double f, int code);
+// The not-responding watch: true when the operator chose Retry.
+bool RIGNOTRESPONDING(bool answered);
+
+// The poll's decoders, on poll.freqAnswer and poll.modeAnswer: the frequency into
+// freqDigits (false when the answer is no frequency and the cycle restarts), the mode
+// into rigModeText.
+bool decodeFrequencyAnswer();
+void decodeModeAnswer();
+
+// The outside rig-control programs: one file poll (`now` skips the interval and the
+// automatic-logging gate) and the tuning requests.
+void pollKachina(bool now);
+void pollPegasus(bool now);
+void writeKachinaRequest(std::string& frequency, std::string& mode);
+void writePegasusRequest(const std::string& frequency, const std::string& mode);
+
+}  // namespace zol::station

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "station/memories.h"
+#include "station/setup.h"
+#include "station/tests/station_fixture.h"
+
+namespace zol::testing {
+namespace {
+
+// Record 1 of the Kachina program's file as that program would write it.
+std::string kachinaRecord(int busy, std::int32_t hz, int mode, std::int32_t newHz = 0, int newMode = 0) {
+  std::string r;
+  auto put = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) r += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(static_cast<std::uint32_t>(busy), 2);
+  put(static_cast<std::uint32_t>(hz), 4);
+  r += "ABCD";
+  put(static_cast<std::uint32_t>(mode), 2);
+  put(static_cast<std::uint32_t>(newHz), 4);
+  r += "WXYZ";
+  put(static_cast<std::uint32_t>(newMode), 2);
+  return r;
+}
+
+class OutsidePrograms : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::settings.autoLogging = -1;
+  }
+  // A Kachina or Pegasus rig whose program lives in the folder "prog/" of the program folder.
+  void setUpProgramRig(const std::string& type, const std::string& name) {
+    setUpRig(type, name + "\r\n0.5\r\n" + folder / "prog/" + "\r\n4\r\n5\r\n");
+  }
+};
+
+TEST_F(OutsidePrograms, KachinaFileIsFollowedAndWritten) {
+  setUpProgramRig("KACHINA", "KACHINA 505DSP");
+  const std::string file = "prog/KC505_01.DAT";
+  screenQso().set(qso::frequency, "7.000");
+  screenQso().set(qso::mode, "LSB");
+
+  folder.write(file, kachinaRecord(1, 14025000, 4));  // busy: nothing is taken
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::frequency), "7.000");
+
+  folder.write(file, kachinaRecord(0, 14025000, 4));
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::frequency), "14.025000");
+  EXPECT_EQ(screenQso().get(qso::mode), "USB");
+
+  folder.write(file, kachinaRecord(0, 21074000, 7));  // no mode of the file's: the mode stays
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::frequency), "21.074000");
+  EXPECT_EQ(screenQso().get(qso::mode), "USB");
+
+  std::string frequency = "144.200.00", mode = "FM";
+  station::QSYRIG(frequency, mode);
+  EXPECT_EQ(folder.read(file), kachinaRecord(0, 144200000, 3, 144200000, 3));
+  // A frequency alone keeps the mode asked for before.
+  station::SETRIGFREQ("28.5");
+  EXPECT_EQ(folder.read(file), kachinaRecord(0, 28500000, 3, 28500000, 3));
+}
+
+TEST_F(OutsidePrograms, PegasusFilesAreFollowedAndWrittenWithTheirPoint) {
+  setUpProgramRig("PEGASUS", "PEGASUS");
+  folder.write("prog/PEGASUS.OUT", "14.0705\r\nCW\r\n");
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::frequency), "14.070500");
+  EXPECT_EQ(screenQso().get(qso::mode), "CW");
+  folder.write("prog/PEGASUS.OUT", "garbage\r\n");
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::frequency), "14.070500");  // nothing lost
+
+  std::string frequency = "144.200.00", mode = "USB";
+  station::QSYRIG(frequency, mode);
+  EXPECT_EQ(folder.read("prog/PEGASUS.IN"), "144.20000\r\nUSB\r\n");
+  station::SETRIGFREQ("7.025");  // the mode line keeps the last mode
+  EXPECT_EQ(folder.read("prog/PEGASUS.IN"), "7.02500\r\nUSB\r\n");
+}
+
+TEST_F(OutsidePrograms, TheProgramFolderReplacesLineThreeOnly) {
+  const std::string description = "KACHINA 505DSP\r\n0.5\r\nC:\\OLD\\\r\n4\r\nFIVE ! kept\r\n";
+  setUpRig("KACHINA", description);
+  prompts.inputs.push_back(std::nullopt);  // Cancel writes nothing
+  station::RIGPROGRAMFOLDER(1);
+  EXPECT_EQ(folder.read("Rigs/KACHINA.RIG"), description);
+  prompts.type("d:/kachina/");
+  station::RIGPROGRAMFOLDER(1);
+  EXPECT_EQ(prompts.inputStarts.back(), "C:\\OLD\\");
+  EXPECT_EQ(prompts.inputTitles.back(), "Log-ZOL - KACHINAfolder select.");
+  EXPECT_EQ(folder.read("Rigs/KACHINA.RIG"), "KACHINA 505DSP\r\n0.5\r\nD:\\KACHINA\\\r\n4\r\nFIVE ! kept\r\n");
+}
+
+TEST(FrequencyMemories, FrequenciesKeepEveryDigit) {
+  struct Case {
+    std::string frequency, digits, shown;
+  };
+  for (const Case& c : {Case{"7.025", "00007025000", "7.025.00"}, Case{"144.200", "00144200000", "144.200.00"},
+                        Case{"1296.100", "01296100000", "1296.100.00"}, Case{"14.025.30", "00014025300", "14.025.30"},
+                        Case{"0", "00000000000", "0.000.00"}}) {
+    EXPECT_EQ(station::MEMFREQDIGITS(c.frequency), c.digits) << c.frequency;
+    EXPECT_EQ(station::memoryFrequencyText(c.digits), c.shown) << c.frequency;
+  }
+  // A record of an older file, and one of a fresh file full of zero bytes.
+  station::MemoryRecord old = station::MemoryRecord::read("001442000000" "4" + std::string(25, ' ') + "0" + "00144200000");
+  EXPECT_EQ(station::memoryFrequencyText(old.frequencyDigits), "144.200.00");
+  EXPECT_EQ(station::memoryModeText(old.modeCode), "FM");
+  EXPECT_EQ(station::memoryModeText('8'), "    ");
+  const station::MemoryRecord fresh = station::MemoryRecord::read(std::string(50, '\0'));
+  EXPECT_FALSE(fresh.inUse());
+  EXPECT_EQ(fresh.comment, std::string(25, ' '));
+}
+
+class MemoryScreen : public StationTest {};
+
+TEST_F(MemoryScreen, SaveAndRecallRoundTripThroughTheFile) {
+  setUpRig("TS-590");
+  openRig();
+  RigSimulator rig(pty, RigSimulator::Protocol::Text);
+  script->key("Down").key("F1").keys("DX NET").key("Enter");  // memory 2 = 1296.100 FM
+  script->key("Up").key("F2");                                  // memory 1 recalled
+  script->key("Esc");
+  folder.write("Win-ZOL.MEM", "00014025000" "03" + std::string(25, 'x') + "0" + "00014025000");
+  std::string frequency = "1296.100.00", mode = "FM";
+  station::RIGMEMORIES(frequency, mode);
+  const std::string file = folder.read("Win-ZOL.MEM");
+  ASSERT_EQ(file.size(), 22u * 50u);
+  EXPECT_EQ(file.substr(50, 50), "01296100000" "04" "DX NET" + std::string(19, ' ') + "0" + "01296100000");
+  EXPECT_EQ(frequency, "14.025.00");
+  EXPECT_EQ(TRIM(mode), "CW");
+  EXPECT_TRUE(rig.waitForCommands(2, 2000));
+  EXPECT_EQ(rig.received(), "MD3;FA00014025000;");
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+
+  std::array<station::MemoryRecord, station::MEMORY_COUNT> read{};
+  ASSERT_TRUE(station::readMemoryFile(folder / "Win-ZOL.MEM", read));
+  EXPECT_EQ(station::memoryFrequencyText(read[1].frequencyDigits), "1296.100.00");
+}
+
+}  // namespace
+}  // namespace zol::testing

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "station/tests/station_fixture.h"
+
+namespace zol::testing {
+namespace {
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s += static_cast<char>(b);
+  return s;
+}
+
+class RigPolling : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::settings.autoLogging = -1;
+  }
+  std::string frequencyShown() { return screenQso().get(qso::frequency); }
+};
+
+TEST_F(RigPolling, EachShippedRigFillsTheScreenQso) {
+  struct Case {
+    std::string type;
+    RigSimulator::Protocol protocol;
+    int lsb;  // the rig's code for LSB
+  };
+  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 1}, Case{"FT-817", RigSimulator::Protocol::FiveByte, 0},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0}}) {
+    SCOPED_TRACE(c.type);
+    CLOSEALLFILES();
+    setUpRig(c.type);
+    openRig();
+    RigSimulator rig(pty, c.protocol);
+    rig.setFrequency(7074000);
+    rig.setMode(c.lsb);
+    EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "7.074.00" && screenQso().get(qso::mode) == "LSB"; }))
+        << frequencyShown() << " " << screenQso().get(qso::mode);
+    EXPECT_EQ(text(12, 13, 9), "7.074.00 ");
+    // The rig turned: within a poll interval (9 ticks) and the reply.
+    rig.setFrequency(14250000);
+    const std::int32_t start = PDQTIMER();
+    EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.250.00"; }));
+    EXPECT_LE(PDQTIMER() - start, 9 + 3);
+    EXPECT_TRUE(prompts.messages.empty());
+  }
+}
+
+TEST_F(RigPolling, AnIdentifiedRigShowsItsVfos) {
+  setUpRig("TS-590");
+  openRig();
+  RigSimulator rig(pty, RigSimulator::Protocol::Text);
+  rig.setVfoB(true);
+  rig.setFrequency(21074000);
+  EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "21.074.00"; }));
+  EXPECT_EQ(station::rig.RigIdNumber, 23);
+  EXPECT_EQ(station::rig.ReceiveVfoText, "VFO B");
+  EXPECT_EQ(station::rig.OtherVfoFrequency, "14.025.00  ");
+  EXPECT_EQ(rig.received().rfind("ID;AI0;IF;", 0), 0u) << rig.received();  // identified, then initialised
+}
+
+TEST_F(RigPolling, ANewCommandWaitsForTheReply) {
+  setUpRig("FT-817");
+  openRig();
+  station::rigDescription.pollTicks = 0;  // as fast as the poll is called
+  RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
+  rig.script({{RigSimulator::Step::Delay, {}, 300}});
+  for (int i = 0; i < 5; ++i) {
+    station::POLLRIG();
+    DELAYMILLISEC(50);
+  }
+  DELAYMILLISEC(400);  // the late reply comes
+  EXPECT_EQ(rig.commands(), 1);
+  EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
+}
+
+TEST_F(RigPolling, GarbledRepliesLoseNothing) {
+  struct Case {
+    std::string type;
+    RigSimulator::Protocol protocol;
+    std::string garbage;
+  };
+  const Case cases[] = {
+      {"TS-590", RigSimulator::Protocol::Text, "IF0001x025000" + std::string(24, 'z') + ";"},
+      {"TS-590", RigSimulator::Protocol::Text, std::string(38, '\xFF')},
+      {"FT-817", RigSimulator::Protocol::FiveByte, bytes({0xFF, 0xAA, 0x12, 0x00, 0x02})},
+      {"IC-7300", RigSimulator::Protocol::Addressed, bytes({0xFE, 0xFE, 0xE0, 0x94, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFD})},
+      {"IC-7300", RigSimulator::Protocol::Addressed, "short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.garbage);
+    CLOSEALLFILES();
+    setUpRig(c.type);
+    openRig();
+    station::rigDescription.pollTicks = 0;
+    RigSimulator rig(pty, c.protocol);
+    ASSERT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
+    rig.setFrequency(3573000);
+    std::deque<RigSimulator::Step> steps;
+    for (int i = 0; i < 3; ++i) steps.push_back({RigSimulator::Step::Reply, c.garbage, 0});
+    rig.script(steps);
+    for (int i = 0; i < 20; ++i) {
+      station::POLLRIG();
+      EXPECT_TRUE(frequencyShown() == "14.025.00" || frequencyShown() == "3.573.00") << frequencyShown();
+      DELAYMILLISEC(20);
+    }
+    EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "3.573.00"; }));
+    EXPECT_EQ(screenQso().get(qso::mode), "CW");
+  }
+}
+
+TEST_F(RigPolling, ASilentRigGetsTheBoxOnceAndRetryResumes) {
+  setUpRig("FT-817");
+  openRig();
+  station::rigDescription.pollTicks = 0;
+  RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
+  rig.setSilent(true);
+  prompts.buttons = {mb::IDCANCEL};
+  for (int i = 0; i < 300; ++i) station::POLLRIG();
+  ASSERT_EQ(prompts.messageTitles.size(), 1u);
+  EXPECT_EQ(prompts.messageTitles[0], " Win-ZOL* - Rig Not Responding");
+  EXPECT_EQ(prompts.messages[0], "The YAESU FT-817 is not responding.\\n\\nLogging screen FREQUENCY and MODE displays may be wrong.\\n\\n"
+                                 "Click RETRY to resume automatic rig operation, or\\nclick CANCEL to inhibit any future error reports.");
+  EXPECT_NE(SERIALPORT(station::devices.RigPortFile), nullptr);  // opened again after the box
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
+
+  // Retry after a new load: polling starts again and takes the rig's frequency.
+  station::LOADRIGFILE(folder / "Rigs/FT-817.RIG");
+  station::rigDescription.pollTicks = 0;
+  prompts.buttons = {mb::IDRETRY};
+  for (int i = 0; i < 300 && prompts.messages.size() < 2; ++i) station::POLLRIG();
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  rig.setSilent(false);
+  EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
+}
+
+TEST_F(RigPolling, ModeHoldOffAndNeverPolling) {
+  setUpRig("FT-817");
+  openRig();
+  station::rigDescription.pollTicks = 0;
+  RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
+  station::SETRIGMODE("LSB");
+  rig.waitForCommands(1, 1000);
+  rig.setMode(0x02);  // the rig stays on CW
+  int answers = rig.commands();
+  while (rig.commands() < answers + 10) {
+    station::POLLRIG();
+    EXPECT_EQ(screenQso().get(qso::mode), "LSB");
+    DELAYMILLISEC(10);
+  }
+  EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "CW"; }));
+
+  CLOSEALLFILES();
+  setUpRig("QUIET", "QUIET\r\nN\r\n\r\n\r\nAB\r\nS\r\n\r\n\r\nFA;\r\n");
+  openRig();
+  RigSimulator quiet(pty, RigSimulator::Protocol::Text);
+  for (int i = 0; i < 50; ++i) station::POLLRIG();
+  EXPECT_FALSE(quiet.waitForCommands(1, 100));
+}
+
+TEST_F(RigPolling, AnswersDecodeByTheirCoding) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool textMode, bcd, lowFirst;
+    int start, length, scale;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"text", "FA00014025000;", true, false, false, 3, 11, 1, "14.025.00"},
+      {"BCD low first, scale 10", bytes({0x00, 0x25, 0x40, 0x01}), false, true, true, 1, 4, 10, "14.025.00"},
+      {"binary, scale 10", bytes({0x00, 0x15, 0x66, 0x84}), false, false, false, 1, 4, 10, "14.025.00"},
+      {"binary ignores low first", bytes({0x00, 0x15, 0x66, 0x84}), false, false, true, 1, 4, 10, "14.025.00"},
+      {"binary beyond 32 bits", bytes({0x02, 0x69, 0xFC, 0xA6, 0xA0}), false, false, false, 1, 5, 1, "10368.100.00"},
+      {"binary times a scale beyond 32 bits", bytes({0x3D, 0xCC, 0x77, 0x10}), false, false, false, 1, 4, 10, "10368.100.00"},
+      {"digits with E", "FA0001E025000;", true, false, false, 3, 11, 1, ".."},
+      {"field past the answer", "FA0;", true, false, false, 30, 11, 1, "0.000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    station::rigDescription = {};
+    auto& d = station::rigDescription;
+    d.textMode = c.textMode;
+    d.freqBcd = c.bcd;
+    d.freqLowFirst = c.lowFirst;
+    d.freqStart = c.start;
+    d.freqLength = c.length;
+    d.freqScale = c.scale;
+    station::poll.freqAnswer = c.answer;
+    ASSERT_TRUE(station::decodeFrequencyAnswer());
+    EXPECT_EQ(station::shownFrequency(station::poll.freqDigits), c.shown);
+  }
+  // A BCD byte above 99 restarts the cycle.
+  station::rigDescription = {};
+  station::rigDescription.freqBcd = true;
+  station::rigDescription.freqStart = 1;
+  station::rigDescription.freqLength = 2;
+  station::poll.freqAnswer = bytes({0x14, 0xA0});
+  EXPECT_FALSE(station::decodeFrequencyAnswer());
+}
+
+}  // namespace
+}  // namespace zol::testing

@@ -1,0 +1,191 @@
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
+
+#include <gtest/gtest.h>
+
+#include "station/setup.h"
+#include "station/tests/station_fixture.h"
+
+namespace zol::testing {
+namespace {
+
+class StationPorts : public StationTest {};
+
+TEST_F(StationPorts, TheRigPortOpensWithItsLineSettings) {
+  setUpRig("TS-590", {}, "56000");
+  auto& d = station::devices.DeviceTable[station::RIG1];
+  d.parity = "Mark";
+  d.stop = "1.5";  // rounds to two stop bits
+  openRig();
+  EXPECT_TRUE(prompts.errors.empty());
+  ASSERT_NE(SERIALPORT(station::devices.RigPortFile), nullptr);
+  EXPECT_EQ(station::rig.RigPortUnavailable, 0);
+  termios2 t{};
+  ASSERT_EQ(::ioctl(pty.deviceSide(), TCGETS2, &t), 0);
+  EXPECT_EQ(t.c_ospeed, 56000u);
+  EXPECT_EQ(t.c_cflag & CBAUD, static_cast<unsigned>(BOTHER));
+  EXPECT_TRUE(t.c_cflag & CSTOPB);
+  EXPECT_TRUE(t.c_cflag & CMSPAR);  // a pseudo-terminal keeps the mark/space choice
+
+  // The port is the rig's alone while it is open: closing it lets another program in.
+  serial::Port other;
+  EXPECT_EQ(other.open(pty.devicePath()), serial::OpenStatus::Busy);
+  CLOSEFILE(station::devices.RigPortFile);
+  EXPECT_EQ(other.open(pty.devicePath()), serial::OpenStatus::Opened);
+}
+
+TEST_F(StationPorts, FailuresAreToldAndLeaveTheDeviceOff) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int device;
+    std::string message;
+  };
+  const std::string busy = "Problem opening port COM1 for Rig 1.\\n\\nThe port appears to be already in use by another program.";
+  const std::string missing = "Problem opening port COM2 for Rotor 1.\\n\\nThe COM PORT does not exist in Windows Device Manager,\\n"
+                              "or the COM PORT software driver is not working.";
+  const std::string shared = "RIG and TNC cannot use the same COM port. \\nPlease return to SETUP menu to change it.";
+  const Case cases[] = {
+      {"held by another program", [this] { ASSERT_TRUE(pty.holdExclusive()); }, station::RIG1, busy},
+      {"no such device",
+       [this] {
+         writeIni("[Serial Devices]\r\nCOM2=" + folder / "no-such-tty" + "\r\n");
+         auto& r = station::devices.DeviceTable[station::ROTOR1];
+         r = station::devices.DeviceTable[station::RIG1];
+         r.type = "ROTOR";
+         r.com = "2";
+         station::rig.RotatorOn = -1;
+       },
+       station::ROTOR1, missing},
+      {"rig on the TNC's port",
+       [] {
+         auto& tnc = station::devices.DeviceTable[station::TNC];
+         tnc = station::devices.DeviceTable[station::RIG1];
+         tnc.type = "ON";
+         station::devices.TncOn = -1;
+         std::int16_t device = station::TNC;
+         station::OPENCOMPORT(device);
+       },
+       station::RIG1, shared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    station::resetState();
+    CLOSEALLFILES();
+    pty.release();
+    prompts.errors.clear();
+    setUpRig("TS-590");
+    c.arrange();
+    std::int16_t device = static_cast<std::int16_t>(c.device);
+    station::OPENCOMPORT(device);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], c.message);
+    if (c.device == station::RIG1) {
+      EXPECT_EQ(station::rig.RigPortUnavailable, -1);
+      EXPECT_EQ(SERIALPORT(station::devices.RigPortFile), nullptr);
+      EXPECT_FALSE(station::poll.needsInit);
+    } else {
+      EXPECT_EQ(station::rig.RotatorOn, 0);
+    }
+  }
+}
+
+TEST_F(StationPorts, ARotatorOnTheRigsPortOpensNothing) {
+  setUpRig("TS-590");
+  openRig();
+  auto& r = station::devices.DeviceTable[station::ROTOR1];
+  r = station::devices.DeviceTable[station::RIG1];
+  r.type = "ROTOR";
+  std::int16_t device = station::ROTOR1;
+  station::OPENCOMPORT(device);
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(station::devices.RotorPortFile, 0);
+  EXPECT_NE(SERIALPORT(station::devices.RigPortFile), nullptr);
+}
+
+class StationSetup : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    folder.write("Rigs/FT-817.RIG", shippedRig("FT-817"));
+    folder.write("Rigs/TS-590.RIG", shippedRig("TS-590"));
+    writeIni("[Rig1]\r\ntype=NONE\r\n");
+    station::devices.DeviceTable[station::RIG1] = {"NONE", " ", "4800", "8", "2", "N", "0", "ON", "ON"};
+  }
+  void keys(std::initializer_list<const char*> names) {
+    for (const char* k : names) script->key(k);
+  }
+};
+
+TEST_F(StationSetup, ANewRigTypeAsksThePortQuestionsAndWritesThem) {
+  useConsolePrompts();
+  keys({"Down", "Enter"});                                  // TS-590
+  keys({"Down", "Down", "Enter"});                          // COM3
+  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // 56000
+  keys({"Down", "Enter"});                                  // 7 data bits
+  keys({"Down", "Enter"});                                  // 2 stop bits
+  keys({"Down", "Down", "Down", "Enter"});                  // Mark
+  keys({"Enter"});                                          // the offset as it is
+  std::int16_t station = 1;
+  std::string type;
+  station::PICKRIG(station, type);
+  EXPECT_EQ(type, "TS-590");
+  EXPECT_EQ(station::devices.RigOn, -1);
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+  EXPECT_EQ(folder.read("WIN-ZOL.INI"),
+            "[Rig1]\r\ntype=TS-590\r\ncom=3\r\nbaud=56000\r\ndata=7\r\nstop=2\r\nparity=Mark\r\noffset=0\r\n");
+}
+
+TEST_F(StationSetup, TheSameTypeAgainAsksNothingAndACancelStopsTheQuestions) {
+  station::devices.DeviceTable[station::RIG1].type = "TS-590";
+  keys({"Down", "Enter"});
+  std::int16_t station = 1;
+  std::string type;
+  station::PICKRIG(station, type);
+  EXPECT_TRUE(prompts.choiceTitles.empty());
+  EXPECT_TRUE(prompts.inputTitles.empty());
+
+  // A new type whose port question is cancelled asks nothing more.
+  keys({"Up", "Enter"});  // FT-817 (the list starts on the type in use)
+  station::PICKRIG(station, type);
+  EXPECT_EQ(type, "FT-817");
+  ASSERT_EQ(prompts.choiceTitles.size(), 1u);
+  EXPECT_EQ(prompts.choiceItems[0].size(), 25u);
+  EXPECT_EQ(prompts.choiceItems[0].back(), "COM25");
+  EXPECT_TRUE(prompts.inputTitles.empty());
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+TEST_F(StationSetup, LineSettingListsAreTheOnesTheRigsUse) {
+  std::int16_t device = station::RIG1;
+  std::string value;
+  prompts.choices = {7, 5};
+  station::PICKBAUD(device, value);
+  EXPECT_EQ(value, "56000");
+  station::PICKPARITY(device, value);
+  EXPECT_EQ(value, "Space");
+  EXPECT_EQ(prompts.choiceItems[0].front(), "1200");  // no 300
+  EXPECT_EQ(prompts.choiceItems[1], (std::vector<std::string>{"None", "Odd", "Even", "Mark", "Space"}));
+  device = station::CW1;
+  station::PICKBAUD(device, value);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Undefined COM PORT!");
+}
+
+TEST_F(StationSetup, AKeyerCannotTakeTheRigsPort) {
+  station::devices.DeviceTable[station::RIG1].type = "TS-590";
+  station::devices.DeviceTable[station::RIG1].com = "3";
+  station::devices.DeviceTable[station::CW1].com = "2";
+  station::devices.KeyerPortChoice = station::CW1;
+  prompts.choices = {3, 4};  // COM3 is refused, then COM4
+  std::int16_t device = station::CW1;
+  std::string port;
+  station::PICKCOMPORT(device, port);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Cannot have WINKEY and RIG on same COM port");
+  EXPECT_EQ(station::devices.DeviceTable[station::CW1].com, "4");
+  EXPECT_NE(folder.read("WIN-ZOL.INI").find("[CW1]\r\ncom=4\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::testing

@@ -479,6 +479,7 @@ void actionEscape() {
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
     logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
     Run.currentCall = TRIM(raw(qso::callsign));
+    if (Run.lookupShown) lookUpCurrentCall();  // the look-up of the QSO in progress again
     settings.autoLogging = loop.savedAutoLogging;
     if (logscreen::screen.stampTaken) {
       logscreen::screen.DisplayTimeOn = Run.savedDisplayTimeOn;

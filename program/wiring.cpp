@@ -6,9 +6,11 @@
 #include <string>
 
 #include "awards/awards.h"
+#include "awards/links.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
 #include "keyerlink/keyerlink.h"
+#include "contest/links.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -106,6 +108,12 @@ void linkKeyer() {
   k.xoff = wk_xoff;
 }
 
+// The reports of the awards and the contests go to the one print routine.
+void linkReports() {
+  awards::links.printTextFile = logtools::PRINTTEXTFILE;
+  contest::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
 }  // namespace
 
 void wireProgram() {
@@ -114,6 +122,7 @@ void wireProgram() {
   linkLogbook();
   linkLookup();
   linkKeyer();
+  linkReports();
 }
 
 }  // namespace zol::program

@@ -8,12 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
-targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink)
+targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink restore)
 
 # The readers of the other outside files.
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
 targets+=(uploadreply)
 targets+=(callbookreply hamcallrecord cdrecords)
+targets+=(awardfiles iotalib countieslib)
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()
@@ -22,6 +23,8 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y "${missing[@]}"; else sudo apt-get install -y "${missing[@]}"; fi
 fi
+# GearCodes' loader of EQUIPMENT.INI.
+targets+=(equipment)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZOL_FUZZ=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF >/dev/null

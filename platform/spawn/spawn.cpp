@@ -1,5 +1,6 @@
 #include "platform/spawn/spawn.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,9 +74,10 @@ std::string executableFolder() {
 
 namespace {
 
-// Starts the program; the pid, or -1 with the reason in the result.
+// Starts the program; the pid, or -1 with the reason in the result. A `detached` program
+// gets /dev/null for its input and output.
 pid_t launch(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
-             Result& result) {
+             bool detached, Result& result) {
   reapFinished();
   const std::string path = findExecutable(program);
   if (path.empty()) {
@@ -94,6 +96,13 @@ pid_t launch(const std::string& program, const std::vector<std::string>& args, c
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  // A program left to run on its own must neither read the keys of the terminal the
+  // caller draws on nor write over its screen.
+  if (detached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -109,7 +118,7 @@ pid_t launch(const std::string& program, const std::vector<std::string>& args, c
 
 Result run(const std::string& program, const std::vector<std::string>& args, bool wait) {
   Result result;
-  const pid_t pid = launch(program, args, {}, result);
+  const pid_t pid = launch(program, args, {}, !wait, result);
   if (pid < 0) return result;
   if (!wait) {
     running().push_back(pid);
@@ -161,7 +170,7 @@ Result start(const std::string& program, const std::vector<std::string>& args, c
              Child& child) {
   Result result;
   child = Child();
-  const pid_t pid = launch(program, args, workingFolder, result);
+  const pid_t pid = launch(program, args, workingFolder, false, result);
   if (pid > 0) child.pid_ = pid;
   return result;
 }

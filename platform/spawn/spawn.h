@@ -16,7 +16,8 @@ struct Result {
 
 // Starts `program` with the arguments (argv[0] is the program itself). A program name
 // without "/" is searched on PATH. With `wait` the call returns when the program has
-// ended; otherwise at once, and the program is left to run on its own.
+// ended; otherwise at once, and the program is left to run on its own, its input and
+// output away from the caller's terminal (/dev/null).
 Result run(const std::string& program, const std::vector<std::string>& args, bool wait);
 
 // Collects the programs started without waiting that have ended since (run() does it too).

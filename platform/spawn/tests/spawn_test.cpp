@@ -1,9 +1,14 @@
 #include "platform/spawn/spawn.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace zol::spawn {
 namespace {
@@ -27,6 +32,24 @@ TEST(Spawn, FindsProgramsOnPathAndByPath) {
   EXPECT_EQ(findExecutable("/bin/sh"), "/bin/sh");
   EXPECT_TRUE(findExecutable("/etc/passwd").empty());  // not executable
   EXPECT_FALSE(executableFolder().empty());
+}
+
+// A program left to run on its own neither reads the caller's terminal nor writes to it.
+TEST(Spawn, AProgramLeftToRunHasNoTerminal) {
+  const std::string file = "/tmp/zol-spawn-" + std::to_string(::getpid());
+  std::remove(file.c_str());
+  const auto r = run("sh", {"-c", "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); echo \"$fds\" > \"$1.part\"; "
+                            "mv \"$1.part\" \"$1\"", "sh", file},
+                     false);
+  ASSERT_TRUE(r.started) << r.error;
+  std::string seen;
+  for (int i = 0; i < 100 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(file);
+    seen.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::remove(file.c_str());
+  EXPECT_EQ(seen, "/dev/null\n/dev/null\n/dev/null\n");
 }
 
 TEST(Spawn, AChildRunsInItsFolderAndIsWaitedForLater) {

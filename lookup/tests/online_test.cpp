@@ -2,6 +2,11 @@
 // retries, the errors, the time-outs, and where the password travels.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "common/dates.h"
@@ -159,6 +164,18 @@ TEST_F(Online, FiveShortRepliesEndWithTheFiveAttemptsBox) {
   EXPECT_EQ(prompts.errors[0], "Error during QRZ Internet lookup.\\nFive attempts were made with no response.");
 }
 
+TEST_F(Online, AnOversizedReplyIsDroppedAndTold) {
+  useOnline(SOURCE_QRZ);
+  FakeCallbook::Faults faults;
+  faults.hugeReplies = 5;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.lookups("qrz"), 5);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("is larger than 1048576 bytes"), std::string::npos) << prompts.errors[0];
+}
+
 TEST_F(Online, ASlowServerTimesOutAndTheLastFailureIsTold) {
   useOnline(SOURCE_QRZ);
   callbook.LookupTimeoutMs = 150;
@@ -175,14 +192,19 @@ TEST_F(Online, ASlowServerTimesOutAndTheLastFailureIsTold) {
 
 TEST_F(Online, NoServerAtAllStopsAtTheLogin) {
   useOnline(SOURCE_HAMQTH);
-  int closedPort;
-  {
-    zol::testing::HttpsServer gone([](const zol::testing::HttpRequest&) { return zol::testing::HttpReply{}; });
-    closedPort = gone.port();
-  }
-  callbook.HamQthHost = "127.0.0.1:" + std::to_string(closedPort);
+  // A port held but not listening: nothing else can take it while the test runs.
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  callbook.HamQthHost = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
   lookUp("N0CALL");
-  ASSERT_EQ(prompts.errors.size(), 1u);
+  ::close(held);
+  ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
   EXPECT_EQ(prompts.errors[0].rfind("Could not open TCP port for HamQTH Internet site.\\n(ERROR 7)", 0), 0u)
       << prompts.errors[0];
 }

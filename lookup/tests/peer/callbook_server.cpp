@@ -96,6 +96,7 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   ++lookups_["qrz"];
   HttpReply reply = [&]() -> HttpReply {
     if (takeFault(faults_.shortReplies)) return HttpReply(200, "<QRZDatabase/>", "text/xml");
+    if (takeFault(faults_.hugeReplies)) return xml(qrzDatabase(std::string(2u << 20, ' ')));
     const std::string key = request.field("s");
     if (takeFault(faults_.expiredKeys) || std::find(keys_.begin(), keys_.end(), key) == keys_.end())
       return xml(qrzDatabase(qrzSession("    <Error>Session Timeout</Error>\n")));

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zol;
   fuzzing::freshProgram();
-  std::unique_ptr<char[]> exact(new char[size ? size : 1]);
+  auto exact = std::make_unique<char[]>(size ? size : 1);
   std::copy(data, data + size, exact.get());
   const std::string_view record(exact.get(), size);
 

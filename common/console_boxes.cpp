@@ -297,6 +297,7 @@ struct EditField {
   std::size_t cursor = 0;
   std::size_t scroll = 0;
   bool replaceOnType = true;  // the proposed text goes as a whole when typing starts
+  bool masked = false;        // a password: every character shows as "*"
   int row = 0, col = 0, width = 0;
   static constexpr std::size_t MAX = 255;
 
@@ -306,6 +307,7 @@ struct EditField {
   }
   void draw(Layer& layer) const {
     std::string shown = text.size() > scroll ? text.substr(scroll) : std::string();
+    if (masked) shown.assign(shown.size(), '*');
     layer.write(row, col, PADRIGHT(shown, static_cast<std::size_t>(width)), kit::FIELD);
   }
   // Applies an editing key; false when the key is not one for the field.
@@ -390,6 +392,7 @@ std::string ConsoleInputBox(const std::string& title, const std::string& prompts
     fields[i].row = r;
     fields[i].col = left + 2;
     fields[i].width = inner;
+    fields[i].masked = (style & INPUT_BOX_SECRET) != 0 && i + 1 == count;
     fields[i].fit();
     r += 2;
   }

@@ -153,6 +153,8 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
 // tells right afterwards whether the box was cancelled (the answer is then empty).
 std::string ConsoleInputBox(const std::string& title, const std::string& prompts, const std::string& defaults,
                             int style = 0, int position = 0x7FFF);
+// A style bit of the input box: its last field is a password, shown as mask characters.
+constexpr int INPUT_BOX_SECRET = 0x100000;
 int ConsoleInputBoxCancel();
 
 // A modal list box: `prompt` above the items, `title` (buttons may ride on it as for the

@@ -4,6 +4,8 @@
 #include "common/screen.h"
 #include "contest/state.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
+#include "lookup/state.h"
 #include "shell/state.h"
 #include "logscreen/state.h"
 
@@ -44,6 +46,8 @@ void DEFAULTREPORTS(int force) {
 }
 
 void PASTEPRIORQSO() {
+  // The row 2 extras of a look-up belong to the station the callbook found, not this one.
+  lookup::result.addressLines[1].assign(lookup::ADDRESS_LINE_WIDTH, ' ');
   const QsoRecord& prior = logbook::book.QsoBuffer[logbook::fileSlot];
   QsoRecord& qso = screenQso();
   for (auto field : {qso::name, qso::qth, qso::state, qso::tenTen, qso::iota, qso::qslVia, qso::county, qso::grid,
@@ -64,6 +68,25 @@ void CLEARLOOKUPFIELDS() {
     screenQso().clear(field);
   logbook::found.LastGrid.clear();
   logbook::found.PrefixRecordBuffer.set(prefixlib::cqZone, "");
+}
+
+void FILLFROMLOOKUP() {
+  const lookup::CallbookResult& found = lookup::result;
+  if (found.forQslManager) return;
+  QsoRecord& qso = screenQso();
+  if (found.grid.size() > 3 && RTRIM(qso.raw(qso::grid)).size() < 4) {
+    const std::string grid = UCASE(LEFT(found.grid, 6));
+    qso.set(qso::grid, grid);
+    logbook::GRIDTOLATLON(grid);
+  }
+  auto fillEmpty = [&qso](qso::Field field, const std::string& value) {
+    if (RTRIM(qso.raw(field)).empty()) qso.set(field, value);
+  };
+  fillEmpty(qso::name, found.name);
+  fillEmpty(qso::qth, found.city);
+  fillEmpty(qso::state, found.state);
+  if (!found.county.empty()) fillEmpty(qso::county, found.county);
+  if (!found.iota.empty()) qso.set(qso::iota, found.iota);
 }
 
 }  // namespace zol::logscreen

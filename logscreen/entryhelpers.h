@@ -19,6 +19,10 @@ void DEFAULTREPORTS(int force);
 void PASTEPRIORQSO();
 // Blanks the fields of the screen QSO that a callsign look-up fills.
 void CLEARLOOKUPFIELDS();
+// Fills the empty name, QTH, state, county and grid of the screen QSO from the last
+// callsign look-up, and its IOTA reference whenever the look-up gave one; nothing when
+// that look-up was made for a QSL manager's callsign.
+void FILLFROMLOOKUP();
 // The one-letter QSL flags (nonzero selector: QSL SENT at (18, 12), else QSL RCVD at
 // (18, 26)) and LoTW flags (LoTW SENT at (19, 13), LoTW RCVD at (19, 27); anything but
 // "Y" or "N" becomes "N"; LoTW RCVD "Y" also makes LoTW SENT "Y").

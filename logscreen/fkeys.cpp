@@ -3,6 +3,7 @@
 // on the screen (its country and QTH again, its prior QSOs again).
 #include "logscreen/fkeys.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "common/fileio.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "common/shellsound.h"
 #include "cluster/cluster.h"
 #include "contest/contest.h"
 #include "logbook/notepad.h"
@@ -26,8 +28,12 @@
 #include "logscreen/viewer.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
+#include "platform/files/files.h"
 #include "platform/files/random_file.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 #include "station/setup.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -127,11 +133,32 @@ void actionUpdateCountry() {
   logbook::found.ReidentifyRequested = true;
   qso.clear(qso::dxccPrefix);
   qso.clear(qso::country);
-  IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+  if (lookup::callbook.LookupWhen >= 1) {
+    lookUpCurrentCall();  // the look-up identifies the station again
+  } else {
+    IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+  }
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
   // A logged QSO whose entity changed leaves the old entity's DXCC record at its next
   // save (the save compares it with the QSO as the logbook holds it).
+  // The QSL manager from GOLIST, with its report; without a callsign the GOLIST program,
+  // or a callsign asked for.
+  if ((shell::qsoEdit.editInProgress || !loop.contestMode) && lookup::callbook.GolistAvailable) {
+    if (!Run.currentCall.empty()) {
+      std::string call = Run.currentCall;
+      lookup::GOLISTLOOKUP(call, -1);
+    } else if (!lookup::callbook.GolistProgramPath.empty()) {
+      (void)PSHELLEXECUTE(fs::resolve(lookup::callbook.GolistProgramPath), {});
+    } else {
+      TIMEROFF();
+      std::optional<std::string> typed = prompt::input("", " Enter a CALLSIGN to lookup in GOLIST:", "");
+      TIMERON();
+      std::string call = typed ? UCASE(*typed) : std::string();
+      lookup::GOLISTLOOKUP(call, -1);
+    }
+  }
+  rearmDxccGrid();
   editor.ActionCode = editor.returnField;
 }
 
@@ -165,6 +192,7 @@ void actionPage(bool down) {
     if (!readLoggedQso(next)) return;
     n = matchList.editCursor = next;
     logbook::found.LastGrid.clear();
+    lookup::result.grid.clear();  // the look-up's grid was the QSO's before
     Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
     MHPRNTNT(std::string(screenQso().raw(qso::qslSent)), 18, 12, colours.mainColor);
     REFRESHLOGSCREEN();
@@ -179,6 +207,8 @@ void actionPage(bool down) {
 
 void actionNextOrNetList() {
   markWwvLine();
+  Run.lookupShown = false;
+  lookup::result.grid.clear();
   editor.ActionCode = editor.returnField;
   auto& edit = shell::qsoEdit;
   if (edit.editByNumber) {

@@ -236,9 +236,9 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
 
   // The grid a callsign look-up found gives the position.
   if (id.portable) {
-    lookup::callbook.LookupGrid.clear();
+    lookup::result.grid.clear();
   } else if (!lookup::callbook.SuppressGridPosition && !fillMode) {
-    logbook::GRIDTOLATLON(lookup::callbook.LookupGrid);
+    logbook::GRIDTOLATLON(lookup::result.grid);
   }
 
   // The contest multiplier key.

@@ -26,6 +26,8 @@
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
 #include "logtools/logtools.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
@@ -66,6 +68,7 @@ void newQsoDefaults() {
   logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
   logbook::found.ReidentifyRequested = false;
   Run.currentCall.clear();
+  Run.lookupFound = Run.lookupShown = false;
   CLEARLOOKUPFIELDS();
   if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
   qso.clear(qso::callsign);
@@ -113,13 +116,33 @@ void newCallChain() {
   } else {
     logbook::found.WorkedBeforePasted = false;
     CHECKWORKEDBEFORE();
-    IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
+    // The callbook identifies the station as well when it is asked for every new call.
+    if (lookup::callbook.LookupWhen == 2) lookUpCurrentCall();
+    else IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
   }
   Run.newCallPending = false;
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
   // The call's multiplier goes into its field, and a multiplier not worked yet is announced.
   if (loop.contestMode && contest::definition.MultiplierKinds != 0) contest::SETQSOMULT();
+  if (lookup::callbook.GolistAvailable) {
+    if (!loop.contestMode) {
+      std::string call = Run.currentCall;
+      lookup::GOLISTLOOKUP(call, 0);
+    }
+    MHPRNTNT(" Update Country / QTH   <F5> ", 7, 51, colours.boxColor);
+  }
+}
+
+// In contest mode the address of a station the callbook found stands in the upper box.
+void contestAddressRows() {
+  if (!loop.contestMode || shell::qsoEdit.editInProgress || !Run.lookupFound) return;
+  for (int line = 1; line <= 4; ++line) {
+    std::string text = LEFT(lookup::result.addressLines[static_cast<std::size_t>(line)], 22);
+    for (char& c : text)
+      if (c == '\0') c = ' ';
+    MHPRNTNT(text, line + 1, 28, 0);
+  }
 }
 
 // Spots come in from the spots-file exchange, the TNC or the telnet client.
@@ -136,6 +159,12 @@ void toggleLogging(bool automatic) {
 }
 
 }  // namespace
+
+void lookUpCurrentCall() {
+  lookup::state.lookupCall = PADRIGHT(LEFT(Run.currentCall, lookup::LOOKUP_CALL_WIDTH), lookup::LOOKUP_CALL_WIDTH);
+  lookup::CALLLOOKUP();
+  Run.lookupFound = lookup::result.found != 0;
+}
 
 void actionAwardPane(int code) {
   // The award's field of the screen QSO: DXCC prefix, state, CQ zone or grid.
@@ -471,6 +500,7 @@ void LOGSCREEN() {
         shell::qsoEdit.editQsoNumber = 0;
       }
       if (Run.newCallPending && !shell::qsoEdit.editInProgress) newCallChain();
+      contestAddressRows();
       editor.editHighlight = true;
       editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
       if (loop.contestMode && !shell::qsoEdit.editInProgress && editor.ActionCode > Run.lastField && editor.ActionCode < 30) editor.ActionCode = 1;

@@ -472,6 +472,7 @@ void actionEscape() {
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
     restoreQsoInProgress();
     Run.currentCall = TRIM(raw(qso::callsign));
+    if (Run.lookupShown) lookUpCurrentCall();  // the look-up of the QSO in progress again
     settings.autoLogging = loop.savedAutoLogging;
     MAINMENUDRAW();
     loop.ScreenState = SCREEN_LOGGING;

@@ -12,6 +12,8 @@ struct LogScreenRun {
   bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
   std::string currentCall;      // the trimmed callsign as last entered
   bool lookupFound = false;
+  // The result of the last callsign look-up was shown (its station was found).
+  bool lookupShown = false;
   // The contest multiplier key of the QSO in progress, kept while the net list edits another.
   std::string savedMultKey;
   // Kept between passes.
@@ -33,6 +35,10 @@ void fieldLine(const std::string& label, int row, int column, const std::string&
 void markWwvLine();
 // The needed-DXCC grid of the last spot is drawn again by the next tick.
 void rearmDxccGrid();
+
+// The callbook look-up of the current callsign (CALLLOOKUP); lookupFound takes its
+// found flag.
+void lookUpCurrentCall();
 
 // The actions of the dispatch table.
 void editScreenField(int field);

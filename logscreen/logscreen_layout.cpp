@@ -72,6 +72,31 @@ void drawEditBox() {
   MHPRNTNT("Exit edit: <Esc>", 4, 32, colours.highlightColor);
 }
 
+// A callsign look-up has just answered: its extras on row 2, and the QSO takes over what
+// it found.
+void takeOverLookup() {
+  lookup::CallbookResult& found = lookup::result;
+  if (!found.pending) return;
+  const bool foundStation = TRIM(found.addressLines[1]).find_first_not_of('\0') != std::string::npos;
+  if (foundStation) Run.lookupShown = true;
+  if (foundStation && !shell::qsoEdit.editInProgress && !loop.contestMode) {
+    if (!found.licenceClass.empty()) MHPRNTNT("(" + found.licenceClass + ")", 2, 26, colours.mainColor);
+    if (found.birthYear.size() > 1) MHPRNTNT("(" + LEFT(found.birthYear, 4) + ")", 2, 42, colours.mainColor);
+    if (found.lotwUser == "1") {
+      MHPRNTNT("(LoTW)", 2, 31, 0);
+      found.lotwUser.clear();
+    }
+  }
+  // A portable call takes only the name: the rest may belong to the home station.
+  const std::string call = raw(qso::callsign);
+  if (call.find('/') == std::string::npos || call.find("/QRP") != std::string::npos) {
+    FILLFROMLOOKUP();
+  } else if (RTRIM(screenQso().raw(qso::name)).empty()) {
+    screenQso().set(qso::name, found.name);
+  }
+  found.pending = false;
+}
+
 void finishRedraw() {
   MHPRNTNT(blanks(29), loop.contestMode ? 10 : 11, 51, colours.mainColor);
   shell::loop.PartialRedraw = false;
@@ -191,6 +216,8 @@ void DRAWQSOFIELDS() {
   } else if (lookup::callbook.GolistAvailable && TRIM(raw(qso::callsign)).empty()) {
     MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
   }
+
+  takeOverLookup();
 
   fieldLine("CALLSIGN", 2, 2, raw(qso::callsign), colours.mainColor);
   if (!loop.contestMode) {

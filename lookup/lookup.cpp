@@ -5,9 +5,11 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/prompt.h"
 #include "lookup/state.h"
 #include "platform/files/files.h"
-#include "common/prompt.h"
+#include "platform/secret/secret.h"
+#include "shell/state.h"
 
 namespace zol::lookup {
 
@@ -28,53 +30,67 @@ std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText) {
   return out;
 }
 
-void SETGOLISTPATH(std::int32_t driveNumber) {
-  callbook.GolistAvailable = 0;
-  callbook.GolistFolder.clear();
-  callbook.GolistProgramPath.clear();
-  if (driveNumber >= 1 && driveNumber <= 26) {
-    const std::string folder = std::string(1, static_cast<char>('A' + driveNumber - 1)) + ":\\GOLIST\\";
-    if (fs::isDirectory(folder)) {
-      callbook.GolistAvailable = TRUE_FLAG;
-      callbook.GolistFolder = folder;
-      if (MHFILEEXISTS(folder + "GOWIN.EXE")) callbook.GolistProgramPath = folder + "GOWIN.EXE";
-    } else {
-      prompt::error("Valid GOLIST not found in " + folder);
-    }
-  }
-  callbook.GolistDriveNumber = driveNumber;
-  storeSetting(programFolder() + "WIN-ZOL.INI", "GOLIST", "drivenum", NUMTEXT(driveNumber));
-}
-
 namespace {
 
 std::string settingsPath() { return programFolder() + "WIN-ZOL.INI"; }
 
+// Where each password is kept in the keyring, under the settings key it stands for.
+secret::Place placeOf(const std::string& passwordKey) { return {"win-zol", "Callsigndb/" + passwordKey}; }
+
+std::string_view keyTextOf(const std::string& passwordKey) {
+  if (passwordKey == "QRZpassword") return QRZ_KEY_TEXT;
+  if (passwordKey == "HamQTHpassword") return HAMQTH_KEY_TEXT;
+  return HAMCALL_KEY_TEXT;
+}
+
+secret::Scrambler scramblerOf(const std::string& passwordKey) {
+  const std::string_view key = keyTextOf(passwordKey);
+  return [key](const std::string& text) { return SCRAMBLEPASSWORD(text, key); };
+}
+
 void askLogin(const std::string& service, const std::string& userKey, const std::string& passwordKey,
-              std::string_view keyText, std::string& user, std::string& password) {
+              std::string& user, std::string& password) {
+  shell::loop.cancelFlag = 0;
   const std::optional<std::string> answer =
-      prompt::input(" " + service + " login", "User name:" + std::string(1, '\0') + "Password:",
+      prompt::inputSecret("Username/Password for " + service, "Username:" + std::string(1, '\0') + "Password:",
                     user + std::string(1, '\0'));
-  if (!answer) return;
+  if (!answer) {
+    shell::loop.cancelFlag = -1;
+    return;
+  }
   const std::size_t nul = answer->find('\0');
-  const std::string newUser = TRIM(answer->substr(0, nul));
+  std::string newUser = TRIM(answer->substr(0, nul));
   const std::string typed = nul == std::string::npos ? std::string() : TRIM(answer->substr(nul + 1));
-  // An empty password keeps the stored one, unless the user name changed with it.
+  // An empty user name keeps the stored credentials; an empty password keeps the stored
+  // one, unless the user name changed with it. The whole password is kept, however long.
+  if (newUser.empty()) newUser = user;
   const std::string newPassword = typed.empty() && newUser == user ? password : typed;
+  if (newUser.empty() || newPassword.empty()) {
+    shell::loop.cancelFlag = -1;
+    return;
+  }
   const std::string path = settingsPath();
+  const secret::Kept kept = secret::keep(placeOf(passwordKey), "WIN-ZOL: " + service + " password", newPassword,
+                                         scramblerOf(passwordKey));
   if (!storeSetting(path, "Callsigndb", userKey, newUser)) return;
-  if (!storeSetting(path, "Callsigndb", passwordKey, SCRAMBLEPASSWORD(newPassword, keyText))) return;
-  fs::makePrivate(path);  // the file holds a password now
+  if (!storeSetting(path, "Callsigndb", passwordKey, kept.storedValue)) return;
+  fs::makePrivate(path);  // the file may hold a password
   user = newUser;
   password = newPassword;
 }
 
 }  // namespace
 
+std::string recallPassword(const std::string& passwordKey, const std::string& storedValue) {
+  return secret::recall(placeOf(passwordKey), storedValue, scramblerOf(passwordKey));
+}
+
 void CLEARLOGINS() {
   const std::string path = settingsPath();
   for (const char* key : {"QRZuser", "QRZpassword", "HamQTHuser", "HamQTHpassword", "BUKuser", "BUKpassword"})
     storeSetting(path, "Callsigndb", key, "");
+  for (const char* key : {"QRZpassword", "HamQTHpassword", "BUKpassword"})
+    (void)secret::keep(placeOf(key), "", "", scramblerOf(key));  // an empty password leaves the keyring
   callbook.QrzUser.clear();
   callbook.QrzPassword.clear();
   callbook.HamQthUser.clear();
@@ -84,16 +100,17 @@ void CLEARLOGINS() {
   callbook.QrzLoginKey.clear();
   callbook.HamQthLoginId.clear();
   callbook.CallbookSourceFlags.fill(0);
+  result.county.clear();
 }
 
 void ASKQRZLOGIN() {
-  askLogin("QRZ.com XML", "QRZuser", "QRZpassword", QRZ_KEY_TEXT, callbook.QrzUser, callbook.QrzPassword);
+  askLogin("QRZ", "QRZuser", "QRZpassword", callbook.QrzUser, callbook.QrzPassword);
 }
 void ASKHAMQTHLOGIN() {
-  askLogin("HamQTH XML", "HamQTHuser", "HamQTHpassword", HAMQTH_KEY_TEXT, callbook.HamQthUser, callbook.HamQthPassword);
+  askLogin("HamQTH", "HamQTHuser", "HamQTHpassword", callbook.HamQthUser, callbook.HamQthPassword);
 }
 void ASKHAMCALLLOGIN() {
-  askLogin("Hamcall online", "BUKuser", "BUKpassword", HAMCALL_KEY_TEXT, callbook.HamCallUser, callbook.HamCallPassword);
+  askLogin("HAMCALL", "BUKuser", "BUKpassword", callbook.HamCallUser, callbook.HamCallPassword);
 }
 
 }  // namespace zol::lookup

@@ -1,5 +1,6 @@
-// Callsign look-up services used by the settings loader: the password scrambler of the
-// stored credentials and the set-up of the QSL-manager database path.
+// Callsign look-up: the look-up driver and its callbook sources (the online services,
+// the CD-ROM callbooks, the operator's MASTER.LOG), the stored credentials of the online
+// services, and the GOLIST QSL-manager database.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,70 @@
 #include <string_view>
 
 namespace zol::lookup {
+
+// ---- The look-up driver ----------------------------------------------------------------
+
+// Looks up state.lookupCall (set by the caller) in the configured callbook source, after
+// offering a match from MASTER.LOG: fills `result` and completes the state, country,
+// DXCC and WPX prefixes of the QSO on the screen. A call of fewer than 3 characters
+// changes nothing.
+void CALLLOOKUP();
+
+// How a typed callsign is looked up: the longer side of a prefix or suffix split at the
+// first "/" (the part after it when both are equally long), unless the call ends in
+// "/M", "/P", "/R", "/MM" or "/QRP", which are cut off instead. `plain` tells whether the
+// call counts as one without "/" (a /QRP call does).
+struct CleanedCall {
+  std::string call;
+  bool plain = true;
+};
+CleanedCall cleanLookupCall(const std::string& call);
+
+// The status text of a finished look-up (19 characters of code page 850).
+std::string lookupStatusText(bool found);
+
+// ---- Online services (QRZ, HamQTH, HamCall) ------------------------------------------
+
+void QRZWEBLOOKUP();
+void HAMQTHWEBLOOKUP();
+void HAMCALLWEBLOOKUP();
+// The text of the first element of that name in an XML reply, in code page 850, blanks
+// trimmed; empty when there is none.
+std::string XMLTAGVALUE(const std::string& xml, const std::string& tag);
+// Fill `result` from a look-up reply.
+void PARSEQRZREPLY(const std::string& reply);
+void PARSEHAMQTHREPLY(const std::string& reply);
+
+// ---- HamCall records, the CD-ROM callbooks and MASTER.LOG ----------------------------
+
+void HAMCALLCDLOOKUP();
+// Reads a field-coded HamCall record into `result`.
+void PARSEHAMCALLRECORD(const std::string& text);
+void RACLOOKUP();
+void QRZCDLOOKUP();
+void SAMLOOKUP();
+// Offers the last record of MASTER.LOG (in the logbook folder) with this callsign (12
+// characters) for pasting into the QSO on the screen.
+void MASTERLOGLOOKUP(const std::string& call);
+
+// The fields of a Radio Amateur Callbook record (the 500-byte text of its library).
+struct RacRecord {
+  std::string nameText, streetText, city, postalText, state, licenceClass, longitude, latitude, county, birthYear;
+};
+RacRecord readRacRecord(std::string_view buffer);
+// What a RAC record gives the look-up result (its name, address and position).
+void applyRacRecord(RacRecord record, bool labelMode);
+
+// The fields of a SAM record (the 300-byte text of its library); `found` tells nothing
+// here: the library's result does.
+struct SamRecord {
+  std::string birthYear, licenceClass, name, city, state;
+  std::string line2, line3, line4;
+  bool hasLine2 = false, hasLine3 = false, hasLine4 = false;
+};
+SamRecord readSamRecord(std::string_view buffer);
+
+// ---- Credentials ---------------------------------------------------------------------
 
 // The key texts of the services whose passwords are stored.
 inline constexpr std::string_view QRZ_KEY_TEXT = "QRZ.COM-XML";
@@ -21,23 +86,37 @@ inline constexpr std::string_view HAMCALL_KEY_TEXT = "HAMCALL.NET-ONLINE";
 // written. Other bytes pass unchanged.
 std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText);
 
-// Shows an error box; wired to the console by the program shell.
-
-// Sets up the QSL-manager database on a drive (1 = "A:", 2 = "B:", ...; 0 = none): the
-// database folder is the drive's "GOLIST" folder; a drive without it gives the error
-// "Valid GOLIST not found in " + folder. The GOLIST program path is kept only when the
-// folder holds GOWIN.EXE. In every case the number becomes the current one and is
-// written back to [GOLIST] "drivenum" of the settings file.
-void SETGOLISTPATH(std::int32_t driveNumber);
+// The password of a service as the settings file stores it ([Callsigndb] "QRZpassword",
+// "HamQTHpassword" or "BUKpassword"): the file's value unscrambled when it holds one,
+// else what the desktop's keyring keeps for it.
+std::string recallPassword(const std::string& passwordKey, const std::string& storedValue);
 
 // Empties the six stored online credentials ([Callsigndb] user and password keys of QRZ,
-// HamQTH and Hamcall) and switches every callbook source off.
+// HamQTH and Hamcall, and the keyring's passwords) and switches every callbook source off.
 void CLEARLOGINS();
 // Ask the user name and password of the QRZ, HamQTH or Hamcall online service and store
-// them in [Callsigndb], the password scrambled. The box shows the stored user name but
-// never the stored password: a password left empty keeps the stored one.
+// them: the user name in [Callsigndb], the password in the desktop's keyring where one
+// runs, else scrambled in [Callsigndb] (the file then readable by its owner only). The
+// box shows the stored user name but never the stored password: a password left empty
+// keeps the stored one. Cancel, or a user name or password still empty, stores nothing
+// and sets the cancel flag.
 void ASKQRZLOGIN();
 void ASKHAMQTHLOGIN();
 void ASKHAMCALLLOGIN();
+
+// ---- GOLIST ----------------------------------------------------------------------------
+
+// Sets up the QSL-manager database on a drive (n-th letter of DRIVELETTERS(), 0 = none,
+// a number past the letters = the program folder): the database folder is the drive's
+// "GOLIST" folder, handed to the GOLIST library; a folder it refuses gives the error
+// "Valid GOLIST not found in " + folder. The GOLIST program is kept only when the folder
+// holds GOWIN.EXE and it can be run. In every case the number becomes the current one
+// and is written back to [GOLIST] "drivenum" of the settings file.
+void SETGOLISTPATH(std::int32_t driveNumber);
+
+// Looks the callsign (trimmed in place) up in the GOLIST database and puts the QSL
+// manager, a short note and the IOTA reference into the QSO on the screen, with the
+// LoTW and OQRS notices; with `showMore` a longer report is shown in a box.
+void GOLISTLOOKUP(std::string& call, std::int32_t showMore);
 
 }  // namespace zol::lookup

@@ -58,7 +58,7 @@ void callbookSource(lookup::CallbookSource source, const char* name) {
     type = name;
     for (std::size_t i = 0; i < flags.size(); ++i)
       if (i != static_cast<std::size_t>(source)) flags[i] = 0;
-    lookup::callbook.ResultCounty.clear();
+    lookup::result.county.clear();
   }
   store("Callsigndb", "type", type);
 }

@@ -14,6 +14,8 @@
 #include "logbook/state.h"
 #include "logscreen/state.h"
 #include "logtools/state.h"
+#include "lookup/links.h"
+#include "lookup/outside.h"
 #include "lookup/state.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
@@ -52,6 +54,10 @@ void resetProgramState() {
   cluster::spots = cluster::SpotState{};
   cluster::telnet = cluster::TelnetState{};
   lookup::callbook = lookup::CallbookSettings{};
+  lookup::result = lookup::CallbookResult{};
+  lookup::state = lookup::LookupState{};
+  lookup::links = lookup::Links{};
+  lookup::outside::unloadLibraries();
   logtools::tools = logtools::ToolsState{};
   logscreen::resetState();
 

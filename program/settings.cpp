@@ -180,14 +180,27 @@ void readCallbook(const Reader& ini) {
     if (type == words[i]) lk::callbook.CallbookSourceFlags[static_cast<std::size_t>(i)] = TRUE_FLAG;
   }
   lk::callbook.QrzUser = ini.get("Callsigndb", "QRZuser");
-  lk::callbook.QrzPassword = lk::SCRAMBLEPASSWORD(ini.get("Callsigndb", "QRZpassword"), lk::QRZ_KEY_TEXT);
+  lk::callbook.QrzPassword = lk::recallPassword("QRZpassword", ini.get("Callsigndb", "QRZpassword"));
   lk::callbook.HamQthUser = ini.get("Callsigndb", "HamQTHuser");
-  lk::callbook.HamQthPassword = lk::SCRAMBLEPASSWORD(ini.get("Callsigndb", "HamQTHpassword"), lk::HAMQTH_KEY_TEXT);
+  lk::callbook.HamQthPassword = lk::recallPassword("HamQTHpassword", ini.get("Callsigndb", "HamQTHpassword"));
   lk::callbook.HamCallUser = ini.get("Callsigndb", "BUKuser");
-  lk::callbook.HamCallPassword = lk::SCRAMBLEPASSWORD(ini.get("Callsigndb", "BUKpassword"), lk::HAMCALL_KEY_TEXT);
+  lk::callbook.HamCallPassword = lk::recallPassword("BUKpassword", ini.get("Callsigndb", "BUKpassword"));
   lk::callbook.CallbookDrive = PADRIGHT(ini.get("Callsigndb", "drive", "D:\\"), 8);
   lk::callbook.LookupWhen = ini.int16("Callsigndb", "lookup", "2");
   lk::callbook.MasterLogOn = ini.notWord("Callsigndb", "master", "OFF", "OFF");
+  // The online services' hosts and the login's time-out; the libraries of the CD-ROM
+  // callbooks and of GOLIST.
+  const lk::CallbookSettings defaults;
+  lk::callbook.QrzHost = TRIM(ini.get("Callsigndb", "QRZ host", defaults.QrzHost));
+  lk::callbook.HamQthHost = TRIM(ini.get("Callsigndb", "HamQTH host", defaults.HamQthHost));
+  lk::callbook.HamCallHost = TRIM(ini.get("Callsigndb", "HAMCALL host", defaults.HamCallHost));
+  const std::int32_t loginTimeout = ini.int32("Callsigndb", "login timeout", NUMTEXT(defaults.LoginTimeoutMs));
+  lk::callbook.LoginTimeoutMs = loginTimeout > 0 ? loginTimeout : defaults.LoginTimeoutMs;
+  lk::callbook.RacLibrary = TRIM(ini.get("Callsigndb", "RAC library"));
+  lk::callbook.QrzCdLibrary = TRIM(ini.get("Callsigndb", "QRZ CD library"));
+  lk::callbook.SamLibrary = TRIM(ini.get("Callsigndb", "SAM library"));
+  lk::callbook.HamCallCdLibrary = TRIM(ini.get("Callsigndb", "HAMCALL CD library"));
+  lk::callbook.GolistLibrary = TRIM(ini.get("GOLIST", "library"));
   lk::SETGOLISTPATH(ini.int32("GOLIST", "drivenum", "0"));
 }
 

@@ -14,9 +14,15 @@
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "lookup/links.h"
+#include "logscreen/entryhelpers.h"
+#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/mousemap.h"
+#include "logscreen/panels.h"
+#include "logscreen/statuslines.h"
 #include "logtools/logtools.h"
+#include "logtools/qsoformat.h"
 #include "logtools/state.h"
 #include "program/menustates.h"
 #include "program/menutree.h"
@@ -62,6 +68,24 @@ void linkLogbook() {
   l.updateMenuStates = UPDATEMENUSTATES;
 }
 
+// The look-up identifies the station, shows a MASTER.LOG record and redraws the panels
+// of the logging screen.
+void linkLookup() {
+  auto& l = lookup::links;
+  l.identifyStation = [](const std::string& call) { logscreen::IDENTIFYSTATION(call, logscreen::IDENTIFY_NORMAL); };
+  l.formatQsoDetail = [](std::array<std::string, 3>& header, std::array<std::string, 4>& detail, std::int32_t n) {
+    std::int16_t headerWanted = -1;
+    logtools::FORMATQSODETAIL(headerWanted, header, detail, n);
+  };
+  l.pastePriorQso = logscreen::PASTEPRIORQSO;
+  l.redrawPanels = [] {
+    logscreen::DRAWSTATUSPANEL();
+    logscreen::DRAWSPOTPANEL();
+    logscreen::DRAWLOGHEADER();
+  };
+  l.showIotaStatus = logscreen::SHOWIOTASTATUS;
+}
+
 // The station's keyer calls go to the keyer library, which win-zol links.
 void linkKeyer() {
   auto& k = station::keyerLink;
@@ -96,6 +120,7 @@ void wireProgram() {
   setPrompts(&shell::consolePrompts());
   linkShell();
   linkLogbook();
+  linkLookup();
   linkKeyer();
   linkReports();
 }

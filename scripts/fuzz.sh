@@ -13,6 +13,7 @@ targets=(keys settings logbook notes prefixlib oldlayout interface contest keyer
 # The readers of the other outside files.
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
 targets+=(uploadreply)
+targets+=(callbookreply hamcallrecord cdrecords)
 targets+=(awardfiles iotalib countieslib)
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

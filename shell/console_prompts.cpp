@@ -49,6 +49,16 @@ class ConsolePrompts final : public PromptService {
     return answer;
   }
 
+  std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
+                                         const std::string& start) override {
+    TIMEROFF();
+    const std::string answer = ConsoleInputBox(title + NUL + "OK" + NUL + "CANCEL", prompt, start, INPUT_BOX_SECRET);
+    const bool cancelled = ConsoleInputBoxCancel() != 0;
+    TIMERON();
+    if (cancelled) return std::nullopt;
+    return answer;
+  }
+
   int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
     TIMEROFF();
     const std::string chosen = ConsoleListBox(items, prompt, title);

@@ -6,6 +6,7 @@
 #include "common/console_kit.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/console/console.h"
+#include "platform/secret/secret.h"
 #include "program/state.h"
 #include "program/winmain.h"
 #include "shell/console_prompts.h"
@@ -13,7 +14,23 @@
 
 namespace zol::testing {
 
+namespace {
+
+// No keyring: a test never reaches the desktop's keyring, so the passwords stay in the
+// settings file unless the test installs a keyring of its own.
+class NoKeyring final : public secret::Keyring {
+ public:
+  bool available() override { return false; }
+  std::optional<std::string> load(const secret::Place&) override { return std::nullopt; }
+  bool store(const secret::Place&, const std::string&, const std::string&) override { return false; }
+  bool erase(const secret::Place&) override { return false; }
+};
+
+}  // namespace
+
 void ProgramTest::SetUp() {
+  static NoKeyring noKeyring;
+  secret::setKeyring(&noKeyring);
   auto backend = std::make_unique<console::HeadlessBackend>();
   script = backend.get();
   script->setIdleLimit(2000);

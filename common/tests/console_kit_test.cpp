@@ -121,6 +121,14 @@ TEST_F(Kit, InputBoxWithTwoFieldsAndNulConventions) {
   script->key("Home").key("Del").keys("X").key("End").key("Backspace").keys("\r");
   EXPECT_EQ(ConsoleInputBox("Title", "Prompt", "W1AW"), "X1A");
   EXPECT_TRUE(ownButtons);
+
+  // A password field shows only mask characters; the answer holds what was typed.
+  bool masked = false;
+  script->keys("q1abc\t").keys("sesame");
+  script->then([&] { masked = screenHas("q1abc") && screenHas("******") && !screenHas("sesame"); });
+  script->keys("\r");
+  EXPECT_EQ(ConsoleInputBox("Login", "Username:" + NUL + "Password:", "", INPUT_BOX_SECRET), "q1abc" + NUL + "sesame");
+  EXPECT_TRUE(masked);
 }
 
 TEST_F(Kit, ListBoxKeysLettersAndClicks) {

@@ -61,7 +61,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 struct Watch {
   std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
   curl_off_t down = 0, up = 0;
-  long idleSeconds;
+  long idleMs;
   bool timedOut = false;
 };
 
@@ -74,7 +74,7 @@ int watchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_
     watch->lastMove = now;
     return 0;
   }
-  if (now - watch->lastMove >= std::chrono::seconds(watch->idleSeconds)) {
+  if (now - watch->lastMove >= std::chrono::milliseconds(watch->idleMs)) {
     watch->timedOut = true;
     return 1;
   }
@@ -88,11 +88,20 @@ std::string hostOf(const std::string& url) {
   return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-Response failed(Failure failure, std::string error) {
+Response failed(Failure failure, std::string error, int code = 0) {
   Response r;
   r.failure = failure;
   r.error = std::move(error);
+  r.code = code;
   return r;
+}
+
+// "30 seconds", "1.5 seconds".
+std::string idleText(long ms) {
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
+  std::string text = std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1);
+  while (text.back() == '0') text.pop_back();
+  return text + " seconds";
 }
 
 struct CurlDeleter {
@@ -161,8 +170,12 @@ Response perform(const Request& request) {
   Response response;
   Sink sink{&response.body, request.maxReplyBytes};
   const char* protocols = request.carriesSecret ? "https" : "http,https";
-  const long connectTimeout = request.connectTimeoutSeconds > 0 ? request.connectTimeoutSeconds : 30;
-  const long idleTimeout = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 30;
+  const long connectTimeoutMs = request.connectTimeoutMs > 0        ? request.connectTimeoutMs
+                                 : request.connectTimeoutSeconds > 0 ? request.connectTimeoutSeconds * 1000
+                                                                     : 30000;
+  const long idleTimeoutMs = request.idleTimeoutMs > 0        ? request.idleTimeoutMs
+                             : request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds * 1000
+                                                              : 30000;
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -171,9 +184,10 @@ Response perform(const Request& request) {
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+  if (request.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
   Watch watch;
-  watch.idleSeconds = idleTimeout;
+  watch.idleMs = idleTimeoutMs;
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
@@ -212,6 +226,7 @@ Response perform(const Request& request) {
   }
 
   const CURLcode code = curl_easy_perform(c);
+  const int number = static_cast<int>(code);
   const std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
   const std::string host = hostOf(request.url);
   switch (code) {
@@ -221,30 +236,31 @@ Response perform(const Request& request) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-      return failed(Failure::CannotConnect, "cannot connect to " + host + " (" + detail + ")");
+      return failed(Failure::CannotConnect, "cannot connect to " + host + " (" + detail + ")", number);
     case CURLE_OPERATION_TIMEDOUT:
-      return failed(Failure::TimedOut, "no answer from " + host + " in time (" + detail + ")");
+      return failed(Failure::TimedOut, "no answer from " + host + " in time (" + detail + ")", number);
     case CURLE_ABORTED_BY_CALLBACK:
       if (watch.timedOut)
-        return failed(Failure::TimedOut, "no answer from " + host + " for " + std::to_string(idleTimeout) + " seconds");
-      return failed(Failure::Transfer, "the exchange with " + host + " was stopped");
+        return failed(Failure::TimedOut, "no answer from " + host + " for " + idleText(idleTimeoutMs),
+                      static_cast<int>(CURLE_OPERATION_TIMEDOUT));
+      return failed(Failure::Transfer, "the exchange with " + host + " was stopped", number);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_USE_SSL_FAILED:
-      return failed(Failure::Security, "the secure connection to " + host + " failed (" + detail + ")");
+      return failed(Failure::Security, "the secure connection to " + host + " failed (" + detail + ")", number);
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return failed(Failure::Security, host + " sent the request on to an address that is not allowed (" + detail + ")");
+      return failed(Failure::Security, host + " sent the request on to an address that is not allowed (" + detail + ")", number);
     case CURLE_READ_ERROR:
-      return failed(Failure::FileUnreadable, "a file of the request could not be read (" + detail + ")");
+      return failed(Failure::FileUnreadable, "a file of the request could not be read (" + detail + ")", number);
     case CURLE_WRITE_ERROR:
       if (sink.tooLarge)
         return failed(Failure::TooLarge, "the reply of " + host + " is larger than " +
-                                             std::to_string(request.maxReplyBytes) + " bytes");
+                                             std::to_string(request.maxReplyBytes) + " bytes", number);
       [[fallthrough]];
     default:
-      return failed(Failure::Transfer, "the exchange with " + host + " failed (" + detail + ")");
+      return failed(Failure::Transfer, "the exchange with " + host + " failed (" + detail + ")", number);
   }
 }
 

@@ -45,6 +45,13 @@ struct Request {
   // once connected (a slow but moving transfer goes on). 0 or less takes the default.
   long connectTimeoutSeconds = 30;
   long idleTimeoutSeconds = 30;
+  // The same in milliseconds, for a service whose time-outs are set that finely; above
+  // 0 they take the place of the seconds. (A silence is noticed within about a second.)
+  long connectTimeoutMs = 0;
+  long idleTimeoutMs = 0;
+  // Above 0: the whole exchange must be over within this many milliseconds, for a
+  // service whose replies are short.
+  long totalTimeoutMs = 0;
   // A reply longer than this is dropped and the request fails.
   std::size_t maxReplyBytes = 64u << 20;
   std::string userAgent = "WIN-ZOL";
@@ -68,6 +75,7 @@ struct Response {
   long status = 0;     // the HTTP status code of the reply (0 when none came)
   std::string body;    // the reply's content
   std::string error;   // why it failed, in plain words; empty on success
+  int code = 0;        // the transfer library's number for the failure (0 when none)
   // The exchange completed (whatever the status code says).
   bool completed() const { return failure == Failure::None; }
 };

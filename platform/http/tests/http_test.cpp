@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +157,21 @@ TEST_F(HttpTest, FailuresAreToldInWords) {
     const Response response = perform(request);
     EXPECT_EQ(response.failure, c.expected) << c.url << ": " << response.error;
     EXPECT_NE(response.error.find("127.0.0.1"), std::string::npos) << response.error;
+    EXPECT_NE(response.code, 0) << c.url;
   }
+}
+
+TEST_F(HttpTest, AWholeExchangeLimitInMillisecondsEndsALateReplySoon) {
+  HttpsServer slow([](const HttpRequest&) { return HttpReply{200, "late", "text/plain", 3000}; });
+  Request request;
+  request.url = slow.url("/");
+  request.totalTimeoutMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  const Response response = perform(request);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(response.failure, Failure::TimedOut) << response.error;
+  EXPECT_EQ(response.code, 28);
+  EXPECT_LT(took, std::chrono::milliseconds(1500));
 }
 
 TEST(HttpEncoding, PercentAndFormEncoding) {

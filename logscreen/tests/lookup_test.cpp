@@ -1,0 +1,126 @@
+// The callsign look-up on the logging screen, against the fake online callbook: a new
+// callsign fills the empty fields of the QSO, F5 asks again, the contest shows the
+// address in the upper box, and GOLIST is asked outside contests only.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/tests/logscreen_fixture.h"
+#include "lookup/lookup.h"
+#include "lookup/outside.h"
+#include "lookup/state.h"
+#include "lookup/tests/peer/callbook_server.h"
+#include "platform/http/http.h"
+#include "shell/state.h"
+
+namespace zol::logscreen {
+namespace {
+
+class LookupOnScreen : public testing::LoggingScreenTest {
+ protected:
+  void SetUp() override {
+    LoggingScreenTest::SetUp();
+    openOnScreen();
+    http::setCaFile(zol::testing::HttpsServer::caFile());
+    auto& cb = lookup::callbook;
+    cb.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
+    cb.CallbookDrive = "INTERNET";
+    cb.QrzHost = server.host();
+    cb.QrzUser = server.user;
+    cb.QrzPassword = server.password;
+    server.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr1", "12 Elm St"}, {"addr2", "Hartford"},
+                           {"state", "CT"}, {"zip", "06101"}, {"grid", "FN31pr"}, {"county", "Hartford"},
+                           {"iota", "NA-046"}, {"class", "E"}, {"lotw", "1"}},
+                          {},
+                          ""});
+  }
+  void TearDown() override {
+    http::setCaFile("");
+    LoggingScreenTest::TearDown();
+  }
+  void runUntilDone() {
+    script_->then([] { shell::loop.quitFlag = -1; });
+    LOGSCREEN();
+    shell::loop.quitFlag = 0;
+  }
+  void into(int field, const std::string& typed) {
+    const ScreenFieldPlace place = fieldPlace(field);
+    script_->click(place.row, place.column).key("Home");
+    for (int i = 0; i < 40; ++i) script_->key("Del");  // what the field held goes
+    script_->keys(typed).key("Enter");
+  }
+  zol::testing::FakeCallbook server;
+};
+
+TEST_F(LookupOnScreen, ANewCallsignFillsTheEmptyFieldsAndF5AsksAgain) {
+  std::string row2;
+  script_->keys("n0call").key("Enter");
+  script_->then([&] { row2 = row(2); });
+  runUntilDone();
+  EXPECT_EQ(server.lookups("qrz"), 1);
+  EXPECT_EQ(qso().get(qso::name), "Avery Quill");
+  EXPECT_EQ(qso().get(qso::qth), "Hartford");
+  EXPECT_EQ(qso().get(qso::state), "CT");
+  EXPECT_EQ(qso().get(qso::grid), "FN31PR");
+  EXPECT_EQ(qso().get(qso::county), "Hartford");
+  EXPECT_EQ(qso().get(qso::iota), "NA-046");
+  EXPECT_NE(row2.find("(LoTW)"), std::string::npos) << row2;
+
+  // A name typed stays; the IOTA reference of the callbook always replaces a typed one.
+  into(4, "Bob");
+  into(25, "eu005");
+  script_->key("F5");
+  runUntilDone();
+  EXPECT_EQ(server.lookups("qrz"), 2);
+  EXPECT_EQ(qso().get(qso::name), "Bob");
+  EXPECT_EQ(qso().get(qso::iota), "NA-046");
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(LookupOnScreen, WithTheLookUpOnF5OnlyANewCallsignAsksNothing) {
+  lookup::callbook.LookupWhen = 1;
+  script_->keys("n0call").key("Enter");
+  runUntilDone();
+  EXPECT_EQ(server.lookups("qrz"), 0);
+  EXPECT_EQ(qso().get(qso::name), "");
+  script_->key("F5");
+  runUntilDone();
+  EXPECT_EQ(server.lookups("qrz"), 1);
+  EXPECT_EQ(qso().get(qso::name), "Avery Quill");
+}
+
+TEST_F(LookupOnScreen, AContestShowsTheAddressInTheUpperBox) {
+  shell::loop.contestMode = -1;
+  script_->keys("n0call").key("Enter");
+  std::string upper;
+  script_->then([&] { upper = text(3, 28, 22) + "|" + text(4, 28, 22); });
+  runUntilDone();
+  EXPECT_EQ(upper, PADRIGHT("12 Elm St", 22) + "|" + PADRIGHT("Hartford, CT 06101", 22));
+}
+
+TEST_F(LookupOnScreen, GolistIsAskedForANewCallsignOutsideContestsOnly) {
+  lookup::callbook.GolistLibrary = FAKE_GOLIST_LIBRARY;
+  folder.write("GOLIST/GOLIST.DB", "");
+  folder.write("GOLIST/N0CALL.mgr", "-1\nISSUE 2001\r\nW1MGR\r\n");
+  folder.write("GOLIST/N0CALL.full", "(IOTA NA-999) OQRS");
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Drives]\r\nG=" + (folder / "") + "\r\n");
+  lookup::SETGOLISTPATH(1);
+  ASSERT_NE(lookup::callbook.GolistAvailable, 0);
+  shell::loop.contestMode = -1;
+  script_->keys("n0call").key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::qslVia), "");
+
+  shell::loop.contestMode = 0;
+  script_->key("F4");
+  script_->keys("n0call").key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::qslVia), "W1MGR");
+  EXPECT_EQ(qso().get(qso::iota), "NA-999");  // GOLIST is asked after the callbook
+}
+
+}  // namespace
+}  // namespace zol::logscreen

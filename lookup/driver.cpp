@@ -1,0 +1,198 @@
+// The look-up driver: cleans the callsign, offers MASTER.LOG, asks the one callbook
+// source that is set, shows the status on the logging screen and completes the
+// identification of the QSO on the screen.
+#include <string>
+
+#include "common/basic.h"
+#include "common/location.h"
+#include "common/qso_record.h"
+#include "common/screen.h"
+#include "logbook/state.h"
+#include "logbook/states.h"
+#include "lookup/links.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
+#include "shell/state.h"
+
+namespace zol::lookup {
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A text written with "─" for the console's horizontal line (byte 0xC4 of code page 850).
+std::string lined(const std::string& utf8) {
+  std::string out;
+  const std::string line = "\xE2\x94\x80";
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (utf8.compare(i, line.size(), line) == 0) {
+      out += '\xC4';
+      i += line.size();
+    } else {
+      out += utf8[i++];
+    }
+  }
+  return out;
+}
+
+bool online() { return TRIM(callbook.CallbookDrive).size() > 3; }
+
+bool anySource() {
+  for (std::int16_t flag : callbook.CallbookSourceFlags)
+    if (flag) return true;
+  return false;
+}
+
+bool onLoggingScreen() {
+  return shell::loop.ScreenState == shell::SCREEN_LOGGING || shell::loop.ScreenState == shell::SCREEN_EDIT_QSO;
+}
+
+// Provinces and territories of Canada as the states library codes them.
+const std::string CANADIAN = "BC MB NB NS NF NT ON PE QC SK YT NU LAB ";
+
+}  // namespace
+
+CleanedCall cleanLookupCall(const std::string& call) {
+  CleanedCall cleaned{call, call.find('/') == std::string::npos};
+  const std::size_t slash = call.find('/');
+  if (slash != std::string::npos && slash >= 1) {
+    const std::string before = call.substr(0, slash);
+    const std::string after = call.substr(slash + 1);
+    cleaned.call = before.size() > after.size() ? before : after;
+  }
+  // A portable or mobile suffix is cut off the call as it was typed.
+  if (endsWith(call, "/M") || endsWith(call, "/P") || endsWith(call, "/R")) {
+    cleaned.call = call.substr(0, call.size() - 2);
+  } else if (endsWith(call, "/MM")) {
+    cleaned.call = call.substr(0, call.size() - 3);
+  } else if (endsWith(call, "/QRP")) {
+    cleaned.call = call.substr(0, call.size() - 4);
+    cleaned.plain = true;
+  }
+  return cleaned;
+}
+
+std::string lookupStatusText(bool found) {
+  if (!anySource()) return std::string(19, '\xC4');
+  const auto& flags = callbook.CallbookSourceFlags;
+  if (!online()) return lined(found ? "─── QTH from CD ───" : "─ Call not on CD ──");
+  if (flags[SOURCE_QRZ]) return lined(found ? "── Internet QRZ ───" : "─ Call not on QRZ ─");
+  if (flags[SOURCE_HAMQTH]) return lined(found ? "── HamQTH ─────────" : "─ Not on HamQTH ───");
+  return lined(found ? "─ Internet HAMCALL " : "─ Not on HAMCALL ──");
+}
+
+void CALLLOOKUP() {
+  CallbookResult& r = result;
+  const bool sources = anySource();
+  for (std::string& line : r.addressLines) line.assign(ADDRESS_LINE_WIDTH, '\0');
+  r.found = 0;
+  const std::string call = TRIM(state.lookupCall);
+  if (call.size() < 3) return;
+
+  const std::int32_t busyBefore = shell::loop.ScreenBusy;
+  shell::loop.ScreenBusy = -1;
+  const CleanedCall cleaned = cleanLookupCall(call);
+  state.lookupCall = PADRIGHT(LEFT(cleaned.call, LOOKUP_CALL_WIDTH), LOOKUP_CALL_WIDTH);
+  r.name.clear(), r.city.clear(), r.state.clear(), r.licenceClass.clear(), r.birthYear.clear();
+  r.county.clear(), r.grid.clear();
+
+  const bool fillMode = logbook::found.FillEmptyFields;
+  const bool showStatus =
+      (callbook.MasterLogOn || sources) && onLoggingScreen() && !fillMode && !state.labelMode;
+  const auto& colours = shell::colours;
+  if (callbook.MasterLogOn && showStatus && !state.labelBatch) {
+    MHPRNTNT(lined("── MASTER LOG... ──"), 6, 30, colours.highlightColor);
+    MASTERLOGLOOKUP(PADRIGHT(LEFT(call, LOOKUP_CALL_WIDTH), LOOKUP_CALL_WIDTH));
+  }
+  if (showStatus && callbook.LookupWhen > 0 && sources)
+    MHPRNTNT(lined(online() ? "──  Looking...  ──" : "── Searching CD ──"), 6, 30, colours.highlightColor);
+
+  SAMLOOKUP();
+  if (!r.found) HAMCALLCDLOOKUP();
+  if (!r.found) QRZCDLOOKUP();
+  if (!r.found) RACLOOKUP();
+  if (!r.found) HAMQTHWEBLOOKUP();
+
+  if (showStatus && callbook.LookupWhen > 0 && (callbook.MasterLogOn || sources))
+    MHPRNTNT(lookupStatusText(r.found != 0), 6, 30, colours.mainColor);
+
+  if (shell::settings.capitalizeMode == 2) {
+    r.name = UCASE(r.name), r.city = UCASE(r.city), r.county = UCASE(r.county);
+    for (std::size_t i = 0; i < 4; ++i) r.addressLines[i] = UCASE(r.addressLines[i]);
+  }
+
+  // The identification of the station, completed by what the callbook says.
+  std::string& country = logbook::found.CurrentCountry;
+  const std::string lookedUp = TRIM(state.lookupCall);
+  QsoRecord& qso = screenQso();
+  r.state = logbook::FINDSTATECODE(r.state);
+  if (lookedUp.rfind("VK6", 0) == 0 && r.state == "WA") r.state.clear();
+  auto identify = [](const std::string& c) {
+    if (links.identifyStation) links.identifyStation(c);
+  };
+  if (state.labelMode) {
+    logbook::found.SkipDeletedEntities = true;
+    identify(lookedUp);
+    logbook::found.SkipDeletedEntities = false;
+  } else if (fillMode) {
+    identify(call);
+  } else if (onLoggingScreen() && !TRIM(qso.raw(qso::country)).empty()) {
+    country = TRIM(qso.raw(qso::country));
+    const std::string zone(qso.raw(qso::cqZone));
+    if (zone.find('/') != std::string::npos || zone.find('-') != std::string::npos) qso.clear(qso::cqZone);
+  } else if (r.state.size() == 2 && cleaned.plain) {
+    std::string countryText = country;
+    std::string prefixText;
+    if (CANADIAN.find(r.state + " ") != std::string::npos) {
+      countryText = "Canada", prefixText = "VE";
+    } else if (std::string("AK HI PR VI GU VE PD").find(r.state) == std::string::npos) {
+      countryText = shell::settings.UsaEntityName, prefixText = shell::settings.UsaEntityKey;
+    } else if (r.state == "HI") {
+      countryText = "Hawaiian Island", prefixText = "KH6,KH7";
+    } else if (r.state == "AK") {
+      countryText = "Alaska", prefixText = "KL7";
+    } else if (r.state == "PR") {
+      countryText = "Puerto Rico", prefixText = "KP3,KP4";
+    }
+    country = countryText;
+    qso.set(qso::country, country);
+    qso.set(qso::state, r.state);
+    std::string stateName;
+    logbook::STATELOOKUP(stateName);
+    qso.set(qso::dxccPrefix, prefixText);
+    qso.set(qso::wpxPrefix, GETWPX(lookedUp));
+  } else {
+    identify(call);
+  }
+
+  // The first and last address lines of the labels.
+  const bool unwritten1 = r.addressLines[0].find_first_not_of('\0') == std::string::npos;
+  if (unwritten1) {
+    if (shell::settings.AddressLabelCallsign)
+      r.addressLines[0] = PADRIGHT(LEFT(lookedUp, ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH);
+    else if (!state.labelMode)
+      r.addressLines[0].assign(ADDRESS_LINE_WIDTH, ' ');
+  }
+  std::string& line5 = r.addressLines[4];
+  if (shell::settings.AddressLabelCountry) {
+    if (line5.find_first_not_of(' ') == std::string::npos)
+      line5 = PADRIGHT(LEFT(UCASE(TRIM(country)), ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH);
+  } else if (!state.labelMode) {
+    line5.assign(ADDRESS_LINE_WIDTH, ' ');
+  }
+
+  // A licence class means something only for North American stations.
+  const std::string prefix = TRIM(qso.raw(qso::dxccPrefix));
+  const bool northAmerican = prefix == "VE" || (!prefix.empty() && prefix == TRIM(shell::settings.UsaEntityKey));
+  if (!northAmerican || r.licenceClass.find_first_of("NTPGAEC") == std::string::npos) r.licenceClass.clear();
+
+  r.forQslManager = false;
+  r.pending = true;
+  shell::loop.ScreenBusy = busyBefore;
+}
+
+}  // namespace zol::lookup

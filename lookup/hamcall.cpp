@@ -1,0 +1,174 @@
+// The HamCall callbook, on CD-ROM and online: a station comes as one text in which each
+// field follows a mark character whose code says what the field holds.
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/prompt.h"
+#include "common/timing.h"
+#include "lookup/lookup.h"
+#include "lookup/online_internal.h"
+#include "lookup/outside.h"
+#include "lookup/state.h"
+#include "shell/state.h"
+
+namespace zol::lookup {
+
+namespace {
+
+constexpr unsigned char FIRST_MARK = 182;  // a character above 181 is a mark
+constexpr std::size_t MOST_MARKS = 29;
+
+bool isMark(char c) { return static_cast<unsigned char>(c) >= FIRST_MARK; }
+
+// The call that a "Changed to" record names (the 12 characters after the words and a
+// blank); nothing when the name is no such record.
+bool redirection(std::string& call) {
+  const std::size_t at = result.name.find("Changed to");
+  if (at == std::string::npos) return false;
+  call = PADRIGHT(MID(result.name, at + 12, LOOKUP_CALL_WIDTH), LOOKUP_CALL_WIDTH);
+  return true;
+}
+
+void buildMarks() {
+  if (!state.hamcallMarks.empty()) return;
+  for (int code = 181; code <= 222; ++code) state.hamcallMarks += static_cast<char>(code);
+}
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+}  // namespace
+
+void PARSEHAMCALLRECORD(const std::string& record) {
+  CallbookResult& r = result;
+  // The record ends at a NUL; blanks, line ends and other control characters after its
+  // last field are no part of it.
+  std::string text = record.substr(0, record.find('\0'));
+  std::size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  text.resize(end);
+
+  std::vector<std::size_t> marks;
+  for (std::size_t i = 0; i < text.size() && marks.size() < MOST_MARKS; ++i)
+    if (isMark(text[i])) marks.push_back(i);
+
+  std::string first, middle, last, street, postal, country;
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    const std::size_t from = marks[k] + 1;
+    // The last field runs to the end of the text and keeps every character.
+    const std::size_t to = k + 1 < marks.size() ? marks[k + 1] : text.size();
+    const std::string field = text.substr(from, to - from);
+    switch (static_cast<unsigned char>(text[marks[k]])) {
+      case 182: r.licenceClass = LEFT(field, 1); break;
+      case 184: first = field + " "; break;
+      case 185: middle = TRIM(LEFT(field, 1)) + ". "; break;
+      case 186: last = field; break;
+      case 188: street = field; break;
+      case 191: r.city = field; break;
+      case 192: r.state = UCASE(TRIM(field)); break;
+      case 193: postal = field; break;
+      case 194: r.birthYear = MID(field, 3, 2); break;
+      case 198: r.county = field; break;
+      case 202: r.grid = LEFT(field, 6); break;
+      case 209: country = field.empty() ? field : field.substr(0, field.size() - 1); break;
+      default: break;
+    }
+  }
+  if (!state.labelMode || middle == ". ") middle.clear();
+  r.name = first + middle + last;
+  r.addressLines[1] = addressLine(r.name);
+  r.addressLines[2] = addressLine(street);
+  r.addressLines[3] = addressLine(r.city + ", " + r.state + " " + postal);
+  r.addressLines[4] = addressLine(country);
+  if (!state.labelMode && r.state.size() != 2) r.state.clear();
+}
+
+void HAMCALLCDLOOKUP() {
+  if (!callbook.CallbookSourceFlags[SOURCE_HAMCALL]) return;
+  if (TRIM(callbook.CallbookDrive).size() > 3) {
+    HAMCALLWEBLOOKUP();
+    return;
+  }
+  // A "Changed to" record is followed once: two records that name each other end there.
+  for (bool redirected = false;;) {
+    std::string path = " :\\HAM0\\";
+    path[0] = callbook.CallbookDrive.empty() ? ' ' : callbook.CallbookDrive[0];
+    const std::string call = UCASE(TRIM(state.lookupCall));
+    std::string buffer;
+    const std::int32_t r = outside::hamCallLookupCallSign(path, call, buffer);
+    if (r <= 0) {
+      if (r == -2) prompt::error("Buckmaster CD-ROM not found.");
+      result.found = 0;
+      return;
+    }
+    PARSEHAMCALLRECORD(buffer);
+    std::string next;
+    if (!redirection(next)) {
+      result.found = -1;
+      return;
+    }
+    if (redirected) {
+      result.found = 0;
+      return;
+    }
+    state.lookupCall = next;
+    redirected = true;
+  }
+}
+
+void HAMCALLWEBLOOKUP() {
+  CallbookSettings& cb = callbook;
+  if (cb.HamCallUser.empty() || cb.HamCallPassword.empty()) {
+    shell::loop.cancelFlag = 0;
+    ASKHAMCALLLOGIN();
+    if (cb.HamCallUser.empty() || cb.HamCallPassword.empty() || shell::loop.cancelFlag) return;
+  }
+  buildMarks();
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    const std::vector<std::pair<std::string, std::string>> fields = {{"username", cb.HamCallUser},
+                                                                     {"password", cb.HamCallPassword},
+                                                                     {"rawlookup", "1"},
+                                                                     {"callsign", UCASE(TRIM(state.lookupCall))},
+                                                                     {"program", "WinZOL"}};
+    const http::Response reply = postForm(cb.HamCallHost, "/call", fields, cb.LookupTimeoutMs);
+    if (!reply.completed()) {
+      const bool unsent = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
+                          reply.failure == http::Failure::Security;
+      prompt::error((unsent ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
+                    failureCode(reply));
+      result.found = 0;
+      return;
+    }
+    if (TRIM(reply.body).size() < 35) {
+      DELAYMILLISEC(250);
+      continue;
+    }
+    const std::string capitals = UCASE(reply.body);
+    if (capitals.find("ERROR") != std::string::npos) {
+      prompt::error("HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=" +
+                    cb.HamCallUser);
+      result.found = 0;
+      return;
+    }
+    if (capitals.find("NOT FOUND") != std::string::npos || countOf(capitals, "FONT C") > 1) {
+      result.found = 0;
+      return;
+    }
+    PARSEHAMCALLRECORD(reply.body);
+    if (TRIM(result.name).empty()) continue;
+    std::string next;
+    if (redirection(next)) {
+      state.lookupCall = next;
+      continue;
+    }
+    result.found = -1;
+    return;
+  }
+  result.found = 0;
+}
+
+}  // namespace zol::lookup

@@ -1,0 +1,293 @@
+// The QRZ and HamQTH online callbooks: a login that gives a session key, kept and reused
+// for five minutes, then look-ups with it; the XML replies read into the look-up result.
+// Both are reached over https only, the credentials and the key in the body of a form
+// post, never in an address.
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/prompt.h"
+#include "common/qso_record.h"
+#include "common/timing.h"
+#include "logbook/state.h"
+#include "lookup/lookup.h"
+#include "lookup/online_internal.h"
+#include "lookup/state.h"
+#include "platform/codepage/codepage.h"
+#include "platform/http/http.h"
+#include "shell/state.h"
+
+namespace zol::lookup {
+
+// ---- The XML replies -------------------------------------------------------------------
+
+XmlReply::XmlReply(const std::string& text) : document_(std::make_shared<pugi::xml_document>()) {
+  // A reply cut short or otherwise broken still gives what was read before the fault.
+  document_->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+}
+
+std::string XmlReply::value(const std::string& tag) const {
+  const pugi::xml_node node = document_->find_node([&tag](const pugi::xml_node& n) {
+    return n.type() == pugi::node_element && tag == n.name();
+  });
+  if (!node) return {};
+  std::string text = codepage::fromUtf8(node.text().get(), codepage::OEM_CODE_PAGE);
+  // A value is one line of a record: line breaks and other control characters go.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return TRIM(text);
+}
+
+std::string XMLTAGVALUE(const std::string& xml, const std::string& tag) { return XmlReply(xml).value(tag); }
+
+std::string addressLine(const std::string& text) { return PADRIGHT(LEFT(text, ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH); }
+
+namespace {
+
+QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+
+void writeAddress(const std::string& name, const std::string& street, const std::string& city,
+                  const std::string& st, const std::string& zip) {
+  result.addressLines[1] = addressLine(name);
+  result.addressLines[2] = addressLine(street);
+  result.addressLines[3] = addressLine(city + ", " + st + " " + zip);
+}
+
+}  // namespace
+
+void PARSEQRZREPLY(const std::string& reply) {
+  const XmlReply xml(reply);
+  CallbookResult& r = result;
+  r.name = TRIM(xml.value("fname") + " " + xml.value("name"));
+  const std::string street = xml.value("addr1");
+  r.city = xml.value("addr2");
+  r.state = xml.value("state");
+  const std::string zip = xml.value("zip");
+  r.iota = xml.value("iota");
+  r.lotwUser = xml.value("lotw");
+  const std::string countryLine = xml.value("country");
+  writeAddress(r.name, street, r.city, r.state, zip);
+  if (shell::settings.AddressLabelCountry) r.addressLines[4] = addressLine(countryLine);
+  r.county = xml.value("county");
+  r.grid = xml.value("grid");
+  r.licenceClass = xml.value("class");
+}
+
+void PARSEHAMQTHREPLY(const std::string& reply) {
+  const XmlReply xml(reply);
+  CallbookResult& r = result;
+  r.name = xml.value("adr_name");
+  const std::string street = xml.value("adr_street1");
+  r.city = xml.value("adr_city");
+  r.state = xml.value("us_state");
+  const std::string zip = xml.value("adr_zip");
+  r.iota.clear();
+  r.lotwUser = xml.value("lotw");
+  if (UCASE(r.lotwUser) == "Y") r.lotwUser = "1";
+  writeAddress(r.name, street, r.city, r.state, zip);
+  if (shell::settings.AddressLabelCountry) r.addressLines[4].assign(ADDRESS_LINE_WIDTH, ' ');
+  r.county = xml.value("us_county");
+  r.grid = xml.value("grid");
+  r.birthYear = xml.value("birth_year");
+  // A manager the service names goes straight into the QSO; an empty one changes nothing.
+  const std::string manager = xml.value("qsl_via");
+  if (!manager.empty()) screenQso().set(qso::qslVia, manager);
+  r.iota = xml.value("iota");
+}
+
+// ---- The exchange with a service ------------------------------------------------------
+
+std::string failureCode(const http::Response& reply) {
+  const long code = reply.code ? reply.code : reply.status;
+  return "(ERROR " + std::to_string(code) + ")" + (reply.error.empty() ? "" : "\\n" + reply.error);
+}
+
+http::Response postForm(const std::string& host, const std::string& path,
+                        const std::vector<std::pair<std::string, std::string>>& fields, std::int32_t timeoutMs) {
+  http::Request request;
+  request.url = "https://" + TRIM(host) + path;
+  request.method = http::Method::Post;
+  request.encoding = http::FormEncoding::UrlEncoded;
+  for (const auto& [name, value] : fields) request.form.push_back(http::FormField::text(name, value));
+  request.carriesSecret = true;
+  // A reply is a few lines: the whole exchange has the time-out.
+  request.connectTimeoutMs = timeoutMs > 0 ? timeoutMs : 6000;
+  request.totalTimeoutMs = request.connectTimeoutMs;
+  request.maxReplyBytes = 1u << 20;
+  request.userAgent = "WIN-ZOL";
+  http::Response reply = http::perform(request);
+  // An error page of the server is no reply of the service.
+  if (reply.completed() && reply.status >= 400) {
+    reply.failure = http::Failure::Transfer;
+    reply.error = "the server answered with status " + std::to_string(reply.status);
+  }
+  return reply;
+}
+
+namespace {
+
+// What tells the two services apart.
+struct Service {
+  std::string name;  // "QRZ", "HamQTH"
+  CallbookSource source;
+  const std::string& host;
+  std::string path;
+  std::string& user;
+  std::string& password;
+  std::string& key;
+  void (*askLogin)();
+  std::string keyTag, errorTag;
+  std::string accountWords;  // "QRZ XML service", "HamQTH online service"
+  std::vector<std::pair<std::string, std::string>> (*loginFields)(const std::string& user, const std::string& password);
+  std::vector<std::pair<std::string, std::string>> (*lookupFields)(const std::string& key, const std::string& call);
+  void (*read)(const std::string& reply);
+};
+
+bool keyIsOld() {
+  const double minutes = (NOW() - callbook.CallbookLoginTime) * 24.0 * 60.0;
+  return minutes >= 5.0 || minutes < 0.0;
+}
+
+// The service says the key is no longer good (expired, timed out, unknown).
+bool keyRefused(const std::string& errorText) {
+  return errorText.find("TIMEOUT") != std::string::npos || errorText.find("EXPIRED") != std::string::npos ||
+         errorText.find("SESSION") != std::string::npos;
+}
+
+enum class Login { Done, Retry, Failed };
+
+Login logIn(const Service& s) {
+  callbook.CallbookLoginTime = NOW();
+  const http::Response reply = postForm(s.host, s.path, s.loginFields(s.user, s.password), callbook.LoginTimeoutMs);
+  if (!reply.completed()) {
+    const bool noConnection = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
+                              reply.failure == http::Failure::Security;
+    prompt::error((noConnection ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
+                  " Internet site.\\n" + failureCode(reply));
+    return Login::Failed;
+  }
+  const XmlReply xml(reply.body);
+  s.key = xml.value(s.keyTag);
+  if (TRIM(reply.body).empty()) {
+    prompt::error(s.name + " Internet site is not responding.\\n");
+    return Login::Failed;
+  }
+  if (s.key.size() < 5) {
+    s.key.clear();
+    if (UCASE(xml.value(s.errorTag)).find("TIMEOUT") != std::string::npos) return Login::Retry;
+    prompt::error("Could not establish " + s.name + " Internet session.\\n\\nPlease check your " + s.accountWords +
+                  " \\nusername and password, or firewall settings. \\n\\nUSERNAME=" + s.user);
+    return Login::Failed;
+  }
+  return Login::Done;
+}
+
+void webLookup(const Service& s) {
+  if (!callbook.CallbookSourceFlags[s.source]) return;
+  CallbookResult& r = result;
+  if (s.user.empty() || s.password.empty()) {
+    s.key.clear();
+    shell::loop.cancelFlag = 0;
+    s.askLogin();
+    if (s.user.empty() || s.password.empty() || shell::loop.cancelFlag) return;
+  }
+  const std::string call = LCASE(TRIM(state.lookupCall));
+  std::string lastFailure;  // the code of the last failed exchange, for the closing box
+  bool keyRenewed = false;
+  for (int attempt = 1;; ++attempt) {
+    if (attempt > 5) {
+      prompt::error("Error during " + s.name + " Internet lookup.\\n" +
+                    (lastFailure.empty() ? std::string("Five attempts were made with no response.") : lastFailure));
+      return;
+    }
+    if (s.key.empty() || keyIsOld()) {
+      const Login login = logIn(s);
+      if (login == Login::Failed) return;
+      if (login == Login::Retry) continue;
+    }
+    const http::Response reply = postForm(s.host, s.path, s.lookupFields(s.key, call), callbook.LookupTimeoutMs);
+    if (!reply.completed()) {
+      s.key.clear();
+      lastFailure = failureCode(reply);
+      continue;
+    }
+    lastFailure.clear();
+    if (TRIM(reply.body).size() < 35) {
+      DELAYMILLISEC(250);
+      continue;
+    }
+    const XmlReply xml(reply.body);
+    const std::string error = UCASE(xml.value(s.errorTag));
+    if (!error.empty()) {
+      r.found = 0;
+      // A key the service no longer takes gets one new login and one more try.
+      if (keyRefused(error) && !keyRenewed) {
+        keyRenewed = true;
+        s.key.clear();
+        continue;
+      }
+      if (error.find("NOT FOUND") == std::string::npos) prompt::error(s.name + " lookup error: " + error);
+      return;
+    }
+    s.read(reply.body);
+    r.found = r.name.empty() && r.city.empty() ? 0 : -1;
+    return;
+  }
+}
+
+}  // namespace
+
+void QRZWEBLOOKUP() {
+  CallbookSettings& cb = callbook;
+  const Service qrz{"QRZ",
+                    SOURCE_QRZ,
+                    cb.QrzHost,
+                    "/xml/current/",
+                    cb.QrzUser,
+                    cb.QrzPassword,
+                    cb.QrzLoginKey,
+                    ASKQRZLOGIN,
+                    "Key",
+                    "Error",
+                    "QRZ XML service",
+                    [](const std::string& user, const std::string& password) {
+                      return std::vector<std::pair<std::string, std::string>>{
+                          {"username", user}, {"password", password}, {"agent", "WinZOL"}};
+                    },
+                    [](const std::string& key, const std::string& call) {
+                      return std::vector<std::pair<std::string, std::string>>{{"s", key}, {"callsign", call}};
+                    },
+                    PARSEQRZREPLY};
+  webLookup(qrz);
+}
+
+void HAMQTHWEBLOOKUP() {
+  CallbookSettings& cb = callbook;
+  const Service hamqth{"HamQTH",
+                       SOURCE_HAMQTH,
+                       cb.HamQthHost,
+                       "/xml.php",
+                       cb.HamQthUser,
+                       cb.HamQthPassword,
+                       cb.HamQthLoginId,
+                       ASKHAMQTHLOGIN,
+                       "session_id",
+                       "error",
+                       "HamQTH online service",
+                       [](const std::string& user, const std::string& password) {
+                         return std::vector<std::pair<std::string, std::string>>{{"u", user}, {"p", password}};
+                       },
+                       [](const std::string& key, const std::string& call) {
+                         return std::vector<std::pair<std::string, std::string>>{
+                             {"id", key}, {"callsign", call}, {"prg", "WINZOL"}};
+                       },
+                       PARSEHAMQTHREPLY};
+  webLookup(hamqth);
+}
+
+}  // namespace zol::lookup

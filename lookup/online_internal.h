@@ -1,0 +1,40 @@
+// What the online look-ups share: the XML reply reader and the form post to a service.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/http/http.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace zol::lookup {
+
+// An XML reply read once; value() is the text of the first element of a name (names
+// compared with case), in code page 850, control characters blanked and blanks trimmed.
+class XmlReply {
+ public:
+  explicit XmlReply(const std::string& text);
+  std::string value(const std::string& tag) const;
+
+ private:
+  std::shared_ptr<pugi::xml_document> document_;
+};
+
+// A text as an address line of the labels: 35 characters, padded with blanks.
+std::string addressLine(const std::string& text);
+
+// A form post to https://host + path with the fields in its body, the time-outs of the
+// connection and of a silence in milliseconds. A reply with an error status counts as a
+// failed exchange.
+http::Response postForm(const std::string& host, const std::string& path,
+                        const std::vector<std::pair<std::string, std::string>>& fields, std::int32_t timeoutMs);
+// "(ERROR n)" for a failed exchange, with the reason in words on the next line.
+std::string failureCode(const http::Response& reply);
+
+}  // namespace zol::lookup

@@ -1,0 +1,34 @@
+// The fake online callbook on its own, for trying the real program against it: prints
+// "host=127.0.0.1:<port>" and "ca=<CA file>" (the file to name in $ZOL_CA_FILE) and
+// answers until it is ended. It knows N0CALL (QRZ, HamQTH and HamCall) and DL0ABC
+// (QRZ), with the account q1abc / "open sesame&=?".
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "lookup/tests/peer/callbook_server.h"
+
+namespace {
+volatile std::sig_atomic_t ending = 0;
+void end(int) { ending = 1; }
+}  // namespace
+
+int main() {
+  std::signal(SIGTERM, end);
+  std::signal(SIGINT, end);
+  zol::testing::FakeCallbook callbook;
+  callbook.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr1", "12 Elm St"}, {"addr2", "Hartford"},
+                           {"state", "CT"}, {"zip", "06101"}, {"country", "United States"}, {"grid", "FN31pr"},
+                           {"county", "Hartford"}, {"class", "E"}, {"iota", "NA-046"}, {"lotw", "1"}},
+                          {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}, {"us_state", "CT"},
+                           {"grid", "FN31pr"}, {"us_county", "Hartford"}, {"lotw", "Y"}},
+                          "\xb8" "Avery\xb9" "B\xba" "Quill\xbc" "12 Elm St\xbf" "Hartford\xc0" "ct\xc1" "06101"});
+  callbook.add("DL0ABC", {{{"fname", "J\xc3\xbcrgen"}, {"name", "M\xc3\xbcller"}, {"addr2", "K\xc3\xb6ln"},
+                           {"country", "Germany"}, {"grid", "JO30ra"}},
+                          {},
+                          ""});
+  std::printf("host=%s\nca=%s\n", callbook.host().c_str(), zol::testing::HttpsServer::caFile().c_str());
+  std::fflush(stdout);
+  while (!ending) ::pause();
+  return 0;
+}

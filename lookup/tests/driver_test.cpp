@@ -1,0 +1,147 @@
+// The look-up driver: how a typed callsign is cleaned, the status texts, and how the
+// identification of the QSO on the screen is completed from what the callbook says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/screen.h"
+#include "lookup/tests/lookup_fixture.h"
+
+namespace zol::lookup {
+namespace {
+
+TEST(CallCleaning, PortableSuffixesAndPrefixesAreLeftOut) {
+  struct Case {
+    std::string typed, lookedUp;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {"N0CALL", "N0CALL", true},       {"N0CALL/P", "N0CALL", false},   {"N0CALL/M", "N0CALL", false},
+      {"N0CALL/R", "N0CALL", false},    {"N0CALL/MM", "N0CALL", false},  {"N0CALL/QRP", "N0CALL", true},
+      {"DL/N0CALL", "N0CALL", false},   {"N0CALL/DL", "N0CALL", false},  {"AB/CD", "CD", false},
+      {"DL/N0CALL/P", "DL/N0CALL", false}, {"VE3/K1ABC/QRP", "VE3/K1ABC", true},
+  };
+  for (const Case& c : cases) {
+    const CleanedCall cleaned = cleanLookupCall(c.typed);
+    EXPECT_EQ(cleaned.call, c.lookedUp) << c.typed;
+    EXPECT_EQ(cleaned.plain, c.plain) << c.typed;
+  }
+}
+
+class Driver : public testing::LookupTest {
+ protected:
+  void SetUp() override {
+    LookupTest::SetUp();
+    useOnline(SOURCE_QRZ);
+  }
+  void station(const std::string& call, const std::string& st, const std::string& cls = "E") {
+    server.add(call, {{{"fname", "Sam"}, {"name", "Stone"}, {"addr2", "Somewhere"}, {"state", st}, {"class", cls}}, {}, ""});
+  }
+};
+
+TEST_F(Driver, StatusTextsFollowTheDriveSettingThenTheSource) {
+  struct Case {
+    CallbookSource source;
+    std::string drive;
+    bool found;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {SOURCE_QRZ, "D:\\", true, "\xC4\xC4\xC4 QTH from CD \xC4\xC4\xC4"},
+      {SOURCE_HAMQTH, "D:\\", false, "\xC4 Call not on CD \xC4\xC4"},
+      {SOURCE_QRZ, "INTERNET", false, "\xC4 Call not on QRZ \xC4"},
+      {SOURCE_HAMQTH, "INTERNET", false, "\xC4 Not on HamQTH \xC4\xC4\xC4"},
+      {SOURCE_HAMCALL, "INTERNET", true, "\xC4 Internet HAMCALL "},
+      {SOURCE_HAMCALL, "INTERNET", false, "\xC4 Not on HAMCALL \xC4\xC4"},
+  };
+  for (const Case& c : cases) {
+    callbook.CallbookSourceFlags.fill(0);
+    callbook.CallbookSourceFlags[c.source] = -1;
+    callbook.CallbookDrive = c.drive;
+    EXPECT_EQ(lookupStatusText(c.found), c.text) << c.source << c.drive;
+    EXPECT_EQ(c.text.size(), 19u);
+  }
+  // MASTER.LOG alone: a plain line.
+  callbook.CallbookSourceFlags.fill(0);
+  callbook.MasterLogOn = -1;
+  lookUp("N0CALL");
+  EXPECT_EQ(text(6, 30, 19), std::string(19, '\xC4'));
+}
+
+TEST_F(Driver, ACallOfTwoCharactersChangesNothing) {
+  station("N0CALL", "CT");
+  MHPRNTNT("unchanged", 6, 30, 0);
+  qso().set(qso::country, "Somewhere");
+  result.name = "earlier";
+  state.lookupCall = "AB";
+  CALLLOOKUP();
+  EXPECT_EQ(state.lookupCall, "AB");
+  EXPECT_EQ(result.name, "earlier");
+  EXPECT_EQ(text(6, 30, 9), "unchanged");
+  EXPECT_TRUE(server.server().requests().empty());
+  EXPECT_EQ(TRIM(qso().raw(qso::country)), "Somewhere");
+}
+
+TEST_F(Driver, TheStateOfAPlainCallDecidesTheCountry) {
+  struct Case {
+    std::string call, state, country, prefix, qsoState;
+  };
+  const std::vector<Case> cases = {
+      {"N0CALL", "CT", shell::settings.UsaEntityName, shell::settings.UsaEntityKey, "CT"},
+      {"N1CALL/QRP", "CT", shell::settings.UsaEntityName, shell::settings.UsaEntityKey, "CT"},
+      {"VE1CALL", "AB", "Canada", "VE", "AB"},  // "AB" stands in "LAB "
+      {"KH6CALL", "HI", "Hawaiian Island", "KH6,KH7", "HI"},
+      {"KL7CALL", "AK", "Alaska", "KL7", "AK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    station(cleanLookupCall(c.call).call, c.state);
+    qso() = QsoRecord{};
+    lookUp(c.call);
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(logbook::found.CurrentCountry, c.country);
+    EXPECT_EQ(TRIM(qso().raw(qso::country)), c.country);
+    EXPECT_EQ(TRIM(qso().raw(qso::dxccPrefix)), c.prefix);
+    EXPECT_EQ(TRIM(qso().raw(qso::state)), c.qsoState);
+  }
+  EXPECT_EQ(TRIM(qso().raw(qso::wpxPrefix)), "KL7");
+  // A portable call is identified from the prefix library, not from the state.
+  station("N0CALL", "AB");
+  qso() = QsoRecord{};
+  lookUp("N0CALL/P");
+  EXPECT_NE(TRIM(qso().raw(qso::country)), "Canada");
+  EXPECT_EQ(state.lookupCall, PADRIGHT("N0CALL", 12));
+}
+
+TEST_F(Driver, AVk6StationLosesTheStateWaAndOnlyNorthAmericaKeepsALicenceClass) {
+  station("VK6CALL", "WA");
+  lookUp("VK6CALL");
+  EXPECT_EQ(result.state, "");
+  EXPECT_EQ(result.licenceClass, "");  // class E outside North America
+  station("N0CALL", "CT", "X");        // a class without any of N T P G A E C
+  lookUp("N0CALL");
+  EXPECT_EQ(result.licenceClass, "");
+  station("N0CALL", "CT", "E");
+  lookUp("N0CALL");
+  EXPECT_EQ(result.licenceClass, "E");
+}
+
+TEST_F(Driver, TheLabelLinesFollowTheirSettings) {
+  station("N0CALL", "CT");
+  shell::settings.AddressLabelCallsign = -1;
+  shell::settings.AddressLabelCountry = 0;
+  lookUp("N0CALL");
+  EXPECT_EQ(result.addressLines[0], PADRIGHT("N0CALL", 35));
+  EXPECT_EQ(result.addressLines[4], std::string(35, ' '));
+  // With the country line on, a blank line takes the country in capitals.
+  shell::settings.AddressLabelCallsign = 0;
+  shell::settings.AddressLabelCountry = -1;
+  lookUp("N0CALL");
+  EXPECT_EQ(result.addressLines[0], std::string(35, ' '));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT(UCASE(shell::settings.UsaEntityName), 35));
+}
+
+}  // namespace
+}  // namespace zol::lookup

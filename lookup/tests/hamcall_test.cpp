@@ -1,0 +1,164 @@
+// HamCall: its field-coded records, the CD-ROM through its library (a fake built here)
+// and the online look-up against the fake callbook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "lookup/tests/lookup_fixture.h"
+#include "platform/files/files.h"
+
+namespace zol::lookup {
+namespace {
+
+// A record from its fields: each mark code followed by its text.
+std::string record(const std::vector<std::pair<int, std::string>>& fields) {
+  std::string text;
+  for (const auto& [code, value] : fields) text += static_cast<char>(code) + value;
+  return text;
+}
+
+class HamCall : public testing::LookupTest {
+ protected:
+  void useCd() {
+    callbook.CallbookSourceFlags.fill(0);
+    callbook.CallbookSourceFlags[SOURCE_HAMCALL] = -1;
+    callbook.CallbookDrive = "D:\\";
+    callbook.HamCallCdLibrary = FAKE_HAMCALLCD_LIBRARY;
+    fs::setDriveRoot('D', folder / "cdrom/");
+    folder.write("cdrom/HAM0/.keep", "");
+  }
+  void onCd(const std::string& call, const std::string& text) { folder.write("cdrom/HAM0/" + call + ".rec", text); }
+};
+
+TEST_F(HamCall, TheMarksSayWhatEachFieldHolds) {
+  const std::string text = record({{182, "Extra"}, {184, "Avery"}, {185, "Q"}, {186, "Quill"}, {188, "12 Elm St"},
+                                   {191, "Hartford"}, {192, "ct "}, {193, "06101"}, {194, "1961"}, {198, "Hartford"},
+                                   {202, "FN31prxx"}, {209, "United States*"}, {187, "ignored"}});
+  PARSEHAMCALLRECORD(text);
+  EXPECT_EQ(result.licenceClass, "E");
+  EXPECT_EQ(result.name, "Avery Quill");  // the initial only on labels
+  EXPECT_EQ(result.city, "Hartford");
+  EXPECT_EQ(result.state, "CT");
+  EXPECT_EQ(result.birthYear, "61");
+  EXPECT_EQ(result.county, "Hartford");
+  EXPECT_EQ(result.grid, "FN31pr");
+  EXPECT_EQ(result.addressLines[3], PADRIGHT("Hartford, CT 06101", 35));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
+
+  state.labelMode = true;
+  PARSEHAMCALLRECORD(text);
+  EXPECT_EQ(result.name, "Avery Q. Quill");
+  EXPECT_EQ(result.addressLines[1], PADRIGHT("Avery Q. Quill", 35));
+  // A state of more than two letters stays only on labels.
+  PARSEHAMCALLRECORD(record({{186, "Quill"}, {192, "Conn"}}));
+  EXPECT_EQ(result.state, "CONN");
+  state.labelMode = false;
+  PARSEHAMCALLRECORD(record({{186, "Quill"}, {192, "Conn"}}));
+  EXPECT_EQ(result.state, "");
+}
+
+TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
+  // The country field drops its own last character, and no more when it comes last.
+  PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "Germany*"}}));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("Germany", 35));
+  PARSEHAMCALLRECORD(record({{209, "Germany*"}, {186, "Quill"}}) + "\r\n");
+  EXPECT_EQ(result.name, "Quill");
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("Germany", 35));
+  // A record of nothing but marks, or none, gives empty fields.
+  PARSEHAMCALLRECORD(std::string("\xba\xd1", 2));
+  EXPECT_EQ(result.name, "");
+  PARSEHAMCALLRECORD("");
+  EXPECT_EQ(result.name, "");
+}
+
+TEST_F(HamCall, TheCdFollowsAChangedCallOnceAndNoFurther) {
+  useCd();
+  onCd("N0OLD", record({{184, "Changed to N0NEW"}}));
+  onCd("N0NEW", record({{184, "Avery"}, {186, "Quill"}, {191, "Hartford"}}));
+  lookUp("N0OLD");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.name, "Avery Quill");
+  EXPECT_EQ(state.lookupCall, PADRIGHT("N0NEW", 12));
+  EXPECT_EQ(text(6, 30, 19), "\xC4\xC4\xC4 QTH from CD \xC4\xC4\xC4");
+
+  // Two records that name each other: one redirection, then a miss.
+  onCd("N0AAA", record({{184, "Changed to N0BBB"}}));
+  onCd("N0BBB", record({{184, "Changed to N0AAA"}}));
+  lookUp("N0AAA");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  // No CD-ROM in the drive: its box.
+  fs::setDriveRoot('D', folder / "empty/");
+  lookUp("N0NEW");
+  EXPECT_EQ(result.found, 0);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Buckmaster CD-ROM not found.");
+}
+
+TEST_F(HamCall, WithoutItsLibraryTheCdIsNotFound) {
+  useCd();
+  callbook.HamCallCdLibrary.clear();
+  lookUp("N0NEW");
+  EXPECT_EQ(prompts.errors, std::vector<std::string>{"Buckmaster CD-ROM not found."});
+  // A library that is not one is told once, with the reason.
+  callbook.HamCallCdLibrary = FAKE_GOLIST_LIBRARY;
+  lookUp("N0NEW");
+  lookUp("N0NEW");
+  ASSERT_EQ(prompts.errors.size(), 4u);
+  EXPECT_NE(prompts.errors[1].find("no entry point LookupCallSign"), std::string::npos) << prompts.errors[1];
+  EXPECT_EQ(prompts.errors[3], "Buckmaster CD-ROM not found.");
+}
+
+TEST_F(HamCall, OnlineARecordFillsTheScreenAndTheLabels) {
+  useOnline(SOURCE_HAMCALL);
+  server.add("N0CALL", {{}, {}, record({{184, "Avery"}, {185, "Q"}, {186, "Quill"}, {188, "12 Elm St"},
+                                        {191, "Hartford"}, {192, "ct"}, {193, "06101"}})});
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.name, "Avery Quill");
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Internet HAMCALL ");
+  const auto requests = server.server().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].field("rawlookup"), "1");
+  EXPECT_EQ(requests[0].field("callsign"), "N0CALL");
+  EXPECT_EQ(server.server().accessLog().find("sesame"), std::string::npos);
+  state.labelMode = true;
+  lookUp("N0CALL");
+  EXPECT_EQ(result.name, "Avery Q. Quill");
+}
+
+TEST_F(HamCall, OnlineMissesAndRefusals) {
+  useOnline(SOURCE_HAMCALL);
+  const std::string page = "<html><font color=red>x</font><FONT COLOR=blue>y</FONT>" + std::string(40, ' ') + "</html>";
+  server.add("N0HTML", {{}, {}, page + record({{186, "Quill"}})});
+  server.add("N0FONT", {{}, {}, "<font c" + record({{186, "Quill"}, {191, "Some city of note here"}})});
+  lookUp("N0HTML");  // "FONT C" twice: a web page, not a record
+  EXPECT_EQ(result.found, 0);
+  lookUp("N0FONT");
+  EXPECT_EQ(result.found, -1);
+  lookUp("Q9ZZZ");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  // Three short replies: a miss without a box.
+  zol::testing::FakeCallbook::Faults faults;
+  faults.shortReplies = 3;
+  server.setFaults(faults);
+  const int before = server.lookups("hamcall");
+  lookUp("N0FONT");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.lookups("hamcall") - before, 3);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  callbook.HamCallPassword = "not it";
+  lookUp("N0FONT");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0],
+            "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=q1abc");
+}
+
+}  // namespace
+}  // namespace zol::lookup

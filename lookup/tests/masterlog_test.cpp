@@ -1,0 +1,62 @@
+// MASTER.LOG: the last QSO with the callsign in the operator's own master logbook is
+// shown and pasted into the QSO on the screen, unless Esc is pressed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "lookup/tests/lookup_fixture.h"
+#include "platform/console/headless.h"
+
+namespace zol::lookup {
+namespace {
+
+class MasterLog : public testing::LookupTest {
+ protected:
+  void SetUp() override {
+    LookupTest::SetUp();
+    callbook.MasterLogOn = -1;
+    std::string content;
+    for (const auto& [call, name] : std::vector<std::pair<std::string, std::string>>{
+             {"N0CALL", "Avery"}, {"DL0ABC", "Jurgen"}, {"N0CALL", "Avery Quill"}, {"N0CALLX", "Other"}}) {
+      QsoRecord q;
+      q.set(qso::qsoDate, "20201201");
+      q.set(qso::timeOn, "120000");
+      q.set(qso::callsign, call);
+      q.set(qso::name, name);
+      q.set(qso::qth, "Hartford");
+      content += q.write();
+    }
+    folder.write("Logs/MASTER.LOG", content + "a torn record at the end");
+  }
+};
+
+TEST_F(MasterLog, TheLaterRecordIsOfferedAndAKeyPastesIt) {
+  std::string shownThen;
+  script->then([&] { shownThen = shown(); });
+  script->key("Enter");
+  lookUp("N0CALL");
+  EXPECT_NE(shownThen.find("Found in MASTER.LOG database!"), std::string::npos) << shownThen;
+  EXPECT_NE(shownThen.find("Avery Quill"), std::string::npos) << shownThen;
+  EXPECT_EQ(TRIM(qso().raw(qso::name)), "Avery Quill");
+  EXPECT_EQ(TRIM(qso().raw(qso::qth)), "Hartford");
+  EXPECT_EQ(result.found, 0);  // MASTER.LOG finds nothing for the callbook
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+TEST_F(MasterLog, AnUnknownCallShowsNothingAndEscPastesNothing) {
+  lookUp("Q9ZZZ");  // no key is waited for
+  EXPECT_EQ(shown().find("Found in MASTER.LOG"), std::string::npos);
+  EXPECT_EQ(script->starvedReads(), 0);
+  std::string shownThen;
+  script->then([&] { shownThen = shown(); });
+  script->key("Esc");
+  lookUp("N0CALL");
+  EXPECT_NE(shownThen.find("Found in MASTER.LOG"), std::string::npos) << shownThen;
+  EXPECT_EQ(TRIM(qso().raw(qso::name)), "");
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+}  // namespace
+}  // namespace zol::lookup

@@ -1,0 +1,244 @@
+// The QRZ and HamQTH look-ups against the fake callbook: the login and its key, the
+// retries, the errors, the time-outs, and where the password travels.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/dates.h"
+#include "common/timing.h"
+#include "common/basic.h"
+#include "common/screen.h"
+#include "lookup/tests/lookup_fixture.h"
+
+namespace zol::lookup {
+namespace {
+
+using zol::testing::FakeCallbook;
+
+class Online : public testing::LookupTest {
+ protected:
+  void SetUp() override {
+    LookupTest::SetUp();
+    server.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr1", "12 Elm St"}, {"addr2", "Hartford"},
+                           {"state", "CT"}, {"zip", "06101"}, {"country", "United States"}, {"grid", "FN31pr"},
+                           {"county", "Hartford"}, {"class", "E"}, {"iota", "NA-046"}, {"lotw", "1"}},
+                          {{"adr_name", "Avery Quill"}, {"adr_street1", "12 Elm St"}, {"adr_city", "Hartford"},
+                           {"adr_zip", "06101"}, {"us_state", "CT"}, {"us_county", "Hartford"}, {"grid", "FN31pr"},
+                           {"lotw", "y"}, {"birth_year", "1961"}, {"qsl_via", ""}, {"iota", "NA-046"}},
+                          ""});
+    server.add("DL0ABC", {{{"fname", "J\xc3\xbcrgen"}, {"name", "M\xc3\xbcller"}, {"addr2", "K\xc3\xb6ln"},
+                           {"country", "Germany"}, {"class", "E"}},
+                          {{"adr_name", "J\xc3\xbcrgen M\xc3\xbcller"}, {"adr_city", "K\xc3\xb6ln"}, {"qsl_via", "DL1QSL"}},
+                          ""});
+    server.add("DL0XYZ", {{{"country", "Germany"}, {"grid", "JO30"}}, {{"grid", "JO30"}}, ""});
+    clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("134530"));
+    callbook.LookupTimeoutMs = 2000;
+  }
+  void advanceMinutes(double minutes) { clock::setFixed(clock::localSerial() + minutes / 1440.0); }
+};
+
+TEST_F(Online, QrzFillsTheResultAndTheStatusLine) {
+  useOnline(SOURCE_QRZ);
+  shell::settings.AddressLabelCountry = -1;
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.name, "Avery Quill");
+  EXPECT_EQ(result.city, "Hartford");
+  EXPECT_EQ(result.state, "CT");
+  EXPECT_EQ(result.county, "Hartford");
+  EXPECT_EQ(result.grid, "FN31pr");
+  EXPECT_EQ(result.iota, "NA-046");
+  EXPECT_EQ(result.lotwUser, "1");
+  EXPECT_EQ(result.licenceClass, "E");  // a US station keeps its class
+  EXPECT_EQ(result.addressLines[2], PADRIGHT("12 Elm St", 35));
+  EXPECT_EQ(result.addressLines[3], PADRIGHT("Hartford, CT 06101", 35));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
+  EXPECT_EQ(text(6, 30, 19), "\xC4\xC4 Internet QRZ \xC4\xC4\xC4");
+  EXPECT_TRUE(prompts.errors.empty());
+  // A German station's texts arrive in code page 850, its licence class goes.
+  lookUp("DL0ABC");
+  EXPECT_EQ(result.name, "J\x81rgen M\x81ller");
+  EXPECT_EQ(result.city, "K\x94ln");
+  EXPECT_EQ(result.licenceClass, "");
+}
+
+TEST_F(Online, TheKeyServesFiveMinutesThenTheServiceIsLoggedIntoAgain) {
+  useOnline(SOURCE_QRZ);
+  lookUp("N0CALL");
+  advanceMinutes(4);
+  lookUp("N0CALL");
+  EXPECT_EQ(server.logins("qrz"), 1);
+  EXPECT_EQ(server.lookups("qrz"), 2);
+  advanceMinutes(1.5);
+  lookUp("N0CALL");
+  EXPECT_EQ(server.logins("qrz"), 2);
+  EXPECT_EQ(result.found, -1);
+}
+
+TEST_F(Online, ThePasswordTravelsOnlyInTheFormBodyAndIsShownNowhere) {
+  useOnline(SOURCE_QRZ);
+  lookUp("N0CALL");
+  const auto requests = server.server().requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].field("password"), server.password);
+  EXPECT_EQ(requests[0].field("agent"), "WinZOL");
+  EXPECT_EQ(requests[1].field("s").size() > 5, true);
+  EXPECT_EQ(requests[1].field("callsign"), "n0call");
+  const std::string log = server.server().accessLog();
+  EXPECT_EQ(log.find("sesame"), std::string::npos) << log;
+  EXPECT_EQ(log.find("password"), std::string::npos) << log;
+  EXPECT_EQ(log.find(requests[1].field("s")), std::string::npos) << log;  // nor the key
+  // A refused login names the user, never the password.
+  callbook.QrzLoginKey.clear();
+  callbook.QrzPassword = "wrong one";
+  lookUp("N0CALL");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0],
+            "Could not establish QRZ Internet session.\\n\\nPlease check your QRZ XML service \\nusername and password, "
+            "or firewall settings. \\n\\nUSERNAME=q1abc");
+  EXPECT_EQ(shown().find("wrong one"), std::string::npos);
+}
+
+TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {
+  useOnline(SOURCE_QRZ);
+  FakeCallbook::Faults faults;
+  faults.loginTimeouts = 1;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(server.logins("qrz"), 2);
+  EXPECT_EQ(result.found, -1);
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(Online, AnExpiredKeyGetsOneNewLoginAndOneRetryNeverALoop) {
+  useOnline(SOURCE_HAMQTH);
+  FakeCallbook::Faults faults;
+  faults.expiredKeys = 1;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(server.logins("hamqth"), 2);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  // A service that refuses every key: one renewal, then the error is told.
+  faults.expiredKeys = 100;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.logins("hamqth"), 3);
+  EXPECT_EQ(server.lookups("hamqth"), 4);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "HamQTH lookup error: SESSION DOES NOT EXIST OR EXPIRED");
+}
+
+TEST_F(Online, NotFoundIsSilentAnotherErrorIsShownInCapitals) {
+  useOnline(SOURCE_QRZ);
+  lookUp("Q9ZZZ");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Call not on QRZ \xC4");
+  FakeCallbook::Faults faults;
+  faults.lookupError = "Database unavailable";
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "QRZ lookup error: DATABASE UNAVAILABLE");
+}
+
+TEST_F(Online, FiveShortRepliesEndWithTheFiveAttemptsBox) {
+  useOnline(SOURCE_QRZ);
+  FakeCallbook::Faults faults;
+  faults.shortReplies = 5;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.lookups("qrz"), 5);
+  EXPECT_EQ(server.logins("qrz"), 1);  // a short reply keeps the key
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Error during QRZ Internet lookup.\\nFive attempts were made with no response.");
+}
+
+TEST_F(Online, AnOversizedReplyIsDroppedAndTold) {
+  useOnline(SOURCE_QRZ);
+  FakeCallbook::Faults faults;
+  faults.hugeReplies = 5;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.lookups("qrz"), 5);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("is larger than 1048576 bytes"), std::string::npos) << prompts.errors[0];
+}
+
+TEST_F(Online, ASlowServerTimesOutAndTheLastFailureIsTold) {
+  useOnline(SOURCE_QRZ);
+  callbook.LookupTimeoutMs = 150;
+  FakeCallbook::Faults faults;
+  faults.delayMs = 600;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(server.lookups("qrz"), 5);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("Error during QRZ Internet lookup.\\n(ERROR 28)\\nno answer from 127.0.0.1 in time", 0), 0u)
+      << prompts.errors[0];
+}
+
+TEST_F(Online, NoServerAtAllStopsAtTheLogin) {
+  useOnline(SOURCE_HAMQTH);
+  // A port held but not listening: nothing else can take it while the test runs.
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  callbook.HamQthHost = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  lookUp("N0CALL");
+  ::close(held);
+  ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
+  EXPECT_EQ(prompts.errors[0].rfind("Could not open TCP port for HamQTH Internet site.\\n(ERROR 7)", 0), 0u)
+      << prompts.errors[0];
+}
+
+TEST_F(Online, HamQthTakesItsOwnElements) {
+  useOnline(SOURCE_HAMQTH);
+  qso().set(qso::qslVia, "W1MGR");
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.name, "Avery Quill");
+  EXPECT_EQ(result.birthYear, "1961");
+  EXPECT_EQ(result.lotwUser, "1");  // "y" in any case
+  EXPECT_EQ(result.iota, "NA-046");
+  EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "W1MGR");  // an empty qsl_via changes nothing
+  EXPECT_EQ(text(6, 30, 19), "\xC4\xC4 HamQTH \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
+  lookUp("DL0ABC");
+  EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "DL1QSL");
+  // A reply with neither name nor city is no station.
+  lookUp("DL0XYZ");
+  EXPECT_EQ(result.found, 0);
+}
+
+TEST_F(Online, MissingCredentialsAreAskedForAndCancelLooksNothingUp) {
+  useOnline(SOURCE_QRZ);
+  callbook.QrzPassword.clear();
+  prompts.cancelInput();
+  lookUp("N0CALL");
+  EXPECT_EQ(prompts.inputTitles.size(), 1u);
+  EXPECT_EQ(shell::loop.cancelFlag, -1);
+  EXPECT_TRUE(server.server().requests().empty());
+  prompts.type(server.user + std::string(1, '\0') + server.password);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+}
+
+}  // namespace
+}  // namespace zol::lookup

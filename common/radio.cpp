@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/basic.h"
@@ -356,6 +357,13 @@ std::string ADIFBAND(std::string_view frequency) {
   return b ? b->adif : std::string();
 }
 
+std::string ADIFBANDFREQ(std::string_view adifBand) {
+  const std::string name = TRIM(adifBand);
+  for (const Band& b : BANDS)
+    if (IEQUALS(name, b.adif)) return NUMTEXT(b.low);
+  return {};
+}
+
 std::string ADIFMODE(std::string_view mode) {
   std::string key = modeKey(mode);
   if (key.empty()) return {};
@@ -374,6 +382,8 @@ struct AdifEntity {
   std::string name;
 };
 std::vector<AdifEntity> adifEntities;
+// The first entity of each key, for the look-ups of every exported QSO.
+std::unordered_map<std::string, std::size_t> adifEntityOfKey;
 bool adifEntitiesLoaded = false;
 
 void ensureAdifEntities() {
@@ -383,6 +393,7 @@ void ensureAdifEntities() {
 
 bool loadAdifEntities(const std::string& path) {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = true;
   std::string content;
   if (!fs::readAll(path, content)) return false;
@@ -399,13 +410,17 @@ bool loadAdifEntities(const std::string& path) {
     if (b == std::string::npos) continue;
     AdifEntity e{VALINT32(line.substr(0, a)),
                  TRIM(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
-    if (e.number > 0 && !e.key.empty()) adifEntities.push_back(std::move(e));
+    if (e.number > 0 && !e.key.empty()) {
+      adifEntityOfKey.emplace(e.key, adifEntities.size());
+      adifEntities.push_back(std::move(e));
+    }
   }
   return true;
 }
 
 void resetAdifEntities() {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = false;
 }
 
@@ -425,12 +440,9 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
   }
   std::string key = TRIM(entityKey);
   if (!key.empty() && key[0] == '*') key.erase(0, 1);
-  for (const AdifEntity& e : adifEntities) {
-    if (e.key == key) {
-      number = e.number;
-      entityName = e.name;
-      return;
-    }
+  if (auto it = adifEntityOfKey.find(key); it != adifEntityOfKey.end()) {
+    number = adifEntities[it->second].number;
+    entityName = adifEntities[it->second].name;
   }
 }
 

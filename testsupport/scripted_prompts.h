@@ -23,12 +23,17 @@ class ScriptedPrompts final : public PromptService {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> inputs;
   std::deque<int> choices;
+  // The buttons to press in the next message boxes (IDOK when none is queued).
+  std::deque<int> buttons;
 
   void error(const std::string& text) override { errors.push_back(text); }
   int message(const std::string& text, int, const std::string& title) override {
     messages.push_back(text);
     messageTitles.push_back(title);
-    return 1;
+    if (buttons.empty()) return 1;
+    const int b = buttons.front();
+    buttons.pop_front();
+    return b;
   }
   Answer ask(const std::string& question, int, int, bool focusYes) override {
     questions.push_back(question);

@@ -35,6 +35,15 @@ namespace {
 
 constexpr std::int64_t QSOS = 1000000;
 
+// The benchmark's program folder, removed again when the benchmark ends.
+struct RemovedAtEnd {
+  std::string path;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const std::string& folder() {
   static const std::string f = [] {
     std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
@@ -44,12 +53,9 @@ const std::string& folder() {
     std::filesystem::create_directories(path + "Logs");
     ::setenv("WINZOL_HOME", path.c_str(), 1);
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder(), ignored);
-    });
     return path;
   }();
+  static const RemovedAtEnd removed{f};
   return f;
 }
 
@@ -157,6 +163,7 @@ void BM_AdifImport(benchmark::State& state) {
   console();
   const std::string target = folder() + "Logs/IMPORT.LOG";
   long peakKb = 0;
+  double cpu = 0, system = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -169,7 +176,14 @@ void BM_AdifImport(benchmark::State& state) {
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child || status != 0) std::abort();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peakKb = std::max(peakKb, usage.ru_maxrss);
+    cpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    system += static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
   }
+  // The processor time of the import, which a busy machine does not stretch as it does
+  // the time on the clock.
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["system_s"] = system / static_cast<double>(state.iterations());
   if (zol::fs::fileSize(target) != QSOS * 292) std::abort();
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKb) / 1024.0;
   state.counters["file_MiB"] = static_cast<double>(zol::fs::fileSize(file)) / 1048576.0;
@@ -227,8 +241,9 @@ BENCHMARK(BM_AdifParserTs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 void BM_AdifExport(benchmark::State& state) {
   console();
-  const std::string log = folder() + "Logs/EXPORT.LOG";
-  importInto(log);
+  // The logbook of the import benchmark, or one imported now.
+  const std::string log = folder() + "Logs/IMPORT.LOG";
+  if (zol::fs::fileSize(log) != QSOS * 292) importInto(log);
   if (zol::fs::fileSize(log) != QSOS * 292) std::abort();
   const std::string out = folder() + "EXPORT.ADI";
   for (auto _ : state) {

@@ -1,6 +1,8 @@
 #include "common/adif.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -21,7 +23,26 @@ constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; }
+constexpr std::array<bool, 256> NAME_CHARS = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  return t;
+}();
+bool isNameChar(char c) { return NAME_CHARS[static_cast<unsigned char>(c)]; }
+
+// The first "<" in [from, to) of the buffer; `to` when there is none. Short stretches
+// (values, the blank between two fields) are looked through directly.
+std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_t to) {
+  const char* d = buffer.data();
+  if (to - from <= 32) {
+    for (std::size_t i = from; i < to; ++i)
+      if (d[i] == '<') return i;
+    return to;
+  }
+  const void* p = std::memchr(d + from, '<', to - from);
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - d) : to;
+}
 
 bool hasLineBreak(const std::string& buffer, std::size_t from, std::size_t to) {
   if (to <= from) return false;
@@ -98,9 +119,9 @@ int Reader::parseTag(std::size_t at, Tag& tag) {
   const char* d = buffer_.data();
   std::size_t i = at + 1;
   const std::size_t nameStart = i;
-  while (i < n && isNameChar(d[i])) {
-    if (++i - nameStart > MAX_NAME) return -1;
-  }
+  const std::size_t nameLimit = std::min(n, nameStart + MAX_NAME + 1);
+  while (i < nameLimit && isNameChar(d[i])) ++i;
+  if (i - nameStart > MAX_NAME) return -1;
   if (i >= n) return 0;
   if (i == nameStart) return -1;
   tag = Tag{};
@@ -142,12 +163,11 @@ std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
   for (;;) {
     const std::size_t limit = std::min(end, buffer_.size());
     while (scan < limit) {
-      const void* p = std::memchr(buffer_.data() + scan, '<', limit - scan);
-      if (!p) {
+      const std::size_t at = findTagStart(buffer_, scan, limit);
+      if (at == limit) {
         scan = limit;
         break;
       }
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - buffer_.data());
       Tag tag;
       int found = parseTag(at, tag);
       while (found == 0 && more()) found = parseTag(at, tag);
@@ -179,16 +199,11 @@ Reader::Boundary Reader::parseFields() {
   for (;;) {
     std::size_t at = 0;
     for (;;) {
-      const void* p = pos_ < buffer_.size() ? std::memchr(buffer_.data() + pos_, '<', buffer_.size() - pos_) : nullptr;
-      if (p) {
-        at = static_cast<std::size_t>(static_cast<const char*>(p) - buffer_.data());
-        break;
-      }
-      if (hasLineBreak(buffer_, pos_, buffer_.size())) lineBreak_ = true;
+      at = pos_ < buffer_.size() ? findTagStart(buffer_, pos_, buffer_.size()) : buffer_.size();
+      if (at < buffer_.size()) break;
       pos_ = buffer_.size();
       if (!more()) return Boundary::Eof;
     }
-    if (hasLineBreak(buffer_, pos_, at)) lineBreak_ = true;
     pos_ = at;
     Tag tag;
     int found = parseTag(at, tag);
@@ -208,12 +223,12 @@ Reader::Boundary Reader::parseFields() {
       }
       continue;  // another bare word in angle brackets is text
     }
-    if (lineBreak_ && sameName(name, "CALL") && hasCall()) return Boundary::NextCall;
+    if (sameName(name, "CALL") && hasCall() && hasLineBreak(buffer_, lastEnd_, at)) return Boundary::NextCall;
     const std::size_t value = tag.end;
     const std::size_t end = valueEnd(value, tag.length);
     raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
     pos_ = end;
-    lineBreak_ = false;
+    lastEnd_ = end;
   }
 }
 
@@ -225,7 +240,7 @@ bool Reader::next(Record& record) {
       pos_ = 0;
     }
     raw_.clear();
-    lineBreak_ = false;
+    lastEnd_ = pos_;
     if (stopped_) return false;
     Boundary boundary;
     for (;;) {
@@ -267,23 +282,27 @@ std::string Reader::headerField(std::string_view name) const {
 void appendField(std::string& out, std::string_view name, std::string_view value, std::string_view after,
                  std::string_view type) {
   char digits[24];
-  std::size_t n = value.size();
-  std::size_t k = sizeof digits;
-  do {
-    digits[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  out += '<';
-  out += name;
-  out += ':';
-  out.append(digits + k, sizeof digits - k);
-  if (!type.empty()) {
-    out += ':';
-    out += type;
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value.size());
+  const auto length = static_cast<std::size_t>(end - digits);
+  const std::size_t typed = type.empty() ? 0 : type.size() + 1;
+  // The whole field written in place at the end of the text.
+  const std::size_t at = out.size();
+  out.resize(at + 1 + name.size() + 1 + length + typed + 1 + value.size() + after.size());
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view text) {
+    for (char c : text) *p++ = c;
+  };
+  *p++ = '<';
+  put(name);
+  *p++ = ':';
+  put(std::string_view(digits, length));
+  if (typed) {
+    *p++ = ':';
+    put(type);
   }
-  out += '>';
-  out += value;
-  out += after;
+  *p++ = '>';
+  put(value);
+  put(after);
 }
 
 std::string ansiText(std::string_view oemText) {

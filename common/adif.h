@@ -85,7 +85,7 @@ class Reader {
   bool started_ = false;    // the first record (or the header) has been read
   bool hasHeader_ = false;
   std::size_t pos_ = 0;     // the scan position
-  bool lineBreak_ = false;  // a line break since the last field
+  std::size_t lastEnd_ = 0; // where the last field's value ended (or the record began)
   std::vector<RawField> raw_;
   std::vector<std::pair<std::string, std::string>> header_;
   std::int64_t lengthsCut_ = 0;

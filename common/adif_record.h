@@ -46,5 +46,8 @@ struct AdifRecord {
 // NoteRecord), empty when it has none. Names, QTHs, comments and notes are written in
 // Windows-1252, and every length counts the bytes written.
 AdifRecord buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules);
+// The same into a record kept by the caller, whose room is used again (for an export of
+// many QSOs).
+void buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules, AdifRecord& record);
 
 }  // namespace zol::adif

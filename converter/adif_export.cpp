@@ -85,6 +85,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   bool ok = out.put(header(logbookPath, static_cast<std::int64_t>(last) - first + 1));
   std::vector<std::int64_t> exported;
   std::int64_t refused = 0;
+  adif::AdifRecord record;  // one record at a time, its room kept
   bool cancelled = false;
   for (std::int64_t i = first; i <= last && ok; ++i) {
     if ((i - first) % PROGRESS_EVERY == 0) {
@@ -94,7 +95,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     const QsoRecord qso = log.read(i);
     const std::int32_t noteNumber = qso.noteRecordNumber();
     const std::string note = noteNumber > 0 ? readNoteText(notes, noteNumber) : std::string();
-    const adif::AdifRecord record = adif::buildRecord(qso, note, rules);
+    adif::buildRecord(qso, note, rules, record);
     if (record.refused) {
       ++refused;
       const std::string text = "Illegal QSO #" + NUMTEXT(i) + ": \\n" + qso.get(qso::callsign) + " on " +

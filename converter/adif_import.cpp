@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/adif.h"
 #include "common/basic.h"
@@ -37,8 +38,14 @@ enum Tag : std::uint8_t {
   T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, TAG_COUNT
 };
 
-const std::unordered_map<std::string_view, Tag>& tagNames() {
-  static const std::unordered_map<std::string_view, Tag> names = {
+std::size_t slotOf(std::string_view name) {
+  return (name.size() * 37 + static_cast<unsigned char>(name.front()) * 11 + static_cast<unsigned char>(name.back()) * 3 +
+          static_cast<unsigned char>(name[name.size() / 2])) & 255;
+}
+
+// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
+Tag tagOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, Tag> NAMES[] = {
       {"CALL", T_CALL}, {"QSO_DATE", T_QSO_DATE}, {"TIME_ON", T_TIME_ON}, {"TIME_OFF", T_TIME_OFF},
       {"RST_SENT", T_RST_SENT}, {"STX", T_STX}, {"STX_STRING", T_STX_STRING}, {"RST_RCVD", T_RST_RCVD},
       {"TX_COUNT", T_TX_COUNT}, {"CATEGORY", T_CATEGORY}, {"EXCHANGE1", T_EXCHANGE1}, {"RX_EXCH", T_RX_EXCH},
@@ -51,7 +58,21 @@ const std::unordered_map<std::string_view, Tag>& tagNames() {
       {"OPERATOR", T_OPERATOR}, {"APP_LOTW_OWNCALL", T_APP_LOTW_OWNCALL}, {"IOTA", T_IOTA},
       {"TEN_TEN", T_TEN_TEN}, {"SAT_NAME", T_SAT_NAME}, {"LOTW_SENT", T_LOTW_SENT}, {"LOTW_RCVD", T_LOTW_RCVD},
       {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}};
-  return names;
+  // The names by their length and first and last letters, in a small open-addressed table.
+  static const auto table = [] {
+    std::array<std::pair<std::string_view, Tag>, 256> t{};
+    for (const auto& entry : NAMES) {
+      std::size_t at = slotOf(entry.first);
+      while (!t[at].first.empty()) at = (at + 1) & 255;
+      t[at] = entry;
+    }
+    return t;
+  }();
+  if (name.empty() || name.size() > 20) return TAG_COUNT;
+  for (std::size_t at = slotOf(name);; at = (at + 1) & 255) {
+    if (table[at].first.empty()) return TAG_COUNT;
+    if (table[at].first == name) return table[at].second;
+  }
 }
 
 bool holdsNoCase(std::string_view text, std::string_view upperWord) {
@@ -69,10 +90,13 @@ bool holdsNoCase(std::string_view text, std::string_view upperWord) {
   return false;
 }
 
-// "DXCCSUB" in a name or value; looked for only where an "X" stands.
+// "DXCCSUB" in a name or value, in any case.
 bool holdsDxccSub(std::string_view text) {
-  return (std::memchr(text.data(), 'X', text.size()) || std::memchr(text.data(), 'x', text.size())) &&
-         holdsNoCase(text, "DXCCSUB");
+  for (std::size_t i = 1; i + 6 <= text.size(); ++i) {
+    if ((text[i] | 0x20) == 'x' && (text[i - 1] | 0x20) == 'd' && holdsNoCase(text.substr(i - 1, 7), "DXCCSUB"))
+      return true;
+  }
+  return false;
 }
 
 // The fields of one ADIF record that the import reads: the first of each tag.
@@ -84,16 +108,20 @@ struct RecordFields {
   explicit RecordFields(const adif::Record& record) {
     char upper[40];
     for (const adif::Field& f : record.fields) {
-      if (!dxccSub) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
+      if (!dxccSub && (f.name.size() >= 7 || f.value.size() >= 7)) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
       if (f.name.size() >= sizeof upper) continue;
-      for (std::size_t i = 0; i < f.name.size(); ++i) {
-        const char c = f.name[i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      // Names as files write them are upper case already; others are made so.
+      std::string_view name = f.name;
+      for (char c : f.name) {
+        if (c >= 'a' && c <= 'z') {
+          for (std::size_t i = 0; i < f.name.size(); ++i)
+            upper[i] = f.name[i] >= 'a' && f.name[i] <= 'z' ? static_cast<char>(f.name[i] - 'a' + 'A') : f.name[i];
+          name = std::string_view(upper, f.name.size());
+          break;
+        }
       }
-      const std::string_view name(upper, f.name.size());
-      if (!fists && name.substr(0, 4) == "FIST") fists = &f;
-      const auto& names = tagNames();
-      if (auto it = names.find(name); it != names.end() && !at[it->second]) at[it->second] = &f;
+      if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
+      if (const Tag t = tagOf(name); t != TAG_COUNT && !at[t]) at[t] = &f;
     }
   }
   bool has(Tag t) const { return at[t] != nullptr; }
@@ -101,23 +129,52 @@ struct RecordFields {
   std::string text(Tag t) const { return at[t] ? line(at[t]->value) : std::string(); }
   // The value as a logbook text with its line breaks.
   std::string lines(Tag t) const { return at[t] ? adif::oemText(at[t]->value) : std::string(); }
+  // The value trimmed at both ends, on one line.
+  std::string word(Tag t) const {
+    if (!at[t]) return {};
+    std::string_view v = at[t]->value;
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    bool plain = true;
+    for (char c : v) plain = plain && static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 0x80;
+    if (plain) return std::string(v);
+    std::string out = line(v);
+    const std::size_t last = out.find_last_not_of(' ');
+    out.erase(last == std::string::npos ? 0 : last + 1);
+    out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
+    return out;
+  }
   static std::string line(std::string_view value) {
-    std::string v = adif::oemText(value);
+    std::string v;
+    bool plain = true;
+    for (char c : value) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) v.assign(value);
+    else v = adif::oemText(value);
     for (char& c : v)
       if (static_cast<unsigned char>(c) < 32) c = ' ';
     return v;
   }
 };
 
+// The text in upper case, in place.
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 // An ADIF time as HHMM or HHMMSS: a group above 59 becomes 00, and (for the start) an
 // hour above 23.
-std::string adifTime(const std::string& value, bool hourTest) {
-  const std::string v = TRIM(value);
-  std::string hh = MID(v, 1, 2), mm = MID(v, 3, 2), ss = v.size() > 4 ? MID(v, 5, 2) : std::string();
-  for (std::string* group : {&hh, &mm, &ss})
-    if (*group > "59") *group = "00";
-  if (hourTest && hh > "23") hh = "00";
-  return hh + mm + ss;
+std::string adifTime(std::string_view v, bool hourTest) {
+  std::string out;
+  const auto group = [&](std::size_t at, std::string_view highest) {
+    const std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
+    out += g > highest ? std::string_view("00") : g;
+  };
+  group(0, hourTest ? "23" : "59");
+  group(2, "59");
+  if (v.size() > 4) group(4, "59");
+  return out;
 }
 
 // The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
@@ -141,6 +198,19 @@ void addNoteLines(std::vector<std::string>& lines, const std::string& text, bool
   flush();
 }
 
+// The default frequency of an ADIF band: the band step's, when it lies in that band
+// ("6mm" is not "6 m"), else the band's lower edge; empty for no band of ADIF. The
+// answers are kept, as a file names few bands many times.
+std::string frequencyOfBand(const std::string& band) {
+  static std::unordered_map<std::string, std::string> known;
+  if (auto it = known.find(band); it != known.end()) return it->second;
+  std::string name = band, frequency;
+  BANDTOFREQ(name, frequency);
+  if (frequency == name || !IEQUALS(ADIFBAND(frequency), band)) frequency = ADIFBANDFREQ(band);
+  if (known.size() < 1000) known.emplace(band, frequency);
+  return frequency;
+}
+
 }  // namespace
 
 AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
@@ -151,18 +221,16 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
 
-  const std::string call = UCASE(TRIM(f.text(T_CALL)));
+  const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
   q.set(qso::callsign, call);
 
   // A date that is not a date is not guessed at.
   std::string date;
   if (f.has(T_QSO_DATE)) {
-    const std::string d = TRIM(f.text(T_QSO_DATE));
+    const std::string d = f.word(T_QSO_DATE);
     if (d.size() != 8 || INVALIDDATE(d) != 0) return AdifSkip::BadDate;
-    std::string us = d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(0, 4);
-    pipeline.dateFormat = 6;
-    NORMALIZEDATE(us, date);
+    date = d;  // a real date in the stored form already
   } else {
     date = SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0);
   }
@@ -173,12 +241,13 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   if (!r.operatorFilter.empty() && operatorCall != r.operatorFilter) return AdifSkip::OtherOperator;
   q.set(qso::operatorCall, operatorCall);
 
-  std::string timeOn = f.has(T_TIME_ON) && !TRIM(f.text(T_TIME_ON)).empty() ? adifTime(f.text(T_TIME_ON), true) : "000000";
+  const std::string startTime = f.word(T_TIME_ON), endTime = f.word(T_TIME_OFF);
+  std::string timeOn = startTime.empty() ? "000000" : adifTime(startTime, true);
   NORMALIZETIME(timeOn);
   q.set(qso::timeOn, timeOn);
   std::string timeOff = timeOn;
-  if (f.has(T_TIME_OFF) && !TRIM(f.text(T_TIME_OFF)).empty()) {
-    timeOff = adifTime(f.text(T_TIME_OFF), false);
+  if (!endTime.empty()) {
+    timeOff = adifTime(endTime, false);
     NORMALIZETIME(timeOff);
   }
   q.set(qso::timeOff, timeOff);
@@ -195,7 +264,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   if (f.has(T_RX_EXCH)) {
     rcvd += " " + f.text(T_RX_EXCH);
   } else if (f.has(T_SRX)) {
-    const std::string srx = TRIM(f.text(T_SRX));
+    const std::string srx = f.word(T_SRX);
     if (VAL(srx) > 0 && TRIM(rcvd).size() < 6) rcvd += " " + srx;
     else track = srx;
   }
@@ -203,40 +272,35 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 
   // Frequency, band and mode.
   std::string bandFrequency;
-  if (f.has(T_BAND)) {
-    const std::string band = TRIM(f.text(T_BAND));
-    std::string name = band;
-    BANDTOFREQ(name, bandFrequency);
-    // The band step's frequency when it lies in that band ("6mm" is not "6 m").
-    if (bandFrequency == name || !IEQUALS(ADIFBAND(bandFrequency), band)) bandFrequency = ADIFBANDFREQ(band);
-  }
-  std::string frequency = bandFrequency;
-  if (f.has(T_FREQ) && !TRIM(f.text(T_FREQ)).empty()) {
-    frequency = TRIM(f.text(T_FREQ));
-    ZEROTRIM(frequency);
+  if (f.has(T_BAND)) bandFrequency = frequencyOfBand(f.word(T_BAND));
+  std::string frequency = f.word(T_FREQ);
+  if (frequency.empty()) {
+    frequency = bandFrequency;
+  } else {
+    if (frequency[0] == '0') ZEROTRIM(frequency);
     if (frequency.find('.') != std::string::npos) {
       while (!frequency.empty() && frequency.back() == '0') frequency.pop_back();
       if (!frequency.empty() && frequency.back() == '.') frequency.pop_back();
     }
   }
   q.set(qso::frequency, frequency);
-  std::string mode = UCASE(TRIM(f.text(T_MODE)));
-  std::string mode4 = LEFT(mode, 4), modeExt = MID(mode, 5, 1);
+  const std::string mode = upper(f.word(T_MODE));
+  std::string mode4 = mode.substr(0, 4), modeExt = mode.size() > 4 ? mode.substr(4, 1) : std::string();
   if (mode4 == "SSB" && frequency.find('M') == std::string::npos) mode4 = VAL(frequency) < 8.0 ? "LSB" : "USB";
   if (mode4 + modeExt == "MFSK1") modeExt.clear();
   if (run.importPropMode && f.has(T_PROP_MODE)) {
-    mode4 = LEFT(UCASE(TRIM(f.text(T_PROP_MODE))), 4);
+    mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
     modeExt.clear();
   }
 
   // State, place and entity.
-  std::string state = UCASE(TRIM(f.text(T_STATE)));
+  std::string state = upper(f.word(T_STATE));
   const bool section = f.has(T_ARRL_SECT) || f.has(T_SECTION);
   if (state.empty() && section) {
     std::string text = UCASE(f.has(T_ARRL_SECT) ? f.text(T_ARRL_SECT) : f.text(T_SECTION));
     SECTIONTOSTATE(text, state);
   }
-  if (state.empty() && !section && f.has(T_VE_PROV)) state = UCASE(TRIM(f.text(T_VE_PROV)));
+  if (state.empty() && !section && f.has(T_VE_PROV)) state = upper(f.word(T_VE_PROV));
   if (f.has(T_QTH)) {
     const std::string qth = f.text(T_QTH);
     const std::size_t comma = qth.find(',');
@@ -258,7 +322,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   std::string entityKey, entityName;
   if (f.has(T_DXCC)) {
     number = VALINT32(f.text(T_DXCC));
-  } else if (STATEISUSA(state) && call.find('/') == std::string::npos) {
+  } else if (state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos) {
     number = 291;
   }
   if (number > 0) {
@@ -311,18 +375,18 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     }
   }
 
-  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = UCASE(TRIM(f.text(T_APP_ZOL_TRACK)));
+  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = upper(f.word(T_APP_ZOL_TRACK));
   if (r.lotw) {
     // A LoTW report lists confirmed QSOs; one it marks as not confirmed stays unconfirmed.
-    if (UCASE(LEFT(TRIM(f.text(T_QSL_RCVD)), 1)) == "N") q.set(qso::lotwRcvd, "N");
+    if (UCASE(LEFT(f.word(T_QSL_RCVD), 1)) == "N") q.set(qso::lotwRcvd, "N");
   } else {
-    std::string qslSent = UCASE(LEFT(TRIM(f.text(T_QSL_SENT)), 1));
+    std::string qslSent = UCASE(LEFT(f.word(T_QSL_SENT), 1));
     if (qslSent.empty() && r.useDefaults && !r.defaultSent.empty()) {
       qslSent = r.defaultSent;
       ++run.defaultSentCount;
     }
     q.set(qso::qslSent, qslSent);
-    std::string qslRcvd = f.dxccSub ? "A" : UCASE(LEFT(TRIM(f.text(T_QSL_RCVD)), 1));
+    std::string qslRcvd = f.dxccSub ? "A" : UCASE(LEFT(f.word(T_QSL_RCVD), 1));
     if (qslRcvd.empty() && r.useDefaults && !r.defaultRcvd.empty()) {
       qslRcvd = r.defaultRcvd;
       ++run.defaultRcvdCount;
@@ -337,15 +401,15 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
     q.set(qso::county, LTRIM(county.substr(after)));
   }
-  if (!r.lotw && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, TRIM(f.text(T_CQZ)));
-  q.set(qso::grid, TRIM(f.text(T_GRIDSQUARE)));
-  q.set(qso::wpxPrefix, TRIM(f.text(T_PFX)));
-  q.set(qso::iota, TRIM(f.text(T_IOTA)));
-  q.set(qso::tenTen, TRIM(f.text(T_TEN_TEN)));
+  if (!r.lotw && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, f.word(T_CQZ));
+  q.set(qso::grid, f.word(T_GRIDSQUARE));
+  q.set(qso::wpxPrefix, f.word(T_PFX));
+  q.set(qso::iota, f.word(T_IOTA));
+  q.set(qso::tenTen, f.word(T_TEN_TEN));
   if (f.fists) {
     track = TRIM(RecordFields::line(f.fists->value));
   } else if (f.has(T_ARRL_SECT)) {
-    track = UCASE(TRIM(f.text(T_ARRL_SECT)));
+    track = upper(f.word(T_ARRL_SECT));
   } else if (f.has(T_SRX_STRING)) {
     const std::string exchange = f.text(T_SRX_STRING);
     const std::size_t split = exchange.find_first_of("- ");
@@ -356,12 +420,12 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
       if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
     }
   }
-  const std::string satellite = UCASE(TRIM(f.text(T_SAT_NAME)));
+  const std::string satellite = upper(f.word(T_SAT_NAME));
   if (f.has(T_SAT_NAME)) {
     if (!r.info.empty()) info = TRIM(satellite + " " + r.info);
     else if (TRIM(info).empty()) info = satellite;
   }
-  if (f.has(T_PROP_MODE) && UCASE(TRIM(f.text(T_PROP_MODE))) == "SAT") {
+  if (f.has(T_PROP_MODE) && upper(f.word(T_PROP_MODE)) == "SAT") {
     if (TRIM(track).empty()) {
       track = "SAT";
     } else if (!satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
@@ -455,8 +519,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (!source.readBytes(1, 4096, head)) head.clear();
   r.lotw = holdsNoCase(head, "<PROGRAMID:4>LOTW");
   std::int64_t position = 1;
+  std::string bytes;  // one piece of the file at a time, its room kept
   adif::Reader reader([&](std::string& buffer, std::size_t wanted) -> std::size_t {
-    std::string bytes;
     if (!source.readBytes(position, wanted, bytes)) return 0;
     position += static_cast<std::int64_t>(bytes.size());
     buffer += bytes;

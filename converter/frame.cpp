@@ -377,7 +377,11 @@ void PICKFILE(const std::string& caption, std::string& filter) {
   else if (filter.find('|') == std::string::npos) choices = filter + "|" + filter;
   if (name == "*.*") {
     name = filter.find('|') != std::string::npos ? std::string() : filter;
-    folder = run.exchangeFolder;
+    // A logbook's dialog starts in the logbook folder, so that a name typed alone
+    // lands there; every other file's in the exchange folder.
+    const std::size_t point = filter.find('.');
+    const bool logbook = point != std::string::npos && UCASE(MID(filter, point + 2, 3)) == "LOG";
+    folder = logbook ? run.logFolder : run.exchangeFolder;
   }
   const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : std::string();
   if (OPENFILEDIALOG(hConsoleWindow(), caption, name, folder, choices, extension.find('*') == std::string::npos ? extension : "",
@@ -399,10 +403,12 @@ void SHOWBANNER() {
       "\xDF   \xDF \xDF\xDF\xDF \xDF\xDF\xDF     \xDF\xDF\xDF \xDF\xDF\xDF \xDF\xDF\xDF"};
   for (int i = 0; i < 3; ++i) PRINTAT(LOGO[static_cast<std::size_t>(i)], 21 + i, 8, BOX_COLOUR);
   PRINTAT("Log file converter", 24, 12, BOX_COLOUR);
-  PRINTAT("File-ZOL*", 21, 56, BOX_COLOUR);
-  PRINTAT(std::string("Version ") + VERSION + " / Build: 2026-12-14-1", 22, 47, BOX_COLOUR);
-  PRINTAT("Part of Win-ZOL* for Linux,", 23, 47, BOX_COLOUR);
-  PRINTAT("the amateur radio logbook suite.", 24, 47, BOX_COLOUR);
+  // The right half's lines, centred between its frame lines.
+  auto centred = [](const std::string& text, int row) { PRINTAT(text, row, 42 + (38 - static_cast<int>(text.size())) / 2, BOX_COLOUR); };
+  centred("File-ZOL*", 21);
+  centred(std::string("Version ") + VERSION + " / Build: 2026-12-14-1", 22);
+  centred("Part of Win-ZOL* for Linux,", 23);
+  centred("the amateur radio logbook suite.", 24);
   PRINTAT(std::string(" <") + '\x18' + '\x19' + "> ", 1, 32, NORMAL_COLOUR);
   PRINTAT("The <Esc> key exits this utility. ", 17, 44, NORMAL_COLOUR);
 }

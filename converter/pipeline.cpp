@@ -24,11 +24,13 @@ void loadLibraries() {
   if (pipeline.librariesLoaded) return;
   pipeline.librariesLoaded = true;
   logbook::LOADPREFIXLIB();
-  pipeline.keyRecords.clear();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
-  for (std::int32_t r = 1; r <= n; ++r)
-    pipeline.keyRecords[TRIM(logbook::prefixRecord(r).raw(prefixlib::callPrefix))].push_back(r);
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (std::int32_t r = 1; r <= n; ++r) keys.push_back(TRIM(logbook::prefixRecord(r).raw(prefixlib::callPrefix)));
+  pipeline.keys.build(keys);
   pipeline.states = logbook::readStatesLib();
+  pipeline.stateZones.clear();
   pipeline.hasLast = false;
 }
 
@@ -67,6 +69,23 @@ std::string strokeBase(const std::string& call, bool forLookup) {
 }
 
 bool contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+std::string_view rtrimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Whether `text` holds `what`, letters compared in upper case (`text` already is).
+bool containsNoCase(std::string_view text, std::string_view what) {
+  if (what.empty()) return true;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < what.size() && upper(text[i + k]) == upper(what[k])) ++k;
+    if (k == what.size()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -143,8 +162,11 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
   loadLibraries();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
   if (n < 1) return;
-  const std::string date(pipeline.importRecord.raw(qso::qsoDate));
-  const std::string country = UCASE(RTRIM(pipeline.importRecord.raw(qso::country)));
+  static std::string date, country;  // kept, so that their room is made once
+  date.assign(pipeline.importRecord.raw(qso::qsoDate));
+  country.assign(rtrimmed(pipeline.importRecord.raw(qso::country)));
+  for (char& c : country)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   // The same call on the same day in the same country: the same answer.
   if (pipeline.hasLast && pipeline.lastCall == callsign && pipeline.lastDate == date && pipeline.lastCountry == country) {
     entityKey = pipeline.lastEntityKey;
@@ -153,84 +175,79 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
     return;
   }
   const auto record = [](std::int32_t r) -> const PrefixLibRecord& { return logbook::prefixRecord(r); };
+  // The outputs as views of the library's records, made texts once at the end.
+  std::string_view name, key, zone;
   const auto take = [&](const PrefixLibRecord& rec) {
-    entityName = RTRIM(rec.raw(prefixlib::countryName));
-    entityKey = RTRIM(rec.raw(prefixlib::entityKey));
-    zoneText = RTRIM(rec.raw(prefixlib::zoneField58));
+    name = rtrimmed(rec.raw(prefixlib::countryName));
+    key = rtrimmed(rec.raw(prefixlib::entityKey));
+    zone = rtrimmed(rec.raw(prefixlib::zoneField58));
   };
-  const auto isDeleted = [](const std::string& zone) { return zone.compare(0, 3, "DEL") == 0; };
+  const auto isDeleted = [](std::string_view z) { return z.substr(0, 3) == "DEL"; };
+  const auto holdsStar = [](std::string_view k) { return k.find('*') != std::string_view::npos; };
 
   bool decided = false;
   // The call as a key of its own.
-  if (auto own = pipeline.keyRecords.find(callsign); own != pipeline.keyRecords.end()) {
-    take(record(own->second.front()));
-    decided = !contains(entityKey, "*") && !isDeleted(zoneText);
+  if (const auto own = pipeline.keys.find(callsign); !own.empty()) {
+    take(record(own.front().first));
+    decided = !holdsStar(key) && !isDeleted(zone);
   }
   if (!decided) {
-    std::string lookupCall = strokeBase(callsign, true);
-    // Where the scan starts: at or just before the first key that begins like the call.
-    const std::string first = lookupCall.substr(0, 1);
-    std::int32_t low = 1, high = n, start = 1;
-    for (;;) {
-      start = (low + high) / 2;
-      if (low == start) break;
-      const std::string_view key = record(start).raw(prefixlib::callPrefix);
-      const int order = key.compare(first);
-      if (order < 0) low = start + 1;
-      else if (order > 0) high = start - 1;
-      else break;
-    }
+    static std::string lookupCall;
+    if (callsign.find('/') == std::string::npos) lookupCall.assign(callsign);
+    else lookupCall = strokeBase(callsign, true);
+    // The scan starts at or just before the first record whose key begins like the call,
+    // so every record it can accept lies after that start: the records whose keys lead
+    // the call are found by their keys at once.
     lookupCall += "=";
     // The records the scan would meet, in file order: those whose key leads the call
     // (an empty key leads every call).
-    std::vector<std::int32_t> candidates;
-    for (std::size_t k = 0; k <= lookupCall.size() && k <= PrefixLibRecord::KEY_WIDTH; ++k) {
-      if (auto run = pipeline.keyRecords.find(lookupCall.substr(0, k)); run != pipeline.keyRecords.end())
-        for (std::int32_t r : run->second)
-          if (r >= start) candidates.push_back(r);
-    }
-    std::sort(candidates.begin(), candidates.end());
+    static std::vector<std::int32_t> candidates;
+    candidates.clear();
+    const std::string_view call = lookupCall;
+    pipeline.keys.forEachLeadingKey(call, [](std::span<const LibraryKeys::Run> runs) {
+      for (const LibraryKeys::Run& run : runs)
+        for (std::int32_t r = run.first; r < run.first + run.count; ++r) candidates.push_back(r);
+    });
+    // Longer keys stand before shorter ones in the library: the list comes mostly reversed.
+    std::reverse(candidates.begin(), candidates.end());
+    if (!std::is_sorted(candidates.begin(), candidates.end())) std::sort(candidates.begin(), candidates.end());
+    const std::string_view own = country;  // upper case, right-trimmed
     for (std::int32_t r : candidates) {
       const PrefixLibRecord& rec = record(r);
       take(rec);
       bool accepted = false;
-      if (isDeleted(zoneText)) {
+      if (isDeleted(zone)) {
         const std::string_view on = rec.raw(prefixlib::dateOn), off = rec.raw(prefixlib::dateOff);
         if (date >= on && date <= off) {
           accepted = true;
-          std::string key = entityKey;
-          if (!key.empty() && key[0] == '*') key.erase(0, 1);
-          entityKey = RTRIM(key);
-          zoneText = RTRIM(rec.raw(prefixlib::deletedCqZone));
+          if (!key.empty() && key[0] == '*') key.remove_prefix(1);
+          key = rtrimmed(key);
+          zone = rtrimmed(rec.raw(prefixlib::deletedCqZone));
         }
-      } else if (!entityKey.empty() && entityKey[0] == '*') {
-        const std::string name = UCASE(entityName);
-        const std::string own = RTRIM(country);
-        accepted = contains(own, name) || contains(name, own) ||
+      } else if (!key.empty() && key[0] == '*') {
+        accepted = containsNoCase(own, name) || containsNoCase(name, own) ||
                    (r + 1 > n || record(r + 1).raw(prefixlib::entityKey).substr(0, 1) != "*");
       } else {
         accepted = true;
       }
       if (accepted) {
-        if (contains(entityKey, "*")) entityKey = RTRIM(entityKey.substr(1));
+        if (holdsStar(key)) key = rtrimmed(key.substr(1));
         break;
       }
     }
   }
-  if (contains(entityKey, "*")) {
-    if (contains(country, UCASE(entityName))) {
-      entityKey = entityKey.substr(1);
+  if (holdsStar(key)) {
+    if (containsNoCase(country, name)) {
+      key.remove_prefix(1);
     } else {
-      entityKey.clear();
-      entityName.clear();
-      zoneText.clear();
+      key = name = zone = {};
     }
   }
-  if (entityKey == "?") entityKey.clear();
-  if (contains(entityName, "NOT IN")) {
-    entityName.clear();
-    zoneText.clear();
-  }
+  if (key == "?") key = {};
+  if (name.find("NOT IN") != std::string_view::npos) name = zone = {};
+  entityKey.assign(key);
+  entityName.assign(name);
+  zoneText.assign(zone);
   pipeline.hasLast = true;
   pipeline.lastCall = callsign;
   pipeline.lastDate = date;
@@ -253,16 +270,23 @@ void WPXFROMCALL(const std::string& callsign, std::string& prefix) {
 
 void ZONEFROMSTATE(const std::string& stateText) {
   loadLibraries();
-  for (const StatesLibEntry& entry : pipeline.states) {
-    if (entry.code.empty()) {
-      pipeline.importRecord.clear(qso::cqZone);
-      continue;
+  auto known = pipeline.stateZones.find(stateText);
+  if (known == pipeline.stateZones.end()) {
+    std::pair<int, bool> outcome{-1, false};
+    for (std::size_t i = 0; i < pipeline.states.size(); ++i) {
+      const StatesLibEntry& entry = pipeline.states[i];
+      if (entry.code.empty()) {
+        outcome.second = true;  // an entry without a code blanks the zone and the reading goes on
+      } else if (contains(stateText, entry.code)) {
+        outcome.first = static_cast<int>(i);
+        break;
+      }
     }
-    if (contains(stateText, entry.code)) {
-      pipeline.importRecord.set(qso::cqZone, LEFT(entry.zone, 2));
-      return;
-    }
+    known = pipeline.stateZones.emplace(stateText, outcome).first;
   }
+  const auto [entry, blanked] = known->second;
+  if (blanked) pipeline.importRecord.clear(qso::cqZone);
+  if (entry >= 0) pipeline.importRecord.set(qso::cqZone, LEFT(pipeline.states[static_cast<std::size_t>(entry)].zone, 2));
 }
 
 void SECTIONTOSTATE(std::string& sectionText, std::string& state) {
@@ -306,18 +330,19 @@ std::string SINGLEPOINT(const std::string& frequency) {
 
 void completeEntity() {
   QsoRecord& r = pipeline.importRecord;
+  const auto blank = [&r](qso::Field f) { return r.raw(f).find_first_not_of(' ') == std::string_view::npos; };
   std::string call = r.get(qso::callsign);
-  if (r.get(qso::dxccPrefix).empty()) {
-    std::string key, name, zone;
+  if (blank(qso::dxccPrefix)) {
+    static std::string key, name, zone;  // kept, so that their room is made once
     FINDPREFIX(call, key, name, zone);
     r.set(qso::dxccPrefix, key);
-    if (r.get(qso::country).empty()) r.set(qso::country, name);
-    if (r.get(qso::cqZone).empty()) r.set(qso::cqZone, LEFT(zone, 2));
+    if (blank(qso::country)) r.set(qso::country, name);
+    if (blank(qso::cqZone)) r.set(qso::cqZone, std::string_view(zone).substr(0, 2));
   }
-  if (r.get(qso::wpxPrefix).empty()) {
+  if (blank(qso::wpxPrefix)) {
     std::string prefix;
     WPXFROMCALL(call, prefix);
-    r.set(qso::wpxPrefix, LEFT(prefix, 4));
+    r.set(qso::wpxPrefix, std::string_view(prefix).substr(0, 4));
   }
   const std::string state = r.get(qso::state);
   if (state.size() == 2) ZONEFROMSTATE(state);

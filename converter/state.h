@@ -11,6 +11,7 @@
 
 #include "common/librecords.h"
 #include "common/qso_record.h"
+#include "converter/library_keys.h"
 
 namespace zol::converter {
 
@@ -68,8 +69,11 @@ struct PipelineState {
   // The reference libraries as the conversion found them: loaded at its first look-up.
   bool librariesLoaded = false;
   std::vector<StatesLibEntry> states;
-  // The PREFIX.LIB records of each key (trimmed), in file order.
-  std::unordered_map<std::string, std::vector<std::int32_t>> keyRecords;
+  // The PREFIX.LIB records of each key (trimmed).
+  LibraryKeys keys;
+  // What STATES.LIB made of each state text so far: the entry that gives its zone (-1
+  // none), and whether an entry without a code blanked the zone on the way.
+  std::unordered_map<std::string, std::pair<int, bool>> stateZones;
   // The last look-up: the callsign, the date and country it was made for, and its answer.
   std::string lastCall, lastDate, lastCountry;
   std::string lastEntityKey, lastEntityName, lastZone;

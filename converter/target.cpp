@@ -83,7 +83,7 @@ bool TargetLogbook::Part::flushBlock(std::string& error) {
   return ok;
 }
 
-bool TargetLogbook::Part::put(std::int64_t n, const std::string& image, std::string& error) {
+bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::string& error) {
   if (n < 1) return true;
   const auto pending = static_cast<std::int64_t>(block.size() / recordSize);
   if (!block.empty() && n != blockStart + pending) {
@@ -96,7 +96,10 @@ bool TargetLogbook::Part::put(std::int64_t n, const std::string& image, std::str
 }
 
 bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
-  return open_ && log_.put(n, qso.write(), error_);
+  // The record as it stands, with the CR LF that ends every record.
+  std::string_view image(qso.image().data(), QsoRecord::SIZE);
+  if (image.substr(QsoRecord::SIZE - 2) != "\r\n") return open_ && log_.put(n, qso.write(), error_);
+  return open_ && log_.put(n, image, error_);
 }
 
 bool TargetLogbook::writeNote(std::int64_t n, const NoteRecord& note) {

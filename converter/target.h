@@ -57,7 +57,7 @@ class TargetLogbook {
     std::string block;
     std::int64_t records = 0;      // records written
     [[nodiscard]] bool flushBlock(std::string& error);
-    [[nodiscard]] bool put(std::int64_t n, const std::string& image, std::string& error);
+    [[nodiscard]] bool put(std::int64_t n, std::string_view image, std::string& error);
   };
   [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
 

@@ -89,7 +89,7 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
     EXPECT_NE(row(8).find("Step 2: Select which type of log"), std::string::npos) << shown();
     EXPECT_NE(row(21).find("Convert FROM file:  IN.ADI"), std::string::npos) << shown();
   });
-  choose(9, folder / "Logs/NEW.LOG");  // the logbook
+  choose(9, "NEW");  // a logbook named alone: into the logbook folder
   script->then([&] {
     EXPECT_NE(row(5).find("ADIF Standard (LoTW) IN:"), std::string::npos) << shown();
     EXPECT_NE(row(15).find("Hit <F1> to begin the conversion"), std::string::npos) << shown();

@@ -1,5 +1,6 @@
 #include "awards/award_file.h"
 
+#include "awards/records.h"
 #include "common/files.h"
 #include "common/prompt.h"
 #include "platform/files/files.h"
@@ -20,6 +21,12 @@ std::int64_t AwardFile::size() const {
 }
 
 std::int64_t AwardFile::count() const { return size() / static_cast<std::int64_t>(length_); }
+
+std::int64_t AwardFile::entries() const {
+  std::int64_t n = 0;
+  for (const std::string& r : readAll()) n += awardEntries(r);
+  return n;
+}
 
 bool AwardFile::load(std::vector<std::string>& records) const {
   records.clear();
@@ -90,6 +97,22 @@ bool AwardFile::create() const {
 bool AwardFile::copyTo(const std::string& backupPath) const {
   if (!fs::isFile(path_)) return true;
   std::string why;
+  if (fs::isFile(backupPath)) {
+    const AwardFile backup(backupPath, length_);
+    const std::int64_t held = backup.entries();
+    if (held > entries()) {
+      std::string aside;
+      for (int n = 2; aside.empty() || fs::exists(aside); ++n) aside = backupPath + std::to_string(n);
+      if (!fs::renameNoReplace(backupPath, aside, &why)) {
+        prompt::error("Could not keep the award file copy " + backupPath + " before it is replaced.\\n" + why +
+                      "\\nNothing was copied.");
+        return false;
+      }
+      prompt::message("The copy " + backupPath + " held " + std::to_string(held) + " award entries, more than " + path_ +
+                          " holds now.\\nIt was kept as " + aside + ".",
+                      mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
+    }
+  }
   fs::makeWritable(backupPath);
   if (!fs::copyFile(path_, backupPath, true, &why)) {
     prompt::error("Could not copy the award file " + path_ + " to " + backupPath + ".\\n" + why);

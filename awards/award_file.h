@@ -1,7 +1,8 @@
 // A file of fixed-length award records, as every award keeps one: read whole or record
 // by record, changed in place one record (or one slot) at a time and flushed at once, or
 // rewritten as a whole crash-safely (a temporary file renamed over the old one). Its
-// backup copy is a whole copy that replaces the old backup, so no stale records remain.
+// backup copy is a whole copy that replaces the old backup, so no stale records remain;
+// a backup that holds entries the file has lost is kept under a numbered name first.
 // A write that fails is told to the operator and leaves the file as it was.
 #pragma once
 
@@ -23,6 +24,8 @@ class AwardFile {
   std::int64_t size() const;  // bytes; 0 for a missing file
   // Whole records in the file.
   std::int64_t count() const;
+  // The entries of the whole file: QSOs and QSL letters held (awardEntries).
+  std::int64_t entries() const;
 
   // Every whole record, in file order (a missing file has none); false when the file is
   // there but cannot be read.
@@ -42,7 +45,9 @@ class AwardFile {
   // A missing file is created empty (read-only cleared on an existing one).
   [[nodiscard]] bool create() const;
   // A whole copy to `backupPath`, replacing (and so truncating) an older copy. Nothing
-  // to copy when the file is missing.
+  // to copy when the file is missing. An older copy that holds more entries than the
+  // file is not lost: it is first renamed to the next free numbered name (<backup>2,
+  // <backup>3, ...), and the operator is told.
   [[nodiscard]] bool copyTo(const std::string& backupPath) const;
   // Moves the file to the trash; true when it was moved or was not there.
   [[nodiscard]] bool trash() const;

@@ -31,9 +31,15 @@ void DXCCREBUILD();
 
 // The DXCC slot of the QSO's entity, band and mode.
 void DXCCUPDATEQSO();
-// Takes the screen QSO (by callsign and date) out of every slot of the entity `key`
-// (first 8 characters); nothing when the DXCC file holds no such entity.
-void DXCCREMOVEQSO(const std::string& key, const std::string& callsign);
+// Takes a QSO, as the logbook held it, out of the one DXCC slot it can hold (its entity,
+// mode class and band) when that slot holds its callsign and date; the other QSOs of the
+// station stay. Nothing when the DXCC file holds no such entity.
+void DXCCREMOVEQSO(const QsoRecord& old);
+// A logged QSO saved again (`before` as the logbook held it, `after` as it is now): when
+// its callsign, entity, date, band or mode class changed, or it was deleted or marked not
+// to count ("-" sent), it leaves the award slots that held it, each once. UPDATEAWARDS
+// enters it afterwards as it is now.
+void leaveOldSlots(const QsoRecord& before, const QsoRecord& after);
 
 // Enters the screen QSO, as it was just written to the logbook, into each award file
 // whose field it holds: DXCC, WAS, WAZ, VUCC, WPX, Ten-Ten and IOTA, in that order. A

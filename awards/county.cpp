@@ -71,6 +71,21 @@ std::string fileText(const std::string& path) {
 
 std::string countyKeyOf(const QsoRecord& q) { return LEFT(q.raw(qso::state), 2) + " " + LEFT(q.get(qso::county), 20); }
 
+namespace {
+
+// A line of COUNTIES.LIB: a two-letter state code, a blank and a county name, in
+// characters that can be shown.
+bool countyKeyForm(std::string_view key) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (key.size() < 4 || !letter(key[0]) || !letter(key[1]) || key[2] != ' ' || key[3] == ' ') return false;
+  return std::none_of(key.begin(), key.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127 || u == 255;
+  });
+}
+
+}  // namespace
+
 void LOADCOUNTYLIB() {
   if (countyCount() > 0) return;
   const std::string lib = fileText(libraryPath());
@@ -85,16 +100,12 @@ void LOADCOUNTYLIB() {
     r.set(county::countyKey, lines[i].text());
     return r.write();
   };
-  const AwardFile f = countyFile();
-  if (lines.empty()) {
-    // Nothing to align with: the award file stays as it is (told once for each file).
-    if (f.count() > 0 && indexes.countyRefusedFile != f.path()) {
-      indexes.countyRefusedFile = f.path();
-      prompt::error("COUNTIES.LIB is missing or empty: the award file " + f.path() + " was left as it was.");
-    }
-    return;
-  }
-  const AlignResult result = alignByKey(f, files.AwardFileNames[COUNTY_BACKUP], a, "COUNTIES.LIB");
+  a.validKey = countyKeyForm;
+  a.keyExample = "MA Middlesex";
+  a.shownKey = [](std::string_view record) { return std::string(CountyAwardRecord::fieldOf(record, county::countyKey)); };
+  a.progress = "Rebuilding County Hunters Award Library...";
+  const AlignResult result =
+      alignByKey(countyFile(), files.AwardFileNames[COUNTY_BACKUP], a, "COUNTIES.LIB", indexes.countyRefusal);
   if (result == AlignResult::Refused || result == AlignResult::Failed) return;
   indexes.countyNames.assign(1, std::string());
   for (const CountyLibLine& l : lines) indexes.countyNames.push_back(UCASE(LEFT(l.text(), 20)));
@@ -398,8 +409,11 @@ void COUNTYRECORDPRINT() {
 
 void COUNTYSUMMARY(std::int16_t& printFlag) {
   std::int32_t worked = 0, confirmed = 0;
-  for (const std::string& image : countyFile().readAll()) {
-    const CountyAwardRecord c = CountyAwardRecord::read(image);
+  const std::vector<std::string> images = countyFile().readAll();
+  // The counties of the library only: records kept at the end for counties it lacks
+  // are no part of the count.
+  for (std::size_t i = 0; i < images.size() && i < static_cast<std::size_t>(std::max<std::int32_t>(countyCount(), 0)); ++i) {
+    const CountyAwardRecord c = CountyAwardRecord::read(images[i]);
     if (!callWorked(TRIM(c.raw(county::callsign)))) continue;
     ++worked;
     const char l = c.letter();

@@ -9,6 +9,8 @@
 #include "awards/logscan.h"
 #include "awards/manual.h"
 #include "awards/qsl.h"
+#include "awards/records.h"
+#include "awards/screen_kit.h"
 #include "awards/state.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -78,7 +80,14 @@ void DXCCOPEN() {
   }
   const AwardFile f = dxccFile();
   if (!f.create()) return;
-  if (f.size() != static_cast<std::int64_t>(lib.EntityCount) * static_cast<std::int64_t>(AwardRecord::SIZE)) DXCCREBUILD();
+  // One record per entity, each under its entity's key: otherwise the file is rebuilt.
+  bool inStep = f.size() == static_cast<std::int64_t>(lib.EntityCount) * static_cast<std::int64_t>(AwardRecord::SIZE);
+  if (inStep) {
+    const std::vector<std::string> records = f.readAll();
+    for (std::int32_t n = 1; inStep && n <= lib.EntityCount && n <= static_cast<std::int32_t>(records.size()); ++n)
+      inStep = records[static_cast<std::size_t>(n - 1)].compare(0, 8, entity(n).rawKey()) == 0;
+  }
+  if (!inStep) DXCCREBUILD();
 }
 
 void DXCCCREATE() {
@@ -96,6 +105,7 @@ void DXCCREBUILD() {
   files.DxccFileName = base + ".DXC";
   files.DxccBackupName = base + ".DX_";
   const AwardFile f = dxccFile();
+  const std::int64_t oldSize = f.size();
   std::vector<std::string> old;
   if (f.exists()) {
     // The copy comes first: without it nothing of the old file may be replaced.
@@ -110,14 +120,18 @@ void DXCCREBUILD() {
   const std::int32_t total = logbook::library.EntityCount;
   std::vector<std::string> records;
   records.reserve(static_cast<std::size_t>(total));
+  std::vector<bool> carried(old.size());
   std::int32_t first = -1;
+  const CoveredArea covered;
   for (std::int32_t n = 1; n <= total; ++n) {
     BARGRAPH(total, n, "Rebuilding DXCC files...", first);
     const std::string key(entity(n).rawKey());
     const std::size_t at = static_cast<std::size_t>(n - 1);
     if (at < old.size() && old[at].compare(0, 8, key) == 0) {
+      carried[at] = true;
       records.push_back(old[at]);
     } else if (const auto it = byKey.find(key); it != byKey.end()) {
+      carried[it->second] = true;
       records.push_back(old[it->second]);
     } else {
       const AwardRecord fresh = AwardRecord::make(key);
@@ -125,6 +139,18 @@ void DXCCREBUILD() {
     }
   }
   if (!f.replace(records)) return;
+  // A rebuild for a changed entity list is no news; one that found the file damaged is.
+  const bool cut = oldSize % static_cast<std::int64_t>(AwardRecord::SIZE) != 0;
+  std::size_t lost = 0;
+  for (std::size_t i = 0; i < old.size(); ++i)
+    if (!carried[i] && awardEntries(old[i]) > 0) ++lost;
+  if (!cut && lost == 0) return;
+  std::string text = "The DXCC award file " + f.path() + " was damaged";
+  if (cut) text += ": its last record was cut off";
+  if (lost > 0) text += std::string(cut ? ", and " : ": ") + std::to_string(lost) + " of its records belong to no entity of the DXCC list";
+  text += ".\nIt was rebuilt with one record per entity, every entity keeping the QSOs that could be read.\nThe file as "
+          "it was is kept as " + files.DxccBackupName + ".";
+  prompt::message(text, mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
 }
 
 std::vector<AwardRecord> dxccRecords() { return loadGrid(dxccFile()); }
@@ -171,26 +197,30 @@ void DXCCUPDATEQSO() {
             [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::PerQso); }, qso.raw(qso::dxccPrefix));
 }
 
-void DXCCREMOVEQSO(const std::string& key, const std::string& callsign) {
+void DXCCREMOVEQSO(const QsoRecord& old) {
+  const std::string key = old.get(qso::dxccPrefix);
+  const GridCell cell = gridCellOf(old, true);
+  if (key.empty() || cell.mode < 1 || cell.band < 1) return;
   const std::int32_t n = dxccRecordOf(key);
   if (n == 0) return;
   const AwardFile f = dxccFile();
   std::string image;
   if (!f.read(n, image)) return;
-  AwardRecord record = AwardRecord::read(image);
-  const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
-  const std::string call = TRIM(callsign);
-  bool changed = false;
-  for (int m = 1; m <= GRID_MODES; ++m) {
-    for (int b = GRID_BANDS; b >= 1; --b) {
-      const AwardSlot s = record.slot(m, b);
-      if (s.get(slot::callsign) == call && s.raw(slot::qsoDate) == qso.raw(qso::qsoDate)) {
-        record.setSlot(m, b, AwardSlot());
-        changed = true;
-      }
-    }
-  }
-  if (changed && !f.write(n, std::string_view(record.image().data(), AwardRecord::SIZE))) return;
+  const AwardSlot s = AwardRecord::read(image).slot(cell.mode, cell.band);
+  if (s.get(slot::callsign) != old.get(qso::callsign) || s.raw(slot::qsoDate) != old.raw(qso::qsoDate)) return;
+  const AwardSlot empty;
+  if (!f.writeBytes(AwardRecord::slotPosition(n, cell.mode, cell.band), std::string_view(empty.image().data(), AwardSlot::SIZE)))
+    return;
+}
+
+void leaveOldSlots(const QsoRecord& before, const QsoRecord& after) {
+  if (before.isDeleted()) return;  // a deleted QSO holds no slot
+  const GridCell was = gridCellOf(before, true), now = gridCellOf(after, true);
+  const bool moved = after.isDeleted() || after.get(qso::qslSent) == "-" ||
+                     before.get(qso::callsign) != after.get(qso::callsign) ||
+                     before.get(qso::dxccPrefix) != after.get(qso::dxccPrefix) ||
+                     before.raw(qso::qsoDate) != after.raw(qso::qsoDate) || was.mode != now.mode || was.band != now.band;
+  if (moved) DXCCREMOVEQSO(before);
 }
 
 void DXCCAUTOUPDATE() {

@@ -1,7 +1,10 @@
 #include "awards/grid.h"
 
+#include <unordered_map>
+
 #include "awards/qsl.h"
 #include "common/basic.h"
+#include "common/prompt.h"
 #include "common/dates.h"
 #include "common/radio.h"
 
@@ -176,6 +179,55 @@ std::vector<AwardRecord> loadGrid(const AwardFile& f) {
   std::vector<AwardRecord> out;
   for (const std::string& r : f.readAll()) out.push_back(AwardRecord::read(r));
   return out;
+}
+
+std::vector<std::string> gridRecordsFor(const std::vector<std::string>& keys, const std::vector<std::string>& old,
+                                        std::int64_t* lost) {
+  std::unordered_map<std::string, std::size_t> byKey;
+  for (std::size_t i = 0; i < old.size(); ++i) byKey.emplace(old[i].substr(0, 8), i);
+  std::vector<bool> placed(old.size());
+  std::vector<std::string> records;
+  records.reserve(keys.size());
+  for (const std::string& key : keys) {
+    const std::string wanted = PADRIGHT(LEFT(key, 8), 8);
+    if (const auto it = byKey.find(wanted); it != byKey.end()) {
+      placed[it->second] = true;
+      records.push_back(old[it->second]);
+    } else {
+      const AwardRecord fresh = AwardRecord::make(wanted);
+      records.emplace_back(fresh.image().data(), AwardRecord::SIZE);
+    }
+  }
+  if (lost) {
+    *lost = 0;
+    for (std::size_t i = 0; i < old.size(); ++i)
+      if (!placed[i] && awardEntries(old[i]) > 0) ++*lost;
+  }
+  return records;
+}
+
+bool repairUnitFile(const AwardFile& file, const std::string& backupPath, const std::vector<std::string>& keys,
+                    const std::string& awardName) {
+  if (!file.exists()) return false;
+  const std::int64_t size = file.size();
+  if (size == static_cast<std::int64_t>(keys.size() * AwardRecord::SIZE)) return false;
+  std::vector<std::string> old;
+  if (!file.load(old)) {
+    prompt::error("Could not read the award file " + file.path() + "; it was left as it was.");
+    return false;
+  }
+  // An empty file has nothing to keep; a copy of it would only push an older one aside.
+  if (size > 0 && !file.copyTo(backupPath)) return false;
+  std::int64_t lost = 0;
+  if (!file.replace(gridRecordsFor(keys, old, &lost))) return false;
+  std::string text = "The " + awardName + " award file " + file.path() + " was damaged: it held " + std::to_string(size) +
+                     " bytes where " + std::to_string(keys.size()) + " records of " + std::to_string(AwardRecord::SIZE) +
+                     " bytes belong.\nIt was written anew";
+  text += old.empty() ? " with empty records." : ", with every record that could be read in its place.";
+  if (lost > 0) text += "\n" + std::to_string(lost) + " records holding QSOs found no place.";
+  if (size > 0) text += "\nThe file as it was is kept as " + backupPath + ".";
+  prompt::message(text, mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
+  return true;
 }
 
 bool saveGrid(const AwardFile& f, const std::vector<AwardRecord>& records) {

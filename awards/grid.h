@@ -82,6 +82,18 @@ void enterSlot(const AwardFile& f, std::int32_t n, const GridCell& cell, const Q
 std::vector<AwardRecord> loadGrid(const AwardFile& f);
 [[nodiscard]] bool saveGrid(const AwardFile& f, const std::vector<AwardRecord>& records);
 
+// The records of a grid file for the units `keys` (in unit order): each from the first
+// record of `old` that carries its key, or empty. The number of old records that hold an
+// entry and found no place goes to `lost`.
+std::vector<std::string> gridRecordsFor(const std::vector<std::string>& keys, const std::vector<std::string>& old,
+                                        std::int64_t* lost = nullptr);
+// A grid file of one record per unit (WAS, WAZ) whose size is not the whole count of
+// records for `keys`: kept as `backupPath` (when it holds anything), written anew with
+// gridRecordsFor, and the operator told where the copy is. False when the file is whole
+// or missing, or could not be mended (told).
+bool repairUnitFile(const AwardFile& file, const std::string& backupPath, const std::vector<std::string>& keys,
+                    const std::string& awardName);
+
 // Dates of old slots written in display form, "YYYYMMDD" afterwards.
 std::string storedSlotDate(std::string_view date);
 

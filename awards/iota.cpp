@@ -79,8 +79,19 @@ std::string iotaReferenceOf(const QsoRecord& q) {
   return ref;
 }
 
-void IOTAREBUILD() {
-  const std::vector<IotaLibRecord> lib = libraryRecords();
+namespace {
+
+// A key of IOTA.LIB: the continent digit, a blank and a reference "XX-nnn".
+bool iotaKeyForm(std::string_view key) {
+  if (key.size() != 8 || key[4] != '-') return false;
+  for (std::size_t i = 5; i < 8; ++i)
+    if (key[i] < '0' || key[i] > '9') return false;
+  return IotaLibRecord::keyOf(key.substr(2)) == key;
+}
+
+// The IOTA file aligned with the library `lib`; false when the library was refused or
+// the file could not be written (the file is then as it was).
+bool alignWithLibrary(const std::vector<IotaLibRecord>& lib) {
   Alignment a;
   for (const IotaLibRecord& l : lib) a.libraryKeys.emplace_back(l.raw(iotalib::iotaKey));
   a.keyOf = [](std::string_view record) { return std::string(IotaAwardRecord::fieldOf(record, iota::iotaKey)); };
@@ -91,26 +102,26 @@ void IOTAREBUILD() {
     r.set(iota::islandName, LEFT(lib[i].raw(iotalib::islandName), 23));
     return r.write();
   };
-  const AwardFile f = iotaFile();
-  if (lib.empty()) {
-    // Nothing to align with: the award file stays as it is (told once for each file).
-    if (f.count() > 0 && indexes.iotaRefusedFile != f.path()) {
-      indexes.iotaRefusedFile = f.path();
-      prompt::error("IOTA.LIB is missing or empty: the award file " + f.path() + " was left as it was.");
-    }
-    return;
-  }
-  std::int16_t first = -1;
-  BARGRAPH(1, 1, "Rebuilding...", first);
-  alignByKey(f, files.AwardFileNames[IOTA_BACKUP], a, "IOTA.LIB");
+  a.validKey = iotaKeyForm;
+  a.keyExample = "3 EU-005";
+  a.shownKey = [](std::string_view record) { return std::string(IotaAwardRecord::fieldOf(record, iota::iotaKey).substr(2)); };
+  a.progress = "Rebuilding...";
+  const AlignResult result = alignByKey(iotaFile(), files.AwardFileNames[IOTA_BACKUP], a, "IOTA.LIB", indexes.iotaRefusal);
+  return result == AlignResult::Aligned || result == AlignResult::Unchanged;
 }
+
+}  // namespace
+
+void IOTAREBUILD() { (void)alignWithLibrary(libraryRecords()); }
 
 void IOTALOAD() {
   if (iotaCount() > 0) return;
   const std::vector<IotaLibRecord> lib = libraryRecords();
   indexes.iotaKeys.assign(1, std::string());
+  // A library refused leaves nothing to find: no QSO is entered at a place of the file
+  // that no library describes.
+  if (!alignWithLibrary(lib)) return;
   for (const IotaLibRecord& l : lib) indexes.iotaKeys.emplace_back(l.raw(iotalib::iotaKey));
-  IOTAREBUILD();
   iotaCount() = static_cast<std::int32_t>(lib.size());
 }
 
@@ -462,8 +473,11 @@ void IOTAPRINT() {
 void IOTASUMMARY(std::int32_t& printFlag) {
   const std::string date = TRIM(LEFT(shownDate(LEFT(FILEDATETIME(files.AwardFileNames[IOTA_FILE]), 8)), 11));
   std::int32_t worked = 0, received = 0;
-  for (const std::string& image : iotaFile().readAll()) {
-    const IotaAwardRecord r = IotaAwardRecord::read(image);
+  const std::vector<std::string> images = iotaFile().readAll();
+  // The islands of the library only: records kept at the end for islands it lacks are
+  // no part of the count.
+  for (std::size_t i = 0; i < images.size() && i < static_cast<std::size_t>(std::max(iotaCount(), 0)); ++i) {
+    const IotaAwardRecord r = IotaAwardRecord::read(images[i]);
     if (!callWorked(TRIM(r.raw(iota::callsign)))) continue;
     ++worked;
     const char l = r.letter();

@@ -226,4 +226,9 @@ class IotaAwardRecord : public FixedRecord<80, iota::Field, iota::LAYOUT> {
 // A callsign field that holds a callsign: not all blanks, not starting with a zero byte.
 bool callWorked(std::string_view callsignField);
 
+// The entries of one record of an award file (its length tells which award's): the
+// slots or records that hold a QSO or a QSL letter. A record of another length counts
+// as one entry.
+std::int64_t awardEntries(std::string_view record);
+
 }  // namespace zol::awards

@@ -67,6 +67,24 @@ std::string labelled(const std::string& label, const std::string& value) {
 
 std::string arrows() { return "<\x18\x19>"; }
 
+CoveredArea::CoveredArea(int top, int left, int bottom, int right) : top_(top), left_(left), bottom_(bottom), right_(right) {
+  const console::Console& c = console::current();
+  for (int r = top_; r <= bottom_; ++r)
+    for (int col = left_; col <= right_; ++col) {
+      const console::Cell cell = c.cell(r, col);
+      cells_.emplace_back(cell.ch, cell.attr);
+    }
+}
+
+CoveredArea::~CoveredArea() {
+  console::Console& c = console::current();
+  std::size_t i = 0;
+  for (int r = top_; r <= bottom_; ++r)
+    for (int col = left_; col <= right_; ++col, ++i)
+      c.write(r, col, std::string(1, static_cast<char>(cells_[i].first)), cells_[i].second);
+  c.flush();
+}
+
 void blankScreen(int colour) { FILLIT(1, 80, 1, 36, colour); }
 
 std::string num(std::int64_t n) { return STR(n); }

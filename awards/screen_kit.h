@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zol::awards {
@@ -32,6 +33,22 @@ struct Input {
 Input waitInput();
 
 // ---- drawing ---------------------------------------------------------------------------
+
+// The cells of a screen area, put back as they were when the object goes: what a
+// rebuild's progress bar and notices cover of a screen that stays, such as the logging
+// screen after a save. By default the area of the progress bar (with its shadow) and the
+// notice lines under it.
+class CoveredArea {
+ public:
+  explicit CoveredArea(int top = 15, int left = 14, int bottom = 23, int right = 69);
+  ~CoveredArea();
+  CoveredArea(const CoveredArea&) = delete;
+  CoveredArea& operator=(const CoveredArea&) = delete;
+
+ private:
+  int top_, left_, bottom_, right_;
+  std::vector<std::pair<unsigned char, unsigned char>> cells_;  // character, attribute
+};
 
 // A label, the field marker (a blank and a right-pointing triangle) and a value.
 std::string labelled(const std::string& label, const std::string& value);

@@ -79,6 +79,10 @@ bool SortedFile::replace(std::int32_t n, std::string_view record) {
 bool SortedFile::sort() {
   std::vector<std::string> records;
   if (!file_.load(records) || !file_.copyTo(backup_)) return false;
+  return rewriteInOrder(std::move(records));
+}
+
+bool SortedFile::rewriteInOrder(std::vector<std::string> records) {
   std::vector<std::string> keys;
   keys.reserve(records.size());
   for (const std::string& r : records) keys.push_back(order_.key(r));

@@ -53,6 +53,9 @@ class SortedFile {
   [[nodiscard]] bool sort();
   // The whole file replaced by these records (in order) and the list rebuilt from them.
   [[nodiscard]] bool rewrite(const std::vector<std::string>& records);
+  // The same for records in any order: they are put in key order first. No copy is made
+  // (the caller has made one).
+  [[nodiscard]] bool rewriteInOrder(std::vector<std::string> records);
 
  private:
   void indexFrom(const std::vector<std::string>& records);

@@ -75,10 +75,11 @@ struct AwardIndexes {
   std::vector<std::string> wpxPrefixes = std::vector<std::string>(1);   // 4 characters
   std::vector<std::string> tenTenNumbers = std::vector<std::string>(1, "0");
   std::vector<std::string> iotaKeys = std::vector<std::string>(1);      // 8 characters
-  // The county file that was found without a library to align it with (told once).
-  std::string countyRefusedFile;
-  // The same for the IOTA file without IOTA.LIB.
-  std::string iotaRefusedFile;
+  // The last refusal of COUNTIES.LIB told to the operator (a library missing, empty or
+  // not of its form), so that it is told once; cleared by a library that is taken.
+  std::string countyRefusal;
+  // The same for IOTA.LIB.
+  std::string iotaRefusal;
   // Ten-Ten: reload even when loaded; the VP-sorted copy is up to date.
   bool tenTenReload = false;
   bool tenTenVpCopyCurrent = false;

@@ -108,10 +108,17 @@ void TENTENLOAD() {
   if (!f.file().load(records)) return;
   const auto noCall = [](const std::string& r) { return !callWorked(TRIM(TenTenRecord::fieldOf(r, tenten::callsign))); };
   if (std::any_of(records.begin(), records.end(), noCall)) {
-    // A damaged file: rebuilt from its records that hold a callsign, then sorted.
+    // A damaged file: rebuilt in order from its records that hold a callsign, after one
+    // copy of the file as it was.
     if (!f.file().copyTo(files.AwardFileNames[TENTEN_BACKUP])) return;
+    const std::size_t all = records.size();
     records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
-    if (!f.rewrite(records)) return;
+    const std::size_t dropped = all - records.size();
+    if (!f.rewriteInOrder(std::move(records))) return;
+    prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
+                        " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
+                        files.AwardFileNames[TENTEN_BACKUP] + ".",
+                    mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
     f.forget();
   }
   f.load("Reading 10-10...");

@@ -115,8 +115,7 @@ void WASLOADSTATES() {
   if (indexes.stateCount >= STATES) return;
   const std::vector<StatesLibEntry> entries = logbook::readStatesLib();
   if (static_cast<std::int32_t>(entries.size()) < STATES) {
-    indexes.stateCount = 0;
-    prompt::error("STATES.LIB holds fewer than the 50 states of the WAS award.");
+    indexes.stateCount = 0;  // the damaged library was told as it was read
     return;
   }
   indexes.stateCodes.assign(1, std::string());
@@ -136,7 +135,16 @@ std::int32_t wasStateOf(std::string_view code) {
 }
 
 void WASCREATE() {
-  if (MHFILEEXISTS(files.AwardFileNames[WAS_FILE]) != 0) return;
+  if (MHFILEEXISTS(files.AwardFileNames[WAS_FILE]) != 0) {
+    // A file of another size than 50 records (empty, cut) takes no QSO where it belongs.
+    if (wasFile().size() != STATES * static_cast<std::int64_t>(AwardRecord::SIZE) && statesLoaded()) {
+      std::vector<std::string> keys;
+      for (std::int32_t i = 1; i <= STATES; ++i) keys.push_back(stateCode(i));
+      (void)repairUnitFile(wasFile(), files.AwardFileNames[WAS_BACKUP], keys, "WAS");
+    }
+    return;
+  }
+  const CoveredArea covered;
   MHPRNTNT(" Creating a new WAS record ", 22, 28, mainColour());
   WASREBUILD();
 }

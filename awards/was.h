@@ -12,9 +12,10 @@
 namespace zol::awards {
 
 // Reads the 50 states from STATES.LIB when they are not read yet; a STATES.LIB of fewer
-// than 50 entries is told to the operator and leaves the state count 0.
+// than 50 entries (told once as it is read) leaves the state count 0.
 void WASLOADSTATES();
-// Creates the WAS file with 50 empty records when it does not exist.
+// Creates the WAS file with 50 empty records when it does not exist; one of another size
+// is written anew after a copy (repairUnitFile), and the operator told.
 void WASCREATE();
 // Writes the WAS file anew with 50 empty records.
 void WASREBUILD();

@@ -22,6 +22,7 @@
 #include "common/prompt.h"
 #include "common/radio.h"
 #include "common/screen.h"
+#include "logbook/identify.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
@@ -145,6 +146,11 @@ ZoneOfCall zoneOfCall(const std::string& callsign, const QsoRecord& qso) {
   ZoneOfCall out;
   const std::string call = RTRIM(callsign);
   if (call.empty()) return out;
+  // A station at sea or in the air is in no entity whose zone it would take.
+  if (logbook::isMaritimeOrAirMobile(call)) {
+    out.zone = "0";
+    return out;
+  }
   const std::string text = matchText(call);
   const std::string country = RTRIM(qso.raw(qso::country));
   const auto& lib = logbook::library;
@@ -196,7 +202,16 @@ ZoneOfCall CQZONEOFCALL(const std::string& callsign) {
 void WAZLOADZONES() {}
 
 void WAZCREATE() {
-  if (MHFILEEXISTS(files.AwardFileNames[WAZ_FILE]) != 0) return;
+  if (MHFILEEXISTS(files.AwardFileNames[WAZ_FILE]) != 0) {
+    // A file of another size than 40 records (empty, cut) takes no QSO where it belongs.
+    if (wazFile().size() != WAZ_ZONES * static_cast<std::int64_t>(AwardRecord::SIZE)) {
+      std::vector<std::string> keys;
+      for (std::int32_t z = 1; z <= WAZ_ZONES; ++z) keys.push_back(wazZoneKey(z));
+      (void)repairUnitFile(wazFile(), files.AwardFileNames[WAZ_BACKUP], keys, "WAZ");
+    }
+    return;
+  }
+  const CoveredArea covered;
   MHPRNTNT(" Creating a new WAZ record ", 21, 28, mainColour());
   WAZREBUILD();
 }

@@ -38,6 +38,8 @@ ZoneOfCall CQZONEOFCALL(const std::string& callsign);
 std::int32_t settledZone(std::string_view zone);
 
 void WAZLOADZONES();
+// Creates the WAZ file with 40 empty records when it does not exist; one of another size
+// is written anew after a copy (repairUnitFile), and the operator told.
 void WAZCREATE();
 void WAZREBUILD();
 AwardSlot WAZSHOWNSLOT(std::int32_t zone);

@@ -1,30 +1,52 @@
-// The zip backup and restore of a logbook, its award files and the settings, as the File
-// menu calls them.
+// The zip backup and restore of a logbook with its companion files, its award files
+// and the settings files, shared by the File menu and the backup program.
 //
-// The zip library is not part of this build yet: no archive is written or read, and
-// each call tells the operator so in its result box and reports the failure to its
-// caller, so that nothing is taken for a backup or a restore that did not happen.
+// The archive holds the files under their plain names: the logbook folder's
+// <logbook>.* (and CALLNOTE.* when CALLNOTE.DAT is there), the program folder's
+// Awards/<logbook>.* and *.INI; the rebuild copies "*.?_?", *.BAK and *.ZIP are left out.
+// A new archive is built beside the old one, replaces it only when complete, and is
+// private to the user: it holds the settings files with their stored passwords.
+// A restore refuses an archive with an entry that could write outside its folder (an
+// absolute name, "..", a link) before it writes anything, and replaces each restored
+// file whole.
 #pragma once
 
-#include <functional>
+#include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "platform/zip/zip.h"
 
 namespace zol::backup {
 
-// Whether archives can be written in this build; the File menu asks before it asks for
-// the archive's name.
-bool BACKUPAVAILABLE();
-// Writes the archive `zipPath` of the logbook (its folder with a trailing "/", its
-// name), its award files and the settings files. True when the archive was written.
-bool ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std::string& logName);
-// The first file name stored in the archive; left empty when the archive cannot be read.
+// Writes the archive `zipPath` (".ZIP" added when the name has no extension) of the
+// logbook `logName` kept in `logFolder` (with its trailing "/"); the result is told in a
+// box titled "Win-ZOL* Logbook Backup".
+void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std::string& logName);
+// ZIPLOG without a box: `result` says " BACKUP of <logbook> files stored in <archive>."
+// or " ERROR backing up <logbook> and associated files.".
+void ZIPLOGQUIET(const std::string& zipPath, const std::string& logFolder, const std::string& logName,
+                 std::string& result);
+// The plain file name of the archive's first entry; empty when the archive cannot be read.
 void UNZIPNAME(const std::string& zipPath, std::string& name);
-// Restores the logbook files into the logbook folder, then the award files. True when
-// the logbook files were restored.
-bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder);
-// Restores the settings files into the program folder. True when restored.
-bool UNZIPINI(const std::string& zipPath, const std::string& programFolder);
+// Restores the logbook files ("*.LOG *.TRK *.NOT *.DAT") into the logbook folder and,
+// when that succeeded, the award files into the program folder's Awards/; the result is
+// told in a box titled "Win-ZOL* Log/Awards Restore". True when the logbook files were
+// restored.
+[[nodiscard]] bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder);
+// Restores the settings files ("*.INI") into the program folder; the box is titled
+// "Win-ZOL* Settings Restore". True when restored.
+[[nodiscard]] bool UNZIPINI(const std::string& zipPath, const std::string& programFolder);
 
-// The result box (text, title); wired to the console by the program shell.
+// Why a restore refuses the entry (an absolute name or one on a drive letter, a ".."
+// part, a control character, a link or special file), or "" when it may be restored.
+std::string refusal(const zip::Entry& entry);
+// The name a restored entry gets: its name without any folder ("" for a folder entry).
+std::string plainName(const std::string& entryName);
+
+// The backup program: "backup logName [outPath]" backs the logbook of the program
+// folder's Logs/ up into outPath (else the current folder), printing a banner and one
+// result line on `out`; the exit code is 0 when the archive was written, else 255.
+int WINMAIN(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace zol::backup

@@ -1,5 +1,6 @@
 #include "cluster/cluster.h"
 
+#include <cmath>
 #include <optional>
 
 #include "common/basic.h"
@@ -68,9 +69,10 @@ void QSYFROMSPOT(std::int32_t n) {
   const SpotRecord spot = SpotRecord::read(image);
   std::string call(spot.raw(spot::callsign));
   std::erase(call, '\0');
-  // The list keeps kHz as the cluster sent it; the logbook keeps MHz.
+  // The list keeps kHz as the cluster sent it; the logbook keeps MHz. A spot whose
+  // frequency is no number of kHz (a damaged list, "1E999") tunes nothing.
   const double kHz = VAL(spot.raw(spot::frequency));
-  if (kHz <= 0) return;
+  if (!std::isfinite(kHz) || kHz <= 0) return;
   std::string frequency = NUMTEXT(kHz / 1000.0);
   QsoRecord& scratch = logbook::book.QsoBuffer[logbook::scratchSlot];
   scratch.set(qso::callsign, call);

@@ -32,6 +32,11 @@ bool holdsLineBreak(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A section name that a header line gives back as it is.
+bool validSectionName(std::string_view section) {
+  return !trimView(section).empty() && !holdsLineBreak(section) && section.find(']') == std::string_view::npos;
+}
+
 // The innermost hold; holds of other files stand behind it.
 HeldIniFile* innermostHold = nullptr;
 
@@ -125,8 +130,7 @@ std::string IniDocument::get(std::string_view section, std::string_view key, std
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view sectionName = trimView(section);
   const std::string_view keyName = trimView(key);
-  if (sectionName.empty() || keyName.empty() || holdsLineBreak(section) || holdsLineBreak(key) ||
-      holdsLineBreak(value) || sectionName.find(']') != std::string_view::npos ||
+  if (!validSectionName(section) || keyName.empty() || holdsLineBreak(key) || holdsLineBreak(value) ||
       keyName.find('=') != std::string_view::npos || keyName.front() == ';' || keyName.front() == '[')
     return false;
 
@@ -138,11 +142,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   auto keyLine = [&](std::string_view name) { return std::string(name) + "=" + stored; };
 
   if (place.section == Place::none) {
-    if (!lines_.empty()) {
-      if (lines_.back().end.empty()) lines_.back().end = eol;
-      if (!trimView(lines_.back().text).empty()) lines_.push_back(makeLine({}, eol));  // a blank line between sections
-    }
-    lines_.push_back(makeLine("[" + std::string(sectionName) + "]", eol));
+    appendSection(sectionName);
     lines_.push_back(makeLine(keyLine(keyName), eol));
   } else if (place.key != Place::none) {
     Line& line = lines_[place.key];
@@ -159,6 +159,51 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(place.lastKey) + 1, makeLine(keyLine(keyName), std::move(end)));
   }
+  return true;
+}
+
+void IniDocument::appendSection(std::string_view name) {
+  const std::string eol(lineEnd());
+  if (!lines_.empty()) {
+    if (lines_.back().end.empty()) lines_.back().end = eol;
+    if (!trimView(lines_.back().text).empty()) lines_.push_back(makeLine({}, eol));  // a blank line between sections
+  }
+  lines_.push_back(makeLine("[" + std::string(name) + "]", eol));
+}
+
+std::vector<IniDocument::Entry> IniDocument::entries() const {
+  std::vector<Entry> out;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section)
+      out.push_back({true, std::string(line.name()), {}});
+    else if (line.kind == Kind::Key)
+      out.push_back({false, std::string(line.name()), cleanValue(line.value())});
+  }
+  return out;
+}
+
+bool IniDocument::addSection(std::string_view section) {
+  if (!validSectionName(section)) return false;
+  const std::string_view name = trimView(section);
+  if (find(name, {}).section == Place::none) appendSection(name);
+  return true;
+}
+
+bool IniDocument::renameSection(std::string_view section, std::string_view newName) {
+  if (!validSectionName(newName)) return false;
+  const std::size_t at = find(trimView(section), {}).section;
+  if (at == Place::none) return false;
+  Line& header = lines_[at];
+  header = makeLine("[" + std::string(trimView(newName)) + "]", std::move(header.end));
+  return true;
+}
+
+bool IniDocument::removeSection(std::string_view section) {
+  const std::size_t at = find(trimView(section), {}).section;
+  if (at == Place::none) return false;
+  std::size_t next = at + 1;
+  while (next < lines_.size() && lines_[next].kind != Kind::Section) ++next;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at), lines_.begin() + static_cast<std::ptrdiff_t>(next));
   return true;
 }
 

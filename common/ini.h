@@ -46,6 +46,26 @@ class IniDocument {
   // The whole text, every line with the line end it came with.
   std::string text() const;
 
+  // The sections and keys of the text in file order, as get() reads them: a section by
+  // its name, a key by its name and value (keys before the first section too). Blank
+  // lines, comments and other lines are left out.
+  struct Entry {
+    bool isSection = false;
+    std::string name;
+    std::string value;
+  };
+  std::vector<Entry> entries() const;
+  // Adds an empty section at the end of the text, as set() adds a missing one; nothing
+  // when the text has one of that name. False for a name set() refuses.
+  [[nodiscard]] bool addSection(std::string_view section);
+  // Names the first section of that name anew: its header line becomes "[" + newName +
+  // "]" and every other line stays. False (nothing changed) when there is no such section
+  // or for a name set() refuses.
+  [[nodiscard]] bool renameSection(std::string_view section, std::string_view newName);
+  // Removes the first section of that name: its header and every line up to the next
+  // section's header. False when there is none.
+  bool removeSection(std::string_view section);
+
  private:
   enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
   // One line, its line end ("" for a last line without one) and what it is: a section
@@ -64,6 +84,7 @@ class IniDocument {
   static Line makeLine(std::string text, std::string end);
   Place find(std::string_view section, std::string_view key) const;
   std::string_view lineEnd() const;
+  void appendSection(std::string_view name);
 
   std::vector<Line> lines_;
 };

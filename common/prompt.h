@@ -32,6 +32,12 @@ class PromptService {
   // An input box with OK and CANCEL; nothing when it was cancelled.
   virtual std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                            const std::string& start) = 0;
+  // An input box for a password: what it offers and what is typed show only as mask
+  // characters. A service without such a box shows the plain one.
+  virtual std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
+                                                 const std::string& start) {
+    return input(title, prompt, start);
+  }
   // A list to choose from: the position (1-based) of the item chosen, 0 when cancelled.
   virtual int choose(const std::string& prompt, const std::string& title,
                      const std::vector<std::string>& items) = 0;
@@ -60,6 +66,10 @@ inline bool yes(const std::string& question, int style = mb::OK, int icon = mb::
 inline std::optional<std::string> input(const std::string& title, const std::string& text,
                                         const std::string& start = "") {
   return prompts().input(title, text, start);
+}
+inline std::optional<std::string> inputSecret(const std::string& title, const std::string& text,
+                                              const std::string& start = "") {
+  return prompts().inputSecret(title, text, start);
 }
 inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
   return prompts().choose(text, title, items);

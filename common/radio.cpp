@@ -382,8 +382,21 @@ struct AdifEntity {
   std::string name;
 };
 std::vector<AdifEntity> adifEntities;
-// The first entity of each key, for the look-ups of every exported QSO.
+// The entity of each key, for the look-ups of every exported QSO.
 std::unordered_map<std::string, std::size_t> adifEntityOfKey;
+
+// An entity key as the table keeps it and the look-ups compare it: trimmed, without the
+// leading "*" that marks a key shared in the prefix library.
+std::string plainEntityKey(std::string_view key) {
+  std::string plain(key);
+  for (;;) {
+    std::string next = TRIM(plain);
+    if (!next.empty() && next[0] == '*') next.erase(0, 1);
+    if (next == plain) return plain;
+    plain = std::move(next);
+  }
+}
+
 bool adifEntitiesLoaded = false;
 
 void ensureAdifEntities() {
@@ -409,11 +422,15 @@ bool loadAdifEntities(const std::string& path) {
     std::size_t b = a == std::string::npos ? a : line.find(';', a + 1);
     if (b == std::string::npos) continue;
     AdifEntity e{VALINT32(line.substr(0, a)),
-                 TRIM(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
-    if (e.number > 0 && !e.key.empty()) {
-      adifEntityOfKey.emplace(e.key, adifEntities.size());
-      adifEntities.push_back(std::move(e));
-    }
+                 plainEntityKey(line.substr(a + 1, b - a - 1)), TRIM(line.substr(b + 1))};
+    if (e.number <= 0 || e.key.empty()) continue;
+    // A number or a key given again is passed over (the first line wins): an entity
+    // exported under a number must be imported as the same entity.
+    const bool taken = std::any_of(adifEntities.begin(), adifEntities.end(),
+                                   [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
+    if (taken) continue;
+    adifEntityOfKey.emplace(e.key, adifEntities.size());
+    adifEntities.push_back(std::move(e));
   }
   return true;
 }
@@ -438,8 +455,7 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
     }
     return;
   }
-  std::string key = TRIM(entityKey);
-  if (!key.empty() && key[0] == '*') key.erase(0, 1);
+  const std::string key = plainEntityKey(entityKey);
   if (auto it = adifEntityOfKey.find(key); it != adifEntityOfKey.end()) {
     number = adifEntities[it->second].number;
     entityName = adifEntities[it->second].name;
@@ -457,6 +473,10 @@ struct PlanSegment {
   std::string label;
 };
 std::map<std::string, std::vector<PlanSegment>> bandPlans;
+
+// A label has 21 columns on the logging screen (row 14, between the field labels and the
+// DXCC prefix field); a longer one is cut there when the plan is read.
+constexpr std::size_t PLAN_LABEL_WIDTH = 21;
 
 // Reads a plan file: "<low kHz> <high kHz> <mode> <label...>", ";" starts a comment.
 std::vector<PlanSegment> parsePlan(const std::string& content) {
@@ -480,7 +500,7 @@ std::vector<PlanSegment> parsePlan(const std::string& content) {
     }
     if (words.size() < 3) continue;
     PlanSegment seg{VAL(words[0]), VAL(words[1]), words[2] == "-" ? std::string() : UCASE(words[2]),
-                    TRIM(line.substr(std::min(i, line.size())))};
+                    RTRIM(LEFT(TRIM(line.substr(std::min(i, line.size()))), PLAN_LABEL_WIDTH))};
     if (seg.highKhz < seg.lowKhz || seg.highKhz <= 0.0) continue;
     plan.push_back(std::move(seg));
   }

@@ -102,7 +102,8 @@ inline void ADIFMODE(std::string_view mode, std::string& adifMode) { adifMode = 
 // entity whose key is entityKey (number stays 0 when the key is unknown).
 void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& entityName);
 // The table behind ADIFCOUNTRY: one entity per line "number;key;name" (";" lines that
-// start with ";" are comments). Loaded on first use from the program folder's
+// start with ";" are comments; a key's leading "*" is dropped, and a line whose number or
+// key an earlier line gave is passed over). Loaded on first use from the program folder's
 // "DXCCNUM.LIB"; a test may load its own.
 bool loadAdifEntities(const std::string& path);
 void resetAdifEntities();

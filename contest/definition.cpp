@@ -277,7 +277,8 @@ void CONTESTINIT() {
   multipliers.MultPerBandMode = 0;
 
   const std::string id = detail::contestFolder() + "CONTEST.ID";
-  if (MHFILEEXISTS(id)) readContestDefinition(id);
+  const bool haveId = MHFILEEXISTS(id) != 0;
+  if (haveId) readContestDefinition(id);
 
   d.DefinitionPath.clear();
   for (int i = 1; i <= 99; ++i) {
@@ -293,6 +294,19 @@ void CONTESTINIT() {
   if (d.DefinitionPath.empty()) {
     d.DefinitionPath = detail::definitionFile(1);
     d.definitionNumber = "01";
+    // A CONTEST.ID that names no set-up (damaged, or its file gone) is replaced at the
+    // next save: it is kept aside first, and the operator told once.
+    std::string text;
+    if (haveId && fs::readAll(fs::resolve(id), text) && text != d.keptAsideId) {
+      std::string aside = id + ".BAD";
+      for (int n = 2; fs::exists(aside); ++n) aside = id + ".BAD" + std::to_string(n);
+      std::string why;
+      const bool kept = fs::copyFile(fs::resolve(id), aside, false, &why);
+      d.keptAsideId = text;
+      prompt::message(id + " names no contest set-up of the Contest folder: contest 01 (" + FILENAMEONLY(d.DefinitionPath) +
+                          ") is taken." + (kept ? "\\nThe file as it was is kept as " + aside + "." : "\\nIt could not be kept: " + why),
+                      mb::OK | mb::ICONINFORMATION, "Win-ZOL* Contest");
+    }
   }
 }
 

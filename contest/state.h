@@ -70,6 +70,8 @@ struct ContestDefinition {
 
   // The labels of the contest bands (index 1 to 18; CONTESTINIT fills them).
   std::array<std::string, CONTEST_BANDS + 1> contestBandNames{};
+  // The text of a CONTEST.ID that named no set-up, as it was last kept aside and told.
+  std::string keptAsideId;
 };
 inline ContestDefinition definition;
 

@@ -7,6 +7,7 @@
 #include "common/msgbox.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "logbook/identify.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
 #include "shell/state.h"
@@ -100,6 +101,9 @@ void ENTITYCHOICEBOX(std::int32_t& index, const std::string& key, const std::str
 void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& qso, EntityChoiceContext& context) {
   if (entity == "-") context.notInLibraryLine = 0;
   entity.clear();
+  // A maritime or aeronautical mobile station counts for no entity: no key, and no
+  // call the library lacks.
+  if (isMaritimeOrAirMobile(call)) return;
   if (library.PrefixCount <= 0) LOADPREFIXLIB();
   const std::int32_t count = library.PrefixCount;
   const std::string w = entityWorkCall(call);

@@ -84,6 +84,12 @@ bool isOperatingSuffix(std::string_view part) {
          std::all_of(part.begin() + static_cast<std::ptrdiff_t>(digits), part.end(), isDigit);
 }
 
+// "MM" with a region digit or none, and "AM": a station at sea or in the air.
+bool isSeaOrAirSuffix(std::string_view part) {
+  if (part == "AM" || part == "MM") return true;
+  return part.size() > 2 && part.substr(0, 2) == "MM" && std::all_of(part.begin() + 2, part.end(), isDigit);
+}
+
 // A part shaped like a whole callsign: a letter after its last digit ("K1ABC", "VP2E"),
 // where a bare prefix ends in its digit or has none ("KP4", "DL").
 bool looksLikeCallsign(std::string_view part) {
@@ -245,6 +251,18 @@ void ENTITYLOOKUP(const std::string& keyArg) {
 
 // ---- identifyCall ----
 
+bool isMaritimeOrAirMobile(std::string_view call) {
+  std::size_t slash = call.find('/');
+  while (slash != std::string_view::npos) {
+    const std::size_t next = call.find('/', slash + 1);
+    std::string_view part = call.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (isSeaOrAirSuffix(part)) return true;
+    slash = next;
+  }
+  return false;
+}
+
 std::string zoneOfRecord(const PrefixLibRecord& record) {
   // The deleted layout keeps the zone at offset 44.
   return record.isDeleted() ? record.get(pl::deletedCqZone) : record.get(pl::cqZone);
@@ -271,6 +289,12 @@ Identification identifyCall(std::string_view call, const IdentifyRules& rules) {
     if (e.size() <= PrefixLibRecord::KEY_WIDTH) exact = findKeyRun(e);
     if (exact == 0) {
       id.portable = true;
+      // Maritime and aeronautical mobile count for no entity (unless the library has
+      // the whole call, as above).
+      if (isMaritimeOrAirMobile(c)) {
+        id.workCall = std::string(c.substr(0, c.find('/')));
+        return id;
+      }
       if (c.size() <= PrefixLibRecord::KEY_WIDTH) exact = findKeyRun(w);
       StrokeCall stroke = readStrokeCall(c);
       if (exact == 0 && stroke.reduced != w && stroke.reduced.find('/') != std::string::npos &&

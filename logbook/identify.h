@@ -57,8 +57,14 @@ struct Identification {
   std::string spotEntityKey() const;
 };
 
+// A maritime or aeronautical mobile station: a part after a stroke is "MM" (also with a
+// region digit, "MM2") or "AM". Such a station counts for no entity.
+bool isMaritimeOrAirMobile(std::string_view call);
+
 // Identifies `call` (trimmed; "" and "CQ" find nothing) by the prefix library, loading it
-// first when it is not loaded. Touches no screen and no QSO.
+// first when it is not loaded. Touches no screen and no QSO. A maritime or aeronautical
+// mobile station is identified with no entity, unless the library has a key for the
+// whole call.
 // A call with strokes is first looked up whole ("CALL=" keys), then without its
 // operating suffixes (/P, /M, /MM, /AM, /QRP, /LH, /YOTA, ...); failing both, a part that
 // is a prefix of the library decides over a callsign ("K1ABC/VP2E", "VP2E/K1ABC"), else

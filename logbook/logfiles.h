@@ -66,13 +66,13 @@ void DELETEQSORANGE();
 // The award files of a logbook, each awardFolder() + the logbook name + its extension;
 // the second of a pair is the copy a rebuild works from. A rename takes them along.
 enum AwardFile : int {
-  DXCC_FILE = 0,
+  DXCC_FILE = 0, DXCC_BACKUP,
   WAS_FILE, WAS_BACKUP, WAZ_FILE, WAZ_BACKUP, VUCC_FILE, VUCC_BACKUP, COUNTY_FILE, COUNTY_BACKUP,
   TENTEN_FILE, TENTEN_BACKUP, IOTA_FILE, IOTA_BACKUP, WPX_FILE, WPX_BACKUP,
   AWARD_FILE_COUNT
 };
 inline constexpr std::array<std::string_view, AWARD_FILE_COUNT> AWARD_FILE_EXTENSIONS = {
-    ".DXC", ".WAS", ".W_S", ".WAZ", ".W_Z", ".VUC", ".V_C", ".CTY", ".C_Y",
+    ".DXC", ".DX_", ".WAS", ".W_S", ".WAZ", ".W_Z", ".VUC", ".V_C", ".CTY", ".C_Y",
     ".TEN", ".T_N", ".IOT", ".I_T", ".WPX", ".W_X"};
 
 // The program folder's "Awards/".

@@ -36,7 +36,6 @@ std::vector<std::string> logbookFiles(const std::string& folder, const std::stri
   std::vector<std::string> files;
   for (const char* ext : LOGBOOK_EXTENSIONS) files.push_back(folder + name + ext);
   for (std::string_view ext : AWARD_FILE_EXTENSIONS) files.push_back(awardFolder() + name + std::string(ext));
-  files.push_back(awardFolder() + name + ".DX_");  // the DXCC award's rebuild copy
   return files;
 }
 

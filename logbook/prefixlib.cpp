@@ -146,6 +146,7 @@ void LOADPREFIXLIB() {
     removeLists();
     library.EntityTable.assign(1, DxccLibLine());
     library.EntityOrder.assign(1, 0);
+    library.ActiveEntityCount = 0;
     library.EntityCount = 0;
     return;
   }

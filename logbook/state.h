@@ -149,6 +149,8 @@ struct ReferenceLibrary {
   // STATES.LIB codes and zone texts, up to 75.
   std::vector<std::string> StatesCacheCodes;
   std::vector<std::string> StatesCacheZones;
+  // The last damage of STATES.LIB told to the operator (told once).
+  std::string statesLibTold;
 
   // The data modes of DATAMODE.ZOL.
   std::vector<std::string> DataModeList;

@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/location.h"
+#include "common/prompt.h"
 #include "common/screen.h"
 #include "logbook/state.h"
 #include "platform/files/text_file.h"
@@ -67,6 +68,17 @@ std::vector<StatesLibEntry> readStatesLib() {
     if (items.size() == StatesLibEntry::ITEMS) {
       entries.push_back(StatesLibEntry::read(items));
       items.clear();
+    }
+  }
+  // The 50 states come first in every STATES.LIB: fewer entries is a damaged library,
+  // which is told once.
+  if (entries.size() < 50) {
+    const std::string told = statesLibPath() + (entries.empty() ? " is empty" : " holds only " +
+                             std::to_string(entries.size()) + " entries where the 50 states and the provinces belong");
+    if (told != library.statesLibTold) {
+      library.statesLibTold = told;
+      prompt::error(told + ":\\nstates, provinces and their zones are not known, and the WAS award cannot be used. "
+                           "Put the shipped STATES.LIB back.");
     }
   }
   return entries;

@@ -93,8 +93,7 @@ void actionDeleteOrRestore() {
     return;
   }
   if (!deleted) {
-    // The QSO leaves the DXCC record of its entity with the save.
-    logscreen::screen.PendingRemovePrefix = qso.get(qso::dxccPrefix);
+    // The save takes the QSO out of the award slots it held.
     qso.setDeleted(true);
     logbook::DELETENOTEPAD(logbook::NoteDeletion::Qso);
   } else {
@@ -102,24 +101,19 @@ void actionDeleteOrRestore() {
   }
   if (!SAVESCREENQSO(editor.returnField)) {
     qso.setDeleted(deleted);  // not written: the QSO on the screen stays as the logbook holds it
-    if (!deleted) logscreen::screen.PendingRemovePrefix.clear();
   }
 }
 
 void actionUpdateCountry() {
   QsoRecord& qso = screenQso();
   logbook::found.ReidentifyRequested = true;
-  const std::string before = qso.get(qso::dxccPrefix);
   qso.clear(qso::dxccPrefix);
   qso.clear(qso::country);
   IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
   // A logged QSO whose entity changed leaves the old entity's DXCC record at its next
-  // save; one not yet logged is in no award record.
-  if (shell::qsoEdit.editInProgress && !before.empty() && qso.get(qso::dxccPrefix) != before &&
-      logscreen::screen.PendingRemovePrefix.empty())
-    logscreen::screen.PendingRemovePrefix = before;
+  // save (the save compares it with the QSO as the logbook holds it).
   editor.ActionCode = editor.returnField;
 }
 
@@ -154,7 +148,6 @@ void actionPage(bool down) {
     n = matchList.editCursor = next;
     logbook::found.LastGrid.clear();
     Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
-    logscreen::screen.PendingRemovePrefix.clear();  // nothing of the QSO before is pending
     MHPRNTNT(std::string(screenQso().raw(qso::qslSent)), 18, 12, colours.mainColor);
     REFRESHLOGSCREEN();
     ConsoleFlushInput();  // a held key moves one QSO per redraw
@@ -182,7 +175,6 @@ void actionNextOrNetList() {
     if (next > 0 && readLoggedQso(next)) {
       edit.editQsoNumber = matchList.editCursor = next;
       Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
-      logscreen::screen.PendingRemovePrefix.clear();
     } else if (settings.SoundsOn) {
       ConsoleBeep();
     }

@@ -128,6 +128,12 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   rules.preferredEntity = q.get(qso::dxccPrefix);
   const logbook::Identification id = logbook::identifyCall(c, rules);
   found.NeighbourRecordBuffer = id.neighbour;
+  // A station at sea or in the air counts for no entity: the QSO keeps none, also when
+  // the call before its stroke gave it one.
+  if (!id.identified && !fillMode && mayChange && logbook::isMaritimeOrAirMobile(c)) {
+    q.clear(qso::country);
+    q.clear(qso::dxccPrefix);
+  }
 
   if (id.identified) {
     found.PrefixRecordBuffer = id.record;

@@ -14,6 +14,7 @@
 #include "common/version.h"
 #include "common/webpage.h"
 #include "contest/state.h"
+#include "helplib/helpzol.h"
 #include "logbook/datamode.h"
 #include "logbook/state.h"
 #include "logscreen/logscreen.h"
@@ -433,6 +434,12 @@ std::vector<std::string> shellScriptArguments(const QsoRecord& q) {
           value(raw(q, qso::infoField), 1)};
 }
 
+void openHelpFile(const std::string& title) {
+  char why[1024] = "";
+  if (OPENHELP((programFolder() + "WIN-ZOL.CHM").c_str(), why, sizeof why) != OPENHELP_STARTED)
+    prompt::message(why, mb::ICONINFORMATION, title);
+}
+
 std::string shellScriptPath() { return fs::resolve(programFolder() + "ZOLSHELL.sh"); }
 
 std::optional<bool> keyCommand(std::int32_t code, int key) {
@@ -447,7 +454,8 @@ std::optional<bool> keyCommand(std::int32_t code, int key) {
   if (is(ex::CTRL_I, 8215, 8216)) return qsoDataInterface();
   if (is(ex::CTRL_P, 8210, 8214)) return labelOrCopy();
   if (is(ex::CTRL_H, 7501, 8000)) {
-    notYet("The help file <Ctrl-H>");
+    openHelpFile(PROGRAM_TITLE);
+    backToField();
     return true;
   }
   if (key != 0 ? key >= ex::ctrlFKey(1) && key <= ex::ctrlFKey(10) : code >= 8001 && code <= 8200)

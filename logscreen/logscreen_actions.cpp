@@ -220,11 +220,7 @@ void editDxccPrefix() {
   qso.set(qso::dxccPrefix, typed);
   if (typed == before) return;
   // A logged QSO that moves to another entity leaves the award record of the one it was
-  // entered under (the first one, if the prefix changes again before the save). A QSO
-  // not yet logged is in no award record, and a removal under its old prefix could only
-  // take out another QSO of the same call and day.
-  if (shell::qsoEdit.editInProgress && logscreen::screen.PendingRemovePrefix.empty() && !before.empty())
-    logscreen::screen.PendingRemovePrefix = before;
+  // entered under when it is saved (the save compares it with the logbook's copy).
   qso.clear(qso::country);
   const std::string wpx = raw(qso::wpxPrefix);
   if (!typed.empty()) {
@@ -471,7 +467,6 @@ void actionEscape() {
   shell::qsoEdit.editInProgress = 0;
   shell::qsoEdit.editByNumber = 0;
   logscreen::screen.forgetBadDateAndTimes();
-  logscreen::screen.PendingRemovePrefix.clear();
   logscreen::screen.keepScreenQso = -1;
   if (fromListOrPane) {
     // Only the net list kept the multiplier key aside; a pane edit never changed it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "awards/awards.h"
+#include "awards/logscan.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dates.h"
@@ -129,9 +130,14 @@ bool SAVESCREENQSO(int comeBack) {
   logbook::book.LastBandCode = codes.bandLetter.empty() ? ' ' : codes.bandLetter[0];
   logbook::book.LastModeCode = PADRIGHT(codes.modeCode, 2);
   std::int32_t number = logbook::book.QsoCount + 1;
+  // An edited QSO as the logbook holds it before the save: the award slots it held are
+  // left when its callsign, entity, date, band or mode changes.
+  QsoRecord before;
+  bool logged = false;
   if (editing) {
     number = shell::qsoEdit.editQsoNumber;
     logbook::book.IndexEntryBuffer.setMark('*');
+    logged = awards::readStoredQso(number, before);
   }
   if (!logbook::SAVEQSO(number)) {
     // Refused or not written: the QSO stays on the screen as it is, with the reason told,
@@ -146,12 +152,7 @@ bool SAVESCREENQSO(int comeBack) {
     std::int16_t isNew = 0;
     contest::CHECKNEWMULT(key, -1, isNew);
   }
-  // A QSO marked as not counting ("-" sent) leaves its entity's award record.
-  if (qso.get(qso::qslSent) == "-") logscreen::screen.PendingRemovePrefix = qso.get(qso::dxccPrefix);
-  if (!logscreen::screen.PendingRemovePrefix.empty()) {
-    awards::DXCCREMOVEQSO(logscreen::screen.PendingRemovePrefix, Run.currentCall);
-    logscreen::screen.PendingRemovePrefix.clear();
-  }
+  if (logged) awards::leaveOldSlots(before, qso);
   awards::UPDATEAWARDS();
   if (!editing) {
     logscreen::screen.LastSavedCall = Run.currentCall;

@@ -61,9 +61,6 @@ struct LogScreenState {
   // An award status view opened from the award pane is on the screen.
   bool AwardPaneViewShown = false;
 
-  // The DXCC entity whose award record the QSO leaves before the next save enters it
-  // again (an edited QSO whose entity changed, a QSO marked as not counting); "" = none.
-  std::string PendingRemovePrefix;
   // QSOs saved on the logging screen in this run (edits not counted), and the local
   // times of the last ten saves, a ring indexed by that count modulo 10.
   std::int32_t SessionQsoCount = 0;

@@ -35,6 +35,10 @@ void LABELFORCALL();
 // Prints QSL or address labels (1 to 4 as PRINTLOG, 5 a test page; 1000 added for the
 // dedicated label printer). Not available yet: the operator is told so.
 void PRINTLABELS(std::int16_t printType);
+// Prints the report file PRINT.TXT of the Output folder under a title ("Nothing to
+// print!" when there is none). Printing is not available yet: the operator is told where
+// the report is.
+void PRINTTEXTFILE(const std::string& title);
 
 // What the search asks of the console: a message box. Unwired: nothing shown.
 

@@ -12,6 +12,7 @@
 #include "common/screen.h"
 #include "common/shellsound.h"
 #include "logbook/state.h"
+#include "logscreen/keycommands.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
@@ -111,7 +112,7 @@ void swlComment() {
 constexpr std::int32_t LABEL_COLOURS[] = {0, 255, 65280, 65535, 16711680, 16711935, 16776960, 16777215, 12632256};
 
 void helpContents(MenuOutcome& outcome) {
-  prompt::message("The help file is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Help");
+  logscreen::openHelpFile(" Help");
   outcome.keepMenus = true;
 }
 

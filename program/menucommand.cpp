@@ -132,12 +132,6 @@ void rememberBackupFolder(const std::string& path) {
 }
 
 void backupLogbook() {
-  // Said before a file name is asked for that could never be written.
-  if (!backup::BACKUPAVAILABLE()) {
-    prompt::message("Backup to a ZIP file is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
-                    "Win-ZOL* Logbook Backup");
-    return;
-  }
   std::string path = logbook::book.LogName + ".ZIP";
   if (!OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Enter name of the ZIP backup file to be created", path, shell::settings.LastBackupPath,
                       "ZIP backups (*.ZIP) | *.ZIP", "ZIP", OPEN_NEW_FILE))

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "awards/awards.h"
+#include "awards/links.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
 #include "keyerlink/keyerlink.h"
+#include "contest/links.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -82,6 +84,12 @@ void linkKeyer() {
   k.xoff = wk_xoff;
 }
 
+// The reports of the awards and the contests go to the one print routine.
+void linkReports() {
+  awards::links.printTextFile = logtools::PRINTTEXTFILE;
+  contest::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
 }  // namespace
 
 void wireProgram() {
@@ -89,6 +97,7 @@ void wireProgram() {
   linkShell();
   linkLogbook();
   linkKeyer();
+  linkReports();
 }
 
 }  // namespace zol::program

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of fuzz/ for the given number of minutes (10 when none is given),
-# side by side, with clang's libFuzzer under AddressSanitizer and UBSan. Each target
-# starts from its seed corpus and the inputs that once failed; what it finds is written to
-# build/fuzz/findings/. Installs clang and its fuzzer runtime when they are missing.
+# side by side (FUZZ_JOBS at a time, all of them when it is not set), with clang's
+# libFuzzer under AddressSanitizer and UBSan. Undefined behaviour stops a target as a crash
+# does, so that its input is kept. Each target starts from its seed corpus and the inputs
+# that once failed; what it finds is written to build/fuzz/findings/. Installs clang and
+# its fuzzer runtime when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
-targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink)
+targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink restore)
+
+# The readers of the other outside files.
+targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
+targets+=(uploadreply)
+targets+=(awardfiles iotalib countieslib)
+jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()
 command -v clang++ >/dev/null || missing+=(clang)
@@ -14,6 +22,8 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y "${missing[@]}"; else sudo apt-get install -y "${missing[@]}"; fi
 fi
+# GearCodes' loader of EQUIPMENT.INI.
+targets+=(equipment)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZOL_FUZZ=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF >/dev/null
@@ -22,7 +32,9 @@ cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
 mkdir -p build/fuzz/findings
 scratch="${TMPDIR:-/tmp}"
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
-pids=()
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+status=0
+running=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   cp -n fuzz/corpus/"$t"/* "build/fuzz/corpus/$t/" 2>/dev/null || true
@@ -34,12 +46,15 @@ for t in "${targets[@]}"; do
   TMPDIR="$scratch" ZOL_SOURCE_DIR="$PWD" "build/fuzz/fuzz/fuzz_$t" -max_total_time=$((minutes * 60)) -timeout=10 \
     -rss_limit_mb=4096 -artifact_prefix="$PWD/build/fuzz/findings/$t-" "${inputs[@]}" \
     > "build/fuzz/$t.log" 2>&1 &
-  pids+=($!)
+  running+=($!)
+  if [ ${#running[@]} -ge "$jobs" ]; then
+    wait "${running[0]}" || status=1
+    running=("${running[@]:1}")
+  fi
 done
-status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for pid in "${running[@]}"; do wait "$pid" || status=1; done
 for t in "${targets[@]}"; do
-  printf '%-10s %s\n' "$t" "$(grep -Eo '#[0-9]+ *DONE.*|stat::number_of_executed_units: [0-9]+' "build/fuzz/$t.log" | tail -1)"
+  printf '%-12s %s\n' "$t" "$(grep -Eo '#[0-9]+[[:space:]]+DONE.*|stat::number_of_executed_units: [0-9]+' "build/fuzz/$t.log" | tail -1)"
 done
 ls build/fuzz/findings/ 2>/dev/null | sed 's/^/finding: /'
 exit $status

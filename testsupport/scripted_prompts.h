@@ -16,6 +16,11 @@ class ScriptedPrompts final : public PromptService {
  public:
   // What was shown, in order.
   std::vector<std::string> errors, messages, messageTitles, questions, inputTitles, inputPrompts, choiceTitles;
+  // The style of each message, the value each input box offered, and the titles of the
+  // inputs that were masked.
+  std::vector<int> messageStyles;
+  std::vector<std::string> inputStarts;
+  std::vector<std::string> maskedTitles;
   std::vector<std::vector<std::string>> choiceItems;
   // Whether the focus was on Yes for each question.
   std::vector<bool> yesFocused;
@@ -23,14 +28,15 @@ class ScriptedPrompts final : public PromptService {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> inputs;
   std::deque<int> choices;
-  // The buttons to press in the next message boxes (IDOK when none is queued).
+  // The buttons pressed in the next message boxes (mb::IDYES ...); OK when none is queued.
   std::deque<int> buttons;
 
   void error(const std::string& text) override { errors.push_back(text); }
-  int message(const std::string& text, int, const std::string& title) override {
+  int message(const std::string& text, int style, const std::string& title) override {
     messages.push_back(text);
     messageTitles.push_back(title);
-    if (buttons.empty()) return 1;
+    messageStyles.push_back(style);
+    if (buttons.empty()) return mb::IDOK;
     const int b = buttons.front();
     buttons.pop_front();
     return b;
@@ -44,13 +50,19 @@ class ScriptedPrompts final : public PromptService {
     return a;
   }
   std::optional<std::string> input(const std::string& title, const std::string& prompt,
-                                   const std::string&) override {
+                                   const std::string& start) override {
     inputTitles.push_back(title);
     inputPrompts.push_back(prompt);
+    inputStarts.push_back(start);
     if (inputs.empty()) return std::nullopt;
     std::optional<std::string> a = inputs.front();
     inputs.pop_front();
     return a;
+  }
+  std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
+                                         const std::string& start) override {
+    maskedTitles.push_back(title);
+    return input(title, prompt, start);
   }
   int choose(const std::string&, const std::string& title, const std::vector<std::string>& items) override {
     choiceTitles.push_back(title);
@@ -65,6 +77,10 @@ class ScriptedPrompts final : public PromptService {
   void answer(bool yes) { answers.push_back(yes ? Answer::Yes : Answer::No); }
   // Queues the text typed into the next input box (fields joined by NUL).
   void type(const std::string& text) { inputs.emplace_back(text); }
+  // Queues a Cancel of the next input box.
+  void cancelInput() { inputs.emplace_back(std::nullopt); }
+  // Queues the button pressed in the next message box.
+  void press(int button) { buttons.push_back(button); }
 };
 
 }  // namespace zol::testing

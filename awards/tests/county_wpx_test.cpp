@@ -37,6 +37,7 @@ TEST_F(CountyWpx, CountiesStayWithTheirQsosWhenTheLibraryChanges) {
                     CQ({"W1DD", "20240104", "7.025", "CW"}, "MA", "Berkshire")});
   open("CTY");
   COUNTYAUTOUPDATE();
+  prompts.messages.clear();  // the pause box at its end
   ASSERT_EQ(counties().size(), 5u);
   EXPECT_EQ(callOf("MA Bristol"), "W1BB");
   // A county inserted in the middle and one taken out.
@@ -44,15 +45,54 @@ TEST_F(CountyWpx, CountiesStayWithTheirQsosWhenTheLibraryChanges) {
   countyCount() = 0;
   LOADCOUNTYLIB();
   const auto now = counties();
-  ASSERT_EQ(now.size(), 5u);
+  ASSERT_EQ(now.size(), 6u);
   EXPECT_EQ(now[0].get(county::callsign), "W1AA");
   EXPECT_EQ(now[1].get(county::callsign), "W1BB");
   EXPECT_EQ(now[2].get(county::countyKey), "MA Dudley");
   EXPECT_EQ(now[2].get(county::callsign), "");
   EXPECT_EQ(now[4].get(county::callsign), "W1CC");
-  EXPECT_EQ(callOf("MA Berkshire"), "?");
+  // The county gone from the library keeps its QSO at the end of the file (told).
+  EXPECT_EQ(now[5].get(county::countyKey), "MA Berkshire");
+  EXPECT_EQ(now[5].get(county::callsign), "W1DD");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("MA Berkshire"), std::string::npos) << prompts.messages[0];
   EXPECT_EQ(readRecords<CountyAwardRecord>(awardPath(".C_Y")).size(), 5u);  // backed up first
   EXPECT_EQ(COUNTYFIND("ma dudley"), 3);
+  EXPECT_EQ(COUNTYFIND("MA Berkshire"), 0);
+}
+
+// COUNTIES.LIB of noise, then the county menu: the award file and its copy stay as they
+// were, the operator is told once, and with the good library back every county still
+// holds its QSO.
+TEST_F(CountyWpx, ABadCountyLibraryIsRefusedAndChangesNoAwardFile) {
+  const std::string good = lib({"MA Barnstable", "MA Bristol", "MA Essex"});
+  folder.write("COUNTIES.LIB", good);
+  writeLog("BAD", {CQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "Bristol"), CQ({"W1CC", "20240103", "7.025", "CW"}, "MA", "Essex")});
+  open("BAD");
+  COUNTYAUTOUPDATE();
+  const std::string before = readFile(awardPath(".CTY"));
+  const std::string copy = readFile(awardPath(".C_Y"));
+  ASSERT_EQ(callOf("MA Essex"), "W1CC");
+
+  std::string noise(13500, ' ');
+  unsigned x = 31;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+  folder.write("COUNTIES.LIB", noise);
+  countyCount() = 0;
+  script->keys("\x1b");
+  COUNTYMENU();
+  LOADCOUNTYLIB();
+  EXPECT_EQ(readFile(awardPath(".CTY")), before);
+  EXPECT_EQ(readFile(awardPath(".C_Y")), copy);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("COUNTIES.LIB cannot be used"), std::string::npos) << prompts.errors[0];
+  EXPECT_EQ(countyCount(), 0);
+
+  folder.write("COUNTIES.LIB", good);
+  script->keys("\x1b");
+  COUNTYMENU();
+  EXPECT_EQ(readFile(awardPath(".CTY")), before);
+  EXPECT_EQ(COUNTYFIND("MA Essex"), 3);
 }
 
 TEST_F(CountyWpx, AMissingLibraryLeavesTheCountyFileAlone) {

@@ -104,6 +104,29 @@ TEST_F(Dxcc, AnEntityAddedToTheLibraryGetsItsRecordAndTheOthersKeepTheirs) {
   EXPECT_EQ(readFile(awardPath(".DX_")), before);
 }
 
+// A cut DXCC file is rebuilt when the logbook is opened, every entity keeping its
+// slots, and the operator is told once where the file as it was is kept.
+TEST_F(Dxcc, ACutFileIsRebuiltAndTold) {
+  writeLog("CUT", std::vector<Q>{});
+  open("CUT");
+  saveAndUpdate({"DL1ABC", "20240115", "14.025", "CW", "DL"});
+  const std::string whole = readFile(awardPath(".DXC"));
+  const std::string cut = whole.substr(0, whole.size() - 400);
+  writeFile(awardPath(".DXC"), cut);
+  open("CUT");
+  EXPECT_EQ(readFile(awardPath(".DXC")).size(), whole.size());
+  EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ABC");
+  EXPECT_EQ(readFile(awardPath(".DX_")), cut);
+  const auto told = [&] {
+    int n = 0;
+    for (const std::string& m : prompts.messages) n += m.find(awardPath(".DX_")) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(told(), 1);
+  open("CUT");
+  EXPECT_EQ(told(), 1);
+}
+
 TEST_F(Dxcc, RebuildWithoutItsCopyLeavesTheFileAlone) {
   writeLog("SAFE", std::vector<Q>{});
   open("SAFE");
@@ -156,18 +179,22 @@ TEST_F(Dxcc, PerQsoUpdateAndRemoval) {
   saveAndUpdate({"F5DD", "20240115", "432.100", "CW", "F"});
   EXPECT_EQ(recordOf("F").slot(3, 11).get(slot::callsign), "F5DD");
 
-  // The removal takes out only the slots of that callsign and the screen QSO's date.
-  saveAndUpdate({"G4AA", "20240110", "7.010", "CW", "G"});
-  saveAndUpdate({"G4AA", "20240111", "14.010", "SSB", "G"});
-  screen().set(qso::qsoDate, "20240110");
-  DXCCREMOVEQSO("G", "G4AA");
+  // The removal takes out only the slot of that QSO, and only while it holds it.
+  const Q first{"G4AA", "20240110", "7.010", "CW", "G"};
+  saveAndUpdate(first);
+  saveAndUpdate({"G4AA", "20240110", "14.010", "SSB", "G"});
+  DXCCREMOVEQSO(first.with(qso::qsoDate, "20240109").record());  // another date: not this slot's QSO
+  EXPECT_EQ(recordOf("G").slot(2, 3).get(slot::callsign), "G4AA");
+  DXCCREMOVEQSO(first.record());
   EXPECT_FALSE(recordOf("G").slot(2, 3).hasCall());
   EXPECT_EQ(recordOf("G").slot(1, 5).get(slot::callsign), "G4AA");
   // A key the file does not hold changes nothing at all.
   const std::string before = readFile(awardPath(".DXC"));
-  screen().set(qso::qsoDate, "20240111");
-  DXCCREMOVEQSO("QQQ", "G4AA");
-  DXCCREMOVEQSO("!", "G4AA");
+  Q other = first;
+  for (const char* key : {"QQQ", "!", ""}) {
+    other.dxcc = key;
+    DXCCREMOVEQSO(other.record());
+  }
   EXPECT_EQ(readFile(awardPath(".DXC")), before);
 }
 

@@ -110,15 +110,18 @@ TEST_F(EngineFiles, AlignmentFollowsTheKeysAndRefusesAnEmptyLibrary) {
   Alignment a;
   a.keyOf = [](std::string_view r) { return std::string(r.substr(0, 4)); };
   a.make = [&](std::size_t i, const std::string* old) { return old ? *old : rec(a.libraryKeys[i], "--"); };
-  // "CC" inserted in the middle, "BB" removed.
+  // "CC" inserted in the middle, "BB" removed: its record, which holds an entry, stays at
+  // the end.
+  std::string told;
   a.libraryKeys = {"AA  ", "CC  ", "DD  ", "EE  "};
-  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB"), AlignResult::Aligned);
-  EXPECT_EQ(f.readAll(), (std::vector<std::string>{rec("AA", "1"), rec("CC", "--"), rec("DD", "4"), rec("EE", "5")}));
+  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB", told), AlignResult::Aligned);
+  EXPECT_EQ(f.readAll(), (std::vector<std::string>{rec("AA", "1"), rec("CC", "--"), rec("DD", "4"), rec("EE", "5"), rec("BB", "2")}));
   EXPECT_EQ(readFile(home() + "Awards/A.BAK"), rec("AA", "1") + rec("BB", "2") + rec("DD", "4") + rec("EE", "5"));
-  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB"), AlignResult::Unchanged);
+  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB", told), AlignResult::Unchanged);
   a.libraryKeys.clear();
-  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB"), AlignResult::Refused);
-  EXPECT_EQ(f.count(), 4);
+  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB", told), AlignResult::Refused);
+  EXPECT_EQ(alignByKey(f, home() + "Awards/A.BAK", a, "TEST.LIB", told), AlignResult::Refused);
+  EXPECT_EQ(f.count(), 5);
   ASSERT_EQ(prompts.errors.size(), 1u);
 }
 

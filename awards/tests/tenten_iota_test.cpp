@@ -1,9 +1,12 @@
 // Ten-Ten with its VP numbers, and IOTA with its island library.
+#include <random>
+
 #include "awards/menus.h"
 #include "awards/qsl.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/librecords.h"
+#include "common/screen.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -195,6 +198,138 @@ TEST_F(TenTenIota, AMissingIotaLibraryLeavesTheFileAlone) {
   EXPECT_EQ(readFile(awardPath(".IOT")), before);
   EXPECT_EQ(IOTAFIND("AF-004"), 0);
   EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+
+// `n` bytes of noise, the same at every run.
+std::string noise(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string out(n, ' ');
+  for (char& c : out) c = static_cast<char>(random() & 0xFF);
+  return out;
+}
+
+const std::string GOOD_ISLANDS = island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
+                                 island("EU-026", "7S", "Stockholm Archipelago");
+
+// 13,500 bytes of noise as IOTA.LIB, then the IOTA menu and a save: the award file and
+// its copy stay as they were, the operator is told once, and with the good library back
+// every island still holds its QSO.
+TEST_F(TenTenIota, ABadIotaLibraryIsRefusedAndChangesNoAwardFile) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("BAD", std::vector<Q>{IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004"),
+                                 IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  open("BAD");
+  IOTAAUTOUPDATE();
+  const std::string before = readFile(awardPath(".IOT"));
+  const std::string copy = readFile(awardPath(".I_T"));
+  ASSERT_EQ(callOfIsland("EU-026"), "SM0AA");
+
+  folder.write("IOTA.LIB", noise(13500, 31));
+  script->keys("\x1b");
+  IOTAMENU();
+  saveAndUpdate(IQ({"G4AA", "20240103", "14.010", "CW"}, "EU-005"));
+  EXPECT_EQ(readFile(awardPath(".IOT")), before);
+  EXPECT_EQ(readFile(awardPath(".I_T")), copy);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("IOTA.LIB cannot be used"), std::string::npos) << prompts.errors[0];
+  EXPECT_EQ(IOTAFIND("EU-026"), 0);
+
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  script->keys("\x1b");
+  IOTAMENU();
+  EXPECT_EQ(readFile(awardPath(".IOT")), before);
+  EXPECT_EQ(IOTAFIND("EU-026"), 3);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+// A library without an island that holds a QSO keeps that record at the end of the file
+// (told), and the next alignment finds nothing to change; with the island back the
+// record is in its place again. A backup never gives way to a copy with fewer entries.
+TEST_F(TenTenIota, AnIslandTheLibraryLacksKeepsItsQso) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("LACK", std::vector<Q>{IQ({"G4AA", "20240101", "7.010", "CW"}, "EU-005"),
+                                  IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  open("LACK");
+  IOTAAUTOUPDATE();
+  prompts.messages.clear();  // the pause box at its end
+  const std::string full = readFile(awardPath(".IOT"));
+
+  folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-026", "7S", "Stockholm Archipelago"));
+  iotaCount() = 0;
+  IOTALOAD();
+  auto now = islands();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[1].get(iota::callsign), "SM0AA");
+  EXPECT_EQ(now[2].get(iota::iotaKey), "3 EU-005");
+  EXPECT_EQ(now[2].get(iota::callsign), "G4AA");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("EU-005"), std::string::npos) << prompts.messages[0];
+  EXPECT_EQ(readFile(awardPath(".I_T")), full);
+  iotaCount() = 0;
+  IOTALOAD();
+  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(IOTAFIND("EU-005"), 0);  // no island of the library
+
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  iotaCount() = 0;
+  IOTALOAD();
+  EXPECT_EQ(readFile(awardPath(".IOT")), full);
+
+  // An erased file filled again with fewer QSOs: the fuller copy is kept aside.
+  std::filesystem::remove(awardPath(".IOT"));
+  writeLog("LACK", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  open("LACK");
+  IOTAAUTOUPDATE();
+  EXPECT_EQ(callOfIsland("EU-005"), "");
+  const auto aside = readRecords<IotaAwardRecord>(awardPath(".I_T2"));
+  EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const IotaAwardRecord& r) { return r.get(iota::callsign) == "G4AA"; }));
+  EXPECT_EQ(islands().size(), 3u);
+}
+
+// An IOTA file of noise is aligned again, and the operator is told where the file as
+// it was went.
+TEST_F(TenTenIota, ADamagedIotaFileIsRepairedAndTold) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("NOISE", std::vector<Q>{});
+  open("NOISE");
+  const std::string junk = noise(13500, 7);
+  writeFile(awardPath(".IOT"), junk);
+  IOTALOAD();
+  const auto now = islands();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0].get(iota::iotaKey), "0 AF-004");
+  EXPECT_EQ(readFile(awardPath(".I_T")), junk);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(awardPath(".I_T")), std::string::npos) << prompts.messages[0];
+  iotaCount() = 0;
+  IOTALOAD();
+  EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+// Until printing is built, an award print says where its report went.
+TEST_F(TenTenIota, AnAwardPrintSaysWhereTheReportWent) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("PRT", std::vector<Q>{IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004")});
+  open("PRT");
+  IOTAAUTOUPDATE();
+  prompts.messages.clear();  // the pause box at its end
+  IOTAPRINT();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(home() + "Output/PRINT.TXT"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(readFile(home() + "Output/PRINT.TXT").find("EA8AA"), std::string::npos);
+}
+
+// The progress bar of a rebuild run from a save leaves the screen under it as it was.
+TEST_F(TenTenIota, ARebuildAfterASaveLeavesNoFrame) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("FRAME", std::vector<Q>{});
+  open("FRAME");
+  for (int r = 14; r <= 24; ++r) MHPRNTNT(std::string(80, static_cast<char>('a' + r - 14)), r, 1, 7);
+  const std::string screenBefore = shown();
+  saveAndUpdate(IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026"));
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(shown(), screenBefore);
 }
 
 }  // namespace

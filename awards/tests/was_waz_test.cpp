@@ -63,7 +63,7 @@ TEST_F(WasWaz, ZoneOfACall) {
       {"F/DL1ABC", "20240101", "", "", "14"},       // a prefix before the call
       {"DL1ABC/F", "20240101", "", "", "14/?"},     // one character after it
       {"JA1ABC/VK", "20240101", "", "", "30"},      // a foreign prefix after it
-      {"G4ABC/MM", "20240101", "", "", "14"},
+      {"G4ABC/MM", "20240101", "", "", "0"},        // at sea: in no entity's zone
       {"W1AW/6", "20240101", "", "", "03"},        // the call area changed to 6
       {"W1AW", "20240101", "", "United States", "04"},  // the first record naming the country
       {"W1AW", "20240101", "AK   ", "United States", "01"},
@@ -114,6 +114,32 @@ TEST_F(WasWaz, PerQsoUpdates) {
   saveAndUpdate(WQ({"W1FF", "20240104", "21.025", "CW"}, "ma", "5/?"));
   EXPECT_EQ(readFile(awardPath(".WAS")), was);
   EXPECT_EQ(readFile(awardPath(".WAZ")), waz);
+}
+
+// A WAS or WAZ file of the wrong size (empty, cut) is rebuilt as a missing one is, each
+// record that reads as one of its units kept, after a copy; the operator is told where
+// the copy is. The QSO of the save goes in.
+TEST_F(WasWaz, AWrongSizedFileIsRebuiltAndTold) {
+  writeLog("SHORT", std::vector<Q>{});
+  open("SHORT");
+  saveAndUpdate(WQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "05"));
+  const std::int32_t ma = wasStateOf("MA ");
+  const std::string wazWhole = readFile(awardPath(".WAZ"));
+  writeFile(awardPath(".WAS"), "");
+  writeFile(awardPath(".WAZ"), wazWhole.substr(0, 3 * AwardRecord::SIZE));  // zones 1 to 3
+  saveAndUpdate(WQ({"W1BB", "20240102", "7.025", "CW"}, "MA", "05"));
+  EXPECT_EQ(readFile(awardPath(".WAS")).size(), 50u * AwardRecord::SIZE);
+  EXPECT_EQ(unit(".WAS", ma).slot(2, 3).get(slot::callsign), "W1BB");
+  EXPECT_EQ(readFile(awardPath(".WAZ")).size(), 40u * AwardRecord::SIZE);
+  EXPECT_EQ(unit(".WAZ", 5).key(), "05");
+  EXPECT_EQ(unit(".WAZ", 5).slot(2, 3).get(slot::callsign), "W1BB");
+  EXPECT_EQ(readFile(awardPath(".W_Z")), wazWhole.substr(0, 3 * AwardRecord::SIZE));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_NE(prompts.messages[0].find(awardPath(".WAS")), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[1].find(awardPath(".W_Z")), std::string::npos) << prompts.messages[1];
+  // A whole file is not touched again.
+  saveAndUpdate(WQ({"W1CC", "20240103", "21.025", "CW"}, "MA", "05"));
+  EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 TEST_F(WasWaz, WasAutomaticUpdate) {

@@ -268,4 +268,43 @@ TEST_F(IniTest, HeldFileWritesOnlyWhatChanged) {
   EXPECT_TRUE(stdfs::is_directory(ini));
 }
 
+// The sections of a text listed, added, renamed and removed, every other line kept.
+TEST_F(IniTest, DocumentSectionsAreListedAndReshapedInPlace) {
+  IniDocument doc(kWindowsIni);
+  std::vector<std::string> listed;
+  for (const IniDocument::Entry& e : doc.entries())
+    listed.push_back(e.isSection ? "[" + e.name + "]" : e.name + "=" + e.value);
+  EXPECT_EQ(listed, (std::vector<std::string>{"[General]", "Call=K1ABC", "Last Logbook=C:\\WIN-ZOL\\Logs\\K1ABC",
+                                              "Empty=", "Quoted=single", "[screen]", "Window Left=10",
+                                              "Window Top=20", "[TNC]", "WWVInfo=1"}));
+
+  std::string expected = kWindowsIni;
+  ASSERT_TRUE(doc.renameSection("SCREEN", " Display "));
+  expected.replace(expected.find("[screen]"), 8, "[Display]");
+  EXPECT_EQ(doc.text(), expected);
+  EXPECT_EQ(doc.get("display", "window top", ""), "20");
+  EXPECT_FALSE(doc.renameSection("screen", "x"));
+  EXPECT_FALSE(doc.renameSection("TNC", "a]b"));
+  EXPECT_FALSE(doc.renameSection("TNC", "a\nb"));
+
+  // A section goes with everything up to the next header.
+  EXPECT_TRUE(doc.removeSection("display"));
+  expected.erase(expected.find("[Display]"), expected.find("[ TNC ]") - expected.find("[Display]"));
+  EXPECT_EQ(doc.text(), expected);
+  EXPECT_FALSE(doc.removeSection("display"));
+
+  ASSERT_TRUE(doc.addSection("General"));  // there already: nothing
+  ASSERT_TRUE(doc.addSection(" New "));
+  EXPECT_FALSE(doc.addSection(" "));
+  EXPECT_FALSE(doc.addSection("x]"));
+  expected += "\r\n\r\n[New]\r\n";
+  EXPECT_EQ(doc.text(), expected);
+  ASSERT_TRUE(doc.set("new", "Key", "1"));
+  EXPECT_EQ(doc.text(), expected + "Key=1\r\n");
+
+  IniDocument empty;
+  ASSERT_TRUE(empty.addSection("A"));
+  EXPECT_EQ(empty.text(), "[A]\r\n");
+}
+
 }  // namespace

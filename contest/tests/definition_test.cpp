@@ -201,11 +201,25 @@ TEST_F(DefinitionTest, ContestModeStartsWithTheFileOfTheSavedContest) {
   EXPECT_EQ(definition.definitionNumber, "03");
   EXPECT_EQ(definition.DefinitionPath, folder / "Contest/CONTEST.03");
 
-  // A name no file holds, or no CONTEST.ID at all: CONTEST.01.
+  // A name no file holds, or no CONTEST.ID at all: CONTEST.01. A CONTEST.ID that names
+  // no set-up (a damaged one) is kept aside before the next save replaces it, and the
+  // operator is told once.
+  ASSERT_TRUE(messages.empty());
   folder.write("Contest/CONTEST.ID", "NOWHERE,, 50\r\n");
   CONTESTINIT();
   EXPECT_EQ(definition.definitionNumber, "01");
   EXPECT_EQ(definition.DefinitionPath, folder / "Contest/CONTEST.01");
+  const std::string junk("\x01\x7f\xff garbage\r\n\x00\x02", 16);
+  folder.write("Contest/CONTEST.ID", junk);
+  CONTESTINIT();
+  CONTESTINIT();
+  EXPECT_EQ(definition.definitionNumber, "01");
+  EXPECT_EQ(folder.read("Contest/CONTEST.ID.BAD"), "NOWHERE,, 50\r\n");
+  EXPECT_EQ(folder.read("Contest/CONTEST.ID.BAD2"), junk);
+  EXPECT_FALSE(folder.exists("Contest/CONTEST.ID.BAD3"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find(folder / "Contest/CONTEST.ID.BAD2"), std::string::npos) << messages[1];
+  EXPECT_NE(messages[1].find("contest 01"), std::string::npos) << messages[1];
   stdfs::remove(folder / "Contest/CONTEST.ID");
   definition = ContestDefinition{};
   CONTESTINIT();

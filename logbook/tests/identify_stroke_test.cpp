@@ -11,6 +11,7 @@
 
 #include "common/basic.h"
 #include "common/radio.h"
+#include "logbook/entitychoice.h"
 #include "logbook/identify.h"
 #include "logbook/tests/location_fixture.h"
 #include "platform/files/files.h"
@@ -180,9 +181,9 @@ TEST_F(StrokeCalls, TheRightPartTellsTheEntity) {
       {"DL1XYZ/JOTA", "DL", "DL1XYZ"},
       {"DL1XYZ/J", "DL", "DL1XYZ"},
       {"DL1XYZ/QRPP", "DL", "DL1XYZ"},
-      {"DL1XYZ/MM", "DL", "DL1XYZ"},
       {"DL1XYZ/M2", "DL", "DL1XYZ"},
-      {"N2XYZ/AM", "K", "N2XYZ"},
+      {"G4XYZ/M", "G", "G4XYZ"},
+      {"G4XYZ/P", "G", "G4XYZ"},
       // a call-area digit moves the call into that area
       {"UA3XYZ/9", "UA9", "UA9"},
       {"UA9XYZ/3", "UA", "UA3"},
@@ -207,6 +208,31 @@ TEST_F(StrokeCalls, TheRightPartTellsTheEntity) {
   }
   // A call-area digit gives the zone of that area.
   EXPECT_EQ(identifyCall("N2XYZ/6", rules).record.get(prefixlib::cqZone), "03");
+}
+
+// Maritime and aeronautical mobile stations count for no entity, whatever call they
+// sign: a QSO with them is logged without one, and the award updates pass it over.
+TEST_F(StrokeCalls, MaritimeAndAeronauticalMobileCountForNoEntity) {
+  IdentifyRules rules;
+  rules.date = "20240115";
+  QsoRecord qso;
+  qso.set(qso::qsoDate, "20240115");
+  for (const char* call : {"G4ABC/MM", "DL1ABC/AM", "N2XYZ/MM/QRP", "DL1XYZ/MM3", "KP4/N2XYZ/MM", "G4ABC/P/AM"}) {
+    const Identification id = identifyCall(call, rules);
+    EXPECT_FALSE(id.identified) << call;
+    EXPECT_EQ(id.entityKey(), "") << call;
+    std::string key = "x", country = "x", zone = "x";
+    CALLTOENTITY(call, qso, key, country, zone);
+    EXPECT_EQ(key + country + zone, "") << call;
+    EntityChoiceContext context;
+    std::string entity = "-";
+    CHOOSEDXCCENTITY(call, entity, qso, context);
+    EXPECT_EQ(entity, "") << call;
+    EXPECT_EQ(context.notInLibraryLine, 0) << call;  // not listed as a call the library lacks
+  }
+  // Scotland and Spain before the stroke are designators as ever.
+  EXPECT_EQ(identifyCall("MM/N2XYZ", rules).country(), identifyCall("GM4ABC", rules).country());
+  EXPECT_EQ(identifyCall("AM/N2XYZ", rules).country(), identifyCall("EA4ABC", rules).country());
 }
 
 // A call with its own exact entry is found by it before it is cut; so is the call

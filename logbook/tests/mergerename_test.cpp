@@ -105,6 +105,7 @@ TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
   writeFile(logs + "OLD.BAK", "bak");
   writeFile(home + "Awards/OLD.DXC", "dxcc");
   writeFile(home + "Awards/OLD.W_S", "was copy");
+  writeFile(home + "Awards/OLD.DX_", "dxcc copy");
   writeFile(logs + "CALLNOTE.DAT", "DL1ABC      ");
   writeLog("OTHER", {makeQso("K1AAA")});
   open("OTHER");
@@ -121,6 +122,8 @@ TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
   }
   EXPECT_TRUE(exists(home + "Awards/NEWNAME.DXC"));  // (the DXCC award keeps it up to date)
   EXPECT_EQ(readFile(home + "Awards/NEWNAME.W_S"), "was copy");
+  EXPECT_TRUE(exists(home + "Awards/NEWNAME.DX_"));  // (the open of the new name rebuilds the DXCC file from it)
+  EXPECT_FALSE(exists(home + "Awards/OLD.DX_"));
   EXPECT_FALSE(exists(home + "Awards/OLD.DXC"));
   EXPECT_TRUE(exists(logs + "CALLNOTE.DAT"));
   EXPECT_EQ(book.TrackLabel, "RIG");

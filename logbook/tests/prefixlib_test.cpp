@@ -116,6 +116,8 @@ TEST_F(PrefixLibFiles, EntityListsOfAWrongSizeOrTooManyEntitiesAreDeleted) {
   LOADPREFIXLIB();
   EXPECT_FALSE(fs::isFile(home() + "Awards/DXCC.LIB"));
   EXPECT_FALSE(fs::isFile(home() + "Awards/DELETED.LIB"));
+  EXPECT_EQ(library.ActiveEntityCount, 0);  // no entity is counted that the table lacks
+  EXPECT_EQ(library.EntityCount, 0);
   // 34 bytes is no list: both go, the prefix table is still loaded.
   ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DXCC.LIB", std::string(34, 'x')));
   LOADPREFIXLIB();

@@ -124,6 +124,19 @@ TEST_F(Location, StateCodesAndLookUp) {
   EXPECT_EQ(screen().get(qso::cqZone), "");
 }
 
+// An empty or damaged STATES.LIB is told once, naming the file, and knows no state.
+TEST_F(Location, ADamagedStatesLibraryIsToldOnce) {
+  for (const std::string& text : {std::string(), std::string("AK\r\n64\r\n-150\r\nAlaska\r\n01\r\n-9\r\n")}) {
+    prompts.errors.clear();
+    folder.write("STATES.LIB", text);
+    std::string code = "MA";
+    EXPECT_EQ(FINDSTATECODE(code), "");
+    EXPECT_LT(readStatesLib().size(), 2u);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find(home() + "STATES.LIB"), std::string::npos) << prompts.errors[0];
+  }
+}
+
 TEST_F(Location, DataModesAndUrlEncoding) {
   ASSERT_TRUE(fs::writeAtomic(home() + "DATAMODE.ZOL", "; comment\r\n  psk31  \r\n"));
   LOADDATAMODES();

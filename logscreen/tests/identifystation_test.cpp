@@ -69,7 +69,7 @@ const Expected kCalls[] = {
     {"KC4AAA", "CE9", "39", "74", "SA"},  // the South Pole station
     // Portable forms
     {"K1ABC/VE3", "VE", "04", "04", "NA"},  {"EA8/W1AW", "EA8", "33", "36", "AF"},
-    {"DL/N0CALL/P", "DL", "14", "28", "EU"}, {"W1AW/MM", "K", "05", "08", "NA"},
+    {"DL/N0CALL/P", "DL", "14", "28", "EU"}, {"W1AW/M", "K", "05", "08", "NA"},
     {"K1ABC/QRP", "K", "05", "08", "NA"},   {"G4ABC/P", "G", "14", "27", "EU"},
     {"K1ABC/KH6", "KH6", "31", "61", "OC"}, {"W1AW/4", "K", "05", "08", "NA"},
 };

@@ -13,6 +13,7 @@
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/saveqso.h"
@@ -68,6 +69,25 @@ class SaveQso : public program::testing::Program {
     return at + awards::AwardRecord::SIZE <= bytes.size() ? awards::AwardRecord::read(bytes.substr(at, awards::AwardRecord::SIZE)) : awards::AwardRecord();
   }
   bool dxccHolds(const std::string& call) { return awardFile(".DXC").find(PADRIGHT(call, 12)) != std::string::npos; }
+  // The DXCC slot of an entity, mode class and band.
+  awards::AwardSlot dxccSlot(const std::string& key, int mode, int band) {
+    const std::string bytes = awardFile(".DXC");
+    for (std::size_t at = 0; at + awards::AwardRecord::SIZE <= bytes.size(); at += awards::AwardRecord::SIZE) {
+      const awards::AwardRecord r = awards::AwardRecord::read(bytes.substr(at, awards::AwardRecord::SIZE));
+      if (r.key() == key) return r.slot(mode, band);
+    }
+    ADD_FAILURE() << "no DXCC record " << key;
+    return awards::AwardSlot();
+  }
+  // Logged QSO n on the screen for an edit, as Edit Log puts it there.
+  void editLogged(std::int32_t n) {
+    logbook::READQSO(n);
+    qso() = logbook::book.QsoBuffer[logbook::fileSlot];
+    logscreen::Run.currentCall = qso().get(qso::callsign);
+    shell::qsoEdit.editByNumber = shell::qsoEdit.editInProgress = -1;
+    shell::qsoEdit.editQsoNumber = n;
+    shell::settings.autoLogging = 0;
+  }
 };
 
 TEST_F(SaveQso, ARealSaveEntersTheAwardsAndStartsTheNextQso) {
@@ -216,7 +236,6 @@ TEST_F(SaveQso, AnEditedQsoIsSavedInPlaceAndLeavesItsOldEntity) {
   shell::qsoEdit.editQsoNumber = 1;
   shell::settings.autoLogging = 0;
   // The prefix field changed to another entity.
-  logscreen::screen.PendingRemovePrefix = "K";
   qso().set(qso::dxccPrefix, "VE");
   qso().set(qso::country, "Canada");
   logscreen::Run.nextOuterPass = false;
@@ -227,13 +246,87 @@ TEST_F(SaveQso, AnEditedQsoIsSavedInPlaceAndLeavesItsOldEntity) {
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::timeOn), "134530");
   EXPECT_EQ(logbook::book.CallIndex[1].mark(), '*');
   EXPECT_EQ(logscreen::screen.SessionQsoCount, 2);
-  EXPECT_EQ(logscreen::screen.PendingRemovePrefix, "");
   EXPECT_EQ(shell::editor.ActionCode, 23);  // back to the field F1 was pressed in
   // W1AW is now under VE only; W1BB stays under K.
   const std::string dxc = awardFile(".DXC");
   EXPECT_EQ(dxc.find(PADRIGHT("W1AW", 12)), dxc.rfind(PADRIGHT("W1AW", 12)));
   EXPECT_TRUE(dxccHolds("W1BB"));
   EXPECT_TRUE(dxccHolds("W1AW"));
+}
+
+// An edit that changes the callsign, the date or the entity of a logged QSO takes it out
+// of the one slot it held and enters it anew; the other QSOs of that station on that
+// day keep their slots.
+TEST_F(SaveQso, AnEditLeavesItsOldSlotExactlyOnce) {
+  for (const auto& [freq, mode] : {std::pair{"7.010", "CW"}, {"14.010", "CW"}, {"14.200", "SSB"}}) {
+    onScreen("G4AA", freq, mode);
+    qso().set(qso::dxccPrefix, "G");
+    qso().set(qso::country, "England");
+    pressF1();
+  }
+  ASSERT_EQ(logbook::book.QsoCount, 3);
+  ASSERT_EQ(dxccSlot("G", 2, 3).get(awards::slot::qsoDate), "20261214");
+
+  // QSO 1 moves to another date.
+  editLogged(1);
+  qso().set(qso::qsoDate, "20261210");
+  pressF1(18);
+  EXPECT_EQ(dxccSlot("G", 2, 3).get(awards::slot::callsign), "G4AA");
+  EXPECT_EQ(dxccSlot("G", 2, 3).get(awards::slot::qsoDate), "20261210");
+  EXPECT_EQ(dxccSlot("G", 2, 5).get(awards::slot::qsoDate), "20261214");
+  EXPECT_EQ(dxccSlot("G", 1, 5).get(awards::slot::qsoDate), "20261214");
+
+  // QSO 2 was another station.
+  editLogged(2);
+  qso().set(qso::callsign, "G4BB");
+  logscreen::Run.currentCall = "G4BB";
+  pressF1(1);
+  EXPECT_EQ(dxccSlot("G", 2, 5).get(awards::slot::callsign), "G4BB");
+  EXPECT_EQ(dxccSlot("G", 1, 5).get(awards::slot::callsign), "G4AA");
+  EXPECT_EQ(dxccSlot("G", 2, 3).get(awards::slot::callsign), "G4AA");
+
+  // QSO 3 was in Scotland.
+  editLogged(3);
+  qso().set(qso::dxccPrefix, "GM");
+  qso().set(qso::country, "Scotland");
+  pressF1(23);
+  EXPECT_FALSE(dxccSlot("G", 1, 5).hasCall());
+  EXPECT_EQ(dxccSlot("GM", 1, 5).get(awards::slot::callsign), "G4AA");
+  EXPECT_EQ(dxccSlot("G", 2, 5).get(awards::slot::callsign), "G4BB");
+  EXPECT_EQ(dxccSlot("G", 2, 3).get(awards::slot::callsign), "G4AA");
+
+  // A new QSO marked not to count takes no other QSO out.
+  onScreen("G4AA", "14.010", "CW");
+  qso().set(qso::dxccPrefix, "G");
+  qso().set(qso::qslSent, "-");
+  shell::qsoEdit.editInProgress = shell::qsoEdit.editByNumber = 0;
+  shell::settings.autoLogging = -1;
+  pressF1();
+  EXPECT_EQ(dxccSlot("G", 2, 5).get(awards::slot::callsign), "G4BB");
+}
+
+// Maritime and aeronautical mobile stations are logged with no entity, and the awards
+// pass them over; a call changed to /MM loses the entity it had.
+TEST_F(SaveQso, MaritimeMobileIsLoggedWithoutAnEntity) {
+  for (const char* call : {"G4ABC/MM", "DL1ABC/AM"}) {
+    onScreen(std::string(call).substr(0, std::string(call).find('/')));
+    IDENTIFYSTATION(logscreen::Run.currentCall, IDENTIFY_NORMAL);
+    ASSERT_FALSE(qso().get(qso::dxccPrefix).empty()) << call;
+    qso().set(qso::callsign, call);
+    logscreen::Run.currentCall = call;
+    IDENTIFYSTATION(call, IDENTIFY_NORMAL);
+    pressF1();
+    logbook::READQSO(logbook::book.QsoCount);
+    const QsoRecord& logged = logbook::book.QsoBuffer[logbook::fileSlot];
+    EXPECT_EQ(logged.get(qso::callsign), call);
+    EXPECT_EQ(logged.get(qso::dxccPrefix), "") << call;
+    EXPECT_EQ(logged.get(qso::country), "") << call;
+    EXPECT_FALSE(dxccHolds(call)) << call;
+  }
+  // Mobile and portable keep the entity.
+  onScreen("G4ABC/P");
+  IDENTIFYSTATION("G4ABC/P", IDENTIFY_NORMAL);
+  EXPECT_EQ(qso().get(qso::dxccPrefix), "G");
 }
 
 TEST_F(SaveQso, KeptTrackTextBecomesTheDefault) {

@@ -1,13 +1,16 @@
 #include "platform/spawn/spawn.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -69,13 +72,17 @@ std::string executableFolder() {
   return slash == std::string::npos ? std::string() : buffer.substr(0, slash + 1);
 }
 
-Result run(const std::string& program, const std::vector<std::string>& args, bool wait) {
+namespace {
+
+// Starts the program; the pid, or -1 with the reason in the result. A `detached` program
+// gets /dev/null for its input and output.
+pid_t launch(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
+             bool detached, Result& result) {
   reapFinished();
-  Result result;
   const std::string path = findExecutable(program);
   if (path.empty()) {
     result.error = "program not found: " + program;
-    return result;
+    return -1;
   }
   std::vector<std::string> argv;
   argv.reserve(args.size() + 1);
@@ -86,13 +93,33 @@ Result run(const std::string& program, const std::vector<std::string>& args, boo
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  // A program left to run on its own must neither read the keys of the terminal the
+  // caller draws on nor write over its screen.
+  if (detached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, raw.data(), environ);
+  const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     result.error = std::strerror(rc);
-    return result;
+    return -1;
   }
   result.started = true;
+  return pid;
+}
+
+}  // namespace
+
+Result run(const std::string& program, const std::vector<std::string>& args, bool wait) {
+  Result result;
+  const pid_t pid = launch(program, args, {}, !wait, result);
+  if (pid < 0) return result;
   if (!wait) {
     running().push_back(pid);
     return result;
@@ -104,6 +131,67 @@ Result run(const std::string& program, const std::vector<std::string>& args, boo
   } while (got < 0 && errno == EINTR);
   if (got == pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   return result;
+}
+
+Child::~Child() {
+  if (pid_ > 0) running().push_back(pid_);
+}
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
+
+Child& Child::operator=(Child&& other) noexcept {
+  if (this != &other) {
+    if (pid_ > 0) running().push_back(pid_);
+    pid_ = other.pid_;
+    status_ = other.status_;
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+int Child::wait(const std::function<void()>& idle) {
+  while (pid_ > 0) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid_, &status, idle ? WNOHANG : 0);
+    if (got == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      pid_ = -1;
+    } else if (got < 0 && errno != EINTR) {
+      pid_ = -1;
+    } else if (got == 0) {
+      idle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  return status_;
+}
+
+Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
+             Child& child) {
+  Result result;
+  child = Child();
+  const pid_t pid = launch(program, args, workingFolder, false, result);
+  if (pid > 0) child.pid_ = pid;
+  return result;
+}
+
+std::vector<std::string> textEditor() {
+  std::vector<std::string> words;
+  for (const char* variable : {"VISUAL", "EDITOR"}) {
+    const char* set = std::getenv(variable);
+    const std::string value = set ? set : "";
+    std::size_t at = 0;
+    while (at < value.size()) {
+      const std::size_t begin = value.find_first_not_of(" \t", at);
+      if (begin == std::string::npos) break;
+      std::size_t end = value.find_first_of(" \t", begin);
+      if (end == std::string::npos) end = value.size();
+      words.push_back(value.substr(begin, end - begin));
+      at = end;
+    }
+    if (!words.empty()) return words;
+  }
+  return {"xdg-open"};
 }
 
 }  // namespace zol::spawn

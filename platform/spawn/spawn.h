@@ -2,6 +2,7 @@
 // shell), either waiting for them to end or leaving them to run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct Result {
 
 // Starts `program` with the arguments (argv[0] is the program itself). A program name
 // without "/" is searched on PATH. With `wait` the call returns when the program has
-// ended; otherwise at once, and the program is left to run on its own.
+// ended; otherwise at once, and the program is left to run on its own, its input and
+// output away from the caller's terminal (/dev/null).
 Result run(const std::string& program, const std::vector<std::string>& args, bool wait);
 
 // Collects the programs started without waiting that have ended since (run() does it too).
@@ -28,5 +30,36 @@ std::string findExecutable(const std::string& program);
 // The folder of the running program's executable file, with a trailing "/"; empty when
 // it cannot be told.
 std::string executableFolder();
+
+// A program started to run beside the caller, which may wait for it later. A child that
+// is dropped without waiting is left to run and collected once it has ended.
+class Child {
+ public:
+  Child() = default;
+  ~Child();
+  Child(Child&& other) noexcept;
+  Child& operator=(Child&& other) noexcept;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Waits until the program has ended; `idle` (when given) is called every 50 ms
+  // meanwhile. The exit status, or -1 when it was ended by a signal or not started.
+  int wait(const std::function<void()>& idle = {});
+
+ private:
+  friend Result start(const std::string&, const std::vector<std::string>&, const std::string&, Child&);
+  int pid_ = -1;
+  int status_ = -1;
+};
+
+// Starts `program` with the arguments (as run() does) in `workingFolder` (the caller's
+// when empty) without waiting; `child` then stands for it.
+Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
+             Child& child);
+
+// The operator's text editor as an argument vector: $VISUAL, else $EDITOR (each split at
+// blanks, never given to a shell), else the desktop's opener (xdg-open).
+std::vector<std::string> textEditor();
 
 }  // namespace zol::spawn

@@ -101,15 +101,15 @@ TEST_F(FileMenu, DeleteMovesExactlyTheLogbooksOwnFiles) {
   writeLogbook("LOGBOOK", {"W1AW"});
   writeLogbook("LOGBOOK.2023", {"K1ABC"});
   writeLogbook("logbook", {"DL1A"});  // another logbook: names differ in case
-  for (const char* name : {"Logs/LOGBOOK.NOT", "Logs/LOGBOOK.2023.NOT", "Awards/LOGBOOK.DXC", "Awards/LOGBOOK.2023.DXC",
-                           "Awards/logbook.DXC"})
-    std::ofstream(home() + name) << "x";
+  for (const char* name : {"Logs/LOGBOOK.NOT", "Logs/LOGBOOK.2023.NOT", "Awards/LOGBOOK.DXC", "Awards/LOGBOOK.DX_",
+                           "Awards/LOGBOOK.2023.DXC", "Awards/logbook.DXC"})
+    std::ofstream(home() + name) << "";  // (an award file of a few bytes would be repaired, with a word)
   open("LOGBOOK");
   script_->keys("y");
   script_->key("Enter");  // "Log files DELETED for LOGBOOK"
   script_->key("Esc");    // the logbook dialog that follows
   choose(207);
-  for (const char* gone : {"LOGBOOK.LOG", "LOGBOOK.NOT", "LOGBOOK.DXC"}) EXPECT_TRUE(inTrash(gone)) << gone;
+  for (const char* gone : {"LOGBOOK.LOG", "LOGBOOK.NOT", "LOGBOOK.DXC", "LOGBOOK.DX_"}) EXPECT_TRUE(inTrash(gone)) << gone;
   for (const char* kept : {"Logs/LOGBOOK.2023.LOG", "Logs/LOGBOOK.2023.NOT", "Logs/logbook.LOG", "Awards/LOGBOOK.2023.DXC",
                            "Awards/logbook.DXC"})
     EXPECT_TRUE(fsys::exists(home() + kept)) << kept;
@@ -204,6 +204,34 @@ TEST_F(FileMenu, AFailedRestoreKeepsTheOpenLogbookAndCreatesNoEmptyOne) {
   EXPECT_EQ(logbook::book.LogName, "MAIN");
   EXPECT_EQ(logbook::book.QsoCount, 2);
   EXPECT_EQ(ini("General", "Last Backup Path"), home());
+}
+
+// The backup writes the archive the operator names, remembers its folder and opens the
+// logbook again; the restore brings the logbook back from it.
+TEST_F(FileMenu, BackupWritesTheArchiveAndRestoreBringsTheLogbookBack) {
+  writeLogbook("MAIN", {"W1AW", "K1ABC"});
+  open("MAIN");
+  const std::string logbookBytes = folder.read("Logs/MAIN.LOG");
+  fsys::create_directories(home() + "safe");
+  script_->keys(std::string(8, '\b') + home() + "safe/MAIN.ZIP").key("Enter");
+  bool told = false;
+  script_->then([&] { told = shown().find("Backup Successful to " + home() + "safe/MAIN.ZIP") != std::string::npos; });
+  script_->key("Enter");
+  choose(204);
+  EXPECT_TRUE(told) << shown();
+  EXPECT_EQ(ini("General", "Last Backup Path"), home() + "safe/");
+  EXPECT_EQ(logbook::book.LogName, "MAIN");
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+
+  writeLogbook("MAIN", {"W1AW"});  // changed after the backup
+  open("MAIN");
+  script_->keys(std::string(8, '\b') + home() + "safe/MAIN.ZIP").key("Enter");
+  script_->keys("y");     // restore MAIN
+  script_->key("Enter");  // the restore's result box
+  script_->keys("n");     // not the settings
+  choose(205);
+  EXPECT_EQ(folder.read("Logs/MAIN.LOG"), logbookBytes);
+  EXPECT_EQ(logbook::book.QsoCount, 2);
 }
 
 TEST_F(FileMenu, RecentEntryOpensThatLogbook) {
@@ -321,32 +349,40 @@ TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
 }
 
 // No item does nothing: an item whose part of the program is still to come says so, by
-// the caption the menu shows; the backup says so before it asks for an archive's name.
+// the caption the menu shows.
 TEST_F(Dispatcher, ItemsStillToComeSaySo) {
   EXPECT_EQ(menuItemCaption(3203), "About");
   EXPECT_EQ(menuItemCaption(88), "Cut");
   EXPECT_EQ(menuItemCaption(802), "Partial callsign lookup");
   EXPECT_EQ(menuItemCaption(99999), "");
+}
 
+// Help, Contents shows the help page through the viewer (a fake one here, which records
+// what it was given), or tells why it cannot.
+TEST_F(Dispatcher, HelpContentsOpensTheHelpOrSaysWhyNot) {
   writeLogbook("MAIN", {"W1AW"});
   logbook::book.LogFolder = home() + "Logs/";
   logbook::book.LogName = "MAIN";
   logbook::SETLOGBOOK(-1);
   std::string told;
   std::int16_t exitRequest = 0;
-  script_->key("Alt+H").key("Enter");  // Help, Contents: the help file is still to come
+  script_->key("Alt+H").key("Enter");
   script_->then([&] { told = shown(); });
   script_->key("Enter");
   MENUCOMMAND(exitRequest);
-  EXPECT_NE(told.find("is not part of this version of Win-ZOL* yet."), std::string::npos) << told;
+  EXPECT_NE(told.find("The help file " + home() + "Help/WIN-ZOL.html is not"), std::string::npos) << told;
+  EXPECT_NE(told.find("installed."), std::string::npos) << told;
 
-  told.clear();
-  bool keepMenus = false;
-  script_->then([&] { told = shown(); });
-  script_->key("Enter");
-  ASSERT_TRUE(FILEMENUCOMMAND(204, keepMenus));
-  EXPECT_NE(told.find("Backup to a ZIP file is not part of this version"), std::string::npos) << told;
-  EXPECT_EQ(told.find("Enter name of the ZIP backup file"), std::string::npos) << told;
+  folder.write("Help/WIN-ZOL.html", "<html></html>");
+  folder.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.shown\"\n");
+  fsys::permissions(home() + "bin/xdg-open", fsys::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", (home() + "bin:" + path).c_str(), 1);
+  script_->key("Alt+H").key("Enter");
+  MENUCOMMAND(exitRequest);
+  ::setenv("PATH", path.c_str(), 1);
+  for (int i = 0; i < 200 && !fsys::exists(home() + "bin/xdg-open.shown"); ++i) ::usleep(20000);
+  EXPECT_EQ(folder.read("bin/xdg-open.shown"), home() + "Help/WIN-ZOL.html\n");
 }
 
 TEST_F(Dispatcher, EditMenuHandsCutPasteAndCopyToTheFieldEditor) {

@@ -20,9 +20,9 @@ namespace stdfs = std::filesystem;
 
 // From the floor every other floor stands on up to the programs.
 const std::vector<std::string> FLOORS = {
-    "platform", "common",   "shell",     "keyerlink",  "logbook", "awards",  "contest",   "station",
+    "platform", "common",   "shell",     "keyerlink",  "helplib", "logbook", "awards",  "contest",   "station",
     "cluster",  "lookup",   "logtools",  "backup",     "logscreen", "program", "converter", "uploader",
-    "digibridge", "gearcodes", "helplib", "testsupport", "fuzz",   "apps",    "bench",   "data"};
+    "digibridge", "gearcodes", "testsupport", "fuzz",   "apps",    "bench",   "data"};
 
 struct Include {
   std::string file;  // relative to the source root

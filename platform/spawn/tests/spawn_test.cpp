@@ -1,7 +1,14 @@
 #include "platform/spawn/spawn.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace zol::spawn {
 namespace {
@@ -25,6 +32,54 @@ TEST(Spawn, FindsProgramsOnPathAndByPath) {
   EXPECT_EQ(findExecutable("/bin/sh"), "/bin/sh");
   EXPECT_TRUE(findExecutable("/etc/passwd").empty());  // not executable
   EXPECT_FALSE(executableFolder().empty());
+}
+
+// A program left to run on its own neither reads the caller's terminal nor writes to it.
+TEST(Spawn, AProgramLeftToRunHasNoTerminal) {
+  const std::string file = "/tmp/zol-spawn-" + std::to_string(::getpid());
+  std::remove(file.c_str());
+  const auto r = run("sh", {"-c", "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); echo \"$fds\" > \"$1.part\"; "
+                            "mv \"$1.part\" \"$1\"", "sh", file},
+                     false);
+  ASSERT_TRUE(r.started) << r.error;
+  std::string seen;
+  for (int i = 0; i < 100 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(file);
+    seen.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::remove(file.c_str());
+  EXPECT_EQ(seen, "/dev/null\n/dev/null\n/dev/null\n");
+}
+
+TEST(Spawn, AChildRunsInItsFolderAndIsWaitedForLater) {
+  Child child;
+  const auto r = start("sh", {"-c", "sleep 0.2; test \"$(pwd)\" = /tmp && exit 3"}, "/tmp", child);
+  ASSERT_TRUE(r.started) << r.error;
+  int idles = 0;
+  EXPECT_EQ(child.wait([&] { ++idles; }), 3);
+  EXPECT_GT(idles, 0);  // the caller kept going while it ran
+  EXPECT_FALSE(child.started());
+
+  Child missing;
+  EXPECT_FALSE(start("sh", {"-c", "exit 0"}, "/nonexistent-folder", missing).started);
+  EXPECT_EQ(missing.wait(), -1);
+}
+
+TEST(Spawn, TextEditorFromTheEnvironment) {
+  const char* visual = std::getenv("VISUAL");
+  const char* editor = std::getenv("EDITOR");
+  const std::string oldVisual = visual ? visual : "", oldEditor = editor ? editor : "";
+  ::setenv("VISUAL", "", 1);
+  ::setenv("EDITOR", "emacs  -nw", 1);
+  EXPECT_EQ(textEditor(), (std::vector<std::string>{"emacs", "-nw"}));
+  ::setenv("VISUAL", "gedit", 1);
+  EXPECT_EQ(textEditor(), std::vector<std::string>{"gedit"});
+  ::unsetenv("VISUAL");
+  ::unsetenv("EDITOR");
+  EXPECT_EQ(textEditor(), std::vector<std::string>{"xdg-open"});
+  if (visual) ::setenv("VISUAL", oldVisual.c_str(), 1);
+  if (editor) ::setenv("EDITOR", oldEditor.c_str(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// Backup and restore of a logbook on real files: what goes into the archive, what a
+// restore brings back, and the archives a restore refuses.
+#include "backup/backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "common/basic.h"
+#include "platform/zip/tests/zip_maker.h"
+#include "platform/zip/zip.h"
+#include "testsupport/program_test.h"
+
+namespace zol::backup {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A logbook with its notes, labels, notepad index and award files, the settings files,
+// and the files a backup leaves out or that belong to another logbook. The DXCC award's
+// rebuild copy goes into the archive, but a restore brings back only the award files.
+const std::map<std::string, std::string> KEPT = {
+    {"Logs/N0CALL.LOG", std::string("K1ABC \0\xff\x81 QSO", 13)},
+    {"Logs/N0CALL.NOT", "notes of N0CALL"},
+    {"Logs/N0CALL.TRK", "INFO\r\n"},
+    {"Logs/CALLNOTE.DAT", "DL1ABC      "},
+    {"Logs/CALLNOTE.NOT", "a note per call"},
+    {"Awards/N0CALL.DXC", "dxcc"},
+    {"Awards/N0CALL.WAS", "was"},
+    {"WIN-ZOL.INI", "[General]\r\nMycall=N0CALL\r\n"},
+    {"LOGSENDER.INI", "[LoTW]\r\nPassword=scrambled\r\n"},
+};
+const std::map<std::string, std::string> LEFT_OUT = {
+    {"Logs/N0CALL.BAK", "old copy"},   {"Logs/N0CALL.ZIP", "old archive"}, {"Awards/N0CALL.W_S", "rebuild copy"},
+    {"Logs/OTHER.LOG", "another logbook"}, {"Awards/OTHER.DXC", "another"},
+};
+
+class Backup : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    for (const auto* files : {&KEPT, &LEFT_OUT})
+      for (const auto& [name, bytes] : *files) folder.write(name, bytes);
+    folder.write("Awards/N0CALL.DX_", "rebuild copy");
+    outside = folder / "outside/";
+    stdfs::create_directories(outside);
+  }
+  std::string logs() const { return folder / "Logs/"; }
+  std::vector<std::string> entryNames(const std::string& archive) {
+    zip::Reader reader;
+    EXPECT_TRUE(reader.open(archive)) << reader.error();
+    std::vector<std::string> names;
+    for (const zip::Entry& e : reader.entries()) names.push_back(e.name);
+    return names;
+  }
+  std::string lastMessage() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+  std::string outside;
+};
+
+TEST_F(Backup, ArchivesTheLogbookItsAwardsAndSettingsAndRestoresThemByteForByte) {
+  const std::string archive = outside + "N0CALL.ZIP";
+  const mode_t old = ::umask(022);
+  ZIPLOG(archive, logs(), "N0CALL");
+  ::umask(old);
+  EXPECT_EQ(lastMessage(), "Backup Successful to " + archive);
+  EXPECT_EQ(prompts.messageTitles.back(), "Win-ZOL* Logbook Backup");
+  struct stat st {};
+  ASSERT_EQ(::stat(archive.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(entryNames(archive),
+            (std::vector<std::string>{"N0CALL.LOG", "N0CALL.NOT", "N0CALL.TRK", "N0CALL.DXC", "N0CALL.DX_",
+                                      "N0CALL.WAS", "LOGSENDER.INI", "WIN-ZOL.INI", "CALLNOTE.DAT", "CALLNOTE.NOT"}));
+  std::string first;
+  UNZIPNAME(archive, first);
+  EXPECT_EQ(first, "N0CALL.LOG");
+
+  // Into an empty program folder.
+  testing::TempProgramFolder empty;
+  stdfs::remove_all(empty / "Logs");
+  stdfs::remove_all(empty / "Awards");
+  EXPECT_TRUE(UNZIPLOG(archive, empty / "Logs/"));
+  EXPECT_EQ(lastMessage(), "Restore of " + UCASE(archive) + " logs and awards complete.");
+  EXPECT_TRUE(UNZIPINI(archive, empty.path()));
+  EXPECT_EQ(lastMessage(), "Restore of Win-ZOL* INI files complete.");
+  for (const auto& [name, bytes] : KEPT) EXPECT_EQ(empty.read(name), bytes) << name;
+  for (const auto& [name, bytes] : LEFT_OUT) EXPECT_FALSE(empty.exists(name)) << name;
+  EXPECT_FALSE(empty.exists("Awards/N0CALL.DX_"));
+}
+
+TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
+  const std::string archive = outside + "N0CALL.ZIP";
+  folder.write("outside/N0CALL.ZIP", "the old archive");
+  ZIPLOG(outside + "N0CALL", logs(), "N0CALL");  // the extension is added
+  EXPECT_EQ(lastMessage(), "Backup Successful to " + archive);
+  EXPECT_EQ(entryNames(archive).size(), 10u);
+
+  ZIPLOG(folder / "missing/N0CALL.ZIP", logs(), "N0CALL");
+  EXPECT_EQ(lastMessage().rfind("Error ", 0), 0u) << lastMessage();
+  EXPECT_NE(lastMessage().find(" during backup."), std::string::npos) << lastMessage();
+  EXPECT_FALSE(stdfs::exists(folder / "missing"));
+}
+
+TEST_F(Backup, TheQuietBackupNamesTheArchiveItWrote) {
+  std::string result;
+  ZIPLOGQUIET(outside + "N0CALL", logs(), "N0CALL", result);
+  EXPECT_EQ(result, " BACKUP of N0CALL files stored in " + outside + "N0CALL.ZIP.");
+  ZIPLOGQUIET(outside + "KEEP.ZIP", logs(), "N0CALL", result);
+  EXPECT_EQ(result, " BACKUP of N0CALL files stored in " + outside + "KEEP.ZIP.");
+  ZIPLOGQUIET(folder / "missing/X", logs(), "N0CALL", result);
+  EXPECT_EQ(result, " ERROR backing up N0CALL and associated files.");
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Each archive holds one entry that would write outside the folders of the restore: the
+// restore refuses the archive before it writes anything.
+TEST_F(Backup, AHostileArchiveIsRefusedAndNothingIsWritten) {
+  const std::string target = outside + "EVIL.LOG";
+  const std::vector<std::vector<testing::MadeEntry>> archives = {
+      {{"GOOD.LOG", "x"}, {target, "absolute"}},
+      {{"GOOD.LOG", "x"}, {"../outside/EVIL.LOG", "up"}},
+      {{"GOOD.LOG", "x"}, {"..\\outside\\EVIL.LOG", "up"}},
+      {{"GOOD.LOG", "x"}, {"Logs/../../outside/EVIL.LOG", "up"}},
+      {{"GOOD.LOG", "x"}, {"EVIL.LOG", target, true}},
+      {{"GOOD.LOG", "x"}, {"C:EVIL.INI", "drive"}},
+  };
+  for (const auto& entries : archives) {
+    const std::string path = outside + "H.ZIP";
+    testing::makeZip(path, entries);
+    prompts.messages.clear();
+    EXPECT_FALSE(UNZIPLOG(path, logs())) << entries[1].name;
+    EXPECT_NE(lastMessage().find(" logbook failed.\\nThe archive is refused"), std::string::npos) << lastMessage();
+    EXPECT_FALSE(UNZIPINI(path, folder.path())) << entries[1].name;
+    EXPECT_EQ(lastMessage().rfind("Restore of Win-ZOL* INI files failed.", 0), 0u) << lastMessage();
+    EXPECT_FALSE(stdfs::exists(logs() + "GOOD.LOG")) << entries[1].name;
+    EXPECT_FALSE(stdfs::exists(target)) << entries[1].name;
+    EXPECT_FALSE(stdfs::exists(logs() + "EVIL.LOG")) << entries[1].name;
+  }
+  // What is only a folder inside the archive is restored under its plain name.
+  testing::makeZip(outside + "F.ZIP", {{"Logs/", ""}, {"Logs/N1NEW.LOG", "new"}, {"Awards\\N1NEW.DXC", "d"}});
+  EXPECT_TRUE(UNZIPLOG(outside + "F.ZIP", logs()));
+  EXPECT_EQ(folder.read("Logs/N1NEW.LOG"), "new");
+  EXPECT_EQ(folder.read("Awards/N1NEW.DXC"), "d");
+}
+
+TEST_F(Backup, AnUnreadableArchiveRestoresNothingAndHasNoName) {
+  folder.write("outside/BAD.ZIP", "not a zip");
+  std::string name = "left";
+  UNZIPNAME(outside + "BAD.ZIP", name);
+  EXPECT_EQ(name, "");
+  EXPECT_FALSE(UNZIPLOG(outside + "BAD.ZIP", logs()));
+  EXPECT_EQ(lastMessage().rfind("Restore of " + UCASE(outside) + "BAD.ZIP logbook failed.", 0), 0u) << lastMessage();
+  EXPECT_EQ(folder.read("Logs/N0CALL.LOG"), KEPT.at("Logs/N0CALL.LOG"));
+}
+
+// The command line, run as the program runs it.
+class BackupProgram : public Backup {
+ protected:
+  int run(const std::vector<std::string>& args) {
+    out.str("");
+    return WINMAIN(args, out);
+  }
+  std::string printed() const { return out.str(); }
+  std::ostringstream out;
+};
+
+TEST_F(BackupProgram, PrintsTheBannerAndRefusesWrongArgumentsWith255) {
+  const std::string usage =
+      "  OOPS ==> Incorrect number of command-line arguments.\n\n"
+      "  Usage: BACKUP logName [outPath], e.g. BACKUP N0CALL or BACKUP N0CALL Z:\\\n"
+      "         (No wildcards allowed).\n\n"
+      "         BACKUP assumes that it is invoked from the Win-ZOL* program folder.\n\n";
+  const std::vector<std::vector<std::string>> refused = {
+      {}, {"N0CALL", outside, "X"}, {"N0*"}, {"N0CALL", outside + "?"}, {""}, {"N0CALL", ""}, {"../Logs/N0CALL"}};
+  for (const auto& args : refused) {
+    EXPECT_EQ(run(args), 255) << ::testing::PrintToString(args);
+    EXPECT_NE(printed().find(usage), std::string::npos) << printed();
+  }
+  const std::string border = " +" + std::string(75, '-') + "+\n";
+  EXPECT_EQ(printed().substr(0, 4 * 79),
+            border + " | BACKUP.EXE - Command-line tool for backup of Win-ZOL* logbook files, etc. |\n" +
+                " | For use with Win-ZOL* v. 1.00 and above.               Rev. 2026-12-14-1  |\n" + border);
+  EXPECT_TRUE(stdfs::is_empty(outside));
+}
+
+TEST_F(BackupProgram, AMissingLogbookIsToldAndNoArchiveIsMade) {
+  EXPECT_EQ(run({"NOSUCH", outside}), 255);
+  EXPECT_NE(printed().find("  ERROR: Logbook file NOSUCH.LOG not found.\n\n"), std::string::npos) << printed();
+  EXPECT_TRUE(stdfs::is_empty(outside));
+}
+
+TEST_F(BackupProgram, ALowerCaseNameIsTakenInCapitals) {
+  EXPECT_EQ(run({"n0call", outside}), 0) << printed();
+  EXPECT_NE(printed().find("\n  BACKUP of N0CALL files stored in " + UCASE(outside) + "N0CALL.ZIP.\n\n"),
+            std::string::npos)
+      << printed();
+  EXPECT_TRUE(stdfs::exists(outside + "N0CALL.ZIP"));
+
+  // Without a folder the archive goes into the current one; a folder without its
+  // trailing "/" is still a folder.
+  const auto here = stdfs::current_path();
+  stdfs::current_path(outside);
+  stdfs::remove(outside + "N0CALL.ZIP");
+  EXPECT_EQ(run({"N0CALL"}), 0) << printed();
+  stdfs::current_path(here);
+  EXPECT_TRUE(stdfs::exists(outside + "N0CALL.ZIP"));
+  stdfs::remove(outside + "N0CALL.ZIP");
+  EXPECT_EQ(run({"N0CALL", outside.substr(0, outside.size() - 1)}), 0) << printed();
+  EXPECT_TRUE(stdfs::exists(outside + "N0CALL.ZIP"));
+  EXPECT_EQ(entryNames(outside + "N0CALL.ZIP").size(), 10u);
+}
+
+}  // namespace
+}  // namespace zol::backup

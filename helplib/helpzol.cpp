@@ -1,0 +1,57 @@
+#include "helplib/helpzol.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/files/files.h"
+#include "platform/spawn/spawn.h"
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char a = text[text.size() - end.size() + i];
+    if ((a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) != end[i]) return false;
+  }
+  return true;
+}
+
+// The page shown for a help file: Help/NAME.html beside NAME.CHM, else the file itself.
+std::string helpPage(const std::string& helpFile) {
+  const std::string mapped = zol::fs::mapPath(helpFile);
+  if (!endsWithNoCase(mapped, ".CHM")) return mapped;
+  const std::size_t slash = mapped.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : mapped.substr(0, slash + 1);
+  const std::string name = mapped.substr(folder.size(), mapped.size() - folder.size() - 4);
+  return folder + "Help/" + name + ".html";
+}
+
+int result(int code, const std::string& text, char* message, size_t size) {
+  if (message && size > 0) {
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(message, text.data(), n);
+    message[n] = '\0';
+  }
+  return code;
+}
+
+}  // namespace
+
+extern "C" int OPENHELP(const char* helpFile, char* message, size_t messageSize) {
+  const std::string file = helpFile ? helpFile : "";
+  const std::string page = zol::fs::resolve(helpPage(file));
+  if (file.empty() || !zol::fs::isFile(page))
+    return result(OPENHELP_NO_FILE, "The help file " + page + " is not installed.", message, messageSize);
+  const std::string viewer = zol::spawn::findExecutable("xdg-open");
+  if (viewer.empty())
+    return result(OPENHELP_NO_VIEWER,
+                  "The help file cannot be shown: there is no viewer (xdg-open, of the package xdg-utils).",
+                  message, messageSize);
+  const zol::spawn::Result started = zol::spawn::run(viewer, {page}, false);
+  if (!started.started)
+    return result(OPENHELP_NOT_STARTED, "The help viewer could not be started: " + started.error, message,
+                  messageSize);
+  return result(OPENHELP_STARTED, "", message, messageSize);
+}

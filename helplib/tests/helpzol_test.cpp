@@ -1,0 +1,78 @@
+// The help library with a fake viewer on PATH that records what it was asked to show.
+#include "helplib/helpzol.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class Help : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = stdfs::temp_directory_path() / ("zol-help-" + std::to_string(::getpid()));
+    stdfs::remove_all(root);
+    stdfs::create_directories(root / "bin");
+    record = (root / "shown").string();
+    const stdfs::path viewer = root / "bin/xdg-open";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << record << ".part\"\nmv \"" << record
+                          << ".part\" \"" << record << "\"\n";
+    stdfs::permissions(viewer, stdfs::perms::owner_all);
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((root / "bin").string() + ":" + oldPath).c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    stdfs::remove_all(root);
+  }
+  // The help of a program folder: Help/WIN-ZOL.html in it.
+  std::string programFolder(const stdfs::path& folder) {
+    stdfs::create_directories(folder / "Help");
+    std::ofstream(folder / "Help/WIN-ZOL.html") << "<html></html>";
+    return folder.string() + "/";
+  }
+  std::string shown() {
+    for (int i = 0; i < 200; ++i) {
+      std::ifstream in(record);
+      if (in) return std::string(std::istreambuf_iterator<char>(in), {});
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "<nothing shown>";
+  }
+  stdfs::path root;
+  std::string record, oldPath;
+};
+
+TEST_F(Help, TheHelpFileOpensItsHtmlPageInTheViewerWhateverTheLengthOfItsPath) {
+  stdfs::path deep = root / "home";
+  while (deep.string().size() < 300) deep /= "a-folder-with-a-long-name";
+  const std::string home = programFolder(deep);
+  ASSERT_GT(home.size(), 300u);
+  char message[200] = "untouched";
+  EXPECT_EQ(OPENHELP((home + "WIN-ZOL.CHM").c_str(), message, sizeof message), OPENHELP_STARTED);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(shown(), home + "Help/WIN-ZOL.html\n");
+}
+
+TEST_F(Help, AMissingHelpFileOrViewerIsTold) {
+  char message[400] = "";
+  EXPECT_EQ(OPENHELP((root.string() + "/nowhere/WIN-ZOL.CHM").c_str(), message, sizeof message), OPENHELP_NO_FILE);
+  EXPECT_EQ(std::string(message), "The help file " + root.string() + "/nowhere/Help/WIN-ZOL.html is not installed.");
+  EXPECT_EQ(OPENHELP(nullptr, nullptr, 0), OPENHELP_NO_FILE);
+
+  const std::string home = programFolder(root / "home");
+  ::setenv("PATH", (root / "none").string().c_str(), 1);
+  EXPECT_EQ(OPENHELP((home + "win-zol.chm").c_str(), message, 12), OPENHELP_NO_VIEWER);
+  EXPECT_STREQ(message, "The help fi");  // cut to the buffer
+  EXPECT_FALSE(stdfs::exists(record));
+}
+
+}  // namespace

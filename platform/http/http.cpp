@@ -1,0 +1,251 @@
+#include "platform/http/http.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace zol::http {
+
+namespace {
+
+std::string& caFileSetting() {
+  static std::string path = [] {
+    const char* env = std::getenv("ZOL_CA_FILE");
+    return std::string(env ? env : "");
+  }();
+  return path;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The part after the scheme holds a host and no blank or control character.
+bool wellFormedAfter(std::string_view url, std::size_t hostStart) {
+  if (url.size() <= hostStart || url[hostStart] == '/' || url[hostStart] == ':') return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+  return true;
+}
+
+struct Sink {
+  std::string* body;
+  std::size_t cap;
+  bool tooLarge = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const std::size_t n = size * count;
+  if (sink->body->size() + n > sink->cap) {
+    sink->tooLarge = true;
+    return 0;  // makes the transfer stop
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+// Ends a transfer in which nothing has moved either way for the idle time-out (curl's
+// own speed check averages over several seconds, which hides a silence that follows an
+// upload).
+struct Watch {
+  std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
+  curl_off_t down = 0, up = 0;
+  long idleSeconds;
+  bool timedOut = false;
+};
+
+int watchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+  auto* watch = static_cast<Watch*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  if (down != watch->down || up != watch->up) {
+    watch->down = down;
+    watch->up = up;
+    watch->lastMove = now;
+    return 0;
+  }
+  if (now - watch->lastMove >= std::chrono::seconds(watch->idleSeconds)) {
+    watch->timedOut = true;
+    return 1;
+  }
+  return 0;
+}
+
+std::string hostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  const std::size_t end = url.find_first_of(":/?#", start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+Response failed(Failure failure, std::string error) {
+  Response r;
+  r.failure = failure;
+  r.error = std::move(error);
+  return r;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MimeDeleter {
+  void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+}  // namespace
+
+void setCaFile(std::string path) { caFileSetting() = std::move(path); }
+std::string caFile() { return caFileSetting(); }
+
+bool isHttps(std::string_view url) { return startsWithNoCase(url, "https://") && wellFormedAfter(url, 8); }
+
+bool isWebAddress(std::string_view url) {
+  return isHttps(url) || (startsWithNoCase(url, "http://") && wellFormedAfter(url, 7));
+}
+
+std::string percentEncode(std::string_view value) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string out;
+  for (const auto& [key, value] : pairs) {
+    if (!out.empty()) out += '&';
+    out += percentEncode(key) + "=" + percentEncode(value);
+  }
+  return out;
+}
+
+Response perform(const Request& request) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+  if (!isWebAddress(request.url)) return failed(Failure::BadAddress, "not a web address (https://...): " + request.url);
+  const bool secure = isHttps(request.url);
+  if (request.carriesSecret && !secure)
+    return failed(Failure::PlainHttpRefused,
+                  "a password is never sent over plain http; the address must begin with https://");
+  for (const FormField& field : request.form) {
+    if (field.isFile() && ::access(field.filePath.c_str(), R_OK) != 0)
+      return failed(Failure::FileUnreadable, "cannot read the file " + field.filePath);
+  }
+
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return failed(Failure::CannotStart, "the web request could not be set up");
+  CURL* c = curl.get();
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Response response;
+  Sink sink{&response.body, request.maxReplyBytes};
+  const char* protocols = request.carriesSecret ? "https" : "http,https";
+  const long connectTimeout = request.connectTimeoutSeconds > 0 ? request.connectTimeoutSeconds : 30;
+  const long idleTimeout = request.idleTimeoutSeconds > 0 ? request.idleTimeoutSeconds : 30;
+
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+  Watch watch;
+  watch.idleSeconds = idleTimeout;
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  const std::string ca = caFile();
+  if (!ca.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
+
+  std::unique_ptr<curl_mime, MimeDeleter> mime;
+  std::string encoded;
+  if (request.method == Method::Post) {
+    if (request.encoding == FormEncoding::UrlEncoded) {
+      std::vector<std::pair<std::string, std::string>> pairs;
+      for (const FormField& field : request.form) pairs.emplace_back(field.name, field.value);
+      encoded = formEncode(pairs);
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(encoded.size()));
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, encoded.c_str());
+    } else {
+      mime.reset(curl_mime_init(c));
+      if (!mime) return failed(Failure::CannotStart, "the web request could not be set up");
+      for (const FormField& field : request.form) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_name(part, field.name.c_str());
+        if (field.isFile()) {
+          curl_mime_filedata(part, field.filePath.c_str());
+          if (!field.fileName.empty()) curl_mime_filename(part, field.fileName.c_str());
+          curl_mime_type(part, field.contentType.c_str());
+        } else {
+          curl_mime_data(part, field.value.data(), field.value.size());
+        }
+      }
+      curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    }
+  }
+
+  const CURLcode code = curl_easy_perform(c);
+  const std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+  const std::string host = hostOf(request.url);
+  switch (code) {
+    case CURLE_OK:
+      curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+      return response;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return failed(Failure::CannotConnect, "cannot connect to " + host + " (" + detail + ")");
+    case CURLE_OPERATION_TIMEDOUT:
+      return failed(Failure::TimedOut, "no answer from " + host + " in time (" + detail + ")");
+    case CURLE_ABORTED_BY_CALLBACK:
+      if (watch.timedOut)
+        return failed(Failure::TimedOut, "no answer from " + host + " for " + std::to_string(idleTimeout) + " seconds");
+      return failed(Failure::Transfer, "the exchange with " + host + " was stopped");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_USE_SSL_FAILED:
+      return failed(Failure::Security, "the secure connection to " + host + " failed (" + detail + ")");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return failed(Failure::Security, host + " sent the request on to an address that is not allowed (" + detail + ")");
+    case CURLE_READ_ERROR:
+      return failed(Failure::FileUnreadable, "a file of the request could not be read (" + detail + ")");
+    case CURLE_WRITE_ERROR:
+      if (sink.tooLarge)
+        return failed(Failure::TooLarge, "the reply of " + host + " is larger than " +
+                                             std::to_string(request.maxReplyBytes) + " bytes");
+      [[fallthrough]];
+    default:
+      return failed(Failure::Transfer, "the exchange with " + host + " failed (" + detail + ")");
+  }
+}
+
+}  // namespace zol::http

@@ -1,0 +1,92 @@
+// HTTPS requests (GET and form POST) through libcurl: one blocking call per request,
+// with time-outs, a cap on the size of the reply and the error in plain words.
+//
+// A request that carries a password goes only over https, redirects included; a plain
+// http address is refused before anything is sent.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zol::http {
+
+// One field of a form. A file field sends the file's bytes, named by `fileName` (the
+// name the server sees; never the local folder).
+struct FormField {
+  std::string name;
+  std::string value;     // the text of a text field
+  std::string filePath;  // set for a file field
+  std::string fileName;  // the file field's name as sent; the last part of filePath when empty
+  std::string contentType = "application/octet-stream";
+
+  static FormField text(std::string name, std::string value) { return {std::move(name), std::move(value), {}, {}}; }
+  static FormField file(std::string name, std::string path, std::string sentName = {}) {
+    return {std::move(name), {}, std::move(path), std::move(sentName)};
+  }
+  bool isFile() const { return !filePath.empty(); }
+};
+
+enum class Method { Get, Post };
+// How a POST sends its fields: as multipart/form-data (files allowed) or as an
+// application/x-www-form-urlencoded body (text fields only).
+enum class FormEncoding { Multipart, UrlEncoded };
+
+struct Request {
+  std::string url;
+  Method method = Method::Get;
+  FormEncoding encoding = FormEncoding::Multipart;
+  std::vector<FormField> form;
+  // The request sends a password or another secret (in the form): only https is used.
+  bool carriesSecret = false;
+  // Seconds to wait for the connection, and for the server to send or take anything
+  // once connected (a slow but moving transfer goes on). 0 or less takes the default.
+  long connectTimeoutSeconds = 30;
+  long idleTimeoutSeconds = 30;
+  // A reply longer than this is dropped and the request fails.
+  std::size_t maxReplyBytes = 64u << 20;
+  std::string userAgent = "WIN-ZOL";
+};
+
+enum class Failure {
+  None,
+  BadAddress,        // not an http or https address
+  PlainHttpRefused,  // http address for a request that carries a secret
+  FileUnreadable,    // a file of the form cannot be read
+  CannotStart,       // the transfer could not be set up
+  CannotConnect,     // name not resolved or connection refused
+  TimedOut,          // no connection, or the server went silent, within the time-out
+  Security,          // the server's certificate or the encryption failed
+  TooLarge,          // the reply passed maxReplyBytes
+  Transfer,          // the connection broke or the server spoke nonsense
+};
+
+struct Response {
+  Failure failure = Failure::None;
+  long status = 0;     // the HTTP status code of the reply (0 when none came)
+  std::string body;    // the reply's content
+  std::string error;   // why it failed, in plain words; empty on success
+  // The exchange completed (whatever the status code says).
+  bool completed() const { return failure == Failure::None; }
+};
+
+// Sends the request and waits for the reply.
+Response perform(const Request& request);
+
+// The CA certificates (a PEM file) that server certificates are checked against; empty
+// for the system's own. Starts as $ZOL_CA_FILE when that is set.
+void setCaFile(std::string path);
+std::string caFile();
+
+// True for "https://host..." (scheme in any case); isWebAddress also takes "http://".
+bool isHttps(std::string_view url);
+bool isWebAddress(std::string_view url);
+
+// The value with every byte but A-Z a-z 0-9 - . _ ~ written as %XX.
+std::string percentEncode(std::string_view value);
+// "k1=v1&k2=v2" with every key and value percent-encoded.
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& pairs);
+
+}  // namespace zol::http

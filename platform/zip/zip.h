@@ -1,0 +1,76 @@
+// Zip archives: one written from files on the disk, one read entry by entry.
+//
+// An archive is written beside its target under a temporary name and takes the
+// target's place only when it is complete, so that an old archive of the same name
+// stays as it was until then; archives are private to the user (mode 0600), since they
+// may hold settings files with stored passwords. Entry names are the names given, byte
+// for byte.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol::zip {
+
+// A file for a new archive: where it is on the disk and the entry name it gets.
+struct Source {
+  std::string path;
+  std::string name;
+};
+
+// Writes the archive `path` (mapped and found as the files layer does) from the files,
+// deflated, with the archive comment (none when empty). On failure the old archive of
+// that name, if any, is untouched, nothing is left behind, `code` holds the zip
+// library's error number (or the system's, when the library has none) and `error` the
+// reason in plain words.
+[[nodiscard]] bool create(std::string_view path, const std::vector<Source>& files, const std::string& comment,
+                          int* code = nullptr, std::string* error = nullptr);
+
+struct Entry {
+  std::string name;         // as stored
+  std::uint64_t size = 0;   // uncompressed, as the archive states it
+  bool directory = false;   // the name ends with "/"
+  bool link = false;        // stored as a symbolic link (Unix attributes)
+  bool special = false;     // a device, pipe or socket (Unix attributes)
+};
+
+class Reader {
+ public:
+  Reader();
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // Opens an archive file, or one held in memory (the bytes must outlive the reader).
+  // False, with the reason in error(), when it is not a readable zip archive.
+  bool open(std::string_view path);
+  bool openMemory(std::string_view bytes);
+  void close();
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  // The bytes of entry `index`; false when they cannot be read, or when they would be
+  // more than `limit` bytes.
+  bool read(std::size_t index, std::string& bytes, std::uint64_t limit = UINT64_MAX);
+  // Writes entry `index` to the file `path`, which it replaces whole only when the entry
+  // was read completely (the files layer's crash-safe write).
+  [[nodiscard]] bool extract(std::size_t index, std::string_view path);
+  const std::string& error() const { return error_; }
+  int code() const { return code_; }
+
+ private:
+  struct Handle;
+  bool load();
+  bool fail(const std::string& what);
+  template <typename Sink>
+  bool stream(std::size_t index, std::uint64_t limit, Sink&& sink);
+
+  std::unique_ptr<Handle> handle_;
+  std::vector<Entry> entries_;
+  std::string error_;
+  int code_ = 0;
+};
+
+}  // namespace zol::zip

@@ -1,0 +1,134 @@
+// Start-up: the command line, the view without a file, and where TQSL is found.
+#include <chrono>
+#include <thread>
+
+#include "common/msgbox.h"
+#include "uploader/logsender.h"
+#include "uploader/state.h"
+#include "uploader/tests/uploader_fixture.h"
+
+namespace zol::uploader::testing {
+namespace {
+
+using StartupTest = LogSenderTest;
+
+TEST_F(StartupTest, CommandLineCases) {
+  output("LOG.ADI", "<EOH>\n");
+  output("sub/DEEP.ADI", "<EOH>\n");
+  folder.write("OUTSIDE.ADI", "<EOH>\n");  // in the program folder, not in Output
+  const struct Case {
+    std::vector<std::string> args;
+    std::string adifPath;  // relative to Output, "" for none
+    std::string status, title, exitCaption;
+    int deleteFlag;
+  } cases[] = {
+      {{}, "", " No ADIF file selected", " Win-ZOL*  LogSender", "E&xit", 0},
+      {{"OUTSIDE.ADI", "DELETETQ8"}, "", " No ADIF file selected", " Win-ZOL*  LogSender", "E&xit/return to Win-ZOL*", 1},
+      {{"sub/DEEP.ADI"}, "sub/DEEP.ADI", " ADIF file: DEEP.ADI", "Win-ZOL* LogSender - DEEP.ADI",
+       "E&xit/return to Win-ZOL*", 0},
+      {{"sub/MISSING.ADI"}, "", " No ADIF file selected", " Win-ZOL*  LogSender", "E&xit/return to Win-ZOL*", 0},
+      {{"LOG.ADI", "xxDELETETQ8yy"}, "LOG.ADI", " ADIF file: LOG.ADI", "Win-ZOL* LogSender - LOG.ADI",
+       "E&xit/return to Win-ZOL*", 1},
+      {{"LOG.ADI", "deletetq8"}, "LOG.ADI", " ADIF file: LOG.ADI", "Win-ZOL* LogSender - LOG.ADI",
+       "E&xit/return to Win-ZOL*", 0},
+  };
+  for (const Case& c : cases) {
+    resetState();
+    start(c.args);
+    const std::string where = c.args.empty() ? "no arguments" : c.args[0];
+    EXPECT_EQ(logsender.adifPath, c.adifPath.empty() ? "" : outputPath(c.adifPath)) << where;
+    EXPECT_EQ(logsender.statusText, c.status) << where;
+    EXPECT_EQ(logsender.windowTitle, c.title) << where;
+    EXPECT_EQ(logsender.exitCaption, c.exitCaption) << where;
+    EXPECT_EQ(logsender.DeleteTq8Flag, c.deleteFlag) << where;
+    for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN})
+      EXPECT_EQ(isGreyed(id), c.adifPath.empty()) << where << " " << id;
+    EXPECT_FALSE(isGreyed(CMD_DOWNLOAD_REPORT)) << where;
+    EXPECT_FALSE(isGreyed(CMD_PICK_FILE)) << where;
+  }
+  EXPECT_TRUE(prompts.messages.empty()) << "a missing file is not reported in a box";
+}
+
+TEST_F(StartupTest, TqslOnPathIsTakenAndAFolderThatLacksItIsAskedFor) {
+  start({});
+  EXPECT_EQ(logsender.tqslFolder, fakeTqslFolder());
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // A stored folder without tqsl: the operator points to the program, whose folder is
+  // stored at once.
+  resetState();
+  folder.write("LOGSENDER.INI", "[TQSL]\r\nProgramDir=/nonexistent\r\n");
+  prompts.press(mb::IDYES);  // locate it manually
+  openAnswers.push_back(fakeTqslFolder() + "/tqsl");
+  start({});
+  EXPECT_EQ(prompts.messageTitles, std::vector<std::string>{" TQSL program not found"});
+  EXPECT_EQ(logsender.tqslFolder, fakeTqslFolder());
+  EXPECT_NE(ini().find("ProgramDir=" + fakeTqslFolder()), std::string::npos) << ini();
+}
+
+TEST_F(StartupTest, WithoutTqslTheLoTWCommandsAreGreyedButTheButtonReportsE1) {
+  hideTqsl();
+  output("LOG.ADI", "<EOH>\n");
+  openAnswers.push_back(std::nullopt);  // the program dialog cancelled
+  prompts.press(mb::IDNO);              // do not look further
+  start({"LOG.ADI"});
+  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" TQSL program not found", " tqsl could not be located"}));
+  for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
+                 CMD_ADD_LOCATION})
+    EXPECT_TRUE(isGreyed(id)) << id;
+  EXPECT_FALSE(isGreyed(BUTTON_SIGN));
+  EXPECT_FALSE(isGreyed(CMD_CLUBLOG_UPLOAD));
+
+  MAINFORMCOMMAND(CMD_SIGN_UPLOAD);  // greyed: nothing
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  MAINFORMCOMMAND(BUTTON_SIGN);
+  EXPECT_EQ(lastBox(), " Error|An error has occured (E=1).\\nAborting.");
+
+  // Picking a file enables the uploads to ClubLog and HamQTH, not Sign/upload.
+  openAnswers.push_back(std::nullopt);
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
+  openAnswers.push_back(output("OTHER.ADI", "<EOH>\n"));
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  EXPECT_EQ(logsender.statusText, " ADIF file: OTHER.ADI");
+  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
+  EXPECT_TRUE(isGreyed(CMD_SIGN_UPLOAD));
+  EXPECT_FALSE(isGreyed(CMD_CLUBLOG_UPLOAD));
+  EXPECT_FALSE(isGreyed(CMD_HAMQTH_UPLOAD));
+}
+
+TEST_F(StartupTest, PickingAFileAndCancellingDropsIt) {
+  start({});
+  openAnswers.push_back(output("A.ADI", "<EOH>\n"));
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  EXPECT_EQ(logsender.adifPath, outputPath("A.ADI"));
+  EXPECT_EQ(logsender.windowTitle, "Win-ZOL* LogSender - A.ADI");
+  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_FALSE(isGreyed(id));
+
+  openAnswers.push_back(std::nullopt);
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  EXPECT_EQ(logsender.adifPath, "");
+  EXPECT_EQ(logsender.statusText, " No ADIF file selected");
+  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_TRUE(isGreyed(id));
+}
+
+TEST_F(StartupTest, TheTqslCommandsStartItInItsFolder) {
+  start({});
+  const auto waitFor = [this](std::size_t calls) {
+    for (int i = 0; i < 100 && tqslCalls().size() < calls; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  MAINFORMCOMMAND(CMD_START_TQSL);
+  waitFor(1);
+  MAINFORMCOMMAND(CMD_ADD_LOCATION);
+  waitFor(2);
+  const auto calls = tqslCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].args.empty());
+  EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-s", "-x"}));
+  EXPECT_EQ(calls[1].folder, fakeTqslFolder());
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+}  // namespace
+}  // namespace zol::uploader::testing

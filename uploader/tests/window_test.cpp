@@ -1,0 +1,178 @@
+// The window (Qt Widgets on the offscreen platform): what it shows with and without a
+// file, its keys, and that every way out writes the settings.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "common/ini.h"
+#include "common/msgbox.h"
+#include "uploader/links.h"
+#include "uploader/logsender.h"
+#include "uploader/mainwindow.h"
+#include "uploader/state.h"
+#include "uploader/tests/uploader_fixture.h"
+
+namespace zol::uploader::testing {
+namespace {
+
+// The application of the window tests, ended before the program's exit (Qt cannot end
+// it among the static objects).
+std::unique_ptr<QApplication>& applicationHolder() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "uploader_tests";
+  static char* argv[] = {name, nullptr};
+  if (!applicationHolder()) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    applicationHolder() = std::make_unique<QApplication>(argc, argv);
+  }
+  return *applicationHolder();
+}
+
+class QtEnvironment final : public ::testing::Environment {
+ public:
+  void TearDown() override { applicationHolder().reset(); }
+};
+[[maybe_unused]] const ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);  // owned by the test framework
+
+class WindowTest : public LogSenderTest {
+ protected:
+  void SetUp() override {
+    application();
+    LogSenderTest::SetUp();
+  }
+  // The window as start-up makes it, shown and active.
+  std::unique_ptr<MainWindow> open(const std::vector<std::string>& arguments) {
+    LOGSENDERSTARTUP(arguments);
+    auto window = std::make_unique<MainWindow>(false);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+  }
+};
+
+TEST_F(WindowTest, WithoutAFileTheUploadsAreGreyedUntilOneIsPicked) {
+  auto w = open({});
+  EXPECT_EQ(w->statusText(), " No ADIF file selected");
+  EXPECT_EQ(w->windowTitle(), " Win-ZOL*  LogSender");
+  EXPECT_EQ(w->exitButton()->text(), "E&xit");
+  EXPECT_FALSE(w->signButton()->isEnabled());
+  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) EXPECT_FALSE(w->action(id)->isEnabled()) << id;
+  EXPECT_TRUE(w->action(CMD_DOWNLOAD_REPORT)->isEnabled());
+  EXPECT_TRUE(w->tqslUploadBox()->hasFocus());
+  EXPECT_EQ(w->action(CMD_FORGET_LOTW)->text(), "&Forget LoTW username/password && settings...");
+
+  QTest::keyClick(w.get(), Qt::Key_F1);  // greyed: nothing
+  EXPECT_TRUE(prompts.messages.empty());
+
+  openAnswers.push_back(output("A.ADI", "<EOH>\n"));
+  QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(w->statusText(), " ADIF file: A.ADI");
+  EXPECT_EQ(w->windowTitle(), "Win-ZOL* LogSender - A.ADI");
+  EXPECT_TRUE(w->signButton()->isEnabled());
+  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) EXPECT_TRUE(w->action(id)->isEnabled()) << id;
+
+  openAnswers.push_back(std::nullopt);  // File > Pick, Cancel
+  w->action(CMD_PICK_FILE)->trigger();
+  EXPECT_EQ(w->statusText(), " No ADIF file selected");
+  EXPECT_FALSE(w->signButton()->isEnabled());
+  EXPECT_FALSE(w->action(CMD_HAMQTH_UPLOAD)->isEnabled());
+}
+
+TEST_F(WindowTest, StartedWithAFileFromWinZol) {
+  output("LOG.ADI", "<EOH>\n");
+  auto w = open({"LOG.ADI", "DELETETQ8"});
+  EXPECT_EQ(w->statusText(), " ADIF file: LOG.ADI");
+  EXPECT_EQ(w->windowTitle(), "Win-ZOL* LogSender - LOG.ADI");
+  EXPECT_EQ(w->exitButton()->text(), "E&xit/return to Win-ZOL*");
+  EXPECT_TRUE(w->signButton()->isEnabled());
+  EXPECT_TRUE(w->suppressBox()->isChecked());
+}
+
+TEST_F(WindowTest, EnterOnACheckBoxPressesSignUpload) {
+  output("LOG.ADI", "<EOH>\n");
+  auto w = open({"LOG.ADI"});
+  w->minimizedBox()->setFocus();
+  prompts.press(mb::IDCANCEL);  // the method question: nothing is started
+  QTest::keyClick(w->minimizedBox(), Qt::Key_Return);
+  EXPECT_EQ(prompts.messageTitles, std::vector<std::string>{" LoTW upload method not specified"});
+  EXPECT_FALSE(w->minimizedBox()->isChecked());
+  EXPECT_TRUE(tqslCalls().empty());
+}
+
+TEST_F(WindowTest, EscAndEveryOtherWayOutWriteTheSettings) {
+  for (const int way : {0, 1, 2}) {
+    std::filesystem::remove(settingsFile());
+    resetState();
+    auto w = open({});
+    w->minimizedBox()->setChecked(true);
+    w->locationBox()->setEditText("Home QTH");
+    if (way == 0) QTest::keyClick(w.get(), Qt::Key_Escape);
+    if (way == 1) QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+    if (way == 2) w->close();  // a close request from the desktop
+    EXPECT_FALSE(w->isVisible()) << way;
+    EXPECT_EQ(GETINI(settingsFile(), "TQSL", "AutoMinimizeTQSL", ""), "1") << way;
+    EXPECT_EQ(GETINI(settingsFile(), "LOCATIONS", "Location1", ""), "Home QTH") << way;
+  }
+}
+
+TEST_F(WindowTest, TheSettingsShowInTheControls) {
+  folder.write("LOGSENDER.INI",
+               "[LOCATIONS]\r\nLocation1=home\r\nLocation2=Away\r\nLocation3=Club\r\nUseDefault=1\r\n"
+               "[TQSL]\r\nSuppressDateRange=0\r\nTQSLUpload=1\r\n");
+  auto w = open({});
+  QComboBox* box = w->locationBox();
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0), "Away");
+  EXPECT_EQ(box->itemText(2), "home");
+  EXPECT_EQ(box->currentText(), "home");
+  EXPECT_TRUE(w->useDefaultBox()->isChecked());
+  EXPECT_FALSE(w->suppressBox()->isChecked());
+  EXPECT_TRUE(w->tqslUploadBox()->isChecked());
+}
+
+// The Qt boxes behind the prompt service: buttons, the default one, and the masked
+// password entry.
+TEST_F(WindowTest, QtBoxesAnswerAndMaskPasswords) {
+  application();
+  const std::unique_ptr<PromptService> boxes = makeQtPrompts(nullptr);
+  QString shownText;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(boxes->message("first\\nsecond", mb::YESNOCANCEL | mb::DEFBUTTON2 | mb::ICONQUESTION, " Title"),
+            mb::IDCANCEL);
+  EXPECT_EQ(shownText, "first\nsecond");
+
+  QTimer::singleShot(50, [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+    dialog->setTextValue("typed secret");
+    dialog->accept();
+  });
+  EXPECT_EQ(boxes->inputSecret(" LoTW password", "Enter your LoTW password.", "stored"), "typed secret");
+}
+
+}  // namespace
+}  // namespace zol::uploader::testing

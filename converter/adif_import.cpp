@@ -468,7 +468,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 }
 
 namespace {
-std::string count(std::int64_t n, const char* what) { return STR(n) + " " + what; }
+std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + what; }
 }  // namespace
 
 void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {

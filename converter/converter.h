@@ -81,8 +81,5 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
 // The converter of a pair, run with the frame's run state; nullptr when none.
 using Converter = void (*)();
 Converter converterFor(int sourceType, int targetType);
-// True when the type can be converted in this version in the direction of the step
-// (step 1: as a source into a logbook; step 2: as a target of a logbook).
-bool typeAvailable(int type, int step);
 
 }  // namespace zol::converter

@@ -28,12 +28,4 @@ Converter converterFor(int sourceType, int targetType) {
   return nullptr;
 }
 
-bool typeAvailable(int type, int step) {
-  for (const Dispatch& d : CONVERTERS) {
-    if (step == 1 && d.source == type) return true;
-    if (step == 2 && d.target == type) return true;
-  }
-  return false;
-}
-
 }  // namespace zol::converter

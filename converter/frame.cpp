@@ -200,23 +200,10 @@ void chooseType() {
   const int type = run.barRow - 2;
   if (run.step == 1) {
     run.sourceType = type;
-    if (!typeAvailable(type, 1)) {
-      MESSAGEBOX(" " + TRIM(TYPES[static_cast<std::size_t>(type)].label) +
-                     " files are not part of this \\n version of File-ZOL*.",
-                 mb::TOPMOST, "");
-      return;
-    }
   } else {
     run.targetType = type;
     if (!PAIRSUPPORTED(run.sourceType, type)) {
       MESSAGEBOX(" Sorry, this export feature is \\n not available...", mb::TOPMOST, "");
-      run.barRow = LOGBOOK_ROW;
-      return;
-    }
-    if (!converterFor(run.sourceType, type)) {
-      MESSAGEBOX(" " + TRIM(TYPES[static_cast<std::size_t>(type)].label) +
-                     " files are not part of this \\n version of File-ZOL*.",
-                 mb::TOPMOST, "");
       run.barRow = LOGBOOK_ROW;
       return;
     }

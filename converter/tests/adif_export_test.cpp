@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -158,11 +159,9 @@ std::vector<std::map<std::string, std::string>> parsedByAdifParser(const std::st
   return records;
 }
 
-TEST_F(AdifExport, AnIndependentParserReadsTheSameFields) {
-  std::string why;
-  const std::string module = adifParser(why);
-  if (module.empty()) GTEST_SKIP() << why;
-
+// The records of FILE-ZOL's cases (the state by entity, EME, FISTS, satellites) are
+// compared with a golden file, and read back by adif-parser-ts where npm is installed.
+TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   folder.write("Logs/LOG.TRK", "FISTS\r\nINFO\r\n");
   QsoRecord province = qso("VE3ABC"), state = qso("W1AW"), elsewhere = qso("DL1ABC"), eme = qso("K1EME"),
             fists = qso("K1FST"), sat = qso("K1SAT"), stroke = qso("K2SAT");
@@ -191,7 +190,16 @@ TEST_F(AdifExport, AnIndependentParserReadsTheSameFields) {
   writeLogbook("LOG", {province, state, elsewhere, eme, fists, sat, stroke}, {note});
   const std::string file = exportAll(7, false);
   ASSERT_EQ(prompts.messages.size(), 1u) << ::testing::PrintToString(prompts.messages);
+  const std::string records = file.substr(file.find("<EOH>\r\n\r\n") + 9);
+  const std::string golden = std::string(ZOL_SOURCE_DIR) + "/converter/tests/golden/export_cases.adi";
+  if (std::getenv("ZOL_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << records;
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << golden;
+  EXPECT_EQ(records, std::string(std::istreambuf_iterator<char>(in), {}));
 
+  std::string why;
+  const std::string module = adifParser(why);
+  if (module.empty()) GTEST_SKIP() << why;
   const auto theirs = parsedByAdifParser(module, folder / "Import Export/OUT.ADI");
   std::vector<std::map<std::string, std::string>> ours;
   adif::Reader reader(file);

@@ -103,7 +103,7 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
   EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230106");
   const std::string s = summary();
   EXPECT_NE(s.find("ADIF records read: 6, imported: 3"), std::string::npos) << s;
-  EXPECT_NE(s.find("Skipped: 3 ( 1 without a callsign,  2 with a QSO date that is not a date)"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 3 (1 without a callsign, 2 with a QSO date that is not a date)"), std::string::npos) << s;
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
 }
 
@@ -188,7 +188,7 @@ TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {
   EXPECT_EQ(qsos[10].get(qso::cqZone), "05");   // the zone of the library, not of the file
   EXPECT_EQ(qsos[10].get(qso::noteNumber), "5");
   EXPECT_EQ(qsos[11].get(qso::mode), "LSB");
-  EXPECT_NE(summary().find("Skipped: 1 ( 1 of another operator)"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("Skipped: 1 (1 of another operator)"), std::string::npos) << summary();
 }
 
 TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {

@@ -142,7 +142,7 @@ TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {
 
 TEST_F(Frame, RefusedChoices) {
   folder.write("Logs/A.LOG", "");
-  pick(3);                              // dBASE: not in this version
+  folder.write("Import Export/OLD.DBF", "");
   choose(9, folder / "Logs/NONE.LOG");  // a logbook that is not there
   choose(9, folder / "Logs/A.LOG");
   // Step 2: NA cannot be written.
@@ -153,13 +153,17 @@ TEST_F(Frame, RefusedChoices) {
   script->key("Enter");
   choose(9, folder / "Logs/a.log");  // the source itself
   script->key("F1");  // no pair
+  // A pair whose converter this version lacks is chosen as any other, and F1 says so.
+  choose(3, folder / "Import Export/OLD.DBF");
+  choose(9, "NEW");
+  script->key("F1");
   script->key("Esc");
   RUNMENU();
-  ASSERT_EQ(prompts.messages.size(), 3u);
-  EXPECT_EQ(prompts.messages[0], " dBASE III + / IV files are not part of this \\n version of File-ZOL*.");
-  EXPECT_EQ(prompts.messages[1], " Sorry, this export feature is \\n not available...");
-  EXPECT_EQ(prompts.messages[2], " Sorry, this function is not \\n available");
+  EXPECT_EQ(prompts.messages, (std::vector<std::string>{" Sorry, this export feature is \\n not available...",
+                                                        " Sorry, this function is not \\n available",
+                                                        " Sorry, this function is not \\n available"}));
   EXPECT_EQ(prompts.errors, (std::vector<std::string>{"The file could not be opened!", "Both files cannot have the same name!"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/NEW.LOG"));
 }
 
 TEST_F(Frame, StartUpReadsTheSettingsAndEscEnds) {

@@ -197,11 +197,10 @@ bool settleExistingTarget() {
 
 // Enter on the highlighted type.
 void chooseType() {
+  // The type becomes the pair's with its file: a choice given up, or of a file that is
+  // not there, leaves the pair as it was (F1 still converts what the screen shows).
   const int type = run.barRow - 2;
-  if (run.step == 1) {
-    run.sourceType = type;
-  } else {
-    run.targetType = type;
+  if (run.step == 2) {
     if (!PAIRSUPPORTED(run.sourceType, type)) {
       MESSAGEBOX(" Sorry, this export feature is \\n not available...", mb::TOPMOST, "");
       run.barRow = LOGBOOK_ROW;
@@ -225,6 +224,7 @@ void chooseType() {
       ERRORBOX("The file could not be opened!");
       return;
     }
+    run.sourceType = type;
     run.sourcePath = path;
     run.pairComplete = false;
     PRINTAT("Use <F2> key to start over again.", 15, 44, NORMAL_COLOUR);
@@ -240,6 +240,7 @@ void chooseType() {
     run.barRow = LOGBOOK_ROW;
     return;
   }
+  run.targetType = type;
   run.targetPath = path;
   if (!settleExistingTarget()) {
     startOver();
@@ -272,6 +273,7 @@ void startConversion() {
     convert();
   }
   CLOSEALLFILES();
+  run.barRow = LOGBOOK_ROW;
   drawMainScreen();
 }
 

@@ -94,8 +94,17 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
     EXPECT_NE(row(5).find("ADIF Standard (LoTW) IN:"), std::string::npos) << shown();
     EXPECT_NE(row(15).find("Hit <F1> to begin the conversion"), std::string::npos) << shown();
   });
-  for (int run = 0; run < 2; ++run) {
+  for (int again = 0; again < 3; ++again) {
     script->pause(10);  // the summary drops keys typed ahead of it
+    if (again == 2) {
+      // A logbook chosen as the source and the file dialog given up: the pair stays as
+      // the screen shows it, and the bar is back on the logbook after each conversion.
+      script->then([&] { EXPECT_EQ(run.barRow, 9); });
+      script->key("Enter");
+      script->pause(10);
+      script->key("Esc");
+      script->pause(10);
+    }
     script->key("F1");
     script->key("Enter");  // no INFO text
     script->keys("n");     // no notepads
@@ -104,11 +113,12 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
   script->pause(10);
   script->key("Esc");
   RUNMENU();
-  // Twice the same two QSOs: the second run replaced the first run's logbook.
+  // Three times the same two QSOs: each run replaced the last run's logbook.
   ASSERT_EQ(readLogbook("NEW").size(), 2u);
   EXPECT_EQ(readLogbook("NEW")[1].get(qso::callsign), "K1AB");
-  EXPECT_EQ(prompts.questions.size(), 2u);  // only the default letters, asked once a run
-  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete"}));
+  EXPECT_EQ(prompts.questions.size(), 3u);  // only the default letters, asked once a run
+  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete", " Complete"}));
+  EXPECT_EQ(run.sourceType, ADIF);
 }
 
 TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {

@@ -55,14 +55,16 @@ class LibraryKeys {
       while (slots_[at].count != 0) at = (at + 1) & (size - 1);
       slots_[at] = s;
     }
-    empty_ = find({});
+    const std::span<const Run> empty = find({});
+    emptyBegin_ = empty.empty() ? 0 : static_cast<std::size_t>(empty.data() - runs_.data());
+    emptyCount_ = empty.size();
   }
 
   // Calls `each` with the runs of every key that leads `text` (the empty key first, then
   // ever longer ones), looking only for the lengths of keys that begin like it.
   template <typename Each>
   void forEachLeadingKey(std::string_view text, Each each) const {
-    each(empty_);
+    each(std::span<const Run>(runs_.data() + emptyBegin_, emptyCount_));
     if (text.empty()) return;
     if (singles_[index(text[0])]) each(find(text.substr(0, 1)));
     if (text.size() < 2) return;
@@ -107,7 +109,10 @@ class LibraryKeys {
 
   std::vector<Slot> slots_;
   std::vector<Run> runs_;
-  std::span<const Run> empty_;  // the runs of the empty key (the library's last records)
+  // The runs of the empty key (the library's last records), by their place in runs_, so
+  // that a copy of the table finds them in its own runs_.
+  std::size_t emptyBegin_ = 0;
+  std::size_t emptyCount_ = 0;
   // Which keys there are, by their first characters: a key of one character, and the
   // lengths (as bits) of the keys that begin with each pair of characters.
   std::array<bool, 128> singles_{};

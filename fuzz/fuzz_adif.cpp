@@ -12,6 +12,7 @@
 #include "converter/adif_import.h"
 #include "converter/state.h"
 #include "fuzz/fuzz_support.h"
+#include "logbook/state.h"
 
 namespace {
 
@@ -34,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zol;
   fuzzing::freshProgram(true);
   converter::resetState();
+  // The reference libraries do not change between inputs: read once, they are given
+  // back to every later input instead of being read and indexed again.
+  static logbook::ReferenceLibrary library;
+  static converter::PipelineState libraries;
+  static bool loaded = false;
+  if (loaded) {
+    logbook::library = library;
+    converter::pipeline.keys = libraries.keys;
+    converter::pipeline.states = libraries.states;
+    converter::pipeline.librariesLoaded = true;
+  }
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   zol::adif::Reader whole(input);
@@ -60,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
     if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+  }
+  if (!loaded && converter::pipeline.librariesLoaded) {
+    library = logbook::library;
+    libraries.keys = converter::pipeline.keys;
+    libraries.states = converter::pipeline.states;
+    loaded = true;
   }
   return 0;
 }

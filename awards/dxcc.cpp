@@ -1,5 +1,6 @@
 #include "awards/dxcc.h"
 
+#include <algorithm>
 #include <map>
 
 #include "awards/award_file.h"
@@ -155,6 +156,20 @@ void DXCCREBUILD() {
 
 std::vector<AwardRecord> dxccRecords() { return loadGrid(dxccFile()); }
 
+bool dxccEnterQso(std::vector<AwardRecord>& records, const QsoRecord& qso) {
+  if (qso.isDeleted() || qso.get(qso::dxccPrefix).empty()) return false;
+  // The record of the QSO's key, found as dxccRecordOf finds it in the file.
+  const std::string wanted = PADRIGHT(LEFT(std::string(qso.raw(qso::dxccPrefix)), 8), 8);
+  const auto it = std::lower_bound(records.begin(), records.end(), wanted,
+                                   [](const AwardRecord& r, const std::string& key) { return r.rawKey() < key; });
+  if (it == records.end() || it->rawKey() != wanted) return false;
+  const char status = dxccStatus(qso);
+  return enterSlot(*it, gridCellOf(qso, true), qso, status, status == 'A',
+                   [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::PerQso); });
+}
+
+bool saveDxccRecords(const std::vector<AwardRecord>& records) { return saveGrid(dxccFile(), records); }
+
 void DXCCCOUNT(std::int32_t& worked, std::int32_t& qsled, std::int32_t& checked) {
   worked = qsled = checked = 0;
   for (const AwardRecord& r : dxccRecords()) {
@@ -242,6 +257,8 @@ void DXCCAUTOUPDATE() {
   screen.countUpdates = false;
   screen.clearFirst = false;
   const SlotRule rule = [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::Automatic); };
+  // The entity keys found go back into the QSOs in blocks.
+  LogbookWriteBack keys;
   const std::int32_t last = scanLogbook(screen, [&](std::int32_t n, const QsoRecord& stored) {
     if (stored.raw(qso::qslSent)[0] == '-' || stored.isDeleted()) return true;
     QsoRecord qso = stored;
@@ -249,7 +266,7 @@ void DXCCAUTOUPDATE() {
     std::int32_t e = qso.get(qso::dxccPrefix).empty() ? 0 : findEntity(qso.raw(qso::dxccPrefix));
     if (e == 0) {
       bool cancelled = false;
-      const std::string key = chooseEntity(qso, n, askEntityChoices(), cancelled);
+      const std::string key = chooseEntity(qso, n, askEntityChoices(), cancelled, &keys);
       if (cancelled) return false;
       e = key.empty() ? 0 : findEntity(key);
     }
@@ -261,6 +278,8 @@ void DXCCAUTOUPDATE() {
     return true;
   });
   dxcc.fileSlotRecord = 0;
+  // Told when it fails; the award file shows what was read all the same.
+  (void)keys.finish();
   if (changed && !saveGrid(f, records)) return;
   std::int32_t worked = 0, qsled = 0, checked = 0;
   DXCCCOUNT(worked, qsled, checked);
@@ -317,11 +336,12 @@ void DXCCMANUALUPDATE() {
     scan.left = 18, scan.right = 64, scan.top = 10, scan.titleRow = 10, scan.titleCol = 25;
     scan.title = "Logbook Entry Found:";
     scan.checking = " Checking DXCC for log entry:";
+    LogbookWriteBack keys;
     scan.candidate = [&](std::int32_t n, QsoRecord& qso) {
       std::string own = qso.get(qso::dxccPrefix);
       if (own.empty()) {
         bool cancelled = false;
-        own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled);
+        own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled, &keys);
       }
       return UCASE(cutAtSlash(own)) == wanted && !qso.isDeleted() && qso.raw(qso::qslSent)[0] != '-' &&
              GETBANDNUM(qso.raw(qso::frequency)) >= 1;
@@ -349,6 +369,7 @@ void DXCCMANUALUPDATE() {
       return f.writeBytes(AwardRecord::slotPosition(record, mode, band), std::string_view(s.image().data(), AwardSlot::SIZE));
     };
     const ManualResult result = walkForCandidates(scan);
+    (void)keys.finish();  // told when it fails
     CursorOn();
     if (result != ManualResult::NoneOffered) return;
     briefNotice("No log entries found for " + entity(e).entityName() + " -- " + shell::settings.DxccBand + " " +

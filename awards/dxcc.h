@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "awards/records.h"
+#include "common/qso_record.h"
 
 namespace zol::awards {
 
@@ -29,5 +30,10 @@ void DXCCMANUALUPDATE();
 std::int32_t dxccRecordOf(const std::string& key);
 // The records of the DXCC file (an unreadable or missing file has none).
 std::vector<AwardRecord> dxccRecords();
+// DXCCUPDATEQSO of `qso` into the DXCC records held in memory (dxccRecords()), for a pass
+// that enters many QSOs and writes the file once (saveDxccRecords); true when a slot
+// changed.
+bool dxccEnterQso(std::vector<AwardRecord>& records, const QsoRecord& qso);
+[[nodiscard]] bool saveDxccRecords(const std::vector<AwardRecord>& records);
 
 }  // namespace zol::awards

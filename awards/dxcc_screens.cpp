@@ -505,10 +505,12 @@ void DXCCAPPLICATION() {
                    "ARRL DXCC award submitted",
                    mb::OK, mb::ICONQUESTION, true))
     return;
-  // The QSOs are changed as they are stored, deleted ones included; the QSO on the screen
-  // is set aside meanwhile.
-  auto& buffer = logbook::book.QsoBuffer;
-  buffer[logbook::awardSaveSlot] = buffer[logbook::screenSlot];
+  // The QSOs are changed as they are stored, deleted ones included, and written back in
+  // blocks; each is entered into the DXCC records as after a save, and the DXCC file is
+  // written once at the end.
+  std::vector<AwardRecord> records = dxccRecords();
+  bool entered = false;
+  LogbookWriteBack marked;
   first = -1;
   for (std::int32_t n = 1; n <= count; ++n) {
     BARGRAPH(count, n, "Updating QSO records for ARRL...", first);
@@ -517,11 +519,11 @@ void DXCCAPPLICATION() {
     const char rcvd = q.raw(qso::qslRcvd)[0];
     if (rcvd != 'C' && rcvd != 'M') continue;
     q.set(qso::qslRcvd, "A");
-    if (!writeStoredQso(n, q)) break;
-    buffer[logbook::screenSlot] = q;
-    DXCCUPDATEQSO();
+    if (!marked.put(n, q)) break;
+    entered = dxccEnterQso(records, q) || entered;
   }
-  buffer[logbook::screenSlot] = buffer[logbook::awardSaveSlot];
+  (void)marked.finish();  // told when it fails
+  if (entered && !saveDxccRecords(records)) return;
 }
 
 // ---- menus ---------------------------------------------------------------------------------

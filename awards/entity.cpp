@@ -41,13 +41,16 @@ void DXCCPOSSIBLE(const std::string& text) {
   shell::loop.cancelFlag = 0;
 }
 
-std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled) {
+std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled,
+                         LogbookWriteBack* writeBack) {
   logbook::EntityChoiceContext context;
   context.askChoices = ask;
   context.fromLogScreen = files.awardFromLogScreen != 0;
   context.noQuestion = dxcc.noQuestion != 0;
   context.recordNumber = qsoNumber;
-  context.writeBack = [](std::int32_t n, const QsoRecord& q) { return writeStoredQso(n, q); };
+  context.writeBack = [writeBack](std::int32_t n, const QsoRecord& q) {
+    return writeBack ? writeBack->put(n, q) : writeStoredQso(n, q);
+  };
   std::string key;
   logbook::CHOOSEDXCCENTITY(qso.get(qso::callsign), key, qso, context);
   cancelled = context.cancelled;

@@ -12,12 +12,16 @@
 
 namespace zol::awards {
 
+class LogbookWriteBack;
+
 // The entity key (no "*", trimmed) of the QSO's callsign on its date, by the entity choice
 // of the logbook (logbook/entitychoice.h); empty when the call is not in the library. With
 // `ask` the operator may be asked among entities sharing the prefix; a cancelled question
 // sets `cancelled`. For a logbook QSO (qsoNumber above 0) a key found fills the QSO's blank
-// entity prefix and country, and the QSO is written back.
-std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled);
+// entity prefix and country, and the QSO is written back: into `writeBack` in a pass over
+// the logbook, else at once.
+std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled,
+                         LogbookWriteBack* writeBack = nullptr);
 // The entity choice questions are on: "DXCC Skip" is "NO" and no award pane is open.
 bool askEntityChoices();
 // The box of the entities a prefix or country name could mean (logbook::DXCCPOSSIBLE),

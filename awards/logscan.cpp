@@ -1,6 +1,7 @@
 #include "awards/logscan.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/fileio.h"
@@ -45,6 +46,21 @@ bool writeStoredQso(std::int32_t n, const QsoRecord& qso) {
     return false;
   }
   return true;
+}
+
+bool LogbookWriteBack::put(std::int32_t n, const QsoRecord& qso) {
+  if (writer_.put(n, qso)) return true;
+  told_ = true;
+  prompt::error("Could not write QSO number " + NUMTEXT(static_cast<std::int64_t>(n)) + " back to the logbook.\\n" +
+                writer_.lastError());
+  return false;
+}
+
+bool LogbookWriteBack::finish() {
+  if (writer_.finish()) return true;
+  if (std::exchange(told_, true)) return false;
+  prompt::error("Could not write the changed QSOs back to the logbook.\\n" + writer_.lastError());
+  return false;
 }
 
 void showScanProgress(const ScanScreen& screen, std::int32_t n, const QsoRecord& qso, const std::int32_t* updates) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/qso_record.h"
+#include "logbook/writeback.h"
 
 namespace zol::awards {
 
@@ -18,6 +19,22 @@ std::int32_t logbookCount();
 bool readStoredQso(std::int32_t n, QsoRecord& qso);
 // QSO n written back in place and made durable; a failure is told to the operator.
 [[nodiscard]] bool writeStoredQso(std::int32_t n, const QsoRecord& qso);
+
+// The QSOs a pass over the logbook changes: written back in blocks and made durable once
+// when the pass ends (logbook/writeback.h), so that a pass that changes every QSO of a
+// large logbook does not wait for the disk once per QSO. A failure is told to the
+// operator.
+class LogbookWriteBack {
+ public:
+  // Stages QSO n as it is to be stored; false when a write failed.
+  [[nodiscard]] bool put(std::int32_t n, const QsoRecord& qso);
+  // Writes the rest and makes the pass durable; false when that failed.
+  [[nodiscard]] bool finish();
+
+ private:
+  logbook::QsoWriteBack writer_;
+  bool told_ = false;  // a failure was told
+};
 
 // The progress box of an automatic update: a title over a box, and from (row, col) the
 // lines "Reading QSO Number", "Callsign = " and, when counted, "Number of Updates =".

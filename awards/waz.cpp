@@ -291,6 +291,8 @@ void WAZAUTOUPDATE() {
   ScanScreen screen;
   screen.title = "Auto WAZ Update";
   screen.clearFirst = false;
+  // The zones the operator gives go back into the QSOs in blocks.
+  LogbookWriteBack zones;
   scanLogbook(
       screen,
       [&](std::int32_t n, const QsoRecord& stored) {
@@ -328,7 +330,7 @@ void WAZAUTOUPDATE() {
             } else {
               zone = wazZoneKey(typed).substr(0, 2);
               q.set(qso::cqZone, zone);
-              if (!writeStoredQso(n, q)) return false;
+              if (!zones.put(n, q)) return false;
             }
           }
         }
@@ -342,6 +344,7 @@ void WAZAUTOUPDATE() {
         return true;
       },
       &updates);
+  (void)zones.finish();  // told when it fails
   if (updates > 0 && (!saveGrid(f, records) || !f.copyTo(files.AwardFileNames[WAZ_BACKUP]))) return;
   shell::PAUSEBOX();
 }

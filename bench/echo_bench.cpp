@@ -2,8 +2,9 @@
 // a fresh program folder with a new logbook; each iteration types a letter into the
 // callsign field and times from the byte written to the terminal until the program's
 // output carries the letter back, then rubs the letter out again (untimed). The median
-// and the slowest echo are reported beside the mean. WIN_ZOL_PROGRAM=<path> times another
-// build of the program instead of this one.
+// and the slowest echo are reported beside the mean. A second benchmark reads from /proc
+// what processor time the idle program takes on its logging screen. WIN_ZOL_PROGRAM=<path>
+// times another build of the program instead of this one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,10 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,21 @@ class Program {
     }
   }
   std::size_t size() const { return output_.size(); }
+  // Processor time the program has used so far (user and system), in seconds.
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name = text.rfind(')');  // the program's name may hold blanks
+    if (name == std::string::npos) return -1;
+    std::istringstream fields(text.substr(name + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stoll(field);
+      if (i == 15) system = std::stoll(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
 
  private:
   std::string home_;
@@ -127,6 +146,32 @@ void BM_KeystrokeEcho(benchmark::State& state) {
   state.counters["slowest_ms"] = echoes.back();
 }
 BENCHMARK(BM_KeystrokeEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The processor time the program takes while it waits on the logging screen with nothing
+// to serve (no rig, no cluster): over a minute, as a share of one core. IDLE_SECONDS=<n>
+// measures over n seconds instead.
+void BM_IdleLoggingScreen(benchmark::State& state) {
+  Program program;
+  if (!program.waitFor("ECHO", 0, 20000)) {
+    state.SkipWithError("the logging screen did not come up");
+    return;
+  }
+  const auto ready = Clock::now();  // the start-up's work done (the clock writes every second)
+  while (Clock::now() - ready < std::chrono::seconds(3)) program.readFor(200);
+  const char* wanted = ::getenv("IDLE_SECONDS");
+  const int seconds = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 60;
+  double share = 0;
+  for (auto _ : state) {
+    const double before = program.cpuSeconds();
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(seconds)) program.readFor(200);  // the clock's output
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    share = (program.cpuSeconds() - before) / elapsed * 100;
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["cpu_percent"] = share;
+}
+BENCHMARK(BM_IdleLoggingScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -193,6 +193,8 @@ void OnTimer(int interval, std::function<std::int32_t(std::int32_t)> callback) {
   c.setTimer(ms, [cb = std::move(callback)] { cb(0); });
 }
 
+void TimerDelayNext(int ms) { con::current().delayNextTick(ms); }
+
 void OnShutdown(std::function<std::int32_t(std::int32_t)> handler) {
   if (!handler) {
     con::current().setShutdownHandler(nullptr);

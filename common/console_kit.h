@@ -124,6 +124,9 @@ void ConsoleSleep(int ms);
 // inside itself. A negative interval asks for that many calls a second (-20: every 50 ms),
 // a positive one is milliseconds; 0 stops the timer.
 void OnTimer(int interval, std::function<std::int32_t(std::int32_t)> callback);
+// The next timer call comes `ms` from now instead of one interval on; a key or a click
+// before then brings it back to one interval.
+void TimerDelayNext(int ms);
 // Runs `handler` once, from the program's next key wait, when the terminal is closed or
 // the program is told to end (SIGHUP, SIGTERM, SIGINT). The argument is 1 for a closed
 // terminal, 2 for a termination, 3 for an interrupt.

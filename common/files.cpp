@@ -145,11 +145,11 @@ bool DELETETORECYCLEBIN(const std::string& path) {
 }
 
 std::string DRIVELETTERS() {
-  const std::string ini = programFolder() + "WIN-ZOL.INI";
+  const IniDocument settings = readIniDocument(programFolder() + "WIN-ZOL.INI");  // one read for all letters
   fs::resetDriveRoots();
   std::string letters;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string root = GETINI(ini, "Drives", std::string(1, letter), "");
+    std::string root = settings.get("Drives", std::string(1, letter), "");
     if (root.empty()) continue;
     letters += letter;
     fs::setDriveRoot(letter, root);

@@ -219,10 +219,20 @@ std::string IniDocument::text() const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> IniDocument::keys() const {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::string section;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) section = std::string(line.name());
+    else if (line.kind == Kind::Key && !section.empty()) found.emplace_back(section, std::string(line.name()));
+  }
+  return found;
+}
+
 // ---- A file held while many keys are read and written -------------------------------
 
 HeldIniFile::HeldIniFile(std::string file)
-    : file_(std::move(file)), canonical_(fs::canonicalPath(file_)), outer_(innermostHold) {
+    : file_(std::move(file)), canonical_(fs::canonicalPath(file_)), stamp_(fs::fileStamp(file_)), outer_(innermostHold) {
   if (fs::readAll(file_, asRead_, &readError_)) {
     existed_ = true;
     document_ = IniDocument(asRead_);
@@ -246,8 +256,29 @@ bool HeldIniFile::save(std::string* error) {
   }
   std::string text = document_.text();
   if (text == asRead_) return true;
-  if (!fs::writeAtomic(file_, text, error)) return false;
+  const fs::UpdateLock lock(file_);
+  // Unchanged on the disk since it was read (the same file, size and time): not read again.
+  std::string now = asRead_;
+  if (!(fs::fileStamp(file_) == stamp_) && !fs::readAll(file_, now, error)) {
+    if (fs::exists(file_)) return false;
+    now.clear();
+  }
+  if (now != asRead_) {
+    // Written meanwhile by another program: this hold's own changes, key by key.
+    const IniDocument before(asRead_);
+    IniDocument merged(now);
+    constexpr std::string_view absent = "\n";  // no value holds a line break
+    for (const auto& [section, key] : document_.keys()) {
+      const std::string value = document_.get(section, key, absent);
+      // The value came from a text that took it, so the merged text takes it too.
+      if (before.get(section, key, absent) != value) (void)merged.set(section, key, value);
+    }
+    document_ = std::move(merged);
+    text = document_.text();
+  }
+  if (text != now && !fs::writeAtomic(file_, text, error)) return false;
   asRead_ = std::move(text);
+  stamp_ = fs::fileStamp(file_);
   existed_ = true;
   return true;
 }
@@ -262,6 +293,13 @@ HeldIniFile* HeldIniFile::holding(const std::string& file) {
 
 // ---- Key by key ---------------------------------------------------------------------
 
+IniDocument readIniDocument(const std::string& file) {
+  if (const HeldIniFile* hold = HeldIniFile::holding(file)) return hold->readable() ? hold->document() : IniDocument();
+  std::string content;
+  if (!fs::readAll(file, content)) return IniDocument();
+  return IniDocument(content);
+}
+
 std::string GETINI(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& defaultValue) {
   if (const HeldIniFile* hold = HeldIniFile::holding(file))
@@ -275,6 +313,7 @@ bool SETINI(const std::string& file, const std::string& section, const std::stri
             const std::string& value) {
   if (HeldIniFile* hold = HeldIniFile::holding(file))
     return hold->readable() && hold->document().set(section, key, value);
+  const fs::UpdateLock lock(file);  // nobody writes the file between this reading and the writing
   std::string content;
   if (!fs::readAll(file, content) && fs::exists(file)) return false;  // there, but unreadable
   IniDocument document(content);

@@ -8,7 +8,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/files/files.h"
 
 namespace zol {
 
@@ -45,6 +48,8 @@ class IniDocument {
   [[nodiscard]] bool set(std::string_view section, std::string_view key, std::string_view value);
   // The whole text, every line with the line end it came with.
   std::string text() const;
+  // Section and name of every key, in the order of the text.
+  std::vector<std::pair<std::string, std::string>> keys() const;
 
   // The sections and keys of the text in file order, as get() reads them: a section by
   // its name, a key by its name and value (keys before the first section too). Blank
@@ -89,6 +94,10 @@ class IniDocument {
   std::vector<Line> lines_;
 };
 
+// The text of a settings file as GETINI reads it, for many keys at one read: the held
+// text while a hold has the file, else the file as it is now (empty when unreadable).
+IniDocument readIniDocument(const std::string& file);
+
 // Holds a settings file in memory while one routine reads and writes many of its keys:
 // the file is read once, and until the hold ends GETINI and SETINI on that file (from any
 // routine the holder calls) read and change the held text instead of the disk. save()
@@ -110,8 +119,11 @@ class HeldIniFile {
   const IniDocument& document() const { return document_; }
 
   // Writes the held text when it changed (a missing file is created when there is any
-  // text). False, with the reason in `error`, when the file could not be read or written;
-  // the file is then left as it was.
+  // text). Another program may have written the file since the hold read it: then only
+  // the keys this hold changed go into the file as it is now, key by key, and the other
+  // program's keys stay. Nobody else writes the file between that reading and the
+  // writing (fs::UpdateLock). False, with the reason in `error`, when the file could not
+  // be read or written; the file is then left as it was.
   [[nodiscard]] bool save(std::string* error = nullptr);
 
   // The hold that has `file` (any spelling of it), or nullptr.
@@ -121,6 +133,7 @@ class HeldIniFile {
   std::string file_;
   std::string canonical_;
   std::string asRead_;
+  fs::FileStamp stamp_;  // the file as it was read
   std::string readError_;
   bool existed_ = false;
   bool readable_ = true;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "logbook/logfiles.h"
 #include "logbook/state.h"
 
 namespace zol::logbook {
@@ -34,6 +35,7 @@ CallIndexEntry CallIndexEntry::ofRecord(std::string_view recordImage) {
 }
 
 void resetState() {
+  stopLoad();
   book = OpenLogbook{};
   library = ReferenceLibrary{};
   found = LookupResults{};
@@ -52,12 +54,12 @@ std::size_t callIndexCapacityFor(std::int32_t count) {
 
 void startCallIndex(std::int32_t count) {
   const std::size_t wanted = callIndexCapacityFor(count);
-  std::vector<CallIndexEntry>& index = book.CallIndex;
+  CallIndexTable& index = book.CallIndex;
   index.clear();
   // A reload of about the same logbook keeps the memory it has; otherwise the old index
   // goes before the new one is taken, so that the two never stand side by side.
   if (index.capacity() < wanted || index.capacity() > 2 * wanted) {
-    std::vector<CallIndexEntry>().swap(index);
+    CallIndexTable().swap(index);
     index.reserve(wanted);
   }
   index.emplace_back();
@@ -69,7 +71,7 @@ void resizeCallIndex(std::int32_t count) {
 }
 
 std::int32_t FINDINCALLINDEX(std::string_view text) {
-  if (text.empty()) return 0;
+  if (text.empty() || !finishLoad()) return 0;
   if (text.size() > CallIndexEntry::SIZE) return 0;
   const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
   for (std::int32_t i = 1; i <= last; ++i) {

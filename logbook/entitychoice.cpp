@@ -44,6 +44,31 @@ void listNotInLibrary(const std::string& call, EntityChoiceContext& context) {
   MHPRNTNT(LEFT(" " + call + std::string(13, ' '), 14), 8 + context.notInLibraryLine, 2, colour);
 }
 
+// The records (from `from` on, in order) whose trimmed key leads the work call `w` or is
+// w + "=": the only ones the scan of the library can match.
+std::vector<std::int32_t> leadingKeyRecords(const std::string& w, std::int32_t from) {
+  auto& keys = library.trimmedKeys;
+  if (keys.size() != static_cast<std::size_t>(library.PrefixCount)) {
+    keys.clear();
+    keys.reserve(static_cast<std::size_t>(library.PrefixCount));
+    for (std::int32_t i = 1; i <= library.PrefixCount; ++i)
+      keys.emplace_back(TRIM(library.prefixKey[static_cast<std::size_t>(i)]), i);
+    std::sort(keys.begin(), keys.end());
+  }
+  std::vector<std::int32_t> found;
+  const auto take = [&](std::string_view key) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                               [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+    for (; it != keys.end() && it->first == key; ++it)
+      if (it->second >= from) found.push_back(it->second);
+  };
+  for (std::size_t length = 1; length <= w.size(); ++length) take(std::string_view(w).substr(0, length));
+  take(w + "=");
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
 }  // namespace
 
 std::string entityWorkCall(const std::string& call) {
@@ -127,14 +152,11 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
   bool anyMatched = false;
   bool previousMatched = false;
   std::int32_t unresolved = 0;
-  for (std::int32_t i = mid; i <= count; ++i) {
-    const std::string k = TRIM(library.prefixKey[static_cast<std::size_t>(i)]);
-    const bool matched = !k.empty() && (w.compare(0, k.size(), k) == 0 || k == w + "=");
-    if (!matched) {
-      entity.clear();
-      previousMatched = false;
-      continue;
-    }
+  // The scan goes from `mid` to the end of the library. A record whose key does not fit
+  // the call empties the entity and breaks a run of matches, and so does the end of the
+  // library after one; only the records whose keys fit are visited. `step` is the work
+  // on one of them: true when the scan ends there.
+  const auto step = [&](std::int32_t i) {
     anyMatched = true;
     entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(i)]);
     const bool shared =
@@ -144,9 +166,9 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
 
     if (library.prefixDeleted[static_cast<std::size_t>(i)]) {
       // A deleted entity counts only for QSOs inside its dates.
-      if (!inDateWindow(record, date)) continue;
+      if (!inDateWindow(record, date)) return false;
       libCountry = RTRIM(record.raw(prefixlib::countryName));
-      if (!shared) break;
+      if (!shared) return true;
       if (context.askChoices) {
         std::int32_t index = i;
         bool confirmed = false;
@@ -155,20 +177,19 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
         if (confirmed) {
           entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(index)]);
           libCountry = RTRIM(prefixRecord(index).raw(prefixlib::countryName));
-          break;
+          return true;
         }
-        if (context.cancelled) break;
+        if (context.cancelled) return true;
       }
-      continue;
+      return false;
     }
     libCountry = RTRIM(record.raw(prefixlib::countryName));
-    if (!shared) break;
+    if (!shared) return true;
     if (context.fromLogScreen) {
       entity.clear();
-      break;
+      return true;
     }
     // A prefix several entities share: the logged country decides.
-    bool taken = false;
     if (!logged.empty()) {
       for (std::int32_t j = i; j <= std::min(i + 40, count); ++j) {
         const PrefixLibRecord& other = prefixRecord(j);
@@ -176,29 +197,39 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
         if (!name.empty() && logged.find(name) != std::string::npos) {
           entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(j)]);
           libCountry = RTRIM(other.raw(prefixlib::countryName));
-          taken = true;
-          break;
+          return true;
         }
       }
     }
-    if (taken) break;
     bool confirmed = false;
     std::int32_t index = i;
     if (context.askChoices && entity != "*") {
       std::string log = logged;
       ENTITYCHOICEBOX(index, entity, libCountry, log, confirmed, qso, context);
-      if (context.cancelled) break;  // the entity of record i stays
+      if (context.cancelled) return true;  // the entity of record i stays
     }
     if (confirmed) {
       entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(index)]);
       libCountry = RTRIM(prefixRecord(index).raw(prefixlib::countryName));
-      break;
+      return true;
     }
     if (i + ++unresolved > count) {
       entity.clear();
-      break;
+      return true;
     }
+    return false;
+  };
+  std::int32_t previous = mid - 1;
+  bool ended = false;
+  for (const std::int32_t i : leadingKeyRecords(w, mid)) {
+    if (i > previous + 1) {
+      entity.clear();
+      previousMatched = false;
+    }
+    previous = i;
+    if ((ended = step(i))) break;
   }
+  if (!ended && previous < count) entity.clear();
 
   if (!anyMatched) {
     listNotInLibrary(call, context);

@@ -1,7 +1,10 @@
 // Loading a logbook, and reading and saving single QSOs.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -19,6 +22,7 @@
 #include "logbook/links.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
+#include "logbook/writeback.h"
 #include "platform/files/files.h"
 #include "shell/state.h"
 
@@ -26,8 +30,9 @@ namespace zol::logbook {
 
 namespace {
 
-// Records read at a time by a load: about 4.8 MB.
-constexpr std::int64_t LOAD_BLOCK_RECORDS = 16384;
+// Records read at a time by a load: about 150 KB, a buffer that stays in the processor's
+// cache while its records are looked at.
+constexpr std::size_t LOAD_BLOCK_RECORDS = 512;
 
 // Entity keys that were renamed: a QSO still holding the old key gets the new one.
 constexpr std::pair<std::string_view, std::string_view> ENTITY_RENAMES[] = {
@@ -68,6 +73,157 @@ bool repairRecord(QsoRecord& rec) {
   return rewrite;
 }
 
+// Whether the load's repairs would change a record, looked at in its image without a
+// copy (the load asks this of every QSO; few need a repair).
+bool needsRepair(std::string_view image) {
+  if (QsoRecord::fieldOf(image, qso::recordEnd) != "\r\n") return true;
+  const auto lotwStale = [&](qso::Field letter, qso::Field flag) {
+    const char f = QsoRecord::fieldOf(image, flag)[0];
+    return (f != 'Y' && f != 'N') || (f != 'Y' && QsoRecord::fieldOf(image, letter)[0] == 'L');
+  };
+  if (lotwStale(qso::qslSent, qso::lotwSent) || lotwStale(qso::qslRcvd, qso::lotwRcvd)) return true;
+  const std::string_view prefix = QsoRecord::fieldOf(image, qso::dxccPrefix);
+  const std::size_t first = prefix.find_first_not_of(' ');
+  if (first == std::string_view::npos || (prefix[first] != 'Z' && prefix[first] != 'Y')) return false;
+  QsoRecord r = QsoRecord::read(image);
+  return repairRecord(r);
+}
+
+// What one part of the load's pass over the logbook found.
+struct PassPart {
+  std::int32_t first = 1;  // the part's QSOs, first to last
+  std::int32_t last = 0;
+  std::int32_t readUpTo = 0;       // the last QSO read and taken (first - 1: none)
+  std::int32_t notALogbookAt = 0;  // the first record that is no QSO
+  std::int32_t noteCount = 0;      // the highest note number up to the QSO count
+  bool deletedSeen = false;
+  std::vector<std::int32_t> toRepair;
+  std::vector<NoteNumberField> noteNumbers;
+
+  static PassPart of(std::int32_t first, std::int32_t last) {
+    PassPart p;
+    p.first = first;
+    p.last = last;
+    return p;
+  }
+};
+
+// Reads QSOs part.first to part.last of a logbook of `count` QSOs in pieces and writes
+// their call index entries into `index` (which holds room for them), made from `entry`.
+// `eachInContest` works on each record besides, in order. Touches nothing but the part,
+// its entries and the file's reads, so that parts can be read side by side, and behind
+// the screen.
+void readPart(const fs::RandomFile& log, PassPart& part, CallIndexEntry* index, std::int32_t count, CallIndexEntry entry,
+              const std::function<void(std::string_view image, CallIndexEntry& entry)>& eachInContest = nullptr) {
+  std::vector<char> block(LOAD_BLOCK_RECORDS * QsoRecord::SIZE);
+  part.readUpTo = part.first - 1;
+  for (std::int32_t i = part.first; i <= part.last;) {
+    const std::size_t want = std::min<std::size_t>(LOAD_BLOCK_RECORDS, static_cast<std::size_t>(part.last - i + 1));
+    const std::int64_t got =
+        log.readInto(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1, block.data(), want * QsoRecord::SIZE);
+    if (got < static_cast<std::int64_t>(QsoRecord::SIZE)) return;
+    const std::size_t records = static_cast<std::size_t>(got) / QsoRecord::SIZE;
+    for (std::size_t r = 0; r < records; ++r, ++i) {
+      const std::string_view image(block.data() + r * QsoRecord::SIZE, QsoRecord::SIZE);
+      if (!readsAsQso(image)) {
+        part.notALogbookAt = i;
+        return;
+      }
+      if (eachInContest) eachInContest(image, entry);
+      if (const std::int32_t k = noteNumberOfImage(image); k > 0) {
+        if (k <= count) part.noteCount = std::max(part.noteCount, k);
+        NoteNumberField f;
+        f.record = i;
+        f.number = k;
+        const std::string_view note = QsoRecord::fieldOf(image, qso::noteNumber);
+        std::copy(note.begin(), note.end(), f.field.begin());
+        part.noteNumbers.push_back(f);
+      }
+      if (QsoRecord::isDeletedImage(image)) {
+        part.deletedSeen = true;
+        entry.setCallsign("");
+      } else {
+        entry.setCallsign(QsoRecord::fieldOf(image, qso::callsign));
+      }
+      if (needsRepair(image)) part.toRepair.push_back(i);
+      index[i] = entry;
+      part.readUpTo = i;
+    }
+  }
+}
+
+// The pass over the logbook: the QSOs it has read, what it found, and, for a pass that
+// reads behind the first screen, its reader.
+struct LoadPass {
+  std::vector<PassPart> parts;
+  std::vector<fs::RandomFile> files;  // a file of its own for each part
+  std::thread reader;
+  bool deferred = false;  // the rest of the load waits for finishLoad()
+  bool recordAsOpened = false;  // the logbook goes into the recent list once it has loaded
+};
+
+// The pass of the load in progress. Only the load touches it; a pass that reads behind
+// the screen must be waited for before the logbook, its call index or this is touched.
+LoadPass pass;
+
+// Divides a pass over `count` QSOs into parts read side by side, each through a file of
+// its own opened on `path` (part 1 reads through `first` when given); a small logbook is
+// one part.
+void planParts(LoadPass& p, std::int32_t count, const std::string& path, bool ownFileForFirst) {
+  constexpr std::int32_t MIN_PART = 65536;
+  const std::int32_t wanted = std::clamp<std::int32_t>(static_cast<std::int32_t>(std::thread::hardware_concurrency()), 1, 4);
+  const std::int32_t n = std::clamp<std::int32_t>(count / MIN_PART, 1, wanted);
+  const std::int32_t each = (count + n - 1) / n;
+  p.parts.clear();
+  for (std::int32_t first = 1; first <= count; first += each)
+    p.parts.push_back(PassPart::of(first, std::min(count, first + each - 1)));
+  p.files.clear();
+  p.files.resize(p.parts.size());
+  for (std::size_t k = ownFileForFirst ? 0 : 1; k < p.parts.size(); ++k) {
+    // A part whose file cannot be opened counts as not read.
+    if (!p.files[k].open(path, QsoRecord::SIZE, false)) p.parts[k].readUpTo = p.parts[k].first - 1;
+  }
+}
+
+// Reads the planned parts side by side; part 1 through `first` unless it has a file of
+// its own.
+void readParts(LoadPass& p, const fs::RandomFile* first, CallIndexEntry* index, std::int32_t count,
+               const CallIndexEntry& entry) {
+  std::vector<std::thread> readers;
+  for (std::size_t k = 1; k < p.parts.size(); ++k) {
+    if (!p.files[k].isOpen()) continue;
+    readers.emplace_back([&p, k, index, count, entry] { readPart(p.files[k], p.parts[k], index, count, entry); });
+  }
+  const fs::RandomFile* own = p.files.empty() || !p.files[0].isOpen() ? first : &p.files[0];
+  if (!p.parts.empty() && own) readPart(*own, p.parts[0], index, count, entry);
+  for (std::thread& t : readers) t.join();
+}
+
+// What the parts found together, in logbook order up to the first part that could not be
+// read to its end.
+struct PassResult {
+  std::int32_t loaded = 0;
+  std::int32_t notALogbookAt = 0;
+  std::int32_t noteCount = 0;
+  bool deletedSeen = false;
+  std::vector<std::int32_t> toRepair;
+  std::vector<NoteNumberField> noteNumbers;
+};
+
+PassResult merged(std::vector<PassPart>& parts) {
+  PassResult r;
+  for (PassPart& part : parts) {
+    r.loaded = part.readUpTo;
+    r.deletedSeen = r.deletedSeen || part.deletedSeen;
+    r.noteCount = std::max(r.noteCount, part.noteCount);
+    r.toRepair.insert(r.toRepair.end(), part.toRepair.begin(), part.toRepair.end());
+    r.noteNumbers.insert(r.noteNumbers.end(), part.noteNumbers.begin(), part.noteNumbers.end());
+    r.notALogbookAt = part.notALogbookAt;
+    if (r.notALogbookAt != 0 || part.readUpTo < part.last) break;
+  }
+  return r;
+}
+
 void askOperator() {
   if (!shell::settings.PromptOperator || book.QsoCount <= 0) return;
   std::string op(book.QsoBuffer[fileSlot].raw(qso::operatorCall));
@@ -95,14 +251,89 @@ bool readsAsQso(std::string_view image) {
   return dated || QsoRecord::fieldOf(image, qso::recordEnd) == "\r\n";
 }
 
+namespace {
+
+// The rest of a load once its pass has read the logbook: the repairs, the notes, the
+// deleted-QSO note. False (told) when a record is no QSO: the logbook is then empty here.
+bool afterPass(PassResult r, bool inContest) {
+  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (r.notALogbookAt != 0) {
+    shell::loop.tickHoldOff = 0;
+    SplashBoxHide();
+    MOUSEARROW();
+    prompt::error("This is not a valid Win-ZOL* logbook.\\nRecord " + NUMTEXT(static_cast<std::int64_t>(r.notALogbookAt)) +
+                  " of " + book.LogFolder + book.LogName + ".LOG holds neither a QSO date nor a record end.\\nThe file is left as it is.");
+    book.QsoCount = 0;
+    resizeCallIndex(0);
+    return false;
+  }
+  // QSOs a failed read left out keep blank entries, as the count still holds them.
+  std::fill(book.CallIndex.begin() + 1 + r.loaded, book.CallIndex.end(), CallIndexEntry());
+  if (r.loaded > 0) book.IndexEntryBuffer = book.CallIndex[static_cast<std::size_t>(r.loaded)];
+  book.NoteCount = std::max(book.NoteCount, r.noteCount);
+
+  // The repairs: a copy of the logbook as it was goes first.
+  std::string failure;
+  if (!r.toRepair.empty() && log) {
+    const std::string path = book.LogFolder + book.LogName + ".LOG";
+    std::string why;
+    if (!fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true, &why)) {
+      failure = "The copy " + book.LogName + ".BAK could not be made, so nothing was repaired.\\n" + why;
+    } else {
+      std::string image;
+      QsoWriteBack repairs;
+      bool repaired = true;
+      for (std::int32_t i : r.toRepair) {
+        if (!log->read(i, image)) continue;
+        QsoRecord q = QsoRecord::read(image);
+        if (repairRecord(q) && !(repaired = repairs.put(i, q))) break;
+      }
+      if (!repaired || !repairs.finish()) failure = repairs.lastError();
+    }
+  }
+  if (!failure.empty())
+    prompt::error("Could not repair the QSOs of " + book.LogFolder + book.LogName + "\\n" + failure);
+
+  if (book.NoteCount > 0) compactNotepad(r.noteNumbers, r.loaded);
+  shell::loop.tickHoldOff = 0;
+  SplashBoxHide();
+  MOUSEARROW();
+
+  if (inContest) callLink(links.askNextSerial);
+  if (r.deletedSeen) {
+    std::string text = "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.";
+    if (inContest)
+      text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
+    prompt::message(text, mb::ICONEXCLAMATION, PROGRAM_TITLE);
+  }
+  return true;
+}
+
+// The last record of the logbook in the file slot, as a pass leaves it, and its callsign.
+void takeLastRecord(std::int32_t loaded) {
+  QsoRecord& rec = book.QsoBuffer[fileSlot];
+  std::string image;
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (loaded > 0 && log && log->read(loaded, image)) rec = QsoRecord::read(image);
+  book.LastLogCallsign = loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
+}
+
+}  // namespace
+
 bool LOADLOGBOOK() {
-  startCallIndex(book.QsoCount);
-  MOUSEHOURGLASS();
-  SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
-  book.IndexEntryBuffer.setMark(' ');
-  bool deletedSeen = false;
-  book.NoteCount = 0;
+  // A load still reading behind the screen is overtaken by this one.
+  stopLoad();
   const bool inContest = shell::loop.contestMode != 0;
+  // The first load of the program reads the logbook behind the first screen; the contest
+  // counts its multipliers as it loads, so a contest logbook is read at once.
+  const bool deferred = std::exchange(book.LoadBehindFirstScreen, false) && !inContest;
+  startCallIndex(book.QsoCount);
+  if (!deferred) {
+    MOUSEHOURGLASS();
+    SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
+  }
+  book.IndexEntryBuffer.setMark(' ');
+  book.NoteCount = 0;
   const bool tracksMultipliers = inContest && links.startMultiplierCount && links.startMultiplierCount();
   shell::loop.tickHoldOff = 999999;
 
@@ -111,96 +342,77 @@ bool LOADLOGBOOK() {
   // read as a logbook.
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   QsoRecord& rec = book.QsoBuffer[fileSlot];
-  std::string block;
-  std::string failure;
-  std::int32_t loaded = 0;
-  std::int32_t notALogbookAt = 0;
-  std::vector<std::int32_t> toRepair;
-  for (std::int32_t i = 1; log && i <= book.QsoCount && notALogbookAt == 0;) {
-    const std::int64_t want = std::min<std::int64_t>(LOAD_BLOCK_RECORDS, book.QsoCount - i + 1);
-    if (!log->readBytes(static_cast<std::int64_t>(i - 1) * QsoRecord::SIZE + 1,
-                        static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
-        block.size() < QsoRecord::SIZE)
-      break;
-    for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
-      const std::string_view image(block.data() + at, QsoRecord::SIZE);
-      if (!readsAsQso(image)) {
-        notALogbookAt = i;
-        break;
-      }
-      rec = QsoRecord::read(image);
-      book.IndexEntryBuffer.setCallsign(rec.raw(qso::callsign));
-      if (inContest) {
-        const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
-        book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
-        book.LastModeCode = PADRIGHT(band.modeCode, 2);
-        book.IndexEntryBuffer.setBandCode(book.LastBandCode);
-        book.IndexEntryBuffer.setModeCode(book.LastModeCode);
-        if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);
-      }
-      const std::int32_t k = rec.noteRecordNumber();
-      if (k > book.NoteCount && k <= book.QsoCount) book.NoteCount = k;
-      if (rec.isDeleted()) {
-        deletedSeen = true;
-        book.IndexEntryBuffer.setCallsign("");
-      }
-      if (repairRecord(rec)) toRepair.push_back(i);
-      book.CallIndex.push_back(book.IndexEntryBuffer);  // entry i
-      loaded = i;
-    }
-  }
-  if (notALogbookAt != 0) {
+  const CallIndexEntry entry = book.IndexEntryBuffer;
+  const std::int32_t count = log ? std::max(book.QsoCount, 0) : 0;
+  const std::size_t entries = static_cast<std::size_t>(std::max(book.QsoCount, 0)) + 1;
+  pass = LoadPass{};
+  if (count > 0 && !inContest && deferred) {
+    // What the first screen needs comes first: the count, the last QSO, the operator, the
+    // award files. The call index is made and read behind the screen, through files of
+    // its own; nothing touches it until finishLoad() has waited for it.
+    planParts(pass, count, log->path(), true);
+    pass.deferred = true;
+    pass.reader = std::thread([entries, count, entry] {
+      book.CallIndex.resize(entries);
+      readParts(pass, nullptr, book.CallIndex.data(), count, entry);
+    });
+    takeLastRecord(count);
     shell::loop.tickHoldOff = 0;
-    SplashBoxHide();
-    MOUSEARROW();
-    prompt::error("This is not a valid Win-ZOL* logbook.\\nRecord " + NUMTEXT(static_cast<std::int64_t>(notALogbookAt)) +
-                  " of " + book.LogFolder + book.LogName + ".LOG holds neither a QSO date nor a record end.\\nThe file is left as it is.");
-    book.QsoCount = 0;
-    resizeCallIndex(0);
-    return false;
+    askOperator();
+    callLink(links.openAwards);
+    callLink(links.drawLogHeader);
+    return true;
   }
-  // QSOs a failed read left out keep blank entries, as the count still holds them.
-  if (book.CallIndex.size() < static_cast<std::size_t>(book.QsoCount) + 1)
-    book.CallIndex.resize(static_cast<std::size_t>(book.QsoCount) + 1);
-
-  // The repairs: a copy of the logbook as it was goes first.
-  if (!toRepair.empty()) {
-    const std::string path = book.LogFolder + book.LogName + ".LOG";
-    std::string why;
-    if (!fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true, &why)) {
-      failure = "The copy " + book.LogName + ".BAK could not be made, so nothing was repaired.\\n" + why;
-    } else {
-      std::string image;
-      for (std::int32_t i : toRepair) {
-        if (!log->read(i, image)) continue;
-        QsoRecord r = QsoRecord::read(image);
-        if (repairRecord(r) && !log->write(i, r.write())) {
-          failure = log->lastError();
-          break;
-        }
-      }
-      if (failure.empty() && !log->flush()) failure = log->lastError();
-    }
+  book.CallIndex.resize(entries);
+  CallIndexEntry* index = book.CallIndex.data();
+  if (count > 0 && inContest) {
+    // The contest counts its multipliers QSO by QSO, in the file slot, in logbook order.
+    pass.parts.push_back(PassPart::of(1, count));
+    readPart(*log, pass.parts[0], index, count, entry, [&](std::string_view image, CallIndexEntry& e) {
+      rec = QsoRecord::read(image);
+      const BandInfo band = GETBAND(rec.raw(qso::frequency), rec.fullMode());
+      book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
+      book.LastModeCode = PADRIGHT(band.modeCode, 2);
+      e.setBandCode(book.LastBandCode);
+      e.setModeCode(book.LastModeCode);
+      if (tracksMultipliers && links.countMultiplier) links.countMultiplier(fileSlot);
+    });
+  } else if (count > 0) {
+    planParts(pass, count, log->path(), false);
+    readParts(pass, log, index, count, entry);
   }
-  if (!failure.empty())
-    prompt::error("Could not repair the QSOs of " + book.LogFolder + book.LogName + "\\n" + failure);
-
-  if (book.NoteCount > 0) COMPACTNOTEPAD();
-  shell::loop.tickHoldOff = 0;
-  book.LastLogCallsign = loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
-  SplashBoxHide();
-  MOUSEARROW();
-
-  if (inContest) callLink(links.askNextSerial);
-  if (deletedSeen) {
-    std::string text = "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.";
-    if (inContest)
-      text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
-    prompt::message(text, mb::ICONEXCLAMATION, PROGRAM_TITLE);
-  }
+  const PassResult result = merged(pass.parts);
+  pass = LoadPass{};
+  // The file slot holds the last record read, as after a pass record by record.
+  if (inContest) book.LastLogCallsign = result.loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
+  else if (result.notALogbookAt == 0) takeLastRecord(result.loaded);
+  if (!afterPass(result, inContest)) return false;
   askOperator();
   callLink(links.openAwards);
   callLink(links.drawLogHeader);
+  return true;
+}
+
+bool loadPending() { return pass.deferred; }
+
+void recordWhenLoaded() { pass.recordAsOpened = true; }
+
+void stopLoad() {
+  if (pass.reader.joinable()) pass.reader.join();
+  pass = LoadPass{};
+}
+
+bool finishLoad() {
+  if (!pass.deferred) return true;
+  if (pass.reader.joinable()) pass.reader.join();
+  const bool record = pass.recordAsOpened;
+  const PassResult result = merged(pass.parts);
+  pass = LoadPass{};
+  if (!afterPass(result, false)) {
+    refuseLoadedLogbook();
+    return false;
+  }
+  if (record) recordAsOpened();
   return true;
 }
 
@@ -222,6 +434,8 @@ void READQSO(std::int32_t n) {
 }
 
 bool SAVEQSO(std::int32_t n) {
+  // The QSO goes into a logbook whose load is complete, and into a whole call index.
+  if (!finishLoad()) return false;
   QsoRecord& screen = book.QsoBuffer[screenSlot];
   if (shell::settings.StrictDateCheck) {
     const std::string_view date = screen.raw(qso::qsoDate);

@@ -17,8 +17,12 @@ namespace zol::logbook {
 
 // ---- Opening and choosing a logbook -------------------------------------------------
 
-// TrackLabel and InfoLabel from the logbook's .TRK file ("TRACK" and "INFO" without one).
+// TrackLabel and InfoLabel from the logbook's .TRK file ("TRACK" and "INFO" without one),
+// each cut to what its line of the logging screen has room for: label and value (TRACK
+// 12 wide, INFO 36) end at column 50, before the IOTA and TEN-TEN fields on the right.
 void READTRACKLABELS();
+inline constexpr std::size_t TRACK_LABEL_ROOM = 35;
+inline constexpr std::size_t INFO_LABEL_ROOM = 11;
 // (Re)opens LogFolder + LogName + ".LOG" as file 1 and the notes file as file 9, after
 // checking the date of QSO 1 and that the file holds whole QSO records. A file of the
 // old 166-byte layout is converted first; any other file is refused and the operator
@@ -40,6 +44,19 @@ void SETLOGBOOK(std::int32_t nameGiven);
 // names the award files. False, with a message and nothing written, when the file does
 // not read as a logbook (a record without a QSO date).
 [[nodiscard]] bool LOADLOGBOOK();
+// The first load of the program (book.LoadBehindFirstScreen, outside contest mode) reads
+// the count, the last QSO and the award files, and leaves the call index to be read
+// behind the first screen. Whether such a load is still to be finished:
+bool loadPending();
+// Finishes it: waits for the call index and does the rest of the load (repairs, note
+// compaction, the deleted-QSO note). False when the file turned out not to be a logbook:
+// it is refused as at its opening (the operator chooses another; cancelFlag when none).
+// True at once when no load is pending. Every user of the call index or the logbook's
+// records comes after it: SAVEQSO and the worked-before look-ups call it themselves.
+[[nodiscard]] bool finishLoad();
+// Waits for the call index of a pending load and drops the rest of it (the program ends,
+// or another load begins).
+void stopLoad();
 // Record n (1 to QsoCount) into QsoBuffer slot 1. A deleted QSO shows the callsign
 // "DELETED" with its name, QTH, state, country, reports, frequency and mode blank.
 void READQSO(std::int32_t n);

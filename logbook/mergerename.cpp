@@ -20,13 +20,15 @@
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
 #include "logbook/recentlogs.h"
+#include "logbook/writeback.h"
 
 namespace zol::logbook {
 
 namespace {
 
-// The logbook, its notes, TRACK labels, backup copy and note compaction journal.
-constexpr const char* LOGBOOK_EXTENSIONS[] = {".LOG", ".NOT", ".TRK", ".BAK", ".N_J"};
+// The logbook, its notes, TRACK labels, backup copy, note compaction journal and
+// write-back journal.
+constexpr const char* LOGBOOK_EXTENSIONS[] = {".LOG", ".NOT", ".TRK", ".BAK", ".N_J", ".L_J"};
 
 }  // namespace
 
@@ -140,7 +142,9 @@ void MERGELOG(std::string& path) {
   CLOSEFILE(MERGE_FILE);
 
   std::string error;
-  if (failure.empty() && !fs::writeAtomic(current, merged, &error)) failure = "Could not write " + current + "\\n" + error;
+  // The merged logbook takes the place of file 1 with its lock taken first: no other
+  // program can take the logbook in between.
+  if (failure.empty() && !log->replaceWhole(merged)) failure = "Could not write " + current + "\\n" + log->lastError();
   if (!failure.empty()) {
     // The logbook is untouched; notes written for it are not referenced and go at the
     // next load.
@@ -227,18 +231,21 @@ void DELETEQSORANGE() {
     if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
     return;
   }
-  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string image;
-  for (std::int32_t i = start; i <= end; ++i) {
+  QsoWriteBack marks;
+  bool marked = true;
+  for (std::int32_t i = start; i <= end && marked; ++i) {
     if (!log || !log->read(i, image)) break;
     QsoRecord& rec = book.QsoBuffer[fileSlot];
     rec = QsoRecord::read(image);
     rec.setDeleted(true);
-    if (!log->write(i, rec.write()) || !log->flush()) {
-      // The QSOs marked so far stay marked; nothing is sorted away until every mark is on the disk.
-      prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + log->lastError());
-      return;
-    }
+    marked = marks.put(i, rec);
+  }
+  if (!marked || !marks.finish()) {
+    // The QSOs marked so far stay marked; nothing is sorted away until every mark is on the disk.
+    prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + marks.lastError());
+    return;
   }
   book.LogSortField = 3;
   if (links.sortByDateAndTime) links.sortByDateAndTime("DATE/TIME after DELETIONS");

@@ -4,9 +4,12 @@
 // record of CALLNOTE.NOT).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zol::logbook {
 
@@ -28,6 +31,20 @@ void DELETENOTEPAD(NoteDeletion why = NoteDeletion::Note);
 // Renumbers the notes of the logbook 1 to m in QSO order and drops blank or unused ones
 // (per-QSO notes only). The notes file is replaced crash-safely.
 void COMPACTNOTEPAD();
+
+// A QSO that points to a note (its note number above 0), as a pass over the logbook
+// found it.
+struct NoteNumberField {
+  std::int32_t record = 0;
+  std::int32_t number = 0;
+  std::array<char, 6> field{};  // noteNumber as stored
+};
+// The note number of a QSO in its record image, as QsoRecord::noteRecordNumber reads it
+// (0 = no note), without a copy of the record for the usual forms.
+std::int32_t noteNumberOfImage(std::string_view image);
+// COMPACTNOTEPAD with the note numbers a pass over the logbook has just found, in QSO
+// order, having read QSOs 1 to `readUpTo`: the logbook is not read again for them.
+void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t readUpTo);
 
 // Closes CALLNOTE.DAT when FINDNOTEPAD left it open.
 void closeCallNotes();

@@ -218,9 +218,59 @@ void DELETENOTEPAD(NoteDeletion why) {
   if (writeNote(k, std::string(NoteRecord::SIZE, ' '))) screen.set(qso::noteNumber, "0");
 }
 
+std::int32_t noteNumberOfImage(std::string_view image) {
+  const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
+  std::size_t at = 0;
+  while (at < field.size() && field[at] == ' ') ++at;
+  std::int32_t n = 0;
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at) n = n * 10 + (field[at] - '0');
+  while (at < field.size() && field[at] == ' ') ++at;
+  if (at == field.size()) return n;
+  return QsoRecord::read(image).noteRecordNumber();
+}
+
+namespace {
+
+// The note numbers of the open logbook as they are stored, read in large pieces; the
+// number of the last QSO read.
+std::int32_t readNoteNumbers(const fs::RandomFile& log, std::vector<NoteNumberField>& found) {
+  std::int32_t readUpTo = 0;
+  std::string block;
+  for (std::int64_t i = 1; i <= book.QsoCount;) {
+    const std::int64_t want = std::min<std::int64_t>(16384, book.QsoCount - i + 1);
+    if (!log.readBytes((i - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1,
+                       static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
+        block.size() < QsoRecord::SIZE)
+      break;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
+      readUpTo = static_cast<std::int32_t>(i);
+      const std::string_view image(block.data() + at, QsoRecord::SIZE);
+      NoteNumberField f;
+      f.number = noteNumberOfImage(image);
+      if (f.number <= 0) continue;
+      f.record = readUpTo;
+      const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
+      std::copy(field.begin(), field.end(), f.field.begin());
+      found.push_back(f);
+    }
+  }
+  return readUpTo;
+}
+
+}  // namespace
+
 void COMPACTNOTEPAD() {
   if (notesPerCallsign() || !book.NotesAvailable) return;
-  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  if (!log || !RANDOMFILE(NOTES_FILE)) return;
+  std::vector<NoteNumberField> found;
+  const std::int32_t readUpTo = readNoteNumbers(*log, found);
+  compactNotepad(found, readUpTo);
+}
+
+void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t readUpTo) {
+  if (notesPerCallsign() || !book.NotesAvailable) return;
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
   if (!log || !notes) return;
   // Only a notes file read whole is ever rewritten.
@@ -244,38 +294,31 @@ void COMPACTNOTEPAD() {
   std::int32_t m = 0;
   std::int64_t pastTheEnd = 0;
   std::int32_t highestKept = 0;
-  std::int64_t readUpTo = 0;
-  std::string block;
-  for (std::int64_t i = 1; i <= book.QsoCount;) {
-    const std::int64_t want = std::min<std::int64_t>(16384, book.QsoCount - i + 1);
-    if (!log->readBytes((i - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1,
-                        static_cast<std::size_t>(want) * QsoRecord::SIZE, block) ||
-        block.size() < QsoRecord::SIZE)
-      break;
-    for (std::size_t at = 0; at + QsoRecord::SIZE <= block.size(); at += QsoRecord::SIZE, ++i) {
-      readUpTo = i;
-      const std::string_view image(block.data() + at, QsoRecord::SIZE);
-      const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
-      if (field.find_first_not_of(' ') == std::string_view::npos) continue;
-      const std::int32_t k = QsoRecord::read(image).noteRecordNumber();
-      if (k <= 0) continue;
-      if (k > oldCount) {  // kept as it is: the note may yet turn up
-        ++pastTheEnd;
-        highestKept = std::max(highestKept, k);
-        continue;
-      }
-      const std::string_view note = std::string_view(oldNotes).substr(static_cast<std::size_t>(k - 1) * NoteRecord::SIZE,
-                                                                     NoteRecord::SIZE);
-      std::string newField = "0";
-      if (noteHasText(note)) {
-        newField = NUMTEXT(static_cast<std::int64_t>(++m));
-        journal.notes += note;
-      }
-      newField = PADRIGHT(newField, 6);
-      if (field != newField)
-        journal.renumberings.push_back(
-            {i, std::string(image.substr(0, RECORD_ID_WIDTH)), std::string(field), newField});
+  std::string image;
+  for (const NoteNumberField& f : found) {
+    const std::string_view field(f.field.data(), f.field.size());
+    const std::int32_t k = f.number;
+    if (k <= 0) continue;
+    if (k > oldCount) {  // kept as it is: the note may yet turn up
+      ++pastTheEnd;
+      highestKept = std::max(highestKept, k);
+      continue;
     }
+    const std::string_view note = std::string_view(oldNotes).substr(static_cast<std::size_t>(k - 1) * NoteRecord::SIZE,
+                                                                   NoteRecord::SIZE);
+    std::string newField = "0";
+    if (noteHasText(note)) {
+      newField = NUMTEXT(static_cast<std::int64_t>(++m));
+      journal.notes += note;
+    }
+    newField = PADRIGHT(newField, 6);
+    if (field == newField) continue;
+    // The QSO is named in the journal by its first bytes, as they stand now.
+    if (!log->read(f.record, image)) {
+      readUpTo = std::min(readUpTo, f.record - 1);
+      break;
+    }
+    journal.renumberings.push_back({f.record, image.substr(0, RECORD_ID_WIDTH), std::string(field), newField});
   }
   if (pastTheEnd > 0)
     prompt::error(NUMTEXT(pastTheEnd) + " QSO(s) of " + book.LogName + " point to notes beyond the end of the notepad file " +

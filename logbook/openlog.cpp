@@ -14,6 +14,7 @@
 #include "logbook/notepad.h"
 #include "logbook/oldlayout.h"
 #include "logbook/openlog_internal.h"
+#include "logbook/writeback.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
@@ -34,8 +35,8 @@ void READTRACKLABELS() {
     return;
   std::string line;
   if (!file.lineInput(line)) return;
-  book.TrackLabel = line;
-  if (file.lineInput(line)) book.InfoLabel = line;
+  book.TrackLabel = line.substr(0, TRACK_LABEL_ROOM);
+  if (file.lineInput(line)) book.InfoLabel = line.substr(0, INFO_LABEL_ROOM);
 }
 
 namespace {
@@ -76,6 +77,9 @@ void refuseLogbook(const std::string& text) {
 }  // namespace
 
 bool openLogbookFile(const std::string& path, bool create, std::string& error) {
+  // Open and locked on this very file already: it stays so, as the lock is never let go
+  // while the logbook stays the same (a sort or a merge replaced it with its lock taken).
+  if (const fs::RandomFile* open = RANDOMFILE(LOGBOOK_FILE); open && open->isLocked() && open->isFileAt(path)) return true;
   if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
   fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
   if (file.lockForUse()) return true;
@@ -99,7 +103,6 @@ bool validLogbookName(const std::string& name) {
 
 OpenResult openLogbookFiles() {
   READTRACKLABELS();
-  CLOSEFILE(LOGBOOK_FILE);
   std::string path = book.LogFolder + book.LogName + ".LOG";
   if (fs::exists(path)) fs::makeWritable(path);
   std::string error;
@@ -124,9 +127,9 @@ OpenResult openLogbookFiles() {
   bool newLayout = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0;
   const bool oldLayout = size > 0 && size % static_cast<std::int64_t>(OLD_RECORD_SIZE) == 0;
   if (newLayout && oldLayout) newLayout = looksLikeQsoRecords(file);
-  CLOSEFILE(LOGBOOK_FILE);
 
   if (!newLayout) {
+    CLOSEFILE(LOGBOOK_FILE);
     OldLogConversion conversion = OldLogConversion::NotOldLayout;
     std::string why;
     if (oldLayout) {
@@ -145,6 +148,8 @@ OpenResult openLogbookFiles() {
     refuseLogbook("Could not open the logbook " + path + "\\n" + error);
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
+  // QSOs that a write-back cut short left half written are completed first.
+  finishWriteBack();
 
   // The notes: a notes file that cannot be opened leaves the notes of this logbook
   // unavailable; nothing in it is changed, and no QSO loses its note number.
@@ -243,11 +248,20 @@ void SETLOGBOOK(std::int32_t nameGiven) {
   book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
   if (!LOADLOGBOOK()) {
     // Told by the load; the file stays as it was and another logbook is chosen.
-    CLOSEFILE(LOGBOOK_FILE);
-    CLOSEFILE(NOTES_FILE);
-    refuseLogbook("");
+    refuseLoadedLogbook();
     return;
   }
+  if (loadPending()) recordWhenLoaded();
+  else recordAsOpened();
+}
+
+void refuseLoadedLogbook() {
+  CLOSEFILE(LOGBOOK_FILE);
+  CLOSEFILE(NOTES_FILE);
+  refuseLogbook("");
+}
+
+void recordAsOpened() {
   logbook::ADDRECENTLOG();
   if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
 }

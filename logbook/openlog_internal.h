@@ -21,6 +21,14 @@ bool openLogbookFile(const std::string& path, bool create, std::string& error);
 // ".." part, no control character.
 bool validLogbookName(const std::string& name);
 
+// After a load: the logbook goes to the top of the recent list and is stored as [General]
+// "Last Logbook". A load that finishes behind the first screen does this when it has
+// finished (recordWhenLoaded).
+void recordAsOpened();
+void recordWhenLoaded();
+// A loaded file that is no logbook is closed and the operator chooses another.
+void refuseLoadedLogbook();
+
 // Whether a record image holds a QSO: a date of eight digits where the date stands, or
 // the record end where it ends.
 bool readsAsQso(std::string_view image);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "common/basic.h"
 #include "common/files.h"
@@ -13,6 +14,7 @@
 #include "logbook/state.h"
 #include "platform/files/atomic_writer.h"
 #include "platform/files/files.h"
+#include "platform/files/random_file.h"
 
 namespace zol::logbook {
 
@@ -176,30 +178,43 @@ void LOADPREFIXLIB() {
   library.EntityTable = std::move(sorted);
 
   // 7-9. PREFIX.LIB. A missing library is not created: it stays missing, so that the
-  // identification can report it.
-  std::string lib = readFileOrEmpty(prefixLibPath());
-  const std::size_t n = lib.size() / PrefixLibRecord::SIZE;
+  // identification can report it. The records are read straight into their table.
+  static_assert(sizeof(PrefixLibRecord) == PrefixLibRecord::SIZE && std::is_trivially_copyable_v<PrefixLibRecord>);
+  const std::string path = prefixLibPath();
+  fs::RandomFile file;
+  const std::int64_t size = fs::isFile(path) && file.open(path, PrefixLibRecord::SIZE, false) ? file.size() : 0;
+  std::size_t n = static_cast<std::size_t>(size) / PrefixLibRecord::SIZE;
   library.PrefixRecords.assign(1, PrefixLibRecord());
+  library.PrefixRecords.resize(n + 1);
+  if (n > 0) {
+    const std::int64_t got = file.readInto(1, reinterpret_cast<char*>(library.PrefixRecords.data() + 1), n * PrefixLibRecord::SIZE);
+    n = got > 0 ? static_cast<std::size_t>(got) / PrefixLibRecord::SIZE : 0;
+    library.PrefixRecords.resize(n + 1);
+  }
+  file.close();
+  const std::string_view lib(reinterpret_cast<const char*>(library.PrefixRecords.data() + 1), n * PrefixLibRecord::SIZE);
   library.prefixKey.assign(1, std::string());
   library.prefixEntity.assign(1, std::string());
   library.prefixDeleted.assign(1, 0);
-  library.PrefixRecords.reserve(n + 1);
   library.prefixKey.reserve(n + 1);
   library.prefixEntity.reserve(n + 1);
   library.prefixDeleted.reserve(n + 1);
   std::int32_t blanks = 0;
-  for (std::size_t r = 0; r < n; ++r) {
-    PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(lib).substr(r * PrefixLibRecord::SIZE, PrefixLibRecord::SIZE));
+  for (std::size_t r = 1; r <= n; ++r) {
+    const PrefixLibRecord& rec = library.PrefixRecords[r];
     library.prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
     library.prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
     library.prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
-    if (TRIM(rec.raw(prefixlib::callPrefix)).empty()) ++blanks;
-    library.PrefixRecords.push_back(rec);
+    if (rec.raw(prefixlib::callPrefix).find_first_not_of(' ') == std::string_view::npos) ++blanks;
   }
   library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
   library.sortKeys.clear();
-  if (fs::isFile(prefixLibPath())) {
-    const std::string problem = prefixLibProblem(lib);
+  library.trimmedKeys.clear();
+  if (fs::isFile(path)) {
+    // A partial record at the end is not in the table; it is told as such.
+    const std::string problem = size % static_cast<std::int64_t>(PrefixLibRecord::SIZE) != 0
+                                    ? std::string("it ends in a partial record (it was cut short)")
+                                    : prefixLibProblem(lib);
     if (!problem.empty())
       prompt::error("The prefix library " + prefixLibPath() + " is damaged: " + problem +
                     ".\\nCalls may be identified wrongly or not at all. Put the shipped PREFIX.LIB back, or "

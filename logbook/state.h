@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/qso_record.h"
+#include "platform/memory/large_table.h"
 
 namespace zol::logbook {
 
@@ -53,6 +55,9 @@ struct CallIndexEntry {
   std::string_view view() const { return std::string_view(bytes.data(), SIZE); }
 };
 
+// The call index: 16 bytes a QSO, taken in large pages for a large logbook.
+using CallIndexTable = memory::LargeTable<CallIndexEntry>;
+
 // The open logbook: the QSO buffer, the logbook's names and count, its call index and
 // notes, and the recent-logbooks list of the File menu.
 struct OpenLogbook {
@@ -62,7 +67,7 @@ struct OpenLogbook {
   std::string LogName = "LOGBOOK";
   std::int32_t QsoCount = 0;
   // Entry i belongs to QSO i (1-based); entry 0 is unused.
-  std::vector<CallIndexEntry> CallIndex = std::vector<CallIndexEntry>(1);
+  CallIndexTable CallIndex = CallIndexTable(1);
   // The entry SAVEQSO writes; the caller may set its mark before a save.
   CallIndexEntry IndexEntryBuffer;
   std::string LastLogCallsign;
@@ -83,6 +88,9 @@ struct OpenLogbook {
   std::string ChooserFileName;
   // Set once the contest-logbook reminder has been shown.
   bool ContestReminderShown = false;
+  // Set by the start-up: the next load reads the call index behind the first screen
+  // (LOADLOGBOOK, finishLoad).
+  bool LoadBehindFirstScreen = false;
   // The band code and mode code GETBAND gave last for the QSO on the screen.
   char LastBandCode = ' ';
   std::string LastModeCode = "  ";
@@ -135,9 +143,10 @@ struct ReferenceLibrary {
   std::string DeletedLibPath;
 
   // PREFIX.LIB in memory: record r (1-based) and the three parallel tables over it.
-  std::vector<PrefixLibRecord> PrefixRecords = std::vector<PrefixLibRecord>(1);
-  std::vector<std::string> prefixKey = std::vector<std::string>(1);      // the 12-character callPrefix
-  std::vector<std::string> prefixEntity = std::vector<std::string>(1);   // the 8-character entityKey, "*" kept
+  // (Large tables, filled at once when the program starts.)
+  memory::LargeTable<PrefixLibRecord> PrefixRecords = memory::LargeTable<PrefixLibRecord>(1);
+  memory::LargeTable<std::string> prefixKey = memory::LargeTable<std::string>(1);      // the 12-character callPrefix
+  memory::LargeTable<std::string> prefixEntity = memory::LargeTable<std::string>(1);   // the 8-character entityKey, "*" kept
   std::vector<std::int32_t> prefixDeleted = std::vector<std::int32_t>(1); // -1 for a deleted entity's record
   // Records searched: all but the blank-prefix records at the end; 0 = not loaded.
   std::int32_t PrefixCount = 0;
@@ -145,6 +154,10 @@ struct ReferenceLibrary {
   // built at the first search after a load.
   using SortKey = std::array<unsigned char, PrefixLibRecord::KEY_WIDTH>;
   std::vector<SortKey> sortKeys;
+  // Every record's key trimmed, with its record number, in the order of the keys; the
+  // entity choice finds the records whose keys lead a call through it. Built at the first
+  // choice after a load.
+  std::vector<std::pair<std::string, std::int32_t>> trimmedKeys;
 
   // STATES.LIB codes and zone texts, up to 75.
   std::vector<std::string> StatesCacheCodes;

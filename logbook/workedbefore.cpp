@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "logbook/logfiles.h"
 #include "logbook/state.h"
 
 namespace zol::logbook {
@@ -12,6 +13,7 @@ std::int32_t PRIORQSOBEFORE(std::string_view callsign, const DupeRule& rule, std
   std::memset(call, ' ', sizeof call);
   std::memcpy(call, callsign.data(), std::min(callsign.size(), sizeof call));
   if (std::all_of(call, call + sizeof call, [](char c) { return c == ' '; })) return 0;
+  if (!finishLoad()) return 0;
   const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
   for (std::int32_t n = std::min(before - 1, last); n >= 1; --n) {
     const CallIndexEntry& e = book.CallIndex[static_cast<std::size_t>(n)];

@@ -46,10 +46,7 @@ QsoRecord& slot(int n) { return logbook::book.QsoBuffer[n]; }
 void restoreLoggingState() {
   settings.autoLogging = loop.savedAutoLogging;
   MAINMENUDRAW();
-  if (logscreen::screen.stampTaken) {
-    logscreen::screen.DisplayTimeOn = Run.savedDisplayTimeOn;
-    logscreen::screen.qsoStartStamp = Run.savedStartStamp;
-  }
+  restoreQsoInProgress();
 }
 
 // A spot is being taken over: where the rig was, for the question whether to go back.
@@ -68,6 +65,27 @@ std::string nextLetter(std::string_view cycle, const std::string& letter) {
   const std::size_t at = letter.size() == 1 ? cycle.find(letter[0]) : std::string_view::npos;
   if (at == std::string_view::npos || at + 1 >= cycle.size()) return std::string(1, cycle[0]);
   return std::string(1, cycle[at + 1]);
+}
+
+void keepQsoInProgress() {
+  auto& kept = logscreen::screen.keptStamp;
+  slot(logbook::scratchSlot) = screenQso();
+  kept.held = true;
+  kept.taken = logscreen::screen.stampTaken;
+  kept.start = logscreen::screen.qsoStartStamp;
+  kept.end = logscreen::screen.qsoEndStamp;
+  kept.displayTimeOn = logscreen::screen.DisplayTimeOn;
+}
+
+void restoreQsoInProgress() {
+  auto& kept = logscreen::screen.keptStamp;
+  screenQso() = slot(logbook::scratchSlot);
+  if (!kept.held) return;
+  kept.held = false;
+  logscreen::screen.stampTaken = kept.taken;
+  logscreen::screen.qsoStartStamp = kept.start;
+  logscreen::screen.qsoEndStamp = kept.end;
+  logscreen::screen.DisplayTimeOn = kept.displayTimeOn;
 }
 
 bool readLoggedQso(std::int32_t n) {
@@ -181,7 +199,7 @@ void actionNextOrNetList() {
   } else {
     if (edit.editFromNetList) {
       // Another pick from the list: the QSO in progress comes back first.
-      screenQso() = slot(logbook::scratchSlot);
+      restoreQsoInProgress();
       contest::multipliers.MultKey = Run.savedMultKey;
     } else {
       loop.savedAutoLogging = settings.autoLogging;

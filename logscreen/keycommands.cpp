@@ -79,7 +79,7 @@ bool editByCallsign() {
   }
   if (shell::qsoEdit.editFromNetList) {
     shell::qsoEdit.editFromNetList = 0;
-    screenQso() = logbook::book.QsoBuffer[logbook::scratchSlot];
+    restoreQsoInProgress();
     settings.autoLogging = loop.savedAutoLogging;
   }
   if (shell::qsoEdit.editByNumber) {

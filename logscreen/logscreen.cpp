@@ -22,6 +22,7 @@
 #include "logscreen/panels.h"
 #include "logscreen/workedbefore.h"
 #include "logscreen/viewer.h"
+#include "logbook/logfiles.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
@@ -448,6 +449,17 @@ void LOGSCREEN() {
     Run.nextOuterPass = false;
     for (;;) {
       if (loop.quitFlag) return;
+      // The first screen stands: the load that reads the logbook behind it is finished
+      // before anything is done on it.
+      if (logbook::loadPending()) {
+        ConsoleSleep(0);  // the screen onto the terminal first
+        if (!logbook::finishLoad()) {
+          // Not a logbook after all: another one was chosen (the screen comes back with
+          // it), or none, and the program ends as when none is chosen at its start.
+          if (loop.cancelFlag) loop.quitFlag = -1;
+          return;
+        }
+      }
       if (loop.menuRequest) {
         logscreen::screen.MenuMarker = true;
         return;

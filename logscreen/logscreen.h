@@ -57,4 +57,12 @@ void STAMPQSOTIME();
 void STARTNEWQSO();
 void REFRESHLOGSCREEN();
 
+// ---- The QSO in progress while a logged QSO is edited ----------------------------------
+// An edit takes the screen: the QSO being logged goes aside into QsoBuffer's scratch slot
+// together with its start stamp, and comes back with it on every way out of the edit, so
+// that nothing the edit did to the stamps (its DATE and TIME fields, F2) reaches the QSO
+// being logged or the next one.
+void keepQsoInProgress();
+void restoreQsoInProgress();
+
 }  // namespace zol::logscreen

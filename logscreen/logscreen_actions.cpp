@@ -132,8 +132,6 @@ void editCallsign() {
     if (settings.autoLogging && ((!loop.contestMode && !logscreen::screen.stampTaken) || logscreen::screen.qsoStartStamp == 0)) {
       logscreen::screen.qsoStartStamp = settings.ProgramUtc;
       STAMPQSOTIME();
-      Run.savedDisplayTimeOn = logscreen::screen.DisplayTimeOn;
-      Run.savedStartStamp = logscreen::screen.qsoStartStamp;
       logscreen::screen.stampTaken = -1;
     }
   }
@@ -472,13 +470,9 @@ void actionEscape() {
     // Only the net list kept the multiplier key aside; a pane edit never changed it.
     if (shell::qsoEdit.editFromNetList) contest::multipliers.MultKey = Run.savedMultKey;
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
-    logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+    restoreQsoInProgress();
     Run.currentCall = TRIM(raw(qso::callsign));
     settings.autoLogging = loop.savedAutoLogging;
-    if (logscreen::screen.stampTaken) {
-      logscreen::screen.DisplayTimeOn = Run.savedDisplayTimeOn;
-      logscreen::screen.qsoStartStamp = Run.savedStartStamp;
-    }
     MAINMENUDRAW();
     loop.ScreenState = SCREEN_LOGGING;
     editor.ActionCode = 1;

@@ -12,9 +12,6 @@ struct LogScreenRun {
   bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
   std::string currentCall;      // the trimmed callsign as last entered
   bool lookupFound = false;
-  // The display time on and the start stamp as they were when the callsign was entered.
-  std::string savedDisplayTimeOn;
-  double savedStartStamp = 0.0;
   // The contest multiplier key of the QSO in progress, kept while the net list edits another.
   std::string savedMultKey;
   // Kept between passes.

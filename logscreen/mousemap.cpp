@@ -8,6 +8,7 @@
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/dialogs.h"
+#include "common/fileio.h"
 #include "common/qso_record.h"
 #include "common/screen.h"
 #include "common/radio.h"
@@ -19,6 +20,7 @@
 #include "cluster/state.h"
 #include "logbook/logfiles.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
 #include "logscreen/state.h"
 #include "logscreen/viewer.h"
 
@@ -85,6 +87,8 @@ void FIELDATMOUSE() {
     if (col > 52 - static_cast<int>(logbook::book.LogName.size())) {
       logbook::CHOOSELOGBOOK();
       editor.ActionCode = 9001;
+      // With no logbook open the screen goes back to the main loop, which asks for one.
+      if (!FILEISOPEN(LOGBOOK_FILE)) Run.leave = true;
       return;
     }
   }

@@ -12,6 +12,7 @@
 #include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/logscreen.h"
 #include "logscreen/viewer.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -150,7 +151,7 @@ void NETROUNDTABLE() {
   loop.ScreenState = shell::SCREEN_NET_LIST;
   CursorOff();
   loop.tickHoldOff = 5;
-  logbook::book.QsoBuffer[logbook::scratchSlot] = logbook::book.QsoBuffer[logbook::screenSlot];
+  keepQsoInProgress();
   MAINMENUERASE();
   drawFrame();
 

@@ -18,6 +18,17 @@ struct LogScreenState {
   double qsoEndStamp = 0.0;
   std::int32_t stampTaken = 0;  // date and time on are fixed
 
+  // The stamps of the QSO in progress while a logged QSO is edited, kept aside with the
+  // QSO itself (keepQsoInProgress): what the edit does to the stamps stays with the edit.
+  struct KeptStamp {
+    bool held = false;
+    std::int32_t taken = 0;
+    double start = 0.0;
+    double end = 0.0;
+    std::string displayTimeOn;
+  };
+  KeptStamp keptStamp;
+
   // The logging screen was left for the pull-down menu; the next pass takes the action
   // code back from where it was.
   bool MenuMarker = false;

@@ -463,7 +463,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
   const std::int16_t savedReturn = editor.returnField;
   std::int32_t found = 0;
   if (matchList.MatchCount == 0) MAINMENUERASE();
-  if (!matchList.CallListActive) slot(logbook::scratchSlot) = slot(logbook::screenSlot);
+  if (!matchList.CallListActive) keepQsoInProgress();
 
   if (loop.ScreenState == shell::SCREEN_EDIT_BY_CALL) {
     if (!matchList.CallListActive) {
@@ -608,7 +608,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
   }
   settings.autoLogging = savedAutoLogging;
   loop.ScreenState = shell::SCREEN_LOGGING;
-  slot(logbook::screenSlot) = slot(logbook::scratchSlot);
+  restoreQsoInProgress();
   screen.EditFoundCount = found;
 }
 

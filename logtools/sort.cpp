@@ -37,7 +37,12 @@ void SORTLOG() {
     std::string sorted;
     sorted.reserve(kept.size() * QsoRecord::SIZE);
     for (auto image : kept) sorted += image;
-    if (!fs::writeAtomic(path, sorted, &why))
+    // In file 1's place with its lock taken first, so that no other program can take the
+    // logbook in between; a logbook not open as file 1 is written as any file is.
+    fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+    const bool written = log && log->isFileAt(path) ? log->replaceWhole(sorted) : fs::writeAtomic(path, sorted, &why);
+    if (!written && log && why.empty()) why = log->lastError();
+    if (!written)
       prompt::error("Could not write the sorted logbook " + path + "\\n" + why + "\\nThe logbook stays as it was.");
   }
   // The logbook is made current again whether or not it could be rewritten.

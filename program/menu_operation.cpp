@@ -145,6 +145,9 @@ void contestScreen(bool eraseBar, std::int16_t state, Screen screen) {
   shell::loop.loggingScreenShown = 0;
   shell::loop.ScreenState = state;
   screen();
+  // A screen of the whole console (the entry form, the score box) goes as a whole: the
+  // logging screen does not draw its last row, where their bottom lines stand.
+  if (eraseBar) shell::CLEARSCREEN();
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::loop.loggingScreenShown = -1;
 }

@@ -26,6 +26,7 @@
 #include "program/colours_setup.h"
 #include "program/menu_commands.h"
 #include "program/settings.h"
+#include "program/state.h"
 #include "shell/state.h"
 #include "shell/timer.h"
 
@@ -84,7 +85,7 @@ void callbookDrive(std::int32_t id) {
     }
     shell::loop.cancelFlag = 0;
   } else {
-    const std::string letters = DRIVELETTERS();
+    const std::string& letters = menus.driveLetters;  // the item picked is one of the menu as built
     const std::size_t n = static_cast<std::size_t>(id - 1100);
     if (n < 1 || n > letters.size()) return;
     cb.CallbookDrive = PADRIGHT(std::string(1, letters[n - 1]) + ":\\", 8);

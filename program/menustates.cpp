@@ -11,6 +11,7 @@
 #include "common/ini.h"
 #include "logbook/state.h"
 #include "lookup/state.h"
+#include "program/state.h"
 #include "shell/state.h"
 #include "station/state.h"
 
@@ -131,7 +132,7 @@ void callbookItems() {
   check(10, 1006, callbook.CallbookSourceFlags[SOURCE_HAMQTH] != 0);
   check(10, 1005, callbook.MasterLogOn != 0);
 
-  const std::string letters = DRIVELETTERS();
+  const std::string& letters = menus.driveLetters;  // as the drive items were built
   const int drives = static_cast<int>(std::min<std::size_t>(letters.size(), 24));
   const std::string drive = UCASE(PADRIGHT(callbook.CallbookDrive, 8));
   const bool internet = drive == "INTERNET";

@@ -18,6 +18,7 @@
 #include "common/timing.h"
 #include "logbook/state.h"
 #include "program/menustates.h"
+#include "program/state.h"
 #include "logbook/recentlogs.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -187,7 +188,8 @@ std::string menuCallbook() {
 
 std::string menuDrives() {
   Items m;
-  const std::string letters = DRIVELETTERS();
+  menus.driveLetters = DRIVELETTERS();
+  const std::string& letters = menus.driveLetters;
   for (std::size_t j = 1; j <= letters.size() && j <= 24; ++j) {
     m.add(std::string(1, letters[j - 1]) + ":\\", 1100 + static_cast<int>(j));
     if (j == 14 && letters.size() > 14) m.column();
@@ -346,7 +348,8 @@ std::string menuTnc() {
 std::string menuGolist() {
   Items m;
   m.add("&Not Installed", 2701);
-  const std::string letters = DRIVELETTERS();
+  menus.driveLetters = DRIVELETTERS();
+  const std::string& letters = menus.driveLetters;
   int k = 0;
   for (char letter : letters) {
     ++k;

@@ -57,6 +57,7 @@ void resetProgramState() {
 
   Tick = TickState{};
   exitState = ExitState{};
+  menus = MenuState{};
 }
 
 }  // namespace zol::program

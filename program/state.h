@@ -34,6 +34,13 @@ struct TickState {
 };
 inline TickState Tick;
 
+// The menus as they were last built: the drive letters their drive items stand for, which
+// the item states and the commands of those items go by.
+struct MenuState {
+  std::string driveLetters = "C";
+};
+inline MenuState menus;
+
 struct ExitState {
   bool exitRoutineDone = false;   // SAVEANDCLOSE has run
   bool flushFailureShown = false;  // the main loop told once that the logbook could not be flushed

@@ -412,4 +412,33 @@ void BACKGROUNDTICK() {
   shell::loop.tickHoldOff = 0;
 }
 
+namespace {
+
+bool tickNeededOften() {
+  return station::devices.RigOn || cluster::clusterLinkOn() || station::devices.WinKeyInUse || station::keyer.winKeyBusy ||
+         Tick.wpmShown || shell::loop.tickHoldOff > 0 || !shell::loop.isNt || shell::loop.quitFlag;
+}
+
+}  // namespace
+
+void timerTick() {
+  if (tickNeededOften()) {
+    BACKGROUNDTICK();
+    return;
+  }
+  // One cycle, phase 6 last; the clock is drawn at every such visit and shows this second.
+  for (int i = 0; i < 7; ++i) {
+    if (Tick.phase == 5) {
+      Tick.clockCountdown = 6;
+      Tick.previousReading = Tick.lastReading;
+      Tick.lastReading = NOW();
+    }
+    BACKGROUNDTICK();
+    if (Tick.phase == 6 || shell::loop.tickHoldOff > 0) break;
+  }
+  if (tickNeededOften()) return;  // something the cycle started wants the pace back
+  const double secondPart = std::fmod(NOW() * SECONDS_PER_DAY, 1.0);
+  TimerDelayNext(static_cast<int>((1.0 - secondPart) * 1000.0) + 5);
+}
+
 }  // namespace zol::program

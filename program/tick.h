@@ -10,8 +10,14 @@
 
 namespace zol::program {
 
-// One tick: what the periodic timer of shell/timer.h runs.
+// One tick: one phase of the background work.
 void BACKGROUNDTICK();
+// What the periodic timer of shell/timer.h runs. While a rig, a cluster or TNC link, the
+// spots file, the WinKey or a hold-off needs the tick, one BACKGROUNDTICK, the timer's
+// pace going on. Otherwise only the clock and the timers shown on the screen change, once
+// a second: a whole cycle of phases at once, the clock read fresh, and the next call at
+// the next turn of the second (a key brings it back at once, see TimerDelayNext).
+void timerTick();
 
 // The identification reminder: the interval of the next alarm, in seconds (270 with the
 // short timer, else 570).

@@ -74,6 +74,30 @@ void announceStation() {
   SplashBoxHide();
 }
 
+// A refused logbook and a cancelled dialog leave no logbook open, and no QSO could be
+// saved: the operator is asked for one until a logbook is open. Cancelling the dialog
+// then ends the program, as at the start; false when it is to end.
+bool logbookOpenOrChosen() {
+  bool asked = false;
+  while (!FILEISOPEN(LOGBOOK_FILE)) {
+    if (shell::loop.quitFlag) return false;
+    asked = true;
+    logbook::book.LogName.clear();  // the refused name is no current logbook
+    prompt::message("No logbook is open.\\n\\nChoose or type the name of a logbook in the dialog that follows;\\n"
+                    "Cancel there ends Win-ZOL*.",
+                    mb::ICONEXCLAMATION, " Win-ZOL* logbook");
+    shell::loop.cancelFlag = 0;
+    logbook::CHOOSELOGBOOK();
+    if (shell::loop.cancelFlag && !FILEISOPEN(LOGBOOK_FILE)) return false;
+  }
+  if (asked) {
+    shell::loop.cancelFlag = 0;
+    shell::loop.FullRedraw = true;
+    shell::editor.ActionCode = 9001;  // the logging screen is drawn again for the logbook chosen
+  }
+  return true;
+}
+
 void afterScreen() {
   shell::loop.rigOffScreen = 0;
   shell::loop.clusterOffScreen = 0;
@@ -98,7 +122,7 @@ void editByCall() {
       shell::SHOWMESSAGE("No matching entries found in logbook \\n" + logbook::book.LogName + ".", mb::TOPMOST,
                   " Search complete");
   }
-  logbook::book.QsoBuffer[logbook::screenSlot] = logbook::book.QsoBuffer[logbook::scratchSlot];
+  logscreen::restoreQsoInProgress();
   shell::settings.autoLogging = shell::loop.savedAutoLogging;
   afterScreen();
 }
@@ -135,6 +159,8 @@ std::int32_t SHUTDOWNHANDLER(std::int32_t) {
 void SAVEANDCLOSE() {
   if (exitState.exitRoutineDone) return;
   exitState.exitRoutineDone = true;
+  // A load still reading behind the first screen is let go; the next opening loads anew.
+  logbook::stopLoad();
   if (station::devices.WinKeyInUse) station::wkClose();
   OnTimer(0, shell::TIMERCALLBACK);
   CLOSEALLFILES();
@@ -167,6 +193,17 @@ bool MAINLOOPPASS() {
     shell::SHOWERROR("The logbook " + logbook::book.LogFolder + logbook::book.LogName +
                      " could not be written to the disk.\\nSave your work elsewhere before you go on.");
   }
+  // The load that reads the logbook behind the first screen is finished by the logging
+  // screen; a menu or another screen reached first finishes it here.
+  const bool toLoggingScreen = shell::loop.ScreenState != shell::SCREEN_SEARCH &&
+                               shell::loop.ScreenState != shell::SCREEN_SORT_REBUILD &&
+                               shell::loop.ScreenState != shell::SCREEN_EDIT_BY_CALL &&
+                               shell::loop.ScreenState != shell::SCREEN_LOG_VIEWER &&
+                               shell::loop.ScreenState != shell::SCREEN_QSO_INTERFACE;
+  if (logbook::loadPending() && (shell::loop.menuRequest || !toLoggingScreen) && !logbook::finishLoad()) {
+    if (shell::loop.cancelFlag) return false;
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  }
   if (shell::loop.menuRequest) {
     std::int16_t exitRequest = 0;
     MENUCOMMAND(exitRequest);
@@ -187,6 +224,7 @@ bool MAINLOOPPASS() {
     }
   }
   if (shell::loop.quitFlag) return false;
+  if (!logbookOpenOrChosen()) return false;
 
   switch (shell::loop.ScreenState) {
     case shell::SCREEN_SEARCH: {
@@ -307,8 +345,14 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   openPortDriverWhenWanted();
   station::LOADCWMEMORIES();
 
+  // The logging screen comes up before the call index of the logbook is read.
+  logbook::book.LoadBehindFirstScreen = true;
   if (!line.logName.empty()) {
     logbook::SETLOGBOOK(-1);
+    if (!logbookOpenOrChosen()) {
+      SAVEANDCLOSE();
+      return EXIT_NORMAL;
+    }
   } else {
     shell::loop.cancelFlag = 0;
     logbook::CHOOSELOGBOOK();
@@ -318,6 +362,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     }
   }
 
+  logbook::book.LoadBehindFirstScreen = false;
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::editor.ActionCode = 9001;
   ConsoleFlushInput();

@@ -33,7 +33,7 @@ namespace {
 
 void linkShell() {
   auto& l = shell::links;
-  l.tick = BACKGROUNDTICK;
+  l.tick = timerTick;
   l.updateMenuStates = UPDATEMENUSTATES;
   l.logPopupMenu = LOGPOPUPMENU;
   l.fieldAtMouse = logscreen::FIELDATMOUSE;

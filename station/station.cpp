@@ -95,9 +95,22 @@ void LOADROTORFILE(const std::string& path) {
   rig.RotatorOn = FLAG(UCASE(rig.RotatorModel).find("NONE") == std::string::npos);
 }
 
-void WINKEYKEYER(std::int32_t code) { keyer.KeyerInitCode = code; }
+namespace {
 
-void BUILTINKEYER(std::int32_t code) { keyer.KeyerInitCode = code; }
+// Until the keyers are built, what they were asked to do is told instead of done; the
+// initialisation (999) shows nothing, as it does with a keyer.
+void keyerNotBuilt(std::int32_t code) {
+  keyer.KeyerInitCode = code;
+  if (code == 999) return;
+  const char* what = code == -1 ? "The CW keyer" : code == 0 ? "CW keyboard sending" : "Sending the CW keyer memories";
+  prompt::message(std::string(what) + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " CW Keyer");
+}
+
+}  // namespace
+
+void WINKEYKEYER(std::int32_t code) { keyerNotBuilt(code); }
+
+void BUILTINKEYER(std::int32_t code) { keyerNotBuilt(code); }
 
 void LOADCWMEMORIES() {
   std::vector<std::string> lines;

@@ -23,7 +23,9 @@ void LOADRIGFILE(const std::string& path);
 // file returns without a message. The rotator is on unless its model contains "NONE".
 void LOADROTORFILE(const std::string& path);
 
-// The keyers: code 999 initialises the keyer of the current station and shows nothing.
+// The keyers: code 999 initialises the keyer of the current station and shows nothing;
+// -1 opens the keyer screen, 0 keyboard sending, 1 to 8 send a memory (told as not built
+// yet).
 void WINKEYKEYER(std::int32_t code);
 void BUILTINKEYER(std::int32_t code);
 

@@ -249,3 +249,63 @@ TEST_F(Logging, ACallsignWorkedBeforeListsItsQsosAndPastesTheNewest) {
   EXPECT_TRUE(waitFor([&] { return row(7).find("NAME ►Percy") != std::string::npos; })) << screen();
   EXPECT_NE(row(10).find("United States"), std::string::npos) << screen();
 }
+
+// An edit of a logged QSO between two QSOs: its DATE field, a refused save and Esc leave
+// nothing of an earlier callsign's start time for the QSO logged next.
+TEST_F(Logging, AQsoLoggedAfterAnEditTakesItsOwnStartTime) {
+  const auto seconds = [](const std::string& hhmmss) {
+    return std::stoi(hhmmss.substr(0, 2)) * 3600 + std::stoi(hhmmss.substr(2, 2)) * 60 + std::stoi(hhmmss.substr(4, 2));
+  };
+  type("k5abc");
+  keys("Tab");
+  into(12, 13, "14.025");
+  into(13, 8, "cw");
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+
+  type("sm5fff");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("QSO Start: ")) << screen();
+  const auto startShown = [&] {
+    const std::string line = rowWith("QSO Start: ");
+    const std::size_t at = line.find("QSO Start: ");
+    return at == std::string::npos ? std::string() : line.substr(at + 11, 8);
+  };
+  const std::string first = startShown();
+  keys("F4");
+  ASSERT_TRUE(waitForText("Last Heard: SM5FFF")) << screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+
+  keys("M-o");
+  ASSERT_TRUE(waitForText("Edit Log")) << screen();
+  keys("e");
+  keys("e");
+  ASSERT_TRUE(waitForText("Enter a CALLSIGN to edit:")) << screen();
+  type("k5abc");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("EDIT IN PROGRESS")) << screen();
+  into(12, 34, "31-02-2026");
+  keys("F1");
+  ASSERT_TRUE(waitForText("is not a valid date")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("is not a valid date", false)) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText(" Function: AUTOMATIC LOGGING")) << screen();
+
+  const auto before = utcNow();
+  type("sm5ggg");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("QSO Start: ")) << screen();
+  EXPECT_NE(startShown(), first) << screen();
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 2 ")) << screen();
+  const auto after = utcNow();
+  const std::string log = logbook();
+  ASSERT_EQ(log.size(), 2 * RECORD);
+  EXPECT_EQ(field(log, 2, 20, 12), "SM5GGG      ");
+  EXPECT_EQ(field(log, 1, 0, 8), before.first);  // the refused edit left K5ABC's date alone
+  if (before.first == after.first) {
+    const std::string timeOn = field(log, 2, 8, 6);
+    EXPECT_GE(seconds(timeOn), seconds(before.second) - 1) << timeOn << " typed at " << before.second;
+  }
+}

@@ -1,7 +1,9 @@
 // WIN-ZOL on a real terminal: the program runs in tmux at 80x36 from a fresh program
 // folder and is driven with send-keys (and mouse reports); the screen is read back with
 // capture-pane. Skipped where tmux is not installed.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "program_session.h"
 
@@ -262,6 +265,100 @@ TEST_F(WinZol, TwoProgramsOnOneLogbookLoseNoQso) {
   const std::string log = readFile(shared + ".LOG");
   ASSERT_EQ(log.size(), 3u * 292u);
   for (const char* call : {"W1AW", "K1ABC", "DL1ABC"}) EXPECT_NE(log.find(call), std::string::npos) << call;
+}
+
+// A logbook held by another program is refused; with the dialog then cancelled no
+// logbook is open, and the program does not show the refused name and take QSOs it could
+// not save: it asks for a logbook again, and a second cancel ends it. Mid-session the
+// same, and a logbook chosen then is the one shown and written.
+TEST_F(WinZol, NoLogbookOpenAfterARefusalAsksAgainOrEnds) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  stdfs::create_directories(home / "Logs");
+  const stdfs::path shared = home / "Logs" / "SHARED.LOG";
+  std::ofstream(shared).close();
+  const int held = ::open(shared.c_str(), O_RDWR);  // the other program's lock
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  start("SHARED");
+  ASSERT_TRUE(waitForText("in use by another Win-ZOL*")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("No logbook is open")) << screen();
+  EXPECT_EQ(screen().find(" LOGBOOK: SHARED "), std::string::npos) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+
+  // Mid-session: File > Open of the held logbook, refused, the dialog cancelled.
+  zol::testing::TmuxSession later("zol-win-zol-e2e-later");
+  startIn(later, home, "MYLOG");
+  ASSERT_TRUE(later.waitForText(" LOGBOOK: MYLOG ")) << later.screen();
+  later.keys("M-f");
+  ASSERT_TRUE(later.waitForText("Open logbook")) << later.screen();
+  later.keys("o");
+  ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << later.screen();
+  later.type(shared.string());
+  later.keys("Enter");
+  ASSERT_TRUE(later.waitForText("in use by another Win-ZOL*")) << later.screen();
+  later.keys("Enter");
+  ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << later.screen();
+  later.keys("Escape");
+  ASSERT_TRUE(later.waitForText("No logbook is open")) << later.screen();
+  EXPECT_EQ(later.screen().find(" LOGBOOK: SHARED "), std::string::npos) << later.screen();
+  later.keys("Enter");
+  ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << later.screen();
+  later.type("OTHER");
+  later.keys("Enter");
+  ASSERT_TRUE(later.waitForText(" LOGBOOK: OTHER ")) << later.screen();
+  logQso(later, "w1aw");
+  ASSERT_TRUE(later.waitForText(" QSOs: 1 ")) << later.screen();
+  EXPECT_EQ(readFile(home / "Logs" / "OTHER.LOG").size(), 292u);
+  EXPECT_EQ(stdfs::file_size(shared), 0u);
+  ::close(held);
+}
+
+// Labels in the logbook's .TRK file longer than their place: each is cut where its
+// field's value must begin, and the rows below keep the award pane, the last QSOs and the
+// status line.
+TEST_F(WinZol, LongCustomLabelsAreCutToTheirPlace) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  stdfs::create_directories(home / "Logs");
+  std::ofstream(home / "Logs" / "MYLOG.TRK") << std::string(300, 'T') << "\r\n" << std::string(500, 'I') << "\r\n";
+  start("MYLOG");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  ASSERT_TRUE(waitFor([&] { return row(16).find(" " + std::string(35, 'T') + " ►") != std::string::npos; })) << row(16);
+  EXPECT_NE(row(16).find("IOTA ►"), std::string::npos) << row(16);
+  EXPECT_NE(row(17).find(" " + std::string(11, 'I') + " ►"), std::string::npos) << row(17);
+  EXPECT_NE(row(17).find("TEN-TEN ►"), std::string::npos) << row(17);
+  EXPECT_NE(row(18).find("QSL SENT ►"), std::string::npos) << row(18);
+  EXPECT_NE(row(20).find("DXCC - QSL STATUS"), std::string::npos) << screen();
+  EXPECT_NE(row(27).find("LAST 6 QSOs"), std::string::npos) << screen();
+  for (int r = 18; r <= 36; ++r) {
+    EXPECT_EQ(row(r).find("TTT"), std::string::npos) << r << "\n" << screen();
+    EXPECT_EQ(row(r).find("III"), std::string::npos) << r << "\n" << screen();
+  }
+  // The fields stand after their labels: what is typed there is saved in them.
+  type("w1aw");
+  keys("Tab");
+  ASSERT_TRUE(waitForText("QSO Start: ")) << screen();
+  for (const auto& [r, c, text] : {std::tuple{16, 39, "trk"}, std::tuple{17, 15, "inf"}}) {
+    click(r, 5);  // on the label
+    ASSERT_TRUE(waitForCursor(r, c)) << r << "," << c << "\n" << screen();
+    type(text);
+  }
+  click(12, 15);
+  type("14.025");
+  click(13, 10);
+  type("cw");
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  const std::string log = readFile(home / "Logs" / "MYLOG.LOG");
+  ASSERT_EQ(log.size(), 292u);
+  EXPECT_EQ(log.substr(256, 12), "trk         ");
+  EXPECT_EQ(log.substr(220, 3), "inf");
 }
 
 // The command line: --help and --version print and end; an argument beginning with "-"

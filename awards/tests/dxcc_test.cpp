@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "awards/awards.h"
@@ -284,6 +285,73 @@ TEST_F(Dxcc, KilledDuringUpdatesAndRebuildsLeavesAWholeFile) {
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::string after = readFile(awardPath(".DXC"));
   EXPECT_TRUE(after == empty || after == full) << after.size();
+}
+
+// A process killed while the automatic update writes entity keys back into a logbook that
+// has none leaves the logbook whole and every QSO either with its key or as it was; a
+// second run completes it, as one uninterrupted run would have.
+TEST_F(Dxcc, KilledWhileWritingKeysBackLeavesEachQsoWholeAndASecondRunCompletes) {
+  shell::settings.DxccSkip = 0;
+  static const char* const CALLS[] = {"F5", "G4", "ON4", "PA3", "OH2", "SM5", "EA5", "HA5", "SP9", "DL1"};
+  std::vector<Q> qsos;
+  for (int i = 0; i < 12'000; ++i)
+    qsos.push_back({std::string(CALLS[i % 10]) + static_cast<char>('A' + i % 26) + static_cast<char>('A' + i / 26 % 26),
+                    "20240101", i % 2 ? "14.025" : "7.010", i % 3 ? "CW" : "SSB", "", "Y", i % 5 ? "N" : "Y"});
+  // What one run makes of the logbook, on a copy.
+  writeLog("FULL", qsos);
+  open("FULL");
+  DXCCAUTOUPDATE();
+  const std::vector<QsoRecord> full = readRecords<QsoRecord>(logs() + "FULL.LOG");
+  const std::string fullAward = readFile(awardPath(".DXC"));
+  ASSERT_EQ(full.size(), qsos.size());
+  // DL is shared by two entities: without a logged country and without questions its
+  // QSOs stay without a key.
+  for (const QsoRecord& q : full)
+    ASSERT_EQ(q.get(qso::dxccPrefix).empty(), q.get(qso::callsign).starts_with("DL")) << q.get(qso::callsign);
+
+  writeLog("KILL", qsos);
+  const std::vector<QsoRecord> before = readRecords<QsoRecord>(logs() + "KILL.LOG");
+  CLOSEALLFILES();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    open("KILL");
+    DXCCAUTOUPDATE();
+    _exit(0);
+  }
+  // Killed once the first QSOs hold their keys.
+  const std::string path = logs() + "KILL.LOG";
+  const auto firstKey = [&] {
+    char key = ' ';
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(qso::LAYOUT[qso::dxccPrefix].offset);
+    in.read(&key, 1);
+    return key;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline && firstKey() != 'F')
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the update ended before it was killed";
+
+  EXPECT_EQ(readFile(path).size(), qsos.size() * QsoRecord::SIZE);
+  open("KILL");
+  const std::vector<QsoRecord> after = readRecords<QsoRecord>(path);
+  ASSERT_EQ(after.size(), qsos.size());
+  std::size_t keyed = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    ASSERT_TRUE(after[i] == before[i] || after[i] == full[i]) << "QSO " << i + 1 << ": " << after[i].write();
+    keyed += after[i] == full[i];
+  }
+  EXPECT_GT(keyed, 0u);
+  EXPECT_LT(keyed, after.size());
+
+  DXCCAUTOUPDATE();
+  EXPECT_EQ(readRecords<QsoRecord>(path), full);
+  EXPECT_EQ(readFile(awardPath(".DXC")), fullAward);
+  EXPECT_TRUE(prompts.errors.empty());
 }
 
 }  // namespace

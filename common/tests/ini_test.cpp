@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace stdfs = std::filesystem;
 using namespace zol;
@@ -215,6 +216,7 @@ TEST_F(IniTest, HeldFileIsReadOnceAndWrittenOnce) {
     EXPECT_EQ(GETINI(ini, "Colours", "Main", ""), "32");
     EXPECT_EQ(contents(), "[General]\r\nCall=CHANGED ON THE DISK\r\n");  // nothing written yet
     EXPECT_FALSE(SETINI(ini, "General", "Call", "two\nlines"));
+    make(kWindowsIni);  // as the hold read it (what another program's write does is below)
     std::string why;
     ASSERT_TRUE(hold.save(&why)) << why;
     EXPECT_EQ(contents(), keyByKey);
@@ -223,6 +225,53 @@ TEST_F(IniTest, HeldFileIsReadOnceAndWrittenOnce) {
   // The hold is over: the disk answers again.
   make("[General]\r\nCall=AFTER\r\n");
   EXPECT_EQ(GETINI(ini, "General", "Call", ""), "AFTER");
+}
+
+// Another program writes the file while it is held: the save puts only the hold's own
+// changes into the file as it is then, key by key; the other program's keys stay (a key
+// both changed takes the value of the later writer, the hold).
+TEST_F(IniTest, AHoldMergesItsChangesIntoWhatAnotherProgramWrote) {
+  make("[General]\r\nCall=K1ABC\r\nName=Hiram\r\n[Screen]\r\nWindow Top=20\r\n");
+  HeldIniFile hold(ini);
+  ASSERT_TRUE(SETINI(ini, "General", "Call", "DL1XYZ"));
+  ASSERT_TRUE(SETINI(ini, "Screen", "Window Top", "5"));
+  ASSERT_TRUE(SETINI(ini, "Colours", "Main", "31"));
+  ASSERT_TRUE(SETINI(ini, "General", "Name", "Hiram"));  // as it was: no change of this hold
+  // The other program, meanwhile.
+  make("[General]\r\nCall=K1ABC\r\nName=Percy\r\n[Screen]\r\nWindow Top=30\r\n[TNC]\r\nPort=7\r\n");
+  std::string why;
+  ASSERT_TRUE(hold.save(&why)) << why;
+  EXPECT_EQ(contents(),
+            "[General]\r\nCall=DL1XYZ\r\nName=Percy\r\n[Screen]\r\nWindow Top=5\r\n[TNC]\r\nPort=7\r\n"
+            "\r\n[Colours]\r\nMain=31\r\n");
+  EXPECT_EQ(hold.document().get("TNC", "Port", ""), "7");  // the hold goes on with the merged text
+}
+
+// Two programs changing keys of one settings file at the same moment: every change of
+// both is in it afterwards, none written over by the other's older copy.
+TEST_F(IniTest, TwoProgramsWritingAtOnceLoseNoKey) {
+  make(kWindowsIni);
+  constexpr int KEYS = 150;
+  std::vector<pid_t> children;
+  for (const char* program : {"A", "B"}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < KEYS; ++i)
+        if (!SETINI(ini, "Keys", std::string(program) + std::to_string(i), "x")) ::_exit(1);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int missing = 0;
+  for (const char* program : {"A", "B"})
+    for (int i = 0; i < KEYS; ++i) missing += GETINI(ini, "Keys", std::string(program) + std::to_string(i), "") != "x";
+  EXPECT_EQ(missing, 0);
 }
 
 TEST_F(IniTest, HeldFileWritesOnlyWhatChanged) {

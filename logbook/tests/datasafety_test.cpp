@@ -9,6 +9,10 @@
 #include "logbook/prefixlib.h"
 #include "logbook/tests/logfiles_fixture.h"
 #include "platform/files/random_file.h"
+#include "logtools/logtools.h"
+
+#include <atomic>
+#include <thread>
 
 namespace zol::logbook::testing {
 namespace {
@@ -43,6 +47,40 @@ TEST_F(LogfilesTest, ALogbookInUseByAnotherProgramIsRefused) {
   EXPECT_EQ(book.LogName, "L");
   ASSERT_TRUE(other.open(logs + "L.LOG", QsoRecord::SIZE, false));
   EXPECT_FALSE(other.lockForUse());
+}
+
+// Another program that keeps trying to take the logbook (open it and lock it, then let
+// go) while this one sorts it and merges another into it, which replace the file: it never
+// gets it, and this program keeps its logbook open and locked.
+TEST_F(LogfilesTest, ASortedOrMergedLogbookIsNeverLeftUnlocked) {
+  std::vector<QsoRecord> many;
+  for (int i = 0; i < 3000; ++i) many.push_back(makeQso("K" + std::to_string(i), "2024" + std::string(i % 2 ? "0201" : "0101")));
+  writeLog("MAIN", many);
+  writeLog("OTHER", many);
+  open("MAIN");
+  std::atomic<bool> stop = false;
+  std::atomic<int> taken = 0;
+  std::thread other([&] {
+    while (!stop) {
+      fs::RandomFile file;
+      if (file.open(logs + "MAIN.LOG", QsoRecord::SIZE, false) && file.lockForUse()) ++taken;
+    }
+  });
+  for (int round = 0; round < 4; ++round) {
+    book.LogSortField = 3;  // by date and time
+    logtools::SORTLOG();
+    answer(1);
+    std::string path = logs + "OTHER";
+    MERGELOG(path);
+  }
+  stop = true;
+  other.join();
+  EXPECT_EQ(taken, 0);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(book.QsoCount, 3000 * 5);
+  fs::RandomFile again;
+  ASSERT_TRUE(again.open(logs + "MAIN.LOG", QsoRecord::SIZE, false));
+  EXPECT_FALSE(again.lockForUse());
 }
 
 TEST_F(LogfilesTest, ASaveNeverWritesOverARecordItDidNotLoad) {

@@ -2,9 +2,13 @@
 #include <sys/resource.h>
 #include <signal.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/ini.h"
 #include "contest/state.h"
 #include "logbook/tests/logfiles_fixture.h"
+#include "logbook/workedbefore.h"
 #include "shell/state.h"
 
 namespace zol::logbook::testing {
@@ -437,6 +441,103 @@ TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   EXPECT_TRUE(proposed);
   EXPECT_EQ(book.LogName, "LAST");
   EXPECT_EQ(book.QsoCount, 1);
+}
+
+// A large logbook is read in parts side by side: the call index, the deleted QSOs, the
+// notes and the repairs come out as from one pass, also where the parts meet.
+TEST_F(LogfilesTest, LargeLogbookReadInPartsLoadsAsOne) {
+  const int count = 140'000;  // read in two parts or more
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * QsoRecord::SIZE);
+  QsoRecord q = makeQso("");
+  for (int n = 1; n <= count; ++n) {
+    q.set(qso::callsign, "C" + std::to_string(n));
+    q.setDeleted(n == 70'000 || n == 70'001 || n == count - 1);
+    q.set(qso::noteNumber, n == 69'999 ? "1" : n == 70'002 ? "2" : "0");
+    q.set(qso::qslSent, n == 2 || n == 70'003 || n == count ? "L" : "");
+    bytes += q.write();
+  }
+  writeFile(logs + "BIG.LOG", bytes);
+  writeFile(logs + "BIG.NOT", noteText("first note") + noteText("second note"));
+  open("BIG");
+  ASSERT_EQ(book.QsoCount, count);
+  for (int n : {1, 69'999, 70'002, 70'003, 139'998, count}) EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("C" + std::to_string(n), 12)), n) << n;
+  for (int n : {70'000, 70'001, count - 1}) EXPECT_EQ(book.CallIndex[static_cast<std::size_t>(n)].callsign(), std::string(12, ' ')) << n;
+  EXPECT_EQ(book.NoteCount, 2);
+  const std::string disk = readFile(logs + "BIG.LOG");
+  for (int n : {2, 70'003, count})
+    EXPECT_EQ(disk[static_cast<std::size_t>(n - 1) * QsoRecord::SIZE + qso::LAYOUT[qso::lotwSent].offset], 'Y') << n;
+  EXPECT_EQ(disk[qso::LAYOUT[qso::lotwSent].offset], 'N');
+  EXPECT_EQ(TRIM(book.LastLogCallsign), "C" + std::to_string(count));
+  EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::callsign), "C" + std::to_string(count));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The first load of the program leaves the call index to be read behind the first screen;
+// whatever needs the index first finishes the load: a save, a worked-before look-up, or
+// the logging screen once it stands.
+TEST_F(LogfilesTest, FirstLoadFinishesBehindTheScreen) {
+  struct Case {
+    const char* finisher;
+    std::function<void()> use;
+  };
+  const std::vector<Case> cases = {
+      {"save",
+       [] {
+         book.QsoBuffer[screenSlot] = makeQso("NEW1");
+         ASSERT_TRUE(SAVEQSO(book.QsoCount + 1));
+         EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("NEW1", 12)), 5);
+       }},
+      {"worked before", [] { EXPECT_EQ(PRIORQSOBEFORE("DL1ABC", DupeRule{}, 5), 3); }},
+      {"the screen", [] { ASSERT_TRUE(finishLoad()); }},
+  };
+  for (const Case& c : cases) {
+    QsoRecord lotw = makeQso("F5XYZ");
+    lotw.set(qso::qslSent, "L");
+    QsoRecord gone = makeQso("GONE");
+    gone.setDeleted(true);
+    writeLog("BEHIND", {makeQso("DL1ABC"), lotw, makeQso("DL1ABC"), gone});
+    messages.clear();
+    book.RecentLogs = {};
+    book.LoadBehindFirstScreen = true;
+    open("BEHIND");
+    ASSERT_TRUE(loadPending()) << c.finisher;
+    EXPECT_EQ(book.QsoCount, 4);
+    EXPECT_EQ(TRIM(book.LastLogCallsign), "GONE");
+    EXPECT_TRUE(messages.empty()) << c.finisher;
+    EXPECT_EQ(book.RecentLogs[1], "") << c.finisher;
+    c.use();
+    EXPECT_FALSE(loadPending()) << c.finisher;
+    EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12)), 2) << c.finisher;
+    EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("GONE", 12)), 0) << c.finisher;
+    EXPECT_EQ(readLog("BEHIND")[1].get(qso::lotwSent), "Y") << c.finisher;
+    ASSERT_EQ(messages.size(), 1u) << c.finisher;
+    EXPECT_EQ(messages[0], "NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.");
+    EXPECT_EQ(book.RecentLogs[1], logs + "BEHIND") << c.finisher;
+    EXPECT_FALSE(book.LoadBehindFirstScreen);
+    CLOSEALLFILES();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A record that is no QSO, found behind the screen, refuses the file as at its opening.
+TEST_F(LogfilesTest, NotALogbookFoundBehindTheScreenIsRefused) {
+  const std::string bad = makeQso("DL1ABC").write() + std::string(QsoRecord::SIZE, 'x');
+  writeFile(logs + "BAD.LOG", bad);
+  writeLog("GOOD", {makeQso("F5XYZ")});
+  book.LoadBehindFirstScreen = true;
+  open("BAD");
+  ASSERT_TRUE(loadPending());
+  chooseInDialog(logs + "GOOD.LOG");
+  EXPECT_FALSE(finishLoad());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Record 2 of"), std::string::npos) << errors[0];
+  EXPECT_EQ(book.LogName, "GOOD");
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12)), 1);
+  EXPECT_EQ(book.RecentLogs[1], logs + "GOOD");
+  EXPECT_EQ(book.RecentLogs[2], "");
+  EXPECT_EQ(readFile(logs + "BAD.LOG"), bad);
 }
 
 }  // namespace

@@ -271,8 +271,8 @@ TEST_F(EditKeys, EscAfterANetListEditGivesBackTheQsoInProgress) {
   logscreen::Run.currentCall = "DL1XYZ";
   screen.keepScreenQso = -1;
   screen.stampTaken = -1;
-  screen.qsoStartStamp = logscreen::Run.savedStartStamp = 12345.5;
-  screen.DisplayTimeOn = logscreen::Run.savedDisplayTimeOn = "13:45:30";
+  screen.qsoStartStamp = 12345.5;
+  screen.DisplayTimeOn = "13:45:30";
   contest::multipliers.MultKey = "DL";
   const QsoRecord inProgress = qso();
   shell::editor.returnField = 4;

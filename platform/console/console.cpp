@@ -291,6 +291,10 @@ void Console::setTimer(int intervalMs, std::function<void()> tick) {
   nextTick_ = backend_->nowMs() + intervalMs;
 }
 
+void Console::delayNextTick(int ms) {
+  if (timerRunning()) nextTick_ = backend_->nowMs() + std::max(ms, 1);
+}
+
 void Console::runDue() {
   if (shutdownRequested() && !shutdownStarted_) {
     shutdownStarted_ = true;
@@ -318,6 +322,8 @@ void Console::runDue() {
 }
 
 void Console::accept(const InputEvent& event) {
+  if (timerRunning() && (event.type == InputEvent::Type::Key || event.type == InputEvent::Type::Mouse))
+    nextTick_ = std::min(nextTick_, backend_->nowMs() + timerInterval_);
   switch (event.type) {
     case InputEvent::Type::FocusIn: foreground_ = true; return;
     case InputEvent::Type::FocusOut: foreground_ = false; return;

@@ -229,6 +229,10 @@ class Console {
   // Calls `tick` every `intervalMs` from the key waits; 0 or no function stops it.
   // Restarting it puts the next call one interval ahead.
   void setTimer(int intervalMs, std::function<void()> tick);
+  // The next call comes `ms` from now instead of one interval on (an idle program that
+  // needs its tick only once a second sleeps that long). A key or a click that comes
+  // before brings it back to one interval, so that what reacts to typing is not late.
+  void delayNextTick(int ms);
   bool timerRunning() const { return timerInterval_ > 0 && static_cast<bool>(tick_); }
   int timerInterval() const { return timerInterval_; }
   bool inTimer() const { return inTimer_; }

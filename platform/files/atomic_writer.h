@@ -22,6 +22,10 @@ class AtomicWriter {
   // Flushes the temporary file to the disk and renames it over the target (without
   // `replace`, an existing target makes it fail). The temporary file never stays behind.
   [[nodiscard]] bool commit(bool replace = true);
+  // As commit, but the new file stays open for reading and writing: its descriptor is
+  // handed over (-1 on failure). With `lock` it takes the lock of RandomFile::lockForUse
+  // before the rename, so that the file is never on the disk without it.
+  [[nodiscard]] int commitOpen(bool lock);
   // Drops the temporary file; the target stays as it was.
   void abort();
   bool active() const { return fd_ >= 0; }

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -271,6 +273,42 @@ bool AtomicWriter::commit(bool replace) {
   return true;
 }
 
+int AtomicWriter::commitOpen(bool lock) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = errorText("Cannot write", target_, EBADF);
+    return -1;
+  }
+  if (failed_) {
+    abort();
+    return -1;
+  }
+  if (::fsync(fd_) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return -1;
+  }
+  if (lock && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    fail("Cannot lock", errno);
+    abort();
+    return -1;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return -1;
+  }
+  std::string folder, name;
+  splitFolder(target_, folder, name);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
 void AtomicWriter::abort() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -384,6 +422,13 @@ std::optional<std::int64_t> modificationTime(std::string_view path) {
   return static_cast<std::int64_t>(st.st_mtime);
 }
 
+FileStamp fileStamp(std::string_view path) {
+  struct stat st;
+  if (!statPath(path, st)) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 std::vector<std::string> listFolder(std::string_view pattern, bool folders) {
   std::string folder, name;
   splitFolder(mapPath(pattern), folder, name);
@@ -476,6 +521,28 @@ bool writeAtomic(std::string_view path, std::string_view content, std::string* e
   detail::AtomicWriter writer;
   if (writer.begin(path) && writer.append(content) && writer.commit()) return true;
   return setError(error, writer.error());
+}
+
+UpdateLock::UpdateLock(std::string_view path, int waitMs) {
+  std::string folder, name;
+  splitFolder(resolve(path), folder, name);
+  if (folder.empty()) folder = "./";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    ::usleep(2000);
+  }
+  ::close(fd);
+}
+
+UpdateLock::~UpdateLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing gives the lock back
 }
 
 bool removeFile(std::string_view path, std::string* error) {

@@ -39,6 +39,16 @@ bool isDirectory(std::string_view path);
 std::int64_t fileSize(std::string_view path);
 // Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
 std::optional<std::int64_t> modificationTime(std::string_view path);
+// What tells one version of a file from another without reading it: the file itself on
+// the disk, its size and its modification time to the nanosecond (size -1: no file).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(std::string_view path);
 // The names (no folder) in the folder part of `pattern` that match its last part
 // ("Logs/*.LOG"), sorted byte-wise. Hidden names (leading ".") are never listed.
 // Files only, unless `folders` is set: then folders only.
@@ -54,6 +64,23 @@ bool readAll(std::string_view path, std::string& content, std::string* error = n
 // to the disk and renamed over the old one. On failure the old file is untouched and the
 // temporary file removed. A new file gets the usual permissions, an old one keeps its own.
 [[nodiscard]] bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
+// Held by every program while it reads a file, changes it and writes it back, so that two
+// programs never each write back what they read before the other wrote (the later one
+// then reads the earlier one's version). The lock is taken on the file's folder, which a
+// crash-safe write never replaces; a program that holds it longer than `waitMs` (a
+// write stuck on a failing disk) is not waited for: locked() is then false and the
+// caller goes on.
+class UpdateLock {
+ public:
+  explicit UpdateLock(std::string_view path, int waitMs = 10000);
+  ~UpdateLock();
+  UpdateLock(const UpdateLock&) = delete;
+  UpdateLock& operator=(const UpdateLock&) = delete;
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 [[nodiscard]] bool removeFile(std::string_view path, std::string* error = nullptr);
 // Renames a file; refuses when the target already exists.
 [[nodiscard]] bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);

@@ -18,7 +18,8 @@ RandomFile::~RandomFile() { close(); }
 
 RandomFile::RandomFile(RandomFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), recordLength_(other.recordLength_),
-      readOnly_(other.readOnly_), readOnlyReason_(other.readOnlyReason_), dirty_(other.dirty_), path_(std::move(other.path_)),
+      readOnly_(other.readOnly_), readOnlyReason_(other.readOnlyReason_), dirty_(other.dirty_),
+      locked_(std::exchange(other.locked_, false)), path_(std::move(other.path_)),
       error_(std::move(other.error_)) {}
 
 RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
@@ -29,6 +30,7 @@ RandomFile& RandomFile::operator=(RandomFile&& other) noexcept {
     readOnly_ = other.readOnly_;
     readOnlyReason_ = other.readOnlyReason_;
     dirty_ = other.dirty_;
+    locked_ = std::exchange(other.locked_, false);
     path_ = std::move(other.path_);
     error_ = std::move(other.error_);
   }
@@ -65,7 +67,7 @@ bool RandomFile::open(std::string_view path, std::size_t recordLength, bool crea
 
 bool RandomFile::lockForUse() {
   if (fd_ < 0) return fail("Cannot lock", EBADF);
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return locked_ = true;
   if (errno == EWOULDBLOCK) {
     error_ = path_ + " is in use by another program";
     return false;
@@ -80,6 +82,30 @@ void RandomFile::close() {
     fd_ = -1;
   }
   dirty_ = false;
+  locked_ = false;
+}
+
+bool RandomFile::isFileAt(std::string_view path) const {
+  struct stat mine, there;
+  return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(resolve(path).c_str(), &there) == 0 &&
+         mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+bool RandomFile::replaceWhole(std::string_view content) {
+  if (fd_ < 0) return fail("Cannot write", EBADF);
+  if (readOnly_) return fail("Cannot write", readOnlyReason_);
+  detail::AtomicWriter writer;
+  const bool locked = locked_;
+  int fd = -1;
+  if (writer.begin(path_) && writer.append(content)) fd = writer.commitOpen(locked);
+  if (fd < 0) {
+    error_ = writer.error();
+    return false;
+  }
+  close();  // the old file and its lock go only now
+  fd_ = fd;
+  locked_ = locked;
+  return true;
 }
 
 std::int64_t RandomFile::size() const {
@@ -111,6 +137,21 @@ bool RandomFile::readBytes(std::int64_t position, std::size_t length, std::strin
   }
   bytes.resize(done);
   return done > 0 || length == 0;
+}
+
+std::int64_t RandomFile::readInto(std::int64_t position, char* buffer, std::size_t length) const {
+  if (fd_ < 0) return fail("Cannot read", EBADF), -1;
+  if (position < 1) return fail("Cannot read", EINVAL), -1;
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd_, buffer + done, length - done,
+                              static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("Cannot read", errno), -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
 }
 
 bool RandomFile::read(std::int64_t n, std::string& record) const {

@@ -28,6 +28,14 @@ class RandomFile {
   // false (with lastError) while another open of the file holds it. Closing the file
   // gives it back.
   [[nodiscard]] bool lockForUse();
+  bool isLocked() const { return locked_; }
+  // Whether `path` leads to this very open file (not merely to a file of that name).
+  bool isFileAt(std::string_view path) const;
+  // Replaces the whole file by `content` crash-safely (a temporary file beside it, flushed
+  // and renamed over it) and goes on with the new file. A file that holds the lock of
+  // lockForUse has the new one locked before the rename: no other program can take the
+  // file in between. False (with lastError) leaves the file as it was.
+  [[nodiscard]] bool replaceWhole(std::string_view content);
   bool isReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
@@ -49,6 +57,10 @@ class RandomFile {
   // Byte access: `length` bytes from the 1-based byte `position` (fewer at the end of the
   // file; false when the position lies past the end).
   bool readBytes(std::int64_t position, std::size_t length, std::string& bytes) const;
+  // The same into a buffer the caller keeps (a pass over a large file reads it piece by
+  // piece into one buffer): the number of bytes read, fewer at the end of the file; -1
+  // when the read fails.
+  std::int64_t readInto(std::int64_t position, char* buffer, std::size_t length) const;
   [[nodiscard]] bool writeBytes(std::int64_t position, std::string_view bytes);
 
   // Makes what was written durable on the disk (nothing to do when nothing was written).
@@ -65,6 +77,7 @@ class RandomFile {
   bool readOnly_ = false;
   int readOnlyReason_ = EROFS;  // why the file could only be opened for reading
   bool dirty_ = false;
+  bool locked_ = false;
   std::string path_;
   mutable std::string error_;
 };

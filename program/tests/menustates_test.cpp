@@ -159,5 +159,15 @@ TEST_F(MenuStates, DevicesContestAndTheView) {
   check({{19, 1906, "e"}});
 }
 
+// The drive items of the callbook menu are checked by the drive letters the menus were
+// built with, without the settings file being read again on every key: a settings file
+// changed in the meantime moves no check onto another drive's item.
+TEST_F(MenuStates, TheDriveChecksFollowTheMenusAsBuilt) {
+  loadAndCheck("[Callsigndb]\ndrive=G:\\\n", {{11, 1101, "u"}, {11, 1102, "u"}, {11, 1103, "c"}});
+  writeIni("[Drives]\nC=/\nG=/mnt/g\n[General]\nMycall=DL1ABC\n[Callsigndb]\ndrive=G:\\\n");
+  UPDATEMENUSTATES();
+  check({{11, 1101, "u"}, {11, 1102, "u"}, {11, 1103, "c"}});
+}
+
 }  // namespace
 }  // namespace zol::program

@@ -161,6 +161,22 @@ TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
   EXPECT_TRUE(std::filesystem::exists(home() + "Logs/NEWLOG.LOG"));
 }
 
+// The logging screen comes up before the call index of the logbook is read; the first
+// call typed on it still finds every QSO, and the logbook is recorded as the last one once
+// loaded.
+TEST_F(Startup, TheFirstCallTypedSeesTheWholeLogbook) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  writeLogbook("OLD", {"DL1ABC", "W1AW", "F5XYZ", "W1AW", "G4ABC"});
+  script_->pause(200).keys("w1aw").key("Enter");
+  script_->pause(200).then([&] {
+    EXPECT_NE(row(1).find("ALL DUPE QSOs DISPLAYED"), std::string::npos) << shown();
+    EXPECT_EQ(count(shown(), "W1AW"), 3u) << shown();  // the callsign field and both QSOs
+    EXPECT_EQ(ini("General", "Last Logbook"), home() + "Logs/OLD");
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"OLD"}), 0);
+}
+
 TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
   ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
   bool told = false;

@@ -212,6 +212,28 @@ TEST_F(Timer, AnIdleKeyWaitWakesOnlyForTicksAndInput) {
   EXPECT_LE(script->waits() - stopped, 2);
 }
 
+// A tick that puts the next one a second away leaves the wait asleep for that second;
+// a key brings the tick back within one interval.
+TEST_F(Timer, ADelayedTickSleepsUntilItsTimeOrAKey) {
+  std::vector<std::int64_t> at;
+  con->setTimer(50, [&] {
+    at.push_back(con->nowMs());
+    con->delayNextTick(1000);
+  });
+  const std::int64_t start = con->nowMs();
+  script->pause(3500).keys("k");
+  const int before = script->waits();
+  EXPECT_EQ(con->wait().key.ch, 'k');
+  ASSERT_EQ(at.size(), 4u);  // at 50, 1050, 2050 and 3050 ms
+  EXPECT_EQ(at[3] - at[2], 1000);
+  EXPECT_LE(script->waits() - before, 6);
+  // The key came at 3500 ms: the next tick follows one interval later, not at 4050.
+  con->sleep(60);
+  ASSERT_EQ(at.size(), 5u);
+  EXPECT_LE(at[4] - start, 3500 + 50 + 1);
+  con->setTimer(0, nullptr);
+}
+
 TEST_F(Timer, OnceTheShutdownHasBegunAKeyWaitReturnsAtOnce) {
   int calls = 0;
   con->setShutdownHandler([&](ShutdownReason) { ++calls; });

@@ -147,6 +147,33 @@ TEST_F(RandomFileTest, OneOpenAtATimeHoldsTheLock) {
   EXPECT_FALSE(closed.lockForUse());
 }
 
+// A locked file replaced as a whole: the new file is the one open and locked, under
+// the same name; an unlocked one stays unlocked.
+TEST_F(RandomFileTest, AReplacedFileKeepsItsLock) {
+  RandomFile a, other;
+  ASSERT_TRUE(a.open(root + "R.LOG", 3, true));
+  ASSERT_TRUE(a.write(1, "old"));
+  ASSERT_TRUE(a.lockForUse());
+  ASSERT_TRUE(a.replaceWhole("newtwo"));
+  EXPECT_TRUE(a.isLocked());
+  EXPECT_TRUE(a.isFileAt(root + "R.LOG"));
+  EXPECT_EQ(a.count(), 2);
+  std::string rec;
+  ASSERT_TRUE(a.read(2, rec));
+  EXPECT_EQ(rec, "two");
+  ASSERT_TRUE(other.open(root + "R.LOG", 3, false));
+  EXPECT_FALSE(other.lockForUse());
+  EXPECT_TRUE(other.isFileAt(root + "R.LOG"));
+  other.close();
+
+  RandomFile plain;
+  ASSERT_TRUE(plain.open(root + "P.LOG", 3, true));
+  ASSERT_TRUE(plain.replaceWhole("abc"));
+  EXPECT_FALSE(plain.isLocked());
+  ASSERT_TRUE(other.open(root + "P.LOG", 3, false));
+  EXPECT_TRUE(other.lockForUse());
+}
+
 TEST_F(RandomFileTest, ReadOnlyFileRefusesWrites) {
   std::ofstream(root + "M.LOG", std::ios::binary) << "abc";
   std::string rec;

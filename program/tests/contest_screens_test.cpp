@@ -1,0 +1,66 @@
+// The contest screens that take the whole console: when they close, the logging screen
+// comes back with nothing of them left on the rows it does not draw itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "contest/contest.h"
+#include "contest/state.h"
+#include "program/tests/program_fixture.h"
+#include "program/winmain.h"
+
+namespace zol::program {
+namespace {
+
+using testing::Program;
+
+class ContestScreens : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+    // A complete entry form, so that it is left with Esc at once.
+    const std::pair<contest::cab::Field, const char*> entries[] = {
+        {contest::cab::contestName, "ARRL-DX-CW"}, {contest::cab::location, "DX"},
+        {contest::cab::stationCall, "Q1ABC"},      {contest::cab::operators, "Q1ABC"},
+        {contest::cab::mailName, "John Doe"},      {contest::cab::address1, "1 Main Street"},
+        {contest::cab::address2, "Anytown CT 06000"}};
+    for (const auto& [field, value] : entries) contest::cabrillo.set(field, value);
+    contest::cabrillo.set(contest::cab::category, "SINGLE-OP ;ALL ;LOW ;CW ;ONE");
+    ASSERT_TRUE(contest::writeCabrilloFile());
+    contest::cabrillo = contest::CabrilloInfo{};
+    ::setenv("VISUAL", "true", 1);  // the results file "opens" and closes at once
+  }
+  void TearDown() override {
+    ::unsetenv("VISUAL");
+    Program::TearDown();
+  }
+  // Row 36 shows no part of a frame.
+  void expectBottomRowClear(const std::string& after) {
+    const std::string bottom = row(36);
+    for (char frame : {'\xC0', '\xC4', '\xD9', '\xB3'})
+      EXPECT_EQ(bottom.find(frame), std::string::npos) << after << ": row 36 " << bottom << "\n" << shown();
+  }
+};
+
+TEST_F(ContestScreens, NothingOfTheCabrilloScreensStaysOnTheLastRow) {
+  script_->key("Esc").keys("y").pause(200);  // the contest set-up as it stands
+  // Contest > Cabrillo Results: the entry form, the final multiplier, the score box and
+  // the message that names the file.
+  script_->key("Alt+C").keys("c").pause(200).key("Esc").pause(200).key("Enter").pause(200);
+  script_->then([&] { EXPECT_NE(shown().find("Cabrillo File: Q1ABC.TXT"), std::string::npos) << shown(); });
+  script_->key("Enter").pause(500);
+  script_->then([&] { expectBottomRowClear("Cabrillo Results"); });
+  // Contest > Cabrillo Info Entry alone.
+  script_->key("Alt+C").keys("i").pause(200).key("Esc").pause(500);
+  script_->then([&] {
+    expectBottomRowClear("Cabrillo Info Entry");
+    EXPECT_NE(row(34).find(" LOGBOOK: FIELD "), std::string::npos) << shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+}
+
+}  // namespace
+}  // namespace zol::program

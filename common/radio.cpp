@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/basic.h"
@@ -383,6 +384,13 @@ std::string ADIFBAND(std::string_view frequency) {
   return b ? b->adif : std::string();
 }
 
+std::string ADIFBANDFREQ(std::string_view adifBand) {
+  const std::string name = TRIM(adifBand);
+  for (const Band& b : BANDS)
+    if (IEQUALS(name, b.adif)) return NUMTEXT(b.low);
+  return {};
+}
+
 std::string ADIFMODE(std::string_view mode) {
   std::string key = modeKey(mode);
   if (key.empty()) return {};
@@ -401,6 +409,8 @@ struct AdifEntity {
   std::string name;
 };
 std::vector<AdifEntity> adifEntities;
+// The entity of each key, for the look-ups of every exported QSO.
+std::unordered_map<std::string, std::size_t> adifEntityOfKey;
 
 // An entity key as the table keeps it and the look-ups compare it: trimmed, without the
 // leading "*" that marks a key shared in the prefix library.
@@ -423,6 +433,7 @@ void ensureAdifEntities() {
 
 bool loadAdifEntities(const std::string& path) {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = true;
   std::string content;
   if (!fs::readAll(path, content)) return false;
@@ -444,13 +455,16 @@ bool loadAdifEntities(const std::string& path) {
     // exported under a number must be imported as the same entity.
     const bool taken = std::any_of(adifEntities.begin(), adifEntities.end(),
                                    [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
-    if (!taken) adifEntities.push_back(std::move(e));
+    if (taken) continue;
+    adifEntityOfKey.emplace(e.key, adifEntities.size());
+    adifEntities.push_back(std::move(e));
   }
   return true;
 }
 
 void resetAdifEntities() {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = false;
 }
 
@@ -469,12 +483,9 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
     return;
   }
   const std::string key = plainEntityKey(entityKey);
-  for (const AdifEntity& e : adifEntities) {
-    if (e.key == key) {
-      number = e.number;
-      entityName = e.name;
-      return;
-    }
+  if (auto it = adifEntityOfKey.find(key); it != adifEntityOfKey.end()) {
+    number = adifEntities[it->second].number;
+    entityName = adifEntities[it->second].name;
   }
 }
 

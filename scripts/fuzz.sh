@@ -25,6 +25,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # GearCodes' loader of EQUIPMENT.INI.
 targets+=(equipment)
+# FILE-ZOL's ADIF reader.
+targets+=(adif)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZOL_FUZZ=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF >/dev/null

@@ -7,6 +7,7 @@
 
 #include "awards/awards.h"
 #include "awards/links.h"
+#include "cluster/links.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
 #include "keyerlink/keyerlink.h"
@@ -14,6 +15,7 @@
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/mousemap.h"
 #include "logtools/logtools.h"
@@ -88,6 +90,12 @@ void linkKeyer() {
 void linkReports() {
   awards::links.printTextFile = logtools::PRINTTEXTFILE;
   contest::links.printTextFile = logtools::PRINTTEXTFILE;
+  cluster::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
+// The spot parser identifies spotted calls as the logging screen does, in spot mode.
+void linkCluster() {
+  cluster::links.identifySpot = [](const std::string& call) { logscreen::IDENTIFYSTATION(call, -1); };
 }
 
 }  // namespace
@@ -98,6 +106,7 @@ void wireProgram() {
   linkLogbook();
   linkKeyer();
   linkReports();
+  linkCluster();
 }
 
 }  // namespace zol::program

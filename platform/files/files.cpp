@@ -384,6 +384,14 @@ std::optional<std::int64_t> modificationTime(std::string_view path) {
   return static_cast<std::int64_t>(st.st_mtime);
 }
 
+std::optional<FileStamp> fileStamp(std::string_view path) {
+  struct stat st;
+  if (!statPath(path, st)) return std::nullopt;
+  return FileStamp{static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::vector<std::string> listFolder(std::string_view pattern, bool folders) {
   std::string folder, name;
   splitFolder(mapPath(pattern), folder, name);

@@ -39,6 +39,15 @@ bool isDirectory(std::string_view path);
 std::int64_t fileSize(std::string_view path);
 // Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
 std::optional<std::int64_t> modificationTime(std::string_view path);
+// What tells that a file changed: its size, its last modification in nanoseconds since
+// 1970-01-01 UTC and its identity on the disk; nothing when the file does not exist.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t device = 0, inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> fileStamp(std::string_view path);
 // The names (no folder) in the folder part of `pattern` that match its last part
 // ("Logs/*.LOG"), sorted byte-wise. Hidden names (leading ".") are never listed.
 // Files only, unless `folders` is set: then folders only.

@@ -14,6 +14,8 @@ targets=(keys settings logbook notes prefixlib oldlayout interface contest keyer
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
 targets+=(uploadreply)
 targets+=(awardfiles iotalib countieslib)
+# The cluster's readers of a node's text and of the macro files.
+targets+=(spots terminal macros)
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()

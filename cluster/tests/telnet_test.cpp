@@ -207,6 +207,24 @@ TEST_F(TelnetLink, TheTerminalCapturesUploadsAndSendsTypedLines) {
   EXPECT_NE(terminal.scrollBack.find(">>> sh/dx 5"), std::string::npos);
 }
 
+// 10,000 spots at full speed while the logging screen shows the terminal in its bottom
+// window: every one reaches the spot list.
+TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
+  ClusterNodeOptions options;
+  const char* const kHz[] = {"1823.0", "3525.5", "7003.5", "14025.0", "21074.0", "28480.0"};
+  for (int i = 0; i < 10000; ++i)
+    options.lines.push_back(dxLine("W3LPL", kHz[i % 6], "K" + std::to_string(i) + "X", "CW " + std::to_string(i % 40)));
+  ClusterNode node(options);
+  shell::settings.BottomWindowMode = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  connect(node);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (shell::settings.SpotCount < 10000 && std::chrono::steady_clock::now() < end) DATATERMINAL();
+  EXPECT_EQ(shell::settings.SpotCount, 10000);
+  EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 10000u * 68);
+  EXPECT_EQ(spotList().back().substr(10, 12), "K9999X      ");
+}
+
 // The receive path's line ends and bells.
 TEST(TerminalText, BellsAndLineEnds) {
   struct Case {

@@ -1,13 +1,5 @@
-// BACKUP: backs one logbook up into a zip archive, for scripts and scheduled jobs.
-#include <iostream>
-#include <string>
-#include <vector>
+// BACKUP: backs one logbook up into a zip archive, for scripts and scheduled jobs. The
+// work is done by the backup library, which other programs call for the same archives.
+#include "backup/library/backupzol.h"
 
-#include "backup/backup.h"
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const int code = zol::backup::WINMAIN(args, std::cout);
-  std::cout.flush();
-  return code;
-}
+int main(int argc, char** argv) { return WINMAIN(argc, argv); }

@@ -5,14 +5,14 @@
 #include "common/files.h"
 #include "common/prompt.h"
 #include "digibridge/interfaceform.h"
-#include "digibridge/qtprompts.h"
+#include "qtkit/qtprompts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("MixW --> Win-ZOL*");
   zol::digibridge::InterfaceForm form(zol::programFolder());
-  zol::digibridge::QtPrompts prompts(&form);
-  zol::setPrompts(&prompts);
+  const auto prompts = zol::qtkit::makeQtPrompts(&form, zol::qtkit::Texts::CodePage850);
+  zol::setPrompts(prompts.get());
   form.show();
   const int result = QApplication::exec();
   zol::setPrompts(nullptr);

@@ -22,8 +22,8 @@
 #include "common/files.h"
 #include "common/msgbox.h"
 #include "gearcodes/inifile.h"
-#include "gearcodes/qtprompts.h"
 #include "gearcodes/qttext.h"
+#include "qtkit/qtprompts.h"
 #include "gearcodes/state.h"
 #include "platform/files/files.h"
 
@@ -69,7 +69,7 @@ void remember(QTreeWidgetItem* node, const std::string& bytes) {
 
 MainWindow::MainWindow(bool ownDialogs) : ownDialogs_(ownDialogs) {
   if (ownDialogs_) {
-    prompts_ = makeQtPrompts(this);
+    prompts_ = qtkit::makeQtPrompts(this);
     setPrompts(prompts_.get());
   }
   buildControls(fromFile(gearcodes.iniPath));
@@ -383,7 +383,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 int GEARCODESMAIN(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("GearCodes");
-  const std::unique_ptr<PromptService> prompts = makeQtPrompts(nullptr);
+  const std::unique_ptr<PromptService> prompts = qtkit::makeQtPrompts(nullptr);
   setPrompts(prompts.get());
   std::string why;
   const bool folderMade = fs::makeDirectories(programFolder(), &why);

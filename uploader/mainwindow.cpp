@@ -23,6 +23,7 @@
 #include "common/files.h"
 #include "common/msgbox.h"
 #include "platform/files/files.h"
+#include "qtkit/qtprompts.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/state.h"
@@ -61,7 +62,7 @@ MainWindow::MainWindow(bool ownDialogs) : ownDialogs_(ownDialogs) {
     close();
   };
   if (ownDialogs_) {
-    prompts_ = makeQtPrompts(this);
+    prompts_ = qtkit::makeQtPrompts(this);
     setPrompts(prompts_.get());
     links.openFile = [this](const FileDialog& d) { return runFileDialog(this, d, false); };
     links.saveFile = [this](const FileDialog& d) { return runFileDialog(this, d, true); };

@@ -18,9 +18,6 @@ class QPushButton;
 
 namespace zol::uploader {
 
-// The prompt service of the Qt boxes (message boxes, input dialogs).
-std::unique_ptr<PromptService> makeQtPrompts(QWidget* parent);
-
 class MainWindow final : public QMainWindow {
  public:
   // Builds the controls (CREATEMAINCONTROLS) and runs MAINFORMCREATE. With

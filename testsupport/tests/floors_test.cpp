@@ -21,7 +21,7 @@ namespace stdfs = std::filesystem;
 // From the floor every other floor stands on up to the programs.
 const std::vector<std::string> FLOORS = {
     "platform", "common",   "shell",     "keyerlink",  "helplib", "logbook", "awards",  "contest",   "station",
-    "cluster",  "lookup",   "logtools",  "backup",     "logscreen", "program", "converter", "uploader",
+    "cluster",  "lookup",   "logtools",  "backup",     "logscreen", "program", "qtkit", "converter", "uploader",
     "digibridge", "gearcodes", "testsupport", "fuzz",   "apps",    "bench",   "data"};
 
 struct Include {

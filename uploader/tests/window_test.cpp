@@ -16,6 +16,7 @@
 
 #include "common/ini.h"
 #include "common/msgbox.h"
+#include "qtkit/qtprompts.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/mainwindow.h"
@@ -151,7 +152,7 @@ TEST_F(WindowTest, TheSettingsShowInTheControls) {
 // password entry.
 TEST_F(WindowTest, QtBoxesAnswerAndMaskPasswords) {
   application();
-  const std::unique_ptr<PromptService> boxes = makeQtPrompts(nullptr);
+  const std::unique_ptr<PromptService> boxes = qtkit::makeQtPrompts(nullptr);
   QString shownText;
   QTimer::singleShot(50, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

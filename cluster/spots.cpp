@@ -156,8 +156,7 @@ bool passesBandFilter(const BandInfo& band) {
 
 std::string continentOf(const std::string& call) {
   identifySpot(call);
-  if (logbook::found.SpotEntityKey.empty()) return {};
-  return logbook::found.PrefixRecordBuffer.get(prefixlib::continent);
+  return TRIM(spots.spotContinent);
 }
 
 bool onHitList(const SpotRecord& record) {
@@ -280,6 +279,7 @@ void identifySpot(const std::string& call) {
   }
   logbook::found.SpotEntityKey.clear();
   logbook::found.SpotCountry.clear();
+  spots.spotContinent.clear();
 }
 
 std::int32_t CLUSTERFILTERACTIVE() {

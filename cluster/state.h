@@ -56,8 +56,10 @@ struct SpotState {
   std::int32_t recentIndex = 0;
   // The hit list, entries 1 to 15.
   std::array<std::string, HIT_LIST_ENTRIES + 1> hitList{};
-  // The spotter of the spot being processed (7 characters at most).
+  // The spotter of the spot being processed (7 characters at most), and the continent of
+  // the call identified last for a spot.
   std::string spotter;
+  std::string spotContinent;
   // Band and mode of the last accepted spot (GETBAND): band number 1 to 11, mode class,
   // band name and mode code.
   std::int16_t lastBandNumber = 0;

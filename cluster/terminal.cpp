@@ -436,6 +436,9 @@ void leave() {
   }
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   ConsoleFlushInput();
+  // The logging screen draws itself again over a clean screen (no bar of the terminal
+  // stays on its last rows).
+  ConsoleCls();
 }
 
 void foreground() {

@@ -10,7 +10,9 @@
 #include "cluster/tests/spot_fixture.h"
 #include "common/basic.h"
 #include "common/qso_record.h"
+#include "common/librecords.h"
 #include "logbook/state.h"
+#include "logscreen/identifystation.h"
 #include "shell/state.h"
 
 namespace zol::cluster {
@@ -81,6 +83,18 @@ TEST_F(SpotParser, ControlBytesAndEscapesNeverReachTheRecordOrTheSpotSlot) {
     for (char c : bytes) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << int(c);
   EXPECT_EQ(spotList()[0], record("14025.0", "JA1 XY", "WIPE SCREEN", "1344Z", "K1A"));
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::spotSlot].get(qso::callsign), "JA1 XY");
+}
+
+// Spots come in while the operator works a station: its country and record stay.
+TEST_F(SpotParser, SpotsLeaveTheIdentificationOfTheScreenQsoAlone) {
+  logscreen::IDENTIFYSTATION("OH2AB", 0);
+  const std::string country = logbook::found.CurrentCountry;
+  const std::string record = logbook::found.PrefixRecordBuffer.get(prefixlib::countryName);
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  EXPECT_EQ(spots.LastSpotRecord.substr(10, 6), "JA1XYZ");
+  EXPECT_NE(logbook::found.SpotEntityKey, "");
+  EXPECT_EQ(logbook::found.CurrentCountry, country);
+  EXPECT_EQ(logbook::found.PrefixRecordBuffer.get(prefixlib::countryName), record);
 }
 
 TEST_F(SpotParser, RepeatsWithinTheLastThirtyAreDropped) {

@@ -253,7 +253,9 @@ bool terminalMacro(std::int32_t code) {
 bool sendDxSpot() {
   const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
   std::string frequency = PADRIGHT(raw(q, qso::frequency), 9), call = PADRIGHT(raw(q, qso::callsign), 12);
+  const std::int16_t comeBack = editor.returnField;  // the box's fields end with their own
   cluster::SENDDXSPOT(frequency, call);
+  editor.returnField = comeBack;
   REFRESHLOGSCREEN();
   backToField();
   return true;

@@ -127,6 +127,9 @@ TEST_F(TelnetLink, ADroppedLinkIsReconnectedOnceSilentlyThenAsked) {
   std::string line = "sh/dx\r";
   telnet.TelnetSocket = 1;  // the send finds a closed link as after a failed write
   TELNETSEND(line);
+  EXPECT_NE(telnet.TelnetSocket, 0);
+  // The node counts the connection once its thread has taken it.
+  for (int i = 0; i < 400 && node.connections() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(node.connections(), 2);
   EXPECT_TRUE(prompts.errors.empty());
   ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();

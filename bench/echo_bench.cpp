@@ -3,10 +3,11 @@
 // callsign field and times from the byte written to the terminal until the program's
 // output carries the letter back, then rubs the letter out again (untimed). The median
 // and the slowest echo are reported beside the mean. WIN_ZOL_PROGRAM=<path> times another
-// build of the program instead of this one. The second benchmark does the same while the
-// program polls a rig: COM1 is a pseudo-terminal whose other side answers the shipped
-// text-protocol description's commands. A third reads from /proc what processor time the
-// idle program takes on its logging screen.
+// build of the program instead of this one. The second benchmark does the same while a
+// fake DX cluster node on 127.0.0.1 sends the program 1,000 spots a second over its
+// telnet link; the third while the program polls a rig: COM1 is a pseudo-terminal whose
+// other side answers the shipped text-protocol description's commands. A fourth reads
+// from /proc what processor time the idle program takes on its logging screen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -90,15 +96,16 @@ class Rig {
 
 class Program {
  public:
-  // `rigDevice`: the pseudo-terminal of a rig on COM1, or none.
-  explicit Program(const std::string& rigDevice = "") {
+  // `rigDevice`: the pseudo-terminal of a rig on COM1, or none; `extraIni`: more settings.
+  explicit Program(const std::string& rigDevice = "", const std::string& extraIni = "") {
     char name[] = "/tmp/zol-echo-bench-XXXXXX";
     if (!::mkdtemp(name)) std::abort();
     home_ = name;
     std::ofstream(home_ + "/WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n"
                                           << (rigDevice.empty() ? std::string()
                                                                 : "[Serial Devices]\r\nCOM1=" + rigDevice +
-                                                                      "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n");
+                                                                      "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n")
+                                          << extraIni;
     if (!rigDevice.empty()) {
       std::filesystem::create_directories(home_ + "/Rigs");
       std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home_ + "/Rigs/TS-590.RIG");
@@ -183,7 +190,66 @@ class Program {
   pid_t pid_ = -1;
 };
 
-void keystrokeEcho(benchmark::State& state, Program& program) {
+// A fake cluster node: a login prompt, then `perSecond` spot lines a second, each a new
+// callsign, until stopped.
+class FakeNode {
+ public:
+  explicit FakeNode(int perSecond) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 1) != 0 ||
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      std::abort();
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this, perSecond] {
+      struct pollfd p {listen_, POLLIN, 0};
+      while (!stop_ && ::poll(&p, 1, 50) <= 0) {
+      }
+      if (stop_) return;
+      const int c = ::accept(listen_, nullptr, nullptr);
+      const std::string hello = "Please enter your call: ";
+      ::send(c, hello.data(), hello.size(), MSG_NOSIGNAL);
+      const char* const kHz[] = {"  14025.0", "   7003.5", "  21074.0", "   3525.5", "  28480.0"};
+      int n = 0;
+      auto next = Clock::now();
+      while (!stop_) {
+        std::string batch;
+        for (int i = 0; i < perSecond / 100; ++i, ++n) {
+          char line[96];
+          std::snprintf(line, sizeof line, "DX de W3LPL:     %s  K%dX%-*s CW 599%-25s%04dZ\r\n", kHz[n % 5], n,
+                        9 - static_cast<int>(std::to_string(n).size()), "", "", 1000 + n % 1000);
+          batch += line;
+        }
+        if (::send(c, batch.data(), batch.size(), MSG_NOSIGNAL) < 0) break;
+        char sink[4096];
+        while (::recv(c, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+        }
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+      }
+      ::close(c);
+    });
+  }
+  ~FakeNode() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// `letter` is one the program's other output does not hold; `busy` when the program keeps
+// writing (then only what is waiting is read before each key).
+void timeEchoes(benchmark::State& state, Program& program, const std::string& letter = "W", bool busy = false) {
   if (!program.waitFor("ECHO", 0, 20000)) {
     state.SkipWithError("the logging screen did not come up");
     return;
@@ -193,11 +259,12 @@ void keystrokeEcho(benchmark::State& state, Program& program) {
   for (auto _ : state) {
     // From an idle program, as a key typed at a human pace finds it: the work that follows
     // the previous key (untimed) is over once nothing has been written for a while.
-    program.settle(40);
+    if (busy) program.readFor(40);
+    else program.settle(40);
     const std::size_t from = program.size();
     const auto start = Clock::now();
-    program.type("W");
-    if (!program.waitFor("W", from, 2000)) {
+    program.type(letter);
+    if (!program.waitFor(letter, from, 2000)) {
       state.SkipWithError("the typed letter was not echoed");
       return;
     }
@@ -211,16 +278,28 @@ void keystrokeEcho(benchmark::State& state, Program& program) {
   state.counters["median_ms"] = echoes[echoes.size() / 2];
   state.counters["slowest_ms"] = echoes.back();
 }
+
 void BM_KeystrokeEcho(benchmark::State& state) {
   Program program;
-  keystrokeEcho(state, program);
+  timeEchoes(state, program);
 }
+
+// While the node sends 1,000 spots a second, the program takes them in the background
+// (the screen keeps changing, so "settle" waits only for the quiet between batches).
+void BM_KeystrokeEchoUnderSpots(benchmark::State& state) {
+  FakeNode node(1000);
+  Program program("", "[INTERNET TELNET]\r\nstatus=ON\r\nlast site=localhost:" + std::to_string(node.port()) +
+                  "\r\nAuto Connect=ON\r\n");
+  timeEchoes(state, program, "J", true);
+}
+
 BENCHMARK(BM_KeystrokeEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeEchoUnderSpots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_KeystrokeEchoWhileRigPolled(benchmark::State& state) {
   Rig rig;
   Program program(rig.path());
-  keystrokeEcho(state, program);
+  timeEchoes(state, program);
   state.counters["rig_reads"] = rig.reads();
   state.counters["rig_answers_lost"] = rig.failedAnswers();
 }

@@ -1,11 +1,26 @@
-// Shared state of the DX cluster and data terminal: the last spot as the logging screen
-// and the background tick see it, the WWV line, and the telnet connection.
+// Shared state of the DX cluster and data terminal: the spot parser's memory (the line
+// buffer, the ring of recent spots, the hit list), the last accepted spot as the logging
+// screen, the background tick and the cluster window see it, the WWV line, and the
+// telnet connection.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "awards/records.h"
+
 namespace zol::cluster {
+
+// The spot parser keeps the last 30 accepted spots (their first 59 characters) to drop
+// repeats, and reads up to 15 hit-list entries.
+constexpr int RECENT_SPOTS = 30;
+constexpr int HIT_LIST_ENTRIES = 15;
+
+// What a dropped spot overwrote of the last accepted one, put back afterwards.
+struct LastSpotCopy {
+  std::string record, bandName, modeCode, spotter, entityKey, country, callsign;
+};
 
 struct SpotState {
   // The last spot.
@@ -29,15 +44,86 @@ struct SpotState {
 
   // The last whole line the background tick read from SPOTS.TXT, for the data terminal.
   std::string SpotsLine;
+
+  // ---- the spot parser ----
+  // Received text not yet consumed (upper case), and where an escape sequence cut between
+  // two pieces stands.
+  std::string lineBuffer;
+  int escapeState = 0;
+  // The first 59 characters of the last accepted spots (SHOW/DX spots excluded), 1 to
+  // 30; recentIndex is the entry written last (0 before the first).
+  std::array<std::string, RECENT_SPOTS + 1> recentSpots{};
+  std::int32_t recentIndex = 0;
+  // The hit list, entries 1 to 15.
+  std::array<std::string, HIT_LIST_ENTRIES + 1> hitList{};
+  // The spotter of the spot being processed (7 characters at most), and the continent of
+  // the call identified last for a spot.
+  std::string spotter;
+  std::string spotContinent;
+  // Band and mode of the last accepted spot (GETBAND): band number 1 to 11, mode class,
+  // band name and mode code.
+  std::int16_t lastBandNumber = 0;
+  std::int16_t lastModeClass = 0;
+  std::string lastBandName, lastModeCode;
+  // The last-spot state as it stood after the last accepted spot.
+  LastSpotCopy saved;
+  bool anySpotAccepted = false;
+
+  // The DXCC award slot of the spot's entity for the "NewDXonly" test (SPOTAWARDSTATUS):
+  // the award record found (0 none) and its slot of the spot's band and mode group.
+  std::int32_t awardRecordNumber = 0;
+  awards::AwardSlot awardSlot;
+  // The callsign of the spot highlighted in the cluster window, for its DXCC grid.
+  std::string highlightedCall;
 };
 inline SpotState spots;
 
-// The telnet connection: the host connected to (empty when none) and its socket.
+// The telnet connection: the host connected to (empty when none, "DROPPED OFFLINE!" after
+// an abandoned link) and its socket (nonzero while open).
 struct TelnetState {
   std::string TelnetHost;
   std::int32_t TelnetSocket = 0;
   std::string TelnetReceiveBuffer;
+  // The node's login prompt is answered with the callsign once after a connection
+  // (unless "Prompt At Login" is on); loginCounter counts the passes since.
+  bool autoLoginArmed = false;
+  std::int32_t loginCounter = 0;
+  // The keep-alive: PDQTIMER ticks of silence ("Keep Alive" minutes) and when it is due.
+  std::int32_t keepAliveTicks = 4 * 1128;
+  std::int32_t keepAliveDue = 0;
+  // Consecutive send errors (0 or 1): the first reconnects silently, the second asks.
+  std::int32_t sendErrorCount = 0;
 };
 inline TelnetState telnet;
+
+// The data terminal, kept between its calls: the scroll-back buffer, the type-ahead lines
+// and the history, the transfers, and where the text was last written.
+constexpr std::size_t SCROLL_BACK = 18400;
+struct TerminalState {
+  bool initialised = false;
+  std::string scrollBack = std::string(SCROLL_BACK, ' ');
+  // Five finished lines (rows 30-34) and the input line (row 35).
+  std::array<std::string, 6> typeAhead{};
+  std::array<std::string, 10> history{};
+  int historyIndex = 10;
+  bool typeAheadOn = true;
+  int scrollLinesBack = 0;
+  bool scrollView = false;
+  // Capture (F3), upload (F4) and print (F2).
+  bool downloadActive = false, uploadActive = false, printActive = false;
+  std::string downloadPath, uploadPath, printPath;
+  std::string lastReceiveName = "DOWNLOAD.TXT", lastSendName = "DOWNLOAD.TXT";
+  std::int64_t bytesReceived = 0, bytesSent = 0, uploadSize = 0;
+  std::string uploadBytes;
+  std::string receivedText;
+  std::string previousText;  // the text of the pass before, for the login prompt
+  bool digiShown = false;
+  bool shownBefore = false;
+  std::int32_t wakeCounter = 0, nextWake = 0;
+  // The cursor of the terminal screen (rows 2-28) and of the bottom window.
+  int cursorRow = 28, cursorCol = 1;
+  int windowRow = 0, windowCol = 1;
+};
+inline TerminalState terminal;
 
 }  // namespace zol::cluster

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -237,11 +238,25 @@ bool labelOrCopy() {
   return true;
 }
 
+// Ctrl-F1 to Ctrl-F10: the terminal macro of that number goes to the cluster link.
 bool terminalMacro(std::int32_t code) {
-  if (code < ex::ctrlFKey(11) && station::devices.TncOn) {
-    notYet("The TNC macros <Ctrl-F1> to <Ctrl-F10>");
-    return true;
+  const int n = static_cast<int>(code - ex::ctrlFKey(0));
+  if (n >= 1 && n <= 10 && (station::devices.TncOn || shell::settings.TelnetOn)) {
+    std::string rest;
+    cluster::SENDMACRO(n, rest);
   }
+  backToField();
+  return true;
+}
+
+// Ctrl-D: the "Send DX SPOT" box with the screen QSO's frequency and callsign.
+bool sendDxSpot() {
+  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  std::string frequency = PADRIGHT(raw(q, qso::frequency), 9), call = PADRIGHT(raw(q, qso::callsign), 12);
+  const std::int16_t comeBack = editor.returnField;  // the box's fields end with their own
+  cluster::SENDDXSPOT(frequency, call);
+  editor.returnField = comeBack;
+  REFRESHLOGSCREEN();
   backToField();
   return true;
 }
@@ -446,7 +461,7 @@ std::optional<bool> keyCommand(std::int32_t code, int key) {
   const auto is = [&](int keyCode, std::int32_t low, std::int32_t high) {
     return key != 0 ? key == keyCode : code >= low && code <= high;
   };
-  if (is(ex::CTRL_D, 8701, 9000)) return std::nullopt;  // sending a spot comes with the cluster
+  if (is(ex::CTRL_D, 8701, 9000)) return sendDxSpot();
   if (is(ex::CTRL_E, 8601, 8700)) return editByCallsign();
   if (is(ex::CTRL_K, 8501, 8550)) return cwKeyerScreen();
   if (is(ex::CTRL_B, 8218, 8235)) return wwvLine();

@@ -217,7 +217,6 @@ void actionRig() {
 // command is still to come; empty for the others.
 std::string keyCommandName(int key) {
   switch (key) {
-    case exitcode::CTRL_D: return "Sending a DX spot <Ctrl-D>";
     case exitcode::CTRL_O: return "Switching the station <Ctrl-O>";
     default: break;
   }

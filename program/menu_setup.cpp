@@ -96,7 +96,7 @@ void callbookDrive(std::int32_t id) {
 // ---- telnet -----------------------------------------------------------------------------
 
 void closeTelnet() {
-  cluster::telnet.TelnetSocket = 0;
+  cluster::closeTelnetLink();
   cluster::telnet.TelnetHost.clear();
   cluster::telnet.TelnetReceiveBuffer.clear();
 }

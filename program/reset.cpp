@@ -1,5 +1,6 @@
 #include "awards/links.h"
 #include "awards/state.h"
+#include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/console_kit.h"
 #include "common/fileio.h"
@@ -51,8 +52,7 @@ void resetProgramState() {
   contest::links = contest::Links{};
   station::resetState();
   station::keyerLink = station::KeyerLinkCalls{};
-  cluster::spots = cluster::SpotState{};
-  cluster::telnet = cluster::TelnetState{};
+  cluster::resetState();
   lookup::callbook = lookup::CallbookSettings{};
   lookup::result = lookup::CallbookResult{};
   lookup::state = lookup::LookupState{};

@@ -442,7 +442,7 @@ void readTerminalAndCluster(const Reader& ini) {
     if (fs::removeFile(spotFile, &why)) records = 0;
     else prompt::error("Could not drop the overgrown spot file " + spotFile + "\\n" + why);
   }
-  shell::settings.SpotCount = static_cast<std::int16_t>(records);
+  shell::settings.SpotCount = static_cast<std::int32_t>(records);
 }
 
 void readScreen(const Reader& ini) {

@@ -373,7 +373,7 @@ void BACKGROUNDTICK() {
   if (Tick.lastReading <= 0) Tick.lastReading = NOW();
   keyerSpeed();
 
-  if (shell::loop.fullScreenMenu) {
+  if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
     if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) {
       shell::loop.tickHoldOff = 25;
       serviceLink();

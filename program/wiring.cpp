@@ -7,6 +7,9 @@
 
 #include "awards/awards.h"
 #include "awards/links.h"
+#include "cluster/links.h"
+#include "common/librecords.h"
+#include "cluster/state.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
 #include "keyerlink/keyerlink.h"
@@ -112,6 +115,28 @@ void linkKeyer() {
 void linkReports() {
   awards::links.printTextFile = logtools::PRINTTEXTFILE;
   contest::links.printTextFile = logtools::PRINTTEXTFILE;
+  cluster::links.printTextFile = logtools::PRINTTEXTFILE;
+}
+
+// The spot parser identifies spotted calls as the logging screen does, in spot mode.
+void linkCluster() {
+  // What the identification of a spot leaves beside the spot's own fields (the record
+  // buffer, the country and distance of the QSO on the screen) is put back, so that the
+  // logging screen's panels keep showing the station being worked; the spot's continent
+  // is kept for the own-continent filter.
+  cluster::links.identifySpot = [](const std::string& call) {
+    auto& found = logbook::found;
+    const logbook::LookupResults screen = found;
+    logscreen::IDENTIFYSTATION(call, -1);
+    cluster::spots.spotContinent =
+        found.SpotEntityKey.empty() ? std::string() : found.PrefixRecordBuffer.get(prefixlib::continent);
+    std::string key = std::move(found.SpotEntityKey), country = std::move(found.SpotCountry),
+                spotCall = std::move(found.SpotCall);
+    found = screen;
+    found.SpotEntityKey = std::move(key);
+    found.SpotCountry = std::move(country);
+    found.SpotCall = std::move(spotCall);
+  };
 }
 
 }  // namespace
@@ -123,6 +148,7 @@ void wireProgram() {
   linkLookup();
   linkKeyer();
   linkReports();
+  linkCluster();
 }
 
 }  // namespace zol::program

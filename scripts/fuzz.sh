@@ -15,6 +15,8 @@ targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spo
 targets+=(uploadreply)
 targets+=(callbookreply hamcallrecord cdrecords)
 targets+=(awardfiles iotalib countieslib)
+# The cluster's readers of a node's text and of the macro files.
+targets+=(spots terminal macros)
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()

@@ -124,7 +124,7 @@ struct Settings {
   std::int16_t ClusterAutoLog = 0;
   std::int16_t EraseOldSpots = 0;
   std::int16_t UseShowDx = -1;
-  std::int16_t SpotCount = 0;
+  std::int32_t SpotCount = 0;  // records in WIN-ZOL.SPT; 32-bit, so that a long run never wraps
 
   // [Screen]
   std::int16_t AwardView = 1;
@@ -199,6 +199,12 @@ struct MainLoop {
   std::int32_t bottomWindowRedraw = 0;  // the data terminal redraws the bottom window
   std::int32_t dxccNeededPending = 0;   // draw the DXCC grid of the last spot once
   std::int32_t terminalBusy = 0;        // the tick is inside the data terminal
+  // A screen owns the console for a while (a QSY from a spot, the spot-sending box, a
+  // macro's parameter): the tick only services the cluster link, and the background data
+  // terminal draws nothing.
+  std::int32_t tickBusy = 0;
+  // A modal box of another screen is up: the data terminal does nothing at all.
+  std::int32_t terminalHold = 0;
   // Set while search results or labels are printed: the background tick then draws no
   // spot line, rig status or band-plan field and drives no band output, and the
   // look-ups draw nothing.

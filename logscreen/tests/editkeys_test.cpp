@@ -376,7 +376,7 @@ TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
   actionSpotClick();
   EXPECT_EQ(qso().get(qso::callsign), "ZL2ABC");
   EXPECT_EQ(qso().get(qso::mode), "CW");
-  EXPECT_EQ(screen.QsyPendingFrequency, "14.195");
+  EXPECT_EQ(screen.QsyPendingFrequency, "14.195.00");  // the pounce's spot, in the spot's frequency text
 }
 
 }  // namespace

@@ -196,8 +196,6 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          EXPECT_EQ(shell::settings.autoLogging, -1);
          EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Screen", "AUTO", ""), "-1");
        }},
-      {"Ctrl+D", [] {}, {"Enter"},
-       [](const std::string& t) { EXPECT_NE(t.find("Sending a DX spot <Ctrl-D> is not part"), std::string::npos) << t; }},
       {"Ctrl+O", [] {}, {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("Switching the station <Ctrl-O> is not part"), std::string::npos) << t;
        }},

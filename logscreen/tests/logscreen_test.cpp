@@ -318,7 +318,7 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
 // No key does nothing: one whose command is still to come says so, from any field.
 TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   struct Case { const char* key; const char* told; };
-  const Case cases[] = {{"F7", "The QSL and address labels are not part"}, {"Ctrl+D", "Sending a DX spot <Ctrl-D> is not part"},
+  const Case cases[] = {{"F7", "The QSL and address labels are not part"},
                         {"F12", "The rotator control is not part"},      {"Ctrl+O", "Switching the station <Ctrl-O>"},
                         {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
   station::rig.RotatorOn = -1;
@@ -333,7 +333,7 @@ TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   runUntilDone();
   ASSERT_EQ(told.size(), std::size(cases));
   for (std::size_t i = 0; i < told.size(); ++i) EXPECT_NE(told[i].find(cases[i].told), std::string::npos) << told[i];
-  EXPECT_EQ(fields, (std::vector<int>{6, 6, 6, 6, 1}));  // Ctrl-J ends in the callsign field
+  EXPECT_EQ(fields, (std::vector<int>{6, 6, 6, 1}));  // Ctrl-J ends in the callsign field
 }
 
 // F6 opens the notepad of the QSO on the screen, once it has a callsign.
@@ -352,14 +352,17 @@ TEST_F(LogScreenKeys, F6OpensTheNotepad) {
 
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {
   std::vector<int> fields;
+  std::string box;
   script_->key("Tab");
-  script_->key("Ctrl+D");  // sending a spot: not part of this build
-  script_->key("Enter");   // it says so
+  script_->key("Ctrl+D");  // the spot box
+  script_->then([&] { box = shown(); });
+  script_->key("Esc");     // left without sending
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   script_->key("Ctrl+F3");  // a terminal macro without a TNC: nothing to do
   script_->then([&] { fields.push_back(fieldAtCursor()); });
   runUntilDone();
   EXPECT_EQ(fields, (std::vector<int>{2, 2}));
+  EXPECT_NE(box.find("Send DX SPOT"), std::string::npos) << box;
 }
 
 TEST_F(LogScreenKeys, F10ReadsTheRigOrShowsItsMemoriesAndWithoutARigOnlyReturns) {

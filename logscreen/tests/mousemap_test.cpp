@@ -140,8 +140,9 @@ TEST_F(MouseMaps, ASpotLineTunesTheRig) {
   settings.BottomWindowMode = 1;
   logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "DL1ABC");
   con->write(30, 1, "DX de K1TTT:     14025.0  JA1XYZ       CW                          1234Z  ");
-  // The spot line is read (picking a spot is not built yet: nothing is picked).
-  EXPECT_EQ(clickWhileEditing(30, 40, 1), 1);
+  // The spot line is read and picked: the logging screen is asked to take it over.
+  EXPECT_EQ(clickWhileEditing(30, 40, 1), 6001);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::scratchSlot].get(qso::callsign), "JA1XYZ");
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::pounceSaveSlot].get(qso::callsign), "DL1ABC");
   EXPECT_EQ(con->cell(30, 40).attr, colours.mainColor);
   // Without a cluster source the row is part of nothing.

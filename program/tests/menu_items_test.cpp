@@ -154,9 +154,14 @@ TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
       {2701, nullptr, {{"GOLIST", "drivenum", "0"}}, EFFECT(lookup::callbook.GolistAvailable == 0)},
       {4102, nullptr, {{"DXTELNET", "status", "ON"}, {"INTERNET TELNET", "status", "OFF"}},
        EFFECT(shell::settings.DxTelnetStatus != 0 && shell::settings.TelnetOn == 0)},
-      {4103, [](MenuItems& m) { m.answers().type("dx.example.net:7300"); },
-       {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "ON"}, {"INTERNET TELNET", "last site", "dx.example.net:7300"}},
-       EFFECT(shell::settings.TelnetOn != 0 && shell::settings.DxTelnetStatus == 0 && shell::editor.ActionCode == 1201)},
+      // A new site of the site list; the host does not answer, so the connection is told
+      // as failed and the site stays in the list.
+      {4103, [](MenuItems& m) {
+         m.answers().choices.push_back(3);  // "[NEW TELNET SITE]"
+         m.answers().type("dx.example.invalid:7300");
+       },
+       {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "ON"}, {"INTERNET TELNET", "site12", "dx.example.invalid:7300"}},
+       EFFECT(shell::settings.TelnetOn != 0 && shell::settings.DxTelnetStatus == 0 && cluster::telnet.TelnetSocket == 0)},
       {4104, nullptr, {{"INTERNET TELNET", "Auto Connect", "ON"}}, EFFECT(shell::settings.TelnetAutoConnect != 0)},
       {4105, nullptr, {{"INTERNET TELNET", "Prompt At Login", "ON"}}, EFFECT(shell::settings.TelnetPromptAtLogin != 0)},
       {4101, nullptr, {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "OFF"}},
@@ -316,15 +321,15 @@ TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
       {803, [](MenuItems& m) { m.keysIn().key("Esc"); },
        {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING && shell::qsoEdit.editFromNetList == 0)},
       {407, nullptr, {}, EFFECT(station::keyer.KeyerInitCode == -1)},
-      {409, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
-      {410, nullptr, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+      {409, [](MenuItems& m) { m.keysIn().key("Esc"); }, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
+      {410, [](MenuItems& m) { m.keysIn().key("Esc"); }, {}, EFFECT(shell::loop.ScreenState == shell::SCREEN_LOGGING)},
   };
   runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
   (void)qso;
-  // The items still to come said so, each once: cluster window, spot, keyer.
+  // The item still to come said so: the keyer.
   std::string told;
   for (const std::string& m : prompts.messages) told += m + "\n";
-  for (const char* what : {"DX cluster window", "Sending a DX spot", "CW keyer screen"})
+  for (const char* what : {"CW keyer screen"})
     EXPECT_NE(told.find(what), std::string::npos) << what << "\n" << told;
 }
 

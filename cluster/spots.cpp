@@ -1,0 +1,413 @@
+// The spot parser: DX spot lines (and the lines of a SHOW/DX reply) cut out of the
+// cluster's text, turned into SpotRecords, stored, filtered and appended to the spot
+// list; the WWV bulletins; the hit list; the spot store of CLUSTER.LOG and OUTGOING.TXT.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "cluster/cluster.h"
+#include "cluster/links.h"
+#include "cluster/spotrecord.h"
+#include "cluster/spots_internal.h"
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "common/qso_record.h"
+#include "common/radio.h"
+#include "common/shellsound.h"
+#include "logbook/state.h"
+#include "platform/files/random_file.h"
+#include "platform/files/text_file.h"
+#include "shell/state.h"
+
+namespace zol::cluster {
+
+namespace {
+
+constexpr std::size_t BUFFER_LIMIT = 256;   // chatter without a spot is dropped past this
+constexpr std::size_t DX_SKIP = 15;         // "DX DE " to the column before the frequency
+constexpr std::size_t DX_LENGTH = 67;       // what a spot line must hold past "DX DE "
+constexpr std::size_t SPOT_TEXT = 60;
+constexpr std::size_t SPOT_KEPT = 59;       // what the repeat ring compares
+constexpr std::size_t WWV_LENGTH = 78;
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+// Text from the cluster is shown and stored only without its control characters: each
+// becomes a blank, so that the columns of a spot line stay where they were.
+std::string withoutControls(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (isControl(c)) c = ' ';
+  return out;
+}
+
+// The WWV bulletin that starts at `at`: up to the first CR (none: nothing yet), its first
+// 78 characters, BEL, LF and CR turned into NUL as the top line shows them, any other
+// control character into a blank.
+void takeBulletin(const std::string& buffer, std::size_t at) {
+  const std::size_t cr = buffer.find('\r', at);
+  std::string text = cr == std::string::npos ? std::string() : buffer.substr(at, std::min(cr - at, WWV_LENGTH));
+  for (char& c : text) {
+    if (c == 7 || c == 10 || c == 13) c = '\0';
+    else if (isControl(c)) c = ' ';
+  }
+  spots.WwvLine = text;
+  spots.WwvPending = -1;
+}
+
+void wwvStep(const std::string& buffer) {
+  for (const char* mark : {"WWV:", "WWV DE"}) {
+    const std::size_t at = buffer.find(mark);
+    if (at != std::string::npos) takeBulletin(buffer, at);
+  }
+}
+
+// The spotter of a "DX DE " line: the seven characters after it, cut before a colon that
+// follows their first character.
+std::string spotterAt(const std::string& buffer, std::size_t dxDe) {
+  std::string s = buffer.substr(dxDe + 6, 7);
+  const std::size_t colon = s.find(':', 1);
+  if (colon != std::string::npos) s.resize(colon);
+  return withoutControls(s);
+}
+
+// The frequency put into columns 1-9 with its point in column 8, the DX callsign from
+// column 11: the nine characters that end two after the point (the point looked for in
+// the first nine, colons there taken as blanks; without one, column 8 is taken), then
+// columns 11-60. A point left of column 8 (a frequency written left-aligned) gets blanks
+// in front instead of reaching before the text.
+std::string normalised(std::string text) {
+  for (std::size_t i = 0; i < 9 && i < text.size(); ++i)
+    if (text[i] == ':') text[i] = ' ';
+  std::size_t point = text.find('.');
+  if (point == std::string::npos || point + 1 > 10) point = 7;
+  std::string frequency;
+  if (point < 7) frequency = std::string(7 - point, ' ') + text.substr(0, point + 2);
+  else frequency = text.substr(point - 7, 9);
+  frequency = PADRIGHT(frequency, 9);
+  return frequency + (text.size() > 10 ? text.substr(10, 50) : std::string());
+}
+
+}  // namespace
+
+std::string withoutEscapes(std::string_view text, int& state) {
+  // States: 0 text, 1 after ESC, 2 inside a control sequence (ESC [), 3 inside an
+  // operating-system command (ESC ]) up to BEL or ESC backslash, 4 ESC inside it.
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (state) {
+      case 0:
+        if (c == 27) state = 1;
+        else out += ch;
+        break;
+      case 1: state = c == '[' ? 2 : c == ']' ? 3 : 0; break;
+      case 2:
+        if (c >= 0x40 && c <= 0x7E) state = 0;
+        else if (c < 0x20 && c != 27) {  // a line end breaks a sequence that never ended
+          out += ch;
+          state = 0;
+        }
+        break;
+      case 3: state = c == 7 ? 0 : c == 27 ? 4 : 3; break;
+      case 4: state = c == '\\' ? 0 : 3; break;
+      default: state = 0; break;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+bool isRepeat(const std::string& text) {
+  if (text.size() != SPOT_KEPT) return false;
+  for (int i = 1; i <= RECENT_SPOTS; ++i)
+    if (spots.recentSpots[static_cast<std::size_t>(i)] == text) return true;
+  return false;
+}
+
+std::string region() {
+  std::string r = shell::settings.BandplanRegion;
+  if (UCASE(TRIM(r)) == "NONE") r = "North America";
+  return r;
+}
+
+// The band of the spot decides: a band switched off for the spot's group (phone, or the
+// digital and CW group; a phone spot in a digital segment of the band plan counts as
+// digital) drops it. Bands above 2 m count as band 11.
+bool passesBandFilter(const BandInfo& band) {
+  const int number = std::min(band.bandNumber, 11);
+  if (number < 1) return false;
+  const std::string* filter = &shell::settings.FilterDigital;
+  if (band.modeClass == MODE_PHONE) {
+    std::string text, mode;
+    GETPLAN(region(), logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency), text, mode);
+    const std::string segment = UCASE(text);
+    const bool digital = segment.find("TNC") != std::string::npos || segment.find("TTY") != std::string::npos ||
+                         segment.find("IGI") != std::string::npos;
+    if (!digital) filter = &shell::settings.FilterPhone;
+  }
+  return filter->size() < static_cast<std::size_t>(number) || (*filter)[static_cast<std::size_t>(number - 1)] != '0';
+}
+
+std::string continentOf(const std::string& call) {
+  identifySpot(call);
+  return TRIM(spots.spotContinent);
+}
+
+bool onHitList(const SpotRecord& record) {
+  const std::string_view call = record.raw(spot::callsign);
+  for (int i = 1; i <= HIT_LIST_ENTRIES; ++i) {
+    const std::string& entry = spots.hitList[static_cast<std::size_t>(i)];
+    if (!entry.empty() && call.find(entry) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+LastSpotCopy lastSpotState() {
+  return {spots.LastSpotRecord, spots.lastBandName, spots.lastModeCode, spots.spotter,
+          logbook::found.SpotEntityKey, logbook::found.SpotCountry, logbook::found.SpotCall};
+}
+
+void restoreLastSpotState(const LastSpotCopy& c) {
+  spots.LastSpotRecord = c.record;
+  spots.lastBandName = c.bandName;
+  spots.lastModeCode = c.modeCode;
+  spots.spotter = c.spotter;
+  logbook::found.SpotEntityKey = c.entityKey;
+  logbook::found.SpotCountry = c.country;
+  logbook::found.SpotCall = c.callsign;
+}
+
+// The spot list is kept open between spots: each accepted spot is one write in place.
+struct SpotList {
+  fs::RandomFile file;
+  std::string path;
+};
+SpotList& spotList() {
+  static SpotList list;
+  return list;
+}
+
+void appendToSpotList(const SpotRecord& record) {
+  SpotList& list = spotList();
+  const std::string path = spotListPath();
+  if (!list.file.isOpen() || list.path != path) {
+    list.file.close();
+    list.path = path;
+    if (!list.file.open(path, SpotRecord::SIZE, true)) return;
+  }
+  // The list may have been emptied behind the open file (the cluster window's delete).
+  if (!list.file.write(shell::settings.SpotCount, std::string_view(record.image().data(), SpotRecord::SIZE)))
+    list.file.close();
+}
+
+void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool needed, bool hit) {
+  auto& s = spots;
+  s.LastSpotRecord.assign(record.image().data(), SpotRecord::SIZE);
+  ++shell::settings.SpotCount;
+  s.lastModeClass = static_cast<std::int16_t>(band.modeClass);
+  s.lastBandNumber = static_cast<std::int16_t>(std::min(band.bandNumber, 11));
+  s.LastSpotText = s.LastSpotRecord.substr(0, SPOT_KEPT);
+  s.lastBandName = band.bandName;
+  s.lastModeCode = band.modeCode;
+  s.LastSpotFrequency = logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency);
+  s.LastSpotEntity = logbook::found.SpotEntityKey;
+  s.NewSpot = -1;
+  s.NewSpotShown = 0;
+  appendToSpotList(record);
+  if (!showDx) {
+    s.recentIndex = s.recentIndex >= RECENT_SPOTS ? 1 : s.recentIndex + 1;
+    s.recentSpots[static_cast<std::size_t>(s.recentIndex)] = s.LastSpotText;
+  }
+  bool klaxon = false;
+  if (CLUSTERFILTERACTIVE() || hit) {
+    s.LastSpotAlarm = -1;
+    klaxon = shell::settings.ClusterSounds && needed;
+    if (klaxon) PLAYWAV(programFolder() + "WAV/KLAXON.WAV", shell::settings.SoundsOn);
+  }
+  if (shell::settings.ClusterSounds && !klaxon) PLAYWAV(programFolder() + "WAV/ALARM.WAV", shell::settings.SoundsOn);
+  s.saved = lastSpotState();
+  s.anySpotAccepted = true;
+}
+
+void process(const std::string& spotText, bool showDx) {
+  auto& s = spots;
+  const SpotRecord record = SpotRecord::read(PADRIGHT(spotText, 61) + PADRIGHT(s.spotter, 7));
+  STORESPOT(record);
+  const QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
+  BandInfo band = GETBAND(slot.get(qso::frequency), slot.get(qso::mode));
+  bool accepted = band.bandNumber >= 1 && passesBandFilter(band);
+  if (record.raw(spot::callsign).substr(0, 2) == "  ") accepted = false;
+  if (accepted && shell::settings.MyContinentOnly && !showDx && continentOf(s.spotter) != TRIM(shell::settings.OwnContinent))
+    accepted = false;
+  bool needed = false;
+  bool identified = false;
+  if (accepted) {
+    identifySpot(record.get(spot::callsign));
+    identified = true;
+    int number = band.bandNumber;
+    int group = band.modeClass;
+    SPOTAWARDSTATUS(number, group);
+    band.bandNumber = number;
+    if (shell::settings.NewDxOnly) {
+      accepted = s.awardSlot.check() == ' ' &&
+                 std::string_view("ARXCM").find(s.awardSlot.letter()) == std::string_view::npos;
+      needed = accepted;
+    }
+  }
+  const bool hit = onHitList(record);
+  if (hit) {
+    accepted = needed = true;
+    // A hit on a band the filters switch off: its entity is still to be told.
+    if (!identified) identifySpot(record.get(spot::callsign));
+  }
+  if (accepted) accept(record, band, showDx, needed, hit);
+  else if (s.anySpotAccepted) restoreLastSpotState(s.saved);
+}
+
+}  // namespace
+
+void identifySpot(const std::string& call) {
+  if (links.identifySpot) {
+    links.identifySpot(call);
+    return;
+  }
+  logbook::found.SpotEntityKey.clear();
+  logbook::found.SpotCountry.clear();
+  spots.spotContinent.clear();
+}
+
+std::int32_t CLUSTERFILTERACTIVE() {
+  const bool filtered = shell::settings.NewDxOnly != 0 ||
+                        (shell::settings.FilterDigital + shell::settings.FilterPhone).find('0') != std::string::npos;
+  return filtered ? -1 : 0;
+}
+
+void PARSESPOTS(const std::string& text) {
+  auto& s = spots;
+  checkAwardFileAgain();
+  s.lineBuffer += UCASE(withoutEscapes(text, s.escapeState));
+  for (;;) {
+    std::string& buffer = s.lineBuffer;
+    wwvStep(buffer);
+    std::size_t p = buffer.find("DX DE ");
+    std::size_t skip = DX_SKIP, length = DX_LENGTH;
+    bool showDx = false;
+    if (shell::settings.UseShowDx) {
+      // A SHOW/DX reply line ends with the spotter in angle brackets: its ">" stands in
+      // column 56 or later, and the line starts after the CR LF of the line before it.
+      const std::size_t e = buffer.find(">\r");
+      if (e != std::string::npos && e + 1 >= 56 && (p == std::string::npos || e < p)) {
+        const std::size_t c = buffer.find('\r', e + 1 > 81 ? e - 80 : 0);
+        if (c != std::string::npos && c < e) {
+          p = c + 1;
+          skip = 1;
+          length = e - p + 1;
+          showDx = true;
+        }
+      }
+    }
+    if (p == std::string::npos) {
+      if (buffer.size() > BUFFER_LIMIT) buffer.clear();
+      return;
+    }
+    if (buffer.size() - (p + 1) <= length) return;
+    std::string spotText = buffer.substr(std::min(p + skip, buffer.size()), SPOT_TEXT);
+    bool rejected = false;
+    std::size_t consumed = std::min(p + length, buffer.size());
+    if (showDx) {
+      s.spotter = "SHOW/DX";
+      spotText = " " + spotText;
+      rejected = spotText.size() < 40 || spotText[39] != 'Z';
+    } else {
+      // A line that ends early (no time, a short comment) is cut at its CR and consumed
+      // only up to it, so that the start of the next line is not eaten with it.
+      const std::size_t cr = spotText.find('\r');
+      if (cr != std::string::npos) {
+        spotText.resize(cr);
+        consumed = std::min(consumed, p + skip + cr);
+      }
+      // A cut line (one that ends early) takes its own spotter too, not the last one's.
+      s.spotter = spotterAt(buffer, p);
+    }
+    buffer.erase(0, consumed);
+    if (rejected) continue;
+    spotText = withoutControls(spotText);
+    // A line cut short is put in its columns as a whole one is.
+    if (spotText.size() > 10) spotText = normalised(spotText);
+    if (!showDx && isRepeat(spotText)) continue;
+    process(spotText, showDx);
+  }
+}
+
+std::string spotFrequencyText(std::string_view columns) {
+  std::string kHz(columns.substr(0, 9));
+  std::replace(kHz.begin(), kHz.end(), ':', ' ');
+  const std::string number = TRIM(kHz);
+  if (number.empty() || !isFrequencyText(number) || !(VAL(number) > 0)) return {};
+  kHz = PADRIGHT(kHz, 9);
+  return LEFT(TRIM(kHz.substr(0, 4)) + "." + kHz.substr(4, 5) + "0", 9);
+}
+
+void STORESPOT(const SpotRecord& record) {
+  QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
+  slot.set(qso::callsign, record.raw(spot::callsign));
+  slot.set(qso::name, "DE " + PADRIGHT(spots.spotter, 7));
+  const std::string frequency = spotFrequencyText(record.raw(spot::frequency));
+  slot.set(qso::frequency, frequency);
+  std::string text, mode;
+  if (!frequency.empty()) GETPLAN(region(), frequency, text, mode);
+  slot.set(qso::mode, mode);
+  slot.set(qso::infoField, record.raw(spot::comment));
+  shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
+  slot.set(qso::qsoDate, SERIALTODATE(shell::settings.ProgramUtc));
+  slot.set(qso::timeOn, SERIALTOTIME(shell::settings.ProgramUtc));
+  slot.set(qso::timeOff, SERIALTOTIME(shell::settings.ProgramUtc));
+  if (!shell::settings.ClusterAutoLog) return;
+  fs::RandomFile log;
+  if (log.open(logbook::book.LogFolder + "CLUSTER.LOG", QsoRecord::SIZE, true)) {
+    if (!log.write(log.count() + 1, slot.write())) log.close();
+  }
+}
+
+void readHitList() {
+  spots.hitList.fill({});
+  fs::TextFile file;
+  if (!file.open(programFolder() + "Win-ZOL.HIT", fs::TextFile::Mode::Input)) return;
+  std::string line;
+  for (int i = 1; i <= HIT_LIST_ENTRIES && file.lineInput(line); ++i)
+    spots.hitList[static_cast<std::size_t>(i)] = UCASE(TRIM(withoutControls(line)));
+}
+
+void forgetSpotList() { spotList().file.close(); }
+
+std::string spotCommand(const std::string& frequency, const std::string& callsign, const std::string& comment) {
+  const std::string f = TRIM(frequency);
+  std::string kHz = f;
+  const std::size_t point = f.find('.');
+  // A frequency typed in kHz ("7003.5": four digits or more before a single point) is
+  // taken as it stands, not as MHz.
+  const bool kHzTyped = point != std::string::npos && point >= 4 && f.find('.', point + 1) == std::string::npos;
+  if (point != std::string::npos && point > 0 && !kHzTyped) {
+    std::string digits = PADRIGHT(f.substr(point + 1, 3), 3);
+    std::size_t next = point + 4;
+    if (next < f.size() && f[next] == '.') ++next;
+    std::string tenths = next < f.size() ? f.substr(next, 1) : " ";
+    for (std::string* part : {&digits, &tenths}) std::replace(part->begin(), part->end(), ' ', '0');
+    kHz = TRIM(f.substr(0, point)) + digits + "." + tenths;
+  }
+  return TRIM("DX " + kHz + " " + TRIM(callsign) + " " + TRIM(comment));
+}
+
+bool appendOutgoing(const std::string& command) {
+  fs::TextFile file;
+  if (!file.open(programFolder() + "OUTGOING.TXT", fs::TextFile::Mode::Append)) return false;
+  return file.print(TRIM(command)) && file.close();
+}
+
+}  // namespace zol::cluster

@@ -1,0 +1,12 @@
+// What the parts of the cluster code share among themselves.
+#pragma once
+
+namespace zol::cluster {
+
+// The DXCC award file is to be checked for a change at its next use (each piece of
+// cluster text may follow a saved QSO).
+void checkAwardFileAgain();
+// Forgets the award file read (a reset).
+void forgetAwardFile();
+
+}  // namespace zol::cluster

@@ -1,0 +1,368 @@
+// The telnet link: connect and reconnect, receive in small non-blocking pieces with the
+// keep-alive, send with recovery from a dropped link, and the list of sites kept in
+// WIN-ZOL.INI.
+#include "cluster/telnet.h"
+
+#include <string>
+#include <vector>
+
+#include "cluster/cluster.h"
+#include "cluster/state.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "common/timing.h"
+#include "platform/net/net.h"
+#include "shell/boxes.h"
+#include "shell/state.h"
+
+namespace zol::cluster {
+
+namespace {
+
+constexpr unsigned char IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
+constexpr std::int32_t TICKS_PER_MINUTE = 1128;
+// Bytes taken from the node per pass: a contest weekend brings spots faster than a small
+// poll could take them, so what is waiting is taken in larger pieces.
+constexpr std::size_t RECEIVE_MAX = 4096;
+
+// Errors as the operator is told them: a host that does not answer, no network at all.
+constexpr int ERROR_NOT_RESPONDING = 57, ERROR_NO_SOCKETS = 68;
+
+struct Link {
+  net::TcpClient socket;
+  TelnetFilter filter;
+};
+Link& link() {
+  static Link l;
+  return l;
+}
+
+// The socket file number the rest of the program tests: nonzero while open.
+void markOpen(bool open) { telnet.TelnetSocket = open ? 1 : 0; }
+
+std::string iniPath() { return shell::settings.SettingsPath; }
+
+std::string siteKey(int n) { return "site" + std::string(n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+const char* const BUILT_IN_SITES[9] = {
+    "dxc.nc7j.com:7373",       "dxc.ve7cc.net:23",      "dxspider.co.uk:7300",
+    "dx.k3lr.com:23",          "dxc.ai9t.com:7373",     "cluster.dl9gtb.de:8000",
+    "telnet.reversebeacon.net:7000", "dxc.w1nr.net:23", "gb7mbc.spoo.org:8000"};
+const char* const DEFAULT_SITE = "dxc.nc7j.com:7373";
+
+std::string TelnetFilter::take(std::string_view bytes, std::string& replies) {
+  // States: 0 text, 1 after IAC, 2 after WILL/WONT/DO/DONT (3 WILL, 4 DO, 5 the others),
+  // 6 inside a sub-negotiation, 7 IAC inside it.
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (state) {
+      case 0:
+        if (c == IAC) state = 1;
+        else text += ch;
+        break;
+      case 1:
+        if (c == IAC) {
+          text += ch;
+          state = 0;
+        } else if (c == WILL) state = 3;
+        else if (c == DO) state = 4;
+        else if (c == WONT || c == DONT) state = 5;
+        else if (c == SB) state = 6;
+        else state = 0;  // a command of two bytes (NOP, GA, ...)
+        break;
+      case 3:
+      case 4:
+        replies += static_cast<char>(IAC);
+        replies += static_cast<char>(state == 3 ? DONT : WONT);
+        replies += ch;
+        state = 0;
+        break;
+      case 5: state = 0; break;
+      case 6:
+        if (c == IAC) state = 7;
+        break;
+      case 7: state = c == SE ? 0 : 6; break;
+      default: state = 0; break;
+    }
+  }
+  return text;
+}
+
+void splitSite(const std::string& site, std::string& host, int& port) {
+  const std::string text = TRIM(site);
+  const std::size_t colon = text.find(':', 1);
+  if (colon != std::string::npos && colon > 0) {
+    host = TRIM(text.substr(0, colon));
+    port = static_cast<int>(VAL(TRIM(text.substr(colon + 1, 5))));
+    if (port < 1 || port > 65535) port = 23;
+  } else {
+    host = text;
+    port = 23;
+  }
+}
+
+void closeTelnetLink() {
+  link().socket.close();
+  link().filter = TelnetFilter{};
+  markOpen(false);
+}
+
+std::int32_t ASKTELNETCONNECT() {
+  if (!shell::settings.TelnetOn) return 0;
+  const std::string site = UCASE(TRIM(shell::settings.TelnetLastSite));
+  if (site == "NONE" || site.size() < 4) {
+    shell::loop.cancelFlag = 0;
+    PICKTELNETSITE(shell::settings.TelnetLastSite);
+    return !TRIM(shell::settings.TelnetLastSite).empty() && !shell::loop.cancelFlag ? -1 : 0;
+  }
+  if (shell::settings.TelnetAutoConnect) return -1;
+  return prompt::yes("Connect to TELNET host " + site) ? -1 : 0;
+}
+
+void TELNETCONNECT() {
+  auto& s = shell::settings;
+  std::string site = TRIM(s.TelnetLastSite);
+  // Only a missing site takes the built-in host: a bare name ("localhost", a host of the
+  // local network) is connected to as typed.
+  if (site.empty() || UCASE(site) == "NONE") site = DEFAULT_SITE;
+  if (link().socket.isOpen()) {
+    closeTelnetLink();
+    ConsoleSleep(500);
+  }
+  std::string host;
+  int port = 23;
+  splitSite(site, host, port);
+  SPLASHBOX("Win-ZOL*", "Establishing TELNET connection with...", UCASE(host));
+  int code = 0;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    shell::loop.tickHoldOff = 99999;
+    closeTelnetLink();
+    int error = 0;
+    const net::ConnectStatus status = link().socket.connect(host, port, attempt == 1 ? 5000 : 15000, &error);
+    if (status == net::ConnectStatus::Connected) {
+      code = 0;
+      break;
+    }
+    code = status == net::ConnectStatus::NoNetwork ? ERROR_NO_SOCKETS : ERROR_NOT_RESPONDING;
+    if (code == ERROR_NO_SOCKETS || VAL(host) > 10) break;
+    ConsoleSleep(350);
+  }
+  SplashBoxHide();
+  if (code != 0) {
+    closeTelnetLink();
+    s.TelnetLastSite.clear();
+    telnet.TelnetHost.clear();
+    std::string reason;
+    if (code == ERROR_NOT_RESPONDING)
+      reason = "Internet connection not available, \\nor Telnet site is not responding. - (Error 57).";
+    else
+      reason = "Winsock 2.0 or better not found.  (Error 68).";
+    shell::SHOWERROR("Could not open TELNET host " + UCASE(host) + "\\n\\n" + reason);
+    shell::loop.tickHoldOff = 0;
+    return;
+  }
+  markOpen(true);
+  s.TelnetLastSite = site;
+  telnet.TelnetHost = site;
+  telnet.sendErrorCount = 0;
+  telnet.loginCounter = 0;
+  if (!s.TelnetPromptAtLogin) {
+    telnet.autoLoginArmed = true;
+    shell::loop.terminalHold = 0;
+    shell::loop.tickBusy = 0;
+  }
+  if (!SETINI(iniPath(), "INTERNET TELNET", "last site", site)) {
+    // The connection stands; the site is asked again at the next start.
+  }
+  std::string minutes = TRIM(GETINI(iniPath(), "INTERNET TELNET", "Keep Alive", "4"));
+  if (minutes.empty() || VAL(minutes) < 1) minutes = "4";
+  telnet.keepAliveTicks = static_cast<std::int32_t>(VAL(minutes)) * TICKS_PER_MINUTE;
+  telnet.keepAliveDue = PDQTIMER() + telnet.keepAliveTicks;
+  if (!SETINI(iniPath(), "INTERNET TELNET", "Keep Alive", minutes)) {
+    // The value in use stands; nothing else depends on the file.
+  }
+  shell::loop.tickHoldOff = 0;
+}
+
+std::int32_t TELNETRECEIVE(std::string& text) {
+  text.clear();
+  if (!shell::settings.TelnetOn || telnet.TelnetSocket == 0 || !link().socket.isOpen()) return 0;
+  std::string raw;
+  const long n = link().socket.receive(raw, RECEIVE_MAX, 0);
+  if (n < 0) {
+    // The node hung up: the next send reconnects as after a send error.
+    closeTelnetLink();
+    return 0;
+  }
+  const std::int32_t now = PDQTIMER();
+  if (n > 0) {
+    std::string replies;
+    text = link().filter.take(raw, replies);
+    if (!replies.empty() && !link().socket.sendAll(replies)) {
+      // A refusal that cannot be sent: the next send finds the link broken.
+    }
+    telnet.keepAliveDue = now + telnet.keepAliveTicks;
+    return static_cast<std::int32_t>(text.size());
+  }
+  // PDQTIMER starts again at midnight: a due time far ahead of now is taken as passed.
+  if (now > telnet.keepAliveDue || telnet.keepAliveDue - now > 2 * telnet.keepAliveTicks) {
+    telnet.keepAliveDue = now + telnet.keepAliveTicks;
+    if (!telnet.autoLoginArmed) {
+      std::string blank = " ";
+      TELNETSEND(blank);
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+void reconnectSilently() {
+  auto& s = shell::settings;
+  const std::int16_t prompt = s.TelnetPromptAtLogin;
+  s.TelnetPromptAtLogin = 0;
+  if (TRIM(s.TelnetLastSite).empty()) s.TelnetLastSite = telnet.TelnetHost;
+  closeTelnetLink();
+  TELNETCONNECT();
+  if (telnet.TelnetSocket != 0) telnet.sendErrorCount = 0;
+  s.TelnetPromptAtLogin = prompt;
+}
+
+}  // namespace
+
+void TELNETSEND(std::string& line) {
+  if (!shell::settings.TelnetOn || telnet.TelnetSocket == 0 || line.empty()) return;
+  const std::string out = TRIM(line) + "\n";
+  int error = 0;
+  if (link().socket.isOpen() && link().socket.sendAll(out, 2000, &error)) {
+    telnet.sendErrorCount = 0;
+    return;
+  }
+  SplashBoxHide();
+  ++telnet.sendErrorCount;
+  if (telnet.sendErrorCount == 1) {
+    reconnectSilently();
+    if (telnet.TelnetSocket != 0 && link().socket.sendAll(out)) return;
+    if (telnet.TelnetSocket != 0) return;
+  }
+  telnet.sendErrorCount = 0;
+  const std::string site = TRIM(shell::settings.TelnetLastSite).empty() ? telnet.TelnetHost : shell::settings.TelnetLastSite;
+  shell::SHOWERROR("Error sending to " + site + "\\nError code = " + std::to_string(error == 0 ? 10057 : 10000 + error));
+  if (!TRIM(site).empty()) {
+    ConsoleSleep(1000);
+    if (prompt::yes("Do you want to RE-CONNECT")) {
+      shell::settings.TelnetLastSite = site;
+      reconnectSilently();
+      if (telnet.TelnetSocket != 0) return;
+    }
+  }
+  closeTelnetLink();
+  telnet.TelnetHost = "DROPPED OFFLINE!";
+}
+
+bool telnetSendRaw(std::string_view bytes) {
+  if (telnet.TelnetSocket == 0 || !link().socket.isOpen()) return false;
+  return link().socket.sendAll(bytes);
+}
+
+// ---- the site list ----
+
+namespace {
+
+// Reads the list from "site00" on, filling the empty keys 00-14: the three commands
+// always, the built-in sites and the empty keys 12-14 only for a new list. Reading stops
+// at the first empty key after site14.
+std::vector<std::string> readSites(int& firstEmpty) {
+  const std::string ini = iniPath();
+  const bool newList = TRIM(GETINI(ini, "INTERNET TELNET", "site02", "")).empty();
+  std::vector<std::string> sites;
+  firstEmpty = -1;
+  for (int n = 0; n < 100; ++n) {
+    std::string value = TRIM(GETINI(ini, "INTERNET TELNET", siteKey(n), ""));
+    if (value.empty() && n <= 2) {
+      value = n == 0 ? "[REMOVE A SITE FROM LIST]" : n == 1 ? "[NONE]" : "[NEW TELNET SITE]";
+      if (!SETINI(ini, "INTERNET TELNET", siteKey(n), value)) {
+        // The list works from memory this time.
+      }
+    } else if (value.empty() && newList && n >= 3 && n <= 11) {
+      value = BUILT_IN_SITES[n - 3];
+      if (!SETINI(ini, "INTERNET TELNET", siteKey(n), value)) {
+      }
+    }
+    if (value.empty()) {
+      if (firstEmpty < 0) firstEmpty = n;
+      if (n >= 14) break;
+    }
+    sites.push_back(value);
+  }
+  return sites;
+}
+
+}  // namespace
+
+void PICKTELNETSITE(std::string& site) {
+  auto& s = shell::settings;
+  int firstEmpty = -1;
+  std::vector<std::string> sites = readSites(firstEmpty);
+  std::vector<std::string> shown;
+  for (const std::string& entry : sites)
+    if (!entry.empty()) shown.push_back(entry);
+  const int choice = prompt::choose("Select Internet Telnet Site", " Internet TELNET Site", shown);
+  const std::string picked = choice >= 1 && choice <= static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(choice - 1)] : "";
+  if (picked.empty()) {
+    shell::loop.cancelFlag = -1;
+    return;
+  }
+  if (picked == "[REMOVE A SITE FROM LIST]") {
+    DELETETELNETSITE();
+    shell::loop.cancelFlag = -1;
+    return;
+  }
+  if (picked == "[NONE]") {
+    s.TelnetOn = 0;
+    return;
+  }
+  std::string chosen = picked;
+  if (picked == "[NEW TELNET SITE]") {
+    const std::optional<std::string> answer =
+        prompt::input("Win-ZOL* - Internet Telnet Host", "Enter the TELNET HOST NAME OR ADDRESS:", "");
+    if (!answer || TRIM(*answer).empty()) {
+      shell::loop.cancelFlag = -1;
+      return;
+    }
+    chosen = TRIM(*answer);
+    if (firstEmpty < 0) firstEmpty = static_cast<int>(sites.size());
+    if (firstEmpty < 100 && !storeSetting(iniPath(), "INTERNET TELNET", siteKey(firstEmpty), chosen)) {
+      // Told by storeSetting; the site is used this time all the same.
+    }
+  }
+  site = chosen;
+  s.TelnetLastSite = chosen;
+}
+
+void DELETETELNETSITE() {
+  const std::string ini = iniPath();
+  std::vector<std::string> sites;
+  for (int n = 3; n < 100; ++n) {
+    const std::string value = TRIM(GETINI(ini, "INTERNET TELNET", siteKey(n), ""));
+    if (value.empty()) break;
+    sites.push_back(value);
+  }
+  const int p = prompt::choose("Telnet Site TO DELETE:", " DELETE Telnet Site", sites);
+  if (p < 1 || p > static_cast<int>(sites.size())) return;
+  // The keys after it move up one, the former last key becomes empty.
+  for (int n = p + 2; n < 100; ++n) {
+    const std::string next = TRIM(GETINI(ini, "INTERNET TELNET", siteKey(n + 1), ""));
+    if (!storeSetting(ini, "INTERNET TELNET", siteKey(n), next)) return;
+    if (next.empty()) break;
+  }
+}
+
+}  // namespace zol::cluster

@@ -1,0 +1,620 @@
+// The data terminal: the pump that feeds every piece of cluster text (telnet, TNC, the
+// spots file of an outside program) to the spot parser and the scroll-back buffer, in the
+// background from the timer tick, and the full-screen terminal with type-ahead, history,
+// capture, upload, printing and macros in the foreground.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cluster/cluster.h"
+#include "cluster/links.h"
+#include "cluster/state.h"
+#include "cluster/telnet.h"
+#include "cluster/terminal.h"
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "common/timing.h"
+#include "common/version.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::cluster {
+
+namespace {
+
+constexpr int TEXT_TOP = 2, TEXT_BOTTOM = 28, TEXT_ROWS = 27;
+constexpr int LOGIN_PASSES = 750;
+constexpr std::int32_t WAKE_TICKS = 4512;
+
+enum Mode { NO_DISPLAY = 0, WINDOW_SMALL = 1, WINDOW_LARGE = 2, FOREGROUND = 3 };
+
+int escapeState = 0;  // an escape sequence of the node cut between two passes
+
+void beep() {
+  if (shell::settings.SoundsOn) ConsolePrint("\a");
+}
+
+// The lines of the scroll-back buffer as shown: a line ends at a LF or after 80
+// characters; CR and other control characters are not shown. `back` lines are skipped
+// from the newest end; at most `count` lines are returned, oldest first.
+std::vector<std::string> shownLines(int count, int back) {
+  const std::string& sb = terminal.scrollBack;
+  std::vector<std::string> lines(1);
+  for (char c : sb) {
+    if (c == '\n') {
+      lines.emplace_back();
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 32 || c == 127) continue;
+    if (lines.back().size() >= 80) lines.emplace_back();
+    lines.back() += c;
+  }
+  const int total = static_cast<int>(lines.size());
+  back = std::clamp(back, 0, std::max(0, total - count));
+  const int end = total - back;
+  const int begin = std::max(0, end - count);
+  return {lines.begin() + begin, lines.begin() + end};
+}
+
+void drawRows(int firstRow, int rows, int back, int colour) {
+  const std::vector<std::string> lines = shownLines(rows, back);
+  const int pad = rows - static_cast<int>(lines.size());
+  for (int i = 0; i < rows; ++i) {
+    const std::string text = i < pad ? "" : lines[static_cast<std::size_t>(i - pad)];
+    MHPRNTNT(PADRIGHT(text, 80), firstRow + i, 1, colour);
+  }
+  terminal.cursorRow = firstRow + rows - 1;
+  terminal.cursorCol = lines.empty() ? 1 : std::min(80, static_cast<int>(lines.back().size()) + 1);
+}
+
+std::string keyBar() {
+  return std::string("\xB0 F1 ^C \xB0 F2 Print \xB0 F3 Dwnload \xB0 F4 Upload \xB0 F5-F10 Macro \xB0 PgUp Scroll \xB0 Esc \xB0");
+}
+
+void drawTitle() {
+  const int colour = shell::colours.boxColor;
+  MHPRNTNT(std::string(80, ' '), 1, 1, colour);
+  if (shell::settings.TelnetOn && telnet.TelnetSocket != 0)
+    MHPRNTNT(LEFT(" Telnet Connection: " + telnet.TelnetHost + " ", 80), 1, 1, colour);
+}
+
+void drawKeyBar() {
+  const int colour = shell::colours.boxColor;
+  auto& t = terminal;
+  if (t.scrollView) {
+    MHPRNTNT(std::string("\xB0 - SCROLLBACK BUFFER - Back            <Home><End><\x19\x18><PgDn><PgUp><Del> <Esc> \xB0"), 29, 1, colour);
+    MHPRNTNT(STR(t.scrollLinesBack) + " Lines  ", 29, 29, colour);
+    return;
+  }
+  MHPRNTNT(keyBar(), 29, 1, colour);
+  if (t.printActive) SETCOLOR(29, 14, 5, shell::colours.highlightColor);
+  if (t.downloadActive) MHPRNTNT(" RCVD Bytes:" + STR(t.bytesReceived), 29, 47, colour);
+  if (t.uploadActive) MHPRNTNT(" Sent Bytes:" + STR(t.bytesSent) + " of" + STR(t.uploadSize), 29, 1, colour);
+}
+
+void drawTypeAhead() {
+  auto& t = terminal;
+  for (int i = 0; i < 6; ++i) MHPRNTNT(PADRIGHT(LEFT(t.typeAhead[static_cast<std::size_t>(i)], 80), 80), 30 + i, 1,
+                                       i == 5 ? shell::colours.editColor : shell::colours.mainColor);
+  std::string bottom = std::string("\xB0     Win-ZOL* version ") + LEFT(PROGRAM_VERSION, 4) +
+                       " - DATA TERMINAL    \xB0 <Tab> Type-Ahead Buffer =     \xB0";
+  MHPRNTNT(LEFT(PADRIGHT(bottom, 80), 80), 36, 1, shell::colours.boxColor);
+  MHPRNTNT(t.typeAheadOn ? "ON " : "OFF", 36, 76, shell::colours.boxColor);
+  PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
+}
+
+void DRAWTERMINAL() {
+  drawTitle();
+  drawRows(TEXT_TOP, TEXT_ROWS, terminal.scrollView ? terminal.scrollLinesBack : 0, shell::colours.mainColor);
+  drawKeyBar();
+  drawTypeAhead();
+}
+
+void endTransfers() {
+  auto& t = terminal;
+  t.downloadActive = false;
+  t.uploadActive = false;
+  t.uploadBytes.clear();
+}
+
+// Appends to a file of the terminal (capture or print), creating it when missing.
+void appendTo(const std::string& path, std::string_view text) {
+  fs::TextFile file;
+  if (!file.open(path, fs::TextFile::Mode::Append)) return;
+  if (!file.put(text) || !file.close()) {
+    // A full disk ends the capture's growth; the terminal goes on.
+  }
+}
+
+// The link's send of one line (telnet, else the TNC).
+void sendLine(const std::string& line) {
+  if (shell::settings.TelnetOn && telnet.TelnetSocket != 0) {
+    std::string out = line + "\r";
+    TELNETSEND(out);
+  } else {
+    tncSend(line + "\r");
+  }
+}
+
+void sendInputLine(int mode) {
+  auto& t = terminal;
+  const std::string line = t.typeAhead[5];
+  if (t.typeAheadOn) {
+    sendLine(line);
+    if (shell::settings.TelnetOn) {
+      const std::string word = UCASE(TRIM(line));
+      if (word == "BYE" || word == "QUIT") telnet.TelnetHost.clear();
+    }
+    appendScrollBack("\r\n>>> " + line + "\n");
+  } else {
+    sendLine("");
+  }
+  for (int i = 9; i > 0; --i) t.history[static_cast<std::size_t>(i - 1)] = t.history[static_cast<std::size_t>(i)];
+  t.history[9] = line;
+  t.historyIndex = 10;
+  for (int i = 0; i < 5; ++i) t.typeAhead[static_cast<std::size_t>(i)] = t.typeAhead[static_cast<std::size_t>(i + 1)];
+  t.typeAhead[5].clear();
+  if (mode == FOREGROUND) DRAWTERMINAL();
+}
+
+void typeCharacter(char c) {
+  auto& t = terminal;
+  t.typeAhead[5] += c;
+  if (!t.typeAheadOn) {
+    const std::string one(1, c);
+    if (shell::settings.TelnetOn && telnet.TelnetSocket != 0) {
+      if (!telnetSendRaw(one)) {
+        std::string again = one;
+        TELNETSEND(again);
+      }
+    } else {
+      tncSend(one);
+    }
+  }
+  if (t.typeAhead[5].size() >= 80) sendInputLine(FOREGROUND);
+  else drawTypeAhead();
+}
+
+// The display mode of a background call.
+Mode backgroundMode() {
+  const int bottom = shell::settings.BottomWindowMode;
+  if ((bottom == 1 || bottom == 6 || bottom == 7) && shell::loop.ScreenState <= shell::SCREEN_LOGGING &&
+      !shell::loop.tickBusy)
+    return bottom == 6 ? WINDOW_LARGE : WINDOW_SMALL;
+  return NO_DISPLAY;
+}
+
+void showInWindow(Mode mode) {
+  const int firstRow = mode == WINDOW_LARGE ? 21 : 28;
+  const int rows = 33 - firstRow + 1;
+  const int row = CursorRow(), col = CursorCol();
+  drawRows(firstRow, rows, 0, shell::colours.mainColor);
+  PLOCATE(row, col);
+}
+
+void initialise() {
+  auto& t = terminal;
+  t.initialised = true;
+  t.scrollBack = std::string(SCROLL_BACK, ' ');
+  t.typeAheadOn = true;
+  readHitList();
+  const std::string ini = shell::settings.SettingsPath;
+  const std::string digital = TRIM(GETINI(ini, "Cluster", "Filter Digital", shell::settings.FilterDigital));
+  const std::string phone = TRIM(GETINI(ini, "Cluster", "Filter Phone", shell::settings.FilterPhone));
+  if (!digital.empty()) shell::settings.FilterDigital = digital;
+  if (!phone.empty()) shell::settings.FilterPhone = phone;
+  if (shell::settings.ControlCWakeup) tncSend("\x03\x03\x03");
+}
+
+// One pass: the link read once, the text handed to the parser, the files and the screen.
+void pass(Mode mode) {
+  auto& t = terminal;
+  auto& s = shell::settings;
+  if (s.TenMinuteWakeup && ++t.wakeCounter % 76 == 0) {
+    const std::int32_t now = PDQTIMER();
+    if (now > t.nextWake || t.nextWake - now > 2 * WAKE_TICKS) {
+      t.nextWake = now + WAKE_TICKS;
+      tncSend("\r");
+      if (s.TelnetOn) {
+        std::string cr = "\r";
+        TELNETSEND(cr);
+      }
+    }
+  }
+  std::string text;
+  std::string telnetText;
+  if (!t.scrollView) {
+    if (station::devices.TncOn) text = tncReceive();
+    if (s.TelnetOn && telnet.TelnetSocket != 0) {
+      TELNETRECEIVE(telnetText);
+      if (telnetText == std::string(2, '\0')) telnetText.clear();
+      text += telnetText;
+    }
+  }
+  const bool piece = !TRIM(spots.SpotsLine).empty();
+  const bool input = !text.empty() || piece;
+
+  if (telnet.autoLoginArmed) {
+    if (++telnet.loginCounter > LOGIN_PASSES) {
+      telnet.autoLoginArmed = false;
+    } else {
+      const std::string seen = UCASE(t.previousText + telnetText);
+      if (seen.find("CALL") != std::string::npos || seen.find("LOGIN") != std::string::npos) {
+        telnet.autoLoginArmed = false;
+        beep();
+        if (mode == FOREGROUND) {
+          t.typeAhead[5] = TRIM(s.MyCall);
+          sendInputLine(mode);
+        } else {
+          std::string login = TRIM(s.MyCall) + "\r";
+          TELNETSEND(login);
+        }
+      }
+    }
+  }
+  if (!telnetText.empty()) t.previousText = telnetText;
+
+  if (!input) {
+    if (t.digiShown && mode == NO_DISPLAY) {
+      const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
+      MHPRNTNT(std::string(15, '\xC4'), row, 36, shell::colours.mainColor);
+      t.digiShown = false;
+    }
+    return;
+  }
+  std::string received = text;
+  if (piece) {
+    std::string p = spots.SpotsLine;
+    for (std::size_t at; (at = p.find("\r\n")) != std::string::npos;) p.erase(at, 2);
+    received = "\n" + p;
+    spots.SpotsLine = std::string(78, ' ');
+  }
+  received = withoutEscapes(received, escapeState);
+  if (cleanReceived(received, s.AddLfAtLineEnd != 0)) beep();
+  if (t.printActive) {
+    std::string printed = received;
+    std::erase(printed, '\n');
+    appendTo(t.printPath, printed);
+  }
+  if (t.downloadActive) {
+    appendTo(t.downloadPath, received);
+    t.bytesReceived += static_cast<std::int64_t>(received.size());
+    if (mode == FOREGROUND) drawKeyBar();
+  }
+  PARSESPOTS(received);
+  if (!received.empty()) {
+    appendScrollBack(received);
+    t.shownBefore = true;
+  }
+  if (mode == FOREGROUND) {
+    drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
+    PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
+  } else if (mode == WINDOW_SMALL || mode == WINDOW_LARGE) {
+    showInWindow(mode);
+  } else if (!shell::loop.rigOffScreen && (shell::loop.ScreenState == shell::SCREEN_LOGGING ||
+                                            shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW) &&
+             s.BottomWindowMode != 5 && s.BottomWindowMode != 4) {
+    const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
+    MHPRNTNT(" DIGI Activity ", row, 36, shell::colours.highlightColor);
+    t.digiShown = true;
+  }
+}
+
+// Asks the file of a transfer on row 29 (F3 receive, F4 send).
+void TERMINALFILE(bool send) {
+  auto& t = terminal;
+  const int colour = shell::colours.boxColor;
+  for (;;) {
+    MHPRNTNT(std::string(80, ' '), 29, 1, colour);
+    MHPRNTNT(std::string("Enter Filename to ") + (send ? "SEND" : "RECV") + " \x10", 29, 3, colour);
+    std::string name = send ? t.lastSendName : t.lastReceiveName;
+    const std::int32_t base = shell::editor.ActionCode;
+    shell::EDITFIELD(29, 29, name);
+    const bool escaped = shell::editor.ActionCode > 9000;
+    shell::editor.ActionCode = base;
+    name = TRIM(name);
+    if (escaped || name.empty()) {
+      drawKeyBar();
+      return;
+    }
+    const std::string path = name.find('\\') == std::string::npos && name.find('/') == std::string::npos
+                                 ? programFolder() + name
+                                 : name;
+    if (send) {
+      std::string bytes;
+      if (!fs::readAll(path, bytes)) {
+        shell::SHOWERROR(path + " Not Found!");
+        continue;
+      }
+      t.uploadBytes = bytes;
+      t.uploadSize = static_cast<std::int64_t>(bytes.size());
+      t.bytesSent = 0;
+      t.uploadPath = path;
+      t.lastSendName = name;
+      t.uploadActive = true;
+    } else {
+      if (fs::isFile(path)) {
+        MHPRNTNT(PADRIGHT("Enter <1> to REPLACE or <2> to APPEND:", 78), 29, 3, colour);
+        for (;;) {
+          PLOCATE(29, 42);
+          const std::string key = ConsoleINKEY();
+          if (key == "1") {
+            if (!fs::removeFile(path)) {
+              shell::SHOWERROR("Could not replace " + path);
+              drawKeyBar();
+              return;
+            }
+            break;
+          }
+          if (key == "2") {
+            appendTo(path, "\r");
+            break;
+          }
+          if (key == "\x1b") {
+            drawKeyBar();
+            return;
+          }
+          ConsoleSleep(27);
+        }
+      }
+      t.downloadPath = path;
+      t.lastReceiveName = name;
+      t.bytesReceived = 0;
+      t.downloadActive = true;
+    }
+    MHPRNTNT(std::string(80, ' '), 29, 1, colour);
+    MHPRNTNT(std::string(send ? "SENDING" : "WRITING") + " FILE " + LEFT(path, 55), 29, 2, colour);
+    MHPRNTNT("<Esc> = End", 29, 69, colour);
+    return;
+  }
+}
+
+// The upload's next bytes: to the TNC every byte but LF; over telnet the bytes as they
+// stand.
+void uploadStep() {
+  auto& t = terminal;
+  if (t.bytesSent >= t.uploadSize) {
+    t.uploadActive = false;
+    t.uploadBytes.clear();
+    drawKeyBar();
+    return;
+  }
+  const std::size_t from = static_cast<std::size_t>(t.bytesSent);
+  const bool viaTelnet = shell::settings.TelnetOn && telnet.TelnetSocket != 0;
+  const std::size_t count = viaTelnet ? std::min<std::size_t>(256, t.uploadBytes.size() - from) : 1;
+  const std::string_view chunk = std::string_view(t.uploadBytes).substr(from, count);
+  if (viaTelnet) {
+    if (!telnetSendRaw(chunk)) {
+      t.uploadActive = false;
+      return;
+    }
+  } else if (chunk[0] != '\n') {
+    tncSend(chunk);
+  }
+  t.bytesSent += static_cast<std::int64_t>(count);
+  MHPRNTNT(" Sent Bytes:" + STR(t.bytesSent) + " of" + STR(t.uploadSize) + "  ", 29, 1, shell::colours.boxColor);
+}
+
+// The scroll-back view: its keys until one closes it.
+void scrollView(int key) {
+  auto& t = terminal;
+  switch (key) {
+    case 73: t.scrollLinesBack += TEXT_ROWS; break;              // PgUp
+    case 81: t.scrollLinesBack -= TEXT_ROWS; break;              // PgDn
+    case 72: ++t.scrollLinesBack; break;                         // Up
+    case 80: --t.scrollLinesBack; break;                         // Down
+    case 71: t.scrollLinesBack = static_cast<int>(SCROLL_BACK); break;  // Home
+    case 79: t.scrollLinesBack = 0; break;                       // End
+    case 83:                                                     // Del
+      if (prompt::yes("Clear Buffer")) t.scrollBack = std::string(SCROLL_BACK, ' ');
+      break;
+    default:
+      t.scrollView = false;
+      t.scrollLinesBack = 0;
+      DRAWTERMINAL();
+      return;
+  }
+  const int total = static_cast<int>(shownLines(1 << 30, 0).size());
+  t.scrollLinesBack = std::clamp(t.scrollLinesBack, 0, std::max(0, total - TEXT_ROWS));
+  DRAWTERMINAL();
+}
+
+void leave() {
+  auto& t = terminal;
+  endTransfers();
+  if (t.printActive) {
+    t.printActive = false;
+    if (links.printTextFile) links.printTextFile("Printing from Data Terminal");
+  }
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  ConsoleFlushInput();
+  // The logging screen draws itself again over a clean screen (no bar of the terminal
+  // stays on its last rows).
+  ConsoleCls();
+}
+
+void foreground() {
+  auto& t = terminal;
+  ConsoleCls();
+  t.historyIndex = 10;
+  endTransfers();
+  t.scrollView = false;
+  t.scrollLinesBack = 0;
+  DRAWTERMINAL();
+  if (shell::settings.TelnetOn && telnet.TelnetSocket == 0 && ASKTELNETCONNECT()) {
+    TELNETCONNECT();
+    DRAWTERMINAL();
+  }
+  for (;;) {
+    pass(FOREGROUND);
+    if (shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) return;
+    if (telnet.autoLoginArmed) {
+      ConsoleSleep(20);
+      continue;
+    }
+    const std::string key = ConsoleINKEY();
+    if (t.uploadActive && key != "\x1b" && key != std::string("\0=", 2) && key != std::string("\0>", 2)) {
+      uploadStep();
+      if (key.empty()) continue;
+    }
+    if (key.empty()) {
+      ConsoleSleep(20);
+      continue;
+    }
+    const bool extended = key.size() == 2 && key[0] == '\0';
+    const int code = extended ? static_cast<unsigned char>(key[1]) : static_cast<unsigned char>(key[0]);
+    if (t.scrollView) {
+      if (code == 27 && !extended) {
+        t.scrollView = false;
+        t.scrollLinesBack = 0;
+        DRAWTERMINAL();
+      } else {
+        scrollView(extended ? code : -1);
+      }
+      continue;
+    }
+    if (!extended) {
+      switch (code) {
+        case 27:
+          if (t.downloadActive || t.uploadActive) {
+            endTransfers();
+            drawKeyBar();
+            continue;
+          }
+          leave();
+          return;
+        case 13: sendInputLine(FOREGROUND); continue;
+        case 9:
+          t.typeAheadOn = !t.typeAheadOn;
+          drawTypeAhead();
+          continue;
+        case 8:
+          if (!t.typeAhead[5].empty()) t.typeAhead[5].pop_back();
+          if (!t.typeAheadOn) tncSend("\x08");
+          drawTypeAhead();
+          continue;
+        default:
+          if (code >= 32) typeCharacter(key[0]);
+          continue;
+      }
+    }
+    if (code >= 63 && code <= 68) {  // F5-F10
+      std::string rest;
+      SENDMACRO(code - 58, rest);
+      t.typeAhead[5] = rest;
+      DRAWTERMINAL();
+      continue;
+    }
+    switch (code) {
+      case 59: {  // F1
+        const int colour = shell::colours.boxColor;
+        MHPRNTNT("COMMAND:" + std::string(68, ' '), 29, 3, colour);
+        std::string command;
+        const std::int32_t base = shell::editor.ActionCode;
+        shell::EDITFIELD(29, 12, command);
+        shell::editor.ActionCode = base;
+        tncSend("\x03\x03\x03");
+        if (!TRIM(command).empty()) {
+          t.typeAhead[5] = TRIM(command);
+          sendInputLine(FOREGROUND);
+        }
+        drawKeyBar();
+        break;
+      }
+      case 60:  // F2
+        if (t.downloadActive) break;
+        t.printActive = !t.printActive;
+        if (t.printActive) {
+          t.printPath = programFolder() + "PRINT.TXT";
+          if (!fs::writeAtomic(t.printPath, "")) t.printActive = false;
+        }
+        drawKeyBar();
+        break;
+      case 61: TERMINALFILE(false); break;  // F3
+      case 62: TERMINALFILE(true); break;   // F4
+      case 75:                              // Left
+      case 83:                              // Del
+        if (!t.typeAhead[5].empty()) t.typeAhead[5].pop_back();
+        if (!t.typeAheadOn) tncSend("\x08");
+        drawTypeAhead();
+        break;
+      case 72:  // Up
+      case 80:  // Down
+        t.historyIndex += code == 72 ? -1 : 1;
+        if (t.historyIndex < 0 || t.historyIndex > 9) {
+          t.historyIndex = std::clamp(t.historyIndex, -1, 10);
+          t.typeAhead[5].clear();
+          if (t.historyIndex < 0) t.historyIndex = 0;
+        } else {
+          t.typeAhead[5] = t.history[static_cast<std::size_t>(t.historyIndex)];
+        }
+        drawTypeAhead();
+        break;
+      default:
+        if (code >= 71 && code <= 81) {
+          t.printActive = false;
+          t.scrollView = true;
+          t.scrollLinesBack = 0;
+          scrollView(code);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool cleanReceived(std::string& text, bool addLf) {
+  const bool bell = text.find('\a') != std::string::npos;
+  std::erase(text, '\a');
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      // Without the option a CR LF pair stays one line end.
+      if (!addLf && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  text = std::move(out);
+  return bell;
+}
+
+void appendScrollBack(std::string_view text) {
+  auto& sb = terminal.scrollBack;
+  sb.append(text);
+  if (sb.size() > SCROLL_BACK) sb.erase(0, sb.size() - SCROLL_BACK);
+}
+
+void DATATERMINAL() {
+  const bool foregroundCall = shell::loop.ScreenState == shell::SCREEN_DATA_TERMINAL;
+  if (!clusterLinkOn()) {
+    if (foregroundCall) shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    return;
+  }
+  if (!foregroundCall && (shell::loop.clusterOffScreen || shell::loop.terminalHold)) return;
+  if (!terminal.initialised) initialise();
+  if (foregroundCall) {
+    foreground();
+    return;
+  }
+  const Mode mode = backgroundMode();
+  if (shell::loop.bottomWindowRedraw) {
+    shell::loop.bottomWindowRedraw = 0;
+    if (mode != NO_DISPLAY && terminal.shownBefore) showInWindow(mode);
+  }
+  pass(mode);
+}
+
+}  // namespace zol::cluster

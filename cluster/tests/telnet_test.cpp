@@ -1,0 +1,257 @@
+// The telnet link, the data terminal, the macros and the spot sending against a fake DX
+// cluster node on 127.0.0.1: what the node's transcript holds, what reaches the spot list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "cluster/cluster.h"
+#include "cluster/state.h"
+#include "cluster/telnet.h"
+#include "cluster/terminal.h"
+#include "cluster/tests/spot_fixture.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/ini.h"
+#include "common/timing.h"
+#include "logbook/state.h"
+#include "platform/console/headless.h"
+#include "shell/state.h"
+#include "testsupport/peers/cluster_node.h"
+
+namespace zol::cluster {
+namespace {
+
+using testing::dxLine;
+using zol::testing::ClusterNode;
+using zol::testing::ClusterNodeOptions;
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+class TelnetLink : public testing::SpotTest {
+ protected:
+  void SetUp() override {
+    SpotTest::SetUp();
+    shell::settings.TelnetOn = -1;
+    shell::settings.MyCall = "DL1TST";
+    writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
+  }
+  void TearDown() override {
+    closeTelnetLink();
+    SpotTest::TearDown();
+  }
+  // Connects to the node by the name "localhost", a bare word kept as typed.
+  void connect(const ClusterNode& node) {
+    shell::settings.TelnetLastSite = "localhost:" + std::to_string(node.port());
+    TELNETCONNECT();
+    ASSERT_NE(telnet.TelnetSocket, 0) << (prompts.errors.empty() ? "" : prompts.errors.back());
+  }
+  // Background passes of the terminal, as the tick makes them, until `done` or 10 s.
+  template <typename Done>
+  bool pump(Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      DATATERMINAL();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+};
+
+TEST_F(TelnetLink, LoginOnceSpotsInTheBackgroundAndTheNodesOptionsRefused) {
+  ClusterNodeOptions options;
+  for (int i = 0; i < 40; ++i)
+    options.lines.push_back(dxLine("W3LPL", "14025.0", "JA" + std::to_string(i) + "XYZ", "CW 599"));
+  options.lines.push_back("\xFF\xFB\x18" "WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n");
+  options.intervalMs = 2;
+  ClusterNode node(options);
+  connect(node);
+  EXPECT_EQ(telnet.TelnetHost, "localhost:" + std::to_string(node.port()));
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "last site", ""), telnet.TelnetHost);
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "Keep Alive", ""), "4");
+  ASSERT_TRUE(pump([&] { return shell::settings.SpotCount == 40 && !TRIM(spots.WwvLine).empty(); }))
+      << shell::settings.SpotCount;
+  EXPECT_EQ(spotList().size(), 40u);
+  // The callsign went out once, on the prompt; the option requests were refused.
+  ASSERT_TRUE(node.waitForReceived("\xFF\xFE\x18", 2000));
+  EXPECT_EQ(occurrences(node.received(), "DL1TST\r\n"), 1u) << node.received();
+  EXPECT_NE(node.received().find("\xFF\xFC\x01"), std::string::npos);  // WONT ECHO
+  EXPECT_NE(node.received().find("\xFF\xFE\x03"), std::string::npos);  // DONT SUPPRESS-GO-AHEAD
+  // Nothing of the negotiation reached the screen's buffer.
+  EXPECT_EQ(terminal.scrollBack.find('\xFF'), std::string::npos);
+  EXPECT_NE(terminal.scrollBack.find("Please enter your call"), std::string::npos);
+  EXPECT_EQ(spots.WwvLine.substr(0, 6), "WWV DE");
+}
+
+TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  // A DX spot as the spot box sends it.
+  sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
+  EXPECT_TRUE(node.waitForReceived("DX 7003.5 DL1ABC up 2\r\n", 2000)) << node.received();
+  // Macro 3: the %-macros of the screen QSO, a control character, the last line kept.
+  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "JA1XYZ");
+  folder.write("3.KEY", "sh/dx %C<cr>\r\n^C<CR>\r\ntalk ^\r\n");
+  std::string rest;
+  SENDMACRO(3, rest);
+  EXPECT_TRUE(node.waitForReceived("sh/dx JA1XYZ\r\n\x03\r\n", 2000)) << node.received();
+  EXPECT_EQ(rest, "talk ^");
+  SENDMACRO(4, rest);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("Could not find a macro file called "), std::string::npos);
+  // After the idle time (4 minutes by default) one LF keeps the link alive.
+  const std::size_t before = node.received().size();
+  clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("135100"));
+  std::string text;
+  TELNETRECEIVE(text);
+  EXPECT_TRUE(node.waitForReceived(std::string(node.received().substr(0, before)) + "\n", 2000));
+  TELNETRECEIVE(text);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(node.received().size(), before + 1);
+}
+
+TEST_F(TelnetLink, ADroppedLinkIsReconnectedOnceSilentlyThenAsked) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  node.drop();
+  // The node's close is seen by the next receive; the next send reconnects and logs in.
+  ASSERT_TRUE(pump([&] { return telnet.TelnetSocket == 0; }));
+  std::string line = "sh/dx\r";
+  telnet.TelnetSocket = 1;  // the send finds a closed link as after a failed write
+  TELNETSEND(line);
+  EXPECT_NE(telnet.TelnetSocket, 0);
+  // The node counts the connection once its thread has taken it.
+  for (int i = 0; i < 400 && node.connections() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(node.connections(), 2);
+  EXPECT_TRUE(prompts.errors.empty());
+  ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();
+  EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", 2000));
+
+  // A node that is gone for good: the second failure tells and asks; No drops the link.
+  shell::settings.TelnetLastSite = "localhost:1";
+  telnet.sendErrorCount = 1;
+  closeTelnetLink();
+  telnet.TelnetSocket = 1;
+  prompts.answer(false);
+  TELNETSEND(line);
+  EXPECT_EQ(telnet.TelnetSocket, 0);
+  EXPECT_EQ(telnet.TelnetHost, "DROPPED OFFLINE!");
+  ASSERT_FALSE(prompts.errors.empty());
+  EXPECT_EQ(prompts.errors.back().substr(0, 17), "Error sending to ");
+  EXPECT_EQ(prompts.questions.back(), "Do you want to RE-CONNECT");
+}
+
+TEST_F(TelnetLink, AHostThatDoesNotAnswerIsToldAndForgotten) {
+  shell::settings.TelnetLastSite = "127.0.0.1:1";
+  TELNETCONNECT();
+  EXPECT_EQ(telnet.TelnetSocket, 0);
+  EXPECT_EQ(shell::settings.TelnetLastSite, "");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Could not open TELNET host 127.0.0.1\\n\\nInternet connection not available, "
+                               "\\nor Telnet site is not responding. - (Error 57).");
+  std::string host;
+  int port = 0;
+  for (const auto& [site, wantHost, wantPort] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"dxc.example.org:8000", "dxc.example.org", 8000}, {":7300", ":7300", 23}, {"localhost", "localhost", 23}}) {
+    splitSite(site, host, port);
+    EXPECT_EQ(host, wantHost);
+    EXPECT_EQ(port, wantPort);
+  }
+}
+
+// The foreground terminal: capture to DOWNLOAD.TXT with REPLACE and APPEND, an upload
+// that sends its bytes, a typed line with the history.
+TEST_F(TelnetLink, TheTerminalCapturesUploadsAndSendsTypedLines) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  folder.write("DOWNLOAD.TXT", "old text");
+  folder.write("UP.TXT", "first line\r\nsecond line\r\n");
+  const auto wait = [&](const std::string& what) {
+    return [&node, what] { node.waitForReceived(what, 2000); };
+  };
+  auto& s = *script;
+  // F3 and "1": the old capture replaced by what the node sends.
+  s.key("F3").key("Enter").keys("1");
+  s.then([&] {
+    node.send("captured one\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  s.pause(20).key("Esc");
+  // F3 and "2": appended after the old text.
+  s.key("F3").key("Enter").keys("2");
+  s.then([&] {
+    node.send("captured two\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  s.pause(20).key("Esc");
+  // F4: the upload's bytes go to the node.
+  s.key("F4").keys("UP.TXT      ").key("Enter").pause(20);
+  s.then(wait("second line\r\n"));
+  s.keys("sh/dx 5\r");
+  s.then(wait("sh/dx 5\r\n"));
+  s.key("Esc");
+  shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
+  DATATERMINAL();
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(folder.read("DOWNLOAD.TXT"), "captured one\r\n\rcaptured two\r\n");
+  EXPECT_NE(node.received().find("first line\r\nsecond line\r\n"), std::string::npos) << node.received();
+  EXPECT_NE(node.received().find("sh/dx 5\r\n"), std::string::npos);
+  EXPECT_EQ(terminal.history[9], "sh/dx 5");
+  EXPECT_NE(terminal.scrollBack.find(">>> sh/dx 5"), std::string::npos);
+}
+
+// 10,000 spots at full speed while the logging screen shows the terminal in its bottom
+// window: every one reaches the spot list.
+TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
+  ClusterNodeOptions options;
+  const char* const kHz[] = {"1823.0", "3525.5", "7003.5", "14025.0", "21074.0", "28480.0"};
+  for (int i = 0; i < 10000; ++i)
+    options.lines.push_back(dxLine("W3LPL", kHz[i % 6], "K" + std::to_string(i) + "X", "CW " + std::to_string(i % 40)));
+  ClusterNode node(options);
+  shell::settings.BottomWindowMode = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  connect(node);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (shell::settings.SpotCount < 10000 && std::chrono::steady_clock::now() < end) DATATERMINAL();
+  EXPECT_EQ(shell::settings.SpotCount, 10000);
+  EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 10000u * 68);
+  EXPECT_EQ(spotList().back().substr(10, 12), "K9999X      ");
+}
+
+// The receive path's line ends and bells.
+TEST(TerminalText, BellsAndLineEnds) {
+  struct Case {
+    std::string in;
+    bool addLf;
+    std::string out;
+    bool bell;
+  };
+  for (const Case& c : std::vector<Case>{{"a\rb", false, "a\r\nb", false},
+                                        {"a\r\nb\a", false, "a\r\nb", true},
+                                        {"a\r\nb", true, "a\r\n\nb", false},
+                                        {"\a\a", false, "", true}}) {
+    std::string text = c.in;
+    EXPECT_EQ(cleanReceived(text, c.addLf), c.bell);
+    EXPECT_EQ(text, c.out);
+  }
+  TelnetFilter filter;
+  std::string replies;
+  // A sequence cut between two pieces, a sub-negotiation, a doubled IAC.
+  std::string text = filter.take("ab\xFF", replies);
+  text += filter.take("\xFD\x18" "c\xFF\xFA\x18\x01\xFF\xF0" "d\xFF\xFF" "e", replies);
+  EXPECT_EQ(text, "abcd\xFF" "e");
+  EXPECT_EQ(replies, "\xFF\xFC\x18");
+}
+
+}  // namespace
+}  // namespace zol::cluster

@@ -1,0 +1,101 @@
+// The operator's spot screens on the headless console: the cluster window lists the spot
+// list and tunes the rig to the spot picked; the spot box sends what it shows; the filter
+// walk writes its strings; the telnet site list is made, added to and closed up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cluster/cluster.h"
+#include "cluster/state.h"
+#include "cluster/tests/spot_fixture.h"
+#include "common/basic.h"
+#include "common/ini.h"
+#include "common/qso_record.h"
+#include "logbook/state.h"
+#include "platform/console/headless.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::cluster {
+namespace {
+
+using testing::dxLine;
+
+class SpotScreens : public testing::SpotTest {};
+
+TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599") + dxLine("K1TTT", "7003.5", "DL1ABC", "UP 2"));
+  ASSERT_EQ(shell::settings.SpotCount, 2);
+  std::string listed;
+  script->then([&] { listed = shown(); }).key("Up").key("Enter");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_NE(listed.find("2 Total"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  14025.0 JA1XYZ"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("THIS DX SPOT: DL1ABC"), std::string::npos) << listed;  // the newest first
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(spots.SpotPicked, -1);
+  EXPECT_EQ(station::rig.RigFrequencySet, "14.025.00");
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::scratchSlot].get(qso::callsign), "JA1XYZ");
+  // F4 empties the list; Esc leaves.
+  prompts.answer(true);
+  script->key("F4").key("Esc");
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_EQ(shell::settings.SpotCount, 0);
+  EXPECT_FALSE(folder.exists("WIN-ZOL.SPT"));
+}
+
+TEST_F(SpotScreens, TheSpotBoxSendsTheCommandItShows) {
+  shell::settings.DxTelnetStatus = -1;
+  prompts.answer(true);
+  script->keys("up 2\r");  // the comment; callsign and frequency came in
+  std::string frequency = "7.003.50", call = "DL1ABC";
+  SENDDXSPOT(frequency, call);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], "Send Spot:\\nDX 7003.5 DL1ABC up 2");
+  EXPECT_EQ(folder.read("OUTGOING.TXT"), "DX 7003.5 DL1ABC up 2\r\n");
+  EXPECT_EQ(shell::loop.terminalHold, 0);
+  EXPECT_EQ(shell::loop.tickBusy, 0);
+}
+
+TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {
+  // Yes for 40 m digital, No for the rest of the digital column, Esc in the phone column.
+  for (int n = 1; n <= 11; ++n) prompts.answer(n == 3);
+  prompts.answers.push_back(Answer::Cancel);
+  script->key("F2").key("Esc");
+  CLUSTERFILTERS();
+  EXPECT_EQ(shell::settings.FilterDigital, "11011111111");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Cluster", "Filter Digital", ""), "11011111111");
+  EXPECT_EQ(prompts.questions[2], "IGNORE Spots on 40 meter Digital");
+  EXPECT_EQ(CLUSTERFILTERACTIVE(), -1);
+}
+
+TEST_F(SpotScreens, TheSiteListIsMadeAddedToAndClosedUp) {
+  const std::string ini = shell::settings.SettingsPath;
+  shell::settings.TelnetOn = -1;
+  prompts.choices.push_back(3);  // "[NEW TELNET SITE]"
+  prompts.type("localhost:7300");
+  std::string site;
+  PICKTELNETSITE(site);
+  EXPECT_EQ(site, "localhost:7300");
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site00", ""), "[REMOVE A SITE FROM LIST]");
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site01", ""), "[NONE]");
+  EXPECT_NE(GETINI(ini, "INTERNET TELNET", "site11", ""), "");
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site12", ""), "localhost:7300");
+  // Removing site05 moves the ones after it up and empties the last.
+  const std::string six = GETINI(ini, "INTERNET TELNET", "site06", "");
+  prompts.choices.push_back(1);  // "[REMOVE A SITE FROM LIST]"
+  prompts.choices.push_back(3);  // the third site: site05
+  PICKTELNETSITE(site);
+  EXPECT_EQ(shell::loop.cancelFlag, -1);
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site05", ""), six);
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site11", ""), "localhost:7300");
+  EXPECT_EQ(GETINI(ini, "INTERNET TELNET", "site12", ""), "");
+  // "[NONE]" switches the client off.
+  prompts.choices.push_back(2);
+  PICKTELNETSITE(site);
+  EXPECT_EQ(shell::settings.TelnetOn, 0);
+}
+
+}  // namespace
+}  // namespace zol::cluster

@@ -5,6 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
+# The ADIF tests read the written files back with the npm package adif-parser-ts. npm
+# comes from Debian only where there is none: a node installed otherwise brings its own.
+if ! command -v npm >/dev/null; then
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends npm
+fi
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_SANITIZE=ON "${launcher[@]}"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/basic.h"
@@ -356,6 +357,13 @@ std::string ADIFBAND(std::string_view frequency) {
   return b ? b->adif : std::string();
 }
 
+std::string ADIFBANDFREQ(std::string_view adifBand) {
+  const std::string name = TRIM(adifBand);
+  for (const Band& b : BANDS)
+    if (IEQUALS(name, b.adif)) return NUMTEXT(b.low);
+  return {};
+}
+
 std::string ADIFMODE(std::string_view mode) {
   std::string key = modeKey(mode);
   if (key.empty()) return {};
@@ -387,6 +395,8 @@ std::string plainEntityKey(std::string_view key) {
   }
 }
 
+// The first entity of each key, for the look-ups of every exported QSO.
+std::unordered_map<std::string, std::size_t> adifEntityOfKey;
 bool adifEntitiesLoaded = false;
 
 void ensureAdifEntities() {
@@ -396,6 +406,7 @@ void ensureAdifEntities() {
 
 bool loadAdifEntities(const std::string& path) {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = true;
   std::string content;
   if (!fs::readAll(path, content)) return false;
@@ -415,15 +426,19 @@ bool loadAdifEntities(const std::string& path) {
     if (e.number <= 0 || e.key.empty()) continue;
     // A number or a key given again is passed over (the first line wins): an entity
     // exported under a number must be imported as the same entity.
-    const bool taken = std::any_of(adifEntities.begin(), adifEntities.end(),
-                                   [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
-    if (!taken) adifEntities.push_back(std::move(e));
+    const bool taken = adifEntityOfKey.count(e.key) != 0 ||
+                       std::any_of(adifEntities.begin(), adifEntities.end(),
+                                   [&](const AdifEntity& known) { return known.number == e.number; });
+    if (taken) continue;
+    adifEntityOfKey.emplace(e.key, adifEntities.size());
+    adifEntities.push_back(std::move(e));
   }
   return true;
 }
 
 void resetAdifEntities() {
   adifEntities.clear();
+  adifEntityOfKey.clear();
   adifEntitiesLoaded = false;
 }
 
@@ -442,12 +457,9 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
     return;
   }
   const std::string key = plainEntityKey(entityKey);
-  for (const AdifEntity& e : adifEntities) {
-    if (e.key == key) {
-      number = e.number;
-      entityName = e.name;
-      return;
-    }
+  if (auto it = adifEntityOfKey.find(key); it != adifEntityOfKey.end()) {
+    number = adifEntities[it->second].number;
+    entityName = adifEntities[it->second].name;
   }
 }
 

@@ -89,6 +89,9 @@ inline void CABRILLOFREQ(std::string_view frequency, std::string& result) { resu
 // ADIF 2.2.7 band name ("20m", "70cm") of a frequency; empty in no band.
 std::string ADIFBAND(std::string_view frequency);
 inline void ADIFBAND(std::string_view frequency, std::string& band) { band = ADIFBAND(frequency); }
+// The lower edge in MHz of an ADIF 2.2.7 band named in any case ("20m" gives "14", "70CM"
+// "420"), as a number text; empty when ADIF has no such band.
+std::string ADIFBANDFREQ(std::string_view adifBand);
 // ADIF 2.2.7 mode of a logged mode (with its fifth character): "USB" and "LSB" give "SSB",
 // "FSK" gives "RTTY", an ADIF mode gives itself; empty when ADIF has no such mode.
 std::string ADIFMODE(std::string_view mode);

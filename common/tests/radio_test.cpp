@@ -1,5 +1,7 @@
 #include "common/radio.h"
 
+#include "common/basic.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testsupport/program_test.h"
 #include "testsupport/scripted_prompts.h"
@@ -66,6 +70,16 @@ TEST(Radio, BandsOfFrequencies) {
     EXPECT_EQ(b.bandName, c.name);
     EXPECT_EQ(b.bandLetter, c.letter);
     EXPECT_EQ(ADIFBAND(c.frequency), c.adif);
+  }
+}
+
+TEST(Radio, AdifBandsGiveTheirLowerEdge) {
+  for (const auto& [band, mhz] : std::vector<std::pair<const char*, const char*>>{
+           {"20m", "14"}, {"70CM", "420"}, {"1.25m", "222"}, {"6mm", "47000"}, {"60M", "5.06"}, {"11m", ""}, {"", ""}}) {
+    EXPECT_EQ(ADIFBANDFREQ(band), mhz) << band;
+    if (*mhz) {
+      EXPECT_EQ(ADIFBAND(mhz), LCASE(band)) << band;
+    }
   }
 }
 

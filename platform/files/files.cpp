@@ -502,6 +502,27 @@ bool renameNoReplace(std::string_view from, std::string_view to, std::string* er
   return true;
 }
 
+bool replaceFile(std::string_view from, std::string_view to, std::string* error) {
+  const std::string source = resolve(from);
+  const std::string target = resolve(to);
+  int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return setError(error, errorText("Cannot read", source, errno));
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  ::close(fd);
+  if (!synced) return setError(error, errorText("Cannot write", source, syncError));
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    return setError(error, errorText("Cannot rename " + source + " to", target, errno));
+  std::string folder, name;
+  splitFolder(target, folder, name);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
 bool copyFile(std::string_view from, std::string_view to, bool replace, std::string* error) {
   std::string source = resolve(from);
   int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);

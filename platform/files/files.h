@@ -57,6 +57,10 @@ bool readAll(std::string_view path, std::string& content, std::string* error = n
 [[nodiscard]] bool removeFile(std::string_view path, std::string* error = nullptr);
 // Renames a file; refuses when the target already exists.
 [[nodiscard]] bool renameNoReplace(std::string_view from, std::string_view to, std::string* error = nullptr);
+// Puts a finished file in the place of another (which may exist, and is then replaced
+// in one step): `from` is flushed to the disk, renamed over `to`, and the rename made
+// durable. On failure `to` is as it was and `from` stays.
+[[nodiscard]] bool replaceFile(std::string_view from, std::string_view to, std::string* error = nullptr);
 // Copies a file crash-safely (the target appears whole or not at all). Without
 // `replace` an existing target is left alone and the copy fails.
 [[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool replace = true,

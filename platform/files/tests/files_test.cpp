@@ -169,6 +169,14 @@ TEST_F(FilesTest, RenameRemoveAndCopy) {
   EXPECT_FALSE(fs::copyFile(root + "Logs/none", root + "Logs/E.LOG", true, &error));
   EXPECT_FALSE(stdfs::exists(root + "Logs/E.LOG"));
 
+  // A finished file takes the place of an existing one (found whatever its case) in one step.
+  make("Logs/.NEW.LOG.abcdef", "new");
+  ASSERT_TRUE(fs::replaceFile(root + "Logs/.NEW.LOG.abcdef", root + "logs/b.log"));
+  EXPECT_EQ(slurp("Logs/B.LOG"), "new");
+  EXPECT_FALSE(stdfs::exists(root + "Logs/.NEW.LOG.abcdef"));
+  EXPECT_FALSE(fs::replaceFile(root + "Logs/none", root + "Logs/B.LOG", &error));
+  EXPECT_EQ(slurp("Logs/B.LOG"), "new");
+
   ASSERT_TRUE(fs::removeFile(root + "LOGS/d.log"));
   EXPECT_FALSE(fs::removeFile(root + "LOGS/d.log", &error));
   EXPECT_EQ(entries("Logs"), 2);

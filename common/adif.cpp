@@ -1,0 +1,319 @@
+#include "common/adif.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "platform/codepage/codepage.h"
+
+namespace zol::adif {
+
+namespace {
+
+constexpr std::size_t CHUNK = 1 << 20;
+// A record's start moves this far into the buffer before the bytes before it go.
+constexpr std::size_t COMPACT_AT = 1 << 20;
+constexpr std::size_t MAX_NAME = 128;
+constexpr std::size_t MAX_DIGITS = 24;
+constexpr std::size_t MAX_TYPE = 8;
+constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr std::array<bool, 256> NAME_CHARS = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  return t;
+}();
+bool isNameChar(char c) { return NAME_CHARS[static_cast<unsigned char>(c)]; }
+
+// The first "<" in [from, to) of the buffer; `to` when there is none. Short stretches
+// (values, the blank between two fields) are looked through directly.
+std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_t to) {
+  const char* d = buffer.data();
+  if (to - from <= 32) {
+    for (std::size_t i = from; i < to; ++i)
+      if (d[i] == '<') return i;
+    return to;
+  }
+  const void* p = std::memchr(d + from, '<', to - from);
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - d) : to;
+}
+
+bool hasLineBreak(const std::string& buffer, std::size_t from, std::size_t to) {
+  if (to <= from) return false;
+  const char* p = buffer.data() + from;
+  const std::size_t n = to - from;
+  return std::memchr(p, '\n', n) != nullptr || std::memchr(p, '\r', n) != nullptr;
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// True when the text is well-formed UTF-8.
+bool isUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    if (length == 2 && b < 0xC2) return false;  // an overlong form
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Field* Record::find(std::string_view name) const {
+  for (const Field& f : fields)
+    if (sameName(f.name, name)) return &f;
+  return nullptr;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// ---- Reader ------------------------------------------------------------------------
+
+struct Reader::Tag {
+  std::size_t name = 0;
+  std::size_t nameLength = 0;
+  bool hasLength = false;
+  std::size_t length = 0;
+  char type = 0;
+  std::size_t end = 0;  // just after its ">"
+};
+
+Reader::Reader(Source source) : source_(std::move(source)) {}
+
+Reader::Reader(std::string_view data)
+    : source_([data, at = std::size_t{0}](std::string& buffer, std::size_t wanted) mutable {
+        const std::size_t n = std::min(wanted, data.size() - at);
+        buffer.append(data.substr(at, n));
+        at += n;
+        return n;
+      }) {}
+
+bool Reader::more() {
+  if (atEnd_) return false;
+  const std::size_t n = source_(buffer_, CHUNK);
+  if (n == 0) atEnd_ = true;
+  return n > 0;
+}
+
+// 1: a tag stands at `at`; 0: the data ends before that can be told; -1: no tag.
+int Reader::parseTag(std::size_t at, Tag& tag) {
+  const std::size_t n = buffer_.size();
+  const char* d = buffer_.data();
+  std::size_t i = at + 1;
+  const std::size_t nameStart = i;
+  const std::size_t nameLimit = std::min(n, nameStart + MAX_NAME + 1);
+  while (i < nameLimit && isNameChar(d[i])) ++i;
+  if (i - nameStart > MAX_NAME) return -1;
+  if (i >= n) return 0;
+  if (i == nameStart) return -1;
+  tag = Tag{};
+  tag.name = nameStart;
+  tag.nameLength = i - nameStart;
+  if (d[i] == '>') {
+    tag.end = i + 1;
+    return 1;
+  }
+  if (d[i] != ':') return -1;
+  ++i;
+  const std::size_t digits = i;
+  std::size_t length = 0;
+  while (i < n && isDigit(d[i])) {
+    // An absurd length saturates: the value is cut at the next tag or the end anyway.
+    if (length < NO_LIMIT / 20) length = length * 10 + static_cast<std::size_t>(d[i] - '0');
+    if (++i - digits > MAX_DIGITS) return -1;
+  }
+  if (i >= n) return 0;
+  if (i == digits) return -1;
+  if (d[i] == ':') {
+    const std::size_t typeStart = ++i;
+    while (i < n && isLetter(d[i])) {
+      if (++i - typeStart > MAX_TYPE) return -1;
+    }
+    if (i >= n) return 0;
+    if (i > typeStart) tag.type = upper(d[typeStart]);
+  }
+  if (d[i] != '>') return -1;
+  tag.hasLength = true;
+  tag.length = length;
+  tag.end = i + 1;
+  return 1;
+}
+
+std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
+  const std::size_t end = declared > NO_LIMIT - start ? NO_LIMIT : start + declared;
+  std::size_t scan = start;
+  for (;;) {
+    const std::size_t limit = std::min(end, buffer_.size());
+    while (scan < limit) {
+      const std::size_t at = findTagStart(buffer_, scan, limit);
+      if (at == limit) {
+        scan = limit;
+        break;
+      }
+      Tag tag;
+      int found = parseTag(at, tag);
+      while (found == 0 && more()) found = parseTag(at, tag);
+      if (found == 1) {
+        const std::string_view name(buffer_.data() + tag.name, tag.nameLength);
+        // A tag inside the declared length: the length was wrong, the value ends here.
+        if (tag.hasLength || sameName(name, "EOR") || sameName(name, "EOH") || sameName(name, "APP_LOTW_EOF")) {
+          ++lengthsCut_;
+          return at;
+        }
+      }
+      scan = at + 1;
+    }
+    if (end <= buffer_.size()) return end;
+    if (!more()) {
+      ++lengthsCut_;
+      return buffer_.size();
+    }
+  }
+}
+
+bool Reader::hasCall() const {
+  for (const RawField& f : raw_)
+    if (sameName(std::string_view(buffer_.data() + f.name, f.nameLength), "CALL")) return true;
+  return false;
+}
+
+Reader::Boundary Reader::parseFields() {
+  for (;;) {
+    std::size_t at = 0;
+    for (;;) {
+      at = pos_ < buffer_.size() ? findTagStart(buffer_, pos_, buffer_.size()) : buffer_.size();
+      if (at < buffer_.size()) break;
+      pos_ = buffer_.size();
+      if (!more()) return Boundary::Eof;
+    }
+    pos_ = at;
+    Tag tag;
+    int found = parseTag(at, tag);
+    while (found == 0 && more()) found = parseTag(at, tag);
+    if (found != 1) {
+      pos_ = at + 1;  // a "<" that begins no tag is text
+      continue;
+    }
+    const std::string_view name(buffer_.data() + tag.name, tag.nameLength);
+    if (!tag.hasLength) {
+      pos_ = tag.end;
+      if (sameName(name, "EOR")) return Boundary::Eor;
+      if (sameName(name, "EOH")) return Boundary::Eoh;
+      if (sameName(name, "APP_LOTW_EOF")) {
+        stopped_ = true;
+        return Boundary::Eof;
+      }
+      continue;  // another bare word in angle brackets is text
+    }
+    if (sameName(name, "CALL") && hasCall() && hasLineBreak(buffer_, lastEnd_, at)) return Boundary::NextCall;
+    const std::size_t value = tag.end;
+    const std::size_t end = valueEnd(value, tag.length);
+    raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
+    pos_ = end;
+    lastEnd_ = end;
+  }
+}
+
+bool Reader::next(Record& record) {
+  record.fields.clear();
+  for (;;) {
+    if (pos_ >= COMPACT_AT) {
+      buffer_.erase(0, pos_);
+      pos_ = 0;
+    }
+    raw_.clear();
+    lastEnd_ = pos_;
+    if (stopped_) return false;
+    Boundary boundary;
+    for (;;) {
+      boundary = parseFields();
+      if (boundary != Boundary::Eoh) break;
+      if (!started_ && !hasHeader_) {
+        hasHeader_ = true;
+        for (const RawField& f : raw_)
+          header_.emplace_back(std::string(buffer_, f.name, f.nameLength), std::string(buffer_, f.value, f.valueLength));
+        raw_.clear();
+      }
+      // An "<EOH>" among the records is passed over.
+    }
+    started_ = true;
+    if (boundary == Boundary::Eof) stopped_ = true;
+    if (raw_.empty()) {
+      if (stopped_) return false;
+      continue;
+    }
+    record.fields.reserve(raw_.size());
+    for (const RawField& f : raw_)
+      record.fields.push_back(Field{std::string_view(buffer_.data() + f.name, f.nameLength),
+                                    std::string_view(buffer_.data() + f.value, f.valueLength), f.type});
+    record.end = boundary == Boundary::Eor ? Record::End::Eor
+                 : boundary == Boundary::Eof ? Record::End::EndOfData
+                                             : Record::End::NextRecord;
+    return true;
+  }
+}
+
+std::string Reader::headerField(std::string_view name) const {
+  for (const auto& [n, v] : header_)
+    if (sameName(n, name)) return v;
+  return {};
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+void appendField(std::string& out, std::string_view name, std::string_view value, std::string_view after,
+                 std::string_view type) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value.size());
+  const auto length = static_cast<std::size_t>(end - digits);
+  const std::size_t typed = type.empty() ? 0 : type.size() + 1;
+  // The whole field written in place at the end of the text.
+  const std::size_t at = out.size();
+  out.resize(at + 1 + name.size() + 1 + length + typed + 1 + value.size() + after.size());
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view text) {
+    for (char c : text) *p++ = c;
+  };
+  *p++ = '<';
+  put(name);
+  *p++ = ':';
+  put(std::string_view(digits, length));
+  if (typed) {
+    *p++ = ':';
+    put(type);
+  }
+  *p++ = '>';
+  put(value);
+  put(after);
+}
+
+std::string ansiText(std::string_view oemText) {
+  if (isAscii(oemText)) return std::string(oemText);
+  return codepage::convert(oemText, codepage::OEM_CODE_PAGE, 1252);
+}
+
+std::string oemText(std::string_view value) {
+  if (isAscii(value)) return std::string(value);
+  if (isUtf8(value)) return codepage::fromUtf8(value, codepage::OEM_CODE_PAGE);
+  return codepage::convert(value, 1252, codepage::OEM_CODE_PAGE);
+}
+
+}  // namespace zol::adif

@@ -1,0 +1,111 @@
+// ADIF, the exchange format of amateur-radio logs: the reader of ADIF files and the
+// pieces every ADIF writer shares.
+//
+// The reader finds tags by their syntax ("<NAME:length[:type]>value", "<EOR>", "<EOH>"),
+// in any letter case, with records and values of any length. It keeps going through
+// damaged files without losing a record: a declared length that runs into the next tag
+// or past the end of the data is cut there, a header without "<EOH>" is read as the
+// first record, a record whose "<EOR>" is missing ends where the next record's CALL
+// begins on a new line, and the last record counts even without its "<EOR>". LoTW's
+// "<APP_LoTW_EOF>" ends the data.
+//
+// Lengths count bytes. Logbook texts are code page 850; ADIF files carry Windows-1252
+// (the ANSI code page), and UTF-8 is read too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zol::adif {
+
+// One field as it stands in the file.
+struct Field {
+  std::string_view name;   // as written, any case
+  std::string_view value;  // the value's bytes
+  char type = 0;           // the data-type letter, 0 when none
+};
+
+struct Record {
+  // How a record ended.
+  enum class End : std::uint8_t {
+    Eor,         // at its "<EOR>"
+    EndOfData,   // the data ended (or "<APP_LoTW_EOF>" came) first
+    NextRecord,  // a second CALL began on a new line: the "<EOR>" was missing
+  };
+  std::vector<Field> fields;
+  End end = End::Eor;
+
+  // The first field of this name (any case); nullptr when the record has none.
+  const Field* find(std::string_view name) const;
+};
+
+class Reader {
+ public:
+  // Appends up to `wanted` bytes of the file to `buffer` and says how many (0 at its end).
+  using Source = std::function<std::size_t(std::string& buffer, std::size_t wanted)>;
+
+  explicit Reader(Source source);
+  // Reads data held in memory (which must outlive the reader).
+  explicit Reader(std::string_view data);
+
+  // The next record: false when none is left. The record's texts point into the reader
+  // and hold until the next call. Records without any field are passed over.
+  bool next(Record& record);
+
+  // The header (the fields before "<EOH>"), known once the first record has been read.
+  bool hasHeader() const { return hasHeader_; }
+  // A header field's value (name in any case); empty when the header has none.
+  std::string headerField(std::string_view name) const;
+  // Values whose declared length ran into the next tag or past the end of the data.
+  std::int64_t lengthsCut() const { return lengthsCut_; }
+
+ private:
+  struct RawField {
+    std::size_t name, nameLength, value, valueLength;
+    char type;
+  };
+  enum class Boundary : std::uint8_t { Eor, Eoh, Eof, NextCall };
+  struct Tag;
+
+  bool more();
+  Boundary parseFields();
+  int parseTag(std::size_t at, Tag& tag);
+  std::size_t valueEnd(std::size_t start, std::size_t declared);
+  bool hasCall() const;
+
+  Source source_;
+  std::string buffer_;
+  bool atEnd_ = false;      // the source has nothing more
+  bool stopped_ = false;    // the data ended (end of file or APP_LoTW_EOF)
+  bool started_ = false;    // the first record (or the header) has been read
+  bool hasHeader_ = false;
+  std::size_t pos_ = 0;     // the scan position
+  std::size_t lastEnd_ = 0; // where the last field's value ended (or the record began)
+  std::vector<RawField> raw_;
+  std::vector<std::pair<std::string, std::string>> header_;
+  std::int64_t lengthsCut_ = 0;
+};
+
+// Case-insensitive equality of two ASCII names.
+bool sameName(std::string_view a, std::string_view b);
+
+// Appends a field as written: "<NAME:length>" (":type" before ">" when given), the value,
+// and `after` (the record writers put one blank behind most fields). The length is the
+// value's byte count.
+void appendField(std::string& out, std::string_view name, std::string_view value, std::string_view after = " ",
+                 std::string_view type = {});
+
+// A logbook text (code page 850) in Windows-1252, as ADIF files carry it; a character
+// that Windows-1252 lacks becomes "?".
+std::string ansiText(std::string_view oemText);
+// A value read from an ADIF file as a logbook text: read as UTF-8 when its bytes are
+// UTF-8 with characters beyond ASCII, else as Windows-1252; a character code page 850
+// lacks becomes "?".
+std::string oemText(std::string_view value);
+
+}  // namespace zol::adif

@@ -1,0 +1,489 @@
+#include "common/adif_record.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+#include "common/adif.h"
+#include "common/basic.h"
+#include "common/radio.h"
+
+namespace zol::adif {
+
+namespace {
+
+std::string_view rtrimView(std::string_view text);
+std::string_view trimView(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return rtrimView(text);
+}
+std::string_view rtrimView(std::string_view text) {
+  // The blanks that pad a field, eight at a time.
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  std::size_t n = text.size();
+  while (n >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if (word != BLANKS) break;
+    n -= 8;
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+// Whether `text` holds `upperWord`, letters compared in upper case.
+bool holdsNoCase(std::string_view text, std::string_view upperWord) {
+  for (std::size_t i = 0; i + upperWord.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < upperWord.size() && (text[i + k] >= 'a' && text[i + k] <= 'z' ? text[i + k] - 32 : text[i + k]) == upperWord[k]) ++k;
+    if (k == upperWord.size()) return true;
+  }
+  return false;
+}
+
+// Control characters become blanks, so that no field breaks a line of the file.
+std::string clean(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
+// The fields of one QSO as the record writes them, control characters as blanks: views
+// of the QSO, or of a cleaned copy for a field that holds a control character.
+class FieldTexts {
+ public:
+  explicit FieldTexts(const QsoRecord& q) : q_(q) {
+    // Most QSOs hold no control character at all: one look at the whole record.
+    unsigned char lowest = 255;
+    for (std::size_t i = 0; i + 2 < QsoRecord::SIZE; ++i) lowest = std::min(lowest, static_cast<unsigned char>(q.image()[i]));
+    plain_ = lowest >= 32;
+  }
+  std::string_view of(qso::Field f) {
+    const std::string_view raw = q_.raw(f);
+    if (plain_) return raw;
+    for (char c : raw) {
+      if (static_cast<unsigned char>(c) < 32) {
+        copies_[f] = clean(raw);
+        return copies_[f];
+      }
+    }
+    return raw;
+  }
+  std::string_view trimmed(qso::Field f) { return trimView(of(f)); }
+  std::string_view rtrimmed(qso::Field f) { return rtrimView(of(f)); }
+
+ private:
+  const QsoRecord& q_;
+  bool plain_ = false;
+  std::array<std::string, qso::FIELD_COUNT> copies_;
+};
+
+bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
+// A stored time as ADIF writes it: four characters get "00"; anything but six is unusable.
+std::string adifTime(const QsoRecord& q, qso::Field f) {
+  std::string t(trimView(q.raw(f)));
+  if (t.size() == 4) t += "00";
+  return t.size() == 6 ? t : std::string();
+}
+
+// The first "-" (or, for the sent report, also a blank) removed, at most twice.
+void dropDashes(std::string& report, bool sent) {
+  if (holds(report, "/9")) return;
+  for (int k = 0; k < 2; ++k) {
+    if (sent && report.size() >= 4) return;
+    const std::size_t at = sent ? report.find_first_of("- ") : report.find('-');
+    if (at == std::string::npos) return;
+    report.erase(at, 1);
+  }
+}
+
+// VAL of a text, read directly when it is a whole number (reports are), so that the
+// common case needs no number conversion of the library.
+double leadingValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  double value = 0;
+  std::size_t digits = i;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+    value = value * 10 + (text[digits++] - '0');
+  if (digits == i || digits - i > 9) return VAL(text);
+  if (digits < text.size()) {
+    const char c = text[digits];
+    if (c == '.' || c == ',' || c == 'e' || c == 'E' || c == 'd' || c == 'D') return VAL(text);
+  }
+  return value;
+}
+
+// The answers of a conversion that only depends on its text, kept: a logbook names few
+// bands, frequencies and modes many times.
+template <typename Convert>
+const std::string& remembered(std::unordered_map<std::string, std::string>& known, std::string_view text, Convert convert) {
+  if (auto it = known.find(std::string(text)); it != known.end()) return it->second;
+  if (known.size() > 4096) known.clear();
+  return known.emplace(std::string(text), convert(text)).first->second;
+}
+
+std::string adifBand(std::string_view frequency) {
+  static std::unordered_map<std::string, std::string> known;
+  return remembered(known, frequency, [](std::string_view f) { return ADIFBAND(f); });
+}
+std::string adifMode(std::string_view mode) {
+  static std::unordered_map<std::string, std::string> known;
+  return remembered(known, mode, [](std::string_view m) { return ADIFMODE(m); });
+}
+
+// The DXCC entity number of an entity key; 0 when none.
+std::int32_t entityNumber(std::string_view key) {
+  std::int32_t number = 0;
+  std::string entity(trimView(key)), unused;
+  if (!entity.empty()) ADIFCOUNTRY(number, entity, unused);
+  return number;
+}
+
+// The text of one record, written into a buffer of its own and handed over whole.
+class Writer {
+ public:
+  Writer() { p_ = buffer_.data(); }
+  void text(std::string_view t) {
+    if (t.size() > buffer_.size()) {  // never for the fields of a QSO: straight to the text
+      room(buffer_.size());
+      spill_ += t;
+      return;
+    }
+    room(t.size());
+    p_ = copy(p_, t);
+  }
+  void text(char c) {
+    room(1);
+    *p_++ = c;
+  }
+  // "<NAME:length>" (":type" before ">" when given), the value and what follows it.
+  void field(std::string_view name, std::string_view value, std::string_view after = " ", std::string_view type = {}) {
+    const std::size_t need = name.size() + value.size() + after.size() + type.size() + 32;
+    if (need > buffer_.size()) {  // a tag or value longer than any a QSO has
+      text("<");
+      text(name);
+      text(":" + std::to_string(value.size()));
+      if (!type.empty()) text(":" + std::string(type));
+      text(">");
+      text(value);
+      text(after);
+      return;
+    }
+    room(need);
+    char* p = p_;
+    *p++ = '<';
+    p = copy(p, name);
+    *p++ = ':';
+    const std::size_t n = value.size();
+    if (n < 10) {
+      *p++ = static_cast<char>('0' + n);
+    } else if (n < 100) {
+      *p++ = static_cast<char>('0' + n / 10);
+      *p++ = static_cast<char>('0' + n % 10);
+    } else {
+      p = std::to_chars(p, p + 24, n).ptr;
+    }
+    if (!type.empty()) {
+      *p++ = ':';
+      p = copy(p, type);
+    }
+    *p++ = '>';
+    p = copy(p, value);
+    p_ = copy(p, after);
+  }
+  // Ends a line: always, or only when a field was written on it.
+  void endLine(bool always) {
+    if (always || length() > lineStart_) text("\r\n");
+    lineStart_ = length();
+  }
+  void finish(std::string& out) {
+    out = spill_;
+    out.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
+  }
+
+ private:
+  static char* copy(char* p, std::string_view t) {
+    for (char c : t) *p++ = c;
+    return p;
+  }
+  // Makes room for `n` more characters: what is written moves aside when the buffer is full.
+  void room(std::size_t n) {
+    if (n <= static_cast<std::size_t>(buffer_.data() + buffer_.size() - p_)) return;
+    spill_.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
+    p_ = buffer_.data();
+  }
+  std::size_t length() const { return spill_.size() + static_cast<std::size_t>(p_ - buffer_.data()); }
+
+  std::array<char, 8192> buffer_;
+  char* p_ = nullptr;
+  std::size_t lineStart_ = 0;
+  std::string spill_;
+};
+
+}  // namespace
+
+AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const std::string& infoLabel) {
+  AdifRecordRules r;
+  r.trackLabel = trackLabel;
+  r.infoLabel = infoLabel;
+  r.refuseDeleted = true;
+  r.timeOffFromTimeOn = true;
+  r.bandFromSinglePoint = true;
+  r.stateByEntity = true;
+  r.emeTrackAsPropMode = true;
+  r.fistsByTrackLabel = true;
+  r.noModeReason = " (unrecognized mode designator) ";
+  return r;
+}
+
+AdifRecord buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRules& rules) {
+  AdifRecord result;
+  buildRecord(q, note, rules, result);
+  return result;
+}
+
+void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRules& rules, AdifRecord& result) {
+  result.refused = false;
+  result.reason.clear();
+  result.text.clear();
+  FieldTexts texts(q);
+  auto refuse = [&](const char* reason) {
+    result.refused = true;
+    result.reason = reason;
+  };
+
+  // ---- the tests, in their order: the reason shown is that of the last one failing
+  const std::string_view call = texts.trimmed(qso::callsign);
+  if (call.size() < 3) refuse("Callsign");
+  const std::string_view date = trimView(q.raw(qso::qsoDate));
+  if (date.size() != 8) refuse("Date");
+  const std::string timeOn = adifTime(q, qso::timeOn);
+  if (timeOn.empty()) refuse("Start Time");
+  std::string timeOff = adifTime(q, qso::timeOff);
+  if (timeOff.empty()) {
+    if (!timeOn.empty() || rules.timeOffFromTimeOn) timeOff = timeOn;
+    else refuse("End Time");
+  }
+
+  const std::string_view rawFrequency = q.raw(qso::frequency);
+  const bool satelliteBand = holds(rawFrequency, "SAT");
+  std::string frequency;
+  std::string band;
+  if (!satelliteBand) {
+    frequency = texts.rtrimmed(qso::frequency);
+    if (rules.bandFromSinglePoint) {
+      std::string single;
+      bool point = false;
+      for (char c : frequency) {
+        if (c == '.' && point) continue;
+        point = point || c == '.';
+        single += c;
+      }
+      band = adifBand(single);
+    } else {
+      std::string value(rawFrequency);
+      band = adifBand(REALVALUE(value));
+    }
+    if (const std::size_t first = frequency.find('.'); first != std::string::npos)
+      if (const std::size_t second = frequency.find('.', first + 1); second != std::string::npos) frequency.erase(second, 1);
+  } else {
+    const std::string text(texts.rtrimmed(qso::frequency));
+    std::string spaced;
+    for (std::size_t i = 0; i < text.size();) {
+      if (text.compare(i, 3, "SAT") == 0) {
+        spaced += "SAT";
+        i += 3;
+        if (i >= text.size() || text[i] != ' ') spaced += ' ';
+      } else {
+        spaced += text[i++];
+      }
+    }
+    band = TRIM(spaced);
+  }
+  if (frequency.empty() && band.empty()) refuse("Frequency");
+
+  const std::string_view rawMode = q.raw(qso::mode);
+  const std::string_view rawTrack = q.raw(qso::trackField);
+  const std::string_view track = texts.trimmed(qso::trackField);
+  std::string mode = adifMode(std::string(texts.trimmed(qso::mode)) + std::string(texts.trimmed(qso::modeExt)));
+  std::string propMode;
+  std::string satName;
+  if (holds(rawMode, "SAT") || holds(rawTrack, "SAT")) {
+    propMode = "SAT";
+    if (trimView(rawMode) == "SAT" || mode.empty()) mode = "FM";
+    const std::size_t p = rawTrack.find_first_of(" /\\,") + 1;  // 1-based, 0 when none
+    std::string_view candidate;
+    const std::string_view cleanTrack = texts.of(qso::trackField);
+    if (p >= 4 && p <= 6) {
+      candidate = cleanTrack.substr(0, p - 1);
+      if (track.size() > 5) mode = trimView(cleanTrack.substr(p, 3));
+    } else {
+      candidate = track;
+    }
+    candidate = trimView(candidate);
+    const std::string_view info = texts.trimmed(qso::infoField);
+    if (candidate.size() >= 4 && candidate.size() <= 6 && holds(candidate, "-")) {
+      satName = candidate;
+    } else if (info.size() >= 4 && holds(info, "-") && (info.size() <= 6 || info[5] == ' ')) {
+      satName = trimView(info.substr(0, 6));
+    }
+  }
+  if (holds(rawMode, "EME")) propMode = "EME";
+  else if (holds(rawMode, "ECHO")) propMode = "ECH";
+  else if (holds(rawMode, "MS")) propMode = "MS";
+  else if (holds(rawMode, "AUR")) propMode = "AUR";
+  const bool emeTrack = rules.emeTrackAsPropMode && IEQUALS(track, "EME");
+  if (emeTrack) propMode = "EME";
+  if (mode.empty() && propMode.empty()) {
+    result.refused = true;
+    result.reason = "Mode" + rules.noModeReason;
+  }
+  if (rules.refuseDeleted && q.isDeleted()) refuse("QSO MARKED FOR DELETION IN LOG");
+  if (result.refused) return;
+
+  // ---- the lines
+  // A line that got no field is left out.
+  Writer w;
+  w.field("CALL", call);
+  w.field("QSO_DATE", date, " ", "D");
+  w.field("TIME_ON", timeOn);
+  w.field("TIME_OFF", timeOff);
+  w.endLine(true);
+
+  if (!frequency.empty()) w.field("FREQ", frequency);
+  if (!band.empty()) w.field("BAND", band);
+  if (!mode.empty()) w.field("MODE", mode);
+  if (const std::string_view power = texts.rtrimmed(qso::power); !power.empty()) w.field("TX_PWR", power);
+  w.endLine(true);
+
+  if (!propMode.empty()) {
+    w.text("<PROP_MODE:");
+    w.text(std::to_string(propMode.size()));
+    w.text('>');
+    w.text(propMode);
+  }
+  if (!satName.empty()) {
+    w.text(' ');
+    w.field("SAT_NAME", satName, "");
+  }
+  w.endLine(false);
+
+  std::string sent(texts.rtrimmed(qso::reportSent));
+  std::string received(texts.rtrimmed(qso::reportRcvd));
+  dropDashes(received, false);
+  dropDashes(sent, true);
+  if (sent.size() >= 5) {
+    w.field("STX_STRING", sent);
+  } else if (sent.size() >= 2) {
+    w.field(leadingValue(std::string_view(sent).substr(0, 2)) > 10 ? "RST_SENT" : "STX_STRING", sent);
+  }
+  if (received.size() >= 2) {
+    const double v = leadingValue(received);
+    const std::size_t n = received.size();
+    const bool rst = n <= 4 && ((n == 2 && v >= 11 && v <= 59) || ((n == 2 || n == 3) && v >= 101 && v <= 599));
+    if (rst) {
+      w.field("RST_RCVD", received);
+    } else {
+      const std::string_view trackText = texts.rtrimmed(qso::trackField);
+      w.field("SRX_STRING", trackText.empty() ? received : received + "-" + std::string(trackText));
+    }
+  }
+  auto qslLetter = [](std::string_view letter) -> std::string_view {
+    if (letter.empty() || letter == "N") return "N";
+    return letter == "I" ? letter : std::string_view("Y");
+  };
+  w.field("QSL_SENT", qslLetter(texts.trimmed(qso::qslSent)));
+  w.field("QSL_RCVD", qslLetter(texts.trimmed(qso::qslRcvd)));
+  if (const std::string_view via = texts.rtrimmed(qso::qslVia); !via.empty() && !IEQUALS(via, "NOT IN GOLIST"))
+    w.field("QSL_VIA", via);
+  w.endLine(false);
+
+  auto lotwFlag = [](std::string_view flag) { return flag.empty() || flag == "N" ? std::string_view("N") : flag; };
+  w.field("LOTW_QSL_SENT", lotwFlag(texts.trimmed(qso::lotwSent)));
+  w.field("LOTW_QSL_RCVD", lotwFlag(texts.trimmed(qso::lotwRcvd)));
+  w.endLine(false);
+
+  if (const std::string_view name = texts.rtrimmed(qso::name); !name.empty()) w.field("NAME", ansiText(name));
+  if (const std::string_view qth = texts.rtrimmed(qso::qth); !qth.empty()) w.field("QTH", ansiText(qth));
+  const std::string_view state = texts.rtrimmed(qso::state);
+  const std::int32_t entity = entityNumber(texts.trimmed(qso::dxccPrefix));
+  if (state.size() == 2) {
+    const char* tag = nullptr;
+    if (rules.stateByEntity) {
+      if (entity == 291 || entity == 6 || entity == 110) tag = "STATE";
+      else if (entity == 1) tag = "VE_PROV";
+    } else {
+      static constexpr std::string_view PROVINCES = "AB BC MB NB NF NS NT ON PE QC SK YT";
+      tag = PROVINCES.find(state) != std::string_view::npos && state.find(' ') == std::string_view::npos ? "VE_PROV" : "STATE";
+    }
+    if (tag) w.field(tag, state, "");
+  }
+  w.endLine(false);
+
+  const std::string_view info = texts.rtrimmed(qso::infoField);
+  const bool qslMessage = holdsNoCase(rules.infoLabel, "QSLMSG");
+  if (!info.empty() && !qslMessage) w.field("COMMENT", ansiText(info));
+  w.endLine(false);
+
+  std::string notes;
+  for (std::size_t k = 0; k < NoteRecord::LINES; ++k) {
+    const std::size_t at = k * NoteRecord::LINE_WIDTH;
+    if (at >= note.size()) break;
+    const std::string text = clean(std::string(rtrimView(note.substr(at, NoteRecord::LINE_WIDTH))) + " ");
+    if (text.size() <= 1) continue;
+    if (!notes.empty()) notes += '\r';
+    notes += text;
+  }
+  if (!notes.empty()) w.field("NOTES", ansiText(notes));
+  w.endLine(false);
+
+  if (!track.empty() && !emeTrack) w.field(rules.trackTag.empty() ? "APP_ZOL_TRACK" : rules.trackTag, track);
+  w.endLine(false);
+
+  if (qslMessage && !info.empty()) w.field("QSLMSG", ansiText(info));
+  w.endLine(false);
+
+  if (const std::string_view grid = texts.rtrimmed(qso::grid); grid.size() >= 4 && grid.size() <= 6)
+    w.field("GRIDSQUARE", grid);
+  w.endLine(false);
+
+  if (const std::string_view county = texts.rtrimmed(qso::county); trimView(state).size() == 2 && county.size() > 3)
+    w.field("CNTY", std::string(trimView(state)) + "," + std::string(county));
+  w.endLine(false);
+
+  if (const std::string_view iota = texts.trimmed(qso::iota); iota.size() == 6) w.field("IOTA", iota);
+  w.endLine(false);
+
+  if (const std::string_view tenTen = texts.rtrimmed(qso::tenTen); !tenTen.empty()) w.field("TEN_TEN", tenTen);
+  w.endLine(false);
+
+  const bool fists = rules.fistsByTrackLabel ? holdsNoCase(rules.trackLabel, "FIST") && !track.empty()
+                                             : holdsNoCase(rawTrack, "FIST");
+  if (fists) w.field("FISTS", texts.rtrimmed(qso::trackField));
+  w.endLine(false);
+
+  if (const std::string_view zone = texts.rtrimmed(qso::cqZone); !zone.empty() && !holds(zone, "/") && !holds(zone, "-"))
+    w.field("CQZ", zone);
+  w.endLine(false);
+
+  if (const std::string_view prefix = texts.trimmed(qso::wpxPrefix); !prefix.empty() && prefix.size() <= 6)
+    w.field("PFX", prefix);
+  w.endLine(false);
+
+  if (entity > 0) w.field("DXCC", std::to_string(entity), "");
+  w.endLine(false);
+
+  if (const std::string_view op = texts.rtrimmed(qso::operatorCall); op.size() > 2) w.field("OPERATOR", op);
+  w.endLine(false);
+
+  w.text("<EOR>\r\n\r\n");
+  w.finish(result.text);
+}
+
+}  // namespace zol::adif

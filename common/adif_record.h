@@ -1,0 +1,53 @@
+// One logbook QSO as an ADIF 2.2.7 record: the fields, their order and lines, and the
+// tests that refuse a QSO ADIF cannot carry. WIN-ZOL's export and FILE-ZOL's export
+// build their records here; AdifRecordRules holds where the two differ.
+#pragma once
+
+#include <string>
+
+#include "common/qso_record.h"
+
+namespace zol::adif {
+
+struct AdifRecordRules {
+  // The tag of the TRACK field.
+  std::string trackTag = "APP_ZOL_TRACK";
+  // The logbook's field labels (lines 1 and 2 of its TRACK label file).
+  std::string trackLabel;
+  std::string infoLabel;
+  // A QSO marked deleted is refused ("QSO MARKED FOR DELETION IN LOG").
+  bool refuseDeleted = false;
+  // A time off that cannot be written takes the time on, and never refuses the QSO.
+  bool timeOffFromTimeOn = false;
+  // BAND from the frequency with every point after the first removed.
+  bool bandFromSinglePoint = false;
+  // STATE or VE_PROV by the DXCC entity number of the QSO's entity (STATE for the
+  // United States, Alaska and Hawaii, VE_PROV for Canada, nothing elsewhere), instead of
+  // by the code.
+  bool stateByEntity = false;
+  // A TRACK of "EME" is written as PROP_MODE EME, not under the TRACK tag.
+  bool emeTrackAsPropMode = false;
+  // FISTS is written when the TRACK label (not the TRACK text) holds "FIST".
+  bool fistsByTrackLabel = false;
+  // What follows "Mode" in the reason of a QSO without a mode.
+  std::string noModeReason = " (empty) ";
+
+  // FILE-ZOL's rules.
+  static AdifRecordRules converter(const std::string& trackLabel, const std::string& infoLabel);
+};
+
+struct AdifRecord {
+  bool refused = false;
+  std::string reason;  // of the last test that failed: "Callsign", "Date", "Start Time", ...
+  std::string text;    // the record's lines, each ending in CR LF, "<EOR>" and an empty line
+};
+
+// The record of `qso`; `note` is the text of its note (the six 80-character lines of its
+// NoteRecord), empty when it has none. Names, QTHs, comments and notes are written in
+// Windows-1252, and every length counts the bytes written.
+AdifRecord buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules);
+// The same into a record kept by the caller, whose room is used again (for an export of
+// many QSOs).
+void buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules, AdifRecord& record);
+
+}  // namespace zol::adif

@@ -1,0 +1,179 @@
+#include "common/adif_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/radio.h"
+
+namespace zol::adif {
+namespace {
+
+class AdifRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(loadAdifEntities(std::string(ZOL_SOURCE_DIR) + "/data/DXCCNUM.LIB")); }
+  void TearDown() override { resetAdifEntities(); }
+
+  // A 20 m CW QSO with the fields a record needs.
+  static QsoRecord qso() {
+    QsoRecord q;
+    q.set(qso::callsign, "K1ABC");
+    q.set(qso::qsoDate, "20230105");
+    q.set(qso::timeOn, "1230");
+    q.set(qso::frequency, "14.025");
+    q.setFullMode("CW");
+    return q;
+  }
+  const AdifRecordRules rules = AdifRecordRules::converter("TRACK", "INFO");
+};
+
+TEST_F(AdifRecordTest, AFullQsoLineByLine) {
+  QsoRecord q = qso();
+  q.set(qso::frequency, "14.025.30");
+  q.set(qso::power, "100");
+  q.set(qso::reportSent, "599");
+  q.set(qso::reportRcvd, "579");
+  q.set(qso::qslSent, "P");
+  q.set(qso::qslVia, "W1XYZ");
+  q.set(qso::lotwSent, "Y");
+  q.set(qso::name, "J\x81rgen");  // code page 850
+  q.set(qso::qth, "Boston");
+  q.set(qso::state, "MA");
+  q.set(qso::dxccPrefix, "K");
+  q.set(qso::infoField, "nice qso");
+  q.set(qso::grid, "FN42");
+  q.set(qso::county, "Middlesex");
+  q.set(qso::cqZone, "05");
+  q.set(qso::wpxPrefix, "K1");
+  q.set(qso::operatorCall, "Q1ABC");
+  std::string note = std::string("Line one") + std::string(72, ' ') + "Line \x82" + std::string(74, ' ');
+  const AdifRecord r = buildRecord(q, note, rules);
+  ASSERT_FALSE(r.refused) << r.reason;
+  EXPECT_EQ(r.text,
+            "<CALL:5>K1ABC <QSO_DATE:8:D>20230105 <TIME_ON:6>123000 <TIME_OFF:6>123000 \r\n"
+            "<FREQ:8>14.02530 <BAND:3>20m <MODE:2>CW <TX_PWR:3>100 \r\n"
+            "<RST_SENT:3>599 <RST_RCVD:3>579 <QSL_SENT:1>Y <QSL_RCVD:1>N <QSL_VIA:5>W1XYZ \r\n"
+            "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>N \r\n"
+            "<NAME:6>J\xFCrgen <QTH:6>Boston <STATE:2>MA\r\n"
+            "<COMMENT:8>nice qso \r\n"
+            "<NOTES:17>Line one \rLine \xE9  \r\n"
+            "<GRIDSQUARE:4>FN42 \r\n"
+            "<CNTY:12>MA,Middlesex \r\n"
+            "<CQZ:2>05 \r\n"
+            "<PFX:2>K1 \r\n"
+            "<DXCC:3>291\r\n"
+            "<OPERATOR:5>Q1ABC \r\n"
+            "<EOR>\r\n\r\n");
+}
+
+// The lines after line 2 that a field gives, for the converter's rules.
+std::string laterLines(const AdifRecord& r) {
+  const std::size_t second = r.text.find("\r\n", r.text.find("\r\n") + 2);
+  std::string rest = r.text.substr(second + 2);
+  rest.erase(rest.find("<LOTW_QSL_SENT"), rest.find("\r\n", rest.find("<LOTW_QSL_SENT")) + 2 - rest.find("<LOTW_QSL_SENT"));
+  rest.erase(rest.find("<QSL_SENT"), rest.find("\r\n", rest.find("<QSL_SENT")) + 2 - rest.find("<QSL_SENT"));
+  return rest.substr(0, rest.find("<EOR>"));
+}
+
+TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
+  struct Case {
+    const char* what;
+    const char* state;
+    const char* entity;
+    const char* mode;
+    const char* track;
+    const char* trackLabel;
+    const char* lines;   // after line 2, the QSL lines left out
+    const char* line2;   // "" when not looked at
+  };
+  const Case cases[] = {
+      {"a province of Canada", "ON", "VE", "CW", "", "TRACK", "<VE_PROV:2>ON\r\n<DXCC:1>1\r\n", ""},
+      {"a state of the United States", "MA", "K", "CW", "", "TRACK", "<STATE:2>MA\r\n<DXCC:3>291\r\n", ""},
+      {"a state of Alaska", "AK", "KL", "CW", "", "TRACK", "<STATE:2>AK\r\n<DXCC:1>6\r\n", ""},
+      {"a two-letter state elsewhere", "ON", "DL", "CW", "", "TRACK", "<DXCC:3>230\r\n", ""},
+      {"a state without an entity", "MA", "", "CW", "", "TRACK", "", ""},
+      {"EME in the track", "", "", "CW", "eme", "TRACK", "<PROP_MODE:3>EME\r\n", ""},
+      {"FISTS by the track label", "", "", "CW", "1234", "FISTS", "<APP_ZOL_TRACK:4>1234 \r\n<FISTS:4>1234 \r\n", ""},
+      {"a satellite name and mode in the track", "", "", "SAT", "AO-51 FM", "TRACK",
+       "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n<APP_ZOL_TRACK:8>AO-51 FM \r\n",
+       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n"},
+      {"the same with a stroke", "", "", "SAT", "AO-51/FM", "TRACK",
+       "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n<APP_ZOL_TRACK:8>AO-51/FM \r\n",
+       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QsoRecord q = qso();
+    q.set(qso::state, c.state);
+    q.set(qso::dxccPrefix, c.entity);
+    q.setFullMode(c.mode);
+    q.set(qso::trackField, c.track);
+    if (std::string(c.mode) == "SAT") q.set(qso::frequency, "145.920");
+    const AdifRecord r = buildRecord(q, "", AdifRecordRules::converter(c.trackLabel, "INFO"));
+    ASSERT_FALSE(r.refused) << r.reason;
+    EXPECT_EQ(laterLines(r), c.lines);
+    if (*c.line2) {
+      EXPECT_NE(r.text.find(c.line2), std::string::npos) << r.text;
+    }
+  }
+}
+
+TEST_F(AdifRecordTest, Reports) {
+  struct Case {
+    const char* sent;
+    const char* received;
+    const char* track;
+    const char* fields;
+  };
+  const Case cases[] = {
+      {"59", "59", "", "<RST_SENT:2>59 <RST_RCVD:2>59 "},
+      {"5-9", "5NN", "", "<RST_SENT:2>59 <SRX_STRING:3>5NN "},
+      {"001", "001", "MA", "<STX_STRING:3>001 <SRX_STRING:6>001-MA "},
+      {"599 001", "579", "", "<STX_STRING:7>599 001 <RST_RCVD:3>579 "},
+      {"5", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    QsoRecord q = qso();
+    q.set(qso::reportSent, c.sent);
+    q.set(qso::reportRcvd, c.received);
+    q.set(qso::trackField, c.track);
+    const AdifRecord r = buildRecord(q, "", rules);
+    const std::size_t line = r.text.find("\r\n", r.text.find("\r\n") + 2) + 2;
+    EXPECT_EQ(r.text.substr(line, r.text.find("<QSL_SENT", line) - line), c.fields);
+  }
+}
+
+TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
+  struct Case {
+    const char* what;
+    void (*change)(QsoRecord&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a two-character call", [](QsoRecord& q) { q.set(qso::callsign, "K1"); }, "Callsign"},
+      {"a bad call and a bad date", [](QsoRecord& q) { q.set(qso::callsign, "K1"); q.set(qso::qsoDate, "2023"); }, "Date"},
+      {"no frequency", [](QsoRecord& q) { q.set(qso::frequency, ""); }, "Frequency"},
+      {"no mode ADIF knows", [](QsoRecord& q) { q.setFullMode("ZZZ"); }, "Mode (unrecognized mode designator) "},
+      {"a deleted QSO", [](QsoRecord& q) { q.setDeleted(true); }, "QSO MARKED FOR DELETION IN LOG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QsoRecord q = qso();
+    c.change(q);
+    const AdifRecord r = buildRecord(q, "", rules);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_TRUE(r.text.empty());
+  }
+  // The converter writes an unusable time off with the time on; WIN-ZOL's rules refuse it
+  // only when the time on is bad too.
+  QsoRecord q = qso();
+  q.set(qso::timeOff, "12");
+  EXPECT_NE(buildRecord(q, "", rules).text.find("<TIME_OFF:6>123000"), std::string::npos);
+  q.set(qso::timeOn, "1");
+  EXPECT_EQ(buildRecord(q, "", AdifRecordRules{}).reason, "End Time");
+}
+
+}  // namespace
+}  // namespace zol::adif

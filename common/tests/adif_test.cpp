@@ -1,0 +1,117 @@
+#include "common/adif.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zol::adif {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Every record of the data as (name, value) pairs, read whole and read one byte at a time.
+std::vector<Fields> readAll(const std::string& data, std::size_t chunk = 0) {
+  std::size_t at = 0;
+  Reader chunked([&](std::string& buffer, std::size_t wanted) {
+    const std::size_t n = std::min({wanted, chunk, data.size() - at});
+    buffer.append(data, at, n);
+    at += n;
+    return n;
+  });
+  Reader whole(data);
+  Reader& reader = chunk ? chunked : whole;
+  std::vector<Fields> out;
+  Record record;
+  while (reader.next(record)) {
+    Fields f;
+    for (const Field& field : record.fields) f.emplace_back(std::string(field.name), std::string(field.value));
+    out.push_back(f);
+  }
+  return out;
+}
+
+TEST(AdifReader, FindsTagsByTheirSyntax) {
+  // A header, lower-case names, a type letter, a name that ends in another tag's name, and
+  // a value with a line break inside.
+  const std::string data =
+      "Exported <by> someone\r\n<ADIF_VER:5>2.2.7 <PROGRAMID:4>LoTW\r\n<EOH>\r\n"
+      "<call:5>K1ABC <MY_NAME:3>Bob <NAME:2>Al  <qso_date:8:d>20230105 <COMMENT:12>line1\r\nline2<eor>\r\n";
+  Reader reader(data);
+  Record record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_TRUE(reader.hasHeader());
+  EXPECT_EQ(reader.headerField("programid"), "LoTW");
+  ASSERT_NE(record.find("NAME"), nullptr);
+  EXPECT_EQ(record.find("NAME")->value, "Al");
+  EXPECT_EQ(record.find("MY_NAME")->value, "Bob");
+  EXPECT_EQ(record.find("QSO_DATE")->value, "20230105");
+  EXPECT_EQ(record.find("QSO_DATE")->type, 'D');
+  EXPECT_EQ(record.find("COMMENT")->value, "line1\r\nline2");
+  EXPECT_EQ(record.end, Record::End::Eor);
+  EXPECT_FALSE(reader.next(record));
+}
+
+TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
+  const std::string longNote(10000, 'x');
+  struct Case {
+    const char* what;
+    std::string data;
+    std::vector<Fields> records;
+    std::int64_t cut;
+  };
+  const std::vector<Case> cases = {
+      {"no <EOH>: read from the first byte", "<CALL:4>W1AW<EOR><CALL:4>K1AB<EOR>",
+       {{{"CALL", "W1AW"}}, {{"CALL", "K1AB"}}}, 0},
+      {"a record longer than 4 KB", "<EOH><CALL:4>W1AW<NOTES:10000>" + longNote + "<EOR>",
+       {{{"CALL", "W1AW"}, {"NOTES", longNote}}}, 0},
+      {"a short last record without <EOR>", "<EOH><CALL:4>W1AW<EOR><CALL:2>K1",
+       {{{"CALL", "W1AW"}}, {{"CALL", "K1"}}}, 0},
+      {"a declared length beyond the field", "<CALL:9>W1AW<QSO_DATE:8>20230105<EOR>",
+       {{{"CALL", "W1AW"}, {"QSO_DATE", "20230105"}}}, 1},
+      {"an absurd length", "<CALL:2147483647>W1AW<EOR><CALL:4>K1AB<EOR>",
+       {{{"CALL", "W1AW"}}, {{"CALL", "K1AB"}}}, 1},
+      {"a length past the end of the data", "<CALL:4>W1AW<EOR><CALL:40>K1AB",
+       {{{"CALL", "W1AW"}}, {{"CALL", "K1AB"}}}, 1},
+      {"LoTW's end of file", "<EOH>\n<CALL:4>W1AW\n<EOR>\n<APP_LoTW_EOF>\n<CALL:4>JUNK<EOR>",
+       {{{"CALL", "W1AW"}}}, 0},
+      {"a missing <EOR> before the next record's CALL",
+       "<CALL:4>W1AW <BAND:3>20m\r\n<CALL:4>K1AB <BAND:3>40m <EOR>",
+       {{{"CALL", "W1AW"}, {"BAND", "20m"}}, {{"CALL", "K1AB"}, {"BAND", "40m"}}}, 0},
+      {"stray brackets and empty records", "<EOH> a < b <br> <EOR><EOR><CALL:4>W1AW<EOR>\r\n",
+       {{{"CALL", "W1AW"}}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+      SCOPED_TRACE(chunk);
+      EXPECT_EQ(readAll(c.data, chunk), c.records);
+    }
+    Reader reader(c.data);
+    Record record;
+    while (reader.next(record)) {
+    }
+    EXPECT_EQ(reader.lengthsCut(), c.cut);
+  }
+}
+
+TEST(AdifText, FieldLengthsCountTheBytesWritten) {
+  std::string out;
+  appendField(out, "NAME", ansiText("J\x81rgen"));  // ü in code page 850
+  EXPECT_EQ(out, "<NAME:6>J\xFCrgen ");
+  out.clear();
+  appendField(out, "QSO_DATE", "20230105", "", "D");
+  EXPECT_EQ(out, "<QSO_DATE:8:D>20230105");
+  // A character Windows-1252 lacks becomes "?"; ASCII passes unchanged.
+  EXPECT_EQ(ansiText("\xC9\xCD"), "??");  // box-drawing characters
+  EXPECT_EQ(ansiText("K1ABC"), "K1ABC");
+  // Values read back: Windows-1252 and UTF-8 both into code page 850.
+  EXPECT_EQ(oemText("J\xFCrgen"), "J\x81rgen");
+  EXPECT_EQ(oemText("J\xC3\xBCrgen"), "J\x81rgen");
+  EXPECT_EQ(oemText("\xE2\x82\xAC"), "?");  // the euro sign has no place in 850
+}
+
+}  // namespace
+}  // namespace zol::adif

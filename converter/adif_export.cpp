@@ -1,0 +1,131 @@
+// A range of a logbook's QSOs into an ADIF file, with the LoTW SENT mark written back
+// into the logbook for every QSO the file holds.
+#include <algorithm>
+#include <vector>
+
+#include "common/adif_record.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/msgbox.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/files/random_file.h"
+#include "platform/files/text_file.h"
+
+namespace zol::converter {
+
+namespace {
+
+constexpr std::int64_t PROGRESS_EVERY = 4096;
+
+// The logbook's field labels: line 1 the TRACK field's, line 2 the INFO field's.
+void readLabels(const std::string& logbookPath, std::string& trackLabel, std::string& infoLabel) {
+  fs::TextFile labels;
+  if (!labels.open(companionPathOf(logbookPath, ".TRK"), fs::TextFile::Mode::Input)) return;
+  std::string line;
+  if (labels.lineInput(line)) trackLabel = line;
+  if (labels.lineInput(line)) infoLabel = line;
+}
+
+std::string header(const std::string& logbookPath, std::int64_t count) {
+  const double now = NOW();
+  const std::string date = SERIALTODATE(now);
+  const std::string time = SERIALTOTIME(now);
+  std::string h;
+  h += "<ADIF_VERS:5>2.2.7\r\n";
+  h += "<ProgramID:8>Win-ZOL*\r\n";
+  h += std::string("<ProgramVersion:4>") + LEFT(VERSION, 4) + "\r\n";
+  h += "\r\n";
+  h += " Exported" + STR(count) + " records / File-ZOL.\r\n";
+  h += " Logbook source: " + logbookPath + " on " + date.substr(4, 2) + "-" + date.substr(6, 2) + "-" +
+       date.substr(0, 4) + " " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2) + "\r\n";
+  h += "\r\n";
+  h += " Written by File-ZOL*, the log converter of Win-ZOL* for Linux,\r\n";
+  h += " the amateur radio logbook suite.\r\n";
+  h += "\r\n";
+  h += "<EOH>\r\n";
+  h += "\r\n";
+  return h;
+}
+
+}  // namespace
+
+void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
+  const bool writeBack = prompt::yes(" Update LoTW SENT in LOGBOOK\\n for each QSO sent to ADIF", 2, 0);
+  SourceLogbook log;
+  if (!log.open(logbookPath, writeBack)) {
+    ERRORBOX("Error Opening Files");
+    return;
+  }
+  fs::RandomFile notes;
+  static_cast<void>(notes.open(notesPathOf(logbookPath), NoteRecord::SIZE, false));
+  std::string trackLabel, infoLabel;
+  readLabels(logbookPath, trackLabel, infoLabel);
+  const adif::AdifRecordRules rules = adif::AdifRecordRules::converter(trackLabel, infoLabel);
+
+  std::int32_t first = 1;
+  auto last = static_cast<std::int32_t>(std::min<std::int64_t>(log.count(), 2147483647));
+  ASKRANGE(first, last);
+  last = static_cast<std::int32_t>(std::min<std::int64_t>(last, log.count()));
+  if (last < 1 || first > last) {
+    CONVERSIONSUMMARY();
+    return;
+  }
+  // The file is written beside the old one and takes its place when it is complete.
+  fs::makeWritable(targetPath);
+  fs::TextFile out;
+  if (!out.open(targetPath, fs::TextFile::Mode::Output)) {
+    ERRORBOX("Error Opening Files");
+    return;
+  }
+  bool ok = out.put(header(logbookPath, static_cast<std::int64_t>(last) - first + 1));
+  std::vector<std::int64_t> exported;
+  std::int64_t refused = 0;
+  adif::AdifRecord record;  // one record at a time, its room kept
+  bool cancelled = false;
+  for (std::int64_t i = first; i <= last && ok; ++i) {
+    if ((i - first) % PROGRESS_EVERY == 0) {
+      PRINTAT("Processing entry #" + STR(i - first + 1) + " ", 14, 34, 0);
+      console::current().flush();
+    }
+    const QsoRecord qso = log.read(i);
+    const std::int32_t noteNumber = qso.noteRecordNumber();
+    const std::string note = noteNumber > 0 ? readNoteText(notes, noteNumber) : std::string();
+    adif::buildRecord(qso, note, rules, record);
+    if (record.refused) {
+      ++refused;
+      const std::string text = "Illegal QSO #" + NUMTEXT(i) + ": \\n" + qso.get(qso::callsign) + " on " +
+                               std::string(qso.raw(qso::qsoDate)) + "\\n" + "Frequency: " +
+                               std::string(qso.raw(qso::frequency)) + " Mode: " + std::string(qso.raw(qso::mode)) +
+                               std::string(qso.raw(qso::modeExt)) + "\\n" + "Reason: " + record.reason + ".\\n\\n" +
+                               "Click OK to skip this QSO, or CANCEL to quit exporting...";
+      if (MESSAGEBOX(text, mb::OKCANCEL | mb::ICONSTOP, " ADIF Export Error") == mb::IDCANCEL) {
+        cancelled = true;
+        break;
+      }
+      continue;
+    }
+    ok = out.put(record.text);
+    if (ok) exported.push_back(i);
+  }
+  // The LoTW SENT marks go only to QSOs that are in the file on the disk.
+  if (!out.close() || !ok) {
+    reportWriteProblem(targetPath, out.lastError());
+    return;
+  }
+  if (writeBack && !exported.empty() && !log.markLotwSent(exported)) {
+    reportWriteProblem(logbookPath, log.lastError());
+    return;
+  }
+  if (cancelled) return;
+  PRINTAT("Processing entry #" + STR(static_cast<std::int64_t>(last) - first + 1) + " ", 14, 34, 0);
+  run.summaryReport = " QSOs exported: " + NUMTEXT(static_cast<std::int64_t>(exported.size())) +
+                      (refused > 0 ? ", skipped: " + NUMTEXT(refused) : std::string());
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

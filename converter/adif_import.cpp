@@ -1,0 +1,596 @@
+// ADIF files, LoTW reports among them, into a logbook.
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/adif.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/ini.h"
+#include "common/location.h"
+#include "common/msgbox.h"
+#include "common/radio.h"
+#include "converter/adif_import.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+#include "platform/files/random_file.h"
+
+namespace zol::converter {
+
+namespace {
+
+const std::string NUL(1, '\0');
+constexpr std::int32_t PROGRESS_EVERY = 4096;
+
+// The tags the import reads.
+enum Tag : std::uint8_t {
+  T_CALL, T_QSO_DATE, T_TIME_ON, T_TIME_OFF, T_RST_SENT, T_STX, T_STX_STRING, T_RST_RCVD, T_TX_COUNT,
+  T_CATEGORY, T_EXCHANGE1, T_RX_EXCH, T_SRX, T_SRX_STRING, T_BAND, T_FREQ, T_MODE, T_PROP_MODE, T_STATE,
+  T_ARRL_SECT, T_SECTION, T_VE_PROV, T_QTH, T_DXCC, T_TX_PWR, T_NAME, T_ADDRESS, T_COMMENT, T_QSLMSG,
+  T_CONTEST_ID, T_NOTES, T_APP_ZOL_TRACK, T_QSL_SENT, T_QSL_RCVD, T_QSL_VIA, T_CNTY, T_CQZ, T_GRIDSQUARE,
+  T_PFX, T_OPERATOR, T_APP_LOTW_OWNCALL, T_IOTA, T_TEN_TEN, T_SAT_NAME, T_LOTW_SENT, T_LOTW_RCVD,
+  T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, TAG_COUNT
+};
+
+std::size_t slotOf(std::string_view name) {
+  return (name.size() * 37 + static_cast<unsigned char>(name.front()) * 11 + static_cast<unsigned char>(name.back()) * 3 +
+          static_cast<unsigned char>(name[name.size() / 2])) & 255;
+}
+
+// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
+Tag tagOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, Tag> NAMES[] = {
+      {"CALL", T_CALL}, {"QSO_DATE", T_QSO_DATE}, {"TIME_ON", T_TIME_ON}, {"TIME_OFF", T_TIME_OFF},
+      {"RST_SENT", T_RST_SENT}, {"STX", T_STX}, {"STX_STRING", T_STX_STRING}, {"RST_RCVD", T_RST_RCVD},
+      {"TX_COUNT", T_TX_COUNT}, {"CATEGORY", T_CATEGORY}, {"EXCHANGE1", T_EXCHANGE1}, {"RX_EXCH", T_RX_EXCH},
+      {"SRX", T_SRX}, {"SRX_STRING", T_SRX_STRING}, {"BAND", T_BAND}, {"FREQ", T_FREQ}, {"MODE", T_MODE},
+      {"PROP_MODE", T_PROP_MODE}, {"STATE", T_STATE}, {"ARRL_SECT", T_ARRL_SECT}, {"SECTION", T_SECTION},
+      {"VE_PROV", T_VE_PROV}, {"QTH", T_QTH}, {"DXCC", T_DXCC}, {"TX_PWR", T_TX_PWR}, {"NAME", T_NAME},
+      {"ADDRESS", T_ADDRESS}, {"COMMENT", T_COMMENT}, {"QSLMSG", T_QSLMSG}, {"CONTEST_ID", T_CONTEST_ID},
+      {"NOTES", T_NOTES}, {"APP_ZOL_TRACK", T_APP_ZOL_TRACK}, {"QSL_SENT", T_QSL_SENT}, {"QSL_RCVD", T_QSL_RCVD},
+      {"QSL_VIA", T_QSL_VIA}, {"CNTY", T_CNTY}, {"CQZ", T_CQZ}, {"GRIDSQUARE", T_GRIDSQUARE}, {"PFX", T_PFX},
+      {"OPERATOR", T_OPERATOR}, {"APP_LOTW_OWNCALL", T_APP_LOTW_OWNCALL}, {"IOTA", T_IOTA},
+      {"TEN_TEN", T_TEN_TEN}, {"SAT_NAME", T_SAT_NAME}, {"LOTW_SENT", T_LOTW_SENT}, {"LOTW_RCVD", T_LOTW_RCVD},
+      {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}};
+  // The names by their length and first and last letters, in a small open-addressed table.
+  static const auto table = [] {
+    std::array<std::pair<std::string_view, Tag>, 256> t{};
+    for (const auto& entry : NAMES) {
+      std::size_t at = slotOf(entry.first);
+      while (!t[at].first.empty()) at = (at + 1) & 255;
+      t[at] = entry;
+    }
+    return t;
+  }();
+  if (name.empty() || name.size() > 20) return TAG_COUNT;
+  for (std::size_t at = slotOf(name);; at = (at + 1) & 255) {
+    if (table[at].first.empty()) return TAG_COUNT;
+    if (table[at].first == name) return table[at].second;
+  }
+}
+
+bool holdsNoCase(std::string_view text, std::string_view upperWord) {
+  if (text.size() < upperWord.size()) return false;
+  for (std::size_t i = 0; i + upperWord.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < upperWord.size()) {
+      char c = text[i + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != upperWord[k]) break;
+      ++k;
+    }
+    if (k == upperWord.size()) return true;
+  }
+  return false;
+}
+
+// "DXCCSUB" in a name or value, in any case.
+bool holdsDxccSub(std::string_view text) {
+  for (std::size_t i = 1; i + 6 <= text.size(); ++i) {
+    if ((text[i] | 0x20) == 'x' && (text[i - 1] | 0x20) == 'd' && holdsNoCase(text.substr(i - 1, 7), "DXCCSUB"))
+      return true;
+  }
+  return false;
+}
+
+// The fields of one ADIF record that the import reads: the first of each tag.
+struct RecordFields {
+  std::array<const adif::Field*, TAG_COUNT> at{};
+  const adif::Field* fists = nullptr;  // a tag whose name begins with FIST
+  bool dxccSub = false;
+
+  explicit RecordFields(const adif::Record& record) {
+    char upper[40];
+    for (const adif::Field& f : record.fields) {
+      if (!dxccSub && (f.name.size() >= 7 || f.value.size() >= 7)) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
+      if (f.name.size() >= sizeof upper) continue;
+      // Names as files write them are upper case already; others are made so.
+      std::string_view name = f.name;
+      for (char c : f.name) {
+        if (c >= 'a' && c <= 'z') {
+          for (std::size_t i = 0; i < f.name.size(); ++i)
+            upper[i] = f.name[i] >= 'a' && f.name[i] <= 'z' ? static_cast<char>(f.name[i] - 'a' + 'A') : f.name[i];
+          name = std::string_view(upper, f.name.size());
+          break;
+        }
+      }
+      if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
+      if (const Tag t = tagOf(name); t != TAG_COUNT && !at[t]) at[t] = &f;
+    }
+  }
+  bool has(Tag t) const { return at[t] != nullptr; }
+  // The value as a logbook text, on one line.
+  std::string text(Tag t) const { return at[t] ? line(at[t]->value) : std::string(); }
+  // The value as a logbook text with its line breaks.
+  std::string lines(Tag t) const { return at[t] ? adif::oemText(at[t]->value) : std::string(); }
+  // The value trimmed at both ends, on one line.
+  std::string word(Tag t) const {
+    if (!at[t]) return {};
+    std::string_view v = at[t]->value;
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    bool plain = true;
+    for (char c : v) plain = plain && static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 0x80;
+    if (plain) return std::string(v);
+    std::string out = line(v);
+    const std::size_t last = out.find_last_not_of(' ');
+    out.erase(last == std::string::npos ? 0 : last + 1);
+    out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
+    return out;
+  }
+  static std::string line(std::string_view value) {
+    std::string v;
+    bool plain = true;
+    for (char c : value) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) v.assign(value);
+    else v = adif::oemText(value);
+    for (char& c : v)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+    return v;
+  }
+};
+
+// The text in upper case, in place.
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// An ADIF time as HHMM or HHMMSS: a group above 59 becomes 00, and (for the start) an
+// hour above 23.
+std::string adifTime(std::string_view v, bool hourTest) {
+  std::string out;
+  const auto group = [&](std::size_t at, std::string_view highest) {
+    const std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
+    out += g > highest ? std::string_view("00") : g;
+  };
+  group(0, hourTest ? "23" : "59");
+  group(2, "59");
+  if (v.size() > 4) group(4, "59");
+  return out;
+}
+
+// The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
+// 80 characters.
+void addNoteLines(std::vector<std::string>& lines, const std::string& text, bool keepLines) {
+  std::string paragraph;
+  auto flush = [&] {
+    for (std::size_t at = 0; at < paragraph.size(); at += NoteRecord::LINE_WIDTH)
+      lines.push_back(paragraph.substr(at, NoteRecord::LINE_WIDTH));
+    paragraph.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (keepLines && (c == '\r' || c == '\n')) {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      flush();
+      continue;
+    }
+    paragraph += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+  }
+  flush();
+}
+
+// The default frequency of an ADIF band: the band step's, when it lies in that band
+// ("6mm" is not "6 m"), else the band's lower edge; empty for no band of ADIF. The
+// answers are kept, as a file names few bands many times.
+std::string frequencyOfBand(const std::string& band) {
+  static std::unordered_map<std::string, std::string> known;
+  if (auto it = known.find(band); it != known.end()) return it->second;
+  std::string name = band, frequency;
+  BANDTOFREQ(name, frequency);
+  if (frequency == name || !IEQUALS(ADIFBAND(frequency), band)) frequency = ADIFBANDFREQ(band);
+  if (known.size() < 1000) known.emplace(band, frequency);
+  return frequency;
+}
+
+}  // namespace
+
+AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
+  const RecordFields f(record);
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  q.set(qso::lotwSent, r.lotw ? "Y" : "N");
+  q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
+  q.set(qso::noteNumber, "0");
+
+  const std::string call = upper(f.word(T_CALL));
+  if (call.empty()) return AdifSkip::NoCall;
+  q.set(qso::callsign, call);
+
+  // A date that is not a date is not guessed at.
+  std::string date;
+  if (f.has(T_QSO_DATE)) {
+    const std::string d = f.word(T_QSO_DATE);
+    if (d.size() != 8 || INVALIDDATE(d) != 0) return AdifSkip::BadDate;
+    date = d;  // a real date in the stored form already
+  } else {
+    date = SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0);
+  }
+  q.set(qso::qsoDate, date);
+
+  const std::string operatorCall =
+      UCASE(TRIM(f.has(T_OPERATOR) ? f.text(T_OPERATOR) : f.text(T_APP_LOTW_OWNCALL)));
+  if (!r.operatorFilter.empty() && operatorCall != r.operatorFilter) return AdifSkip::OtherOperator;
+  q.set(qso::operatorCall, operatorCall);
+
+  const std::string startTime = f.word(T_TIME_ON), endTime = f.word(T_TIME_OFF);
+  std::string timeOn = startTime.empty() ? "000000" : adifTime(startTime, true);
+  NORMALIZETIME(timeOn);
+  q.set(qso::timeOn, timeOn);
+  std::string timeOff = timeOn;
+  if (!endTime.empty()) {
+    timeOff = adifTime(endTime, false);
+    NORMALIZETIME(timeOff);
+  }
+  q.set(qso::timeOff, timeOff);
+
+  // Reports and exchanges.
+  std::string sent = f.text(T_RST_SENT);
+  if (f.has(T_STX)) sent = TRIM(sent) + " " + f.text(T_STX);
+  if (f.has(T_STX_STRING)) sent = TRIM(sent + " " + f.text(T_STX_STRING));
+  std::string rcvd = f.text(T_RST_RCVD);
+  std::string track;
+  if (f.has(T_TX_COUNT)) rcvd = f.text(T_TX_COUNT);
+  if (f.has(T_CATEGORY)) rcvd = RTRIM(rcvd) + f.text(T_CATEGORY);
+  if (f.has(T_EXCHANGE1)) rcvd += " " + f.text(T_EXCHANGE1);
+  if (f.has(T_RX_EXCH)) {
+    rcvd += " " + f.text(T_RX_EXCH);
+  } else if (f.has(T_SRX)) {
+    const std::string srx = f.word(T_SRX);
+    if (VAL(srx) > 0 && TRIM(rcvd).size() < 6) rcvd += " " + srx;
+    else track = srx;
+  }
+  if (f.has(T_SRX_STRING)) rcvd = TRIM(rcvd + " " + f.text(T_SRX_STRING));
+
+  // Frequency, band and mode.
+  std::string bandFrequency;
+  if (f.has(T_BAND)) bandFrequency = frequencyOfBand(f.word(T_BAND));
+  std::string frequency = f.word(T_FREQ);
+  if (frequency.empty()) {
+    frequency = bandFrequency;
+  } else {
+    if (frequency[0] == '0') ZEROTRIM(frequency);
+    if (frequency.find('.') != std::string::npos) {
+      while (!frequency.empty() && frequency.back() == '0') frequency.pop_back();
+      if (!frequency.empty() && frequency.back() == '.') frequency.pop_back();
+    }
+  }
+  q.set(qso::frequency, frequency);
+  const std::string mode = upper(f.word(T_MODE));
+  std::string mode4 = mode.substr(0, 4), modeExt = mode.size() > 4 ? mode.substr(4, 1) : std::string();
+  if (mode4 == "SSB" && frequency.find('M') == std::string::npos) mode4 = VAL(frequency) < 8.0 ? "LSB" : "USB";
+  if (mode4 + modeExt == "MFSK1") modeExt.clear();
+  if (run.importPropMode && f.has(T_PROP_MODE)) {
+    mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
+    modeExt.clear();
+  }
+
+  // State, place and entity.
+  std::string state = upper(f.word(T_STATE));
+  const bool section = f.has(T_ARRL_SECT) || f.has(T_SECTION);
+  if (state.empty() && section) {
+    std::string text = UCASE(f.has(T_ARRL_SECT) ? f.text(T_ARRL_SECT) : f.text(T_SECTION));
+    SECTIONTOSTATE(text, state);
+  }
+  if (state.empty() && !section && f.has(T_VE_PROV)) state = upper(f.word(T_VE_PROV));
+  if (f.has(T_QTH)) {
+    const std::string qth = f.text(T_QTH);
+    const std::size_t comma = qth.find(',');
+    if (qth.size() == 2) {
+      if (state.empty()) state = UCASE(qth);
+    } else if (comma != std::string::npos && comma >= 1) {
+      q.set(qso::qth, LTRIM(qth.substr(0, comma)));
+      if (state.empty()) {
+        std::string s = LTRIM(qth.substr(comma + 1));
+        if (s.size() > 2) s = s[2] == ',' || s[2] == ' ' ? s.substr(0, 2) : std::string();
+        state = UCASE(s);
+      }
+    } else {
+      q.set(qso::qth, qth);
+    }
+  }
+  q.set(qso::state, state);
+  std::int32_t number = 0;
+  std::string entityKey, entityName;
+  if (f.has(T_DXCC)) {
+    number = VALINT32(f.text(T_DXCC));
+  } else if (state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos) {
+    number = 291;
+  }
+  if (number > 0) {
+    ADIFCOUNTRY(number, entityKey, entityName);
+    if (!entityKey.empty()) {
+      q.set(qso::dxccPrefix, entityKey);
+      q.set(qso::country, entityName);
+    }
+  }
+  if (f.has(T_TX_PWR)) {
+    std::string power = f.text(T_TX_PWR);
+    std::erase_if(power, [](char c) { return c == 'W' || c == 'w'; });
+    q.set(qso::power, TRIM(power));
+  }
+  if (f.has(T_NAME)) q.set(qso::name, f.text(T_NAME));
+  else if (f.has(T_ADDRESS)) q.set(qso::name, LEFT(f.text(T_ADDRESS), 25));
+
+  // Comments and notes.
+  std::string info;
+  std::vector<std::string> note;
+  bool commentInInfo = false;
+  if (!r.info.empty()) {
+    info = r.info;
+  } else {
+    const Tag commentTag = f.has(T_COMMENT) ? T_COMMENT : f.has(T_QSLMSG) ? T_QSLMSG : T_CONTEST_ID;
+    if (f.has(commentTag)) {
+      const std::string comment = f.lines(commentTag);
+      if (holdsNoCase(comment, "CQZ:")) {
+        // A comment of zone data from another program is not a comment.
+      } else if (comment.size() > 36 && r.notepads) {
+        addNoteLines(note, comment, false);
+      } else {
+        info = LEFT(RecordFields::line(f.at[commentTag]->value), 36);
+        commentInInfo = !TRIM(info).empty();
+      }
+    }
+  }
+  if (f.has(T_NOTES)) {
+    // Notes are read whatever the comment did, so that a QSO keeps both.
+    const std::string notes = f.lines(T_NOTES);
+    if (notes.size() > 36 && r.notepads) {
+      addNoteLines(note, notes, true);
+    } else if (TRIM(info).empty() && !commentInInfo) {
+      std::string first = notes;
+      const std::size_t cr = first.find('\r', 2);
+      if (cr != std::string::npos) first.resize(cr);
+      info = LEFT(RecordFields::line(first), 36);
+    } else if (r.notepads) {
+      addNoteLines(note, notes, true);
+    }
+  }
+
+  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = upper(f.word(T_APP_ZOL_TRACK));
+  if (r.lotw) {
+    // A LoTW report lists confirmed QSOs; one it marks as not confirmed stays unconfirmed.
+    if (UCASE(LEFT(f.word(T_QSL_RCVD), 1)) == "N") q.set(qso::lotwRcvd, "N");
+  } else {
+    std::string qslSent = UCASE(LEFT(f.word(T_QSL_SENT), 1));
+    if (qslSent.empty() && r.useDefaults && !r.defaultSent.empty()) {
+      qslSent = r.defaultSent;
+      ++run.defaultSentCount;
+    }
+    q.set(qso::qslSent, qslSent);
+    std::string qslRcvd = f.dxccSub ? "A" : UCASE(LEFT(f.word(T_QSL_RCVD), 1));
+    if (qslRcvd.empty() && r.useDefaults && !r.defaultRcvd.empty()) {
+      qslRcvd = r.defaultRcvd;
+      ++run.defaultRcvdCount;
+    }
+    q.set(qso::qslRcvd, qslRcvd);
+  }
+  q.set(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
+  if (f.has(T_CNTY)) {
+    const std::string county = f.text(T_CNTY);
+    std::size_t after = 0;
+    if (const std::size_t comma = county.find(','); comma != std::string::npos) after = comma + 1;
+    else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
+    q.set(qso::county, LTRIM(county.substr(after)));
+  }
+  if (!r.lotw && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, f.word(T_CQZ));
+  q.set(qso::grid, f.word(T_GRIDSQUARE));
+  q.set(qso::wpxPrefix, f.word(T_PFX));
+  q.set(qso::iota, f.word(T_IOTA));
+  q.set(qso::tenTen, f.word(T_TEN_TEN));
+  if (f.fists) {
+    track = TRIM(RecordFields::line(f.fists->value));
+  } else if (f.has(T_ARRL_SECT)) {
+    track = upper(f.word(T_ARRL_SECT));
+  } else if (f.has(T_SRX_STRING)) {
+    const std::string exchange = f.text(T_SRX_STRING);
+    const std::size_t split = exchange.find_first_of("- ");
+    if (split == std::string::npos) {
+      track.clear();
+    } else {
+      track = exchange.substr(split + 1);
+      if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
+    }
+  }
+  const std::string satellite = upper(f.word(T_SAT_NAME));
+  if (f.has(T_SAT_NAME)) {
+    if (!r.info.empty()) info = TRIM(satellite + " " + r.info);
+    else if (TRIM(info).empty()) info = satellite;
+  }
+  if (f.has(T_PROP_MODE) && upper(f.word(T_PROP_MODE)) == "SAT") {
+    if (TRIM(track).empty()) {
+      track = "SAT";
+    } else if (!satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
+               track.find("SAT") == std::string::npos) {
+      // The track names the satellite and its mode, as this program writes them: the
+      // QSO is a satellite QSO again.
+      mode4 = "SAT";
+      modeExt.clear();
+    }
+  }
+  if (!r.lotw) {
+    for (Tag t : {T_LOTW_SENT, T_LOTW_QSL_SENT}) {
+      const std::string flag = UCASE(LEFT(TRIM(f.text(t)), 1));
+      if (flag == "Y" || flag == "N") q.set(qso::lotwSent, flag);
+    }
+    for (Tag t : {T_LOTW_RCVD, T_LOTW_QSL_RCVD}) {
+      const std::string flag = UCASE(LEFT(TRIM(f.text(t)), 1));
+      if (flag == "Y" || flag == "N") q.set(qso::lotwRcvd, flag);
+    }
+  }
+
+  q.set(qso::mode, mode4);
+  q.set(qso::modeExt, modeExt);
+  q.set(qso::reportSent, TRIM(sent));
+  q.set(qso::reportRcvd, TRIM(rcvd));
+  q.set(qso::trackField, TRIM(track));
+  q.set(qso::infoField, info);
+  if (!note.empty()) {
+    NoteRecord record;
+    for (std::size_t k = 0; k < note.size() && k < NoteRecord::LINES; ++k) record.setLine(k + 1, note[k]);
+    ++r.noteCounter;
+    if (r.target && !r.target->writeNote(r.noteCounter, record)) {
+      r.writeFailed = true;
+      return AdifSkip::None;
+    }
+    q.set(qso::noteNumber, std::to_string(r.noteCounter));
+  }
+  completeEntity();
+  return AdifSkip::None;
+}
+
+namespace {
+std::string count(std::int64_t n, const char* what) { return STR(n) + " " + what; }
+}  // namespace
+
+void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  AdifImport r;
+  // The start-up dialogue.
+  PRINTAT("Enter (optional) INFO text: ", 14, 4, 0);
+  std::string info(36, ' ');
+  screen.actionCode = 1;
+  LINEEDIT(14, 32, info);
+  if (screen.actionCode >= edit::ESCAPE) return;
+  r.info = TRIM(info);
+  PRINTAT("Make NOTEPADS for comments longer than 36 characters?", 16, 4, 0);
+  console::current().setCursor(16, 59);
+  const int key = readOneKey();
+  if (key == 27) return;
+  r.notepads = key == 'Y' || key == 'y';
+  const auto letter = [](const std::string& value) { return UCASE(LEFT(TRIM(value), 1)); };
+  r.defaultSent = letter(GETINI(settingsPath(), "Default Reports", "QSL Sent", " "));
+  r.defaultRcvd = letter(GETINI(settingsPath(), "Default Reports", "QSL Rcvd", " "));
+  r.useDefaults = prompt::yes("If no values provided for the QSL SENT and QSL RECEIVED fields,\\n" +
+                                  std::string("use default values  ") + "(" + PADRIGHT(r.defaultSent, 1) + "/" +
+                                  PADRIGHT(r.defaultRcvd, 1) + ") ",
+                              2, 0);
+  run.defaultSentCount = 0;
+  run.defaultRcvdCount = 0;
+
+  fs::RandomFile source;
+  if (!source.open(sourcePath, 1, false)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  std::int32_t first = 1, last = 99999999;
+  ASKRANGE(first, last);
+  if (last < 1) {
+    CONVERSIONSUMMARY();
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  r.target = &target;
+  r.noteCounter = run.appendToTarget ? run.highestNote : 0;
+
+  std::string head;
+  if (!source.readBytes(1, 4096, head)) head.clear();
+  r.lotw = holdsNoCase(head, "<PROGRAMID:4>LOTW");
+  std::int64_t position = 1;
+  std::string bytes;  // one piece of the file at a time, its room kept
+  adif::Reader reader([&](std::string& buffer, std::size_t wanted) -> std::size_t {
+    if (!source.readBytes(position, wanted, bytes)) return 0;
+    position += static_cast<std::int64_t>(bytes.size());
+    buffer += bytes;
+    return bytes.size();
+  });
+  adif::Record record;
+  bool more = reader.next(record);
+  if (!r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "LOTW")) r.lotw = true;
+  if (r.lotw) {
+    const std::string own = UCASE(TRIM(GETINI(settingsPath(), "General", "Mycall", "")));
+    const std::optional<std::string> answer = prompt::input(" OPERATOR CALLSIGN for QSOs to import" + NUL + "OK" + NUL + "ANY CALL",
+                                                            " OPERATOR CALLSIGN for LoTW", own);
+    r.operatorFilter = answer ? UCASE(TRIM(*answer)) : std::string();
+    if (r.operatorFilter.size() < 2) r.operatorFilter.clear();
+  }
+
+  std::int64_t entry = 0;
+  for (; more; more = reader.next(record)) {
+    ++entry;
+    ++r.read;
+    if (entry < first) {
+      ++r.outsideRange;
+      continue;
+    }
+    if (entry > last) {
+      --r.read;
+      break;
+    }
+    if ((entry - first) % PROGRESS_EVERY == 0) {
+      PRINTAT("Processing entry #" + STR(entry - first + 1) + " ", 7, 34, 0);
+      console::current().flush();
+    }
+    switch (readAdifRecord(record, r)) {
+      case AdifSkip::NoCall: ++r.noCall; continue;
+      case AdifSkip::BadDate: ++r.badDate; continue;
+      case AdifSkip::OtherOperator: ++r.otherOperator; continue;
+      case AdifSkip::None: break;
+    }
+    if (r.writeFailed || !target.write(existingCount + r.imported + 1, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+    ++r.imported;
+    if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
+  }
+  PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+
+  std::string report = " ADIF records read: " + NUMTEXT(r.read) + ", imported: " + NUMTEXT(r.imported);
+  const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator;
+  if (skipped > 0) {
+    std::string reasons;
+    auto reason = [&](std::int64_t n, const char* what) {
+      if (n == 0) return;
+      if (!reasons.empty()) reasons += ", ";
+      reasons += count(n, what);
+    };
+    reason(r.noCall, "without a callsign");
+    reason(r.badDate, "with a QSO date that is not a date");
+    reason(r.otherOperator, "of another operator");
+    report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
+  }
+  if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
+  if (reader.lengthsCut() > 0)
+    report += "\\n Field lengths that ran past their data:" + STR(reader.lengthsCut()) + " (cut at the next tag)";
+  run.summaryReport = report;
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,37 @@
+// The ADIF import's reading of one record into the import record, for the import and
+// for the tests and the fuzzer that drive it record by record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/adif.h"
+
+namespace zol::converter {
+
+class TargetLogbook;
+
+// What one run of the import works with and counts.
+struct AdifImport {
+  bool lotw = false;           // the file is a LoTW report
+  bool notepads = false;       // long comments and notes become notes
+  std::string info;            // the INFO text typed for every QSO
+  bool useDefaults = false;    // blank QSL letters take the defaults
+  std::string defaultSent, defaultRcvd;
+  std::string operatorFilter;  // LoTW: only the QSOs of this operator
+  TargetLogbook* target = nullptr;  // where notes go (none: notes are numbered, not written)
+  std::int32_t noteCounter = 0;     // the last note number used
+  // Counts for the summary.
+  std::int64_t read = 0, imported = 0, outsideRange = 0;
+  std::int64_t noCall = 0, badDate = 0, otherOperator = 0;
+  bool writeFailed = false;
+};
+
+// Why a record is not written.
+enum class AdifSkip { None, NoCall, BadDate, OtherOperator };
+
+// Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone completed)
+// and writes its note; AdifSkip::None when the QSO is to be written.
+AdifSkip readAdifRecord(const adif::Record& record, AdifImport& import);
+
+}  // namespace zol::converter

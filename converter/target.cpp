@@ -1,0 +1,224 @@
+#include "converter/target.h"
+
+#include <algorithm>
+
+#include "common/files.h"
+#include "platform/files/files.h"
+
+namespace zol::converter {
+
+namespace {
+
+constexpr std::size_t BLOCK_BYTES = 1 << 20;
+constexpr std::int64_t READ_RECORDS = 4096;
+
+// Where a new file is built: hidden beside the file it is to replace, in the form the
+// program's start-up sweeps away when a run was killed half way.
+std::string workPathOf(const std::string& path) {
+  const std::string resolved = fs::resolve(path);
+  return FILEPATH(resolved) + "." + FILENAMEONLY(resolved) + ".FZWORK";
+}
+
+}  // namespace
+
+std::string companionPathOf(const std::string& logbookPath, const std::string& extension) {
+  std::string name = FILENAMEONLY(logbookPath);
+  if (const std::size_t point = name.find('.'); point != std::string::npos) name.resize(point);
+  return FILEPATH(logbookPath) + name + extension;
+}
+
+std::string notesPathOf(const std::string& logbookPath) { return companionPathOf(logbookPath, ".NOT"); }
+
+// ---- TargetLogbook -----------------------------------------------------------------
+
+TargetLogbook::~TargetLogbook() {
+  if (open_) abandon();
+}
+
+bool TargetLogbook::openPart(Part& part, const std::string& path, std::size_t recordSize, bool append) {
+  part.finalPath = path;
+  part.recordSize = recordSize;
+  part.block.clear();
+  part.blockStart = 0;
+  part.records = 0;
+  std::string where = path;
+  if (!append) {
+    part.workPath = workPathOf(path);
+    where = part.workPath;
+    if (fs::isFile(where) && !fs::removeFile(where, &error_)) return false;
+  } else {
+    part.workPath.clear();
+    fs::makeWritable(path);
+  }
+  if (!part.file.open(where, recordSize, true) || part.file.isReadOnly()) {
+    error_ = part.file.lastError().empty() ? "Cannot write " + where : part.file.lastError();
+    part.file.close();
+    return false;
+  }
+  return true;
+}
+
+bool TargetLogbook::open(const std::string& path, bool append, std::string* error) {
+  if (open_) abandon();
+  path_ = path;
+  append_ = append;
+  error_.clear();
+  const bool opened = openPart(log_, path, QsoRecord::SIZE, append) &&
+                      openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
+  open_ = true;
+  if (!opened) {
+    abandon();
+    if (error) *error = error_;
+    return false;
+  }
+  return true;
+}
+
+bool TargetLogbook::Part::flushBlock(std::string& error) {
+  if (block.empty()) return true;
+  const std::int64_t position = (blockStart - 1) * static_cast<std::int64_t>(recordSize) + 1;
+  const bool ok = file.writeBytes(position, block);
+  block.clear();
+  if (!ok) error = file.lastError();
+  return ok;
+}
+
+bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::string& error) {
+  if (n < 1) return true;
+  const auto pending = static_cast<std::int64_t>(block.size() / recordSize);
+  if (!block.empty() && n != blockStart + pending) {
+    if (!flushBlock(error)) return false;
+  }
+  if (block.empty()) blockStart = n;
+  block += image;
+  records = std::max(records, n);
+  return block.size() < BLOCK_BYTES || flushBlock(error);
+}
+
+bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
+  // The record as it stands, with the CR LF that ends every record.
+  std::string_view image(qso.image().data(), QsoRecord::SIZE);
+  if (image.substr(QsoRecord::SIZE - 2) != "\r\n") return open_ && log_.put(n, qso.write(), error_);
+  return open_ && log_.put(n, image, error_);
+}
+
+bool TargetLogbook::writeNote(std::int64_t n, const NoteRecord& note) {
+  return open_ && notes_.put(n, note.write(), error_);
+}
+
+bool TargetLogbook::commit(std::string* error) {
+  if (!open_) return false;
+  bool ok = true;
+  for (Part* part : {&log_, &notes_}) {
+    ok = ok && part->flushBlock(error_);
+    if (ok && !part->file.flush()) {
+      error_ = part->file.lastError();
+      ok = false;
+    }
+  }
+  if (!ok) {
+    abandon();
+    if (error) *error = error_;
+    return false;
+  }
+  log_.file.close();
+  notes_.file.close();
+  if (!append_) {
+    // The notes first: a logbook never points into notes that are not there yet.
+    for (Part* part : {&notes_, &log_}) {
+      if (!fs::replaceFile(part->workPath, part->finalPath, &error_)) {
+        ok = false;
+        break;
+      }
+      part->workPath.clear();
+    }
+  }
+  if (!ok) {
+    abandon();
+    if (error) *error = error_;
+    return false;
+  }
+  open_ = false;
+  return true;
+}
+
+void TargetLogbook::abandon() {
+  for (Part* part : {&log_, &notes_}) {
+    if (append_) {
+      std::string ignored;
+      static_cast<void>(part->flushBlock(ignored));
+      static_cast<void>(part->file.flush());
+    }
+    part->block.clear();
+    part->file.close();
+    if (!part->workPath.empty()) {
+      static_cast<void>(fs::removeFile(part->workPath));
+      part->workPath.clear();
+    }
+  }
+  open_ = false;
+}
+
+// ---- SourceLogbook -----------------------------------------------------------------
+
+bool SourceLogbook::open(const std::string& path, bool forWriting) {
+  block_.clear();
+  blockFirst_ = 0;
+  count_ = 0;
+  if (forWriting) fs::makeWritable(path);
+  if (!file_.open(path, QsoRecord::SIZE, false)) return false;
+  count_ = file_.count();
+  return true;
+}
+
+QsoRecord SourceLogbook::read(std::int64_t n) {
+  if (n < 1 || n > count_) return QsoRecord{};
+  const auto held = static_cast<std::int64_t>(block_.size() / QsoRecord::SIZE);
+  if (block_.empty() || n < blockFirst_ || n >= blockFirst_ + held) {
+    blockFirst_ = n;
+    const std::int64_t records = std::min(READ_RECORDS, count_ - n + 1);
+    if (!file_.readBytes((n - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1,
+                         static_cast<std::size_t>(records) * QsoRecord::SIZE, block_))
+      block_.clear();
+    block_.resize(block_.size() - block_.size() % QsoRecord::SIZE);
+    if (block_.empty()) return QsoRecord{};
+  }
+  const auto offset = static_cast<std::size_t>(n - blockFirst_) * QsoRecord::SIZE;
+  return QsoRecord::read(std::string_view(block_).substr(offset, QsoRecord::SIZE));
+}
+
+std::int32_t SourceLogbook::highestNoteNumber() {
+  std::int32_t highest = 0;
+  for (std::int64_t n = 1; n <= count_; ++n) highest = std::max(highest, read(n).noteRecordNumber());
+  return highest;
+}
+
+bool SourceLogbook::markLotwSent(const std::vector<std::int64_t>& numbers) {
+  block_.clear();
+  const std::size_t flag = qso::LAYOUT[qso::lotwSent].offset;
+  std::size_t i = 0;
+  while (i < numbers.size()) {
+    // A run of consecutive QSOs, read and written back as one block.
+    std::size_t j = i + 1;
+    while (j < numbers.size() && numbers[j] == numbers[j - 1] + 1 && static_cast<std::int64_t>(j - i) < READ_RECORDS) ++j;
+    const std::int64_t first = numbers[i];
+    const auto count = static_cast<std::int64_t>(j - i);
+    const std::int64_t position = (first - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1;
+    std::string run;
+    if (!file_.readBytes(position, static_cast<std::size_t>(count) * QsoRecord::SIZE, run) ||
+        run.size() != static_cast<std::size_t>(count) * QsoRecord::SIZE)
+      return false;
+    for (std::int64_t k = 0; k < count; ++k) run[static_cast<std::size_t>(k) * QsoRecord::SIZE + flag] = 'Y';
+    if (!file_.writeBytes(position, run)) return false;
+    i = j;
+  }
+  return file_.flush();
+}
+
+std::string readNoteText(fs::RandomFile& notes, std::int64_t k) {
+  std::string text;
+  if (k < 1 || !notes.isOpen() || !notes.read(k, text)) return {};
+  return text;
+}
+
+}  // namespace zol::converter

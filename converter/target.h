@@ -1,0 +1,97 @@
+// The logbooks a conversion reads and writes.
+//
+// A target logbook (QsoRecords) and its notes file (NoteRecords) are either appended to
+// in place, or built anew beside the old files and put in their places only when the
+// conversion is complete, so that a conversion that fails or is stopped leaves the old
+// logbook as it was. Records are written in blocks; a write that fails is reported by
+// the call that made it or by commit().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/qso_record.h"
+#include "platform/files/random_file.h"
+
+namespace zol::converter {
+
+// The notes file of a logbook: the file name up to its first point, then ".NOT", in the
+// logbook's folder.
+std::string notesPathOf(const std::string& logbookPath);
+// The same with another extension (".TRK" for the field labels).
+std::string companionPathOf(const std::string& logbookPath, const std::string& extension);
+
+class TargetLogbook {
+ public:
+  TargetLogbook() = default;
+  ~TargetLogbook();
+  TargetLogbook(const TargetLogbook&) = delete;
+  TargetLogbook& operator=(const TargetLogbook&) = delete;
+
+  // Opens the logbook at `path` and its notes file: `append` writes into them as they
+  // are, otherwise new files are built beside them. False, with the reason, when they
+  // cannot be opened.
+  [[nodiscard]] bool open(const std::string& path, bool append, std::string* error = nullptr);
+  const std::string& path() const { return path_; }
+
+  // QSO n (1-based) of the target; false when it could not be written.
+  [[nodiscard]] bool write(std::int64_t n, const QsoRecord& qso);
+  [[nodiscard]] bool writeNote(std::int64_t n, const NoteRecord& note);
+
+  // Makes everything written durable and, for a built logbook, puts the new files in the
+  // places of the old ones. False, with the reason, when that failed (the old files then
+  // stay as they were).
+  [[nodiscard]] bool commit(std::string* error = nullptr);
+  // Drops a built logbook; an appended one keeps what was written.
+  void abandon();
+  const std::string& lastError() const { return error_; }
+
+ private:
+  struct Part {
+    fs::RandomFile file;
+    std::string finalPath;
+    std::string workPath;  // where a new file is built; empty when appending
+    std::size_t recordSize = 0;
+    std::int64_t blockStart = 0;  // the record number of the pending block's first record
+    std::string block;
+    std::int64_t records = 0;      // records written
+    [[nodiscard]] bool flushBlock(std::string& error);
+    [[nodiscard]] bool put(std::int64_t n, std::string_view image, std::string& error);
+  };
+  [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
+
+  std::string path_;
+  bool append_ = false;
+  bool open_ = false;
+  Part log_;
+  Part notes_;
+  std::string error_;
+};
+
+// A logbook read in blocks of records.
+class SourceLogbook {
+ public:
+  [[nodiscard]] bool open(const std::string& path, bool forWriting = false);
+  void close() { file_.close(); }
+  const std::string& lastError() const { return file_.lastError(); }
+  // The QSOs in the file (whole records).
+  std::int64_t count() const { return count_; }
+  // QSO n, 1 to count(); a blank record outside.
+  QsoRecord read(std::int64_t n);
+  // The highest note number the QSOs use.
+  std::int32_t highestNoteNumber();
+  // Marks QSOs as sent to LoTW in place (their lotwSent "Y"), written in runs of records.
+  [[nodiscard]] bool markLotwSent(const std::vector<std::int64_t>& numbers);
+
+ private:
+  fs::RandomFile file_;
+  std::int64_t count_ = 0;
+  std::int64_t blockFirst_ = 0;
+  std::string block_;
+};
+
+// Note k of a notes file as its 480 bytes; empty when the file has no such note.
+std::string readNoteText(fs::RandomFile& notes, std::int64_t k);
+
+}  // namespace zol::converter

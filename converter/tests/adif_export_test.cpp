@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/adif.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/msgbox.h"
+#include "common/radio.h"
+#include "common/timing.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+class AdifExport : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    clock::setFixed(DATETOSERIAL("20261214") + 0.5);
+  }
+  void TearDown() override {
+    resetAdifEntities();
+    ConverterTest::TearDown();
+  }
+  // Exports the logbook LOG of Logs/ into Import Export/OUT.ADI, all QSOs.
+  std::string exportAll(std::size_t count, bool writeBack) {
+    prompts.answer(writeBack);
+    range("1", std::to_string(count));
+    EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
+    return folder.read("Import Export/OUT.ADI");
+  }
+};
+
+TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
+  QsoRecord deleted = qso("K2DEL");
+  deleted.setDeleted(true);
+  QsoRecord noted = qso("DL1ABC");
+  noted.set(qso::name, "J\x81rgen");
+  noted.set(qso::noteNumber, "1");
+  NoteRecord note;
+  note.setLine(1, "Line one");
+  note.setLine(2, "Line \x82");
+  writeLogbook("LOG", {qso("K1ABC"), deleted, noted, qso("K4")}, {note});
+  const std::string file = exportAll(4, true);
+
+  const std::string logPath = folder / "Logs/LOG.LOG";
+  EXPECT_EQ(file.substr(0, file.find("<CALL")),
+            "<ADIF_VERS:5>2.2.7\r\n<ProgramID:8>Win-ZOL*\r\n<ProgramVersion:4>1.00\r\n\r\n"
+            " Exported 4 records / File-ZOL.\r\n"
+            " Logbook source: " + logPath + " on 12-14-2026 12:00:00\r\n\r\n"
+            " Written by File-ZOL*, the log converter of Win-ZOL* for Linux,\r\n"
+            " the amateur radio logbook suite.\r\n\r\n<EOH>\r\n\r\n");
+  EXPECT_NE(file.find("<CALL:5>K1ABC "), std::string::npos);
+  EXPECT_NE(file.find("<NAME:6>J\xFCrgen \r\n"), std::string::npos);
+  EXPECT_NE(file.find("<NOTES:17>Line one \rLine \xE9  \r\n"), std::string::npos);
+  EXPECT_EQ(file.find("K2DEL"), std::string::npos);
+
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messageTitles[0], " ADIF Export Error");
+  EXPECT_EQ(prompts.messages[0],
+            "Illegal QSO #2: \\nK2DEL on 20230105\\nFrequency: 14.025    Mode: CW   \\n"
+            "Reason: QSO MARKED FOR DELETION IN LOG.\\n\\nClick OK to skip this QSO, or CANCEL to quit exporting...");
+  EXPECT_NE(prompts.messages[1].find("Reason: Callsign."), std::string::npos);
+  EXPECT_NE(prompts.messages[2].find(" QSOs exported: 2, skipped: 2"), std::string::npos);
+
+  const auto qsos = readLogbook("LOG");
+  EXPECT_EQ(qsos[0].get(qso::lotwSent), "Y");
+  EXPECT_EQ(qsos[1].get(qso::lotwSent), "");
+  EXPECT_EQ(qsos[2].get(qso::lotwSent), "Y");
+  EXPECT_EQ(qsos[3].get(qso::lotwSent), "");
+  EXPECT_EQ(qsos[2].get(qso::name), "J\x81rgen");  // nothing else of the logbook changes
+}
+
+TEST_F(AdifExport, CancelKeepsWhatWasExportedAndMarksOnlyThat) {
+  writeLogbook("LOG", {qso("K1ABC"), qso("K2"), qso("K3ABC")});
+  prompts.buttons.push_back(mb::IDCANCEL);
+  const std::string file = exportAll(3, true);
+  EXPECT_NE(file.find("K1ABC"), std::string::npos);
+  EXPECT_EQ(file.find("K3ABC"), std::string::npos);
+  EXPECT_EQ(prompts.messages.size(), 1u);  // no summary
+  const auto qsos = readLogbook("LOG");
+  EXPECT_EQ(qsos[0].get(qso::lotwSent), "Y");
+  EXPECT_EQ(qsos[2].get(qso::lotwSent), "");
+}
+
+// ---- read back by an independent parser ----------------------------------------------
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    if (::pclose(p) != 0) out = "FAILED:" + out;
+  }
+  return out;
+}
+
+// The npm package adif-parser-ts under the build folder, installed on first use; empty
+// with the reason in `why` when it cannot be had.
+std::string adifParser(std::string& why) {
+  const std::string prefix = ZOL_NPM_PREFIX;
+  const std::string module = prefix + "/node_modules/adif-parser-ts";
+  if (!std::filesystem::exists(module + "/package.json")) {
+    if (run("command -v npm").empty() || run("command -v node").empty()) {
+      why = "npm and node are not installed: the ADIF files are not read back by adif-parser-ts";
+      return {};
+    }
+    std::filesystem::create_directories(prefix);
+    const std::string out = run("cd '" + prefix + "' && flock '" + prefix +
+                                "/.install.lock' npm install --no-audit --no-fund --prefix '" + prefix +
+                                "' adif-parser-ts@0.7.7 2>&1");
+    if (!std::filesystem::exists(module + "/package.json")) {
+      why = "npm could not install adif-parser-ts: " + out;
+      return {};
+    }
+  }
+  return module;
+}
+
+// Each record's fields as adif-parser-ts reads the file (as Latin-1): name -> value bytes.
+std::vector<std::map<std::string, std::string>> parsedByAdifParser(const std::string& module, const std::string& file) {
+  const std::string script = "const {AdifParser} = require('" + module + "');"
+                             "const text = require('fs').readFileSync(process.argv[1], 'latin1');"
+                             "for (const r of AdifParser.parseAdi(text).records) {"
+                             "  for (const [k, v] of Object.entries(r))"
+                             "    console.log(k.toUpperCase() + ' ' + Buffer.from(v, 'latin1').toString('hex'));"
+                             "  console.log('EOR');"
+                             "}";
+  const std::string out = run("node -e \"" + script + "\" '" + file + "'");
+  std::vector<std::map<std::string, std::string>> records(1);
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "EOR") {
+      records.emplace_back();
+      continue;
+    }
+    const std::size_t blank = line.find(' ');
+    std::string bytes;
+    for (std::size_t i = blank + 1; i + 1 < line.size(); i += 2)
+      bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    records.back()[line.substr(0, blank)] = bytes;
+  }
+  records.pop_back();
+  return records;
+}
+
+TEST_F(AdifExport, AnIndependentParserReadsTheSameFields) {
+  std::string why;
+  const std::string module = adifParser(why);
+  if (module.empty()) GTEST_SKIP() << why;
+
+  folder.write("Logs/LOG.TRK", "FISTS\r\nINFO\r\n");
+  QsoRecord province = qso("VE3ABC"), state = qso("W1AW"), elsewhere = qso("DL1ABC"), eme = qso("K1EME"),
+            fists = qso("K1FST"), sat = qso("K1SAT"), stroke = qso("K2SAT");
+  province.set(qso::state, "ON");
+  province.set(qso::dxccPrefix, "VE");
+  state.set(qso::state, "MA");
+  state.set(qso::dxccPrefix, "K");
+  state.set(qso::name, "J\x81rgen M\x94ller");
+  state.set(qso::county, "Middlesex");
+  elsewhere.set(qso::state, "ON");
+  elsewhere.set(qso::dxccPrefix, "DL");
+  eme.set(qso::trackField, "EME");
+  eme.set(qso::frequency, "1296.100");
+  fists.set(qso::trackField, "1234");
+  fists.set(qso::reportRcvd, "001");
+  for (QsoRecord* q : {&sat, &stroke}) {
+    q->setFullMode("SAT");
+    q->set(qso::frequency, "145.920");
+  }
+  sat.set(qso::trackField, "AO-51 FM");
+  stroke.set(qso::trackField, "AO-51/FM");
+  sat.set(qso::noteNumber, "1");
+  NoteRecord note;
+  note.setLine(1, "Gr\x81\xE1 aus M\x81nchen");
+  note.setLine(3, "third line");
+  writeLogbook("LOG", {province, state, elsewhere, eme, fists, sat, stroke}, {note});
+  const std::string file = exportAll(7, false);
+  ASSERT_EQ(prompts.messages.size(), 1u) << ::testing::PrintToString(prompts.messages);
+
+  const auto theirs = parsedByAdifParser(module, folder / "Import Export/OUT.ADI");
+  std::vector<std::map<std::string, std::string>> ours;
+  adif::Reader reader(file);
+  adif::Record record;
+  while (reader.next(record)) {
+    ours.emplace_back();
+    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
+  }
+  ASSERT_EQ(theirs.size(), 7u);
+  EXPECT_EQ(theirs, ours);
+  auto field = [&](std::size_t r, const char* name) {
+    auto it = theirs[r].find(name);
+    return it == theirs[r].end() ? std::string("(none)") : it->second;
+  };
+  EXPECT_EQ(field(0, "VE_PROV"), "ON");
+  EXPECT_EQ(field(0, "STATE"), "(none)");
+  EXPECT_EQ(field(1, "STATE"), "MA");
+  EXPECT_EQ(field(1, "NAME"), "J\xFCrgen M\xF6ller");
+  EXPECT_EQ(field(1, "CNTY"), "MA,Middlesex");
+  EXPECT_EQ(field(2, "STATE") + field(2, "VE_PROV"), "(none)(none)");
+  EXPECT_EQ(field(3, "PROP_MODE"), "EME");
+  EXPECT_EQ(field(3, "APP_ZOL_TRACK"), "(none)");
+  EXPECT_EQ(field(3, "BAND"), "23cm");
+  EXPECT_EQ(field(4, "FISTS"), "1234");
+  EXPECT_EQ(field(4, "APP_ZOL_TRACK"), "1234");
+  EXPECT_EQ(field(4, "SRX_STRING"), "001-1234");
+  for (std::size_t r : {5u, 6u}) {
+    EXPECT_EQ(field(r, "PROP_MODE"), "SAT");
+    EXPECT_EQ(field(r, "SAT_NAME"), "AO-51");
+    EXPECT_EQ(field(r, "MODE"), "FM");
+    EXPECT_EQ(field(r, "BAND"), "2m");
+  }
+  EXPECT_EQ(field(5, "NOTES"), "Gr\xFC\xDF aus M\xFCnchen \rthird line ");
+}
+
+}  // namespace
+}  // namespace zol::converter

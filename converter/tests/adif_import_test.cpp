@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/radio.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+class AdifImport : public ConverterTest {
+ protected:
+  void TearDown() override {
+    resetAdifEntities();
+    ConverterTest::TearDown();
+  }
+  // Imports `adif` into the logbook `target` of Logs/, the dialogue answered: the INFO
+  // text, the notepad key, the default QSL letters, all entries.
+  void import(const std::string& adif, const std::string& target = "NEW", char notepads = 'Y',
+              const std::string& info = "", bool defaults = false) {
+    folder.write("Import Export/IN.ADI", adif);
+    if (!info.empty()) script->keys(info);
+    script->key("Enter");
+    script->keys(std::string(1, notepads));
+    prompts.answer(defaults);
+    range("1", "99999999");
+    pipeline.secondsReset = true;  // as the frame asks before every conversion
+    IMPORTADIF(folder / "Import Export/IN.ADI", folder / ("Logs/" + target + ".LOG"), run.existingCount);
+  }
+  std::string summary() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+};
+
+TEST_F(AdifImport, FieldsOfTheRecord) {
+  struct Case {
+    const char* record;
+    std::vector<std::pair<qso::Field, const char*>> fields;
+  };
+  const std::vector<Case> cases = {
+      {"<call:5>k1abc<QSO_DATE:8:D>20230105<TIME_ON:4>1230<BAND:3>20M<MODE:3>SSB",
+       {{qso::callsign, "K1ABC"}, {qso::qsoDate, "20230105"}, {qso::timeOn, "123000"}, {qso::timeOff, "123000"},
+        {qso::frequency, "14.0"}, {qso::mode, "USB"}, {qso::lotwSent, "N"}, {qso::noteNumber, "0"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>2460<TIME_OFF:6>123400<FREQ:5>3.750<MODE:3>SSB",
+       {{qso::timeOn, "000001"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:9>014.20000<MODE:6>MFSK16",
+       {{qso::frequency, "14.2"}, {qso::mode, "MFSK"}, {qso::modeExt, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:4>70cm<MODE:2>FM", {{qso::frequency, "432."}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:3>6mm<MODE:2>FM", {{qso::frequency, "47000"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<QTH:10>Boston, MA",
+       {{qso::qth, "Boston"}, {qso::state, "MA"}, {qso::dxccPrefix, "K"}, {qso::country, "United States"},
+        {qso::cqZone, "05"}}},
+      {"<CALL:4>VE3X<QSO_DATE:8>20230105<QTH:2>ON<DXCC:1>1", {{qso::qth, ""}, {qso::state, "ON"}, {qso::dxccPrefix, "VE"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<ARRL_SECT:3>EMA<STATE:0>", {{qso::state, "MA"}, {qso::trackField, "EMA"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_RCVD:3>599<SRX_STRING:6>001-MA",
+       {{qso::reportRcvd, "001"}, {qso::trackField, "MA"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_SENT:3>599<STX:3>001<SRX:2>15",
+       {{qso::reportSent, "599 001"}, {qso::reportRcvd, "15"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<APP_ZOL_TRACK:5>abcde<FISTS:4>1234<TEN_TEN:5>12345",
+       {{qso::trackField, "1234"}, {qso::tenTen, "12345"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<TX_PWR:4>100W<NAME:7>J\xC3\xBCrgen<MY_NAME:3>Bob",
+       {{qso::power, "100"}, {qso::name, "J\x81rgen"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<ADDRESS:39>Somebody Somewhere, 1 Long Road, Boston",
+       {{qso::name, "Somebody Somewhere, 1 Lon"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<QSL_SENT:1>y<QSL_RCVD:0><APP_X_DXCCSUB:1>Y<CNTY:12>MA,Middlesex",
+       {{qso::qslSent, "Y"}, {qso::qslRcvd, "A"}, {qso::county, "Middlesex"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<LOTW_QSL_SENT:1>Y<LOTW_QSL_RCVD:1>N<CQZ:2>05<IOTA:6>NA-046",
+       {{qso::lotwSent, "Y"}, {qso::lotwRcvd, "N"}, {qso::cqZone, "05"}, {qso::iota, "NA-046"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:11>short\r\nnote<OPERATOR:5>q1abc",
+       {{qso::infoField, "short  note"}, {qso::operatorCall, "Q1ABC"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:11>CQZ:5 ITU:8", {{qso::infoField, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<PROP_MODE:3>SAT<SAT_NAME:5>ao-51<MODE:2>FM",
+       {{qso::trackField, "SAT"}, {qso::infoField, "AO-51"}, {qso::mode, "FM"}}},
+  };
+  std::string file = "Exported by a test <EOH>\r\n";
+  for (const Case& c : cases) file += std::string(c.record) + "<EOR>\r\n";
+  import(file);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), cases.size()) << summary();
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (const auto& [field, value] : cases[i].fields)
+      EXPECT_EQ(qsos[i].get(field), value) << cases[i].record << " field " << int(field);
+}
+
+TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
+  import("<EOH>"
+         "<CALL:4>W1AW<QSO_DATE:8>20231305<EOR>"   // month 13: not swapped, not guessed
+         "<CALL:4>W1AW<QSO_DATE:8>20230230<EOR>"   // 30 February
+         "<CALL:0><QSO_DATE:8>20230105<EOR>"
+         "<CALL:4>K1AB<QSO_DATE:8>20230105<EOR>"
+         "<CALL:4>K1CD<QSO_DATE:2147483647>20230105<EOR>"
+         "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, without <EOR>
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::callsign), "K1AB");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K1CD");
+  EXPECT_EQ(qsos[1].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230106");
+  const std::string s = summary();
+  EXPECT_NE(s.find("ADIF records read: 6, imported: 3"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 3 ( 1 without a callsign,  2 with a QSO date that is not a date)"), std::string::npos) << s;
+  EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
+}
+
+TEST_F(AdifImport, CommentsAndNotes) {
+  const std::string forty = "A comment of forty characters, all told";
+  const std::string record = "<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:39>" + forty + "<EOR>";
+  const std::string both = "<CALL:4>K1AB<QSO_DATE:8>20230105<COMMENT:5>short<NOTES:18>first line\r\nsecond<EOR>";
+  import("<EOH>" + record + both);
+  auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[0].get(qso::infoField), "");
+  EXPECT_EQ(qsos[0].get(qso::noteNumber), "1");
+  EXPECT_EQ(TRIM(note("NEW", 1)), forty);
+  // A short comment stays in the INFO field and the notes keep their lines.
+  EXPECT_EQ(qsos[1].get(qso::infoField), "short");
+  EXPECT_EQ(qsos[1].get(qso::noteNumber), "2");
+  const NoteRecord n = NoteRecord::read(note("NEW", 2));
+  EXPECT_EQ(RTRIM(n.line(1)), "first line");
+  EXPECT_EQ(RTRIM(n.line(2)), "second");
+
+  // Without notepads the comment is cut to the INFO field; a typed INFO text replaces it.
+  prompts = {};
+  import("<EOH>" + record, "OFF", 'N');
+  EXPECT_EQ(readLogbook("OFF")[0].get(qso::infoField), forty.substr(0, 36));
+  import("<EOH>" + record, "TYPED", 'N', "CONTEST");
+  EXPECT_EQ(readLogbook("TYPED")[0].get(qso::infoField), "CONTEST");
+}
+
+TEST_F(AdifImport, DefaultQslLettersAreCounted) {
+  writeIni("[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n");
+  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N', "",
+         true);
+  EXPECT_EQ(prompts.questions.at(0), "If no values provided for the QSL SENT and QSL RECEIVED fields,\\nuse default values  (Y/N) ");
+  const auto qsos = readLogbook("NEW");
+  EXPECT_EQ(qsos[0].get(qso::qslSent), "Y");
+  EXPECT_EQ(qsos[1].get(qso::qslSent), "N");
+  EXPECT_NE(summary().find(" Inserted  1 default value(s) for QSL SENT\\nand  2 default value(s)"), std::string::npos)
+      << summary();
+}
+
+TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {
+  // A logbook of 10 QSOs whose notes go up to 4: the report follows it.
+  std::vector<QsoRecord> old;
+  for (int i = 1; i <= 10; ++i) {
+    old.push_back(qso("K" + std::to_string(i) + "OLD"));
+    if (i == 7) old.back().set(qso::noteNumber, "4");
+  }
+  writeLogbook("MINE", old);
+  run.appendToTarget = true;
+  run.existingCount = 10;
+  run.highestNote = 4;
+  writeIni("[General]\r\nMycall=q1abc\r\n");
+  const std::string report =
+      "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_LASTQSL:19>2023-01-06 00:00:00\n<eoh>\n"
+      "<APP_LoTW_OWNCALL:5>Q1ABC\n<CALL:4>W1AW\n<BAND:3>20M\n<MODE:2>CW\n<QSO_DATE:8>20230105\n<TIME_ON:6>120000\n"
+      "<QSL_RCVD:1>Y\n<CQZ:2>99\n<COMMENT:62>A very long comment that would otherwise become a note, surely\n<eor>\n"
+      "<APP_LoTW_OWNCALL:5>Q2XYZ\n<CALL:4>K1AB\n<BAND:3>40M\n<MODE:2>CW\n<QSO_DATE:8>20230105\n<TIME_ON:6>120500\n<eor>\n"
+      "<APP_LoTW_OWNCALL:5>Q1ABC\n<CALL:4>DL1X\n<BAND:3>40M\n<MODE:3>SSB\n<QSO_DATE:8>20230105\n<TIME_ON:6>121000\n"
+      "<QSL_RCVD:1>N\n<eor>\n<APP_LoTW_EOF>\n";
+  folder.write("Import Export/REPORT.ADI", report);
+  script->key("Enter");
+  script->keys("y");
+  prompts.answer(false);
+  range("1", "99999999");
+  prompts.type("q1abc");
+  pipeline.secondsReset = true;
+  IMPORTADIF(folder / "Import Export/REPORT.ADI", folder / "Logs/MINE.LOG", run.existingCount);
+  EXPECT_EQ(prompts.inputTitles.at(1), std::string(" OPERATOR CALLSIGN for QSOs to import") + '\0' + "OK" + '\0' + "ANY CALL");
+  const auto qsos = readLogbook("MINE");
+  ASSERT_EQ(qsos.size(), 12u);
+  EXPECT_EQ(qsos[9].get(qso::callsign), "K10OLD");
+  EXPECT_EQ(qsos[10].get(qso::callsign), "W1AW");
+  EXPECT_EQ(qsos[11].get(qso::callsign), "DL1X");  // takes the number of the operator's skipped QSO
+  for (const QsoRecord& q : {qsos[10], qsos[11]}) {
+    EXPECT_EQ(q.get(qso::lotwSent), "Y");
+    EXPECT_EQ(q.get(qso::qslSent), "");
+    EXPECT_EQ(q.get(qso::qslRcvd), "");
+    EXPECT_EQ(q.get(qso::operatorCall), "Q1ABC");
+  }
+  EXPECT_EQ(qsos[10].get(qso::lotwRcvd), "Y");
+  EXPECT_EQ(qsos[11].get(qso::lotwRcvd), "N");  // the report says it is not confirmed
+  EXPECT_EQ(qsos[10].get(qso::cqZone), "05");   // the zone of the library, not of the file
+  EXPECT_EQ(qsos[10].get(qso::noteNumber), "5");
+  EXPECT_EQ(qsos[11].get(qso::mode), "LSB");
+  EXPECT_NE(summary().find("Skipped: 1 ( 1 of another operator)"), std::string::npos) << summary();
+}
+
+TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {
+  writeLogbook("OLD", {qso("K1OLD")});
+  // Cancelled at the range question: nothing changes.
+  folder.write("Import Export/IN.ADI", "<CALL:4>W1AW<QSO_DATE:8>20230105<EOR>");
+  script->key("Enter");
+  script->keys("n");
+  prompts.answer(false);
+  IMPORTADIF(folder / "Import Export/IN.ADI", folder / "Logs/OLD.LOG", 0);
+  EXPECT_EQ(readLogbook("OLD")[0].get(qso::callsign), "K1OLD");
+  // A complete import takes its place, notes file and all.
+  import("<CALL:4>W1AW<QSO_DATE:8>20230105<EOR>", "OLD");
+  ASSERT_EQ(readLogbook("OLD").size(), 1u);
+  EXPECT_EQ(readLogbook("OLD")[0].get(qso::callsign), "W1AW");
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "Logs"))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no work file left behind
+}
+
+}  // namespace
+}  // namespace zol::converter

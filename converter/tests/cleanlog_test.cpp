@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+class CleanLog : public ConverterTest {
+ protected:
+  std::vector<QsoRecord> errorLog() const {
+    const std::string bytes = folder.read("ERROR.LOG");
+    std::vector<QsoRecord> out;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE)
+      out.push_back(QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE)));
+    return out;
+  }
+  static NoteRecord noteOf(const std::string& text) {
+    NoteRecord n;
+    n.setText(text);
+    return n;
+  }
+};
+
+TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
+  QsoRecord deleted = qso("K9DEL");
+  deleted.setDeleted(true);
+  QsoRecord repaired = qso("k1abc/p", "20230105", "1234");
+  repaired.set(qso::name, "Bob\tSmith");
+  repaired.set(qso::state, "ma");
+  repaired.setFullMode("usb");
+  repaired.set(qso::noteNumber, "2");
+  QsoRecord beyond = qso("K2ABC");
+  beyond.set(qso::noteNumber, "99");
+  QsoRecord damagedNote = qso("K3ABC");
+  damagedNote.set(qso::noteNumber, "1");
+  QsoRecord whole = qso("K4ABC", "20230105", "123400");
+  const std::vector<QsoRecord> source = {qso("K1-AB"), qso("K1.AB"), qso("K1"), deleted,
+                                         repaired,     beyond,       damagedNote, whole};
+  writeLogbook("SRC", source, {noteOf(std::string(480, '`')), noteOf("A note of two words  and more")});
+  // The target already holds 10 QSOs, whose notes go up to 4.
+  std::vector<QsoRecord> old(10, qso("K0OLD"));
+  writeLogbook("DST", old, std::vector<NoteRecord>(4, noteOf("old note  here")));
+  run.appendToTarget = true;
+  std::int32_t highest = 4;
+  pipeline.secondsReset = true;
+  CLEANLOG(folder / "Logs/SRC.LOG", folder / "Logs/DST.LOG", 10, highest);
+
+  const auto removed = errorLog();
+  ASSERT_EQ(removed.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(removed[i], source[i]) << i;  // unchanged
+  const auto qsos = readLogbook("DST");
+  ASSERT_EQ(qsos.size(), 14u);
+  const QsoRecord& r = qsos[10];  // QSO 5 of the source after four removed, behind the ten
+  EXPECT_EQ(r.get(qso::callsign), "K1ABC/P");
+  EXPECT_EQ(r.get(qso::name), "Bob Smith");
+  EXPECT_EQ(r.get(qso::state), "MA");
+  EXPECT_EQ(r.get(qso::mode), "USB");
+  EXPECT_EQ(r.get(qso::timeOn), "123400");  // the run's first seconds
+  EXPECT_EQ(r.get(qso::timeOff), "123401");
+  EXPECT_EQ(r.get(qso::noteNumber), "5");
+  EXPECT_EQ(TRIM(note("DST", 5)), "A note of two words  and more");
+  EXPECT_EQ(qsos[11].get(qso::noteNumber), "0");  // beyond the source's QSOs
+  EXPECT_EQ(qsos[12].get(qso::noteNumber), "0");  // a note of filler
+  EXPECT_EQ(qsos[13].get(qso::timeOn), "123400");  // a whole time stays
+  EXPECT_EQ(highest, 5);
+  EXPECT_NE(shown().find("REMOVED QSOs are in logbook ERROR.LOG"), std::string::npos);
+  EXPECT_NE(shown().find("Number of QSOs removed = 4"), std::string::npos);
+  EXPECT_NE(prompts.messages.back().find("QSOs read: 8, copied: 4, removed to ERROR.LOG: 4"), std::string::npos)
+      << prompts.messages.back();
+}
+
+TEST_F(CleanLog, TheEndMarkCanStopTheCopy) {
+  QsoRecord mark = qso(std::string(1, '\x01') + "EOF");
+  writeLogbook("SRC", {qso("K1ABC"), mark, qso("K2ABC")});
+  script->keys("y");
+  std::int32_t highest = 0;
+  CLEANLOG(folder / "Logs/SRC.LOG", folder / "Logs/NEW.LOG", 0, highest);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(prompts.messageTitles.back(), " Complete");
+  EXPECT_TRUE(errorLog().empty());
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -1,0 +1,69 @@
+// The fixture of FILE-ZOL's tests: a seeded program folder, the converter's state set
+// back, the scripted prompts, and helpers for logbooks and files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/qso_record.h"
+#include "converter/state.h"
+#include "testsupport/program_test.h"
+
+namespace zol::converter::testing {
+
+class ConverterTest : public zol::testing::ProgramTest {
+ protected:
+  ConverterTest() : ProgramTest(true) {}
+  void SetUp() override {
+    ProgramTest::SetUp();
+    resetState();
+    folder.write("Import Export/.keep", "");
+  }
+  void TearDown() override {
+    resetState();
+    ProgramTest::TearDown();
+  }
+
+  // A logbook file of the QSOs (and its notes file of the notes), in Logs/.
+  std::string writeLogbook(const std::string& name, const std::vector<QsoRecord>& qsos,
+                           const std::vector<NoteRecord>& notes = {}) {
+    std::string log, text;
+    for (const QsoRecord& q : qsos) log += q.write();
+    for (const NoteRecord& n : notes) text += n.write();
+    folder.write("Logs/" + name + ".LOG", log);
+    folder.write("Logs/" + name + ".NOT", text);
+    return folder / ("Logs/" + name + ".LOG");
+  }
+  // The QSOs of a logbook in Logs/.
+  std::vector<QsoRecord> readLogbook(const std::string& name) const {
+    const std::string bytes = folder.read("Logs/" + name + ".LOG");
+    std::vector<QsoRecord> out;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE)
+      out.push_back(QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE)));
+    return out;
+  }
+  // Note k (1-based) of a logbook's notes file in Logs/; empty when there is none.
+  std::string note(const std::string& name, std::size_t k) const {
+    const std::string bytes = folder.read("Logs/" + name + ".NOT");
+    const std::size_t at = (k - 1) * NoteRecord::SIZE;
+    return at + NoteRecord::SIZE <= bytes.size() ? bytes.substr(at, NoteRecord::SIZE) : std::string();
+  }
+  // A QSO with the fields every logbook QSO has.
+  static QsoRecord qso(const std::string& call, const std::string& date = "20230105", const std::string& time = "123000") {
+    QsoRecord q;
+    q.set(qso::callsign, call);
+    q.set(qso::qsoDate, date);
+    q.set(qso::timeOn, time);
+    q.set(qso::timeOff, time);
+    q.set(qso::frequency, "14.025");
+    q.setFullMode("CW");
+    q.set(qso::noteNumber, "0");
+    return q;
+  }
+  // The answer to the range question: first and last.
+  void range(const std::string& first, const std::string& last) { prompts.type(first + std::string(1, '\0') + last); }
+};
+
+}  // namespace zol::converter::testing

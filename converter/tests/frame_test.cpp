@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/ini.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+TEST(ConverterFrame, SupportedPairs) {
+  for (int source = 1; source <= TYPE_COUNT; ++source) {
+    for (int target = 1; target <= TYPE_COUNT; ++target) {
+      const bool expected = target == LOGBOOK ||
+                            (source == LOGBOOK && (target <= TABULAR || target == JUNIOR || target == ADIF));
+      EXPECT_EQ(PAIRSUPPORTED(source, target) != 0, expected) << source << " -> " << target;
+    }
+  }
+  EXPECT_NE(PAIRSUPPORTED(0, NA), 0);
+}
+
+TEST(ConverterFrame, Extensions) {
+  for (const auto& [path, result] : std::vector<std::pair<const char*, const char*>>{
+           {"/x/MYLOG", "/x/MYLOG.ADI"}, {"/x/MYLOG.TXT", "/x/MYLOG.TXT"}, {"/x.y/MYLOG", "/x.y/MYLOG.ADI"}}) {
+    std::string p = path;
+    ADDEXTENSION(p, "ADI");
+    EXPECT_EQ(p, result);
+  }
+  std::string p = "/x/NAME";
+  ADDEXTENSION(p, "");
+  EXPECT_EQ(p, "/x/NAME");
+}
+
+class Frame : public ConverterTest {
+ protected:
+  // Puts the bar on the type of `row` and chooses it.
+  void pick(int row) {
+    script->key("Home");
+    for (int r = 3; r < row; ++r) script->key("Down");
+    script->key("Enter");
+  }
+  // The same, and `path` typed into the file dialog.
+  void choose(int row, const std::string& path) {
+    pick(row);
+    script->pause(10);  // the dialog drops keys typed ahead of it
+    script->keys(path);
+    script->key("Enter");
+  }
+  std::string remembered(const std::string& kind) {
+    return GETINI(folder / "WIN-ZOL.INI", "Import Export Files", kind, "");
+  }
+};
+
+TEST_F(Frame, RemembersFilesByKind) {
+  SAVELASTPATH("/data/LOTW.adi");
+  SAVELASTPATH("/data/OTHER.ADIF");
+  SAVELASTPATH("/data/MY.LOG");
+  EXPECT_EQ(remembered("ADIF"), "/data/LOTW.adi");
+  EXPECT_EQ(remembered("Other"), "/data/OTHER.ADIF");
+  std::string folderOut, name;
+  LASTPATH("ADIF (*.ADI)|*.ADI", folderOut, name);
+  EXPECT_EQ(folderOut + name, "/data/LOTW.adi");
+  LASTPATH("dBASE (*.DBF)|*.DBF", folderOut, name);
+  EXPECT_EQ(name, "*.*");
+}
+
+TEST_F(Frame, RangeQuestion) {
+  std::int32_t first = 5, last = 9;
+  ASKRANGE(first, last);  // cancelled
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(prompts.inputTitles[0], " Range of QSO numbers to convert");
+  range("0", "12");
+  ASKRANGE(first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 12);
+}
+
+TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
+  folder.write("Import Export/IN.ADI", "<CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<EOR>");
+  choose(17, folder / "Import Export/IN.ADI");  // ADIF
+  script->then([&] {
+    EXPECT_NE(row(8).find("Step 2: Select which type of log"), std::string::npos) << shown();
+    EXPECT_NE(row(21).find("Convert FROM file:  IN.ADI"), std::string::npos) << shown();
+  });
+  choose(9, "NEW");  // a logbook named alone: into the logbook folder
+  script->then([&] {
+    EXPECT_NE(row(5).find("ADIF Standard (LoTW) IN:"), std::string::npos) << shown();
+    EXPECT_NE(row(15).find("Hit <F1> to begin the conversion"), std::string::npos) << shown();
+  });
+  for (int run = 0; run < 2; ++run) {
+    script->pause(10);  // the summary drops keys typed ahead of it
+    script->key("F1");
+    script->key("Enter");  // no INFO text
+    script->keys("n");     // no notepads
+    range("1", "99");
+  }
+  script->pause(10);
+  script->key("Esc");
+  RUNMENU();
+  // Twice the same two QSOs: the second run replaced the first run's logbook.
+  ASSERT_EQ(readLogbook("NEW").size(), 2u);
+  EXPECT_EQ(readLogbook("NEW")[1].get(qso::callsign), "K1AB");
+  EXPECT_EQ(prompts.questions.size(), 2u);  // only the default letters, asked once a run
+  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete"}));
+}
+
+TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {
+  std::vector<QsoRecord> old(10, qso("K0OLD"));
+  old[3].set(qso::noteNumber, "4");
+  writeLogbook("MINE", old);
+  folder.write("Import Export/IN.ADI", "<CALL:4>W1AW<QSO_DATE:8>20230105<EOR>");
+  choose(17, folder / "Import Export/IN.ADI");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->then([&] { EXPECT_NE(shown().find("2 = APPEND to end of file"), std::string::npos) << shown(); });
+  script->keys("2");
+  script->then([&] {
+    EXPECT_TRUE(run.appendToTarget);
+    EXPECT_EQ(run.existingCount, 10);
+    EXPECT_EQ(run.highestNote, 4);
+  });
+  // Choosing again, and REPLACE: the question, and nothing erased before the conversion.
+  choose(17, folder / "Import Export/IN.ADI");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->keys("1");
+  prompts.answer(true);
+  script->then([&] {
+    EXPECT_FALSE(run.appendToTarget);
+    EXPECT_EQ(run.existingCount, 0);
+    EXPECT_EQ(readLogbook("MINE").size(), 10u);
+  });
+  script->key("Esc");
+  RUNMENU();
+  EXPECT_EQ(prompts.questions.at(0), "You are about to ERASE the old file " + (folder / "Logs/MINE.LOG") + "\\n Overwrite it");
+}
+
+TEST_F(Frame, RefusedChoices) {
+  folder.write("Logs/A.LOG", "");
+  pick(3);                              // dBASE: not in this version
+  choose(9, folder / "Logs/NONE.LOG");  // a logbook that is not there
+  choose(9, folder / "Logs/A.LOG");
+  // Step 2: NA cannot be written.
+  script->key("Down");
+  script->then([&] {
+    EXPECT_NE(row(4).find("Sorry, no conversion possible to"), std::string::npos) << shown();
+  });
+  script->key("Enter");
+  choose(9, folder / "Logs/a.log");  // the source itself
+  script->key("F1");  // no pair
+  script->key("Esc");
+  RUNMENU();
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[0], " dBASE III + / IV files are not part of this \\n version of File-ZOL*.");
+  EXPECT_EQ(prompts.messages[1], " Sorry, this export feature is \\n not available...");
+  EXPECT_EQ(prompts.messages[2], " Sorry, this function is not \\n available");
+  EXPECT_EQ(prompts.errors, (std::vector<std::string>{"The file could not be opened!", "Both files cannot have the same name!"}));
+}
+
+TEST_F(Frame, StartUpReadsTheSettingsAndEscEnds) {
+  writeIni("[GENERAL]\r\nCodePage=8\r\nImportPropMode=1\r\n");
+  script->key("Esc");
+  EXPECT_EQ(WINMAIN({}), 0);
+  EXPECT_EQ(run.codePage, 850);  // a single character is no code page
+  EXPECT_TRUE(run.importPropMode);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "Import Export"));
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -1,0 +1,65 @@
+// An ADIF file read record by record into QSOs, as FILE-ZOL's import reads it: no fault,
+// the same records whether the file comes whole or in small pieces, and every QSO the
+// import would write has a callsign and a real date.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/adif.h"
+#include "common/dates.h"
+#include "converter/adif_import.h"
+#include "converter/state.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<Fields> records(zol::adif::Reader& reader) {
+  std::vector<Fields> out;
+  zol::adif::Record record;
+  while (reader.next(record)) {
+    Fields f;
+    for (const zol::adif::Field& field : record.fields) f.emplace_back(field.name, field.value);
+    out.push_back(f);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zol;
+  fuzzing::freshProgram(true);
+  converter::resetState();
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  zol::adif::Reader whole(input);
+  std::size_t at = 0;
+  zol::adif::Reader pieces([&](std::string& buffer, std::size_t wanted) {
+    const std::size_t n = std::min<std::size_t>({wanted, 3, input.size() - at});
+    buffer.append(input.substr(at, n));
+    at += n;
+    return n;
+  });
+  const std::vector<Fields> all = records(whole);
+  if (records(pieces) != all) fuzzing::fail("the file read in pieces gives other records");
+
+  converter::AdifImport import;
+  import.lotw = size > 0 && (data[0] & 1) != 0;
+  import.notepads = true;
+  import.useDefaults = true;
+  import.defaultSent = "Y";
+  zol::adif::Reader again(input);
+  zol::adif::Record record;
+  while (again.next(record)) {
+    if (converter::readAdifRecord(record, import) != converter::AdifSkip::None) continue;
+    const QsoRecord& q = converter::pipeline.importRecord;
+    if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
+    if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
+    if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+  }
+  return 0;
+}

@@ -53,6 +53,7 @@ void resetProgramState() {
   cluster::telnet = cluster::TelnetState{};
   lookup::callbook = lookup::CallbookSettings{};
   logtools::tools = logtools::ToolsState{};
+  logtools::search = logtools::SearchState{};
   logscreen::resetState();
 
   Tick = TickState{};

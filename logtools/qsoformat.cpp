@@ -86,7 +86,7 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
   const std::string state = TRIM(raw(qso::state));
   std::string place;
   if (!state.empty() && !contest) place = (qth.empty() ? "" : qth + ", ") + state;
-  else if (multipliers) place = multiplierKey();
+  else if (multipliers) place = TRIM(multiplierKey());
   else place = state.empty() ? qth : state;
   if (field < 18) {
     std::string grid;
@@ -108,7 +108,7 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
 
   if (contest) {
     put(line, 64, 16, place);
-    if (serials) put(line, 74, 7, " " + raw(qso::serialSent));
+    if (serials) put(line, 74, 7, PADRIGHT(" " + raw(qso::serialSent), 7));
     return;
   }
   if (field == 15) {

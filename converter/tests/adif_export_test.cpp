@@ -98,8 +98,8 @@ TEST_F(AdifExport, CancelKeepsWhatWasExportedAndMarksOnlyThat) {
 
 // ---- read back by an independent parser ----------------------------------------------
 
-using testing::adifParser;
-using testing::parsedByAdifParser;
+using zol::testing::adifParser;
+using zol::testing::parsedByAdifParser;
 
 TEST_F(AdifExport, AnIndependentParserReadsTheSameFields) {
   std::string why;

@@ -5,8 +5,12 @@
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/qso_record.h"
+#include "common/files.h"
 #include "common/radio.h"
+#include "contest/contest.h"
+#include "contest/state.h"
 #include "logbook/state.h"
+#include "logtools/state.h"
 #include "shell/state.h"
 
 namespace zol::logtools {
@@ -24,20 +28,46 @@ void put(std::string& line, int col, std::size_t width, const std::string& text)
   line.replace(at, part.size(), part);
 }
 
-// The serial number column in contest mode: shown when the QSO carries a serial.
-bool hasSerial() { return !TRIM(raw(qso::serialSent)).empty(); }
+bool hasMultipliers() { return contest::definition.MultiplierKinds != 0; }
+
+// The multiplier key of the QSO; the key and slot the logging screen built last stay.
+std::string multiplierKey() {
+  const std::string savedKey = contest::multipliers.MultKey;
+  const std::int32_t savedSlot = contest::multipliers.MultSlot;
+  contest::MULTKEY(logbook::fileSlot);
+  std::string key = contest::multipliers.MultKey;
+  contest::multipliers.MultKey = savedKey;
+  contest::multipliers.MultSlot = savedSlot;
+  return key;
+}
+
+// The search lists its matches on the screen from every logbook of the folder.
+bool allLogbooksOnScreen() {
+  return shell::loop.ScreenState == shell::SCREEN_SEARCH && search.SearchOutput == 1 && search.SearchAllLogbooks != 0;
+}
 
 }  // namespace
 
 void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string& line) {
   const bool contest = shell::loop.contestMode != 0;
+  const bool multipliers = contest && hasMultipliers();
+  const bool serials = contest && contest::definition.SerialNumbersSent != 0;
+  const int field = search.QsoFieldNumber;
   if (headerWanted) {
     header = "DATE     TIME  STATION    FREQ   MODE  SENT";
     if (contest) {
       std::string tail = "        RCVD        [Mult.]    [Ser.]";
+      if (!serials) tail.replace(tail.size() - 6, 6, 6, ' ');
+      header += tail;
+    } else if (field == 15 || field == 16) {
+      std::string tail = " RCVD" + std::string(28, ' ') + "QSL";
+      if (field == 15) put(tail, 8, 29, "QTH              " + logbook::book.TrackLabel);
+      else put(tail, 12, 10, logbook::book.InfoLabel);
       header += tail;
     } else {
-      header += " RCVD       QTH            NAME   QSL";
+      std::string tail = allLogbooksOnScreen() ? " RCVD       QTH           LOGBOOK QSL" : " RCVD       QTH            NAME   QSL";
+      if (field > 16) put(tail, 12, 6, "SEARCH");
+      header += tail;
     }
     header = PADRIGHT(header, 80);
     headerWanted = 0;
@@ -56,24 +86,51 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
   const std::string state = TRIM(raw(qso::state));
   std::string place;
   if (!state.empty() && !contest) place = (qth.empty() ? "" : qth + ", ") + state;
+  else if (multipliers) place = TRIM(multiplierKey());
   else place = state.empty() ? qth : state;
-  std::string grid;
-  if (TRIM(raw(qso::grid)).size() > 3 && VAL(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
-  place = TRIM(LEFT(grid + " " + place + " " + TRIM(raw(qso::country)), 21));
+  if (field < 18) {
+    std::string grid;
+    if (TRIM(raw(qso::grid)).size() > 3 && VAL(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
+    place = TRIM(LEFT(grid + " " + place + " " + TRIM(raw(qso::country)), 21));
+  } else {
+    switch (field) {
+      case 18: place = TRIM(raw(qso::tenTen)); break;
+      case 19: place = TRIM(TRIM(raw(qso::county)) + " " + state); break;
+      case 20: place = TRIM(raw(qso::grid)); break;
+      case 21: place = TRIM(raw(qso::iota)); break;
+      case 22: place = TRIM(raw(qso::wpxPrefix)); break;
+      case 23: place = TRIM(raw(qso::cqZone)); break;
+      case 24: place = TRIM(raw(qso::operatorCall)); break;
+      case 25: place = TRIM(raw(qso::dxccPrefix)); break;
+      default: break;
+    }
+  }
 
   if (contest) {
     put(line, 64, 16, place);
-    if (hasSerial()) put(line, 74, 7, " " + raw(qso::serialSent));
+    if (serials) put(line, 74, 7, PADRIGHT(" " + raw(qso::serialSent), 7));
+    return;
+  }
+  if (field == 15) {
+    put(line, 51, 29, LEFT(place, 17) + "  " + LEFT(raw(qso::trackField), 8));
+  } else if (field == 16) {
+    put(line, 51, 29, raw(qso::infoField));
   } else {
     put(line, 51, 29, place);
-    const std::string name = TRIM(raw(qso::name));
-    const std::size_t blank = name.find(' ');
-    put(line, 70, 9, " " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8));
-    std::string status = GETQSLSTATUS(raw(qso::qslSent), raw(qso::qslRcvd));
-    if (status == "p") status = "R";
-    if (status == "W") status = " ";
-    put(line, 79, 1, status);
+    if (allLogbooksOnScreen()) {
+      std::string logName = FILENAMEONLY(logbook::book.LogName);
+      EXTREMOVE(logName);
+      put(line, 70, 9, LEFT(logName, 8));
+    } else {
+      const std::string name = TRIM(raw(qso::name));
+      const std::size_t blank = name.find(' ');
+      put(line, 70, 9, " " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8));
+    }
   }
+  std::string status = GETQSLSTATUS(raw(qso::qslSent), raw(qso::qslRcvd));
+  if (status == "p") status = "R";
+  if (status == "W") status = " ";
+  put(line, 79, 1, status);
 }
 
 void FORMATQSODETAIL(std::int16_t& headerWanted, std::array<std::string, 3>& headerLines,
@@ -124,9 +181,10 @@ void FORMATQSODETAIL(std::int16_t& headerWanted, std::array<std::string, 3>& hea
 
   std::string& l4 = detailLines[3];
   put(l4, 1, 7, NUMTEXT(static_cast<std::int64_t>(n)));
-  put(l4, 7, 11, raw(qso::trackField));
+  put(l4, 7, 11, contest && hasMultipliers() ? multiplierKey() : raw(qso::trackField));
   put(l4, 18, 24, raw(qso::country));
-  put(l4, 44, 36, raw(qso::infoField));
+  const int field = search.QsoFieldNumber;
+  put(l4, 44, 36, raw(field == 24 ? qso::operatorCall : field == 25 ? qso::dxccPrefix : qso::infoField));
 }
 
 }  // namespace zol::logtools

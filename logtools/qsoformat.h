@@ -1,9 +1,8 @@
 // The two text forms of a logged QSO that the logbook viewer, the match lists and the
 // search show: one line of 80 columns, or four detail lines of 80 columns, each with
 // its column headings. Both format the QSO in QsoBuffer.fileSlot.
-//
-// These are the forms of the viewer and the match lists; the columns that the search
-// changes by its first field, and the contest multiplier key, are still to come.
+// In contest mode the forms show the serial numbers and the multiplier key; during a
+// search the columns follow its first field (logtools::search.QsoFieldNumber).
 #pragma once
 
 #include <array>

@@ -23,4 +23,23 @@ struct ToolsState {
 };
 inline ToolsState tools;
 
+// The values of the logbook search that the list formats, the edit by number and the
+// label printing read.
+struct SearchState {
+  // The option "<F2> Search ALL available LOGBOOKS? " is on.
+  std::int16_t SearchAllLogbooks = 0;
+  // The matches are listed without waiting at page ends.
+  std::int16_t SearchNoPause = 0;
+  // Where the matches go: 0 logbook file, 1 screen, 2 printer, 3 QSL labels, 4 text
+  // file, 5 ADIF file.
+  std::int16_t SearchOutput = 0;
+  // The option "<F5> Fill in empty logbook fields?" is on.
+  std::int16_t FillEmptyFields = 0;
+  // The field number (1 to 27) of the search's first pair; 0 outside a search.
+  std::int16_t QsoFieldNumber = 0;
+  // The QSOs the ADIF export wrote since the search set it to 0.
+  std::int32_t AdifExportCount = 0;
+};
+inline SearchState search;
+
 }  // namespace zol::logtools

@@ -59,6 +59,7 @@ void resetProgramState() {
   lookup::links = lookup::Links{};
   lookup::outside::unloadLibraries();
   logtools::tools = logtools::ToolsState{};
+  logtools::search = logtools::SearchState{};
   logscreen::resetState();
 
   Tick = TickState{};

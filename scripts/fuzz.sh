@@ -9,14 +9,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
 targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink restore)
-
 # The readers of the other outside files.
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
-targets+=(uploadreply)
-targets+=(callbookreply hamcallrecord cdrecords)
 targets+=(awardfiles iotalib countieslib)
+# The rig's description files and its replies.
+targets+=(rigfile rigreply)
+# The replies and records of the callsign look-up's sources.
+targets+=(callbookreply hamcallrecord cdrecords)
 # The cluster's readers of a node's text and of the macro files.
 targets+=(spots terminal macros)
+# The logbook search's patterns and search tables.
+targets+=(searchpattern searchtable)
+# LogSender's replies, GearCodes' EQUIPMENT.INI, FILE-ZOL's ADIF reader.
+targets+=(uploadreply equipment adif)
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()
@@ -25,10 +30,6 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y "${missing[@]}"; else sudo apt-get install -y "${missing[@]}"; fi
 fi
-# GearCodes' loader of EQUIPMENT.INI.
-targets+=(equipment)
-# FILE-ZOL's ADIF reader.
-targets+=(adif)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZOL_FUZZ=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF >/dev/null

@@ -1,0 +1,104 @@
+#include "logtools/adif_export.h"
+
+#include "common/adif_record.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/msgbox.h"
+#include "common/prompt.h"
+#include "common/qso_record.h"
+#include "common/version.h"
+#include "logbook/state.h"
+#include "logtools/state.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+
+namespace zol::logtools {
+
+namespace {
+
+// The record builder's rules for WIN-ZOL's export: the TRACK tag the operator chose and
+// the logbook's field labels.
+adif::AdifRecordRules exportRules() {
+  adif::AdifRecordRules rules;
+  const std::string tag = TRIM(shell::settings.TrackExportAs);
+  rules.trackTag = tag.empty() ? "APP_ZOL_TRACK" : tag;
+  rules.trackLabel = logbook::book.TrackLabel;
+  rules.infoLabel = logbook::book.InfoLabel;
+  return rules;
+}
+
+// The note of a QSO as the notes file holds it (480 bytes), empty when it has none or it
+// cannot be read.
+std::string noteOf(const QsoRecord& qso) {
+  const std::int32_t number = qso.noteRecordNumber();
+  if (number <= 0) return {};
+  const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+  std::string bytes;
+  if (!notes || !notes->read(number, bytes)) return {};
+  return bytes;
+}
+
+}  // namespace
+
+bool WRITEADIFHEADER(const std::string& path, const std::string& subtitle) {
+  std::string logName = FILENAMEONLY(logbook::book.LogName);
+  EXTREMOVE(logName);
+  const double now = NOW();
+  const std::string date = TRIM(LEFT(DATEFORMAT(SERIALTODATE(now), shell::settings.DateFormatCode), 11));
+  const std::string time = TIMEFORMAT(SERIALTOTIME(now));
+
+  std::string h;
+  h += "<ADIF_VERS:5>2.2.7\r\n";
+  h += "<ProgramID:8>Win-ZOL*\r\n";
+  h += "<ProgramVersion:4>" + PADRIGHT(LEFT(PROGRAM_VERSION, 4), 4) + "\r\n";
+  h += "\r\n";
+  h += " Logbook source: " + UCASE(logName) + ".LOG on " + date + "  " + time + " (local)\r\n";
+  if (!subtitle.empty()) h += std::string(17, ' ') + subtitle + "\r\n";
+  h += "\r\n";
+  h += " Exported by Win-ZOL* for Linux, the amateur radio logbook suite,\r\n";
+  h += " as ADIF 2.2.7 (adif.org): texts in Windows-1252, lengths in bytes.\r\n";
+  h += "\r\n";
+  h += "<EOH>\r\n";
+  h += "\r\n";
+
+  if (fs::isFile(path)) fs::makeWritable(path);
+  std::string error;
+  if (!fs::writeAtomic(path, h, &error)) {
+    prompt::error("The ADIF file could not be written:\\n" + error);
+    return false;
+  }
+  return true;
+}
+
+AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber) {
+  const QsoRecord& qso = logbook::book.QsoBuffer[logbook::fileSlot];
+  // One record at a time, its room kept for the next QSO of the export.
+  static adif::AdifRecord record;
+  adif::buildRecord(qso, noteOf(qso), exportRules(), record);
+  if (record.refused) {
+    const std::string text = "Illegal QSO #" + NUMTEXT(static_cast<std::int64_t>(qsoNumber)) + ": \\n" +
+                             qso.get(qso::callsign) + " on " + std::string(qso.raw(qso::qsoDate)) + "\\n" +
+                             "Freq:" + std::string(qso.raw(qso::frequency)) + " Mode:" + std::string(qso.raw(qso::mode)) +
+                             "\\n" + "Reason: " + record.reason + ".\\n\\n" +
+                             "Click OK to skip this QSO, or CANCEL to quit exporting...";
+    if (prompt::message(text, mb::OKCANCEL | mb::ICONSTOP, " ADIF Export Error") == mb::IDCANCEL) {
+      shell::loop.cancelFlag = -1;
+      return AdifAppend::Cancelled;
+    }
+    return AdifAppend::Skipped;
+  }
+  fs::TextFile* file = TEXTFILE(fileNumber);
+  if (!file || !file->put(record.text)) {
+    prompt::error("The ADIF file is incomplete: it could not be written" +
+                  (file ? ".\\n" + file->lastError() : std::string(" (it is not open).")) +
+                  "\\nThe export stops at QSO #" + NUMTEXT(static_cast<std::int64_t>(qsoNumber)) + ".");
+    shell::loop.cancelFlag = -1;
+    return AdifAppend::Failed;
+  }
+  ++search.AdifExportCount;
+  return AdifAppend::Written;
+}
+
+}  // namespace zol::logtools

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/adif.h"
+#include "common/basic.h"
+#include "common/fileio.h"
+#include "common/msgbox.h"
+#include "common/qso_record.h"
+#include "logbook/state.h"
+#include "logtools/adif_export.h"
+#include "logtools/state.h"
+#include "shell/state.h"
+#include "testsupport/adif_parser.h"
+#include "testsupport/program_test.h"
+
+namespace zol::logtools {
+namespace {
+
+constexpr int OUT_FILE = 40;
+
+class AdifExportTest : public zol::testing::ProgramTest {
+ protected:
+  AdifExportTest() : ProgramTest(true) {}
+  void SetUp() override {
+    ProgramTest::SetUp();
+    folder.write("Logs/.keep", "");
+    logbook::book.LogName = "Field day";
+    path = folder / "Logs/OUT.ADI";
+  }
+  void TearDown() override {
+    CLOSEALLFILES();
+    ProgramTest::TearDown();
+  }
+
+  static QsoRecord qso(const std::string& call) {
+    QsoRecord q;
+    q.set(qso::callsign, call);
+    q.set(qso::qsoDate, "20240312");
+    q.set(qso::timeOn, "1234");
+    q.set(qso::timeOff, "");
+    q.set(qso::frequency, "14.025.5");
+    q.setFullMode("CW");
+    q.set(qso::noteNumber, "0");
+    return q;
+  }
+  // The notes file of the export (note k is notes[k - 1]).
+  void notes(const std::vector<NoteRecord>& list) {
+    std::string bytes;
+    for (const NoteRecord& n : list) bytes += n.write();
+    folder.write("Logs/OUT.NOT", bytes);
+    ASSERT_TRUE(OPENRANDOM(NOTES_FILE, folder / "Logs/OUT.NOT", NoteRecord::SIZE, false));
+  }
+  // Each QSO through WRITEADIFRECORD into a file begun by WRITEADIFHEADER; the file.
+  std::string exportAll(const std::vector<QsoRecord>& qsos) {
+    EXPECT_TRUE(WRITEADIFHEADER(path, "SEARCH results."));
+    EXPECT_TRUE(OPENTEXT(OUT_FILE, path, fs::TextFile::Mode::Append));
+    std::int32_t n = 0;
+    for (const QsoRecord& q : qsos) {
+      logbook::book.QsoBuffer[logbook::fileSlot] = q;
+      const AdifAppend done = WRITEADIFRECORD(OUT_FILE, ++n);
+      if (done == AdifAppend::Cancelled || done == AdifAppend::Failed) break;
+    }
+    EXPECT_TRUE(CLOSEFILE(OUT_FILE));
+    return folder.read("Logs/OUT.ADI");
+  }
+  // The records after the header.
+  std::string records(const std::string& file) const { return file.substr(file.find("<EOH>\r\n\r\n") + 9); }
+
+  std::string path;
+};
+
+TEST_F(AdifExportTest, HeaderNamesTheLogbookAndTheSubtitle) {
+  shell::settings.DateFormatCode = 7;
+  const std::string file = exportAll({});
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < file.size();) {
+      const std::size_t end = file.find("\r\n", at);
+      out.push_back(file.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  }();
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "<ADIF_VERS:5>2.2.7");
+  EXPECT_EQ(lines[1], "<ProgramID:8>Win-ZOL*");
+  EXPECT_EQ(lines[2], "<ProgramVersion:4>1.00");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_TRUE(std::regex_match(lines[4], std::regex(" Logbook source: FIELD DAY\\.LOG on \\S.*\\S  \\d\\d:\\d\\d:\\d\\d \\(local\\)")))
+      << lines[4];
+  EXPECT_EQ(lines[5], std::string(17, ' ') + "SEARCH results.");
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(lines[10], "<EOH>");
+  EXPECT_EQ(lines[11], "");
+}
+
+TEST_F(AdifExportTest, GoldenRecordOfAQsoWithEveryField) {
+  logbook::book.TrackLabel = "TRACK";
+  logbook::book.InfoLabel = "INFO";
+  NoteRecord note;
+  note.setLine(1, "Gr\x81\xE1 aus M\x81nchen");
+  note.setLine(3, "third line");
+  notes({note});
+  QsoRecord q = qso("W1AW");
+  q.set(qso::timeOff, "123530");
+  q.set(qso::power, "100");
+  q.set(qso::reportSent, "5-9");
+  q.set(qso::reportRcvd, "579");
+  q.set(qso::qslSent, "P");
+  q.set(qso::qslRcvd, "");
+  q.set(qso::qslVia, "K1XX");
+  q.set(qso::lotwSent, "Y");
+  q.set(qso::name, "Ren\x82 M\x81ller");
+  q.set(qso::qth, "Newington");
+  q.set(qso::state, "MA");
+  q.set(qso::infoField, "Caf\x82 QSO");
+  q.set(qso::trackField, "FISTS 123");
+  q.set(qso::grid, "FN31pr");
+  q.set(qso::county, "Hartford");
+  q.set(qso::iota, "NA-001");
+  q.set(qso::tenTen, "12345");
+  q.set(qso::cqZone, "05");
+  q.set(qso::wpxPrefix, "W1");
+  q.set(qso::dxccPrefix, "K");
+  q.set(qso::operatorCall, "K1ABC");
+  q.set(qso::noteNumber, "1");
+  const std::string r = records(exportAll({q}));
+  EXPECT_EQ(r,
+            "<CALL:4>W1AW <QSO_DATE:8:D>20240312 <TIME_ON:6>123400 <TIME_OFF:6>123530 \r\n"
+            "<FREQ:7>14.0255 <BAND:3>20m <MODE:2>CW <TX_PWR:3>100 \r\n"
+            "<RST_SENT:2>59 <RST_RCVD:3>579 <QSL_SENT:1>Y <QSL_RCVD:1>N <QSL_VIA:4>K1XX \r\n"
+            "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>N \r\n"
+            "<NAME:11>Ren\xE9 M\xFCller <QTH:9>Newington <STATE:2>MA\r\n"
+            "<COMMENT:8>Caf\xE9 QSO \r\n"
+            "<NOTES:29>Gr\xFC\xDF aus M\xFCnchen \rthird line  \r\n"
+            "<APP_ZOL_TRACK:9>FISTS 123 \r\n"
+            "<GRIDSQUARE:6>FN31pr \r\n"
+            "<CNTY:11>MA,Hartford \r\n"
+            "<IOTA:6>NA-001 \r\n"
+            "<TEN_TEN:5>12345 \r\n"
+            "<FISTS:9>FISTS 123 \r\n"
+            "<CQZ:2>05 \r\n"
+            "<PFX:2>W1 \r\n"
+            "<DXCC:3>291\r\n"
+            "<OPERATOR:5>K1ABC \r\n"
+            "<EOR>\r\n\r\n");
+  EXPECT_EQ(search.AdifExportCount, 1);
+}
+
+TEST_F(AdifExportTest, ReportsStatesAndSatellites) {
+  struct Case {
+    const char* sent;
+    const char* rcvd;
+    const char* track;
+    const char* reports;  // the report line as written
+  };
+  const std::vector<Case> cases = {
+      {"59", "59", "", "<RST_SENT:2>59 <RST_RCVD:2>59 "},
+      {"579", "579", "", "<RST_SENT:3>579 <RST_RCVD:3>579 "},
+      {"5NN", "5NN", "", "<STX_STRING:3>5NN <SRX_STRING:3>5NN "},
+      {"001", "001", "", "<STX_STRING:3>001 <SRX_STRING:3>001 "},
+      {"001", "001", "MA", "<STX_STRING:3>001 <SRX_STRING:6>001-MA "},
+      {"5-9", "5-9", "", "<RST_SENT:2>59 <RST_RCVD:2>59 "},
+      {"12345", "12345", "", "<STX_STRING:5>12345 <SRX_STRING:5>12345 "},
+  };
+  std::vector<QsoRecord> qsos;
+  for (const Case& c : cases) {
+    QsoRecord q = qso("K1ABC");
+    q.set(qso::reportSent, c.sent);
+    q.set(qso::reportRcvd, c.rcvd);
+    q.set(qso::trackField, c.track);
+    qsos.push_back(q);
+  }
+  const std::string r = records(exportAll(qsos));
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    at = r.find("<EOR>", at);
+    const std::string record = r.substr(r.rfind("<CALL:", at), at - r.rfind("<CALL:", at));
+    EXPECT_NE(record.find(std::string("\r\n") + c.reports + "<QSL_SENT:1>N"), std::string::npos)
+        << c.sent << "/" << c.rcvd << "/" << c.track << "\n" << record;
+    ++at;
+  }
+
+  QsoRecord ve = qso("VE3ABC"), us = qso("K1ABC"), three = qso("K2ABC");
+  ve.set(qso::state, "ON");
+  us.set(qso::state, "MA");
+  three.set(qso::state, "MAS");
+  QsoRecord sat = qso("K1SAT"), stroke = qso("K2SAT");
+  for (QsoRecord* q : {&sat, &stroke}) {
+    q->setFullMode("SAT");
+    q->set(qso::frequency, "145.920");
+  }
+  sat.set(qso::trackField, "AO-51 FM");
+  stroke.set(qso::trackField, "AO-51/FM");
+  const std::string more = records(exportAll({ve, us, three, sat, stroke}));
+  EXPECT_NE(more.find("<VE_PROV:2>ON\r\n"), std::string::npos);
+  EXPECT_NE(more.find("<STATE:2>MA\r\n"), std::string::npos);
+  EXPECT_EQ(more.find("MAS"), std::string::npos);
+  const std::string satLines = "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n";
+  EXPECT_NE(more.find("K1SAT"), std::string::npos);
+  const std::size_t first = more.find(satLines);
+  ASSERT_NE(first, std::string::npos) << more;
+  EXPECT_NE(more.find(satLines, first + 1), std::string::npos) << more;
+}
+
+TEST_F(AdifExportTest, ARefusedQsoIsToldAndLeftOut) {
+  QsoRecord twoLetters = qso("K1"), badDate = qso("K1"), good = qso("W1AW");
+  badDate.set(qso::qsoDate, "2024");
+  prompts.buttons = {mb::IDOK, mb::IDCANCEL};
+  const std::string r = records(exportAll({twoLetters, badDate, good}));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messageTitles[0], " ADIF Export Error");
+  EXPECT_EQ(prompts.messages[0],
+            "Illegal QSO #1: \\nK1 on 20240312\\nFreq:14.025.5  Mode:CW  \\nReason: Callsign.\\n\\n"
+            "Click OK to skip this QSO, or CANCEL to quit exporting...");
+  EXPECT_NE(prompts.messages[1].find("Reason: Date."), std::string::npos);
+  EXPECT_EQ(prompts.messageStyles[0], mb::OKCANCEL | mb::ICONSTOP);
+  EXPECT_EQ(r, "");  // Cancel ended the export before the good QSO
+  EXPECT_EQ(shell::loop.cancelFlag, -1);
+  EXPECT_EQ(search.AdifExportCount, 0);
+}
+
+TEST_F(AdifExportTest, AFailedAppendIsToldAndNotCounted) {
+  // /dev/full takes the file's opening but no byte of it.
+  ASSERT_TRUE(OPENTEXT(OUT_FILE, "/dev/full", fs::TextFile::Mode::Append));
+  logbook::book.QsoBuffer[logbook::fileSlot] = qso("W1AW");
+  AdifAppend done = AdifAppend::Written;
+  std::int32_t n = 0;
+  while (done == AdifAppend::Written && n < 100000) done = WRITEADIFRECORD(OUT_FILE, ++n);
+  EXPECT_EQ(done, AdifAppend::Failed);
+  EXPECT_LT(search.AdifExportCount, n);
+  EXPECT_EQ(shell::loop.cancelFlag, -1);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("The ADIF file is incomplete"), std::string::npos);
+  // Nothing open under the number: the same.
+  prompts.errors.clear();
+  EXPECT_EQ(WRITEADIFRECORD(OUT_FILE + 1, 1), AdifAppend::Failed);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
+  std::string why;
+  const std::string module = zol::testing::adifParser(why);
+  if (module.empty()) GTEST_SKIP() << why;
+  NoteRecord note;
+  note.setLine(1, "Gr\x81\xE1 aus M\x81nchen");
+  note.setLine(2, "60\xF8 N");
+  notes({note});
+  QsoRecord accents = qso("DL1ABC"), sat = qso("K1SAT"), contest = qso("W1AW");
+  accents.set(qso::name, "J\x81rgen M\x94ller");
+  accents.set(qso::qth, "K\x94ln");
+  accents.set(qso::infoField, "\x85 bient\x93t");
+  accents.set(qso::noteNumber, "1");
+  sat.setFullMode("SAT");
+  sat.set(qso::frequency, "435.300");
+  sat.set(qso::trackField, "AO-51/FM");
+  contest.set(qso::reportSent, "001");
+  contest.set(qso::reportRcvd, "001");
+  contest.set(qso::trackField, "MA");
+  contest.set(qso::state, "ON");
+  exportAll({accents, sat, contest});
+
+  const auto theirs = zol::testing::parsedByAdifParser(module, path);
+  std::vector<std::map<std::string, std::string>> ours;
+  const std::string file = folder.read("Logs/OUT.ADI");
+  adif::Reader reader(file);
+  adif::Record record;
+  while (reader.next(record)) {
+    ours.emplace_back();
+    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
+  }
+  ASSERT_EQ(theirs.size(), 3u);
+  EXPECT_EQ(theirs, ours);
+  EXPECT_EQ(theirs[0].at("NAME"), "J\xFCrgen M\xF6ller");
+  EXPECT_EQ(theirs[0].at("QTH"), "K\xF6ln");
+  EXPECT_EQ(theirs[0].at("COMMENT"), "\xE0 bient\xF4t");
+  EXPECT_EQ(theirs[0].at("NOTES"), "Gr\xFC\xDF aus M\xFCnchen \r60\xB0 N ");
+  EXPECT_EQ(theirs[1].at("SAT_NAME"), "AO-51");
+  EXPECT_EQ(theirs[1].at("MODE"), "FM");
+  EXPECT_EQ(theirs[1].at("BAND"), "70cm");
+  EXPECT_EQ(theirs[2].at("SRX_STRING"), "001-MA");
+  EXPECT_EQ(theirs[2].at("VE_PROV"), "ON");
+}
+
+}  // namespace
+}  // namespace zol::logtools

@@ -1,0 +1,71 @@
+#include "testsupport/adif_parser.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace zol::testing {
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    if (::pclose(p) != 0) out = "FAILED:" + out;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string adifParser(std::string& why) {
+  const std::string prefix = ZOL_NPM_PREFIX;
+  const std::string module = prefix + "/node_modules/adif-parser-ts";
+  if (!std::filesystem::exists(module + "/package.json")) {
+    if (run("command -v npm").empty() || run("command -v node").empty()) {
+      why = "npm and node are not installed: the ADIF files are not read back by adif-parser-ts";
+      return {};
+    }
+    std::filesystem::create_directories(prefix);
+    const std::string out = run("cd '" + prefix + "' && flock '" + prefix +
+                                "/.install.lock' npm install --no-audit --no-fund --prefix '" + prefix +
+                                "' adif-parser-ts@0.7.7 2>&1");
+    if (!std::filesystem::exists(module + "/package.json")) {
+      why = "npm could not install adif-parser-ts: " + out;
+      return {};
+    }
+  }
+  return module;
+}
+
+std::vector<std::map<std::string, std::string>> parsedByAdifParser(const std::string& module, const std::string& file) {
+  const std::string script = "const {AdifParser} = require('" + module + "');"
+                             "const text = require('fs').readFileSync(process.argv[1], 'latin1');"
+                             "for (const r of AdifParser.parseAdi(text).records) {"
+                             "  for (const [k, v] of Object.entries(r))"
+                             "    console.log(k.toUpperCase() + ' ' + Buffer.from(v, 'latin1').toString('hex'));"
+                             "  console.log('EOR');"
+                             "}";
+  const std::string out = run("node -e \"" + script + "\" '" + file + "'");
+  std::vector<std::map<std::string, std::string>> records(1);
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "EOR") {
+      records.emplace_back();
+      continue;
+    }
+    const std::size_t blank = line.find(' ');
+    std::string bytes;
+    for (std::size_t i = blank + 1; i + 1 < line.size(); i += 2)
+      bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    records.back()[line.substr(0, blank)] = bytes;
+  }
+  records.pop_back();
+  return records;
+}
+
+}  // namespace zol::testing

@@ -1,6 +1,8 @@
 // The console on a real terminal: the demo program runs in tmux at 80x36 and is driven
 // with send-keys; the screen is read back with capture-pane.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -128,9 +130,20 @@ TEST_F(Tmux, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   ASSERT_TRUE(waitForText("This one has 60 columns and 20 rows.")) << screen();
   type("XYZ");
   keys("Enter");
-  // Time for the program to read and drop them before the window grows again, also on a
-  // machine busy with other tests.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // The program reads and drops them before the window grows again: nothing typed is left
+  // waiting on the pane's terminal (checked twice, for keys tmux had not passed on yet).
+  const std::string tty = run(tmux("display -p -t demo '#{pane_tty}'"));
+  const auto pending = [&] {
+    const int fd = ::open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int bytes = -1;
+    if (fd >= 0 && ::ioctl(fd, FIONREAD, &bytes) != 0) bytes = -1;
+    if (fd >= 0) ::close(fd);
+    return bytes;
+  };
+  for (int check = 0; check < 2; ++check) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitFor([&] { return pending() == 0; }, 20000)) << "typed keys left unread on " << tty;
+  }
   run(tmux("resize-window -t demo -x 80 -y 36"));
   ASSERT_TRUE(waitForText("Your callsign:")) << screen();
   keys("W1AW Enter");

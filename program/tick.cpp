@@ -277,7 +277,8 @@ void bandDisplay() {
       if (band.bandName == "??") MHPRNTNT(" FREQUENCY UNKNOWN ", 11, 7, shell::colours.boxColor);
       else if (band.modeCode == "??") MHPRNTNT("   MODE UNKNOWN    ", 11, 7, shell::colours.boxColor);
       else MHPRNTNT(std::string(19, '\xC4'), 11, 7, shell::colours.mainColor);
-      const std::string unit = VAL(band.bandName) > 150 ? " MHz " : " Meter ";
+      // Bands from 220 MHz up are named in MHz, the others in metres (160 m too).
+      const std::string unit = VAL(band.bandName) > 150 && VAL(qso.get(qso::frequency)) > 150 ? " MHz " : " Meter ";
       if (band.bandNumber != Tick.lastBandCodeShown) {
         contest::SHOWNEEDEDMULTS();
         Tick.lastBandCodeShown = band.bandNumber;

@@ -172,6 +172,12 @@ TEST_F(NewCall, AContestDupeIsPerBand) {
   into(12, 13, "7.025");
   keys("Enter");
   ASSERT_TRUE(waitForText("BAND: 40 Meter CW")) << screen();
+  into(12, 13, "1.825");  // a band named by a number above 150 that is still in metres
+  keys("Enter");
+  ASSERT_TRUE(waitForText("BAND: 160 Meter CW")) << screen();
+  into(12, 13, "7.025");
+  keys("Enter");
+  ASSERT_TRUE(waitForText("BAND: 40 Meter CW")) << screen();
   ASSERT_NO_FATAL_FAILURE(logIt("2"));
 
   enterCall();

@@ -96,4 +96,9 @@ void ASKHAMCALLLOGIN() {
   askLogin("Hamcall online", "BUKuser", "BUKpassword", HAMCALL_KEY_TEXT, callbook.HamCallUser, callbook.HamCallPassword);
 }
 
+void CALLLOOKUP() {
+  for (std::string& line : result.addressLines) line.assign(35, ' ');
+  result.found = 0;
+}
+
 }  // namespace zol::lookup

@@ -40,4 +40,9 @@ void ASKQRZLOGIN();
 void ASKHAMQTHLOGIN();
 void ASKHAMCALLLOGIN();
 
+// Looks up result.lookupCall in the callbook sources that are switched on and fills
+// result.addressLines and result.found. No callbook source answers in this version: the
+// address lines are emptied and the station is not found.
+void CALLLOOKUP();
+
 }  // namespace zol::lookup

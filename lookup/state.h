@@ -44,4 +44,19 @@ struct CallbookSettings {
 };
 inline CallbookSettings callbook;
 
+// What the last callsign look-up found, and the call it was made for.
+struct CallbookResult {
+  // The callsign to look up (12 characters), set by the caller.
+  std::string lookupCall;
+  // The five lines of the postal address, 35 characters each (line 1 the name).
+  std::array<std::string, 5> addressLines;
+  // -1 when the station was found.
+  std::int16_t found = 0;
+  // Set while a look-up is made for a label (keeps the QSO's position), and while labels
+  // of several QSOs are printed (no boxes).
+  std::int16_t labelMode = 0;
+  std::int16_t labelBatch = 0;
+};
+inline CallbookResult result;
+
 }  // namespace zol::lookup

@@ -52,6 +52,7 @@ void resetProgramState() {
   cluster::spots = cluster::SpotState{};
   cluster::telnet = cluster::TelnetState{};
   lookup::callbook = lookup::CallbookSettings{};
+  lookup::result = lookup::CallbookResult{};
   logtools::tools = logtools::ToolsState{};
   logscreen::resetState();
 

@@ -134,15 +134,19 @@ bool Document::writePdf(const std::string& path, std::string* error) const {
         applyFont(cr, font);
       } else if (const auto* t = std::get_if<Text>(&op)) {
         double x = t->x;
+        cairo_font_extents_t font;
+        cairo_font_extents(cr, &font);
         if (t->centred) {
           cairo_text_extents_t extents;
           cairo_text_extents(cr, t->text.c_str(), &extents);
           x -= extents.x_advance / 2;
         }
-        cairo_move_to(cr, x, t->y);
+        cairo_move_to(cr, x, t->y + font.ascent);
         cairo_show_text(cr, t->text.c_str());
       } else if (const auto* fo = std::get_if<FieldOp>(&op)) {
-        cairo_move_to(cr, fo->x, fo->y);
+        cairo_font_extents_t font;
+        cairo_font_extents(cr, &font);
+        cairo_move_to(cr, fo->x, fo->y + font.ascent);
         cairo_show_text(cr, fieldText(static_cast<int>(p), fo->field).c_str());
       } else if (const auto* l = std::get_if<Line>(&op)) {
         cairo_set_line_width(cr, std::max(l->width, 0.25) / POINTS);
@@ -281,7 +285,7 @@ void LabelWriter::writeLine(int lineNumber, const std::string& utf8, const Font&
   // Lines are spaced by the label's base size so that a smaller line does not shift
   // the lines under it.
   const double step = sheet_.labelHeight / (linesPerLabel(10.0) + 0.5);
-  document_.text(x, top + step * lineNumber - step * 0.25, utf8);
+  document_.text(x, top + step * (lineNumber - 1), utf8);
   nextLine_ = lineNumber + 1;
 }
 

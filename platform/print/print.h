@@ -43,7 +43,7 @@ class Document {
   void setPageOffset(int offset) { pageOffset_ = offset; }
   void setFont(const Font& font);
   const Font& font() const { return font_; }
-  // Text with its baseline at y; UTF-8.
+  // Text whose line starts at y (the top of its tallest letters); UTF-8.
   void text(double x, double y, const std::string& utf8);
   // Text centred on x.
   void centredText(double x, double y, const std::string& utf8);

@@ -360,7 +360,6 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
     if (!update) continue;
     logbook::READQSO(n);
-    slotOf(logbook::fileSlot).set(qso::qslSent, "P");
     if (!SETQSLSENT(n, logbook::fileSlot)) {
       update = false;  // told; the QSOs after it keep their letters
       continue;

@@ -43,6 +43,11 @@ QsoRecord makeQso(const std::string& call, const std::string& date, const std::s
   return r;
 }
 
+std::string withoutBlanks(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
 class Printing : public zol::testing::ProgramTest {
  protected:
   void SetUp() override {
@@ -144,18 +149,20 @@ TEST_F(Printing, LogPrintoutPagesFootersAndMarginsByPaper) {
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const int pages = pdfPages(pdf);
     EXPECT_GE(pages, 2);
-    const std::string text = squeezed(pdfText(pdf));
-    EXPECT_NE(text.find("My printout"), std::string::npos);
+    // The log lines are placed a character at a time: the reader of the PDF may split
+    // them into words, so they are compared without blanks.
+    const std::string text = withoutBlanks(pdfText(pdf));
+    EXPECT_NE(text.find("Myprintout"), std::string::npos);
     EXPECT_NE(text.find("Q129AA"), std::string::npos);
-    const std::string lastFooter = "Page " + std::to_string(pages + (c.counted ? 0 : 2));
+    const std::string lastFooter = "Page" + std::to_string(pages + (c.counted ? 0 : 2));
     if (c.counted) {
-      EXPECT_NE(text.find("Page 1 of " + std::to_string(pages)), std::string::npos) << text;
+      EXPECT_NE(text.find("Page1of" + std::to_string(pages)), std::string::npos) << text;
     } else {
-      EXPECT_NE(text.find("Page 3"), std::string::npos);
-      EXPECT_EQ(text.find(" of "), std::string::npos);
+      EXPECT_NE(text.find("Page3"), std::string::npos);
+      EXPECT_EQ(text.find("of"), std::string::npos);
     }
     EXPECT_NE(text.find(lastFooter), std::string::npos) << lastFooter;
-    EXPECT_NEAR(leftOf(pdf, "Q0AA"), c.left, 0.12) << "paper " << c.paper;
+    EXPECT_NEAR(leftOf(pdf, "DATE"), c.left, 0.05) << "paper " << c.paper;
     std::filesystem::remove(pdf);
   }
 }
@@ -166,9 +173,9 @@ TEST_F(Printing, DetailPrintoutAndCancelledTitlePrintsNothing) {
   prompts.type("Detail");
   prompts.type("1");
   PRINTLOG(1);
-  const std::string text = squeezed(pdfText(folder / "Output/Detail.pdf"));
+  const std::string text = withoutBlanks(pdfText(folder / "Output/Detail.pdf"));
   EXPECT_NE(text.find("Q2BB"), std::string::npos) << text;
-  EXPECT_NE(text.find("Page 1 of 1"), std::string::npos);
+  EXPECT_NE(text.find("Page1of1"), std::string::npos);
 
   prompts.inputs.push_back(std::nullopt);  // the title box cancelled
   PRINTLOG(1);
@@ -226,9 +233,10 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
   const std::string text = squeezed(pdfText(pdf));
-  for (const char* call : {"Q 1 A A", "Q 2 B B", "Q 3 C C", "Q 4 D D", "Q 5 E E"})
+  // The callsign line spaces its letters; the reader of the PDF joins them again.
+  for (const char* call : {"Q1AA", "Q2BB", "Q3CC", "Q4DD", "Q5EE"})
     EXPECT_NE(text.find(call), std::string::npos) << call << "\n" << text;
-  EXPECT_EQ(text.find("Q 6 F F"), std::string::npos);  // deleted
+  EXPECT_EQ(text.find("Q6FF"), std::string::npos);  // deleted
   EXPECT_NE(text.find("TNX QSO 73"), std::string::npos);
   EXPECT_NE(text.find("MHz: 14.025"), std::string::npos);
   ASSERT_EQ(prompts.questions.size(), 1u);

@@ -104,13 +104,15 @@ bool ENDPRINTJOB(PrintJob& job, bool cancelled) {
     return false;
   }
   tools.lastPdfPath = path;
-  if (tools.previewFlag) {
+  // A preview needs a desktop to show it on; over a plain terminal the path is told.
+  const bool desktop = !fs::environment("DISPLAY").empty() || !fs::environment("WAYLAND_DISPLAY").empty();
+  if (tools.previewFlag && desktop) {
     if (!PSHELLEXECUTE("xdg-open", {path}))
       prompt::message("The printout is kept as " + path + " (no viewer: xdg-open is missing).", mb::ICONINFORMATION,
                       " " + job.title);
     return true;
   }
-  const std::string printer = chosenPrinter();
+  const std::string printer = tools.previewFlag ? std::string() : chosenPrinter();
   if (printer.empty()) {
     prompt::message("No printer is chosen: the printout is kept as\\n" + path, mb::ICONINFORMATION, " " + job.title);
     return true;

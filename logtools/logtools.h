@@ -26,19 +26,29 @@ void STAMPQSLDATE(int slot);
 void SEARCHLOG(int mode);
 
 // Prints the logbook (1 all QSOs, 2 a range of numbers, 3 between dates, 4 QSOs with "P"
-// in QSL SENT) in the DETAIL or QUICK view. Not available yet: the operator is told so.
+// in QSL SENT) in the DETAIL or QUICK view (tools.DetailView), with a title and a first
+// page number the operator gives.
 void PRINTLOG(std::int32_t printType);
-// The label screen for the callsign of the QSO in the QSO buffer's file slot: its postal
-// address or QSL manager, and address, QSL or SWL labels. Not available yet: the operator
-// is told so, and the QSO is left as it was.
+// The label box for the callsign of the QSO in the QSO buffer's file slot: its postal
+// address (or its QSL manager's) for editing, and address, QSL or SWL labels.
 void LABELFORCALL();
-// Prints QSL or address labels (1 to 4 as PRINTLOG, 5 a test page; 1000 added for the
-// dedicated label printer). Not available yet: the operator is told so.
+// Prints QSL or address labels (1 all QSOs, 2 a range, 3 between dates, 4 QSOs with "P"
+// in QSL SENT, 5 a test page, 6 an SWL label, 7 the label box's QSO) in the address mode
+// of tools.AddressLabelsMode, then offers the QSL SENT update of the QSOs that got
+// labels. The dedicated label printer (1000 added) is not part of this version.
 void PRINTLABELS(std::int16_t printType);
 // Prints the report file PRINT.TXT of the Output folder under a title ("Nothing to
-// print!" when there is none). Printing is not available yet: the operator is told where
-// the report is.
+// print!" when there is none): 80 characters a line, a new page at a form feed.
 void PRINTTEXTFILE(const std::string& title);
+
+// After a label job: the question "Update logbook QSL SENT for PRINTED LABELS", and on
+// Yes the QSL SENT letter of every QSO from `first` on whose call-index mark is "P"
+// (the marks are cleared either way), with the awards updated.
+void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType);
+// The letter rule of that update for the QSO number n in a QSO slot: blank and "N" become
+// "Y", "P" the replacement letter, any other letter "Y" only when QSL RCVD is "Y". A
+// changed QSO is written back and marked "*". False when the write failed (told).
+[[nodiscard]] bool SETQSLSENT(std::int32_t n, int slot);
 
 // What the search asks of the console: a message box. Unwired: nothing shown.
 

@@ -20,6 +20,25 @@ struct ToolsState {
   std::int16_t ExactCallMatch = 0;
   // Address labels: 0 QSL labels only, 1 address labels only, 2 both.
   std::int16_t AddressLabelsMode = 0;
+
+  // The print job settings STARTPRINTJOB leaves for the rest of the job and the next one.
+  std::int16_t paperCode = 1;    // 1 Letter, 9 A4, 20 envelope #10, 31 envelope C6, -3 roll labels
+  std::int16_t orientation = 0;  // 1 landscape
+  std::int16_t previewFlag = 0;
+  std::int16_t endOption = 5;    // 4 with preview, 5 without
+  // The first page number of the last log printout; footers show "of" and the page
+  // count only when it is "1".
+  std::string firstPageText;
+  // Where the last job went: the PDF kept in the Output folder.
+  std::string lastPdfPath;
+
+  // The label box and the label job: the SWL callsign, the station filter and the last
+  // answer to the number of labels.
+  std::string swlCallsign;
+  std::string stationFilter;
+  std::string labelCountAnswer;
+  // The QSOs the last multi-QSO label gathered.
+  std::int32_t multiQsoCount = 0;
 };
 inline ToolsState tools;
 

@@ -113,4 +113,9 @@ void ASKHAMCALLLOGIN() {
   askLogin("HAMCALL", "BUKuser", "BUKpassword", callbook.HamCallUser, callbook.HamCallPassword);
 }
 
+void CALLLOOKUP() {
+  for (std::string& line : result.addressLines) line.assign(35, ' ');
+  result.found = 0;
+}
+
 }  // namespace zol::lookup

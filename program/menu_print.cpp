@@ -14,6 +14,7 @@
 #include "logbook/state.h"
 #include "logscreen/keycommands.h"
 #include "logtools/logtools.h"
+#include "logtools/printjob.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "program/menu_commands.h"
@@ -171,6 +172,7 @@ bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     return true;
   }
   switch (id) {
+    case 1301: logtools::PRINTERSETUP(); return true;
     case 1302: GETPRINTERFONTS(s.SettingsPath, s.LastFont); return true;
     case 1303:
       s.PrintPreview = s.PrintPreview ? 0 : -1;

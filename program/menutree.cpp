@@ -205,6 +205,7 @@ std::string menuPrint() {
       .sub("&Address Labels Only", 18)
       .sub("Label &Options", 19)
       .sub("Label S&etup (Size)", 17)
+      .add("&Printer", 1301)
       .add("&Font", 1302)
       .sub("Pape&r Size", 39)
       .add(shell::settings.PrintPreview ? "Print Preview" : "Print Preview (OFF)", 1303)

@@ -307,8 +307,9 @@ TEST_F(TenTenIota, ADamagedIotaFileIsRepairedAndTold) {
   EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
-// Until printing is built, an award print says where its report went.
+// Without a printer, an award print says where its printout went.
 TEST_F(TenTenIota, AnAwardPrintSaysWhereTheReportWent) {
+  shell::settings.PrintPreview = 0;
   folder.write("IOTA.LIB", GOOD_ISLANDS);
   writeLog("PRT", std::vector<Q>{IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004")});
   open("PRT");
@@ -316,7 +317,8 @@ TEST_F(TenTenIota, AnAwardPrintSaysWhereTheReportWent) {
   prompts.messages.clear();  // the pause box at its end
   IOTAPRINT();
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_NE(prompts.messages[0].find(home() + "Output/PRINT.TXT"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find(home() + "Output/"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find(".pdf"), std::string::npos) << prompts.messages[0];
   EXPECT_NE(readFile(home() + "Output/PRINT.TXT").find("EA8AA"), std::string::npos);
 }
 

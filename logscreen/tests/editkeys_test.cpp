@@ -314,9 +314,10 @@ TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {
   const QsoRecord inProgress = qso();
 
   std::string told;
-  script_->then([&] { told = shown(); }).key("Enter");
+  script_->then([&] { told = shown(); }).key("Esc");
   actionLabel();
-  EXPECT_NE(told.find("labels are not part"), std::string::npos) << told;
+  EXPECT_NE(told.find("LABELS"), std::string::npos) << told;
+  EXPECT_NE(told.find("<ESC> CANCEL"), std::string::npos) << told;
   EXPECT_TRUE(qso() == inProgress);
 
   std::string viewer;

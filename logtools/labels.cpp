@@ -1,0 +1,678 @@
+// QSL, SWL and address labels through the print layer's label sheets, the label box of
+// the logging screen, and the QSL SENT update that follows a label job.
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "awards/awards.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "common/version.h"
+#include "logbook/logfiles.h"
+#include "logbook/macros.h"
+#include "logbook/state.h"
+#include "logbook/writeback.h"
+#include "logtools/labels.h"
+#include "logtools/logtools.h"
+#include "logtools/printjob.h"
+#include "lookup/lookup.h"
+#include "lookup/state.h"
+#include "platform/codepage/codepage.h"
+#include "shell/boxes.h"
+#include "shell/fieldeditor.h"
+#include "shell/state.h"
+#include "shell/timer.h"
+
+namespace zol::logtools {
+
+namespace {
+
+using logbook::book;
+
+QsoRecord& slotOf(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
+
+std::string utf8(const std::string& oem) { return codepage::toUtf8(oem); }
+
+// The settings that say where the product lives, for the "Printed by" line.
+std::string webAddress() {
+  return TRIM(GETINI(shell::settings.SettingsPath, "Labels", "WebAddress", "win-zol.example.org"));
+}
+
+int labelType() { return shell::settings.LabelStyle; }
+bool singleLabelType(int type) { return type == 1 || type == 2 || (type >= 16 && type <= 18); }
+
+enum class Layout { Qsl, Swl, Multi, Address };
+
+double baseSize(Layout layout) {
+  const int t = labelType();
+  if (shell::settings.LandscapeLabels && (t == 1 || t == 2)) return 12;
+  if (t == 4 || t == 5) return 12;
+  if (t == 8) return 9;
+  switch (layout) {
+    case Layout::Qsl: return t >= 14 && t <= 18 ? 10 : 11;
+    case Layout::Swl: return t == 14 ? 10 : 11;
+    case Layout::Multi: return t == 14 || t == 21 ? 10 : 11;
+    case Layout::Address: return t >= 14 && t <= 17 ? 10 : 11;
+  }
+  return 11;
+}
+double smallSize(double base) { return base > 11 ? base : base - 1; }
+
+print::Font labelFont(bool bold, double size, std::uint32_t colour = 0) {
+  return kitFont(TRIM(shell::settings.LastFont), bold ? 1 : 0, size, colour);
+}
+
+bool satellite(const QsoRecord& q) { return UCASE(TRIM(q.get(qso::mode))) == "SAT"; }
+std::string trackWord(const QsoRecord& q, int index) {
+  const std::string track = TRIM(q.get(qso::trackField));
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : track + " ") {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return index < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(index)] : std::string();
+}
+
+}  // namespace
+
+// ---- label texts ----
+
+std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
+  const std::string via = TRIM(manager.empty() ? q.get(qso::qslVia) : manager);
+  const std::string call = TRIM(q.get(qso::callsign));
+  if (!via.empty() && shell::settings.ManagerPrint) {
+    const std::string upper = UCASE(via);
+    if (upper == "DCT" || upper == "DIRECT") return call + "  (DCT)";
+    return call + "  VIA  " + via;
+  }
+  std::string spaced;
+  for (char c : PADRIGHT(q.get(qso::callsign), 12)) {
+    spaced += c;
+    spaced += ' ';
+  }
+  return RTRIM(spaced);
+}
+
+std::string labelModeText(const std::string& mode) {
+  const std::string m = TRIM(mode);
+  if (m == "USB" || m == "LSB") return m;
+  return ADIFMODE(m);
+}
+
+std::string labelFrequencyText(const std::string& frequency) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", VAL(frequency));
+  std::string out = text;
+  if (out.size() > 4 && out.substr(out.size() - 4) == ".000") out.replace(out.size() - 4, 4, ".0");
+  return out;
+}
+
+namespace {
+
+std::string dateText(const QsoRecord& q) { return DATEFORMAT(q.get(qso::qsoDate), 10); }
+std::string timeText(const QsoRecord& q) { return LEFT(TIMEFORMAT(q.get(qso::timeOn)), 5); }
+
+std::string printedByLine() {
+  return std::string("Printed by Win-ZOL* v. ") + PROGRAM_VERSION + "   -   " + webAddress();
+}
+
+void printedBy(print::LabelWriter& labels, int linesUsed) {
+  const int lines = labels.linesPerLabel(10);
+  if (!shell::settings.WinZolOnLabels || lines < 6 || linesUsed >= lines) return;
+  labels.writeLine(lines, printedByLine(), labelFont(false, 5));
+}
+
+}  // namespace
+
+void QSLLABEL(print::LabelWriter& labels) {
+  const QsoRecord& q = slotOf(logbook::fileSlot);
+  const auto& s = shell::settings;
+  const double base = baseSize(Layout::Qsl), small = smallSize(base);
+  labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
+  std::string mode = "  MODE: " + labelModeText(q.fullMode());
+  if (satellite(q)) mode = "  MODE: SAT/" + ADIFMODE(trackWord(q, 1));
+  labels.writeLine(2, utf8("ON: " + dateText(q) + mode), labelFont(false, small));
+  labels.writeLine(3, utf8("UTC: " + timeText(q) + "       MHz: " + labelFrequencyText(q.get(qso::frequency))),
+                   labelFont(false, small));
+  std::string report = "REPORT: " + PADRIGHT(q.get(qso::reportSent), 10);
+  if (satellite(q)) report += UCASE(trackWord(q, 0));
+  labels.writeLine(4, utf8(RTRIM(report)), labelFont(false, small));
+  std::string comment = RTRIM(s.LabelComment);
+  EXPANDMACROS(comment, logbook::fileSlot);
+  comment = TRIM(comment);
+  labels.writeLine(5, utf8(comment),
+                   labelFont(false, comment.size() > 30 ? small - 1 : small, static_cast<std::uint32_t>(s.LabelCommentColor)));
+  printedBy(labels, 5);
+}
+
+void SWLLABEL(print::LabelWriter& labels) {
+  auto& t = tools;
+  if (TRIM(t.swlCallsign).empty()) return;
+  const QsoRecord& q = slotOf(logbook::fileSlot);
+  const auto& s = shell::settings;
+  const double base = baseSize(Layout::Swl), small = smallSize(base);
+  std::string spaced;
+  for (char c : LEFT(PADRIGHT(t.swlCallsign, 15), 15)) {
+    spaced += c;
+    spaced += ' ';
+  }
+  labels.writeLine(1, utf8(RTRIM("To SWL:   " + spaced)), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
+  labels.writeLine(2, utf8("Confirming my QSO with: " + q.get(qso::callsign)), labelFont(false, small));
+  labels.writeLine(3, utf8(dateText(q) + "  " + timeText(q) + " UTC"), labelFont(false, small));
+  labels.writeLine(4, utf8(labelFrequencyText(q.get(qso::frequency)) + " MHz  " + q.fullMode()), labelFont(false, small));
+  std::string comment;
+  if (s.KeepSwlCommentLine) {
+    comment = RTRIM(s.SwlComment);
+    EXPANDMACROS(comment, logbook::fileSlot);
+  }
+  labels.writeLine(5, utf8(TRIM(comment)), labelFont(false, small, static_cast<std::uint32_t>(s.LabelCommentColor)));
+  printedBy(labels, 5);
+  t.swlCallsign.clear();
+}
+
+void ADDRESSLABEL(print::LabelWriter& labels) {
+  const double base = baseSize(Layout::Address);
+  int line = 1;
+  // A line no callbook source wrote holds NUL characters: it prints blank.
+  for (std::string text : lookup::result.addressLines) {
+    std::erase(text, '\0');
+    labels.writeLine(line++, utf8(RTRIM(text)), labelFont(false, base));
+  }
+}
+
+void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWriter& labels) {
+  auto& t = tools;
+  const QsoRecord keptFile = slotOf(logbook::fileSlot);
+  const std::string call = PADRIGHT(keptFile.get(qso::callsign), 12);
+  const int most = labelType() == 21 ? 8 : 3;
+  const bool courier = IEQUALS(TRIM(shell::settings.LastFont), "Courier New");
+  const std::string sep = courier ? " - " : "   ";
+  std::vector<std::string> lines;
+  std::string manager;
+  t.multiQsoCount = 0;
+  for (std::int32_t n = first; n <= book.QsoCount; ++n) {
+    const auto& entry = book.CallIndex[static_cast<std::size_t>(n)];
+    if (entry.callsign() != call.substr(0, 12) || entry.mark() == 'P') continue;
+    logbook::READQSO(n);
+    slotOf(logbook::scratchSlot) = slotOf(logbook::fileSlot);
+    const QsoRecord& q = slotOf(logbook::scratchSlot);
+    if (q.isDeleted()) continue;
+    if (printType == 4 && UCASE(q.get(qso::qslSent)) != "P") continue;
+    if (satellite(q)) {
+      t.multiQsoCount = 1;
+      lines.clear();
+      break;
+    }
+    if (t.multiQsoCount + 1 > most) break;
+    ++t.multiQsoCount;
+    if (TRIM(q.get(qso::qslVia)).size() >= 3) manager = TRIM(q.get(qso::qslVia));
+    std::string freq = labelFrequencyText(q.get(qso::frequency));
+    if (!courier) freq = PADRIGHT(freq, 9);
+    lines.push_back(TRIM(dateText(q)) + "   " + timeText(q) + sep + freq + sep + LEFT(q.get(qso::reportSent), 3) + sep +
+                    labelModeText(q.fullMode()));
+    book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
+  }
+  slotOf(logbook::fileSlot) = keptFile;
+  if (t.multiQsoCount <= 1) return;
+  const auto& s = shell::settings;
+  const double base = baseSize(Layout::Multi);
+  labels.writeLine(1, utf8(labelCallsignLine(keptFile, manager)), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
+  labels.writeLine(2, courier ? "QSO DATE    UTC -   MHz  -  RST - MODE" : "QSO DATE      UTC     MHz         RST   MODE",
+                   labelFont(true, base - 3));
+  int line = 3;
+  for (const std::string& l : lines) labels.writeLine(line++, utf8(l), labelFont(false, base - 3));
+  std::string comment = RTRIM(s.LabelComment);
+  EXPANDMACROS(comment, logbook::scratchSlot);
+  labels.writeLine(line++, utf8(TRIM(comment)), labelFont(false, base - 2, static_cast<std::uint32_t>(s.LabelCommentColor)));
+  if (labels.linesPerLabel(10) >= t.multiQsoCount + 4) printedBy(labels, line - 1);
+}
+
+// ---- the comment line and the skip question ----
+
+void CHOOSEQSLCOMMENT(std::int16_t) {
+  auto& s = shell::settings;
+  auto& loop = shell::loop;
+  if (s.KeepCommentLine) {
+    s.LabelComment = PADRIGHT(GETINI(s.SettingsPath, "Labels", "comment", RTRIM(s.LabelComment)), 34);
+    return;
+  }
+  auto keyOf = [](int entry) {
+    return entry == 1 ? std::string("comment") : "comment" + std::string(entry < 10 ? "0" : "") + std::to_string(entry);
+  };
+  std::vector<int> entries;
+  std::vector<std::string> items;
+  for (int entry = 0; entry <= 50; ++entry) {
+    std::string text = TRIM(GETINI(s.SettingsPath, "Labels", keyOf(entry), ""));
+    if (entry == 1 && text.empty()) text = "%K  73 de " + TRIM(s.MyCall);
+    if (entry == 0 && text.empty()) text = "[ADD A NEW COMMENT TO LIST]";
+    if (text.empty()) continue;
+    entries.push_back(entry);
+    items.push_back(text);
+  }
+  const int choice = prompt::choose("Select QSL COMMENT line to use or edit (macros OK)", " QSL COMMENT LINE", items);
+  if (choice < 0 || choice >= static_cast<int>(items.size())) {
+    loop.cancelFlag = -1;
+    return;
+  }
+  int entry = entries[static_cast<std::size_t>(choice)];
+  const std::string start = entry == 0 ? std::string() : items[static_cast<std::size_t>(choice)];
+  const std::optional<std::string> edited =
+      prompt::input(" Win-ZOL* QSL Label COMMENT Line", "COMMENT for bottom line of label:", start);
+  if (!edited) {
+    loop.cancelFlag = -1;
+    return;
+  }
+  if (entry == 0) {
+    entry = 2;
+    while (entry < 50 && !TRIM(GETINI(s.SettingsPath, "Labels", keyOf(entry), "")).empty()) ++entry;
+  }
+  s.LabelComment = PADRIGHT(LEFT(*edited, 34), 34);
+  if (!storeSetting(s.SettingsPath, "Labels", keyOf(entry), RTRIM(s.LabelComment)))
+    prompt::error("The comment could not be stored in " + s.SettingsPath + ".");
+}
+
+void ASKSKIPLABELS(std::int32_t& count) {
+  if (singleLabelType(labelType())) {
+    count = 1;
+    return;
+  }
+  const std::optional<std::string> answer =
+      prompt::input(" Label Print - Skip over any labels?", " SKIP number of labels (numbered vertically):", "0");
+  if (!answer) {
+    shell::loop.cancelFlag = -1;
+    return;
+  }
+  count = 1 + std::max(0, static_cast<int>(VAL(*answer)));
+}
+
+// ---- the QSL SENT update ----
+
+bool SETQSLSENT(std::int32_t n, int slot) {
+  QsoRecord& q = slotOf(slot);
+  const std::string sent = UCASE(TRIM(q.get(qso::qslSent))), rcvd = UCASE(TRIM(q.get(qso::qslRcvd)));
+  std::string letter = sent;
+  if (sent.empty() || sent == "N")
+    letter = "Y";
+  else if (sent == "P")
+    letter = LEFT(UCASE(TRIM(shell::settings.QslSentUpdate)), 1);
+  else if (rcvd == "Y")
+    letter = "Y";
+  if (letter.empty()) letter = "S";
+  if (letter == sent && q.get(qso::qslSent) == sent) return true;
+  q.set(qso::qslSent, letter);
+  STAMPQSLDATE(slot);
+  logbook::QsoWriteBack write;
+  if (!write.put(n, q) || !write.finish()) {
+    prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + write.lastError());
+    return false;
+  }
+  if (n >= 1 && n <= book.QsoCount) book.CallIndex[static_cast<std::size_t>(n)].setMark('*');
+  return true;
+}
+
+void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
+  auto& loop = shell::loop;
+  auto& s = shell::settings;
+  if (printType == 7 && !shell::qsoEdit.editingLoggedQso()) return;
+  bool update = !(loop.cancelFlag || lookup::state.labelMode || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
+  if (update) {
+    update = prompt::ask("Update logbook QSL SENT for PRINTED LABELS", mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes;
+    if (!update) loop.cancelFlag = 0;
+  }
+  if (update) {
+    std::string stored = TRIM(s.QslSentUpdate);
+    if (stored.empty()) stored = "S";
+    const std::optional<std::string> letter =
+        prompt::input("QSL SENT - P replacement letter", " Enter the letter to replace QSL SENT = P:", stored);
+    if (!letter || TRIM(*letter).empty()) {
+      update = false;
+    } else {
+      s.QslSentUpdate = LEFT(UCASE(TRIM(*letter)), 1);
+      if (!storeSetting(s.SettingsPath, "Labels", "QSL Sent Update", s.QslSentUpdate))
+        prompt::error("The letter could not be stored in " + s.SettingsPath + ".");
+    }
+  }
+  if (printType == 7) {
+    // The label box's QSO: only a logged QSO open for editing carries the mark; the QSO
+    // on the screen keeps its edits and takes the new letter.
+    const std::int32_t n = shell::qsoEdit.editQsoNumber;
+    if (!shell::qsoEdit.editingLoggedQso() || n < 1 || n > book.QsoCount ||
+        book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P')
+      return;
+    book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+    if (!update) return;
+    const QsoRecord kept = slotOf(logbook::fileSlot);
+    logbook::READQSO(n);
+    const bool written = SETQSLSENT(n, logbook::fileSlot);
+    const std::string letter = slotOf(logbook::fileSlot).get(qso::qslSent);
+    slotOf(logbook::fileSlot) = kept;
+    if (written) slotOf(logbook::fileSlot).set(qso::qslSent, letter);
+    return;
+  }
+  for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n) {
+    if (book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P') continue;
+    book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+    if (!update) continue;
+    logbook::READQSO(n);
+    if (!SETQSLSENT(n, logbook::fileSlot)) {
+      update = false;  // told; the QSOs after it keep their letters
+      continue;
+    }
+    slotOf(logbook::spareSlot) = slotOf(logbook::screenSlot);
+    slotOf(logbook::screenSlot) = slotOf(logbook::fileSlot);
+    awards::UPDATEAWARDS();
+    slotOf(logbook::screenSlot) = slotOf(logbook::spareSlot);
+  }
+}
+
+namespace {
+
+void clearLabelMarks(std::int32_t first) {
+  for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n)
+    if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+}
+
+const char* const SAMPLE_ADDRESS[] = {"A. Sample", "1 Example Road", "Second Floor", "0000 SAMPLETOWN", "SAMPLELAND"};
+
+bool escWaitingForLabels() { return shell::READKEYNOWAIT() == "\x1b"; }
+
+// Rounds half to the even whole number.
+std::int32_t roundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+
+}  // namespace
+
+void PRINTLABELS(std::int16_t printType) {
+  auto& loop = shell::loop;
+  auto& t = tools;
+  const auto& s = shell::settings;
+  if (printType > 999) {
+    prompt::message("The dedicated label printer is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
+                    " Print Labels");
+    return;
+  }
+  const std::int16_t keptState = loop.ScreenState;
+  loop.ScreenState = shell::SCREEN_LABEL_PRINT;
+  struct RestoreState {
+    std::int16_t state;
+    ~RestoreState() { shell::loop.ScreenState = state; }
+  } restore{keptState};
+  if (printType != 6 && printType != 7 && !logbook::LOADLOGBOOK()) return;
+
+  const int type = labelType();
+  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+  const std::string labelName = s.LandscapeLabels && type == 1 ? std::string("Seiko") : sheet.name;
+
+  std::int32_t skip = 1;
+  ASKSKIPLABELS(skip);
+  if (loop.cancelFlag) printType = 0;
+
+  std::int32_t first = 1, last = book.QsoCount;
+  std::string firstDate, lastDate;
+  std::int32_t copies = 1;
+  if (!loop.cancelFlag) {
+    if (printType == 2) shell::ASKQSORANGE(first, last);
+    if (printType == 3) shell::ASKDATERANGE(firstDate, lastDate);
+    if (printType == 6) last = 0;
+    if (printType == 7) {
+      first = last = 1;
+      if (t.AddressLabelsMode != 0) {
+        const std::optional<std::string> answer = prompt::input(" Win-ZOL* Label Print - How many labels?",
+                                                                "Number of labels to print:",
+                                                                t.labelCountAnswer.empty() ? "1" : t.labelCountAnswer);
+        if (!answer)
+          loop.cancelFlag = -1;
+        else
+          t.labelCountAnswer = TRIM(*answer);
+        copies = std::max(1, static_cast<int>(VAL(t.labelCountAnswer)));
+      }
+    }
+  }
+  firstDate = TRIM(firstDate);
+  lastDate = TRIM(lastDate);
+  if (t.AddressLabelsMode != 1 && !loop.cancelFlag && printType != 6) CHOOSEQSLCOMMENT(printType);
+
+  if (!loop.cancelFlag) {
+    shell::TIMEROFF();
+    std::string error;
+    auto job = STARTPRINTJOB("Win-ZOL Label Printing " + labelName, &error);
+    if (!job) {
+      // A job that cannot start says why, and nothing is marked as sent.
+      shell::SHOWERROR("The labels could not be printed:\\n" + error);
+      loop.cancelFlag = -1;
+    } else {
+      print::LabelWriter labels(job->document, sheet);
+      job->document.setFont(printerFont(0, 10));
+      if (!sheet.single()) labels.select(skip);
+      // Each label goes on the next free label; a layout that drew nothing leaves it free.
+      bool advance = false;
+      auto place = [&](auto&& draw) {
+        if (advance) labels.next();
+        advance = false;
+        const int before = labels.labelsUsed();
+        draw();
+        advance = labels.labelsUsed() > before;
+      };
+      if (printType == 6) place([&] { SWLLABEL(labels); });
+      if (printType == 5) {
+        double perTest = sheet.perSheet() - 1;
+        if (t.AddressLabelsMode > 0) perTest /= 2;
+        last = std::max(1, roundEven(perTest));
+      }
+      bool cancelled = false;
+      const bool multi = s.MultiQsoLabels && t.swlCallsign.empty() && t.AddressLabelsMode != 1;
+      for (std::int32_t n = first; n <= last && !cancelled; ++n) {
+        const auto& entry = [&]() -> const logbook::CallIndexEntry* {
+          return n >= 1 && n <= book.QsoCount ? &book.CallIndex[static_cast<std::size_t>(n)] : nullptr;
+        };
+        if (printType != 7) {
+          if (book.QsoCount > 0) {
+            logbook::READQSO(std::min(n, book.QsoCount));
+          } else {
+            QsoRecord sample;
+            sample.set(qso::callsign, "N0CALL/TEST");
+            sample.set(qso::qsoDate, "19950503");
+            sample.set(qso::timeOn, "0123");
+            sample.setFullMode("CW");
+            sample.set(qso::reportSent, "599");
+            slotOf(logbook::fileSlot) = sample;
+          }
+        }
+        const QsoRecord& q = slotOf(logbook::fileSlot);
+        bool take = true;
+        if (printType == 3) take = q.get(qso::qsoDate) >= firstDate && q.get(qso::qsoDate) <= lastDate;
+        if (printType == 4) take = UCASE(q.get(qso::qslSent)) == "P";
+        if (printType == 7 || printType == 5) take = true;
+        if (printType != 7 && printType != 5 && (q.isDeleted() || (entry() && entry()->mark() == '*'))) take = false;
+        bool qslDone = !take || t.AddressLabelsMode == 1;
+        bool deferredMulti = false;
+        if (take && printType != 7 && printType != 5 && multi) {
+          if (entry() && entry()->mark() == 'P') {
+            qslDone = true;
+            take = t.AddressLabelsMode > 0 && take;
+          } else if (!s.AddressLabelFirst) {
+            place([&] { MULTIQSOLABEL(n, printType, labels); });
+            if (t.multiQsoCount > 1) qslDone = true;
+          } else {
+            deferredMulti = true;
+          }
+        }
+        auto qslLabel = [&] {
+          place([&] { QSLLABEL(labels); });
+          if (printType != 7 && printType != 5 && entry()) book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
+          const std::int32_t edited = shell::qsoEdit.editQsoNumber;
+          if (printType == 7 && shell::qsoEdit.editingLoggedQso() && edited >= 1 && edited <= book.QsoCount)
+            book.CallIndex[static_cast<std::size_t>(edited)].setMark('P');
+        };
+        if (!s.AddressLabelFirst && !qslDone) {
+          qslLabel();
+          qslDone = true;
+        }
+        if (escWaitingForLabels()) {
+          loop.cancelFlag = -1;
+          cancelled = true;
+        }
+        if (t.AddressLabelsMode > 0 && take && printType != 5) {
+          if (printType != 7) {
+            const std::string via = TRIM(q.get(qso::qslVia));
+            lookup::state.lookupCall =
+                PADRIGHT(!via.empty() && UCASE(via).find("DIRECT") == std::string::npos ? via : q.get(qso::callsign), 12);
+            lookup::state.labelMode = true;
+            lookup::state.labelBatch = true;
+            lookup::CALLLOOKUP();
+            lookup::state.labelMode = false;
+            lookup::state.labelBatch = false;
+          }
+          if (printType == 7 || lookup::result.found)
+            for (std::int32_t c = 0; c < (printType == 7 ? copies : 1); ++c) place([&] { ADDRESSLABEL(labels); });
+        }
+        if (printType == 5 && t.AddressLabelsMode > 0) {
+          place([&] {
+            int line = 1;
+            for (const char* text : SAMPLE_ADDRESS) labels.writeLine(line++, text, labelFont(false, baseSize(Layout::Address)));
+          });
+        }
+        if (s.AddressLabelFirst && !cancelled) {
+          if (deferredMulti) {
+            place([&] { MULTIQSOLABEL(n, printType, labels); });
+            if (t.multiQsoCount > 1) qslDone = true;
+          }
+          if (!qslDone) qslLabel();
+        }
+      }
+      if (!ENDPRINTJOB(*job, cancelled)) loop.cancelFlag = -1;  // told; no update for a job that did not print
+    }
+    shell::TIMERON();
+  }
+  if (loop.cancelFlag) {
+    loop.cancelFlag = 0;
+    clearLabelMarks(first);
+    return;
+  }
+  UPDATEQSLSENT(first, printType);
+}
+
+// ---- the label box of the logging screen ----
+
+void LABELFORCALL() {
+  auto& loop = shell::loop;
+  auto& t = tools;
+  auto& res = lookup::result;
+  const auto& s = shell::settings;
+  const int main = shell::colours.mainColor, box = shell::colours.boxColor;
+  lookup::state.labelMode = true;
+  loop.cancelFlag = 0;
+  t.stationFilter.clear();
+  BOX("LABELS", 16, 65, 3, 20, box, main);
+  FILLIT(17, 64, 4, 19, main);
+  MHPRNTNT(" Stand by... searching ", 5, 30, main);
+
+  QsoRecord& q = slotOf(logbook::fileSlot);
+  const std::string savedCall = q.get(qso::callsign);
+  const std::string via = TRIM(q.get(qso::qslVia));
+  const std::string upperVia = UCASE(via);
+  const bool manager = via.size() > 2 && upperVia.find("DIRECT") == std::string::npos && upperVia.find("DCT") == std::string::npos;
+  std::string lookupCall = manager ? LEFT(PADRIGHT(q.get(qso::qslVia), 12), 12) : PADRIGHT(savedCall, 12);
+  if (manager) {
+    MHPRNTNT(" QSL Mgr: ", 4, 26, main);
+    if (!s.AddressLabelCallsign) MHPRNTNT(TRIM(lookupCall) + " ", 4, 36, main);
+  }
+  lookup::state.lookupCall = lookupCall;
+  lookup::CALLLOOKUP();
+  if (s.AddressLabelCallsign) {
+    std::string first = res.addressLines[0];
+    std::erase(first, '\0');
+    if (TRIM(first) != TRIM(lookupCall))
+      res.addressLines[0] = LEFT(PADRIGHT(TRIM(first).empty() ? TRIM(lookupCall) : TRIM(first) + ", " + TRIM(lookupCall), 35), 35);
+  }
+  for (std::string& line : res.addressLines) {
+    std::erase(line, '\0');  // a line no callbook source wrote
+    line = LEFT(PADRIGHT(line, 35), 35);
+  }
+
+  const bool canQsl = TRIM(savedCall).size() > 1 && !TRIM(q.get(qso::reportSent)).empty();
+  bool leave = false;
+  while (!leave && !loop.quitFlag) {
+    FILLIT(17, 64, 4, 19, main);
+    for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
+    if (canQsl) {
+      MHPRNTNT("<F2> PRINT QSL LABEL FOR " + TRIM(savedCall), 14, 25, main);
+      MHPRNTNT("<F3> PRINT LABEL FOR -SWL-", 16, 25, main);
+    } else {
+      MHPRNTNT("(No QSL LABEL info in logbook yet)", 14, 25, main);
+    }
+    MHPRNTNT("<ESC> CANCEL", 18, 25, main);
+
+    // The five lines, one after the other, until a function key or Esc.
+    int row = 5;
+    int code = 0;
+    for (;;) {
+      const bool third = !TRIM(res.addressLines[2]).empty();
+      MHPRNTNT(PADRIGHT(third ? "<F1> PRINT ADDRESS LABEL(S)" : "(Enter address, 3-5 lines of text)", 36), 12, 25, main);
+      std::string text = res.addressLines[static_cast<std::size_t>(row - 5)];
+      shell::editor.ActionCode = row;
+      shell::EDITFIELD(row, 24, text);
+      res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
+      if (loop.quitFlag) break;
+      const int key = shell::endingKey();
+      if (key == shell::exitcode::ESC || (key >= shell::exitcode::fKey(10) && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
+        code = key;
+        break;
+      }
+      row = shell::editor.ActionCode;
+      if (row < 5 || row > 9) row = 5;
+    }
+    if (loop.quitFlag) break;
+    if (code == shell::exitcode::ESC) break;
+    if (code == shell::exitcode::fKey(1) && !TRIM(res.addressLines[2]).empty()) {
+      t.swlCallsign.clear();
+      t.AddressLabelsMode = 1;
+      PRINTLABELS(7);
+      leave = true;
+    } else if (code == shell::exitcode::fKey(3) && !TRIM(savedCall).empty() && canQsl) {
+      MHPRNTNT("  Enter the SWL's CALL:              ", 19, 26, main);
+      std::string swl = PADRIGHT(t.swlCallsign, 12);
+      shell::editor.editUpperCase = true;
+      shell::editor.ActionCode = 19;
+      shell::EDITFIELD(19, 51, swl);
+      t.swlCallsign = UCASE(TRIM(swl));
+      t.AddressLabelsMode = 0;
+      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty()) PRINTLABELS(6);
+      t.swlCallsign.clear();
+      leave = true;
+    } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty() && canQsl) {
+      t.swlCallsign.clear();
+      t.AddressLabelsMode = 0;
+      const auto& flags = lookup::callbook.CallbookSourceFlags;
+      const bool addressSource = flags[lookup::SOURCE_HAMCALL] || flags[lookup::SOURCE_QRZ] ||
+                                 flags[lookup::SOURCE_RAC] || flags[lookup::SOURCE_SAM];
+      bool go = true;
+      if (addressSource) {
+        const Answer a = prompt::ask(" Print ADDRESS labels too", mb::YESNOCANCEL, mb::ICONQUESTION);
+        if (a == Answer::Cancel) go = false;
+        if (a == Answer::Yes) t.AddressLabelsMode = 2;
+      }
+      if (go) PRINTLABELS(7);
+      leave = true;
+    }
+  }
+  q.set(qso::callsign, savedCall);
+  MHPRNTNT(" Stand by... ", 4, 30, main);
+  if (manager) {
+    lookup::state.lookupCall = PADRIGHT(savedCall, 12);
+    lookup::CALLLOOKUP();
+  }
+  loop.cancelFlag = 0;
+  lookup::state.labelMode = false;
+}
+
+}  // namespace zol::logtools

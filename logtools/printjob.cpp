@@ -1,0 +1,148 @@
+#include "logtools/printjob.h"
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/prompt.h"
+#include "common/shellsound.h"
+#include "logtools/state.h"
+#include "platform/codepage/codepage.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+
+namespace zol::logtools {
+
+namespace {
+
+bool isSingleLabelType(int type) { return type == 1 || type == 2 || (type >= 16 && type <= 18); }
+
+// A file name of the title's letters and digits.
+std::string pdfName(const std::string& title) {
+  std::string name;
+  for (unsigned char c : title) {
+    if (name.size() >= 60) break;
+    if (std::isalnum(c) || c == '-' || c == '_')
+      name += static_cast<char>(c);
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return (name.empty() ? std::string("Printout") : name) + ".pdf";
+}
+
+const char* const NO_PRINTER = "(No printer: keep the PDF in the Output folder)";
+
+}  // namespace
+
+bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
+
+std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }
+
+void PRINTERSETUP() {
+  std::string error;
+  std::vector<std::string> items = print::printers(&error);
+  items.push_back(NO_PRINTER);
+  const std::string current = chosenPrinter();
+  const int choice = prompt::choose("Printer for the printouts (now: " + (current.empty() ? "none" : current) + "):",
+                                    " Win-ZOL* Printer", items);
+  if (choice < 0 || choice >= static_cast<int>(items.size())) return;
+  const std::string chosen = items[static_cast<std::size_t>(choice)] == NO_PRINTER ? "" : items[static_cast<std::size_t>(choice)];
+  if (!storeSetting(shell::settings.SettingsPath, "General", "Printer", chosen))
+    prompt::error("The printer could not be stored in " + shell::settings.SettingsPath + ".");
+}
+
+std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* error) {
+  auto& t = tools;
+  const auto& s = shell::settings;
+  const bool labelJob = title.find("Label Printing") != std::string::npos;
+  const int type = s.LabelStyle;
+  t.orientation = labelJob && s.LandscapeLabels && isSingleLabelType(type) ? 1 : 0;
+  if (labelJob && (type == 1 || type == 2))
+    t.paperCode = -3;
+  else if (labelJob && ((type >= 3 && type <= 4) || (type >= 9 && type <= 13) || type == 15))
+    t.paperCode = 9;
+  else if (labelJob && (type == 16 || type == 18))
+    t.paperCode = 31;
+  else if (labelJob && type == 17)
+    t.paperCode = 20;
+  else
+    t.paperCode = letterPaper() ? 1 : 9;
+  t.previewFlag = s.PrintPreview ? 1 : 0;
+  t.endOption = t.previewFlag ? 4 : 5;
+
+  std::string why;
+  if (!fs::makeDirectories(outputFolder(), &why)) {
+    if (error) *error = "The Output folder " + outputFolder() + " cannot be made: " + why;
+    return nullptr;
+  }
+  const std::string printer = chosenPrinter();
+  if (!printer.empty() && !t.previewFlag) {
+    std::string listError;
+    const auto known = print::printers(&listError);
+    if (std::find(known.begin(), known.end(), printer) == known.end()) {
+      if (error)
+        *error = "The printer " + printer + " is not known to CUPS" + (listError.empty() ? "" : " (" + listError + ")") +
+                 ". Choose another in the Print menu's Printer set-up.";
+      return nullptr;
+    }
+  }
+  print::Paper paper = t.paperCode == 1 ? print::LETTER : t.paperCode == 20 ? print::ENVELOPE_10
+                       : t.paperCode == 31                                 ? print::ENVELOPE_C6
+                                                                           : print::A4;
+  if (labelJob) paper = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4).paper;
+  auto job = std::make_unique<PrintJob>(PrintJob{print::Document(title.substr(0, 512), paper, t.orientation == 1),
+                                                 title.substr(0, 512), labelJob});
+  return job;
+}
+
+bool ENDPRINTJOB(PrintJob& job, bool cancelled) {
+  if (cancelled) return true;
+  const std::string path = outputFolder() + pdfName(job.title);
+  std::string error;
+  if (!job.document.writePdf(path, &error)) {
+    prompt::error("The printout could not be written to " + path + ":\\n" + error);
+    return false;
+  }
+  tools.lastPdfPath = path;
+  // A preview needs a desktop to show it on; over a plain terminal the path is told.
+  const bool desktop = !fs::environment("DISPLAY").empty() || !fs::environment("WAYLAND_DISPLAY").empty();
+  if (tools.previewFlag && desktop) {
+    if (!PSHELLEXECUTE("xdg-open", {path}))
+      prompt::message("The printout is kept as " + path + " (no viewer: xdg-open is missing).", mb::ICONINFORMATION,
+                      " " + job.title);
+    return true;
+  }
+  const std::string printer = tools.previewFlag ? std::string() : chosenPrinter();
+  if (printer.empty()) {
+    prompt::message("No printer is chosen: the printout is kept as\\n" + path, mb::ICONINFORMATION, " " + job.title);
+    return true;
+  }
+  if (!print::sendToPrinter(printer, path, job.title, &error)) {
+    prompt::error("The printout did not reach the printer " + printer + ":\\n" + error + "\\nIt is kept as " + path + ".");
+    return false;
+  }
+  return true;
+}
+
+print::Font kitFont(const std::string& name, int style, double size, std::uint32_t colour) {
+  return print::Font{.family = name.empty() ? std::string("DejaVu Sans") : name,
+                     .size = size,
+                     .bold = (style & 1) != 0 || (style & 16) != 0,
+                     .italic = (style & 2) != 0,
+                     .colour = colour};
+}
+
+print::Font printerFont(int style, double size) { return kitFont(TRIM(shell::settings.LastFont), style, size); }
+
+void PRINTCHARS(print::Document& document, const std::string& text, double x, double y) {
+  const std::size_t end = text.find_last_not_of(' ');
+  if (end == std::string::npos) return;
+  for (std::size_t i = 0; i <= end; ++i) {
+    const char c = text[i];
+    if (c != ' ') document.text(x, y, codepage::toUtf8(std::string_view(&c, 1)));
+    const bool wide = (c == 'M' || c == 'W') && !(i + 2 < text.size() && text[i + 1] == ' ' && text[i + 2] == ' ');
+    x += wide ? 0.103 : 0.094;
+  }
+}
+
+}  // namespace zol::logtools

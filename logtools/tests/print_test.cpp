@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "common/files.h"
+#include "common/ini.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logtools/labels.h"
+#include "logtools/logtools.h"
+#include "logtools/state.h"
+#include "lookup/state.h"
+#include "platform/print/tests/pdf_text.h"
+#include "shell/state.h"
+#include "testsupport/program_test.h"
+
+namespace zol::logtools {
+namespace {
+
+using print::testing::pdfPages;
+using print::testing::pdfText;
+using print::testing::runText;
+using print::testing::squeezed;
+
+QsoRecord makeQso(const std::string& call, const std::string& date, const std::string& sent = "",
+                  const std::string& rcvd = "N") {
+  QsoRecord r;
+  r.set(qso::qsoDate, date);
+  r.set(qso::timeOn, "1200");
+  r.set(qso::timeOff, "1200");
+  r.set(qso::callsign, call);
+  r.set(qso::frequency, "14.025");
+  r.setFullMode("CW");
+  r.set(qso::reportSent, "599");
+  r.set(qso::reportRcvd, "579");
+  r.set(qso::qslSent, sent);
+  r.set(qso::qslRcvd, rcvd);
+  r.set(qso::lotwSent, "N");
+  r.set(qso::lotwRcvd, "N");
+  r.set(qso::noteNumber, "0");
+  return r;
+}
+
+std::string withoutBlanks(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
+class Printing : public zol::testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    wireProgram();
+    shell::settings.PrintPreview = 0;  // no viewer in the tests
+    shell::settings.MyCall = "Q1TEST";
+  }
+  void openLog(const std::vector<QsoRecord>& qsos) {
+    std::string bytes;
+    for (const auto& q : qsos) bytes += q.write();
+    folder.write("Logs/TEST.LOG", bytes);
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = "TEST";
+    logbook::SETLOGBOOK(-1);
+    ASSERT_EQ(logbook::book.QsoCount, static_cast<std::int32_t>(qsos.size()));
+  }
+  std::vector<QsoRecord> readLog() const {
+    const std::string bytes = folder.read("Logs/TEST.LOG");
+    std::vector<QsoRecord> out;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE)
+      out.push_back(QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE)));
+    return out;
+  }
+  // The x of the left edge of the first word that matches, in inches.
+  double leftOf(const std::string& pdf, const std::string& word) {
+    const std::string boxes = runText("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    const std::regex re("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+    std::smatch m;
+    return std::regex_search(boxes, m, re) ? std::stod(m[1]) / 72.0 : -1;
+  }
+};
+
+TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
+  std::string text = "\xDA\xC4\xC4\xBF DXCC RECORD\r\n";
+  text += std::string(80, 'A') + "BBBBBBBBBBBBBBBBBBBB\r\n";  // 100 characters
+  text += "end of page one\f\r\n";                            // a form feed after the text
+  text += "top of page two\r\n";
+  text += "\fstarts page three\r\n";                          // a form feed first
+  folder.write("Output/PRINT.TXT", text);
+  PRINTTEXTFILE("DXCC Record");
+  const std::string pdf = folder / "Output/DXCC_Record.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+  EXPECT_EQ(pdfPages(pdf), 3);
+  const std::string out = pdfText(pdf);
+  const auto pages = [&] {
+    std::vector<std::string> p;
+    std::size_t at = 0, ff;
+    while ((ff = out.find('\f', at)) != std::string::npos) {
+      p.push_back(out.substr(at, ff - at));
+      at = ff + 1;
+    }
+    return p;
+  }();
+  ASSERT_EQ(pages.size(), 3u) << out;
+  EXPECT_NE(pages[0].find("\u250C\u2500\u2500\u2510 DXCC RECORD"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find(std::string(80, 'A')), std::string::npos);
+  EXPECT_EQ(out.find('B'), std::string::npos);  // beyond column 80
+  EXPECT_NE(pages[0].find("end of page one"), std::string::npos);
+  EXPECT_NE(pages[1].find("top of page two"), std::string::npos);
+  EXPECT_NE(pages[2].find("starts page three"), std::string::npos);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_NE(prompts.messages.back().find(pdf), std::string::npos);  // no printer: the PDF is kept and told
+}
+
+TEST_F(Printing, NothingToPrintWithoutPrintTxt) {
+  PRINTTEXTFILE("WAS Record");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Nothing to print!");
+}
+
+TEST_F(Printing, APrinterCupsDoesNotKnowStopsTheJobAndSaysWhy) {
+  ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "General", "Printer", "zol-no-such-queue"));
+  folder.write("Output/PRINT.TXT", "report\r\n");
+  PRINTTEXTFILE("WAZ Record");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("DDOC Error Trying to Process File: PRINT.TXT"), std::string::npos);
+  EXPECT_NE(prompts.messages[0].find("zol-no-such-queue is not known to CUPS"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Output/WAZ_Record.pdf"));
+}
+
+TEST_F(Printing, LogPrintoutPagesFootersAndMarginsByPaper) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 0; i < 130; ++i) qsos.push_back(makeQso("Q" + std::to_string(i) + "AA", "20240115"));
+  openLog(qsos);
+  struct Case {
+    std::int16_t paper;
+    std::string firstPage;
+    double left;
+    bool counted;
+  };
+  for (const Case& c : {Case{55, "1", 0.5, true}, Case{50, "3", 0.75, false}}) {
+    shell::settings.LabelPaperCode = c.paper;
+    tools.DetailView = 0;
+    prompts.type("My printout");
+    prompts.type(c.firstPage);
+    PRINTLOG(1);
+    const std::string pdf = folder / "Output/My_printout.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const int pages = pdfPages(pdf);
+    EXPECT_GE(pages, 2);
+    // The log lines are placed a character at a time: the reader of the PDF may split
+    // them into words, so they are compared without blanks.
+    const std::string text = withoutBlanks(pdfText(pdf));
+    EXPECT_NE(text.find("Myprintout"), std::string::npos);
+    EXPECT_NE(text.find("Q129AA"), std::string::npos);
+    const std::string lastFooter = "Page" + std::to_string(pages + (c.counted ? 0 : 2));
+    if (c.counted) {
+      EXPECT_NE(text.find("Page1of" + std::to_string(pages)), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find("Page3"), std::string::npos);
+      EXPECT_EQ(text.find("of"), std::string::npos);
+    }
+    EXPECT_NE(text.find(lastFooter), std::string::npos) << lastFooter;
+    EXPECT_NEAR(leftOf(pdf, "DATE"), c.left, 0.05) << "paper " << c.paper;
+    std::filesystem::remove(pdf);
+  }
+}
+
+TEST_F(Printing, DetailPrintoutAndCancelledTitlePrintsNothing) {
+  openLog({makeQso("Q1AA", "20240115"), makeQso("Q2BB", "20240116")});
+  tools.DetailView = -1;
+  prompts.type("Detail");
+  prompts.type("1");
+  PRINTLOG(1);
+  const std::string text = withoutBlanks(pdfText(folder / "Output/Detail.pdf"));
+  EXPECT_NE(text.find("Q2BB"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page1of1"), std::string::npos);
+
+  prompts.inputs.push_back(std::nullopt);  // the title box cancelled
+  PRINTLOG(1);
+  EXPECT_EQ(std::filesystem::directory_iterator(folder / "Output") != std::filesystem::directory_iterator(), true);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Output/Q1TEST_Logbook_Printout.pdf"));
+}
+
+TEST(LabelTexts, FrequencyModeAndCallsignLines) {
+  EXPECT_EQ(labelFrequencyText("7.000"), "7.0");
+  EXPECT_EQ(labelFrequencyText("14.025"), "14.025");
+  EXPECT_EQ(labelModeText("USB"), "USB");
+  EXPECT_EQ(labelModeText("CW"), "CW");
+  QsoRecord q;
+  q.set(qso::callsign, "Q1ABC");
+  struct Case {
+    std::string via;
+    std::int16_t managerPrint;
+    std::string line;
+  };
+  for (const Case& c : {Case{"dct", -1, "Q1ABC  (DCT)"}, Case{"Q9XYZ", -1, "Q1ABC  VIA  Q9XYZ"},
+                        Case{"Q9XYZ", 0, "Q 1 A B C"}, Case{"", -1, "Q 1 A B C"}}) {
+    q.set(qso::qslVia, c.via);
+    shell::settings.ManagerPrint = c.managerPrint;
+    EXPECT_EQ(labelCallsignLine(q, ""), c.line) << c.via;
+  }
+  shell::settings = shell::Settings{};
+}
+
+class Labels : public Printing {
+ protected:
+  void SetUp() override {
+    Printing::SetUp();
+    shell::settings.LabelStyle = 14;  // 30 labels on a Letter sheet
+    shell::settings.KeepCommentLine = -1;
+    shell::settings.LabelComment = "TNX QSO 73";
+    // blank, N, P, Q with RCVD Y, Q with RCVD N, and a deleted QSO
+    std::vector<QsoRecord> qsos = {makeQso("Q1AA", "20240101", ""),      makeQso("Q2BB", "20240102", "N"),
+                                   makeQso("Q3CC", "20240103", "P"),     makeQso("Q4DD", "20240104", "Q", "Y"),
+                                   makeQso("Q5EE", "20240105", "Q", "N"), makeQso("Q6FF", "20240106", "")};
+    qsos[5].setDeleted(true);
+    openLog(qsos);
+  }
+  std::string sentLetters() {
+    std::string out;
+    for (const auto& q : readLog()) out += q.get(qso::qslSent).empty() ? std::string("_") : q.get(qso::qslSent);
+    return out;
+  }
+};
+
+TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
+  prompts.type("0");                        // no labels skipped
+  prompts.answers.push_back(Answer::Yes);   // update QSL SENT
+  prompts.type("S");                        // the letter for "P"
+  PRINTLABELS(1);
+  const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+  const std::string text = squeezed(pdfText(pdf));
+  // The callsign line spaces its letters; the reader of the PDF joins them again.
+  for (const char* call : {"Q1AA", "Q2BB", "Q3CC", "Q4DD", "Q5EE"})
+    EXPECT_NE(text.find(call), std::string::npos) << call << "\n" << text;
+  EXPECT_EQ(text.find("Q6FF"), std::string::npos);  // deleted
+  EXPECT_NE(text.find("TNX QSO 73"), std::string::npos);
+  EXPECT_NE(text.find("MHz: 14.025"), std::string::npos);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], "Update logbook QSL SENT for PRINTED LABELS");
+  EXPECT_EQ(sentLetters(), "YYSYQ_");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "QSL Sent Update", ""), "S");
+  for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
+}
+
+TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
+  const std::string before = folder.read("Logs/TEST.LOG");
+  prompts.type("0");
+  prompts.answers.push_back(Answer::Cancel);
+  PRINTLABELS(1);
+  EXPECT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
+
+  ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "General", "Printer", "zol-no-such-queue"));
+  prompts.type("0");
+  prompts.answers.push_back(Answer::Yes);
+  PRINTLABELS(1);
+  EXPECT_EQ(prompts.questions.size(), 1u);  // not asked again
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("zol-no-such-queue is not known to CUPS"), std::string::npos);
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
+  for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
+}
+
+TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {
+  lookup::result.addressLines = {"Ann Operator", "12 Antenna Lane", "Second Floor", "1234 SOMETOWN", "SOMELAND"};
+  logbook::READQSO(1);
+  tools.AddressLabelsMode = 1;
+  prompts.type("2");  // skip two labels
+  prompts.type("3");  // three copies
+  PRINTLABELS(7);
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  std::size_t copies = 0;
+  for (std::size_t at = 0; (at = text.find("12 Antenna Lane", at)) != std::string::npos; ++at) ++copies;
+  EXPECT_EQ(copies, 3u);
+  EXPECT_TRUE(prompts.questions.empty());  // address labels change no QSL SENT
+}
+
+}  // namespace
+}  // namespace zol::logtools

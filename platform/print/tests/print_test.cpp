@@ -1,0 +1,177 @@
+#include "platform/print/print.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/print/tests/pdf_text.h"
+
+namespace zol::print {
+namespace {
+
+namespace sfs = std::filesystem;
+using testing::pdfPages;
+using testing::pdfPageSize;
+using testing::pdfText;
+using testing::runText;
+
+class Print : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = sfs::temp_directory_path() / ("zol_print_" + std::to_string(getpid()));
+    sfs::create_directories(folder);
+  }
+  void TearDown() override { sfs::remove_all(folder); }
+  std::string path(const std::string& name) const { return (folder / name).string(); }
+  sfs::path folder;
+};
+
+TEST_F(Print, PagesTextAndPageFieldsReachThePdf) {
+  Document doc("Test printout", A4);
+  doc.setPageOffset(2);
+  doc.setFont({.family = "DejaVu Sans Mono", .size = 10});
+  for (int page = 0; page < 3; ++page) {
+    if (page) doc.newPage();
+    doc.text(0.5, 1.0, "Line \u2500\u2510 on page");
+    doc.text(6.0, 10.5, "Page");
+    doc.field(6.5, 10.5, Field::PageNumber);
+    doc.text(6.8, 10.5, "of");
+    doc.field(7.1, 10.5, Field::PageCount);
+    doc.line(0.5, 1.2, 8.0, 1.2, 2);
+    doc.roundedBox(0.5, 2.0, 4.0, 3.0, 0.2, 4);
+  }
+  ASSERT_TRUE(doc.writePdf(path("a.pdf"), nullptr));
+  EXPECT_EQ(pdfPages(path("a.pdf")), 3);
+  EXPECT_EQ(pdfPageSize(path("a.pdf")), "595x842");
+  const std::string text = testing::squeezed(pdfText(path("a.pdf")));
+  EXPECT_NE(text.find("Line \u2500\u2510 on page"), std::string::npos) << text;
+  // Numbered from the offset; the count counts from there too.
+  EXPECT_NE(text.find("Page 3 of 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 5 of 5"), std::string::npos) << text;
+  EXPECT_EQ(doc.pageTexts(1)[2], "4");
+  // The drawing is there for the eye too.
+  runText("pdftoppm -r 30 -png -f 1 -l 1 '" + path("a.pdf") + "' '" + path("page") + "'");
+  EXPECT_GT(sfs::file_size(path("page-1.png")), 100u);
+}
+
+TEST_F(Print, LetterLandscapeAndAFailedWriteIsTold) {
+  Document doc("x", LETTER, true);
+  doc.text(1, 1, "wide");
+  ASSERT_TRUE(doc.writePdf(path("l.pdf"), nullptr));
+  EXPECT_EQ(pdfPageSize(path("l.pdf")), "792x612");
+  std::string error;
+  EXPECT_FALSE(doc.writePdf(path("no/such/folder/x.pdf"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Print, LabelsFillTheSheetDownTheColumnsThenANewPage) {
+  const LabelSheet sheet = labelSheet(14, LETTER);  // 3 across, 10 rows
+  EXPECT_EQ(sheet.perSheet(), 30);
+  EXPECT_LE(sheet.left + 2 * sheet.pitchX + sheet.labelWidth, LETTER.width);
+  EXPECT_LE(sheet.top + 10 * sheet.pitchY, LETTER.height);
+  EXPECT_TRUE(labelSheet(17, A4).single());
+  EXPECT_EQ(labelSheet(3, LETTER).paper.width, A4.width);  // an A4 sheet whatever the setting
+
+  Document doc("labels", sheet.paper);
+  LabelWriter labels(doc, sheet);
+  labels.select(4);  // three skipped
+  for (int i = 0; i < 28; ++i) {
+    labels.write("CALL" + std::to_string(i), Font{});
+    labels.write("second line", Font{.size = 9});
+    labels.next();
+  }
+  EXPECT_EQ(labels.labelsUsed(), 28);
+  EXPECT_EQ(doc.pageCount(), 2);  // 27 on the first sheet, one on the next
+  EXPECT_EQ(labels.position(), 2);
+  ASSERT_TRUE(doc.writePdf(path("labels.pdf"), nullptr));
+  const std::string text = pdfText(path("labels.pdf"));
+  EXPECT_NE(text.find("CALL27"), std::string::npos);
+  const auto firstPage = text.substr(0, text.find('\f'));
+  EXPECT_NE(firstPage.find("CALL0"), std::string::npos);
+  EXPECT_EQ(firstPage.find("CALL27"), std::string::npos);
+}
+
+TEST(Cups, AnUnknownPrinterIsToldAndNothingIsSent) {
+  std::string error;
+  EXPECT_FALSE(sendToPrinter("zol-no-such-printer", "/nonexistent.pdf", "x", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// A cupsd of the test's own, on a socket in a temporary folder, with one queue.
+class PrivateCups : public Print {
+ protected:
+  void SetUp() override {
+    Print::SetUp();
+    if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed (Debian package cups)";
+    for (const char* sub : {"spool", "cache", "state", "log"}) sfs::create_directories(folder / sub);
+    sfs::permissions(folder, sfs::perms::owner_all | sfs::perms::group_read | sfs::perms::group_exec |
+                                 sfs::perms::others_read | sfs::perms::others_exec);
+    sfs::permissions(folder / "spool", sfs::perms::all);
+    const std::string d = folder.string();
+    std::ofstream(d + "/cupsd.conf") << "Listen " << d << "/cups.sock\nLogLevel info\n"
+                                     << "<Location />\n Order allow,deny\n Allow all\n</Location>\n";
+    std::ofstream(d + "/cups-files.conf") << "FileDevice Yes\nServerRoot " << d << "\nRequestRoot " << d << "/spool\n"
+                                          << "CacheDir " << d << "/cache\nStateDir " << d << "/state\nTempDir " << d
+                                          << "/spool\nErrorLog " << d << "/log/error_log\nAccessLog " << d
+                                          << "/log/access_log\nPageLog " << d << "/log/page_log\n"
+                                          << (getuid() == 0 ? "User nobody\nGroup nogroup\n" : "");
+    pid = fork();
+    if (pid == 0) {
+      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (d + "/cupsd.conf").c_str(), "-s", (d + "/cups-files.conf").c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    socket = d + "/cups.sock";
+    for (int i = 0; i < 50 && !sfs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!sfs::exists(socket)) GTEST_SKIP() << "the private cupsd did not start: " << log();
+    const std::string added =
+        runText("lpadmin -h '" + socket + "' -p zoltest -E -v file:///dev/null 2>&1 && echo QUEUE-OK");
+    if (added.find("QUEUE-OK") == std::string::npos) GTEST_SKIP() << "no queue on the private cupsd: " << added;
+    cupsSetServer(socket.c_str());
+  }
+  void TearDown() override {
+    cupsSetServer(nullptr);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    Print::TearDown();
+  }
+  std::string log() const {
+    std::ifstream in(folder / "log" / "error_log");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  pid_t pid = -1;
+  std::string socket;
+};
+
+TEST_F(PrivateCups, TheQueueIsListedAndTheJobArrivesAsPdf) {
+  const auto names = printers();
+  ASSERT_NE(std::find(names.begin(), names.end(), "zoltest"), names.end());
+  Document doc("Queue test", LETTER);
+  doc.text(1, 1, "to the queue");
+  ASSERT_TRUE(doc.writePdf(path("job.pdf"), nullptr));
+  std::string error;
+  ASSERT_TRUE(sendToPrinter("zoltest", path("job.pdf"), "Win-ZOL* test job", &error)) << error;
+  std::string text;
+  for (int i = 0; i < 50 && text.find("[Job 1] File of type") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    text = log();
+  }
+  EXPECT_NE(text.find("[Job 1] File of type application/pdf queued"), std::string::npos) << text;
+  std::ifstream spooled(folder / "spool" / "d00001-001", std::ios::binary);
+  std::string head(4, '\0');
+  spooled.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+}
+
+}  // namespace
+}  // namespace zol::print

@@ -113,9 +113,4 @@ void ASKHAMCALLLOGIN() {
   askLogin("HAMCALL", "BUKuser", "BUKpassword", callbook.HamCallUser, callbook.HamCallPassword);
 }
 
-void CALLLOOKUP() {
-  for (std::string& line : result.addressLines) line.assign(35, ' ');
-  result.found = 0;
-}
-
 }  // namespace zol::lookup

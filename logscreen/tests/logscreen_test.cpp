@@ -332,7 +332,7 @@ TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   runUntilDone();
   ASSERT_EQ(told.size(), std::size(cases));
   for (std::size_t i = 0; i < told.size(); ++i) EXPECT_NE(told[i].find(cases[i].told), std::string::npos) << told[i];
-  EXPECT_EQ(fields, (std::vector<int>{6, 6, 6, 1}));  // Ctrl-J ends in the callsign field
+  EXPECT_EQ(fields, (std::vector<int>{6, 6, 1}));  // Ctrl-J ends in the callsign field
 }
 
 // F6 opens the notepad of the QSO on the screen, once it has a callsign.

@@ -31,6 +31,10 @@ namespace zol::program {
 
 namespace {
 
+// The clock as the program shows and stamps it: the second that has begun, never the next
+// one (a reading late in a second would otherwise round up to a time still to come).
+double clockReading() { return std::floor(NOW() * 86400.0) / 86400.0; }
+
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr std::size_t SPOT_PIECE = 78;
 
@@ -331,7 +335,7 @@ void clockPhase() {
   if (!shell::loop.isNt && ConsoleisForeground()) ScreenPageCopy(1, 2);
   if (shell::settings.AutoUtc && std::fabs(Tick.lastReading - Tick.previousReading) > 0.005) shell::settings.UtcOffsetDays = VAL(GETTIMEZONE()) / 24.0;
   Tick.previousReading = Tick.lastReading;
-  Tick.lastReading = NOW();
+  Tick.lastReading = clockReading();
 }
 
 void runPhase(int phase) {
@@ -371,7 +375,7 @@ void BACKGROUNDTICK() {
     Tick.clockCountdown = 250;
     return;
   }
-  if (Tick.lastReading <= 0) Tick.lastReading = NOW();
+  if (Tick.lastReading <= 0) Tick.lastReading = clockReading();
   keyerSpeed();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
@@ -435,7 +439,7 @@ void timerTick() {
     if (Tick.phase == 5) {
       Tick.clockCountdown = 6;
       Tick.previousReading = Tick.lastReading;
-      Tick.lastReading = NOW();
+      Tick.lastReading = clockReading();
     }
     BACKGROUNDTICK();
     if (Tick.phase == 6 || shell::loop.tickHoldOff > 0) break;

@@ -44,10 +44,22 @@ class TmuxSession {
   void start(const std::string& command, int cols = 80, int rows = 36) {
     std::string quoted;
     for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    run(tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-             " -s " + session_ + " '" + quoted + "'"));
+    // A server killed just before may still be closing its socket and drop the new
+    // session ("server exited unexpectedly"): try again until the session stands.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const std::string said = run(tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
+                                        std::to_string(rows) + " -s " + session_ + " '" + quoted + "'") +
+                                   " 2>&1");
+      if (said.find("server") == std::string::npos) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   }
-  void kill() { run(tmux("kill-server") + " 2>/dev/null"); }
+  // Kills the server and waits until it no longer answers.
+  void kill() {
+    run(tmux("kill-server") + " 2>/dev/null");
+    for (int i = 0; i < 40 && !run(tmux("list-sessions") + " 2>/dev/null").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 
   std::string screen() const { return run(tmux("capture-pane -p -t " + session_)); }
   std::string screenWithColours() const { return run(tmux("capture-pane -p -e -t " + session_)); }

@@ -111,6 +111,8 @@ bool askContest() {
   return answered;
 }
 
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool openSource(fs::RandomFile& source, const std::string& path) {
   if (source.open(path, 1, false)) return true;
   ERRORBOX("The file could not be opened!");
@@ -275,7 +277,8 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
       rcvd += " " + TRIM(q.raw(qso::grid));
     }
     std::string state;
-    if (exchange[2] == '\0') {
+    // A two-character exchange is a state; a zone or other number is not.
+    if (exchange[2] == '\0' && (isLetter(exchange[0]) || isLetter(exchange[1]))) {
       state = TRIM(plainText(exchange.substr(0, 2)));
       rcvd = serial + " " + state;
     } else if (exchange[3] == '\0') {

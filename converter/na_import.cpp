@@ -109,6 +109,9 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     const std::int64_t p = info.base + info.step * n;
     showEntry(n, !whole(p + info.step));
     readPadded(source, p - 1, NaRecord::SIZE, bytes, '\0');
+    // The text ends with the record: what would come from the next record reads blank.
+    if (const auto end = static_cast<std::size_t>(info.step - lead) + 1; end < bytes.size())
+      bytes.replace(end, bytes.size() - end, bytes.size() - end, ' ');
     const NaRecord r = NaRecord::read(bytes);
     ++tally.read;
     const std::string call = TRIM(plainText(r.raw(narec::callsign)));

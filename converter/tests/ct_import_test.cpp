@@ -61,6 +61,15 @@ TEST_F(CtImport, OldLayoutBelowVersion8) {
   EXPECT_EQ(qsos[1].get(qso::frequency), "7.025.3");  // from the flagged place
   EXPECT_EQ(qsos[2].get(qso::frequency), "14.0");     // no frequency: the band's
   EXPECT_EQ(qsos[3].get(qso::frequency), "??");
+
+  // A VHF contest: its band codes name VHF bands, and frequencies of 100 MHz and more
+  // keep every digit of their MHz.
+  import(ctFile("6.0", {{"K1ABC", "", 2, 144200000, NOON_30}, {"K2ABC", "", 3, 0, NOON_30}}, "VHF", "SSB").str());
+  const auto vhf = readLogbook("NEW");
+  ASSERT_EQ(vhf.size(), 2u);
+  EXPECT_EQ(vhf[0].get(qso::frequency), "144.200");
+  EXPECT_EQ(vhf[0].get(qso::reportSent), "59");
+  EXPECT_EQ(vhf[1].get(qso::frequency), "222");
 }
 
 TEST_F(CtImport, VersionsChooseLayoutAndTime) {
@@ -74,11 +83,12 @@ TEST_F(CtImport, VersionsChooseLayoutAndTime) {
     SCOPED_TRACE(c.version);
     import(ctFile(c.version, {{"K1ABC", "MA", 4, 14025300, SEVEN_PM, 5, 7, 1},
                               {"W1AW", "EMA", 4, 0, SEVEN_PM, 6, 8, 2},
-                              {"DL1ABC", "599", 5, 21025000, SEVEN_PM, 14, 9, 0, true}})
+                              {"DL1ABC", "599", 5, 21025000, SEVEN_PM, 14, 9, 0, true},
+                              {"JA1XYZ", "25", 5, 21025000, SEVEN_PM, 15, 10, 1}})
                .str(),
            warcContest);
     const auto qsos = readLogbook("NEW");
-    ASSERT_EQ(qsos.size(), 3u) << summary();
+    ASSERT_EQ(qsos.size(), 4u) << summary();
     const QsoRecord& a = qsos[0];
     EXPECT_EQ(a.get(qso::callsign), "K1ABC");
     EXPECT_EQ(a.get(qso::qsoDate), "20230105");
@@ -106,7 +116,10 @@ TEST_F(CtImport, VersionsChooseLayoutAndTime) {
     EXPECT_EQ(d.get(qso::mode), "RTTY");
     EXPECT_EQ(d.get(qso::reportRcvd), "14 599");
     EXPECT_EQ(d.get(qso::country), "Fed. Rep. of Germany");
-    EXPECT_NE(summary().find("CT records read: 3, imported: 3"), std::string::npos) << summary();
+    // A zone number is no state.
+    EXPECT_EQ(qsos[3].get(qso::reportRcvd), "15 25");
+    EXPECT_EQ(qsos[3].get(qso::state), "");
+    EXPECT_NE(summary().find("CT records read: 4, imported: 4"), std::string::npos) << summary();
   }
 }
 

@@ -116,6 +116,7 @@ TEST_F(NaImport, NafAndOtherLayouts) {
   EXPECT_EQ(qsos[0].get(qso::mode), "CW");
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230112");
   EXPECT_EQ(qsos[0].get(qso::timeOn), "1234");
+  EXPECT_EQ(qsos[0].get(qso::state), "MA");  // the next record's first character is not read with it
   EXPECT_EQ(qsos[1].get(qso::frequency), "14.0");
   EXPECT_EQ(qsos[1].get(qso::mode), "USB");
   EXPECT_EQ(qsos[1].get(qso::reportSent), "59");

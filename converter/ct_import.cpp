@@ -246,11 +246,11 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     q.set(qso::mode, mode);
 
     const std::uint32_t hz = r.number(r.number(ctnew::frequencySelector) == 0 ? ctnew::frequency : ctnew::otherFrequency);
-    const std::string frequencyText_ = frequencyText(hz, 2);
+    const std::string hzText = frequencyText(hz, 2);
     std::string band;
     CTBANDFREQ(static_cast<int>(r.number(ctnew::band)), band, vhf, ct.warc);
     std::string frequency = !ct.defaultFrequency.empty()    ? ct.defaultFrequency
-                            : VAL(frequencyText_) >= 1.8 ? frequencyText_
+                            : VAL(hzText) >= 1.8 ? hzText
                                                          : band;
     const std::string head = LEFT(frequency, 4);
     const auto rewritten = [&](const char* mhz, std::size_t from) {

@@ -10,19 +10,9 @@
 
 #include "common/fixed_record.h"
 #include "converter/record_import.h"
+#include "converter/state.h"
 
 namespace zol::converter {
-
-// The contest answers of a CT import, kept for the run of the program.
-struct CtState {
-  float version = 0;              // the version stored in the file
-  bool fieldDay = false;          // a Field Day logbook
-  std::string defaultFrequency;   // typed for a single-band effort; empty otherwise
-  bool warc = false;              // the contest allows the WARC bands
-  std::string contest;            // the contest's name, for the INFO field
-  std::string operatorCall;       // from the file's header
-};
-inline CtState ct;
 
 // ---- the file's layout --------------------------------------------------------------
 

@@ -133,13 +133,15 @@ std::string gridRow(int i) {
 
 void checkAwardFileAgain() { copy().checkDue = true; }
 void checkAwardFileForPiece() {
-  // A busy node sends many pieces a second: the file is looked at again at once after
-  // this program changed an award file (a saved QSO), else a few times a second (a
-  // change by another program), not for each piece.
+  // A busy node sends many pieces a second. A copy that can be trusted (a missing file,
+  // or one unchanged for a while when it was read) is looked at again at once after this
+  // program changed an award file (a saved QSO), else a few times a second (a change by
+  // another program), not for each piece; a copy that cannot is looked at for each piece.
   constexpr auto PAUSE = std::chrono::milliseconds(250);
   AwardFileCopy& c = copy();
   const auto now = std::chrono::steady_clock::now();
-  if (c.pieceCheck && now - *c.pieceCheck < PAUSE && c.awardFileChanges == awards::files.awardFileChanges) return;
+  if (c.trusted && c.pieceCheck && now - *c.pieceCheck < PAUSE && c.awardFileChanges == awards::files.awardFileChanges)
+    return;
   c.pieceCheck = now;
   c.awardFileChanges = awards::files.awardFileChanges;
   c.checkDue = true;

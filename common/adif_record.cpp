@@ -240,7 +240,7 @@ class Writer {
 
  private:
   [[gnu::always_inline]] static char* copy(char* p, std::string_view t) {
-    std::memcpy(p, t.data(), t.size());
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
     return p + t.size();
   }
   // Makes room for `n` more characters: what is written moves aside when the buffer is full.

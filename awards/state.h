@@ -35,6 +35,10 @@ struct AwardFiles {
 
   // -1 while the logging screen runs an award menu for the QSO on the screen.
   std::int32_t awardFromLogScreen = 0;
+
+  // Counts the changes this program made to award files, so that a reader that keeps a
+  // copy (the cluster's DXCC status) knows to look again.
+  std::uint64_t awardFileChanges = 0;
 };
 inline AwardFiles files;
 

@@ -35,6 +35,10 @@ struct AwardFiles {
 
   // -1 while the logging screen runs an award menu for the QSO on the screen.
   std::int32_t awardFromLogScreen = 0;
+
+  // The row of the bar in the DXCC and VUCC menus, where the operator left it.
+  int dxccMenuRow = 8;
+  int vuccMenuRow = 10;
 };
 inline AwardFiles files;
 

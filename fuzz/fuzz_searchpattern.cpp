@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fieldText = searchFieldText(field, pattern, matchCase);
     static_cast<void>(matchQso({{field, pattern}}, matchCase));
     static_cast<void>(matchQso({{field, pattern}}, matchCase, true));
-    const bool plain = pattern.find_first_of("*?^<>=") == std::string::npos;
+    // The field's own text is used as a pattern below: it must hold no pattern signs.
+    const bool plain = pattern.find_first_of("*?^<>=") == std::string::npos &&
+                       fieldText.find_first_of("*?^<>=") == std::string::npos;
     const bool special = field == 4 || field == 5 || field == 23;
     if (plain && !special && !fieldText.empty()) {
       if (!matchPattern(field, fieldText, fieldText)) fuzzing::fail("a field text does not find itself");

@@ -63,6 +63,9 @@ struct KeyerState {
 
   // The CW memories as read from the keyer file, one text per line.
   std::vector<std::string> CwMemoryLines;
+  // Serial numbers in the memories are sent with leading zeros; with 0, 1 and 9 as T, A, N.
+  std::int16_t serialLeadingZeros = 0;
+  std::int16_t serialLetters = 0;
   // The code the current station's keyer was last initialised with (999 = initialise).
   std::int32_t KeyerInitCode = 0;
 
@@ -71,6 +74,13 @@ struct KeyerState {
   // The WinKey status callback's values: the last speed-pot value taken and the echo.
   std::int16_t WinKeyLastPot = 0;
   std::int32_t WinKeyEcho = 0;
+
+  // The memories file in use (KEYER/KEYER.DAT, or KEYER/KEYER.nn in contest mode).
+  std::string memoriesPath;
+  // The I/O address the built-in keyer writes, and the serial port that OPENKEYERPORT
+  // holds for it (a file number; 0 none).
+  std::int32_t portAddress = 0;
+  std::int32_t keyerComFile = 0;
 };
 inline KeyerState keyer;
 
@@ -170,6 +180,19 @@ struct RigPoll {
   std::string pegasusFrequency, pegasusMode;  // what was last asked of the Pegasus program
 };
 inline RigPoll poll;
+
+// The band output of the antenna switch: the band tables of the .FRQ files (WIN-ZOL1.FRQ
+// to WIN-ZOL4.FRQ, index 1 to 4), each read once, and the station last signalled.
+constexpr int BAND_TABLE_SIZE = 11;
+struct BandEdges {
+  float lower = 0, upper = 0;
+};
+struct BandOutputState {
+  std::array<std::array<BandEdges, BAND_TABLE_SIZE>, 5> bandTable{};
+  std::array<bool, 5> bandTableLoaded{};
+  std::int16_t lastBandStation = 0;
+};
+inline BandOutputState bandOutput;
 
 // The frequency memories: the file in use (its name stays until the program ends).
 struct MemoryState {

@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "common/fileio.h"
 #include "station/cat.h"
+#include "station/portlines.h"
 #include "station/rigfile.h"
 #include "station/state.h"
 #include "logbook/state.h"
@@ -72,6 +73,7 @@ void resetState() {
   rig = RigState{};
   rigDescription = RigDescription{};
   poll = RigPoll{};
+  resetPortLineState();
   memories = MemoryState{};
   WinKeyMailbox& box = mailbox();
   box.speed = 0;
@@ -122,15 +124,6 @@ void keyerNotBuilt(std::int32_t code) {
 void WINKEYKEYER(std::int32_t code) { keyerNotBuilt(code); }
 
 void BUILTINKEYER(std::int32_t code) { keyerNotBuilt(code); }
-
-void LOADCWMEMORIES() {
-  std::vector<std::string> lines;
-  if (readLines(programFolder() + "KEYER/KEYER.DAT", lines)) {
-    keyer.CwMemoryLines = std::move(lines);
-  } else {
-    keyer.CwMemoryLines.clear();
-  }
-}
 
 std::int32_t reservePortFile() {
   return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
@@ -243,16 +236,6 @@ void POLLKACHINA() { pollKachina(false); }
 void POLLPEGASUS() { pollPegasus(false); }
 
 
-
-void BANDOUTPUT(const std::string& frequency) { rig.LastBandOutputFrequency = frequency; }
-
-void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
-  if (handle > 0) return;
-  handle = 0;
-  prompt::error("The port driver for band data and CW keying on the parallel port\n"
-                     "is not available in this version.");
-  storeSetting(settingsPath, "General", "VXD Init", "FAIL");
-}
 
 void REOPENPORTS() {
   const std::int16_t station = devices.StationTwoFlag ? 2 : 1;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/basic.h"
+#include "common/fileio.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/prompt.h"
@@ -55,6 +56,16 @@ void loadBandTable(int table) {
   }
 }
 
+// The modem lines of the serial port that the keyer holds: set through the port it has
+// open, since nobody else may open it meanwhile.
+bool heldKeyerLines(int com, bool dtr, bool rts) {
+  if (keyer.keyerComFile == 0 || keyerComNumber(keyer.portAddress) != com) return false;
+  serial::Port* port = SERIALPORT(keyer.keyerComFile);
+  if (port == nullptr || !port->isOpen()) return false;
+  (void)port->setModemLines(dtr, rts);
+  return true;
+}
+
 }  // namespace
 
 void SETPORTBYTE(std::int32_t address, std::int32_t value) {
@@ -68,6 +79,8 @@ void SETPORTBYTE(std::int32_t address, std::int32_t value) {
 
 void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
   if (handle > 0) return;
+  for (int com = 1; com <= 4; ++com) portio::setSerialDevice(com, configuredSerialDevice(com));
+  portio::setHeldLineWriter(heldKeyerLines);
   handle = portio::openDriver();
   if (handle > 0) return;
   prompt::error("Could not open TVICH32 driver " + STR(static_cast<std::int64_t>(handle)) + " \\n " +
@@ -131,6 +144,9 @@ void BANDOUTPUT(const std::string& frequency) {
   }
 }
 
-void resetPortLineState() { bandOutput = BandOutputState{}; }
+void resetPortLineState() {
+  bandOutput = BandOutputState{};
+  rotorDescription = RotorDescription{};
+}
 
 }  // namespace zol::station

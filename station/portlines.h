@@ -19,10 +19,23 @@ int bandOfFrequency(int table, double mhz);
 // (lines for bands 1 to 8 only); 0 (every line off) for band 0 and for bands without a line.
 std::uint8_t bandByte(int band, std::int32_t coding);
 
+// The COM number (1 to 4) of a serial port's modem-control register address (03FC,
+// 02FC, 03EC, 02EC); 0 for any other address.
+int keyerComNumber(std::int32_t address);
+
+// Claims the serial device behind the built-in keyer's port address of station `choice`
+// (1 or 2) on keyerComFile, so that the keyer owns its modem lines (rig `choice` on the
+// same COM port gets its DTR setting "OFF" in memory), and writes 0 there: key up, both
+// lines low. A parallel port or another address claims nothing (keyerComFile 0); choices
+// 6 and 7 (a WinKey) do nothing. A port that cannot be opened leaves keyerComFile 0; the
+// lines are then set on the device directly when it can be reached.
+void OPENKEYERPORT(std::int16_t& choice);
+
 // Lets the port lines go at the end of the program; the handle becomes 0.
 void CLOSEPORTDRIVER(std::int32_t& handle);
 
-// Back to a program that has read no band table and signalled no station.
+// Back to a program that has read no band table, signalled no station and loaded no
+// rotator description.
 void resetPortLineState();
 
 }  // namespace zol::station

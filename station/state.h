@@ -194,6 +194,19 @@ struct BandOutputState {
 };
 inline BandOutputState bandOutput;
 
+// The loaded rotator description (Rotors/<type>.ROT): the commands that turn and stop
+// the rotator, and where the bearing goes in the drive command.
+struct RotorDescription {
+  std::string driveCommand;          // "^" read as CR, "_" as the byte 2 (an answer follows)
+  std::int32_t bearingPosition = 0;  // 1-based place of the bearing in the drive command
+  std::int32_t bearingWidth = 0;     // below 2: one byte; else three decimal digits
+  double bearingScale = 0;           // the one-byte form's factor, used when 0 < scale < 1
+  std::string executeCommand;        // sent 250 ms after the drive command
+  std::string stopCommand;
+  std::int32_t stopPatchPosition = 0, stopPatchLength = 0, stopPatchValue = 0;
+};
+inline RotorDescription rotorDescription;
+
 // The frequency memories: the file in use (its name stays until the program ends).
 struct MemoryState {
   std::string fileName = "Win-ZOL.MEM";

@@ -22,23 +22,6 @@ namespace zol::station {
 
 namespace {
 
-// The lines of a text file; false when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string content;
-  if (!fs::readAll(path, content)) return false;
-  lines.clear();
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find('\n', pos);
-    if (end == std::string::npos) end = content.size();
-    std::string line(content, pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    pos = end + 1;
-  }
-  return true;
-}
-
 constexpr std::int32_t FIRST_PORT_FILE = 30;
 
 // What the keyer library's reader thread hands to the main thread: it only stores into
@@ -99,13 +82,6 @@ void LOADRIGFILE(const std::string& path) {
   rig.ManualPolling = FLAG(d.manualRead);
   rig.RigIdNumber = 0;
   poll.needsInit = true;
-}
-
-void LOADROTORFILE(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!readLines(path, lines)) return;
-  rig.RotatorModel = lines.empty() ? FILENAMEONLY(path) : TRIM(lines[0]);
-  rig.RotatorOn = FLAG(UCASE(rig.RotatorModel).find("NONE") == std::string::npos);
 }
 
 namespace {

@@ -147,6 +147,7 @@ void BANDOUTPUT(const std::string& frequency) {
 void resetPortLineState() {
   bandOutput = BandOutputState{};
   rotorDescription = RotorDescription{};
+  voiceKeyer = VoiceKeyerState{};
 }
 
 }  // namespace zol::station

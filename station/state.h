@@ -207,6 +207,12 @@ struct RotorDescription {
 };
 inline RotorDescription rotorDescription;
 
+// The voice keyer's sound: whether the missing sound device was told this run.
+struct VoiceKeyerState {
+  bool noSoundTold = false;
+};
+inline VoiceKeyerState voiceKeyer;
+
 // The frequency memories: the file in use (its name stays until the program ends).
 struct MemoryState {
   std::string fileName = "Win-ZOL.MEM";

@@ -30,6 +30,14 @@ void BUILTINKEYER(std::int32_t code);
 // or no CW keyer port is set; otherwise 0 (the CW keyer serves them).
 std::int32_t CWKEYERREADY();
 
+// The voice keyer on the parallel port of the station's voice port address: n 1 to 4
+// pulses data line 2, 4, 8 or 16 for 200 ms (play message n); 5 to 8 record message n - 4
+// between two boxes (the record line, 32 on the control register, held meanwhile); 9
+// pulses data line 1 (stop). Nothing without a voice keyer port. The messages are also
+// played from and recorded into VOICE/MSGn.WAV of the program folder on the sound device,
+// when there is one.
+void VOICEKEYER(std::int32_t& n);
+
 // Loads the CW memories file in use (KEYER/KEYER.DAT, or KEYER/KEYER.nn of the contest
 // in use in contest mode) into the keyer state; see station/cwmemories.h.
 void LOADCWMEMORIES();

@@ -44,12 +44,6 @@ std::string raw(const QsoRecord& q, qso::Field f) { return std::string(q.raw(f))
 bool editing() { return shell::qsoEdit.editInProgress != 0; }
 void backToField() { editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1; }
 
-// A command whose part of the program is still to come says so; the cursor goes back.
-void notYet(const std::string& command) {
-  prompt::message(command + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, PROGRAM_TITLE);
-  backToField();
-}
-
 // Ends the edit of a logged QSO instead of acting: the dispatch runs again with 9001,
 // which leaves the edit as Esc does.
 bool cancelEdit() {
@@ -278,7 +272,9 @@ bool keyerMemory(std::int32_t code) {
     backToField();
     if (redraw) REFRESHLOGSCREEN();
   } else if (voice) {
-    notYet("The voice keyer memories");
+    std::int32_t message = n;
+    station::VOICEKEYER(message);
+    backToField();
   } else {
     backToField();
   }

@@ -481,6 +481,10 @@ void actionEscape() {
   }
   if (loop.ScreenState == SCREEN_EDIT_QSO) loop.loggingScreenShown = 0;
   loop.tickHoldOff = 1;
+  if (station::devices.VoiceKeyerStation > 0) {
+    std::int32_t stop = 9;
+    station::VOICEKEYER(stop);
+  }
   if (station::devices.WinKeyInUse) station::wkClearBuffer();
   if (loop.ScreenState != SCREEN_LOGGING) {
     loop.ScreenState = SCREEN_LOGGING;

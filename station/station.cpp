@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "common/fileio.h"
 #include "station/cat.h"
+#include "station/portlines.h"
 #include "station/rigfile.h"
 #include "station/state.h"
 #include "logbook/state.h"
@@ -20,23 +21,6 @@
 namespace zol::station {
 
 namespace {
-
-// The lines of a text file; false when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string content;
-  if (!fs::readAll(path, content)) return false;
-  lines.clear();
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find('\n', pos);
-    if (end == std::string::npos) end = content.size();
-    std::string line(content, pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    pos = end + 1;
-  }
-  return true;
-}
 
 constexpr std::int32_t FIRST_PORT_FILE = 30;
 
@@ -72,6 +56,7 @@ void resetState() {
   rig = RigState{};
   rigDescription = RigDescription{};
   poll = RigPoll{};
+  resetPortLineState();
   memories = MemoryState{};
   WinKeyMailbox& box = mailbox();
   box.speed = 0;
@@ -99,13 +84,6 @@ void LOADRIGFILE(const std::string& path) {
   poll.needsInit = true;
 }
 
-void LOADROTORFILE(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!readLines(path, lines)) return;
-  rig.RotatorModel = lines.empty() ? FILENAMEONLY(path) : TRIM(lines[0]);
-  rig.RotatorOn = FLAG(UCASE(rig.RotatorModel).find("NONE") == std::string::npos);
-}
-
 namespace {
 
 // Until the keyers are built, what they were asked to do is told instead of done; the
@@ -122,15 +100,6 @@ void keyerNotBuilt(std::int32_t code) {
 void WINKEYKEYER(std::int32_t code) { keyerNotBuilt(code); }
 
 void BUILTINKEYER(std::int32_t code) { keyerNotBuilt(code); }
-
-void LOADCWMEMORIES() {
-  std::vector<std::string> lines;
-  if (readLines(programFolder() + "KEYER/KEYER.DAT", lines)) {
-    keyer.CwMemoryLines = std::move(lines);
-  } else {
-    keyer.CwMemoryLines.clear();
-  }
-}
 
 std::int32_t reservePortFile() {
   return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
@@ -243,16 +212,6 @@ void POLLKACHINA() { pollKachina(false); }
 void POLLPEGASUS() { pollPegasus(false); }
 
 
-
-void BANDOUTPUT(const std::string& frequency) { rig.LastBandOutputFrequency = frequency; }
-
-void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
-  if (handle > 0) return;
-  handle = 0;
-  prompt::error("The port driver for band data and CW keying on the parallel port\n"
-                     "is not available in this version.");
-  storeSetting(settingsPath, "General", "VXD Init", "FAIL");
-}
 
 void REOPENPORTS() {
   const std::int16_t station = devices.StationTwoFlag ? 2 : 1;

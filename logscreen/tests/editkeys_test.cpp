@@ -333,7 +333,7 @@ TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {
   station::rig.RotatorOn = -1;
   script_->then([&] { told = shown(); }).key("Enter");
   actionRotator();
-  EXPECT_NE(told.find("rotator control is not part"), std::string::npos) << told;
+  EXPECT_NE(told.find("Rotator Control"), std::string::npos) << told;
   EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
 }
 

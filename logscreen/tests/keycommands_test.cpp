@@ -21,6 +21,7 @@
 #include "logscreen/tests/viewer_fixture.h"
 #include "logscreen/viewer.h"
 #include "logtools/state.h"
+#include "platform/portio/recording_lines.h"
 #include "platform/spawn/spawn.h"
 #include "station/state.h"
 
@@ -110,6 +111,21 @@ class KeyCommands : public testing::LoggedQsos {
   }
   FakePrograms fakes;
 };
+
+TEST_F(KeyCommands, TheMemoryKeysGoToTheVoiceKeyerOutsideCw) {
+  portio::RecordingLines lines;
+  station::devices.VoiceKeyerStation = 1;
+  station::devices.VoicePortAddress[1] = "&H0378";
+  station::devices.KeyerPortChoice = 0;
+  screenQso().set(qso::mode, "USB");
+  screen.keepScreenQso = -1;
+  press("W1AW", "Ctrl+3");
+  EXPECT_EQ(lines.trace(), (std::vector<std::string>{"378=8", "378=0"}));
+  const auto w = lines.writes();
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_GE(w[1].at - w[0].at, std::chrono::milliseconds(200));
+  EXPECT_EQ(shown().find("voice keyer memories"), std::string::npos);
+}
 
 TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
   struct Case {

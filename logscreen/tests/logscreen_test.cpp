@@ -318,7 +318,7 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
 // No key does nothing: one whose command is still to come says so, from any field.
 TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   struct Case { const char* key; const char* told; };
-  const Case cases[] = {{"F12", "The rotator control is not part"},      {"Ctrl+O", "Switching the station <Ctrl-O>"},
+  const Case cases[] = {{"F12", "Rotator Control"},      {"Ctrl+O", "Switching the station <Ctrl-O>"},
                         {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
   station::rig.RotatorOn = -1;
   std::vector<std::string> told;

@@ -219,7 +219,7 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
        EFFECT(station::devices.DeviceTable[1].rts == "ON")},
       {2107, [](MenuItems& m) { m.answers().type("116"); }, {{"Rig1", "offset", "116"}},
        EFFECT(station::devices.DeviceTable[1].offset == "116")},
-      {2201, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"Rotor1", "type", "GS-232"}},
+      {2201, [](MenuItems& m) { m.keysIn().key("Enter"); }, {{"Rotor1", "type", "GS-232"}},
        EFFECT(station::devices.RotorDevice == station::ROTOR1)},
       {2202, [](MenuItems& m) { m.answers().choices.push_back(4); }, {{"Rotor1", "com", "4"}},
        EFFECT(station::devices.RotorPortFile > 0)},

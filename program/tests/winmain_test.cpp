@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "logbook/state.h"
+#include "platform/portio/recording_lines.h"
 #include "program/screens.h"
 #include "shell/state.h"
 #include "program/tests/program_fixture.h"
@@ -194,12 +195,19 @@ struct PortCase {
 class PortDriver : public Program, public ::testing::WithParamInterface<PortCase> {};
 
 TEST_P(PortDriver, OpensOnlyAbove500) {
+  portio::RecordingLines lines;
   writeIni("[General]\r\nMycall=Q1ABC\r\n[Antenna1]\r\nport=250\r\n[Antenna2]\r\nport=" +
            std::to_string(GetParam().antenna2) + "\r\n");
-  if (GetParam().driverWanted) script_->key("Enter");  // the driver is not available: its box
-  script_->pause(200).then([&] { shutdown(); });
+  bool open = false;
+  script_->pause(200).then([&] {
+    open = shell::loop.portDriverHandle > 0;
+    shutdown();
+  });
   EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
-  EXPECT_EQ(ini("General", "VXD Init"), GetParam().driverWanted ? "FAIL" : "<missing>");
+  EXPECT_EQ(open, GetParam().driverWanted);
+  EXPECT_EQ(lines.opens(), GetParam().driverWanted ? 1 : 0);
+  EXPECT_EQ(shell::loop.portDriverHandle, 0);  // let go at exit
+  EXPECT_EQ(ini("General", "VXD Init"), "<missing>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, PortDriver, ::testing::Values(PortCase{250, false}, PortCase{251, true}));

@@ -126,7 +126,7 @@ void BANDOUTPUT(const std::string& frequency) {
       // off rather than leave the last band's antenna or filter in place.
       if (address > 0) SETPORTBYTE(address, bandByte(band, coding));
       if (band > 0) {
-        const std::string mode = logbook::book.QsoBuffer[logbook::screenSlot].get(qso::mode);
+        const std::string mode = logbook::screenQso().get(qso::mode);
         rig.AntennaSwitchText = " " + GETBAND(frequency, mode).bandName + "M ";
         shell::loop.planFrequency.clear();
       } else {

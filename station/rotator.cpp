@@ -210,7 +210,7 @@ void ROTATORMENU() {
       break;
     }
     case 62: {
-      std::string grid = PADRIGHT(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::grid), 6);
+      std::string grid = PADRIGHT(logbook::screenQso().get(qso::grid), 6);
       if (editedField(11, 70, grid) && TRIM(grid).size() >= 4) {
         logbook::GRIDTOLATLON(UCASE(TRIM(grid)));
         ROTATORDRIVE(logbook::found.HeadingDegrees);

@@ -81,14 +81,14 @@ void VOICEKEYER(std::int32_t& n) {
     pulse(address, messageLine(n));
   } else if (n >= 5 && n <= 8) {
     const int message = n - 4;
-    if (shell::SHOWMESSAGE(" YOU ARE ABOUT TO RECORD voice keyer MSG #" + std::to_string(message) +
+    if (prompt::message(" YOU ARE ABOUT TO RECORD voice keyer MSG #" + std::to_string(message) +
                                "\\n Hit OK to BEGIN RECORDING...",
                            0x40031, " VOICE KEYER - select OK to begin recording...") == mb::IDCANCEL)
       return;
     SETPORTBYTE(address + 2, RECORD_LINE);
     const bool recording = startRecording(message);
     pulse(address, messageLine(message));
-    (void)shell::SHOWMESSAGE(" Recording message " + std::to_string(message), 0x40000, " VOICE KEYER - OK to STOP RECORD");
+    (void)prompt::message(" Recording message " + std::to_string(message), 0x40000, " VOICE KEYER - OK to STOP RECORD");
     if (recording) finishRecording(message);
     SETPORTBYTE(address + 2, 0);
   } else if (n == 9) {

@@ -147,10 +147,10 @@ void drawList(const char* const* items, int count, int firstRow, int col, int cu
 bool chooseOptionsAndType(Run& run) {
   auto& loop = shell::loop;
   drawOptions(run);
-  BOX("TYPE of SEARCH \x18\x19", 47, 79, 7, 12, boxColour(), -1);
-  std::int16_t current = 9, key = 0, overflow = 0;
+  BOX("TYPE of SEARCH \x18\x19", 47, 79, 8, 13, boxColour(), -1);
+  std::int16_t current = 10, key = 0, overflow = 0;
   for (;;) {
-    drawList(TYPE_ITEMS, 4, 8, 48, current - 1);
+    drawList(TYPE_ITEMS, 4, 9, 48, current);
     shell::LISTKEY(9, 1, 12, current, key, overflow);
     if (loop.quitFlag) return false;
     if (key == 27) return false;
@@ -260,7 +260,7 @@ bool chooseOutput(Run& run) {
     run.output = SCREEN_OUT;
   } else {
     BOX("SEARCH results output to:", 25, 56, 14, 21, boxColour(), -1);
-    std::int16_t current = static_cast<std::int16_t>(15 + std::clamp<int>(search.SearchOutput, 0, 5)), key = 0, overflow = 0;
+    std::int16_t current = static_cast<std::int16_t>(14 + std::clamp<int>(search.lastOutputChoice, 1, 6)), key = 0, overflow = 0;
     for (;;) {
       drawList(OUTPUT_ITEMS, 6, 15, 27, current);
       shell::LISTKEY(15, 1, 20, current, key, overflow);
@@ -269,6 +269,7 @@ bool chooseOutput(Run& run) {
       if (key == 13 || key == 998) break;
     }
     run.output = current - 14;
+    search.lastOutputChoice = static_cast<std::int16_t>(run.output);
   }
   search.SearchOutput = static_cast<std::int16_t>(run.output - 1);
   if (run.output == LOGBOOK_OUT) return openLogbookOutput(run);
@@ -625,7 +626,9 @@ void keepMarks(Run& run) {
 bool openForSearch(const std::string& name) {
   book.LogName = name;
   logbook::OPENLOGBOOK();
-  return RANDOMFILE(LOGBOOK_FILE) != nullptr && logbook::LOADLOGBOOK();
+  const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+  book.QsoCount = log ? static_cast<std::int32_t>(log->count()) : 0;
+  return log != nullptr && logbook::LOADLOGBOOK();
 }
 
 // One pass over the open logbook; false when the search is to start again (Home).
@@ -804,6 +807,97 @@ void offerLogSender(const Run& run) {
   openTextFile(run.outputPath);
 }
 
+// The pass over the logbooks with its output, the closing messages and updates, and the
+// closing line; true when the operator asked there for the search again (Home).
+bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
+  auto& loop = shell::loop;
+  bool labelled = false, exported = false;
+  for (;;) {
+    bool restart = false;
+    for (const std::string& name : logbooksToSearch(run)) {
+      if (search.SearchAllLogbooks && !openForSearch(name)) continue;
+      restart = !searchLogbook(run);
+      if (search.SearchAllLogbooks) keepMarks(run);
+      if (restart || run.cancelled) break;
+    }
+    if (!restart) break;
+    run.hits = startHits;
+    run.marks.clear();
+    if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
+  }
+  labelled = run.output == LABEL_OUT && !run.dedicated;
+  exported = run.output == ADIF_OUT;
+  const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
+
+  closeOutputs(run);
+  if (run.unique && !run.unique->finish())
+    shell::SHOWERROR("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
+  const bool printed = run.output == PRINTER_OUT || run.output == LABEL_OUT;
+  if (printed && run.cancelled) labelled = false;
+  endPrinting(run);
+  tools.LabelPrinting = 0;
+  if (run.output == LOGBOOK_OUT && found > 0) {
+    FILLIT(1, 80, 35, 36, mainColour());
+    MHPRNTNT(" Search results written to " + UCASE(run.outputPath), 35, 1, mainColour());
+    MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
+    MHPRNTNT(" Entries Found =" + STR(static_cast<std::int64_t>(run.hits)) + " ", 36, 2, mainColour());
+  }
+  if (run.output == TEXT_OUT || run.output == ADIF_OUT) {
+    MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
+    if (found > 0) {
+      MHPRNTNT("NOTE: Search results written to file ...", 30, 3, mainColour());
+      MHPRNTNT(run.outputPath, 31, 3, mainColour());
+      MHPRNTNT(" Entries Found = " + std::to_string(found) + " ", 36, 2, mainColour());
+      if (run.output == ADIF_OUT)
+        offerLogSender(run);
+      else {
+        shell::SHOWMESSAGE("The file will now be opened in your default text file viewer.", mb::OK, "");
+        openTextFile(run.outputPath);
+      }
+    }
+  }
+  if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
+    shell::SHOWERROR("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
+                     STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
+                     STR(static_cast<std::int64_t>(found)));
+  if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
+  if (!labelled && run.output == LABEL_OUT) {
+    for (std::int32_t n = 1; n <= book.QsoCount; ++n)
+      if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+  }
+  if (search.SearchAllLogbooks) {
+    (void)openForSearch(run.startLogName);
+  } else {
+    book.QsoCount = std::max(book.QsoCount, startCount);
+  }
+
+  if (found == 0) {
+    shell::SHOWMESSAGE(run.output == TEXT_OUT || run.output == ADIF_OUT
+                           ? "No matching entries found in logbook \\n" + UCASE(book.LogName) + "."
+                           : std::string("No matching entries found."),
+                       mb::OK, " Search complete");
+    return false;
+  }
+  MHPRNTNT(" Hit <Esc> key to leave ", 36, 1, mainColour());
+  MHPRNTNT(" Entries Found = " + std::to_string(found) + " " + std::string(40, '\xC4'), 36, 27,
+           mainColour());
+  if ((run.output == LOGBOOK_OUT || run.output == SCREEN_OUT) && !run.cancelled) {
+    for (;;) {
+      std::int16_t current = 1, key = 0, overflow = 0;
+      shell::LISTKEY(1, 1, 36, current, key, overflow);
+      if (key == 27 || loop.quitFlag) break;
+      if (key == console::SC_HOME && run.output == SCREEN_OUT) return true;
+      if (key == console::SC_F1 + 2 && !search.SearchAllLogbooks && links.editQsoNumber) {
+        std::int32_t n = found > 1 ? -run.lastMatch : run.lastMatch;
+        links.editQsoNumber(n);
+        loop.ScreenState = shell::SCREEN_SEARCH;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void openTextFile(const std::string& path) {
@@ -942,90 +1036,18 @@ void SEARCHLOG(int) {
   if (run.output == PRINTER_OUT || run.output == LABEL_OUT) MHPRNTNT(" SEARCHING ", 36, 2, mainColour());
 
   const std::int32_t startHits = run.hits;
-  bool labelled = false, exported = false;
-  for (;;) {
-    bool restart = false;
-    for (const std::string& name : logbooksToSearch(run)) {
-      if (search.SearchAllLogbooks && !openForSearch(name)) continue;
-      restart = !searchLogbook(run);
-      if (search.SearchAllLogbooks) keepMarks(run);
-      if (restart || run.cancelled) break;
-    }
-    if (!restart) break;
-    run.hits = startHits;
-    run.marks.clear();
-    if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
-  }
-  labelled = run.output == LABEL_OUT && !run.dedicated;
-  exported = run.output == ADIF_OUT;
-  const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
-
-  closeOutputs(run);
-  if (run.unique && !run.unique->finish())
-    shell::SHOWERROR("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
-  const bool printed = run.output == PRINTER_OUT || run.output == LABEL_OUT;
-  if (printed && run.cancelled) labelled = false;
-  endPrinting(run);
-  tools.LabelPrinting = 0;
-  if (run.output == LOGBOOK_OUT && found > 0) {
-    FILLIT(1, 80, 35, 36, mainColour());
-    MHPRNTNT(" Search results written to " + UCASE(run.outputPath), 35, 1, mainColour());
-    MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
-    MHPRNTNT(" Entries Found =" + STR(static_cast<std::int64_t>(run.hits)) + " ", 36, 2, mainColour());
-  }
-  if (run.output == TEXT_OUT || run.output == ADIF_OUT) {
-    MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
-    if (found > 0) {
-      MHPRNTNT("NOTE: Search results written to file ...", 30, 3, mainColour());
-      MHPRNTNT(run.outputPath, 31, 3, mainColour());
-      MHPRNTNT(" Entries Found = " + STR(static_cast<std::int64_t>(found)) + " ", 36, 2, mainColour());
-      if (run.output == ADIF_OUT)
-        offerLogSender(run);
-      else {
-        shell::SHOWMESSAGE("The file will now be opened in your default text file viewer.", mb::OK, "");
-        openTextFile(run.outputPath);
-      }
-    }
-  }
-  // With all logbooks searched, the marks of the last one are kept as the others were.
-  if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
-    shell::SHOWERROR("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
-                     STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
-                     STR(static_cast<std::int64_t>(found)));
-  if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
-  if (!labelled && run.output == LABEL_OUT) {
-    for (std::int32_t n = 1; n <= book.QsoCount; ++n)
-      if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
-  }
-  if (search.SearchAllLogbooks) {
-    book.LogName = run.startLogName;
-    logbook::OPENLOGBOOK();
-    (void)logbook::LOADLOGBOOK();
-  } else {
-    book.QsoCount = std::max(book.QsoCount, startCount);
-  }
-
-  if (found == 0) {
-    shell::SHOWMESSAGE(run.output == TEXT_OUT || run.output == ADIF_OUT
-                           ? "No matching entries found in logbook \\n" + UCASE(book.LogName) + "."
-                           : std::string("No matching entries found."),
-                       mb::OK, " Search complete");
-    return leave(0);
-  }
-  MHPRNTNT(" Hit <Esc> key to leave ", 36, 1, mainColour());
-  MHPRNTNT(" Entries Found = " + STR(static_cast<std::int64_t>(found)) + " " + std::string(40, '\xC4'), 36, 27,
-           mainColour());
-  if ((run.output == LOGBOOK_OUT || run.output == SCREEN_OUT) && !run.cancelled) {
-    for (;;) {
-      std::int16_t current = 1, key = 0, overflow = 0;
-      shell::LISTKEY(1, 1, 36, current, key, overflow);
-      if (key == 27 || loop.quitFlag) break;
-      if (key == console::SC_F1 + 2 && !search.SearchAllLogbooks && links.editQsoNumber) {
-        std::int32_t n = found > 1 ? -run.lastMatch : run.lastMatch;
-        links.editQsoNumber(n);
-        loop.ScreenState = shell::SCREEN_SEARCH;
-        break;
-      }
+  for (bool again = true; again;) {
+    again = false;
+    if (searchAndClose(run, startHits, startCount) && run.output == SCREEN_OUT) {
+      // Home on the closing line: the search again from the first QSO.
+      run.hits = startHits;
+      if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
+      run.cancelled = false;
+      run.marks.clear();
+      shell::CLEARSCREEN();
+      shell::DRAWTITLEFRAME();
+      drawSearchLine(run);
+      again = true;
     }
   }
   leave(0);

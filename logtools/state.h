@@ -56,6 +56,8 @@ struct SearchState {
   std::int16_t SearchOutput = 0;
   // The option "<F5> Fill in empty logbook fields?" is on.
   std::int16_t FillEmptyFields = 0;
+  // The output the last search chose (1 logbook file ... 6 ADIF file), offered first.
+  std::int16_t lastOutputChoice = 2;
   // The row of the field list the last search's first field was picked on.
   std::int16_t firstFieldRow = 6;
   // The field number (1 to 27) of the search's first pair; 0 outside a search.

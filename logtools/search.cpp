@@ -471,6 +471,35 @@ bool readRecord(std::int32_t n) {
   return true;
 }
 
+// The pass reads the logbook a block of records at a time; a QSO read again after a
+// write (the fill-in after a replace) comes from the file itself.
+class BlockReader {
+ public:
+  static constexpr std::int32_t BLOCK = 4096;
+  bool read(std::int32_t n) {
+    const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
+    if (!log) return false;
+    if (n < first_ || n >= first_ + count_) {
+      const std::int64_t available = log->count() - (n - 1);
+      if (available <= 0) return false;
+      count_ = static_cast<std::int32_t>(std::min<std::int64_t>(BLOCK, available));
+      if (!log->readBytes(static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1,
+                          static_cast<std::size_t>(count_) * QsoRecord::SIZE, block_)) {
+        count_ = 0;
+        return false;
+      }
+      first_ = n;
+    }
+    fileQso() = QsoRecord::read(
+        std::string_view(block_).substr(static_cast<std::size_t>(n - first_) * QsoRecord::SIZE, QsoRecord::SIZE));
+    return true;
+  }
+
+ private:
+  std::string block_;
+  std::int32_t first_ = 0, count_ = 0;
+};
+
 bool writeBack(std::int32_t n, const QsoRecord& q) {
   logbook::QsoWriteBack write;
   if (write.put(n, q) && write.finish()) return true;
@@ -642,8 +671,9 @@ bool searchLogbook(Run& run) {
   }
   std::int16_t barFirst = -1;
   std::int16_t pageFirst = -1;
+  BlockReader reader;
   for (std::int32_t n = first; n <= last && !run.cancelled; ++n) {
-    if (!readRecord(n)) break;
+    if (!reader.read(n)) break;
     if (run.output == LOGBOOK_OUT || run.output == TEXT_OUT || run.output == ADIF_OUT) {
       if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", barFirst);
     }

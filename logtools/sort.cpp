@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "logtools/logtools.h"
 #include "logtools/sort_internal.h"
 #include "platform/files/files.h"
+#include "platform/files/mapped_file.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
 
@@ -151,92 +153,93 @@ bool sameStation(const QsoRecord& current, const QsoRecord& previous, bool force
   return true;
 }
 
-Outcome mergeRun(const std::vector<QsoRecord>& inOrder, bool forceSeconds,
-                 const std::function<bool()>& removeDuplicates) {
-  Outcome out;
-  out.kept.reserve(inOrder.size());
-  bool asked = false, remove = false;
-  auto event = [&](const QsoRecord& q, const std::string& action) {
-    const std::string call = TRIM(blanked(q.raw(qso::callsign)));
-    const std::size_t column = (call.size() / 14 + 1) * 14;
-    out.events.push_back(call + std::string(column - call.size(), ' ') + action);
-  };
-  auto drop = [&](const QsoRecord& q, const std::string& action) {
-    out.dropped.push_back(q);
-    event(q, action);
-    if (!out.kept.empty()) {
-      QsoRecord& last = out.kept.back();
-      if (last.raw(qso::callsign) == q.raw(qso::callsign) && last.raw(qso::qsoDate) == q.raw(qso::qsoDate))
-        fillFromDropped(last, q);
+void MergeRun::event(const QsoRecord& q, const std::string& action) {
+  const std::string call = TRIM(blanked(q.raw(qso::callsign)));
+  const std::size_t column = (call.size() / 14 + 1) * 14;
+  events_.push_back(call + std::string(column - call.size(), ' ') + action);
+}
+
+bool MergeRun::newPrevious(const QsoRecord& q) {
+  if (havePrevious_ && !keep_(previous_)) return false;
+  previous_ = q;
+  havePrevious_ = true;
+  ++kept_;
+  return true;
+}
+
+bool MergeRun::finish() {
+  if (!havePrevious_) return true;
+  havePrevious_ = false;
+  return keep_(previous_);
+}
+
+bool MergeRun::drop(const QsoRecord& q, const std::string& action) {
+  if (!drop_(q)) return false;
+  ++dropped_;
+  event(q, action);
+  if (havePrevious_ && previous_.raw(qso::callsign) == q.raw(qso::callsign) &&
+      previous_.raw(qso::qsoDate) == q.raw(qso::qsoDate))
+    fillFromDropped(previous_, q);
+  return true;
+}
+
+bool MergeRun::add(QsoRecord current) {
+  if (current.isDeleted()) return drop(current, "DELETED, backup stored in dupe log");
+  if (!havePrevious_ || !sameStation(current, previous_, forceSeconds_)) return newPrevious(current);
+  const QsoRecord& previous = previous_;
+  const QsoRecord asRead = current;  // what the dupe log keeps of a dropped duplicate
+  fillFromDuplicate(current, previous);
+  const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
+                        current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
+  const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
+                         current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
+  bool merged = false, replaces = false;
+  if (!qslEqual) {
+    const std::string curSent(current.raw(qso::qslSent)), prevSent(previous.raw(qso::qslSent));
+    const std::string curRcvd(current.raw(qso::qslRcvd)), prevRcvd(previous.raw(qso::qslRcvd));
+    std::string sent = prevSent, rcvd = prevRcvd;
+    if (!TRIM(curSent).empty() && TRIM(prevSent).empty()) {
+      sent = curSent;
+      merged = true;
     }
-  };
-  for (QsoRecord current : inOrder) {
-    if (current.isDeleted()) {
-      drop(current, "DELETED, backup stored in dupe log");
-      continue;
+    if (prevSent == "Y") merged = true;
+    if (curRcvd == "A" || curRcvd == "Y") {
+      rcvd = curRcvd;
+      merged = true;
     }
-    if (out.kept.empty() || !sameStation(current, out.kept.back(), forceSeconds)) {
-      out.kept.push_back(current);
-      continue;
-    }
-    const QsoRecord& previous = out.kept.back();
-    const QsoRecord asRead = current;  // what the dupe log keeps of a dropped duplicate
-    fillFromDuplicate(current, previous);
-    const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
-                          current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
-    const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
-                           current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
-    bool merged = false, replaces = false;
-    if (!qslEqual) {
-      const std::string curSent = std::string(current.raw(qso::qslSent)), prevSent = std::string(previous.raw(qso::qslSent));
-      const std::string curRcvd = std::string(current.raw(qso::qslRcvd)), prevRcvd = std::string(previous.raw(qso::qslRcvd));
-      std::string sent = prevSent, rcvd = prevRcvd;
-      if (TRIM(curSent) != "" && TRIM(prevSent).empty()) {
-        sent = curSent;
-        merged = true;
-      }
-      if (prevSent == "Y") merged = true;
-      if (curRcvd == "A" || curRcvd == "Y") {
-        rcvd = curRcvd;
-        merged = true;
-      }
-      if (prevRcvd == "A" || prevRcvd == "Y" || TRIM(prevRcvd).empty() || prevRcvd == "N") merged = true;
-      if (merged) {
-        current.set(qso::qslSent, sent);
-        current.set(qso::qslRcvd, rcvd);
-        event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
-        replaces = true;
-      }
-    }
-    if (!lotwEqual) {
-      const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
-      const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
-      if (sentY) current.set(qso::lotwSent, "Y");
-      if (rcvdY) current.set(qso::lotwRcvd, "Y");
-      if (!merged)
-        event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
-                           std::string(current.raw(qso::lotwRcvd)) + ")");
+    if (prevRcvd == "A" || prevRcvd == "Y" || TRIM(prevRcvd).empty() || prevRcvd == "N") merged = true;
+    if (merged) {
+      current.set(qso::qslSent, sent);
+      current.set(qso::qslRcvd, rcvd);
+      event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
       replaces = true;
     }
-    if (replaces) {
-      out.kept.back() = current;
-      continue;
-    }
-    // A pure duplicate: the operator decides once for the whole run.
-    if (!asked) {
-      asked = true;
-      remove = removeDuplicates && removeDuplicates();
-    }
-    if (remove)
-      drop(asRead, "DUPE, moved to dupe log");
-    else
-      out.kept.push_back(current);
   }
-  return out;
+  if (!lotwEqual) {
+    const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
+    const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
+    if (sentY) current.set(qso::lotwSent, "Y");
+    if (rcvdY) current.set(qso::lotwRcvd, "Y");
+    if (!merged)
+      event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
+                         std::string(current.raw(qso::lotwRcvd)) + ")");
+    replaces = true;
+  }
+  if (replaces) {
+    previous_ = current;
+    return true;
+  }
+  // A pure duplicate: the operator decides once for the whole run.
+  if (!asked_) {
+    asked_ = true;
+    remove_ = removeDuplicates_ && removeDuplicates_();
+  }
+  return remove_ ? drop(asRead, "DUPE, moved to dupe log") : newPrevious(current);
 }
 
 std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
-                       const Outcome& outcome, std::int64_t initial) {
+                       const std::vector<std::string>& events, std::int64_t initial, std::int64_t moved,
+                       std::int64_t resulting) {
   std::vector<std::string> lines = {"",
                                     std::string("Win-ZOL* v. ") + PROGRAM_VERSION + " DUPE / MERGE / DELETE REPORT",
                                     rule(),
@@ -252,9 +255,7 @@ std::string dupeReport(const std::string& logName, const std::string& dupeLogNam
                                     "CALLSIGN      INFO / ACTION TAKEN",
                                     rule(),
                                     ""};
-  lines.insert(lines.end(), outcome.events.begin(), outcome.events.end());
-  const std::int64_t moved = static_cast<std::int64_t>(outcome.dropped.size());
-  const std::int64_t resulting = static_cast<std::int64_t>(outcome.kept.size());
+  lines.insert(lines.end(), events.begin(), events.end());
   const std::int64_t removed = initial - resulting;
   auto count = [](std::int64_t n) {
     std::string digits = std::to_string(n);
@@ -320,64 +321,47 @@ void SORTLOG() {
       MOUSEARROW();
     }
   } splash;
-
-  std::string content, why;
-  if (!FLUSHFILE(LOGBOOK_FILE) || !fs::readAll(path, content, &why)) {
-    shell::SHOWERROR("Could NOT perform SORT (the logbook could not be read).\\n" + why);
+  auto unchanged = [&](const std::string& why) {
+    shell::SHOWERROR(why + "\\nThe logbook stays as it was.");
     book.LogSortField = 0;
-    return;
-  }
-  const std::size_t count = content.size() / QsoRecord::SIZE;
-  std::vector<QsoRecord> records;
-  records.reserve(count);
-  for (std::size_t at = 0; at + QsoRecord::SIZE <= content.size(); at += QsoRecord::SIZE)
-    records.push_back(QsoRecord::read(std::string_view(content).substr(at, QsoRecord::SIZE)));
-  const std::string tail = content.substr(count * QsoRecord::SIZE);  // a partial record stays at the end
-  content.clear();
-  content.shrink_to_fit();
+    logbook::SETLOGBOOK(-1);
+  };
+
+  // The logbook is read through a mapping: in file order for the keys, then QSO by QSO
+  // in the sorted order.
+  std::string why;
+  fs::MappedFile source;
+  if (!FLUSHFILE(LOGBOOK_FILE) || !source.open(path))
+    return unchanged("Could NOT perform SORT (the logbook could not be read).\\n" + source.lastError());
+  const std::string_view image = source.bytes();
+  const std::size_t count = image.size() / QsoRecord::SIZE;
+  const std::string tail(image.substr(count * QsoRecord::SIZE));  // a partial record stays at the end
+  auto recordAt = [&](std::size_t i) { return QsoRecord::read(image.substr(i * QsoRecord::SIZE, QsoRecord::SIZE)); };
 
   // The keys, with the QSO numbers travelling along.
   struct Keyed {
     std::array<char, 16> key;
     std::uint32_t index;
   };
-  std::vector<Keyed> keys(records.size());
+  std::vector<Keyed> keys(count);
   const fs::RandomFile* notes = field == 17 ? RANDOMFILE(NOTES_FILE) : nullptr;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const QsoRecord q = recordAt(i);
     std::string note;
     if (notes) {
-      const std::int32_t n = records[i].noteRecordNumber();
+      const std::int32_t number = q.noteRecordNumber();
       std::string bytes;
-      if (n > 0 && notes->read(n, bytes)) note = bytes;
+      if (number > 0 && notes->read(number, bytes)) note = bytes;
     }
-    const std::string key = sortKey(records[i], field, note);
+    const std::string key = sortKey(q, field, note);
     std::memcpy(keys[i].key.data(), key.data(), 16);
     keys[i].index = static_cast<std::uint32_t>(i);
   }
-  auto before = [](const Keyed& a, const Keyed& b) {
-    return std::memcmp(a.key.data(), b.key.data(), 16) < 0;
-  };
+  auto before = [](const Keyed& a, const Keyed& b) { return std::memcmp(a.key.data(), b.key.data(), 16) < 0; };
   if (reverse)
     std::stable_sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) { return before(b, a); });
   else
     std::stable_sort(keys.begin(), keys.end(), before);
-  std::vector<QsoRecord> inOrder;
-  inOrder.reserve(records.size());
-  for (const Keyed& k : keys) inOrder.push_back(records[k.index]);
-  records.clear();
-  records.shrink_to_fit();
-  keys.clear();
-  keys.shrink_to_fit();
-
-  Outcome outcome = mergeRun(inOrder, force == Answer::Yes, [] {
-    SplashBoxHide();
-    const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
-                                 mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
-    SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
-    return yes;
-  });
-  inOrder.clear();
-  inOrder.shrink_to_fit();
 
   // The old logbook as it was, before anything is replaced.
   const std::string backup = book.LogFolder + book.LogName + ".BAK";
@@ -388,42 +372,65 @@ void SORTLOG() {
     logbook::SETLOGBOOK(-1);
     return;
   }
-  // Every dropped record is in the dupe log before the logbook loses it.
+
+  // The new logbook is written beside the old one and takes its place only when whole,
+  // and only after every dropped record is in the dupe log. In file 1's place with its
+  // lock taken first, so that no other program can take the logbook in between.
   const std::string dupePath = book.LogFolder + DUPEFILENAME();
-  if (!outcome.dropped.empty()) {
-    std::string dupes;
-    dupes.reserve(outcome.dropped.size() * QsoRecord::SIZE);
-    for (const QsoRecord& q : outcome.dropped) dupes += q.write();
-    if (!fs::writeAtomic(dupePath, dupes, &why)) {
-      shell::SHOWERROR("Could NOT perform SORT (the dupe log " + dupePath + " could not be written).\\n" + why +
-                       "\\nThe logbook stays as it was.");
-      book.LogSortField = 0;
-      logbook::SETLOGBOOK(-1);
-      return;
+  fs::RandomFile own;
+  fs::RandomFile* target = RANDOMFILE(LOGBOOK_FILE);
+  if (!target || !target->isFileAt(path)) {
+    if (!own.open(path, QsoRecord::SIZE, false))
+      return unchanged("Could NOT perform SORT (the logbook could not be opened).\\n" + own.lastError());
+    target = &own;
+  }
+  std::string failure;
+  std::unique_ptr<MergeRun> run;
+  const bool written = target->replaceWholeBy([&](const fs::RandomFile::Append& append) {
+    constexpr std::size_t OUT = 4 << 20;
+    std::string out, dupes;
+    out.reserve(OUT + QsoRecord::SIZE);
+    auto keep = [&](const QsoRecord& q) {
+      out += q.write();
+      if (out.size() < OUT) return true;
+      const bool ok = append(out);
+      out.clear();
+      return ok;
+    };
+    auto drop = [&](const QsoRecord& q) {
+      dupes += q.write();
+      return true;
+    };
+    run = std::make_unique<MergeRun>(force == Answer::Yes, [] {
+      SplashBoxHide();
+      const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
+                                   mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
+      SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
+      return yes;
+    }, keep, drop);
+    for (const Keyed& k : keys)
+      if (!run->add(recordAt(k.index))) return false;
+    if (!run->finish()) return false;
+    out += tail;
+    if (!append(out)) return false;
+    if (!dupes.empty() && !fs::writeAtomic(dupePath, dupes, &why)) {
+      failure = "the dupe log " + dupePath + " could not be written: " + why;
+      return false;
     }
-  }
-  std::string sorted;
-  sorted.reserve(outcome.kept.size() * QsoRecord::SIZE + tail.size());
-  for (const QsoRecord& q : outcome.kept) sorted += q.write();
-  sorted += tail;
-  // In file 1's place with its lock taken first, so that no other program can take the
-  // logbook in between; a logbook not open as file 1 is written as any file is.
-  fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
-  const bool written = log && log->isFileAt(path) ? log->replaceWhole(sorted) : fs::writeAtomic(path, sorted, &why);
-  if (!written && log && why.empty()) why = log->lastError();
-  sorted.clear();
-  sorted.shrink_to_fit();
+    return true;
+  });
   if (!written) {
-    shell::SHOWERROR("Could NOT perform SORT (the sorted logbook " + path + " could not be written).\\n" + why +
-                     "\\nThe logbook stays as it was.");
-    book.LogSortField = 0;
-    logbook::SETLOGBOOK(-1);
-    return;
+    if (failure.empty()) failure = "the sorted logbook " + path + " could not be written: " + target->lastError();
+    return unchanged("Could NOT perform SORT (" + failure + ").");
   }
+  own.close();
+  source.close();
+  keys.clear();
+  keys.shrink_to_fit();
+  const std::int64_t moved = run->droppedCount(), resulting = run->keptCount();
 
   const std::int64_t initial = book.QsoCount;
-  const std::int64_t moved = static_cast<std::int64_t>(outcome.dropped.size());
-  const std::int64_t removed = initial - static_cast<std::int64_t>(outcome.kept.size());
+  const std::int64_t removed = initial - resulting;
   const std::string reportPath = outputFolder() + "DupeReport.TXT";
   const double now = NOW();
   const std::string date = SERIALTODATE(now), time = SERIALTOTIME(now);
@@ -431,7 +438,7 @@ void SORTLOG() {
                             time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
   const bool changed = moved > 0 || removed > 0;
   if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
-                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, outcome, initial), &why)))
+                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run->events(), initial, moved, resulting), &why)))
     shell::SHOWERROR("The report " + reportPath + " could not be written.\\n" + why);
   SplashBoxHide();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/qso_record.h"
@@ -25,19 +26,45 @@ std::string sortKey(const QsoRecord& q, int field, const std::string& noteText);
 // mode, and without LoTW flags the same county, grid and TRACK field.
 bool sameStation(const QsoRecord& current, const QsoRecord& previous, bool forceSeconds);
 
-struct Outcome {
-  std::vector<QsoRecord> kept;     // the new logbook, in order
-  std::vector<QsoRecord> dropped;  // the dupe log, in the order met
-  std::vector<std::string> events; // the report's lines, one per merge or drop
-};
-// Walks the QSOs in their sorted order: merges duplicates' flags and empty fields, drops
-// deleted QSOs and (when `removeDuplicates` says so, asked once at the first) pure
-// duplicates.
-Outcome mergeRun(const std::vector<QsoRecord>& inOrder, bool forceSeconds, const std::function<bool()>& removeDuplicates);
+// The walk over the QSOs in their sorted order: duplicates' flags and empty fields merge
+// into one record, deleted QSOs and (when `removeDuplicates` says so, asked once at the
+// first) pure duplicates are dropped. Each record of the new logbook goes to `keep` once
+// it is final (a later duplicate may still change the last one), each dropped record to
+// `drop`; a sink that fails (false) ends the walk.
+class MergeRun {
+ public:
+  using Sink = std::function<bool(const QsoRecord&)>;
+  MergeRun(bool forceSeconds, std::function<bool()> removeDuplicates, Sink keep, Sink drop)
+      : forceSeconds_(forceSeconds), removeDuplicates_(std::move(removeDuplicates)), keep_(std::move(keep)),
+        drop_(std::move(drop)) {}
+  [[nodiscard]] bool add(QsoRecord current);
+  // Hands over the last kept record.
+  [[nodiscard]] bool finish();
+  // The report's lines, one per merge or drop.
+  const std::vector<std::string>& events() const { return events_; }
+  std::int64_t keptCount() const { return kept_; }
+  std::int64_t droppedCount() const { return dropped_; }
 
-// DupeReport.TXT of a run.
+ private:
+  void event(const QsoRecord& q, const std::string& action);
+  [[nodiscard]] bool drop(const QsoRecord& q, const std::string& action);
+  [[nodiscard]] bool newPrevious(const QsoRecord& q);
+
+  bool forceSeconds_;
+  std::function<bool()> removeDuplicates_;
+  Sink keep_, drop_;
+  QsoRecord previous_;  // the last kept record, not yet handed over
+  bool havePrevious_ = false;
+  bool asked_ = false, remove_ = false;
+  std::int64_t kept_ = 0, dropped_ = 0;
+  std::vector<std::string> events_;
+};
+
+// DupeReport.TXT of a run: its events, and the counts of QSOs before, moved to the dupe
+// log and written to the new logbook.
 std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
-                       const Outcome& outcome, std::int64_t initial);
+                       const std::vector<std::string>& events, std::int64_t initial, std::int64_t moved,
+                       std::int64_t resulting);
 
 }  // namespace sorting
 }  // namespace zol::logtools

@@ -107,6 +107,7 @@ TEST_F(Sorting, EachFieldSortsItsWayAndReverseOrderTurnsItRound) {
     if (c.reverse) prompts.answers.push_back(Answer::No);  // NO = REVERSE ORDER
     sortBy(c.field, XFIELD(c.field));
     EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), c.calls) << "field " << c.field;
+    ASSERT_FALSE(prompts.messages.empty()) << (prompts.errors.empty() ? "" : prompts.errors.back());
     EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
     EXPECT_FALSE(std::filesystem::exists(folder / "Output/DupeReport.TXT"));
   }

@@ -104,10 +104,13 @@ struct Run {
   std::vector<LogbookMarks> marks;
   bool cancelled = false;
   std::string startLogName;
+  // The address-labels mode of the label menu, which the search's own question overrides.
+  std::int16_t addressLabelsMode = 0;
 };
 
 void closeOutputs(Run& run) {
   for (int* n : {&run.logFile, &run.notesFile}) {
+    if (*n && !FLUSHFILE(*n)) shell::SHOWERROR("Could not write " + RANDOMFILE(*n)->path() + "\\n" + RANDOMFILE(*n)->lastError());
     if (*n) CLOSEFILE(*n);
     *n = 0;
   }
@@ -619,7 +622,7 @@ void logbookOutput(Run& run) {
     copy.set(qso::noteNumber, "0");
   }
   fs::RandomFile* log = RANDOMFILE(run.logFile);
-  if (!log->write(run.hits, copy.write()) || !log->flush() || !RANDOMFILE(run.notesFile)->flush()) {
+  if (!log->write(run.hits, copy.write())) {
     shell::SHOWERROR("Could not write " + log->path() + "\\n" + log->lastError());
     run.cancelled = true;
     return;
@@ -1023,6 +1026,7 @@ void SEARCHLOG(int) {
   if (book.QsoCount < 1) return;
   Run run;
   run.startLogName = book.LogName;
+  run.addressLabelsMode = tools.AddressLabelsMode;
   run.lastQso = book.QsoCount;
   const std::int32_t startCount = book.QsoCount;
   search.AdifExportCount = 0;
@@ -1036,6 +1040,7 @@ void SEARCHLOG(int) {
   auto leave = [&](std::int64_t holdOff) {
     closeOutputs(run);
     endPrinting(run);
+    tools.AddressLabelsMode = run.addressLabelsMode;
     search.QsoFieldNumber = 0;
     slotOf(logbook::screenSlot) = slotOf(logbook::scratchSlot);
     loop.cancelFlag = 0;

@@ -182,8 +182,14 @@ TEST_F(Search, TextFileOutputIsWrittenAndShownInTheViewer) {
 // The ADIF file is offered to LogSender, which gets the file name and DELETETQ8 as two
 // arguments; then LoTW SENT is set on the exported QSOs.
 TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
-  writeLog("TEST", fixture());
+  std::vector<QsoRecord> qsos = fixture();
+  QsoRecord bad = qsoOf("Q9BAD");
+  bad.set(qso::frequency, "");
+  bad.setFullMode("");
+  qsos.push_back(bad);  // refused by the export and skipped (OK): told after the run, not marked
+  writeLog("TEST", qsos);
   open("TEST");
+  prompts.errors.clear();
   scriptCallsignSearch('6');
   prompts.inputs = {"Q9*"};
   prompts.answers = {Answer::Yes, Answer::Yes};  // LogSender, then the LoTW SENT update
@@ -199,7 +205,10 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
   const auto log = records(folder.read("Logs/TEST.LOG"));
   std::string flags;
   for (const auto& q : log) flags += q.get(qso::lotwSent);
-  EXPECT_EQ(flags, "YNYN");
+  EXPECT_EQ(flags, "YNYNN");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0],
+            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3");
 }
 
 TEST_F(Search, LabelOutputPrintsTheMatchesAndUpdatesQslSent) {
@@ -232,6 +241,37 @@ TEST_F(Search, UniqueSearchWritesUniqueDat) {
   script->pause(1000).key("Esc");
   SEARCHLOG(0);
   EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), "MA\r\nNY\r\n");
+}
+
+// The search and replace asks for no output; an empty replacement of "*" asks first.
+TEST_F(Search, ReplaceRewritesTheFieldOfEachMatch) {
+  struct Case {
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<Answer> answers;
+    std::string names;
+  } cases[] = {
+      {{"nn", "n"}, {Answer::No}, "ANA BOB JOHNY"},             // no pause
+      {{"*", ""}, {Answer::No, Answer::No}, "ANNA BOB JOHNNY"},  // ERASE refused: nothing changes
+  };
+  for (const Case& c : cases) {
+    std::vector<QsoRecord> qsos = {qsoOf("Q1AA"), qsoOf("Q1BB"), qsoOf("Q1CC")};
+    qsos[0].set(qso::name, "ANNA");
+    qsos[1].set(qso::name, "BOB");
+    qsos[2].set(qso::name, "JOHNNY");
+    writeLog("TEST", qsos);
+    open("TEST");
+    prompts = {};
+    script->key("Up").key("Enter");   // type 1
+    script->key("Down").key("Enter");  // the name field
+    script->pause(1000).key("Esc");
+    prompts.inputs = c.inputs;
+    prompts.answers = c.answers;
+    SEARCHLOG(0);
+    std::string names;
+    for (const auto& q : records(folder.read("Logs/TEST.LOG"))) names += (names.empty() ? "" : " ") + q.get(qso::name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(prompts.inputTitles.size(), 2u);  // pattern and replacement, no output box
+  }
 }
 
 // Every logbook of the folder is searched; the LoTW SENT and QSL SENT updates reach the

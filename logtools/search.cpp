@@ -320,11 +320,11 @@ bool askPatterns(Run& run) {
   auto& loop = shell::loop;
   if (run.type == 1 || run.type == 2) {
     for (SearchPair& pair : run.pairs) {
-      std::string help = run.type == 1 ? "SEARCH will find any pattern match...  and REPLACE that pattern with the\\n"
+      std::string help = run.type == 1 ? "SEARCH will find any pattern match...\\nand REPLACE that pattern with the\\n"
                                          "new pattern you enter.  (No ?/* wildcards allowed)."
-                                       : "SEARCH will find any pattern match...  or you can use [?] or [*] wildcards.\\n"
-                                         "Or use [<] for less-than, [>] for greater-than, OR [^] TO EXCLUDE a pattern.\\n"
-                                         "Or use [=] for EXACT match, as in =Q1AB when searching for callsign pattern.";
+                                       : "SEARCH will find any pattern match...\\nor you can use [?] or [*] wildcards.\\n"
+                                         "Or use [<] for less-than, [>] for greater-than,\\nOR [^] TO EXCLUDE a pattern.\\n"
+                                         "Or use [=] for EXACT match, as in =Q1AB when\\nsearching for callsign pattern.";
       if (pair.fieldNumber == 4) help += "\\n OPTION: Type `BAND=160' for 160-m QSOs ";
       if (pair.fieldNumber == 5) help += "\\nType `PHONE' to search for LSB/USB/AM/FM";
       if (pair.fieldNumber == 3) help += "\\n Date/Time format is " + TRIM(shell::settings.DateFormatName) + " hh:mm:ss ";

@@ -110,12 +110,12 @@ struct Run {
 
 void closeOutputs(Run& run) {
   for (int* n : {&run.logFile, &run.notesFile}) {
-    if (*n && !FLUSHFILE(*n)) shell::SHOWERROR("Could not write " + RANDOMFILE(*n)->path() + "\\n" + RANDOMFILE(*n)->lastError());
+    if (*n && !FLUSHFILE(*n)) prompt::error("Could not write " + RANDOMFILE(*n)->path() + "\\n" + RANDOMFILE(*n)->lastError());
     if (*n) CLOSEFILE(*n);
     *n = 0;
   }
   if (run.textFile) {
-    if (!CLOSEFILE(run.textFile)) shell::SHOWERROR("The file " + run.outputPath + " could not be written.");
+    if (!CLOSEFILE(run.textFile)) prompt::error("The file " + run.outputPath + " could not be written.");
     run.textFile = 0;
   }
 }
@@ -212,7 +212,7 @@ bool openLogbookOutput(Run& run) {
   run.logFile = FREEFILE();
   if (!OPENRANDOM(run.logFile, path, QsoRecord::SIZE, true, &why)) {
     run.logFile = 0;
-    shell::SHOWERROR("Could not open " + path + "\\n" + why);
+    prompt::error("Could not open " + path + "\\n" + why);
     return false;
   }
   startHits = static_cast<std::int32_t>(RANDOMFILE(run.logFile)->count());
@@ -222,7 +222,7 @@ bool openLogbookOutput(Run& run) {
   run.notesFile = FREEFILE();
   if (!OPENRANDOM(run.notesFile, notes, NoteRecord::SIZE, true, &why)) {
     run.notesFile = 0;
-    shell::SHOWERROR("Could not open " + notes + "\\n" + why);
+    prompt::error("Could not open " + notes + "\\n" + why);
     return false;
   }
   run.hits = startHits;
@@ -234,7 +234,7 @@ bool openFileOutput(Run& run) {
   const std::string base = outputFolder() + TEXTFILENAME(book.LogName);
   std::string why;
   if (!fs::makeDirectories(outputFolder(), &why)) {
-    shell::SHOWERROR("The Output folder could not be made.\\n" + why);
+    prompt::error("The Output folder could not be made.\\n" + why);
     return false;
   }
   if (run.output == TEXT_OUT) {
@@ -242,7 +242,7 @@ bool openFileOutput(Run& run) {
     run.textFile = FREEFILE();
     if (!OPENTEXT(run.textFile, run.outputPath, fs::TextFile::Mode::Output, &why)) {
       run.textFile = 0;
-      shell::SHOWERROR("Could not create " + run.outputPath + "\\n" + why);
+      prompt::error("Could not create " + run.outputPath + "\\n" + why);
       return false;
     }
     return true;
@@ -252,7 +252,7 @@ bool openFileOutput(Run& run) {
   run.textFile = FREEFILE();
   if (!OPENTEXT(run.textFile, run.outputPath, fs::TextFile::Mode::Append, &why)) {
     run.textFile = 0;
-    shell::SHOWERROR("Could not open " + run.outputPath + "\\n" + why);
+    prompt::error("Could not open " + run.outputPath + "\\n" + why);
     return false;
   }
   return true;
@@ -371,7 +371,7 @@ bool startPrinting(Run& run) {
   if (run.output == PRINTER_OUT) {
     run.job = STARTPRINTJOB("Search Results", &error);
     if (!run.job) {
-      shell::SHOWERROR("The search results could not be printed:\\n" + error);
+      prompt::error("The search results could not be printed:\\n" + error);
       return false;
     }
     run.y = 0.75;
@@ -396,7 +396,7 @@ bool startPrinting(Run& run) {
     const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
     run.job = STARTPRINTJOB("Search Results - Label Printing", &error);
     if (!run.job) {
-      shell::SHOWERROR("Error initializing the labels, Type: " + sheet.name + "\\n" + error);
+      prompt::error("Error initializing the labels, Type: " + sheet.name + "\\n" + error);
       return false;
     }
     run.labels = std::make_unique<print::LabelWriter>(run.job->document, sheet);
@@ -506,7 +506,7 @@ class BlockReader {
 bool writeBack(std::int32_t n, const QsoRecord& q) {
   logbook::QsoWriteBack write;
   if (write.put(n, q) && write.finish()) return true;
-  shell::SHOWERROR("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + write.lastError());
+  prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + write.lastError());
   return false;
 }
 
@@ -583,7 +583,7 @@ void textLines(Run& run, std::int32_t n) {
   }
   run.textHeaderDone = true;
   if (!ok) {
-    shell::SHOWERROR("The file " + run.outputPath + " could not be written.\\n" + out->lastError());
+    prompt::error("The file " + run.outputPath + " could not be written.\\n" + out->lastError());
     run.cancelled = true;
   }
 }
@@ -613,7 +613,7 @@ void logbookOutput(Run& run) {
   if (note > 0 && notes && notes->read(note, bytes)) {
     ++run.nextNote;
     if (!RANDOMFILE(run.notesFile)->write(run.nextNote, bytes)) {
-      shell::SHOWERROR("Could not write " + RANDOMFILE(run.notesFile)->path() + "\\n" + RANDOMFILE(run.notesFile)->lastError());
+      prompt::error("Could not write " + RANDOMFILE(run.notesFile)->path() + "\\n" + RANDOMFILE(run.notesFile)->lastError());
       run.cancelled = true;
       return;
     }
@@ -623,7 +623,7 @@ void logbookOutput(Run& run) {
   }
   fs::RandomFile* log = RANDOMFILE(run.logFile);
   if (!log->write(run.hits, copy.write())) {
-    shell::SHOWERROR("Could not write " + log->path() + "\\n" + log->lastError());
+    prompt::error("Could not write " + log->path() + "\\n" + log->lastError());
     run.cancelled = true;
     return;
   }
@@ -785,10 +785,7 @@ void applyLotwSent(bool update) {
       update = false;  // told; the QSOs after it keep their flags
       continue;
     }
-    slotOf(logbook::spareSlot) = slotOf(logbook::screenSlot);
-    slotOf(logbook::screenSlot) = fileQso();
-    awards::UPDATEAWARDS();
-    slotOf(logbook::screenSlot) = slotOf(logbook::spareSlot);
+    awards::UPDATEAWARDS(fileQso());
   }
 }
 
@@ -830,13 +827,13 @@ void offerLogSender(const Run& run) {
       "preparing and uploading it to ARRL's LoTW system",
       mb::YESNO, mb::ICONQUESTION, true);
   if (launch == Answer::Yes) {
-    shell::SHOWMESSAGE("Win-ZOL* will resume normal operation when you close the LogSender.", mb::OK, "");
+    prompt::message("Win-ZOL* will resume normal operation when you close the LogSender.", mb::OK, "");
     std::string error;
     if (PSHELLTOAPP("logsender", {FILENAMEONLY(run.outputPath), "DELETETQ8"}, 1, &error) < 0)
-      shell::SHOWERROR("LogSender could not be started.\\n" + error + "\\nThe ADIF file is " + run.outputPath);
+      prompt::error("LogSender could not be started.\\n" + error + "\\nThe ADIF file is " + run.outputPath);
     return;
   }
-  shell::SHOWMESSAGE("The file will now be opened in your default text file viewer.", mb::OK, "");
+  prompt::message("The file will now be opened in your default text file viewer.", mb::OK, "");
   openTextFile(run.outputPath);
 }
 
@@ -864,7 +861,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
 
   closeOutputs(run);
   if (run.unique && !run.unique->finish())
-    shell::SHOWERROR("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
+    prompt::error("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
   const bool printed = run.output == PRINTER_OUT || run.output == LABEL_OUT;
   if (printed && run.cancelled) labelled = false;
   endPrinting(run);
@@ -884,13 +881,13 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
       if (run.output == ADIF_OUT)
         offerLogSender(run);
       else {
-        shell::SHOWMESSAGE("The file will now be opened in your default text file viewer.", mb::OK, "");
+        prompt::message("The file will now be opened in your default text file viewer.", mb::OK, "");
         openTextFile(run.outputPath);
       }
     }
   }
   if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
-    shell::SHOWERROR("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
+    prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
                      STR(static_cast<std::int64_t>(found)));
   if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
@@ -905,7 +902,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   }
 
   if (found == 0) {
-    shell::SHOWMESSAGE(run.output == TEXT_OUT || run.output == ADIF_OUT
+    prompt::message(run.output == TEXT_OUT || run.output == ADIF_OUT
                            ? "No matching entries found in logbook \\n" + UCASE(book.LogName) + "."
                            : std::string("No matching entries found."),
                        mb::OK, " Search complete");
@@ -940,7 +937,7 @@ void openTextFile(const std::string& path) {
   args.push_back(path);
   std::string error;
   if (PSHELLTOAPP(words.front(), args, 1, &error) < 0)
-    shell::SHOWERROR("The text viewer " + words.front() + " could not be started.\\n" + error + "\\nThe file is " + path);
+    prompt::error("The text viewer " + words.front() + " could not be started.\\n" + error + "\\nThe file is " + path);
 }
 
 void UPDATELOTWSENT() { applyLotwSent(askLotwSent()); }
@@ -985,7 +982,7 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
   EXTREMOVE(name);
   if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) name = book.LogFolder + name;
   if (UCASE(fs::resolve(name + ".LOG")) == UCASE(fs::resolve(book.LogFolder + book.LogName + ".LOG"))) {
-    shell::SHOWERROR("Cannot overwrite current logbook!");
+    prompt::error("Cannot overwrite current logbook!");
     loop.cancelFlag = -1;
     return;
   }
@@ -1000,7 +997,7 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
       }
       for (const char* ext : {".LOG", ".NOT"}) {
         if (fs::isFile(name + ext) && !DELETETORECYCLEBIN(name + ext)) {
-          shell::SHOWERROR("Could not move " + name + ext + " to the trash.");
+          prompt::error("Could not move " + name + ext + " to the trash.");
           loop.cancelFlag = -1;
           return;
         }
@@ -1052,7 +1049,7 @@ void SEARCHLOG(int) {
     const std::string folder = programFolder();
     if (GETFILE(folder + "*.TBL", name, "SEARCH TABLE").empty()) return leave(5);
     if (!loadSearchTable(folder + name + ".TBL", run.table)) {
-      shell::SHOWERROR("The search table " + folder + name + ".TBL could not be read.");
+      prompt::error("The search table " + folder + name + ".TBL could not be read.");
       return leave(5);
     }
   }

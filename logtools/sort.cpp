@@ -322,7 +322,7 @@ void SORTLOG() {
     }
   } splash;
   auto unchanged = [&](const std::string& why) {
-    shell::SHOWERROR(why + "\\nThe logbook stays as it was.");
+    prompt::error(why + "\\nThe logbook stays as it was.");
     book.LogSortField = 0;
     logbook::SETLOGBOOK(-1);
   };
@@ -367,7 +367,7 @@ void SORTLOG() {
   const std::string backup = book.LogFolder + book.LogName + ".BAK";
   (void)fs::makeWritable(backup);
   if (!fs::copyFile(path, backup, true, &why)) {
-    shell::SHOWERROR("Could NOT perform SORT (file copy failed).\\n" + why);
+    prompt::error("Could NOT perform SORT (file copy failed).\\n" + why);
     book.LogSortField = 0;
     logbook::SETLOGBOOK(-1);
     return;
@@ -439,7 +439,7 @@ void SORTLOG() {
   const bool changed = moved > 0 || removed > 0;
   if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
                   !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run->events(), initial, moved, resulting), &why)))
-    shell::SHOWERROR("The report " + reportPath + " could not be written.\\n" + why);
+    prompt::error("The report " + reportPath + " could not be written.\\n" + why);
   SplashBoxHide();
 
   if (silent) {
@@ -450,7 +450,7 @@ void SORTLOG() {
                                     mb::YESNO, mb::ICONQUESTION, true);
     if (show == Answer::Yes) openTextFile(reportPath);
   } else {
-    shell::SHOWMESSAGE("Logbook sort is finished.", mb::OK, "");
+    prompt::message("Logbook sort is finished.", mb::OK, "");
   }
   if (!changed) (void)fs::removeFile(reportPath);
   // The QSO numbers changed with the order: the logbook is loaded again.

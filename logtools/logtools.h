@@ -22,8 +22,20 @@ void CLEARUPPERBOX();
 // whose INFO field is empty gets "<QSL: " and today's date in INFO.
 void STAMPQSLDATE(int slot);
 
-// The logbook search (ScreenState 8). Not available yet: the operator is told so.
+// The logbook search, search and replace and export (ScreenState 8): options and type,
+// output, fields and patterns, then the pass over the open logbook (or every logbook of
+// its folder) with its output; returns when the operator leaves.
 void SEARCHLOG(int mode);
+// The time offset of the search's date and time shift: cancelFlag -1 when cancelled or 0.
+void ASKTIMEOFFSET(double& hours);
+// The logbook file the search writes its matches to (path with ".LOG"); for an existing
+// file REPLACE, APPEND (startNote: its highest note number) or FORGET. cancelFlag -1
+// when the operator left.
+void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote);
+// After an ADIF export of the search: the question "Update LoTW SENT field for each QSO
+// sent to ADIF", and on Yes LoTW SENT "Y" for every QSO whose call-index mark is "L" (the
+// marks are cleared either way), with the awards updated.
+void UPDATELOTWSENT();
 
 // Prints the logbook (1 all QSOs, 2 a range of numbers, 3 between dates, 4 QSOs with "P"
 // in QSL SENT) in the DETAIL or QUICK view (tools.DetailView), with a title and a first
@@ -49,7 +61,5 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType);
 // "Y", "P" the replacement letter, any other letter "Y" only when QSL RCVD is "Y". A
 // changed QSO is written back and marked "*". False when the write failed (told).
 [[nodiscard]] bool SETQSLSENT(std::int32_t n, int slot);
-
-// What the search asks of the console: a message box. Unwired: nothing shown.
 
 }  // namespace zol::logtools

@@ -1,52 +1,460 @@
+// The logbook sort: the open logbook rewritten in the order of one field, forward or
+// reverse, with its duplicate QSOs merged or moved to the dupe log and its deleted QSOs
+// taken out (the only place where they leave the logbook), and Output/DupeReport.TXT.
+//
+// Nothing is written until the whole new logbook stands in memory. Then the old logbook
+// is copied to its .BAK file, the dupe log is written whole (every dropped record in it),
+// and only then does the new logbook replace the old one in one step: a crash at any
+// point leaves the old logbook or the new one, whole, with every dropped record kept.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/basic.h"
+#include "common/console_kit.h"
+#include "common/dates.h"
 #include "common/fileio.h"
+#include "common/files.h"
 #include "common/prompt.h"
 #include "common/qso_record.h"
+#include "common/radio.h"
+#include "common/screen.h"
+#include "common/version.h"
+#include "logbook/datamode.h"
+#include "logbook/links.h"
 #include "logbook/logfiles.h"
+#include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
+#include "logtools/sort_internal.h"
 #include "platform/files/files.h"
+#include "platform/files/mapped_file.h"
+#include "shell/boxes.h"
+#include "shell/state.h"
 
 namespace zol::logtools {
 
-void SORTLOG() {
-  using namespace zol::logbook;
-  const std::int32_t field = std::abs(book.LogSortField);
-  const std::string path = book.LogFolder + book.LogName + ".LOG";
-  std::string why;
-  std::string content;
-  if (!FLUSHFILE(LOGBOOK_FILE) || !fs::readAll(path, content, &why) ||
-      !fs::copyFile(path, book.LogFolder + book.LogName + ".BAK", true, &why)) {
-    prompt::error("Could not sort the logbook " + path + "\\n" + why + "\\nThe logbook stays as it was.");
-  } else {
-    content.resize(content.size() - content.size() % QsoRecord::SIZE);
-    std::vector<std::string_view> kept;
-    for (std::size_t at = 0; at < content.size(); at += QsoRecord::SIZE) {
-      const std::string_view image(content.data() + at, QsoRecord::SIZE);
-      if (!QsoRecord::isDeletedImage(image)) kept.push_back(image);
-    }
-    if (field == 3) {
-      std::stable_sort(kept.begin(), kept.end(), [](std::string_view a, std::string_view b) {
-        return a.substr(0, 14) < b.substr(0, 14);  // date, then time on
-      });
-    }
-    std::string sorted;
-    sorted.reserve(kept.size() * QsoRecord::SIZE);
-    for (auto image : kept) sorted += image;
-    // In file 1's place with its lock taken first, so that no other program can take the
-    // logbook in between; a logbook not open as file 1 is written as any file is.
-    fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
-    const bool written = log && log->isFileAt(path) ? log->replaceWhole(sorted) : fs::writeAtomic(path, sorted, &why);
-    if (!written && log && why.empty()) why = log->lastError();
-    if (!written)
-      prompt::error("Could not write the sorted logbook " + path + "\\n" + why + "\\nThe logbook stays as it was.");
+namespace {
+
+using logbook::book;
+
+std::string rule() { return std::string(50, '-'); }
+
+// A field's text with its control characters as blanks.
+std::string blanked(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
+bool emptyField(const QsoRecord& q, qso::Field f) { return TRIM(blanked(q.raw(f))).empty(); }
+
+// The current record's empty fields filled from the one it duplicates.
+void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
+  for (qso::Field f : {qso::grid, qso::qth, qso::state, qso::county, qso::reportSent, qso::reportRcvd, qso::qslVia,
+                       qso::infoField, qso::trackField, qso::power, qso::name}) {
+    if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
   }
-  // The logbook is made current again whether or not it could be rewritten.
-  SETLOGBOOK(-1);
+  if (TRIM(current.raw(qso::cqZone)).empty()) current.set(qso::cqZone, previous.raw(qso::cqZone));
+  if (emptyField(current, qso::operatorCall)) current.set(qso::operatorCall, blanked(previous.raw(qso::operatorCall)));
+  if (VAL(current.get(qso::noteNumber)) == 0) current.set(qso::noteNumber, previous.raw(qso::noteNumber));
+  if (previous.get(qso::frequency).size() > current.get(qso::frequency).size())
+    current.set(qso::frequency, previous.raw(qso::frequency));
+}
+
+// The kept record takes from a dropped one of the same station and day what it lacks.
+void fillFromDropped(QsoRecord& kept, const QsoRecord& dropped) {
+  if (VAL(kept.get(qso::power)) == 0 && VAL(dropped.get(qso::power)) != 0) kept.set(qso::power, dropped.raw(qso::power));
+  if (VAL(kept.get(qso::noteNumber)) == 0 && VAL(dropped.get(qso::noteNumber)) != 0)
+    kept.set(qso::noteNumber, dropped.raw(qso::noteNumber));
+  if (dropped.get(qso::frequency).size() > kept.get(qso::frequency).size())
+    kept.set(qso::frequency, dropped.raw(qso::frequency));
+  for (qso::Field f : {qso::reportSent, qso::reportRcvd, qso::name, qso::qth, qso::state, qso::cqZone,
+                       qso::operatorCall, qso::trackField, qso::infoField}) {
+    if (emptyField(kept, f) && !emptyField(dropped, f)) kept.set(f, blanked(dropped.raw(f)));
+  }
+}
+
+bool lotwYes(const QsoRecord& q) { return q.raw(qso::lotwSent) == "Y" || q.raw(qso::lotwRcvd) == "Y"; }
+
+struct BandMode {
+  std::string bandLetter, modeCode;
+};
+BandMode bandModeOf(const QsoRecord& q) {
+  const BandInfo info = GETBAND(TRIM(q.raw(qso::frequency)), TRIM(q.fullMode()));
+  return {info.bandLetter, info.modeCode};
+}
+
+bool dataPair(const QsoRecord& a, const QsoRecord& b) {
+  const std::string ma = UCASE(TRIM(a.raw(qso::mode))), mb = UCASE(TRIM(b.raw(qso::mode)));
+  return (ma == "DATA" && logbook::ISDATAMODE(mb)) || (mb == "DATA" && logbook::ISDATAMODE(ma));
+}
+
+}  // namespace
+
+namespace sorting {
+
+std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) {
+  std::string text;
+  switch (field) {
+    case 3: break;
+    case 5: text = std::string(q.raw(qso::mode)) + std::string(q.raw(qso::modeExt)); break;
+    case 17: text = LEFT(noteText, 15); break;
+    default: {
+      const qso::NumberedField* f = qso::numberedField(field);
+      if (f) text = std::string(q.raw(f->field));
+    }
+  }
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  if (TRIM(text).empty()) {
+    text = "\xFE";  // empty fields sort after all others
+  } else {
+    text = UCASE(text);
+    if (field == 4 || field == 6) {
+      text = RTRIM(LTRIM(text)) + ".000";
+      const std::size_t point = text.find('.');
+      if (point < 3) text = std::string(3 - point, '0') + text;
+    } else if (field != 1 && field != 25) {
+      const double value = VAL(TRIM(text));
+      const long long whole = std::llround(value);
+      if (whole > 0) {
+        std::string digits = std::to_string(whole);
+        text = digits.size() < 11 ? std::string(11 - digits.size(), '0') + digits : digits;
+      }
+    }
+  }
+  std::string key = TRIM(text) + std::string(q.raw(qso::qsoDate)) + std::string(q.raw(qso::timeOn)) +
+                    std::string(q.raw(qso::callsign));
+  key.resize(16, ' ');
+  return key;
+}
+
+bool sameStation(const QsoRecord& current, const QsoRecord& previous, bool forceSeconds) {
+  if (current.raw(qso::callsign) != previous.raw(qso::callsign)) return false;
+  const bool lotwAny = lotwYes(current) || lotwYes(previous);
+  const std::size_t w = forceSeconds || !lotwAny ? 6 : 4;
+  if (current.raw(qso::qsoDate) != previous.raw(qso::qsoDate) ||
+      current.raw(qso::timeOn).substr(0, w) != previous.raw(qso::timeOn).substr(0, w))
+    return false;
+  const BandMode a = bandModeOf(current), b = bandModeOf(previous);
+  const bool sameBandMode = a.bandLetter == b.bandLetter && a.modeCode == b.modeCode;
+  if (!sameBandMode && !(lotwAny && a.bandLetter == b.bandLetter && dataPair(current, previous))) return false;
+  if (!lotwAny) {
+    if (UCASE(current.raw(qso::county)) != UCASE(previous.raw(qso::county))) return false;
+    if (UCASE(current.raw(qso::grid)) != UCASE(previous.raw(qso::grid))) return false;
+    if (current.raw(qso::trackField) != previous.raw(qso::trackField)) return false;
+  }
+  return true;
+}
+
+void MergeRun::event(const QsoRecord& q, const std::string& action) {
+  const std::string call = TRIM(blanked(q.raw(qso::callsign)));
+  const std::size_t column = (call.size() / 14 + 1) * 14;
+  events_.push_back(call + std::string(column - call.size(), ' ') + action);
+}
+
+bool MergeRun::newPrevious(const QsoRecord& q) {
+  if (havePrevious_ && !keep_(previous_)) return false;
+  previous_ = q;
+  havePrevious_ = true;
+  ++kept_;
+  return true;
+}
+
+bool MergeRun::finish() {
+  if (!havePrevious_) return true;
+  havePrevious_ = false;
+  return keep_(previous_);
+}
+
+bool MergeRun::drop(const QsoRecord& q, const std::string& action) {
+  if (!drop_(q)) return false;
+  ++dropped_;
+  event(q, action);
+  if (havePrevious_ && previous_.raw(qso::callsign) == q.raw(qso::callsign) &&
+      previous_.raw(qso::qsoDate) == q.raw(qso::qsoDate))
+    fillFromDropped(previous_, q);
+  return true;
+}
+
+bool MergeRun::add(QsoRecord current) {
+  if (current.isDeleted()) return drop(current, "DELETED, backup stored in dupe log");
+  if (!havePrevious_ || !sameStation(current, previous_, forceSeconds_)) return newPrevious(current);
+  const QsoRecord& previous = previous_;
+  const QsoRecord asRead = current;  // what the dupe log keeps of a dropped duplicate
+  fillFromDuplicate(current, previous);
+  const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
+                        current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
+  const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
+                         current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
+  bool merged = false, replaces = false;
+  if (!qslEqual) {
+    const std::string curSent(current.raw(qso::qslSent)), prevSent(previous.raw(qso::qslSent));
+    const std::string curRcvd(current.raw(qso::qslRcvd)), prevRcvd(previous.raw(qso::qslRcvd));
+    std::string sent = prevSent, rcvd = prevRcvd;
+    if (!TRIM(curSent).empty() && TRIM(prevSent).empty()) {
+      sent = curSent;
+      merged = true;
+    }
+    if (prevSent == "Y") merged = true;
+    if (curRcvd == "A" || curRcvd == "Y") {
+      rcvd = curRcvd;
+      merged = true;
+    }
+    if (prevRcvd == "A" || prevRcvd == "Y" || TRIM(prevRcvd).empty() || prevRcvd == "N") merged = true;
+    if (merged) {
+      current.set(qso::qslSent, sent);
+      current.set(qso::qslRcvd, rcvd);
+      event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
+      replaces = true;
+    }
+  }
+  if (!lotwEqual) {
+    const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
+    const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
+    if (sentY) current.set(qso::lotwSent, "Y");
+    if (rcvdY) current.set(qso::lotwRcvd, "Y");
+    if (!merged)
+      event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
+                         std::string(current.raw(qso::lotwRcvd)) + ")");
+    replaces = true;
+  }
+  if (replaces) {
+    previous_ = current;
+    return true;
+  }
+  // A pure duplicate: the operator decides once for the whole run.
+  if (!asked_) {
+    asked_ = true;
+    remove_ = removeDuplicates_ && removeDuplicates_();
+  }
+  return remove_ ? drop(asRead, "DUPE, moved to dupe log") : newPrevious(current);
+}
+
+std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
+                       const std::vector<std::string>& events, std::int64_t initial, std::int64_t moved,
+                       std::int64_t resulting) {
+  std::vector<std::string> lines = {"",
+                                    std::string("Win-ZOL* v. ") + PROGRAM_VERSION + " DUPE / MERGE / DELETE REPORT",
+                                    rule(),
+                                    "NOTE: This report will be overwritten the next",
+                                    "      time you perform a logbook sort.",
+                                    rule(),
+                                    "Source    : " + logName + ".LOG",
+                                    "Dupe dump : " + dupeLogName,
+                                    "Generated : " + stamp,
+                                    rule(),
+                                    "",
+                                    "",
+                                    "CALLSIGN      INFO / ACTION TAKEN",
+                                    rule(),
+                                    ""};
+  lines.insert(lines.end(), events.begin(), events.end());
+  const std::int64_t removed = initial - resulting;
+  auto count = [](std::int64_t n) {
+    std::string digits = std::to_string(n);
+    return "* " + (digits.size() < 6 ? std::string(6 - digits.size(), ' ') : std::string()) + digits;
+  };
+  lines.insert(lines.end(), {"", rule(), " Initial record count.... : " + count(initial),
+                             " Moved to dupe log....... : " + count(moved),
+                             " Merged entries.......... : " + count(removed - moved),
+                             " TOTAL records removed... : " + count(removed),
+                             " Resulting record count.. : " + count(resulting), "", rule(),
+                             "Deleted and duplicate QSOs stay in the dupe log; the logbook as it",
+                             "was before the sort stays in its .BAK file.", rule(), ""});
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace sorting
+
+void SORTLOG() {
+  using namespace sorting;
+  auto& loop = shell::loop;
+  struct HoldOff {
+    ~HoldOff() { shell::loop.tickHoldOff = 50; }
+  } holdOff;
+  loop.tickHoldOff = 999999;
+  const bool silent = book.LogSortField < 0;
+  const int field = std::clamp(std::abs(book.LogSortField), 1, 27);
+  if (!silent) tools.sortRemovedTotal = 0;
+  if (book.QsoCount < 2) return;
+
+  const Answer force = prompt::ask(
+      "Force HH:MM:SS time granularity for dupe checking?\\n\\nContesters may want to answer YES to this question,\\n"
+      "most other users will be quite happy answering NO.\\n\\nIf you are not sure, please first make a backup of\\n"
+      "your logbook. So: force HH:MM:SS time granularity?",
+      mb::YESNOCANCEL, mb::ICONQUESTION);
+  if (force == Answer::Cancel) {
+    loop.cancelFlag = 0;
+    return;
+  }
+  logbook::LOADDATAMODES();
+  bool reverse = false;
+  if (loop.ScreenState == shell::SCREEN_SORT_REBUILD) {
+    const Answer order = prompt::ask(
+        "Please specify logbook sort order: \\n\\nYES = FORWARD ORDER (lowest values first)\\n"
+        "NO = REVERSE ORDER (highest values first) ",
+        mb::YESNOCANCEL, mb::ICONQUESTION, true);
+    if (order == Answer::Cancel) {
+      book.LogSortField = 0;
+      logbook::callLink(logbook::links.updateMenuStates);
+      loop.cancelFlag = 0;
+      return;
+    }
+    reverse = order == Answer::No;
+  }
+
+  const std::string path = book.LogFolder + book.LogName + ".LOG";
+  SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
+  MOUSEHOURGLASS();
+  struct Splash {
+    ~Splash() {
+      SplashBoxHide();
+      MOUSEARROW();
+    }
+  } splash;
+  auto unchanged = [&](const std::string& why) {
+    prompt::error(why + "\\nThe logbook stays as it was.");
+    book.LogSortField = 0;
+    logbook::SETLOGBOOK(-1);
+  };
+
+  // The logbook is read through a mapping: in file order for the keys, then QSO by QSO
+  // in the sorted order.
+  std::string why;
+  fs::MappedFile source;
+  if (!FLUSHFILE(LOGBOOK_FILE) || !source.open(path))
+    return unchanged("Could NOT perform SORT (the logbook could not be read).\\n" + source.lastError());
+  const std::string_view image = source.bytes();
+  const std::size_t count = image.size() / QsoRecord::SIZE;
+  const std::string tail(image.substr(count * QsoRecord::SIZE));  // a partial record stays at the end
+  auto recordAt = [&](std::size_t i) { return QsoRecord::read(image.substr(i * QsoRecord::SIZE, QsoRecord::SIZE)); };
+
+  // The keys, with the QSO numbers travelling along.
+  struct Keyed {
+    std::array<char, 16> key;
+    std::uint32_t index;
+  };
+  std::vector<Keyed> keys(count);
+  const fs::RandomFile* notes = field == 17 ? RANDOMFILE(NOTES_FILE) : nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const QsoRecord q = recordAt(i);
+    std::string note;
+    if (notes) {
+      const std::int32_t number = q.noteRecordNumber();
+      std::string bytes;
+      if (number > 0 && notes->read(number, bytes)) note = bytes;
+    }
+    const std::string key = sortKey(q, field, note);
+    std::memcpy(keys[i].key.data(), key.data(), 16);
+    keys[i].index = static_cast<std::uint32_t>(i);
+  }
+  auto before = [](const Keyed& a, const Keyed& b) { return std::memcmp(a.key.data(), b.key.data(), 16) < 0; };
+  if (reverse)
+    std::stable_sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) { return before(b, a); });
+  else
+    std::stable_sort(keys.begin(), keys.end(), before);
+
+  // The old logbook as it was, before anything is replaced.
+  const std::string backup = book.LogFolder + book.LogName + ".BAK";
+  (void)fs::makeWritable(backup);
+  if (!fs::copyFile(path, backup, true, &why)) {
+    prompt::error("Could NOT perform SORT (file copy failed).\\n" + why);
+    book.LogSortField = 0;
+    logbook::SETLOGBOOK(-1);
+    return;
+  }
+
+  // The new logbook is written beside the old one and takes its place only when whole,
+  // and only after every dropped record is in the dupe log. In file 1's place with its
+  // lock taken first, so that no other program can take the logbook in between.
+  const std::string dupePath = book.LogFolder + DUPEFILENAME();
+  fs::RandomFile own;
+  fs::RandomFile* target = RANDOMFILE(LOGBOOK_FILE);
+  if (!target || !target->isFileAt(path)) {
+    if (!own.open(path, QsoRecord::SIZE, false))
+      return unchanged("Could NOT perform SORT (the logbook could not be opened).\\n" + own.lastError());
+    target = &own;
+  }
+  std::string failure;
+  std::unique_ptr<MergeRun> run;
+  const bool written = target->replaceWholeBy([&](const fs::RandomFile::Append& append) {
+    constexpr std::size_t OUT = 4 << 20;
+    std::string out, dupes;
+    out.reserve(OUT + QsoRecord::SIZE);
+    auto keep = [&](const QsoRecord& q) {
+      out += q.write();
+      if (out.size() < OUT) return true;
+      const bool ok = append(out);
+      out.clear();
+      return ok;
+    };
+    auto drop = [&](const QsoRecord& q) {
+      dupes += q.write();
+      return true;
+    };
+    run = std::make_unique<MergeRun>(force == Answer::Yes, [] {
+      SplashBoxHide();
+      const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
+                                   mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
+      SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
+      return yes;
+    }, keep, drop);
+    for (const Keyed& k : keys)
+      if (!run->add(recordAt(k.index))) return false;
+    if (!run->finish()) return false;
+    out += tail;
+    if (!append(out)) return false;
+    if (!dupes.empty() && !fs::writeAtomic(dupePath, dupes, &why)) {
+      failure = "the dupe log " + dupePath + " could not be written: " + why;
+      return false;
+    }
+    return true;
+  });
+  if (!written) {
+    if (failure.empty()) failure = "the sorted logbook " + path + " could not be written: " + target->lastError();
+    return unchanged("Could NOT perform SORT (" + failure + ").");
+  }
+  own.close();
+  source.close();
+  keys.clear();
+  keys.shrink_to_fit();
+  const std::int64_t moved = run->droppedCount(), resulting = run->keptCount();
+
+  const std::int64_t initial = book.QsoCount;
+  const std::int64_t removed = initial - resulting;
+  const std::string reportPath = outputFolder() + "DupeReport.TXT";
+  const double now = NOW();
+  const std::string date = SERIALTODATE(now), time = SERIALTOTIME(now);
+  const std::string stamp = date.substr(0, 4) + "." + date.substr(4, 2) + "." + date.substr(6, 2) + "  @  " +
+                            time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
+  const bool changed = moved > 0 || removed > 0;
+  if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
+                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run->events(), initial, moved, resulting), &why)))
+    prompt::error("The report " + reportPath + " could not be written.\\n" + why);
+  SplashBoxHide();
+
+  if (silent) {
+    tools.sortRemovedTotal += static_cast<std::int32_t>(removed);
+  } else if (changed) {
+    const Answer show = prompt::ask("Logbook sort is finished.\\n\\nNOTE:\\nQSO record(s) have been MERGED or REMOVED.\\n\\n"
+                                    "Display the complete report",
+                                    mb::YESNO, mb::ICONQUESTION, true);
+    if (show == Answer::Yes) openTextFile(reportPath);
+  } else {
+    prompt::message("Logbook sort is finished.", mb::OK, "");
+  }
+  if (!changed) (void)fs::removeFile(reportPath);
+  // The QSO numbers changed with the order: the logbook is loaded again.
+  logbook::SETLOGBOOK(-1);
   book.LogSortField = field;
 }
 

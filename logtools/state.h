@@ -9,6 +9,8 @@ namespace zol::logtools {
 struct ToolsState {
   // The words the sort shows after "by: " while it runs.
   std::string SortDescription;
+  // The QSOs the silent sorts removed since the last sort with a closing report.
+  std::int32_t sortRemovedTotal = 0;
 
   // Set while search results or labels are printed: the background tick then draws no
   // spot line, rig status or band-plan field and drives no band output.
@@ -54,6 +56,10 @@ struct SearchState {
   std::int16_t SearchOutput = 0;
   // The option "<F5> Fill in empty logbook fields?" is on.
   std::int16_t FillEmptyFields = 0;
+  // The output the last search chose (1 logbook file ... 6 ADIF file), offered first.
+  std::int16_t lastOutputChoice = 2;
+  // The row of the field list the last search's first field was picked on.
+  std::int16_t firstFieldRow = 6;
   // The field number (1 to 27) of the search's first pair; 0 outside a search.
   std::int16_t QsoFieldNumber = 0;
   // The QSOs the ADIF export wrote since the search set it to 0.

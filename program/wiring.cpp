@@ -22,6 +22,8 @@
 #include "logscreen/mousemap.h"
 #include "logscreen/panels.h"
 #include "logscreen/statuslines.h"
+#include "logscreen/viewer.h"
+#include "logtools/links.h"
 #include "logtools/logtools.h"
 #include "logtools/qsoformat.h"
 #include "logtools/state.h"
@@ -132,6 +134,15 @@ void linkCluster() {
   };
 }
 
+// The search shows its matches on the match-list pager, edits a match on the logging
+// screen and fills empty fields as the logging screen does from a look-up.
+void linkSearch() {
+  auto& l = logtools::links;
+  l.showQsoPage = logscreen::PAGEQSOLIST;
+  l.editQsoNumber = [](std::int32_t& number) { logscreen::EDITQSONUMBER("", number); };
+  l.fillEmptyFields = logscreen::FILLFROMLOOKUP;
+}
+
 }  // namespace
 
 void wireProgram() {
@@ -141,6 +152,7 @@ void wireProgram() {
   linkLookup();
   linkKeyer();
   linkCluster();
+  linkSearch();
 }
 
 }  // namespace zol::program

@@ -192,8 +192,13 @@ TEST_F(LogfilesTest, DeleteRangeMarksAndSorts) {
   range(10, 12);
   answer(1);
   DELETEQSORANGE();
-  ASSERT_EQ(questions.size(), 1u);
+  // The sort that follows asks its own two: seconds for the dupe check, and the report
+  // of the QSOs it moved to the dupe log.
+  ASSERT_EQ(questions.size(), 3u);
   EXPECT_EQ(questions[0], "DELETE QSOs 10 to 12 from your log");
+  EXPECT_NE(questions[1].find("Force HH:MM:SS"), std::string::npos);
+  EXPECT_NE(questions[2].find("Display the complete report"), std::string::npos);
+  EXPECT_EQ(readFile(logs + "DUPES.LOG").size(), 3u * QsoRecord::SIZE);  // the deleted QSOs kept
   EXPECT_EQ(book.QsoCount, 47);
   EXPECT_EQ(book.LogSortField, 3);
   EXPECT_EQ(logtools::tools.SortDescription, "DATE/TIME after DELETIONS");

@@ -108,6 +108,24 @@ bool RandomFile::replaceWhole(std::string_view content) {
   return true;
 }
 
+bool RandomFile::replaceWholeBy(const std::function<bool(const Append& append)>& produce) {
+  if (fd_ < 0) return fail("Cannot write", EBADF);
+  if (readOnly_) return fail("Cannot write", readOnlyReason_);
+  detail::AtomicWriter writer;
+  const bool locked = locked_;
+  int fd = -1;
+  const Append append = [&writer](std::string_view piece) { return writer.append(piece); };
+  if (writer.begin(path_) && produce(append)) fd = writer.commitOpen(locked);
+  if (fd < 0) {
+    error_ = writer.error();
+    return false;
+  }
+  close();  // the old file and its lock go only now
+  fd_ = fd;
+  locked_ = locked;
+  return true;
+}
+
 std::int64_t RandomFile::size() const {
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class RandomFile {
   // lockForUse has the new one locked before the rename: no other program can take the
   // file in between. False (with lastError) leaves the file as it was.
   [[nodiscard]] bool replaceWhole(std::string_view content);
+  // The same with the new content made piece by piece, for a file too large to build in
+  // memory first: `produce` hands each piece in order to `append` (false when it could
+  // not be written) and returns true for a content that is whole; false leaves the file
+  // as it was.
+  using Append = std::function<bool(std::string_view piece)>;
+  [[nodiscard]] bool replaceWholeBy(const std::function<bool(const Append& append)>& produce);
   bool isReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }

@@ -1,4 +1,5 @@
 #include "platform/files/random_file.h"
+#include "platform/files/mapped_file.h"
 #include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -191,3 +192,25 @@ TEST_F(RandomFileTest, ReadOnlyFileRefusesWrites) {
 }
 
 }  // namespace
+
+// A content made piece by piece replaces the file only when whole; a mapping keeps
+// showing the file it was made of.
+TEST_F(RandomFileTest, PieceByPieceReplaceAndMappedReads) {
+  RandomFile f;
+  ASSERT_TRUE(f.open(root + "BIG.LOG", 4, true));
+  ASSERT_TRUE(f.write(1, "old1"));
+  ASSERT_TRUE(f.flush());
+  zol::fs::MappedFile mapped;
+  ASSERT_TRUE(mapped.open(root + "BIG.LOG"));
+  EXPECT_EQ(mapped.bytes(), "old1");
+  EXPECT_FALSE(f.replaceWholeBy([](const RandomFile::Append& append) { return append("half") && false; }));
+  EXPECT_EQ(contents("BIG.LOG"), "old1");
+  ASSERT_TRUE(f.replaceWholeBy([](const RandomFile::Append& append) { return append("new1") && append("new2"); }));
+  EXPECT_EQ(contents("BIG.LOG"), "new1new2");
+  EXPECT_EQ(f.count(), 2);
+  EXPECT_EQ(mapped.bytes(), "old1");
+  zol::fs::MappedFile missing;
+  EXPECT_FALSE(missing.open(root + "NONE.LOG"));
+  EXPECT_FALSE(missing.lastError().empty());
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(root), stdfs::directory_iterator()), 1);  // no temporary left
+}

@@ -1,0 +1,187 @@
+// The logbook sort and the logbook search on a generated logbook of 1,000,000 QSOs:
+//  - SORTLOG by date and time, with the duplicate check (one QSO in a hundred a duplicate
+//    of another, one in two hundred deleted), the dupe log, the report, the crash-safe
+//    replace and the reload of the sorted logbook;
+//  - SEARCHLOG for the callsign pattern Q9* (one QSO in a hundred) with its matches
+//    listed into the text file, driven through its screens as the operator does.
+//
+// The files are made in /dev/shm when it is there, so that the figures show the
+// program's own work, not the disk's.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_logbook.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logtools/logtools.h"
+#include "logtools/state.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/files/files.h"
+#include "platform/files/random_file.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr std::int64_t QSOS = 1000000;
+
+struct RemovedAtEnd {
+  std::string path;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The answers of the operator: the search pattern Q9*, duplicates removed, No otherwise.
+class Operator final : public zol::PromptService {
+ public:
+  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
+  int message(const std::string&, int, const std::string&) override { return 1; }
+  zol::Answer ask(const std::string& question, int, int, bool) override {
+    return question.find("REMOVE DUPE") != std::string::npos ? zol::Answer::Yes : zol::Answer::No;
+  }
+  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+    return std::string("Q9*");
+  }
+  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
+};
+
+zol::console::HeadlessBackend* keys = nullptr;
+
+const std::string& folder() {
+  static const std::string f = [] {
+    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
+    if (tmp.empty()) tmp = "/tmp";
+    std::string path = tmp + "/winzol-logtoolsbench-" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
+    std::filesystem::create_directories(path + "Logs");
+    ::setenv("WINZOL_HOME", path.c_str(), 1);
+    ::setenv("VISUAL", "true", 1);  // the text file "shown" by a viewer that ends at once
+    if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
+    static Operator answers;
+    zol::setPrompts(&answers);
+    auto backend = std::make_unique<zol::console::HeadlessBackend>();
+    keys = backend.get();
+    zol::console::install(std::move(backend));
+    zol::shell::settings.SettingsPath = path + "WIN-ZOL.INI";
+    return path;
+  }();
+  static const RemovedAtEnd removed{f};
+  return f;
+}
+
+// A year of QSOs in random order; callsigns from many prefixes, one in a hundred Q9.
+const std::string& logbookImage() {
+  static const std::string image = [] {
+    using namespace zol;
+    const std::string path = folder() + "Logs/SOURCE.LOG";
+    fs::RandomFile log;
+    if (!log.open(path, QsoRecord::SIZE, true)) std::abort();
+    static const char* prefixes[] = {"K", "W", "VE", "DL", "G", "F", "JA", "VK", "PY", "UA", "EA", "I"};
+    static const char* freqs[] = {"1.830", "3.550", "7.025", "14.025", "21.030", "28.050"};
+    static const char* modes[] = {"CW", "SSB", "RTTY", "FT8"};
+    std::mt19937 random(46);
+    QsoRecord previous;
+    bench::writeQsos(log, QSOS, bench::twentyMetreQso(), [&](std::int64_t i, QsoRecord& r) {
+      if (i % 100 == 50) {  // a duplicate of the QSO before
+        r = previous;
+        return;
+      }
+      const unsigned x = random();
+      r.setDeleted(i % 200 == 7);
+      const std::string prefix = x % 100 == 0 ? std::string("Q9") : std::string(prefixes[x % std::size(prefixes)]);
+      r.set(qso::callsign, prefix + std::to_string(x / 16 % 10) + static_cast<char>('A' + x / 160 % 26) +
+                               static_cast<char>('A' + x / 4160 % 26));
+      const unsigned day = x / 7 % 365;
+      r.set(qso::qsoDate, "2026" + std::string(day / 31 < 9 ? "0" : "") + std::to_string(day / 31 + 1) +
+                              std::string(day % 28 < 9 ? "0" : "") + std::to_string(day % 28 + 1));
+      char time[8];
+      std::snprintf(time, sizeof time, "%02u%02u%02u", x / 13 % 24, x / 17 % 60, x / 19 % 60);
+      r.set(qso::timeOn, time);
+      r.set(qso::frequency, freqs[x / 5 % std::size(freqs)]);
+      r.setFullMode(modes[x / 3 % std::size(modes)]);
+      r.set(qso::reportSent, "599");
+      r.set(qso::reportRcvd, "579");
+      r.set(qso::name, i % 3 ? "JOHN" : "");
+      r.set(qso::qslSent, i % 4 ? "N" : "Y");
+      r.set(qso::noteNumber, "0");
+      previous = r;
+    });
+    log.close();
+    std::string bytes;
+    if (!fs::readAll(path, bytes)) std::abort();
+    return bytes;
+  }();
+  return image;
+}
+
+void openBench() {
+  using namespace zol;
+  logbook::book.LogFolder = folder() + "Logs/";
+  logbook::book.LogName = "BENCH";
+  if (!OPENRANDOM(LOGBOOK_FILE, logbook::book.LogFolder + "BENCH.LOG", QsoRecord::SIZE, false)) std::abort();
+  if (!OPENRANDOM(NOTES_FILE, logbook::book.LogFolder + "BENCH.NOT", NoteRecord::SIZE, true)) std::abort();
+  logbook::book.QsoCount = static_cast<std::int32_t>(RANDOMFILE(LOGBOOK_FILE)->count());
+  logbook::resizeCallIndex(logbook::book.QsoCount);
+}
+
+void BM_SortByDateAndTime(benchmark::State& state) {
+  using namespace zol;
+  const std::string& image = logbookImage();
+  std::int64_t kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CLOSEALLFILES();
+    if (!fs::writeAtomic(folder() + "Logs/BENCH.LOG", image)) std::abort();
+    openBench();
+    logbook::book.LogSortField = 3;
+    logtools::tools.SortDescription = "DATE/TIME";
+    state.ResumeTiming();
+    logtools::SORTLOG();
+    kept = logbook::book.QsoCount;
+  }
+  if (kept <= 0 || kept >= QSOS) std::abort();
+  state.counters["QSOs"] = static_cast<double>(QSOS);
+  state.counters["kept"] = static_cast<double>(kept);
+  CLOSEALLFILES();
+}
+BENCHMARK(BM_SortByDateAndTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SearchQ9WithListing(benchmark::State& state) {
+  using namespace zol;
+  const std::string& image = logbookImage();
+  CLOSEALLFILES();
+  if (!fs::writeAtomic(folder() + "Logs/BENCH.LOG", image)) std::abort();
+  openBench();
+  const std::string out = folder() + "Output/BENCH.TXT";
+  for (auto _ : state) {
+    // Type 2, text file output, the callsign field alone; the pattern comes from the box.
+    keys->key("Enter").keys("5").key("Enter").key("Enter");
+    logtools::SEARCHLOG(0);
+  }
+  const std::int64_t lines = [&] {
+    std::string text;
+    if (!fs::readAll(out, text)) std::abort();
+    return static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+  }();
+  if (lines < QSOS / 200) std::abort();
+  state.counters["QSOs"] = static_cast<double>(QSOS);
+  state.counters["listed"] = static_cast<double>(lines - 2);
+  CLOSEALLFILES();
+}
+BENCHMARK(BM_SearchQ9WithListing)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,323 @@
+// The logbook search driven as the operator does: its outputs over a fixture logbook,
+// and a search over every logbook whose SENT updates reach each logbook's own QSOs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/basic.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logtools/logtools.h"
+#include "logtools/state.h"
+#include "platform/print/tests/pdf_text.h"
+#include "shell/state.h"
+#include "testsupport/program_test.h"
+
+namespace zol::logtools {
+namespace {
+
+QsoRecord qsoOf(const std::string& call, const std::string& state = "", const std::string& note = "0") {
+  QsoRecord r;
+  r.set(qso::qsoDate, "20240115");
+  r.set(qso::timeOn, "1200");
+  r.set(qso::timeOff, "1205");
+  r.set(qso::callsign, call);
+  r.set(qso::frequency, "14.025");
+  r.setFullMode("CW");
+  r.set(qso::reportSent, "599");
+  r.set(qso::reportRcvd, "579");
+  r.set(qso::state, state);
+  r.set(qso::qslSent, "N");
+  r.set(qso::qslRcvd, "N");
+  r.set(qso::lotwSent, "N");
+  r.set(qso::lotwRcvd, "N");
+  r.set(qso::noteNumber, note);
+  return r;
+}
+
+class Search : public zol::testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    wireProgram();
+    shell::settings.PrintPreview = 0;
+    shell::settings.MyCall = "Q1TEST";
+    shell::settings.KeepCommentLine = -1;
+    // Fake viewer and LogSender that write down what they were given.
+    bin = folder / "bin/";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"viewer", "logsender"}) {
+      const std::string path = bin + name;
+      folder.write(std::string("bin/") + name, "#!/bin/sh\necho \"$@\" >> '" + bin + name + ".args'\n");
+      ::chmod(path.c_str(), 0755);
+    }
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    ::setenv("VISUAL", (bin + "viewer").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("VISUAL");
+    ProgramTest::TearDown();
+  }
+  void writeLog(const std::string& name, const std::vector<QsoRecord>& qsos) {
+    std::string bytes;
+    for (const auto& q : qsos) bytes += q.write();
+    folder.write("Logs/" + name + ".LOG", bytes);
+  }
+  void open(const std::string& name) {
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = name;
+    logbook::SETLOGBOOK(-1);
+  }
+  static std::vector<QsoRecord> records(const std::string& bytes) {
+    std::vector<QsoRecord> out;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE)
+      out.push_back(QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE)));
+    return out;
+  }
+  // Type 2 on the callsign field with the output picked by its number.
+  void scriptCallsignSearch(char output) {
+    script->key("Enter");                      // TYPE of SEARCH: 2 is offered first
+    script->keys(std::string(1, output));      // the output by its number
+    script->key("Enter").key("Enter");         // the callsign field twice: one field
+  }
+  std::string args(const std::string& program) const { return folder.read("bin/" + program + ".args"); }
+
+  std::string bin, oldPath;
+};
+
+const std::vector<QsoRecord>& fixture() {
+  static const std::vector<QsoRecord> qsos = {qsoOf("Q9XYZ", "MA", "1"), qsoOf("QQ9X", "NY"), qsoOf("Q9AB", "MA"),
+                                              qsoOf("K1ABC", "")};
+  return qsos;
+}
+
+TEST_F(Search, EmptyLogbookReturnsAtOnce) {
+  writeLog("TEST", {});
+  open("TEST");
+  SEARCHLOG(0);
+  EXPECT_TRUE(prompts.inputTitles.empty());
+  EXPECT_TRUE(script->scriptDone());
+}
+
+TEST_F(Search, ScreenOutputListsTheMatches) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  scriptCallsignSearch('2');
+  prompts.inputs = {"q9*"};           // upper-cased for the callsign
+  prompts.answers = {Answer::No};     // not DETAILED
+  std::string screen;
+  script->pause(1000).then([&] { screen = shown(); }).key("Esc");  // keys typed ahead would stop the list
+  SEARCHLOG(0);
+  EXPECT_EQ(prompts.inputTitles[0], "CALLSIGN pattern to search for:");
+  EXPECT_NE(screen.find("SEARCH for {Q9*} in CALLSIGN field."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Q9XYZ"), std::string::npos);
+  EXPECT_NE(screen.find("Q9AB"), std::string::npos);
+  EXPECT_EQ(screen.find("QQ9X"), std::string::npos);
+  EXPECT_NE(screen.find("Entries Found = 2"), std::string::npos) << screen;
+  EXPECT_EQ(search.lastOutputChoice, 2);
+}
+
+// A logbook file takes the matches with their notes, renumbered; APPEND puts the next
+// ones after them.
+TEST_F(Search, LogbookFileOutputCopiesTheMatchesAndTheirNotes) {
+  writeLog("TEST", fixture());
+  NoteRecord note;
+  note.setLine(1, "worked him portable");
+  folder.write("Logs/TEST.NOT", note.write());
+  open("TEST");
+  for (int round = 0; round < 2; ++round) {
+    scriptCallsignSearch('1');
+    script->key("Esc");  // the closing line
+    prompts.inputs = {"RESULT", "Q9*"};
+    if (round == 1) prompts.choices = {2};  // APPEND
+    SEARCHLOG(0);
+  }
+  const auto out = records(folder.read("Logs/RESULT.LOG"));
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].get(qso::callsign), "Q9XYZ");
+  EXPECT_EQ(out[1].get(qso::callsign), "Q9AB");
+  EXPECT_EQ(out[2].get(qso::callsign), "Q9XYZ");
+  EXPECT_EQ(out[0].get(qso::noteNumber), "1");
+  EXPECT_EQ(out[1].get(qso::noteNumber), "0");
+  EXPECT_EQ(out[2].get(qso::noteNumber), "2");  // after the highest note of the file
+  const std::string notes = folder.read("Logs/RESULT.NOT");
+  ASSERT_EQ(notes.size(), 2 * NoteRecord::SIZE);
+  EXPECT_EQ(NoteRecord::read(notes.substr(NoteRecord::SIZE)).line(1).substr(0, 19), "worked him portable");
+}
+
+TEST_F(Search, OutputToTheOpenLogbookIsRefused) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  prompts.errors.clear();
+  scriptCallsignSearch('1');
+  prompts.inputs = {"test"};
+  const std::string before = folder.read("Logs/TEST.LOG");
+  SEARCHLOG(0);
+  ASSERT_EQ(prompts.errors.size(), 1u) << prompts.errors.front();
+  EXPECT_EQ(prompts.errors[0], "Cannot overwrite current logbook!");
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
+}
+
+TEST_F(Search, TextFileOutputIsWrittenAndShownInTheViewer) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  scriptCallsignSearch('5');
+  prompts.inputs = {"Q9*"};
+  prompts.answers = {Answer::No};
+  SEARCHLOG(0);
+  const std::string text = folder.read("Output/TEST.TXT");
+  EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
+  EXPECT_NE(text.find("Q9AB"), std::string::npos);
+  EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+  EXPECT_NE(text.find("\r\n"), std::string::npos);
+  EXPECT_EQ(args("viewer"), (folder / "Output/TEST.TXT") + "\n");
+}
+
+// The ADIF file is offered to LogSender, which gets the file name and DELETETQ8 as two
+// arguments; then LoTW SENT is set on the exported QSOs.
+TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
+  std::vector<QsoRecord> qsos = fixture();
+  QsoRecord bad = qsoOf("Q9BAD");
+  bad.set(qso::frequency, "");
+  bad.setFullMode("");
+  qsos.push_back(bad);  // refused by the export and skipped (OK): told after the run, not marked
+  writeLog("TEST", qsos);
+  open("TEST");
+  prompts.errors.clear();
+  scriptCallsignSearch('6');
+  prompts.inputs = {"Q9*"};
+  prompts.answers = {Answer::Yes, Answer::Yes};  // LogSender, then the LoTW SENT update
+  SEARCHLOG(0);
+  const std::string adif = folder.read("Output/TEST.ADI");
+  EXPECT_NE(adif.find("<CALL:5>Q9XYZ"), std::string::npos) << adif;
+  EXPECT_NE(adif.find("<CALL:4>Q9AB"), std::string::npos);
+  EXPECT_EQ(adif.find("QQ9X"), std::string::npos);
+  EXPECT_EQ(args("logsender"), "TEST.ADI DELETETQ8\n");
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_NE(prompts.questions[0].find("Launch the LogSender"), std::string::npos);
+  EXPECT_EQ(prompts.questions[1], "Update LoTW SENT field for each QSO sent to ADIF");
+  const auto log = records(folder.read("Logs/TEST.LOG"));
+  std::string flags;
+  for (const auto& q : log) flags += q.get(qso::lotwSent);
+  EXPECT_EQ(flags, "YNYNN");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0],
+            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3");
+}
+
+TEST_F(Search, LabelOutputPrintsTheMatchesAndUpdatesQslSent) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  shell::settings.LabelStyle = 5;
+  scriptCallsignSearch('4');
+  prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
+  prompts.answers = {Answer::Yes};     // update QSL SENT
+  SEARCHLOG(0);
+  const std::string pdf = tools.lastPdfPath;
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+  const std::string text = print::testing::squeezed(print::testing::pdfText(pdf));
+  EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
+  EXPECT_NE(text.find("Q9AB"), std::string::npos);
+  EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+  std::string sent;
+  for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
+  EXPECT_EQ(sent, "YNYN");
+}
+
+TEST_F(Search, UniqueSearchWritesUniqueDat) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  script->key("Down").key("Enter");  // type 3
+  script->keys("2");                 // screen
+  for (int i = 0; i < 9; ++i) script->key("Down");
+  script->key("Enter");              // the state field
+  prompts.answers = {Answer::No};
+  script->pause(1000).key("Esc");
+  SEARCHLOG(0);
+  EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), "MA\r\nNY\r\n");
+}
+
+// The search and replace asks for no output; an empty replacement of "*" asks first.
+TEST_F(Search, ReplaceRewritesTheFieldOfEachMatch) {
+  struct Case {
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<Answer> answers;
+    std::string names;
+  } cases[] = {
+      {{"nn", "n"}, {Answer::No}, "ANA BOB JOHNY"},             // no pause
+      {{"*", ""}, {Answer::No, Answer::No}, "ANNA BOB JOHNNY"},  // ERASE refused: nothing changes
+  };
+  for (const Case& c : cases) {
+    std::vector<QsoRecord> qsos = {qsoOf("Q1AA"), qsoOf("Q1BB"), qsoOf("Q1CC")};
+    qsos[0].set(qso::name, "ANNA");
+    qsos[1].set(qso::name, "BOB");
+    qsos[2].set(qso::name, "JOHNNY");
+    writeLog("TEST", qsos);
+    open("TEST");
+    prompts = {};
+    script->key("Up").key("Enter");   // type 1
+    script->key("Down").key("Enter");  // the name field
+    script->pause(1000).key("Esc");
+    prompts.inputs = c.inputs;
+    prompts.answers = c.answers;
+    SEARCHLOG(0);
+    std::string names;
+    for (const auto& q : records(folder.read("Logs/TEST.LOG"))) names += (names.empty() ? "" : " ") + q.get(qso::name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(prompts.inputTitles.size(), 2u);  // pattern and replacement, no output box
+  }
+}
+
+// Every logbook of the folder is searched; the LoTW SENT and QSL SENT updates reach the
+// matching QSOs of each logbook and no other QSO, and the open logbook comes back.
+TEST_F(Search, AllLogbooksUpdateEachLogbooksOwnQsos) {
+  const std::vector<QsoRecord> a = {qsoOf("K1AA"), qsoOf("Q9AA"), qsoOf("K1BB")};
+  const std::vector<QsoRecord> b = {qsoOf("Q9BB"), qsoOf("K1CC"), qsoOf("K1DD"), qsoOf("Q9CC")};
+  struct Case {
+    char output;
+    qso::Field flag;
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<Answer> answers;
+  } cases[] = {
+      {'6', qso::lotwSent, {"Q9*"}, {Answer::No, Answer::Yes}},  // no LogSender; update LoTW SENT
+      {'4', qso::qslSent, {"Q9*", "0", "S", "S"}, {Answer::Yes, Answer::Yes}},  // QSL SENT, each logbook
+  };
+  for (const Case& c : cases) {
+    writeLog("ALPHA", a);
+    writeLog("BRAVO", b);
+    folder.write("Logs/DUPES.LOG", qsoOf("Q9ZZ").write());  // the dupe log is no logbook to search
+    open("ALPHA");
+    prompts = {};
+    script->key("F2").key("Enter");
+    script->keys(std::string(1, c.output));
+    script->key("Enter").key("Enter");
+    prompts.inputs = c.inputs;
+    prompts.answers = c.answers;
+    SEARCHLOG(0);
+    search.SearchAllLogbooks = 0;
+    auto flagsOf = [&](const std::string& name) {
+      std::string flags;
+      for (const auto& q : records(folder.read("Logs/" + name + ".LOG"))) flags += q.get(c.flag);
+      return flags;
+    };
+    EXPECT_EQ(flagsOf("ALPHA"), "NYN") << c.output;
+    EXPECT_EQ(flagsOf("BRAVO"), "YNNY") << c.output;
+    EXPECT_EQ(records(folder.read("Logs/DUPES.LOG"))[0].get(c.flag), "N");
+    EXPECT_EQ(logbook::book.LogName, "ALPHA");
+    EXPECT_EQ(logbook::book.QsoCount, 3);
+    for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n)
+      EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+  }
+  const std::string adif = folder.read("Output/ALPHA.ADI");
+  for (const char* call : {"Q9AA", "Q9BB", "Q9CC"}) EXPECT_NE(adif.find(call), std::string::npos) << call;
+  EXPECT_EQ(adif.find("Q9ZZ"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zol::logtools

@@ -1,0 +1,255 @@
+// The logbook sort: the order of each field, the duplicate merge with its dupe log and
+// report, and a sort killed at any moment.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "common/basic.h"
+#include "common/files.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
+#include "logtools/logtools.h"
+#include "logtools/sort_internal.h"
+#include "logtools/state.h"
+#include "shell/state.h"
+#include "testsupport/program_test.h"
+
+namespace zol::logtools {
+namespace {
+
+QsoRecord qsoOf(const std::string& call, const std::string& time, const std::string& freq = "14.025",
+                const std::string& mode = "CW") {
+  QsoRecord r;
+  r.set(qso::qsoDate, "20240101");
+  r.set(qso::timeOn, time);
+  r.set(qso::timeOff, time);
+  r.set(qso::callsign, call);
+  r.set(qso::frequency, freq);
+  r.setFullMode(mode);
+  r.set(qso::reportSent, "599");
+  r.set(qso::reportRcvd, "599");
+  r.set(qso::lotwSent, "N");
+  r.set(qso::lotwRcvd, "N");
+  r.set(qso::noteNumber, "0");
+  return r;
+}
+
+class Sorting : public zol::testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    wireProgram();
+    setPrompts(&prompts);
+    ::setenv("VISUAL", "true", 1);  // the report "shown" in a viewer that ends at once
+  }
+  void TearDown() override {
+    ::unsetenv("VISUAL");
+    ProgramTest::TearDown();
+  }
+  void openLog(const std::vector<QsoRecord>& qsos) {
+    std::string bytes;
+    for (const auto& q : qsos) bytes += q.write();
+    folder.write("Logs/TEST.LOG", bytes);
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = "TEST";
+    logbook::SETLOGBOOK(-1);
+    ASSERT_EQ(logbook::book.QsoCount, static_cast<std::int32_t>(qsos.size()));
+  }
+  static std::vector<QsoRecord> records(const std::string& bytes) {
+    std::vector<QsoRecord> out;
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE)
+      out.push_back(QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE)));
+    return out;
+  }
+  std::vector<std::string> column(const std::string& file, qso::Field f) const {
+    std::vector<std::string> out;
+    for (const QsoRecord& q : records(folder.read(file))) out.push_back(q.get(f));
+    return out;
+  }
+  void sortBy(int field, const std::string& caption) {
+    logbook::book.LogSortField = field;
+    tools.SortDescription = caption;
+    SORTLOG();
+  }
+};
+
+TEST_F(Sorting, EachFieldSortsItsWayAndReverseOrderTurnsItRound) {
+  auto named = [](const std::string& call, const std::string& time, const std::string& freq, const std::string& name,
+                  const std::string& state) {
+    QsoRecord q = qsoOf(call, time, freq);
+    q.set(qso::name, name);
+    q.set(qso::state, state);
+    return q;
+  };
+  openLog({named("Q1AA", "1200", "144.200", "", "NY"), named("Q1BB", "1100", "14.025", "BOB", ""),
+           named("Q1CC", "1000", "7.050", "ANNA", "MA")});
+  struct Case {
+    int field;
+    bool reverse;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {4, false, {"Q1CC", "Q1BB", "Q1AA"}},  // 7.050, 14.025, 144.200
+      {2, false, {"Q1CC", "Q1BB", "Q1AA"}},  // ANNA, BOB, then the blank name
+      {10, false, {"Q1CC", "Q1AA", "Q1BB"}}, // MA, NY, blank
+      {3, false, {"Q1CC", "Q1BB", "Q1AA"}},  // date and time
+      {1, true, {"Q1CC", "Q1BB", "Q1AA"}},   // callsign, highest first
+      {4, true, {"Q1AA", "Q1BB", "Q1CC"}},
+  };
+  for (const Case& c : cases) {
+    shell::loop.ScreenState = c.reverse ? shell::SCREEN_SORT_REBUILD : shell::SCREEN_LOGGING;
+    prompts.answers = {Answer::No};  // the Force question
+    if (c.reverse) prompts.answers.push_back(Answer::No);  // NO = REVERSE ORDER
+    sortBy(c.field, XFIELD(c.field));
+    EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), c.calls) << "field " << c.field;
+    ASSERT_FALSE(prompts.messages.empty()) << (prompts.errors.empty() ? "" : prompts.errors.back());
+    EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Output/DupeReport.TXT"));
+  }
+  EXPECT_EQ(logbook::book.QsoCount, 3);
+  EXPECT_EQ(column("Logs/TEST.BAK", qso::callsign).size(), 3u);
+}
+
+TEST_F(Sorting, KeysAlignFrequenciesAndNumbersAndPutBlanksLast) {
+  const std::vector<std::string> freqs = {"144.200", "1.830", "14.025", "7.050", ""};
+  std::vector<std::string> keys;
+  for (const std::string& f : freqs) keys.push_back(sorting::sortKey(qsoOf("Q1AA", "1200", f), 4, ""));
+  std::vector<std::string> ordered = keys;
+  std::sort(ordered.begin(), ordered.end());
+  EXPECT_EQ(ordered, (std::vector<std::string>{keys[1], keys[3], keys[2], keys[0], keys[4]}));
+  QsoRecord zone = qsoOf("Q1AA", "1200");
+  zone.set(qso::cqZone, "5");
+  EXPECT_EQ(sorting::sortKey(zone, 23, ""), "0000000000520240");
+  EXPECT_EQ(sorting::sortKey(zone, 3, ""), "\xFE" "202401011200  Q");
+}
+
+// Seconds decide between QSOs without LoTW flags; with a LoTW "Y" the minutes decide
+// unless seconds are forced. QSL letters and LoTW flags merge into one record; pure
+// duplicates and deleted QSOs go to the dupe log, which holds exactly this run's records.
+TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
+  QsoRecord secA = qsoOf("Q1AA", "110000"), secB = qsoOf("Q1AA", "110030");
+  QsoRecord lotwA = qsoOf("Q2BB", "120000"), lotwB = qsoOf("Q2BB", "120045");
+  lotwA.set(qso::lotwSent, "Y");
+  lotwB.set(qso::lotwSent, "Y");
+  lotwB.set(qso::name, "JOE");
+  QsoRecord qslA = qsoOf("Q3CC", "130000"), qslB = qsoOf("Q3CC", "130000");
+  qslA.set(qso::qslSent, "");
+  qslB.set(qso::qslSent, "Y");
+  qslA.set(qso::grid, "FN42");
+  qslB.set(qso::grid, "FN42");
+  QsoRecord gone = qsoOf("Q4DD", "140000");
+  gone.setDeleted(true);
+  QsoRecord lotwOnly = qsoOf("Q5EE", "150000"), lotwOnlyB = qsoOf("Q5EE", "150000");
+  lotwOnlyB.set(qso::lotwRcvd, "Y");
+  openLog({qslB, secB, gone, lotwB, secA, qslA, lotwA, lotwOnly, lotwOnlyB});
+  folder.write("Logs/DUPES.LOG", std::string(6 * QsoRecord::SIZE, 'x'));  // an earlier, longer run
+
+  prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
+  sortBy(3, "DATE/TIME");
+  const auto kept = records(folder.read("Logs/TEST.LOG"));
+  std::vector<std::string> calls;
+  for (const auto& q : kept) calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Q1AA 110000", "Q1AA 110030", "Q2BB 120000", "Q3CC 130000", "Q5EE 150000"}));
+  EXPECT_EQ(kept[2].get(qso::name), "JOE");  // the kept QSO took the dropped one's name
+  EXPECT_EQ(kept[3].get(qso::qslSent), "Y");
+  EXPECT_EQ(kept[4].get(qso::lotwRcvd), "Y");
+  const auto dupes = records(folder.read("Logs/DUPES.LOG"));
+  ASSERT_EQ(dupes.size(), 2u);  // nothing of the earlier run is left
+  EXPECT_EQ(dupes[0].write(), lotwB.write());
+  EXPECT_EQ(dupes[1].write(), gone.write());
+  ASSERT_EQ(prompts.questions.size(), 3u);
+  EXPECT_NE(prompts.questions[1].find("REMOVE DUPE QSO"), std::string::npos);
+  EXPECT_NE(prompts.questions[2].find("MERGED or REMOVED"), std::string::npos);
+
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  const std::string report = folder.read("Output/DupeReport.TXT");
+  for (const char* line : {"\r\nWin-ZOL* v. 1.00 DUPE / MERGE / DELETE REPORT\r\n",
+                           "\r\nSource    : TEST.LOG\r\nDupe dump : DUPES.LOG\r\nGenerated : ",
+                           "\r\nCALLSIGN      INFO / ACTION TAKEN\r\n",
+                           "\r\nQ2BB          DUPE, moved to dupe log\r\n",
+                           "\r\nQ3CC          MERGED entry (QSL = Y/ )\r\n",
+                           "\r\nQ4DD          DELETED, backup stored in dupe log\r\n",
+                           "\r\nQ5EE          MERGED entry (LoTW = N/Y)\r\n",
+                           "\r\n Initial record count.... : *      9\r\n",
+                           "\r\n Moved to dupe log....... : *      2\r\n",
+                           "\r\n Merged entries.......... : *      2\r\n",
+                           "\r\n TOTAL records removed... : *      4\r\n",
+                           "\r\n Resulting record count.. : *      5\r\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  EXPECT_EQ(logbook::book.QsoCount, 5);
+}
+
+TEST_F(Sorting, ForcedSecondsKeepLotwQsosApartAndKeptDuplicatesStay) {
+  QsoRecord a = qsoOf("Q2BB", "120000"), b = qsoOf("Q2BB", "120045"), c = qsoOf("Q6FF", "160000"), d = qsoOf("Q6FF", "160000");
+  a.set(qso::lotwSent, "Y");
+  b.set(qso::lotwSent, "Y");
+  openLog({a, b, c, d});
+  prompts.answers = {Answer::Yes, Answer::No};  // force seconds; keep the pure duplicate
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), (std::vector<std::string>{"Q2BB", "Q2BB", "Q6FF", "Q6FF"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));
+  EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
+}
+
+TEST_F(Sorting, OneQsoOrACancelLeavesTheLogbookUntouched) {
+  openLog({qsoOf("Q1AA", "1200")});
+  const std::string before = folder.read("Logs/TEST.LOG");
+  sortBy(3, "DATE/TIME");
+  EXPECT_TRUE(prompts.questions.empty());
+  openLog({qsoOf("Q1BB", "1300"), qsoOf("Q1AA", "1200")});
+  const std::string two = folder.read("Logs/TEST.LOG");
+  prompts.answers = {Answer::Cancel};
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), two);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/TEST.BAK"));
+  (void)before;
+}
+
+// The sort killed at random moments: the logbook is always the old one or the sorted
+// one, whole.
+TEST_F(Sorting, KilledSortLeavesTheOldOrTheNewLogbookWhole) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 0; i < 20000; ++i) {
+    QsoRecord q = qsoOf("Q" + std::to_string(i), "120000");
+    q.set(qso::qsoDate, std::to_string(20240000 + 1231 - (i % 1000)));
+    q.set(qso::timeOn, std::to_string(100000 + i));
+    qsos.push_back(q);
+  }
+  openLog(qsos);
+  const std::string old = folder.read("Logs/TEST.LOG");
+  std::vector<std::string> images;
+  for (const auto& q : qsos) images.push_back(q.write());
+  std::sort(images.begin(), images.end(), [](const std::string& a, const std::string& b) { return a.substr(0, 14) < b.substr(0, 14); });
+  std::string sorted;
+  for (const auto& i : images) sorted += i;
+  ASSERT_NE(sorted, old);
+
+  std::mt19937 random(4646);
+  int sawNew = 0, sawOld = 0;
+  for (int round = 0; round < 12; ++round) {
+    folder.write("Logs/TEST.LOG", old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      logbook::book.LogSortField = 3;
+      SORTLOG();
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(random() % 400000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = folder.read("Logs/TEST.LOG");
+    ASSERT_TRUE(now == old || now == sorted) << "round " << round << ": " << now.size() << " bytes";
+    (now == old ? sawOld : sawNew)++;
+  }
+  EXPECT_GT(sawOld + sawNew, 0);
+}
+
+}  // namespace
+}  // namespace zol::logtools

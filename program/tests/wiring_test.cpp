@@ -7,6 +7,7 @@
 
 #include "cluster/links.h"
 #include "logbook/links.h"
+#include "logtools/links.h"
 #include "lookup/links.h"
 #include "program/winmain.h"
 #include "shell/links.h"
@@ -20,6 +21,7 @@ static_assert(sizeof(shell::Links) == 9 * LINK, "a shell link was added: check i
 static_assert(sizeof(logbook::Links) == 8 * LINK, "a logbook link was added: check it below");
 static_assert(sizeof(lookup::Links) == 5 * LINK, "a look-up link was added: check it below");
 static_assert(sizeof(cluster::Links) == 1 * LINK, "a cluster link was added: check it below");
+static_assert(sizeof(logtools::Links) == 3 * LINK, "a log tools link was added: check it below");
 
 class Wiring : public zol::testing::ProgramTest {};
 
@@ -39,6 +41,8 @@ TEST_F(Wiring, EveryLinkIsFilledAtStartUp) {
                       bool(l.showIotaStatus)})
     EXPECT_TRUE(filled);
   EXPECT_TRUE(bool(cluster::links.identifySpot));
+  const auto& t = logtools::links;
+  for (bool filled : {bool(t.showQsoPage), bool(t.editQsoNumber), bool(t.fillEmptyFields)}) EXPECT_TRUE(filled);
 }
 
 }  // namespace

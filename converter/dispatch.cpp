@@ -1,7 +1,8 @@
 // Which converter runs for which pair of types. A format's converter is added here.
-#include <array>
-
+#include "converter/aries.h"
 #include "converter/converter.h"
+#include "converter/dbase.h"
+#include "converter/junior.h"
 #include "converter/state.h"
 
 namespace zol::converter {
@@ -14,11 +15,17 @@ struct Dispatch {
   Converter run;
 };
 
-constexpr std::array<Dispatch, 3> CONVERTERS = {{
+constexpr Dispatch CONVERTERS[] = {
+    {DBASE, LOGBOOK, [] { IMPORTDBASE(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, DBASE, [] { EXPORTDBASE(run.sourcePath, run.targetPath); }},
+    {ARIES, LOGBOOK, [] { IMPORTARIES(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, ARIES, [] { EXPORTARIES(run.sourcePath, run.targetPath, run.existingCount); }},
+    {JUNIOR, LOGBOOK, [] { IMPORTJUNIOR(run.sourcePath, run.targetPath); }},
+    {LOGBOOK, JUNIOR, [] { EXPORTJUNIOR(run.sourcePath, run.targetPath); }},
     {LOGBOOK, LOGBOOK, [] { CLEANLOG(run.sourcePath, run.targetPath, run.existingCount, run.highestNote); }},
     {LOGBOOK, ADIF, [] { EXPORTADIF(run.sourcePath, run.targetPath); }},
     {ADIF, LOGBOOK, [] { IMPORTADIF(run.sourcePath, run.targetPath, run.existingCount); }},
-}};
+};
 
 }  // namespace
 

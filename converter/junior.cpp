@@ -154,7 +154,9 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     ok = ok && out.put(old.write());
     ++written;
   }
-  // The notes first: a logbook never points into notes that are not there yet.
+  // Both files whole on the disk before either takes its place; then the notes first, so
+  // that a logbook never points into notes that are not there yet.
+  ok = ok && out.flush() && outNotes.flush();
   if (!ok) {
     const bool logFailed = !out.lastError().empty();
     out.discard();

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@ namespace zol::converter {
 namespace {
 
 using testing::ConverterTest;
+using testing::onAFullDisk;
 
 // A column of a table the tests write: name, type, length, decimals.
 struct Col {
@@ -301,20 +299,6 @@ TEST_F(Dbase, AnOldLayoutLogbookIsConvertedFirst) {
   ASSERT_EQ(file.size(), 865u + 3 * 282 + 2);
   EXPECT_EQ(file.substr(866, 12), "W1AW        ");
   EXPECT_EQ(file.substr(865 + 1 + 12 + 25 + 25 + 5 + 24 + 10 + 10, 16), "2023010512:30:00");
-}
-
-// A disk that is full after a few bytes: the conversion fails half way.
-template <typename F>
-void onAFullDisk(F&& run) {
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limit = old;
-  limit.rlim_cur = 2000;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  run();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
 }
 
 TEST_F(Dbase, AFailedConversionSaysSoAndReplacesNothing) {

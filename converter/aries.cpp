@@ -1,6 +1,8 @@
 // ARIES-2 logbooks into a logbook and a logbook into an ARIES-2 logbook.
 #include "converter/aries.h"
 
+#include <algorithm>
+
 #include "common/basic.h"
 #include "common/qso_record.h"
 #include "common/screen.h"

@@ -7,6 +7,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
+#include "converter/qso_checks.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -15,23 +16,6 @@
 namespace zol::converter {
 
 namespace {
-
-// A callsign may hold letters, digits, "/", blanks and "*" (and the codes 47 to 95).
-bool validCallsign(const std::string& call) {
-  for (char c : call) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c != ' ' && c != '*' && (code < 47 || code > 95)) return false;
-  }
-  return true;
-}
-
-// A note worth keeping: not blank, not "```" filler, and with the two blanks that any
-// written text has somewhere in its 480 characters.
-bool noteLooksWhole(const std::string& note) {
-  if (TRIM(note).empty()) return false;
-  if (note.find("```") != std::string::npos) return false;
-  return note.find("  ") != std::string::npos;
-}
 
 void normalizeTime(QsoRecord& qso, qso::Field field) {
   std::string time = TRIM(qso.raw(field));

@@ -1,8 +1,11 @@
 // Which converter runs for which pair of types. A format's converter is added here.
 #include <array>
 
+#include "converter/aries.h"
 #include "converter/converter.h"
 #include "converter/ct_import.h"
+#include "converter/dbase.h"
+#include "converter/junior.h"
 #include "converter/na_import.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
@@ -17,11 +20,17 @@ struct Dispatch {
   Converter run;
 };
 
-constexpr std::array<Dispatch, 3> CONVERTERS = {{
+constexpr Dispatch CONVERTERS[] = {
+    {DBASE, LOGBOOK, [] { IMPORTDBASE(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, DBASE, [] { EXPORTDBASE(run.sourcePath, run.targetPath); }},
+    {ARIES, LOGBOOK, [] { IMPORTARIES(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, ARIES, [] { EXPORTARIES(run.sourcePath, run.targetPath, run.existingCount); }},
+    {JUNIOR, LOGBOOK, [] { IMPORTJUNIOR(run.sourcePath, run.targetPath); }},
+    {LOGBOOK, JUNIOR, [] { EXPORTJUNIOR(run.sourcePath, run.targetPath); }},
     {LOGBOOK, LOGBOOK, [] { CLEANLOG(run.sourcePath, run.targetPath, run.existingCount, run.highestNote); }},
     {LOGBOOK, ADIF, [] { EXPORTADIF(run.sourcePath, run.targetPath); }},
     {ADIF, LOGBOOK, [] { IMPORTADIF(run.sourcePath, run.targetPath, run.existingCount); }},
-}};
+};
 
 // The contest logs and other loggers' record files.
 constexpr std::array<Dispatch, 5> CONTEST_AND_RECORD_FILES = {{

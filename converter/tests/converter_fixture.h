@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,20 @@
 #include "testsupport/program_test.h"
 
 namespace zol::converter::testing {
+
+// Runs `run` on a disk that is full after 2000 bytes of any file: a conversion fails half way.
+template <typename F>
+void onAFullDisk(F&& run) {
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = 2000;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  run();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+}
 
 class ConverterTest : public zol::testing::ProgramTest {
  protected:

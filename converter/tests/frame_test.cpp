@@ -163,16 +163,18 @@ TEST_F(Frame, RefusedChoices) {
   script->key("Enter");
   choose(9, folder / "Logs/a.log");  // the source itself
   script->key("F1");  // no pair
-  // A pair whose converter this version lacks is chosen as any other, and F1 says so.
+  // A conversion that fails says so and leaves no logbook.
   choose(3, folder / "Import Export/OLD.DBF");
   choose(9, "NEW");
   script->key("F1");
   script->key("Esc");
   RUNMENU();
   EXPECT_EQ(prompts.messages, (std::vector<std::string>{" Sorry, this export feature is \\n not available...",
-                                                        " Sorry, this function is not \\n available",
                                                         " Sorry, this function is not \\n available"}));
-  EXPECT_EQ(prompts.errors, (std::vector<std::string>{"The file could not be opened!", "Both files cannot have the same name!"}));
+  ASSERT_EQ(prompts.errors.size(), 3u);
+  EXPECT_EQ(prompts.errors[0], "The file could not be opened!");
+  EXPECT_EQ(prompts.errors[1], "Both files cannot have the same name!");
+  EXPECT_NE(prompts.errors[2].find("is not a dBASE table that can be read."), std::string::npos) << prompts.errors[2];
   EXPECT_FALSE(std::filesystem::exists(folder / "Logs/NEW.LOG"));
 }
 

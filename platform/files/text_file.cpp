@@ -152,6 +152,19 @@ bool TextFile::close() {
   return ok;
 }
 
+void TextFile::discard() {
+  if (!s_ || !s_->open) return;
+  State& s = *s_;
+  if (s.mode != Mode::Output) {
+    static_cast<void>(close());
+    return;
+  }
+  s.writer.abort();
+  s.open = false;
+  s.buffer.clear();
+  s.pos = 0;
+}
+
 bool TextFile::isOpen() const { return s_ && s_->open; }
 TextFile::Mode TextFile::mode() const { return s_ ? s_->mode : Mode::Input; }
 

@@ -26,6 +26,9 @@ class TextFile {
   // Ends the file; for output this is when the new file takes the old one's place.
   // False when the file could not be written (the old one is then left as it was).
   [[nodiscard]] bool close();
+  // Output: drops the new file, so that the old one stays as it was (a writer that fails
+  // half way, or is given up, calls it instead of close). Input and append: as close.
+  void discard();
   bool isOpen() const;
   Mode mode() const;
   const std::string& path() const;

@@ -102,6 +102,19 @@ TEST_F(TextFileTest, OutputReplacesTheOldFileOnlyWhenClosed) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(root), stdfs::directory_iterator()), 2);
 }
 
+TEST_F(TextFileTest, DiscardedOutputLeavesTheOldFileAndNoTrace) {
+  make("TABLE.DBF", "the old table");
+  {
+    TextFile f;
+    ASSERT_TRUE(f.open(root + "TABLE.DBF", TextFile::Mode::Output));
+    ASSERT_TRUE(f.put(std::string(200000, 'x')));
+    f.discard();
+    EXPECT_FALSE(f.isOpen());
+  }  // nothing left to keep on destruction
+  EXPECT_EQ(contents("TABLE.DBF"), "the old table");
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(root), stdfs::directory_iterator()), 1);
+}
+
 TEST_F(TextFileTest, AppendAddsToTheEnd) {
   make("SPOTS.TXT", "first\r\n");
   TextFile f;

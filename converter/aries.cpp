@@ -1,0 +1,173 @@
+// ARIES-2 logbooks into a logbook and a logbook into an ARIES-2 logbook.
+#include "converter/aries.h"
+
+#include <algorithm>
+
+#include "common/basic.h"
+#include "common/qso_record.h"
+#include "common/screen.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+#include "platform/files/random_file.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+
+namespace zol::converter {
+
+static_assert(aries::LAYOUT[aries::comment].offset + aries::LAYOUT[aries::comment].width == AriesRecord::SIZE);
+
+namespace {
+
+constexpr std::int64_t PROGRESS_EVERY = 1024;
+constexpr std::size_t INFO_ROOM = 36;
+
+// A number of two characters as two digits ("9" and " 9" give "09").
+std::string twoDigits(std::string_view text) {
+  const std::int32_t n = VALINT32(text);
+  if (n < 0 || n > 99) return "00";
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string hhmm00(std::string_view time) { return twoDigits(time.substr(0, 2)) + twoDigits(time.substr(3, 2)) + "00"; }
+
+}  // namespace
+
+AriesRecord AriesRecord::read(std::string_view bytes) {
+  AriesRecord r;
+  r.load(bytes);
+  for (char& c : r.image_)
+    if (c == '\0') c = ' ';
+  return r;
+}
+
+void readAriesRecord(const AriesRecord& r, std::string& comment) {
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  q.set(qso::callsign, TRIM(r.raw(aries::callsign)));
+  q.set(qso::name, TRIM(r.raw(aries::name)));
+  q.set(qso::qth, TRIM(r.raw(aries::qth)));
+  // Up to five characters are a state, anything longer a country.
+  const std::string place = TRIM(r.raw(aries::stateOrCountry));
+  if (place.size() <= 5) q.set(qso::state, UCASE(place));
+  else q.set(qso::country, place);
+  q.set(qso::reportSent, TRIM(r.raw(aries::reportSent)));
+  q.set(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
+  // MM-DD-YY with any separators; years from 40 on are of the last century.
+  const std::string_view date = r.raw(aries::date);
+  const std::string year(date.substr(6, 2));
+  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + std::string(date.substr(0, 2)) + std::string(date.substr(3, 2)));
+  q.set(qso::timeOn, hhmm00(r.raw(aries::timeOn)));
+  q.set(qso::timeOff, hhmm00(r.raw(aries::timeOff)));
+  q.set(qso::frequency, TRIM(r.raw(aries::frequency)));
+  q.set(qso::mode, TRIM(r.raw(aries::mode)));
+  q.set(qso::power, TRIM(r.raw(aries::power)));
+  q.set(qso::qslRcvd, TRIM(r.raw(aries::qslRcvd)));
+  comment = RTRIM(r.raw(aries::comment));
+  q.set(qso::infoField, comment.size() <= INFO_ROOM ? comment : std::string());
+  q.set(qso::noteNumber, "0");
+}
+
+void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  fs::RandomFile source;
+  if (!source.open(sourcePath, AriesRecord::SIZE, false)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  // Only whole records are read: the bytes of one cut short at the end are left.
+  const std::int64_t count = source.count();
+  const std::int64_t leftOver = source.size() - count * static_cast<std::int64_t>(AriesRecord::SIZE);
+  std::int32_t lastNote = run.appendToTarget ? run.highestNote : 0;
+  std::int64_t notes = 0;
+  std::string image, comment;
+  for (std::int64_t i = 1; i <= count; ++i) {
+    if ((i - 1) % PROGRESS_EVERY == 0) {
+      PRINTAT("Entry =" + STR(i), 14, 34, 0);
+      console::current().flush();
+    }
+    if (!source.read(i, image)) image.clear();
+    readAriesRecord(AriesRecord::read(image), comment);
+    if (comment.size() > INFO_ROOM) {
+      NoteRecord note;
+      note.setText(comment);
+      ++notes;
+      if (!target.writeNote(++lastNote, note)) {
+        reportWriteProblem(targetPath, target.lastError());
+        return;
+      }
+      pipeline.importRecord.set(qso::noteNumber, std::to_string(lastNote));
+    }
+    if (!target.write(existingCount + i, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+  }
+  PRINTAT("Entry =" + STR(count), 14, 34, 0);
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(count) + ", long comments made notes: " + NUMTEXT(notes);
+  if (leftOver > 0)
+    report += "\\n The last " + NUMTEXT(leftOver) + " bytes of the file are no whole QSO and were not read.";
+  run.summaryReport = report;
+  CONVERSIONSUMMARY();
+}
+
+void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, std::int32_t existingCount) {
+  SourceLogbook log;
+  if (!log.open(logbookPath)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  fs::makeWritable(targetPath);
+  fs::TextFile out;
+  if (!out.open(targetPath, fs::TextFile::Mode::Output)) {
+    reportWriteProblem(targetPath, out.lastError());
+    return;
+  }
+  // The target is always a new file: the records follow one another from its start.
+  static_cast<void>(existingCount);
+  const std::int64_t count = log.count();
+  const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
+  std::int32_t firstCall = -1;
+  bool ok = true;
+  for (std::int64_t i = 1; i <= count && ok; ++i) {
+    if ((i - 1) % PROGRESS_EVERY == 0 || i == count) BARGRAPH(total, static_cast<std::int32_t>(i), "Working...", firstCall);
+    const QsoRecord q = log.read(i);
+    AriesRecord r;
+    r.set(aries::callsign, q.get(qso::callsign));
+    r.set(aries::name, q.get(qso::name));
+    r.set(aries::qth, q.get(qso::qth));
+    r.set(aries::stateOrCountry, TRIM(RTRIM(q.raw(qso::state)) + " " + RTRIM(q.raw(qso::country))));
+    r.set(aries::reportSent, q.get(qso::reportSent));
+    r.set(aries::reportRcvd, q.get(qso::reportRcvd));
+    const std::string_view on = q.raw(qso::timeOn), off = q.raw(qso::timeOff), date = q.raw(qso::qsoDate);
+    r.set(aries::timeOn, std::string(on.substr(0, 2)) + ":" + std::string(on.substr(2, 2)));
+    r.set(aries::timeOff, std::string(off.substr(0, 2)) + ":" + std::string(off.substr(2, 2)));
+    r.set(aries::date, std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2)) + "-" + std::string(date.substr(2, 2)));
+    r.set(aries::frequency, q.get(qso::frequency));
+    r.set(aries::mode, q.get(qso::mode));
+    r.set(aries::power, q.get(qso::power));
+    r.set(aries::qslRcvd, q.get(qso::qslRcvd));
+    r.set(aries::comment, q.get(qso::infoField));
+    ok = out.put(r.write());
+  }
+  if (!ok) out.discard();
+  if (!ok || !out.close()) {
+    reportWriteProblem(targetPath, out.lastError());
+    return;
+  }
+  run.summaryReport = " QSOs exported: " + NUMTEXT(count);
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

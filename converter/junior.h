@@ -1,0 +1,22 @@
+// Log-ZOL Junior logbooks: the older 166-byte record layout that the logbooks of the
+// earlier versions used. A logbook is written in that layout, and a Junior logbook read
+// into a logbook of QsoRecords without being changed itself.
+#pragma once
+
+#include <string>
+
+namespace zol::converter {
+
+// A logbook into a Junior logbook (and its notes file): QSOs that are deleted or whose
+// callsign cannot be one are left out, notes worth keeping are numbered anew.
+void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath);
+// A Junior logbook (and its notes file) into a new logbook; the Junior files are only read.
+void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath);
+
+// Converts a logbook of the older layout in place, as the logbook does when it opens one:
+// the file as it was is kept as <name>.BAK, and the logbook's field labels route its
+// comment and special field. False, with the reason, when the file does not read as
+// such a logbook or could not be converted (it is then left as it was).
+[[nodiscard]] bool upgradeOldLogbook(const std::string& path, std::string& why);
+
+}  // namespace zol::converter

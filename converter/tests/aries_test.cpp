@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "converter/aries.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+// One ARIES-2 record as the format lays it out, field by field at its 1-based positions.
+struct Aries {
+  std::string call, name, qth, place, sent, rcvd, on, off, date, freq, mode, power, qsl, comment;
+  std::string image() const {
+    std::string r = PADRIGHT(call, 11) + PADRIGHT(name, 10) + PADRIGHT(qth, 20) + PADRIGHT(place, 20) +
+                    PADRIGHT(sent, 5) + PADRIGHT(rcvd, 5) + PADRIGHT(on, 5) + PADRIGHT(off, 5) + PADRIGHT(date, 8) +
+                    PADRIGHT(freq, 9) + PADRIGHT(mode, 4) + PADRIGHT(power, 4) + PADRIGHT(qsl, 1) + PADRIGHT(comment, 70);
+    EXPECT_EQ(r.size(), 177u);
+    return r;
+  }
+};
+
+class AriesTest : public ConverterTest {};
+
+TEST_F(AriesTest, ImportsDatesTimesPlacesAndLongCommentsAsNotes) {
+  const std::string c36(36, 'a'), c37 = "A comment of thirty-seven characters.";
+  ASSERT_EQ(c37.size(), 37u);
+  std::string file;
+  file += Aries{"W1AW", "Hiram", "Newington", "ct", "599", "579", "09:05", "09:07", "12/31/99", "14.025", "CW",
+                "100", "Y", c36}.image();
+  file += Aries{"DL1ABC", "Hans", "Berlin", "Germany", "59", "57", " 9:05", "10:00", "01/05/05", "7.050", "SSB", "",
+                "", c37}.image();
+  file += Aries{"K1ABC", "", "", "MA", "", "", "23:59", "", "06-30-40", "", "", "", "", "short"}.image();
+  file.replace(10, 1, std::string(1, '\0'));  // a zero byte reads as a blank
+  file += "a record cut short";
+  folder.write("Import Export/IN.LOG", file);
+  // Appended to a logbook of 10 QSOs whose notes go up to 4.
+  writeLogbook("LOG", std::vector<QsoRecord>(10, qso("K0OLD")));
+  run.appendToTarget = true;
+  run.highestNote = 4;
+  IMPORTARIES(folder / "Import Export/IN.LOG", folder / "Logs/LOG.LOG", 10);
+
+  const auto qsos = readLogbook("LOG");
+  ASSERT_EQ(qsos.size(), 13u);
+  const QsoRecord &a = qsos[10], &b = qsos[11], &c = qsos[12];
+  struct Expect {
+    const QsoRecord& q;
+    qso::Field field;
+    const char* value;
+  };
+  for (const Expect& e : std::vector<Expect>{
+           {a, qso::callsign, "W1AW"}, {a, qso::name, "Hiram"}, {a, qso::qth, "Newington"}, {a, qso::state, "CT"},
+           {a, qso::country, ""}, {a, qso::reportSent, "599"}, {a, qso::reportRcvd, "579"}, {a, qso::qsoDate, "19991231"},
+           {a, qso::timeOn, "090500"}, {a, qso::timeOff, "090700"}, {a, qso::frequency, "14.025"}, {a, qso::mode, "CW"},
+           {a, qso::power, "100"}, {a, qso::qslRcvd, "Y"}, {a, qso::qslSent, ""}, {a, qso::infoField, c36.c_str()},
+           {a, qso::noteNumber, "0"},
+           {b, qso::country, "Germany"}, {b, qso::state, ""}, {b, qso::qsoDate, "20050105"}, {b, qso::timeOn, "090500"},
+           {b, qso::infoField, ""}, {b, qso::noteNumber, "5"},
+           {c, qso::qsoDate, "19400630"}, {c, qso::state, "MA"}, {c, qso::infoField, "short"}, {c, qso::noteNumber, "0"}})
+    EXPECT_EQ(e.q.get(e.field), e.value) << static_cast<int>(e.field);
+  EXPECT_EQ(TRIM(note("LOG", 5)), c37);
+  EXPECT_NE(prompts.messages.back().find("The last 18 bytes of the file are no whole QSO and were not read."),
+            std::string::npos)
+      << prompts.messages.back();
+}
+
+TEST_F(AriesTest, ExportedLogbooksReadBackFieldForField) {
+  QsoRecord q = qso("VE3ABCDEFGHIJ", "20230105", "123456");
+  for (const auto& [field, value] : std::vector<std::pair<qso::Field, const char*>>{
+           {qso::name, "Bartholomew"}, {qso::qth, "A town of more than twenty"}, {qso::state, "MA"},
+           {qso::country, "U.S.A"}, {qso::reportSent, "599123"}, {qso::reportRcvd, "57"}, {qso::timeOff, "124500"},
+           {qso::power, "1000"}, {qso::qslRcvd, "Y"}, {qso::qslSent, "Y"}, {qso::infoField, "thirty-six characters of comment.."}})
+    q.set(field, value);
+  QsoRecord countryOnly = qso("DL1ABC", "19991231", "235900");
+  countryOnly.set(qso::country, "Fed. Rep. of Germany");
+  writeLogbook("LOG", {q, countryOnly});
+  EXPORTARIES(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.LOG", 0);
+  const std::string file = folder.read("Import Export/OUT.LOG");
+  ASSERT_EQ(file.size(), 2 * 177u);
+  EXPECT_EQ(file.substr(41, 20), "MA U.S.A            ");
+  EXPECT_EQ(file.substr(71, 18), "12:3412:4501-05-23");
+  EXPECT_EQ(file.substr(177 + 41, 20), "Fed. Rep. of Germany");
+
+  IMPORTARIES(folder / "Import Export/OUT.LOG", folder / "Logs/BACK.LOG", 0);
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].get(qso::callsign), "VE3ABCDEFGH");
+  EXPECT_EQ(back[0].get(qso::name), "Bartholome");
+  EXPECT_EQ(back[0].get(qso::qth), "A town of more than");  // 20 characters, trimmed
+  EXPECT_EQ(back[0].get(qso::reportSent), "59912");
+  EXPECT_EQ(back[0].get(qso::timeOn), "123400");  // minutes
+  EXPECT_EQ(back[0].get(qso::country), "MA U.S.A");
+  EXPECT_EQ(back[0].get(qso::state), "");
+  EXPECT_EQ(back[1].get(qso::country), "Fed. Rep. of Germany");
+  for (qso::Field f : {qso::reportRcvd, qso::qsoDate, qso::timeOff, qso::frequency, qso::mode, qso::power,
+                       qso::qslRcvd, qso::infoField}) {
+    EXPECT_EQ(back[0].get(f), q.get(f)) << static_cast<int>(f);
+    EXPECT_EQ(back[1].get(f), countryOnly.get(f)) << static_cast<int>(f);
+  }
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -8,6 +8,7 @@ void resetState() {
   run = RunState{};
   pipeline = PipelineState{};
   screen = ConsoleState{};
+  tabular = TabularSetup{};
   run.programFolder = programFolder();
   run.logFolder = run.programFolder + "Logs/";
   run.exchangeFolder = run.programFolder + "Import Export/";

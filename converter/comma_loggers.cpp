@@ -30,7 +30,7 @@ std::string gemradioMode(const std::string& code) {
 }
 
 std::string gemradioQsl(const std::string& code) {
-  switch (static_cast<int>(VAL(code))) {
+  switch (clampToInt32(VAL(code))) {
     case 1: case 2: return "R";
     case 3: return "B";
     case 4: case 5: case 7: case 8: return "X";

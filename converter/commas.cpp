@@ -138,6 +138,10 @@ LineVerdict readCommaLine(std::string_view raw) {
     return LineVerdict::NotQso;
   on = withoutColons(on);
   off = withoutColons(off);
+  // Nor is a time that is not HHMM or HHMMSS once its colons are gone.
+  for (const std::string* t : {&on, &off})
+    if ((t->size() != 4 && t->size() != 6) || t->find_first_not_of("0123456789") != std::string::npos)
+      return LineVerdict::NotQso;
   if (VAL(off) == 0) off = on;
   std::string stored;
   if (date.empty() || VAL(date) == 0) {

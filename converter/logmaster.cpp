@@ -153,7 +153,10 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
     ++scan.notQso;
     return LogmasterStep::Dropped;
   }
-  if (scan.hasLast && call == scan.lastCall && frequency == scan.lastFrequency && timeOn == scan.lastTime) {
+  // Compared as the logbook stores them (cut to their fields' widths).
+  const auto asStored = [](qso::Field field, const std::string& text) { return TRIM(LEFT(text, qso::width(field))); };
+  if (scan.hasLast && asStored(qso::callsign, call) == scan.lastCall &&
+      asStored(qso::frequency, frequency) == scan.lastFrequency && asStored(qso::timeOn, timeOn) == scan.lastTime) {
     ++scan.twice;
     return LogmasterStep::Twice;
   }
@@ -196,9 +199,9 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
   q.set(qso::infoField, field(22));
   q.set(qso::noteNumber, "0");
   scan.hasLast = true;
-  scan.lastCall = call;
-  scan.lastFrequency = frequency;
-  scan.lastTime = timeOn;
+  scan.lastCall = q.get(qso::callsign);
+  scan.lastFrequency = q.get(qso::frequency);
+  scan.lastTime = q.get(qso::timeOn);
   ++scan.written;
   return LogmasterStep::Take;
 }

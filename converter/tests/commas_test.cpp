@@ -123,6 +123,8 @@ TEST_F(Commas, ImportedLines) {
            {"CALL,NAME,CITY,STATE,DATE,TIME ON,TIME OFF,FREQ", LineVerdict::NotQso},
            {",Bob,,,01-05-03,1230", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,AB30", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
            {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
            {"   ", LineVerdict::Empty}})
     EXPECT_EQ(readCommaLine(line), verdict) << line;

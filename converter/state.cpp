@@ -9,6 +9,7 @@ void resetState() {
   pipeline = PipelineState{};
   screen = ConsoleState{};
   tabular = TabularSetup{};
+  ct = CtState{};
   run.programFolder = programFolder();
   run.logFolder = run.programFolder + "Logs/";
   run.exchangeFolder = run.programFolder + "Import Export/";

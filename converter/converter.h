@@ -76,6 +76,19 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath);
 void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
               std::int32_t& highestNote);
 
+// ASCII (commas): a logbook into a comma file (with its count file .NUM), and back.
+void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath);
+void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
+// The TAB set-up screen, run before every tabular conversion (its result: tabular of
+// converter/state.h), the tabular import and the tabular export.
+void TABULARSETUP();
+void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
+void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath);
+// Other loggers' comma-separated files, and LogMaster logs, into a logbook.
+void IMPORTGEMRADIO(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
+void IMPORTKAGOLD(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
+void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
+
 // ---- the dispatch -------------------------------------------------------------------
 
 // The converter of a pair, run with the frame's run state; nullptr when none.

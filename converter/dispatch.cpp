@@ -30,6 +30,13 @@ constexpr Dispatch CONVERTERS[] = {
     {LOGBOOK, LOGBOOK, [] { CLEANLOG(run.sourcePath, run.targetPath, run.existingCount, run.highestNote); }},
     {LOGBOOK, ADIF, [] { EXPORTADIF(run.sourcePath, run.targetPath); }},
     {ADIF, LOGBOOK, [] { IMPORTADIF(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, ASCII_COMMAS, [] { EXPORTCSV(run.sourcePath, run.targetPath); }},
+    {ASCII_COMMAS, LOGBOOK, [] { IMPORTCSV(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGBOOK, TABULAR, [] { EXPORTTABULAR(run.sourcePath, run.targetPath); }},
+    {TABULAR, LOGBOOK, [] { IMPORTTABULAR(run.sourcePath, run.targetPath, run.existingCount); }},
+    {GEMRADIO, LOGBOOK, [] { IMPORTGEMRADIO(run.sourcePath, run.targetPath, run.existingCount); }},
+    {KAGOLD, LOGBOOK, [] { IMPORTKAGOLD(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGMASTER, LOGBOOK, [] { IMPORTLOGMASTER(run.sourcePath, run.targetPath, run.existingCount); }},
 };
 
 // The contest logs and other loggers' record files.

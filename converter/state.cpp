@@ -8,6 +8,7 @@ void resetState() {
   run = RunState{};
   pipeline = PipelineState{};
   screen = ConsoleState{};
+  tabular = TabularSetup{};
   ct = CtState{};
   run.programFolder = programFolder();
   run.logFolder = run.programFolder + "Logs/";

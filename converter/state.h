@@ -3,6 +3,7 @@
 // the console helpers' action code and switches. resetState() sets all of it back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,20 @@ struct RunState {
   bool importPropMode = false;
 };
 inline RunState run;
+
+// The tabular set-up (the .TAB file the user edits before every tabular conversion):
+// where each of its 25 fields stands, for the run of the program.
+struct TabularSetup {
+  static constexpr int FIELDS = 25;
+  std::array<std::int32_t, FIELDS + 1> column{};  // 1 to 25; 0 for a field not used
+  std::array<std::int32_t, FIELDS + 1> length{};
+  std::string ignoreText;            // lines of callsigns beginning with it are not QSOs
+  std::string dateFormat = "mmddyy";
+  std::int32_t skipLines = 0;        // lines before the first QSO
+  std::string path;                  // the .TAB file
+  bool cancelled = false;            // Esc in the set-up: no conversion
+};
+inline TabularSetup tabular;
 
 // The import pipeline's state, shared by the converters of one run.
 struct PipelineState {

@@ -23,6 +23,8 @@ targets+=(spots terminal macros)
 targets+=(searchpattern searchtable)
 # LogSender's replies, GearCodes' EQUIPMENT.INI, FILE-ZOL's ADIF reader.
 targets+=(uploadreply equipment adif)
+# FILE-ZOL's readers of comma, tabular, GEMRADIO/KAGOLD files and LogMaster logs.
+targets+=(commas tabular commaloggers logmaster)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

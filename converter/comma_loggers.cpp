@@ -1,0 +1,214 @@
+// GEMRADIO and KAGOLD comma-separated exports into a logbook.
+#include "converter/comma_loggers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/basic.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+#include "platform/files/text_file.h"
+
+namespace zol::converter {
+
+namespace {
+
+constexpr std::int64_t PROGRESS_EVERY = 256;
+
+std::string gemradioMode(const std::string& code) {
+  const std::string c = UCASE(TRIM(code));
+  if (c == "C") return "CW";
+  if (c == "S") return "SSB";
+  if (c == "F") return "FM";
+  if (c == "P") return "PKT";
+  if (c == "R") return "RTTY";
+  return std::string();
+}
+
+std::string gemradioQsl(const std::string& code) {
+  switch (clampToInt32(VAL(code))) {
+    case 1: case 2: return "R";
+    case 3: return "B";
+    case 4: case 5: case 7: case 8: return "X";
+    case 6: return "D";
+    default: return std::string();
+  }
+}
+
+// A KAGOLD field: its text without the closing quote and without leading blanks.
+std::string kagoldField(const std::vector<std::string>& fields, std::size_t n) {
+  std::string f = RTRIM(fieldAt(fields, n));
+  if (!f.empty() && f.back() == '"') f.pop_back();
+  return TRIM(blankQuotes(f));
+}
+
+// Reads a text-file format line by line into a logbook, showing the progress with
+// `show` and ending with the summary box.
+template <typename Reader, typename Show>
+void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+                 Reader read, Show show) {
+  fs::TextFile source;
+  if (!source.open(sourcePath, fs::TextFile::Mode::Input)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  LineCounts counts;
+  std::int64_t lineNumber = 0;
+  std::string line;
+  while (source.lineInput(line)) {
+    ++lineNumber;
+    if (lineNumber % PROGRESS_EVERY == 1) show(lineNumber, counts);
+    const LineVerdict verdict = read(line);
+    countVerdict(verdict, counts);
+    if (verdict != LineVerdict::Take) continue;
+    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+    ++counts.written;
+  }
+  show(lineNumber, counts);
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  run.summaryReport = counts.report("Lines");
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace
+
+LineVerdict readGemradioLine(std::string_view raw) {
+  const std::string line = blankQuotes(raw);
+  if (TRIM(line).empty()) return LineVerdict::Empty;
+  const std::vector<std::string> f = splitAtCommas(line + ",", 12);
+  // Without a date in field 5 the fields from the date on stand one place further.
+  std::size_t dateAt = 5, frequencyAt = 6, timeAt = 7, modeAt = 8, sentAt = 10;
+  if (VAL(fieldAt(f, 5)) == 0) dateAt = 6, frequencyAt = 7, timeAt = 8, modeAt = 10, sentAt = 11;
+  // A line that ends before its time holds no QSO.
+  if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1 < timeAt) return LineVerdict::TooFewFields;
+
+  std::string date = TRIM(fieldAt(f, dateAt));
+  if (date.find('\\') != std::string::npos) {
+    if (date.size() >= 3) date[2] = '/';
+    if (date.size() >= 6) date[5] = '/';
+  }
+  if (date.empty()) {
+    const std::string today = todayDate();
+    date = today.substr(6, 2) + "/" + today.substr(4, 2) + "/" + today.substr(2, 2);
+  }
+  // DD/MM/YY to MM/DD/YY, unless the date already stands that way round.
+  std::string swapped = MID(date, 4, 3) + MID(date, 1, 3) + MID(date, 7, 2);
+  if (VAL(LEFT(swapped, 2)) > 12) swapped = date;
+
+  std::string time = TRIM(fieldAt(f, timeAt));
+  if (time.size() < 4 || VAL(time) > 2400) time = "00:00";
+  else if (time.size() > 8) time = time.substr(0, 8);
+  if (time.size() == 4 && time.find_first_of(":/") == std::string::npos) time = withColon(time);
+  time = oAsZero(time);
+  for (char& c : time)
+    if (c == '/') c = ':';
+  if (time >= "24:00") time = "23:59";
+
+  const std::string call = UCASE(TRIM(fieldAt(f, 1)));
+  if (call.empty() || date[0] >= ':' || time[0] >= ':') return LineVerdict::NotQso;
+  std::string stored;
+  pipeline.dateFormat = 1;
+  NORMALIZEDATE(swapped, stored);
+  if (!isRealDate(stored)) return LineVerdict::BadDate;
+
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  q.set(qso::callsign, call);
+  q.set(qso::name, TRIM(fieldAt(f, 2)));
+  q.set(qso::qth, TRIM(fieldAt(f, 3)));
+  if (const std::string state = TRIM(fieldAt(f, 4)); state.size() == 2) q.set(qso::state, state);
+  q.set(qso::qsoDate, stored);
+  q.set(qso::frequency, NUMTEXT(VAL(fieldAt(f, frequencyAt))));
+  q.set(qso::timeOn, withoutColons(time));
+  q.set(qso::timeOff, withoutColons(time));
+  q.setFullMode(gemradioMode(fieldAt(f, modeAt)));
+  q.set(qso::qslRcvd, gemradioQsl(fieldAt(f, 9)));
+  q.set(qso::reportSent, TRIM(fieldAt(f, sentAt)));
+  q.set(qso::reportRcvd, TRIM(fieldAt(f, 11)));
+  if (const std::string& comment = fieldAt(f, 12); comment.size() + 1 >= 2) q.set(qso::infoField, LTRIM(comment));
+  q.set(qso::noteNumber, "0");
+  return LineVerdict::Take;
+}
+
+LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
+  if (TRIM(blankQuotes(raw)).empty()) return LineVerdict::Empty;
+  const std::vector<std::string> f = splitAtCommas(raw, 15);
+  const auto field = [&](std::size_t n) { return kagoldField(f, n); };
+  // A date too short to be one is the date of the line before; so is an empty frequency.
+  std::string date = field(1);
+  if (date.size() < 3) date = carry.date;
+  else carry.date = date;
+  std::string frequency = field(5);
+  if (frequency.empty()) frequency = carry.frequency;
+  else carry.frequency = frequency;
+  if (f.size() < 10) return LineVerdict::TooFewFields;
+
+  const std::string call = UCASE(field(3));
+  if (call.empty()) return LineVerdict::NotQso;
+  std::string stored;
+  pipeline.dateFormat = 1;
+  NORMALIZEDATE(date, stored);
+  if (!isRealDate(stored)) return LineVerdict::BadDate;
+
+  std::string on = field(2), off = field(6);
+  if (on.size() == 4 && on.find(':') == std::string::npos) on = withColon(on);
+  if (off.size() == 4 && off.find(':') == std::string::npos) off = withColon(off);
+  if (on.empty() || VAL(on) > 24) on = "00:00";
+  if (off.empty() || VAL(off) > 24) off = on;
+
+  std::string mode = UCASE(field(4));
+  if (mode == "PACTOR") mode = "PTOR";
+  else if (mode == "PACKET") mode = "PAKT";
+
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  q.set(qso::callsign, call);
+  q.set(qso::qsoDate, stored);
+  q.set(qso::timeOn, withoutColons(on));
+  q.set(qso::timeOff, withoutColons(off));
+  q.setFullMode(mode);
+  q.set(qso::frequency, frequency);
+  q.set(qso::name, field(7));
+  q.set(qso::qth, field(8));
+  if (const std::string state = field(9); state.size() >= 2) q.set(qso::state, state);
+  q.set(qso::qslRcvd, UCASE(field(10)) == "N" ? "" : "X");
+  q.set(qso::reportSent, "599");
+  q.set(qso::reportRcvd, "599");
+  q.set(qso::noteNumber, "0");
+  return LineVerdict::Take;
+}
+
+void IMPORTGEMRADIO(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  importLines(sourcePath, targetPath, existingCount, readGemradioLine, [](std::int64_t line, const LineCounts& counts) {
+    PRINTAT("Reading =" + STR(line) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
+    console::current().flush();
+  });
+}
+
+void IMPORTKAGOLD(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  KagoldCarry carry;
+  importLines(
+      sourcePath, targetPath, existingCount, [&](const std::string& line) { return readKagoldLine(line, carry); },
+      [](std::int64_t, const LineCounts& counts) {
+        PRINTAT("Entry =" + STR(counts.lines) + " ", 14, 34, 0);
+        console::current().flush();
+      });
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,255 @@
+// ASCII (commas): a logbook as comma-separated lines of 14 fields with a count file
+// beside it, and such a file back into a logbook.
+#include "converter/commas.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "common/basic.h"
+#include "common/screen.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+#include "platform/files/text_file.h"
+
+namespace zol::converter {
+
+namespace {
+
+constexpr std::int64_t PROGRESS_EVERY = 256;
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A stored time (HHMMSS or HHMM) as HH:MM:SS; blank stays blank.
+std::string timeWithSeconds(std::string_view stored) {
+  const std::string t = TRIM(stored);
+  if (t.empty()) return t;
+  const std::string digits = PADRIGHT(t, 6);
+  const std::string seconds = TRIM(digits.substr(4, 2)).empty() ? "00" : digits.substr(4, 2);
+  return digits.substr(0, 2) + ":" + digits.substr(2, 2) + ":" + seconds;
+}
+
+// A text split at its first "_" after the first character: (before, after); a text
+// beginning with "_" has only an after part; without "_" it is all before.
+std::pair<std::string, std::string> splitUnderscore(const std::string& text) {
+  const std::size_t at = text.find('_');
+  if (at == std::string::npos) return {text, std::string()};
+  return {text.substr(0, at), text.substr(at + 1)};
+}
+
+}  // namespace
+
+std::string commaLine(const QsoRecord& qso) {
+  const std::string date(qso.raw(qso::qsoDate));
+  const std::array<std::string, 14> fields = {
+      RTRIM(qso.raw(qso::callsign)),
+      RTRIM(ansiText(qso.raw(qso::name))),
+      RTRIM(ansiText(qso.raw(qso::qth))),
+      RTRIM(qso.raw(qso::state)) + "_" + TRIM(ansiText(qso.raw(qso::country))),
+      date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + date.substr(2, 2),
+      timeWithSeconds(qso.raw(qso::timeOn)),
+      timeWithSeconds(qso.raw(qso::timeOff)),
+      TRIM(qso.raw(qso::frequency)),
+      qso.fullMode(),
+      RTRIM(qso.raw(qso::reportRcvd)),
+      RTRIM(qso.raw(qso::reportSent)),
+      RTRIM(qso.raw(qso::power)),
+      RTRIM(qso.raw(qso::qslRcvd)),
+      RTRIM(ansiText(qso.raw(qso::infoField))) + "_" + RTRIM(ansiText(qso.raw(qso::trackField)))};
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string f = RTRIM(fields[i]);
+    for (char& c : f)
+      if (c == ',') c = ';';
+    if (i > 0) line += ',';
+    line += f;
+  }
+  return line;
+}
+
+std::string countFilePath(const std::string& targetPath) {
+  const std::size_t slash = targetPath.find_last_of("/\\");
+  const std::size_t point = targetPath.rfind('.');
+  if (point == std::string::npos || (slash != std::string::npos && point < slash)) return targetPath + ".NUM";
+  return targetPath.substr(0, point) + ".NUM";
+}
+
+LineVerdict readCommaLine(std::string_view raw) {
+  const std::string line = blankQuotes(raw);
+  if (TRIM(line).empty()) return LineVerdict::Empty;
+  const std::vector<std::string> f = splitAtCommas(line, 15);
+  const bool full = f.size() - 1 > 6;  // fields 7 to 12 stand only in a line of more than 6 commas
+  const auto field = [&](std::size_t n) -> std::string {
+    return n >= 7 && n <= 12 && !full ? std::string() : fieldAt(f, n);
+  };
+
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  const std::string call = UCASE(TRIM(field(1)));
+
+  // State and country.
+  std::string state, country;
+  {
+    const std::string both = TRIM(field(4));
+    const std::size_t at = both.find('_');
+    if (at != std::string::npos) {
+      std::tie(state, country) = splitUnderscore(both);
+    } else if (both.size() == 2) {
+      state = both;
+    } else {
+      country = both;
+    }
+  }
+  // INFO and TRACK: a field beginning with "_" is a TRACK text alone, so that a QSO
+  // with a TRACK text and no INFO comes back as it went out.
+  const auto [info, track] = splitUnderscore(field(14));
+
+  // Times.
+  const auto clean = [](std::string t) {
+    t = oAsZero(TRIM(t));
+    for (char& c : t)
+      if (c == '/') c = ':';
+    return t;
+  };
+  std::string on = clean(field(6)), off = clean(field(7));
+  if (on.size() < 4) on = "00:00";
+  else if (on.size() > 8) on = on.substr(0, 8);
+  if (VAL(on) > 2400) on = "00:00";
+  if (off.empty() || VAL(off) > 2400) off = on;
+  else if (off.size() < 4) off = "00:00";
+  else if (off.size() > 8) off = off.substr(0, 8);
+  if (on.size() == 4) on = withColon(on);
+  if (off.size() == 4) off = withColon(off);
+  // Times of other forms: the time off follows the time on (a time off made 00:00 for
+  // being too short must not wipe out a good time on).
+  if (on.size() != off.size()) off = on;
+
+  // The date.
+  std::string date = TRIM(field(5));
+  if (date.find('\\') != std::string::npos) {
+    if (date.size() >= 3) date[2] = '/';
+    if (date.size() >= 6) date[5] = '/';
+  }
+  if (call.empty() || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
+    return LineVerdict::NotQso;
+  on = withoutColons(on);
+  off = withoutColons(off);
+  // Nor is a time that is not HHMM or HHMMSS once its colons are gone.
+  for (const std::string* t : {&on, &off})
+    if ((t->size() != 4 && t->size() != 6) || t->find_first_not_of("0123456789") != std::string::npos)
+      return LineVerdict::NotQso;
+  if (VAL(off) == 0) off = on;
+  std::string stored;
+  if (date.empty() || VAL(date) == 0) {
+    stored = todayDate();
+  } else {
+    // The year below 40 is of this century; a four-digit year is taken as it stands.
+    const std::string last4 = RIGHT(date, 4);
+    const bool fourDigits = date.size() >= 10 && last4.find_first_not_of("0123456789") == std::string::npos;
+    std::string text = LEFT(date, 5) + "-" + (fourDigits ? last4 : fullYear(RIGHT(date, 2), 40));
+    pipeline.dateFormat = 6;
+    NORMALIZEDATE(text, stored);
+  }
+  if (!isRealDate(stored)) return LineVerdict::BadDate;
+
+  q.set(qso::callsign, call);
+  q.set(qso::name, TRIM(field(2)));
+  q.set(qso::qth, TRIM(field(3)));
+  q.set(qso::state, TRIM(state));
+  q.set(qso::country, TRIM(country));
+  q.set(qso::qsoDate, stored);
+  q.set(qso::timeOn, on);
+  q.set(qso::timeOff, off);
+  q.set(qso::frequency, LTRIM(field(8)));
+  q.setFullMode(UCASE(TRIM(field(9))));
+  q.set(qso::reportSent, TRIM(field(11)));
+  q.set(qso::reportRcvd, TRIM(field(10)));
+  q.set(qso::power, TRIM(field(12)));
+  q.set(qso::qslRcvd, LEFT(field(13), 1));
+  q.set(qso::infoField, TRIM(info));
+  q.set(qso::trackField, TRIM(track));
+  q.set(qso::noteNumber, "0");
+  return LineVerdict::Take;
+}
+
+void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  fs::TextFile source;
+  if (!source.open(sourcePath, fs::TextFile::Mode::Input)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  LineCounts counts;
+  std::int64_t lineNumber = 0;
+  const auto show = [&] {
+    PRINTAT("Reading =" + STR(lineNumber) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
+    console::current().flush();
+  };
+  std::string line;
+  while (source.lineInput(line)) {
+    ++lineNumber;
+    if (lineNumber % PROGRESS_EVERY == 1) show();
+    const LineVerdict verdict = readCommaLine(line);
+    countVerdict(verdict, counts);
+    if (verdict != LineVerdict::Take) continue;
+    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+    ++counts.written;
+  }
+  show();
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  run.summaryReport = counts.report("Lines");
+  CONVERSIONSUMMARY();
+}
+
+void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
+  SourceLogbook log;
+  if (!log.open(logbookPath)) {
+    ERRORBOX("Error Opening Files");
+    return;
+  }
+  fs::TextFile out;
+  if (!out.open(targetPath, fs::TextFile::Mode::Output)) {
+    ERRORBOX("Error Opening Files");
+    return;
+  }
+  const std::int64_t count = log.count();
+  const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
+  std::int32_t firstCall = -1;
+  bool ok = true;
+  for (std::int64_t i = 1; i <= count && ok; ++i) {
+    if (i % PROGRESS_EVERY == 1 || i == count) {
+      BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
+      console::current().flush();
+    }
+    ok = out.print(commaLine(log.read(i)));
+  }
+  if (!ok || !out.close()) {
+    reportWriteProblem(targetPath, out.lastError());
+    return;
+  }
+  const std::string countPath = countFilePath(targetPath);
+  fs::TextFile number;
+  if (!number.open(countPath, fs::TextFile::Mode::Output) || !number.print(NUMTEXT(count)) || !number.close()) {
+    reportWriteProblem(countPath, number.lastError());
+    return;
+  }
+  run.summaryReport = " QSOs exported: " + NUMTEXT(count);
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

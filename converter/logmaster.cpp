@@ -1,0 +1,254 @@
+// LogMaster logs into a logbook.
+#include "converter/logmaster.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "common/basic.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "converter/text_formats.h"
+#include "platform/console/console.h"
+#include "platform/files/random_file.h"
+
+namespace zol::converter {
+
+namespace {
+
+constexpr std::size_t WINDOW = 500;
+constexpr std::int64_t NO_QSO_STEP = 75;
+constexpr std::size_t SHORTEST_QSO = 125;
+constexpr std::size_t CALL_WIDTH = 15;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The little-endian double of 8 bytes at `at` of the window; 0 where the window ends
+// before them or they hold no number.
+double doubleAt(const std::string& window, std::size_t at) {
+  if (at + 8 > window.size()) return 0.0;
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < 8; ++k) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(window[at + k])) << (8 * k);
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return std::isfinite(value) ? std::fabs(value) : 0.0;
+}
+
+// HHMM from the hour and minute texts; 0000 for an hour above 24.
+std::string logmasterTime(std::string hour, std::string minute) {
+  hour = oAsZero(hour);
+  minute = oAsZero(minute);
+  if (VAL(hour) > 24) return "0000";
+  for (std::string* part : {&hour, &minute})
+    for (char& c : *part)
+      if (!isDigit(c)) c = '0';
+  if (VAL(hour) > 24) return "0000";
+  return hour + minute;
+}
+
+// The callsign of a QSO: letters and one to three digits, more than two characters.
+bool looksLikeCall(const std::string& call) {
+  std::size_t digits = 0;
+  for (char c : call) digits += isDigit(c) ? 1 : 0;
+  return call.size() > 2 && digits >= 1 && digits <= 3 && digits < call.size();
+}
+
+}  // namespace
+
+LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, const LogmasterRead& read) {
+  if (scan.position > fileSize) return LogmasterStep::End;
+  std::string window = read(scan.position, WINDOW);
+  if (window.empty()) {
+    scan.position = fileSize + 1;
+    return LogmasterStep::End;
+  }
+  for (char& c : window)
+    if (c == '\xFF') c = '\0';
+
+  // A QSO begins at a NUL followed by its month, 01 to 12.
+  std::size_t start = std::string::npos;
+  for (std::size_t i = 0; i + 2 < window.size(); ++i) {
+    if (window[i] != '\0' || !isDigit(window[i + 1]) || !isDigit(window[i + 2])) continue;
+    const int month = (window[i + 1] - '0') * 10 + (window[i + 2] - '0');
+    if (month >= 1 && month <= 12) {
+      start = i + 1;
+      break;
+    }
+  }
+  if (start == std::string::npos) {
+    scan.position += NO_QSO_STEP;
+    return LogmasterStep::NoQso;
+  }
+  std::size_t marker = window.find("<@", start);
+  if (marker == std::string::npos) marker = window.find('@', start);
+  const std::size_t length = marker == std::string::npos ? NO_QSO_STEP : marker - start + 1;
+  const std::string text = marker == std::string::npos ? window.substr(start) : window.substr(start, marker - start);
+  if (marker == std::string::npos || length < SHORTEST_QSO || text.size() < 21 || text[2] != '\0' || text[5] != '\0') {
+    // Not a QSO after all: the scan goes on just past this start, so that the marker of
+    // a QSO further on cannot carry it past that QSO.
+    scan.position += static_cast<std::int64_t>(start);
+    return LogmasterStep::NoQso;
+  }
+  scan.position += static_cast<std::int64_t>(length);
+
+  // Time on, and time off where the QSO has one; the callsign follows.
+  const std::string timeOn = logmasterTime(text.substr(9, 2), text.substr(12, 2));
+  std::string timeOff = timeOn;
+  std::size_t callAt = 21;
+  if (text[14] == '\0' && text[17] == '\0') {
+    timeOff = logmasterTime(text.substr(15, 2), text.substr(18, 2));
+  } else {
+    const std::size_t end = text.find('\0', 15);
+    callAt = end == std::string::npos ? text.size() : end + 1;
+  }
+  std::string call = text.substr(std::min(callAt, text.size()), CALL_WIDTH);
+  for (char& c : call)
+    if (c == '\0') c = ' ';
+  call = UCASE(call.substr(0, call.find(' ')));
+
+  // The fields after the callsign, NUL-separated.
+  std::vector<std::string> fields;
+  if (const std::size_t end = text.find('\0', std::min(callAt, text.size())); end != std::string::npos) {
+    std::size_t from = end + 1;
+    while (from <= text.size()) {
+      const std::size_t next = text.find('\0', from);
+      fields.push_back(text.substr(from, next == std::string::npos ? std::string::npos : next - from));
+      if (next == std::string::npos) break;
+      from = next + 1;
+    }
+  }
+  const auto field = [&](std::size_t k) { return k < fields.size() ? TRIM(fields[k]) : std::string(); };
+
+  // The frequency: before the marker, else two bytes after it.
+  double mhz = doubleAt(window, marker - 8 >= start ? marker - 8 : window.size());
+  std::string frequency;
+  if (mhz < 1.8) {
+    mhz = doubleAt(window, marker + 2);
+    frequency = mhz < 1 || mhz > 10000 ? "?" : NUMTEXT(mhz);
+  } else {
+    frequency = NUMTEXT(mhz);
+  }
+
+  // The date: MM/DD/YY; today's when it has none.
+  const std::string today = todayDate();
+  std::string date = text.substr(0, 8);
+  for (char& c : date)
+    if (c == '\0') c = ' ';
+  if (TRIM(date).empty() || VAL(MID(date, 4, 2)) > 31) {
+    date = today.substr(4, 2) + "/" + today.substr(6, 2) + "/" + today.substr(2, 2);
+  } else {
+    date[2] = '/';
+    date[5] = '/';
+    for (std::size_t k : {0u, 1u, 3u, 4u})
+      if (!isDigit(date[k])) date[k] = '0';
+  }
+  std::string stored;
+  pipeline.dateFormat = 1;
+  NORMALIZEDATE(date, stored);
+
+  if (!looksLikeCall(call)) {
+    ++scan.notQso;
+    return LogmasterStep::Dropped;
+  }
+  // Compared as the logbook stores them (cut to their fields' widths).
+  const auto asStored = [](qso::Field field, const std::string& text) { return TRIM(LEFT(text, qso::width(field))); };
+  if (scan.hasLast && asStored(qso::callsign, call) == scan.lastCall &&
+      asStored(qso::frequency, frequency) == scan.lastFrequency && asStored(qso::timeOn, timeOn) == scan.lastTime) {
+    ++scan.twice;
+    return LogmasterStep::Twice;
+  }
+  const std::string mode = UCASE(field(7));
+  const double value = VAL(frequency);
+  if ((mode.find("FM") != std::string::npos && value < 28 && value != 2) || (frequency == "?" && stored == today)) {
+    ++scan.notQso;
+    return LogmasterStep::Dropped;
+  }
+  if (!isRealDate(stored)) {
+    ++scan.badDate;
+    return LogmasterStep::Dropped;
+  }
+
+  const std::string sent = field(17), rcvd = field(20);
+  std::string qsl;
+  if (sent == "YES" && rcvd == "YES") qsl = "X";
+  else if (sent == "NO" && rcvd == "YES") qsl = "R";
+  else if (sent == "YES" && rcvd == "NO") qsl = "S";
+  std::string country = field(0);
+  if (country.rfind("United St", 0) == 0) country = "U.S.A.";
+  const std::string state = field(1);
+
+  QsoRecord& q = pipeline.importRecord;
+  q = QsoRecord{};
+  q.set(qso::callsign, call);
+  q.set(qso::name, field(11));
+  if (state.size() == 2 || state.size() == 3) q.set(qso::state, UCASE(state));
+  q.set(qso::qth, field(13));
+  q.set(qso::country, country);
+  q.set(qso::reportSent, field(9));
+  q.set(qso::reportRcvd, field(10));
+  q.set(qso::qsoDate, stored);
+  q.set(qso::timeOn, timeOn);
+  q.set(qso::timeOff, timeOff);
+  q.set(qso::frequency, frequency);
+  q.setFullMode(mode);
+  q.set(qso::power, field(8));
+  q.set(qso::qslRcvd, qsl);
+  q.set(qso::infoField, field(22));
+  q.set(qso::noteNumber, "0");
+  scan.hasLast = true;
+  scan.lastCall = q.get(qso::callsign);
+  scan.lastFrequency = q.get(qso::frequency);
+  scan.lastTime = q.get(qso::timeOn);
+  ++scan.written;
+  return LogmasterStep::Take;
+}
+
+void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  fs::RandomFile source;
+  if (!source.open(sourcePath, 1, false)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  const LogmasterRead read = [&](std::int64_t position, std::size_t length) {
+    std::string bytes;
+    if (!source.readBytes(position, length, bytes)) bytes.clear();
+    return bytes;
+  };
+  LogmasterScan scan;
+  std::int64_t windows = 0;
+  const auto show = [&] {
+    PRINTAT("Entry =" + STR(scan.written) + " ", 14, 34, 0);
+    console::current().flush();
+  };
+  for (LogmasterStep step; (step = scanLogmasterWindow(scan, source.size(), read)) != LogmasterStep::End;) {
+    if (++windows % 256 == 1) show();
+    if (step != LogmasterStep::Take) continue;
+    if (!target.write(existingCount + scan.written, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+  }
+  show();
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  std::string report = " QSOs written: " + NUMTEXT(scan.written);
+  if (scan.twice > 0) report += ", met twice and written once: " + NUMTEXT(scan.twice);
+  if (scan.notQso + scan.badDate > 0)
+    report += "\\n QSOs dropped: " + NUMTEXT(scan.notQso + scan.badDate) + " (" + NUMTEXT(scan.notQso) +
+              " not a QSO, " + NUMTEXT(scan.badDate) + " with a date that is no date)";
+  run.summaryReport = report;
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/dates.h"
+#include "common/timing.h"
+#include "converter/commas.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+class Commas : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    clock::setFixed(DATETOSERIAL("20261214") + 0.5);
+  }
+  std::string exportLog(const std::string& name) {
+    EXPORTCSV(folder / ("Logs/" + name + ".LOG"), folder / "Import Export/OUT.CSV");
+    return folder.read("Import Export/OUT.CSV");
+  }
+  void importFile(const std::string& text, const std::string& into, std::int32_t existing = 0) {
+    folder.write("Import Export/IN.CSV", text);
+    run.appendToTarget = existing > 0;
+    IMPORTCSV(folder / "Import Export/IN.CSV", folder / ("Logs/" + into + ".LOG"), existing);
+  }
+  // Every field of the layout, with a comma and a code-page-850 letter in the texts.
+  static QsoRecord fullQso() {
+    QsoRecord q = qso("DL1ABC", "20030105", "123045");
+    q.set(qso::timeOff, "124510");
+    q.set(qso::name, "J\x81rgen");
+    q.set(qso::qth, "Bonn, Germany");
+    q.set(qso::state, "NW");
+    q.set(qso::country, "Fed. Rep. of Germany");
+    q.set(qso::frequency, "14.025");
+    q.setFullMode("PSK31");
+    q.set(qso::reportSent, "599");
+    q.set(qso::reportRcvd, "579");
+    q.set(qso::power, "100");
+    q.set(qso::qslRcvd, "Y");
+    q.set(qso::infoField, "CONTEST");
+    q.set(qso::trackField, "K1");
+    return q;
+  }
+};
+
+TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
+  QsoRecord trackOnly = qso("W1AW");
+  trackOnly.set(qso::trackField, "T9");
+  writeLogbook("LOG", {fullQso(), trackOnly});
+  const std::string file = exportLog("LOG");
+  EXPECT_EQ(file,
+            "DL1ABC,J\xFCrgen,Bonn; Germany,NW_Fed. Rep. of Germany,01-05-03,12:30:45,12:45:10,14.025,PSK31,579,599,"
+            "100,Y,CONTEST_K1\r\n"
+            "W1AW,,,_,01-05-23,12:30:00,12:30:00,14.025,CW,,,,,_T9\r\n");
+  EXPECT_EQ(folder.read("Import Export/OUT.NUM"), "2\r\n");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(" QSOs exported: 2"), std::string::npos);
+
+  // The file read back (the export writes the ANSI code page, the import takes it as it is).
+  importFile(file, "BACK");
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), 2u);
+  const QsoRecord& q = back[0];
+  const QsoRecord want = fullQso();
+  for (qso::Field f : {qso::callsign, qso::state, qso::country, qso::qsoDate, qso::timeOn, qso::timeOff, qso::frequency,
+                       qso::mode, qso::modeExt, qso::reportSent, qso::reportRcvd, qso::power, qso::qslRcvd,
+                       qso::infoField, qso::trackField})
+    EXPECT_EQ(q.get(f), want.get(f)) << static_cast<int>(f);
+  EXPECT_EQ(q.get(qso::name), "J\xFCrgen");
+  EXPECT_EQ(q.get(qso::qth), "Bonn; Germany");
+  EXPECT_EQ(q.get(qso::noteNumber), "0");
+  EXPECT_EQ(back[1].get(qso::infoField), "");
+  EXPECT_EQ(back[1].get(qso::trackField), "T9");
+}
+
+TEST_F(Commas, ImportedLines) {
+  struct Case {
+    const char* line;
+    const char* date;
+    const char* timeOn;
+    const char* timeOff;
+    const char* state;
+    const char* country;
+    const char* info;
+    const char* track;
+  };
+  const std::vector<Case> cases = {
+      {"K1A,,,MA,01-05-03,1230,1235,14.025", "20030105", "1230", "1235", "MA", "", "", ""},
+      {"K1A,,,USA,01-05-35,12:30:00,,,,,,,,", "20350105", "123000", "123000", "", "USA", "", ""},
+      {"K1A,,,_Canada,01-05-85,O930,0,", "19850105", "0930", "0930", "", "Canada", "", ""},
+      {"K1A,,,,01\\05\\85,2500,9", "19850105", "0000", "0000", "", "", "", ""},
+      {"K1A,,,,,12:30:00,1", "20261214", "123000", "123000", "", "", "", ""},
+      {"K1A,,,,01-05-2003,12/30,,,,,,,,CONTEST_K1", "20030105", "1230", "1230", "", "", "CONTEST", "K1"},
+      {"\"K1A\",\"Bob\",,,01-05-03,1230,1230", "20030105", "1230", "1230", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(readCommaLine(c.line), LineVerdict::Take) << c.line;
+    const QsoRecord& q = pipeline.importRecord;
+    EXPECT_EQ(q.get(qso::callsign), "K1A") << c.line;
+    EXPECT_EQ(q.get(qso::qsoDate), c.date) << c.line;
+    EXPECT_EQ(q.get(qso::timeOn), c.timeOn) << c.line;
+    EXPECT_EQ(q.get(qso::timeOff), c.timeOff) << c.line;
+    EXPECT_EQ(q.get(qso::state), c.state) << c.line;
+    EXPECT_EQ(q.get(qso::country), c.country) << c.line;
+    EXPECT_EQ(q.get(qso::infoField), c.info) << c.line;
+    EXPECT_EQ(q.get(qso::trackField), c.track) << c.line;
+  }
+  // A double quote is read as a blank: "Bob" is Bob.
+  ASSERT_EQ(readCommaLine("K1A,\"Bob\",x,,01-05-03,1230"), LineVerdict::Take);
+  EXPECT_EQ(pipeline.importRecord.get(qso::name), "Bob");
+  // Fields 7 to 12 only in a line of more than six commas.
+  ASSERT_EQ(readCommaLine("K1A,,,,01-05-03,1230,1231"), LineVerdict::Take);
+  EXPECT_EQ(pipeline.importRecord.get(qso::timeOff), "1230");
+
+  for (const auto& [line, verdict] : std::vector<std::pair<const char*, LineVerdict>>{
+           {"CALL,NAME,CITY,STATE,DATE,TIME ON,TIME OFF,FREQ", LineVerdict::NotQso},
+           {",Bob,,,01-05-03,1230", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,AB30", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
+           {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
+           {"   ", LineVerdict::Empty}})
+    EXPECT_EQ(readCommaLine(line), verdict) << line;
+}
+
+TEST_F(Commas, AppendNumbersAfterTheExistingQsosAndCountsDroppedLines) {
+  writeLogbook("MINE", {qso("K0OLD"), qso("K0OLD")});
+  importFile("CALL,NAME,CITY,STATE,DATE,TIME ON\r\nK1A,,,,01-05-03,1230\r\n\r\nK2B,,,,01-06-03,1300\r\n", "MINE", 2);
+  const auto log = readLogbook("MINE");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1].get(qso::callsign), "K0OLD");
+  EXPECT_EQ(log[2].get(qso::callsign), "K1A");
+  EXPECT_EQ(log[3].get(qso::callsign), "K2B");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(" Lines read: 3, QSOs written: 2\\n Lines dropped: 1 (1 not a QSO)"),
+            std::string::npos)
+      << prompts.messages[0];
+}
+
+TEST(CommaFiles, CountFileBesideTheTarget) {
+  EXPECT_EQ(countFilePath("/x/OUT.CSV"), "/x/OUT.NUM");
+  EXPECT_EQ(countFilePath("/x.y/OUT"), "/x.y/OUT.NUM");
+}
+
+}  // namespace
+}  // namespace zol::converter

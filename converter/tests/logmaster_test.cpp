@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/dates.h"
+#include "common/timing.h"
+#include "converter/converter.h"
+#include "converter/logmaster.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+const std::string NUL(1, '\0');
+
+// A QSO as a LogMaster log holds it.
+struct LogmasterQso {
+  std::string month = "01", day = "05", year = "85", hour = "09", minute = "30";
+  std::string offHour = "09", offMinute = "45";  // empty: the QSO has no time off
+  std::string call = "W1AW", country = "Germany", state = "", mode = "CW", power = "100";
+  std::string sent = "599", rcvd = "579", name = "Bob", qth = "Boston";
+  std::string qslSent = "NO", qslRcvd = "NO", comment = "";
+  double before = 14.025, after = 0.0;  // the frequencies before and after the marker
+};
+
+std::string doubleBytes(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string out;
+  for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  return out;
+}
+
+// The bytes of one QSO: a NUL, its fields, the frequency, the marker "<@", the second
+// frequency and a few bytes of its own.
+std::string record(const LogmasterQso& q) {
+  std::string text = q.month + NUL + q.day + NUL + q.year + NUL + q.hour + NUL + q.minute + NUL;
+  text += q.offHour.empty() ? "LONG" + NUL : q.offHour + NUL + q.offMinute + NUL;
+  const std::vector<std::string> fields = {q.call, q.country, q.state, "a", "b", "c", "d", "e", q.mode, q.power,
+                                           q.sent, q.rcvd, q.name, "f", q.qth, "g", "h", "i", q.qslSent, "j", "k",
+                                           q.qslRcvd, "l", q.comment};
+  for (const std::string& f : fields) text += f + NUL;
+  if (text.size() < 140) text.resize(140, '\0');
+  return NUL + text + doubleBytes(q.before) + "<@" + doubleBytes(q.after) + "\x01\x02\x03";
+}
+
+class Logmaster : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    clock::setFixed(DATETOSERIAL("20261214") + 0.5);
+  }
+  // The whole scan of a file's bytes: the QSOs to write, in order.
+  std::vector<QsoRecord> scanned(const std::string& file, LogmasterScan& scan) {
+    std::vector<QsoRecord> out;
+    const LogmasterRead read = [&](std::int64_t position, std::size_t length) {
+      const auto at = static_cast<std::size_t>(position - 1);
+      return at < file.size() ? file.substr(at, length) : std::string();
+    };
+    for (LogmasterStep step; (step = scanLogmasterWindow(scan, static_cast<std::int64_t>(file.size()), read)) !=
+                             LogmasterStep::End;)
+      if (step == LogmasterStep::Take) out.push_back(pipeline.importRecord);
+    return out;
+  }
+};
+
+TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
+  LogmasterQso a;
+  a.qslSent = "YES";
+  a.qslRcvd = "YES";
+  a.comment = "nice";
+  LogmasterQso b;
+  b.call = "DL1ABC";
+  b.offHour.clear();
+  b.hour = "1O";  // the letter O is a 0
+  b.before = 0.0;
+  b.after = 14.025;
+  b.country = "United States of America";
+  b.state = "ma";
+  b.qslRcvd = "YES";
+  LogmasterQso noFrequencyToday;
+  noFrequencyToday.call = "K1ABC";
+  noFrequencyToday.month = "12";
+  noFrequencyToday.day = "14";
+  noFrequencyToday.year = "26";
+  noFrequencyToday.before = 0.0;
+  LogmasterQso noFrequency = noFrequencyToday;
+  noFrequency.call = "K2ABC";
+  noFrequency.day = "13";
+  LogmasterQso fmOnHf;
+  fmOnHf.call = "K3ABC";
+  fmOnHf.mode = "FM";
+  LogmasterQso fmOn2m = fmOnHf;
+  fmOn2m.call = "K4ABC";
+  fmOn2m.before = 145.5;
+  LogmasterQso digitsOnly;
+  digitsOnly.call = "12345";
+  LogmasterQso last;
+  last.call = "N0CALL";
+  last.before = 0.0;
+  last.after = 7.01;
+
+  // The header, then bytes without a QSO start, then the QSOs; the first one stands far
+  // enough into its window to be met again in the next ones.
+  std::string file(469, 'h');
+  file += std::string(300, 'x');
+  for (const LogmasterQso& q : {a, b, noFrequencyToday, noFrequency, fmOnHf, fmOn2m, digitsOnly}) file += record(q);
+  std::string end = record(last);
+  end.resize(end.size() - 6);  // the file ends inside the second frequency
+  file += end;
+
+  LogmasterScan scan;
+  const std::vector<QsoRecord> qsos = scanned(file, scan);
+  ASSERT_EQ(qsos.size(), 5u);
+  const QsoRecord& w1aw = qsos[0];
+  EXPECT_EQ(w1aw.get(qso::callsign), "W1AW");
+  EXPECT_EQ(w1aw.get(qso::qsoDate), "19850105");
+  EXPECT_EQ(w1aw.get(qso::timeOn), "0930");
+  EXPECT_EQ(w1aw.get(qso::timeOff), "0945");
+  EXPECT_EQ(w1aw.get(qso::frequency), "14.025");
+  EXPECT_EQ(w1aw.get(qso::mode), "CW");
+  EXPECT_EQ(w1aw.get(qso::power), "100");
+  EXPECT_EQ(w1aw.get(qso::reportSent), "599");
+  EXPECT_EQ(w1aw.get(qso::reportRcvd), "579");
+  EXPECT_EQ(w1aw.get(qso::name), "Bob");
+  EXPECT_EQ(w1aw.get(qso::qth), "Boston");
+  EXPECT_EQ(w1aw.get(qso::country), "Germany");
+  EXPECT_EQ(w1aw.get(qso::qslRcvd), "X");
+  EXPECT_EQ(w1aw.get(qso::infoField), "nice");
+  EXPECT_EQ(w1aw.get(qso::noteNumber), "0");
+  EXPECT_GE(scan.twice, 1);  // met again in an overlapping window, written once
+
+  const QsoRecord& dl = qsos[1];
+  EXPECT_EQ(dl.get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(dl.get(qso::timeOn), "1030");
+  EXPECT_EQ(dl.get(qso::timeOff), "1030");
+  EXPECT_EQ(dl.get(qso::frequency), "14.025");
+  EXPECT_EQ(dl.get(qso::country), "U.S.A.");
+  EXPECT_EQ(dl.get(qso::state), "MA");
+  EXPECT_EQ(dl.get(qso::qslRcvd), "R");
+
+  EXPECT_EQ(qsos[2].get(qso::callsign), "K2ABC");
+  EXPECT_EQ(qsos[2].get(qso::frequency), "?");
+  EXPECT_EQ(qsos[3].get(qso::callsign), "K4ABC");
+  // The last QSO's second frequency lies past the end of the file: none.
+  EXPECT_EQ(qsos[4].get(qso::callsign), "N0CALL");
+  EXPECT_EQ(qsos[4].get(qso::frequency), "?");
+  EXPECT_EQ(scan.notQso, 3);  // no frequency today, FM on 20 m, a callsign of digits
+  EXPECT_EQ(scan.written, 5);
+}
+
+TEST_F(Logmaster, AWindowWithoutAQsoStartMovesOn75Bytes) {
+  LogmasterScan scan;
+  const std::string file(2000, 'x');
+  const LogmasterRead read = [&](std::int64_t position, std::size_t length) {
+    return file.substr(static_cast<std::size_t>(position - 1), length);
+  };
+  EXPECT_EQ(scanLogmasterWindow(scan, 2000, read), LogmasterStep::NoQso);
+  EXPECT_EQ(scan.position, 470 + 75);
+  // A start that is no QSO: on just past it.
+  const std::string fake = std::string(480, 'x') + NUL + "10" + std::string(600, 'y');
+  const LogmasterRead fakeRead = [&](std::int64_t position, std::size_t length) {
+    return fake.substr(static_cast<std::size_t>(position - 1), length);
+  };
+  LogmasterScan again;
+  EXPECT_EQ(scanLogmasterWindow(again, static_cast<std::int64_t>(fake.size()), fakeRead), LogmasterStep::NoQso);
+  EXPECT_EQ(again.position, 470 + 12);
+}
+
+TEST_F(Logmaster, AFileImportedAfterTheExistingQsos) {
+  writeLogbook("MINE", {qso("K0OLD")});
+  run.appendToTarget = true;
+  LogmasterQso a;
+  LogmasterQso b;
+  b.call = "K1ABC";
+  folder.write("Import Export/LOG.DB", std::string(469, '\0') + record(a) + record(b));
+  IMPORTLOGMASTER(folder / "Import Export/LOG.DB", folder / "Logs/MINE.LOG", 1);
+  const auto log = readLogbook("MINE");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1].get(qso::callsign), "W1AW");
+  EXPECT_EQ(log[2].get(qso::callsign), "K1ABC");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(" QSOs written: 2"), std::string::npos) << prompts.messages[0];
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -1,0 +1,95 @@
+#include "converter/text_formats.h"
+
+#include "common/adif.h"
+#include "common/basic.h"
+#include "common/dates.h"
+#include "converter/state.h"
+#include "platform/codepage/codepage.h"
+
+namespace zol::converter {
+
+std::string blankQuotes(std::string_view line) {
+  std::string out(line);
+  for (char& c : out)
+    if (c == '"' || c == '\0') c = ' ';
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::vector<std::string> splitAtCommas(std::string_view line, std::size_t maxCommas) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (fields.size() < maxCommas) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) break;
+    fields.emplace_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+  fields.emplace_back(line.substr(start));
+  return fields;
+}
+
+const std::string& fieldAt(const std::vector<std::string>& fields, std::size_t n) {
+  static const std::string BLANK;
+  return n >= 1 && n <= fields.size() ? fields[n - 1] : BLANK;
+}
+
+std::string todayDate() { return SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0); }
+
+bool isRealDate(std::string_view yyyymmdd) { return yyyymmdd.size() == 8 && INVALIDDATE(yyyymmdd) == 0; }
+
+std::string fullYear(std::string_view twoDigits, int pivot) {
+  return (VAL(twoDigits) < pivot ? "20" : "19") + std::string(twoDigits);
+}
+
+std::string ansiText(std::string_view logText) {
+  bool ascii = true;
+  for (char c : logText) ascii = ascii && static_cast<unsigned char>(c) < 128;
+  if (ascii) return std::string(logText);
+  if (run.codePage != 850 && codepage::isSupported(run.codePage)) return codepage::convert(logText, run.codePage, 1252);
+  return adif::ansiText(logText);
+}
+
+std::string oAsZero(std::string text) {
+  for (char& c : text)
+    if (c == 'O' || c == 'o') c = '0';
+  return text;
+}
+
+std::string withColon(const std::string& fourDigits) { return fourDigits.substr(0, 2) + ":" + fourDigits.substr(2); }
+
+std::string withoutColons(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ':') out += c;
+  return out;
+}
+
+void countVerdict(LineVerdict verdict, LineCounts& counts) {
+  if (verdict == LineVerdict::Empty) return;
+  ++counts.lines;
+  switch (verdict) {
+    case LineVerdict::NotQso: ++counts.notQso; break;
+    case LineVerdict::BadDate: ++counts.badDate; break;
+    case LineVerdict::TooFewFields: ++counts.shortLine; break;
+    default: break;
+  }
+}
+
+std::string LineCounts::report(const char* what) const {
+  std::string text = std::string(" ") + what + " read: " + NUMTEXT(lines) + ", QSOs written: " + NUMTEXT(written);
+  const std::int64_t dropped = notQso + badDate + shortLine;
+  if (dropped == 0) return text;
+  std::string reasons;
+  const auto reason = [&](std::int64_t n, const char* why) {
+    if (n == 0) return;
+    if (!reasons.empty()) reasons += ", ";
+    reasons += NUMTEXT(n) + " " + why;
+  };
+  reason(notQso, "not a QSO");
+  reason(badDate, "with a date that is no date");
+  reason(shortLine, "with too few fields");
+  return text + "\\n " + what + " dropped: " + NUMTEXT(dropped) + " (" + reasons + ")";
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,55 @@
+// What the text-file converters share (comma-separated, tabular and the other loggers'
+// files): splitting a line at its commas, today's date, the logbook text in the ANSI
+// code page, and the counts a line-by-line import shows in its summary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zol::converter {
+
+// Every double quote and NUL of a line becomes a blank, and trailing blanks go.
+std::string blankQuotes(std::string_view line);
+// The fields of a line between its commas (field 1 starts at the first character); at
+// most `maxCommas` commas are looked at, the rest of the line is the last field.
+std::vector<std::string> splitAtCommas(std::string_view line, std::size_t maxCommas);
+// Field n (1-based) of a split line; blank where the line has fewer fields.
+const std::string& fieldAt(const std::vector<std::string>& fields, std::size_t n);
+
+// Today's date (UTC) as YYYYMMDD.
+std::string todayDate();
+// True for an eight-digit date that names a day of the calendar.
+bool isRealDate(std::string_view yyyymmdd);
+// A two-digit year with its century: below `pivot` 20YY, else 19YY.
+std::string fullYear(std::string_view twoDigits, int pivot);
+
+// A logbook text (the settings' code page, 850 by default) in the ANSI code page of
+// the files other programs read (Windows-1252).
+std::string ansiText(std::string_view logText);
+
+// The letter O read as the digit 0 (both cases).
+std::string oAsZero(std::string text);
+// "HHMM" as "HH:MM".
+std::string withColon(const std::string& fourDigits);
+// The text without its colons.
+std::string withoutColons(std::string_view text);
+
+// What a line-by-line import read, wrote and dropped, for its summary box.
+struct LineCounts {
+  std::int64_t lines = 0;     // lines (or blocks) read, the skipped ones not counted
+  std::int64_t written = 0;
+  std::int64_t notQso = 0;    // lines that do not look like a QSO
+  std::int64_t badDate = 0;   // lines whose date names no day
+  std::int64_t shortLine = 0; // lines with fewer fields than the format's
+  // The summary's lines: what was read and written, and what was dropped and why.
+  std::string report(const char* what) const;
+};
+
+// What a reader made of one line: a QSO to write, or why not.
+enum class LineVerdict { Take, Empty, NotQso, BadDate, TooFewFields };
+// Adds a line's verdict to the counts (an empty line is not counted as read).
+void countVerdict(LineVerdict verdict, LineCounts& counts);
+
+}  // namespace zol::converter

@@ -17,6 +17,7 @@
 #include "logbook/macros.h"
 #include "logbook/state.h"
 #include "logbook/writeback.h"
+#include "logtools/labelprinter.h"
 #include "logtools/labels.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
@@ -133,6 +134,12 @@ void printedBy(print::LabelWriter& labels, int linesUsed) {
 }
 
 }  // namespace
+
+std::string labelDateText(const QsoRecord& q) { return dateText(q); }
+std::string labelTimeText(const QsoRecord& q) { return timeText(q); }
+bool labelSatellite(const QsoRecord& q) { return satellite(q); }
+std::string labelTrackWord(const QsoRecord& q, int index) { return trackWord(q, index); }
+std::string labelPrintedByLine() { return printedByLine(); }
 
 void QSLLABEL(print::LabelWriter& labels) {
   const QsoRecord& q = slotOf(logbook::fileSlot);
@@ -359,6 +366,29 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     if (written) slotOf(logbook::fileSlot).set(qso::qslSent, letter);
     return;
   }
+  if (printType == 1004) {
+    // The dedicated printer's labels of the QSOs waiting for a QSL (of one station when
+    // the label box named it): every such QSO takes the new letter.
+    const std::string filter = UCASE(TRIM(tools.stationFilter));
+    for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
+      if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+      if (!update) continue;
+      logbook::READQSO(n);
+      const QsoRecord& q = slotOf(logbook::fileSlot);
+      if (q.isDeleted() || UCASE(TRIM(q.get(qso::qslSent))) != "P" ||
+          (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter))
+        continue;
+      if (!SETQSLSENT(n, logbook::fileSlot)) {
+        update = false;  // told; the QSOs after it keep their letters
+        continue;
+      }
+      slotOf(logbook::spareSlot) = slotOf(logbook::screenSlot);
+      slotOf(logbook::screenSlot) = slotOf(logbook::fileSlot);
+      awards::UPDATEAWARDS();
+      slotOf(logbook::screenSlot) = slotOf(logbook::spareSlot);
+    }
+    return;
+  }
   for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n) {
     if (book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P') continue;
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
@@ -395,18 +425,17 @@ void PRINTLABELS(std::int16_t printType) {
   auto& loop = shell::loop;
   auto& t = tools;
   const auto& s = shell::settings;
-  if (printType > 999) {
-    prompt::message("The dedicated label printer is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
-                    " Print Labels");
-    return;
-  }
   const std::int16_t keptState = loop.ScreenState;
   loop.ScreenState = shell::SCREEN_LABEL_PRINT;
   struct RestoreState {
     std::int16_t state;
     ~RestoreState() { shell::loop.ScreenState = state; }
   } restore{keptState};
-  if (printType != 6 && printType != 7 && !logbook::LOADLOGBOOK()) return;
+  if (printType != 6 && printType != 7 && printType != 1006 && printType != 1007 && !logbook::LOADLOGBOOK()) return;
+  if (printType > 999) {
+    printOnLabelPrinter(printType);
+    return;
+  }
 
   const int type = labelType();
   const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);

@@ -34,6 +34,8 @@ const char* const NO_PRINTER = "(No printer: keep the PDF in the Output folder)"
 
 }  // namespace
 
+std::string printoutPath(const std::string& title) { return outputFolder() + pdfName(title); }
+
 bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
 
 std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }

@@ -331,7 +331,8 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
   auto& loop = shell::loop;
   auto& s = shell::settings;
   if (printType == 7 && !shell::qsoEdit.editingLoggedQso()) return;
-  bool update = !(loop.cancelFlag || lookup::state.labelMode || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
+  // The label box's own job of all of its station's waiting QSOs is updated as well.
+  bool update = !(loop.cancelFlag || (lookup::state.labelMode && printType != 1004) || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
   if (update) {
     update = prompt::ask("Update logbook QSL SENT for PRINTED LABELS", mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes;
     if (!update) loop.cancelFlag = 0;
@@ -601,8 +602,11 @@ void LABELFORCALL() {
   lookup::state.labelMode = true;
   loop.cancelFlag = 0;
   t.stationFilter.clear();
-  BOX("LABELS", 16, 65, 3, 20, box, main);
-  FILLIT(17, 64, 4, 19, main);
+  // With a dedicated label printer the box is two rows longer to name it.
+  const std::string dedicated = UCASE(TRIM(s.DedicatedLabelPrinter));
+  const int lastRow = dedicated.empty() ? 20 : 22;
+  BOX("LABELS", 16, 65, 3, lastRow, box, main);
+  FILLIT(17, 64, 4, lastRow - 1, main);
   MHPRNTNT(" Stand by... searching ", 5, 30, main);
 
   QsoRecord& q = slotOf(logbook::fileSlot);
@@ -629,9 +633,16 @@ void LABELFORCALL() {
   }
 
   const bool canQsl = TRIM(savedCall).size() > 1 && !TRIM(q.get(qso::reportSent)).empty();
+  // With a dedicated label printer the operator says whether the labels go to it.
+  auto onDedicated = [&](const std::string& question) {
+    if (dedicated.empty()) return false;
+    std::int16_t ownCancel = 0, yes = 0;
+    prompt::answer(question + dedicated, mb::YESNOCANCEL, mb::ICONQUESTION, ownCancel, yes);
+    return yes != 0;
+  };
   bool leave = false;
   while (!leave && !loop.quitFlag) {
-    FILLIT(17, 64, 4, 19, main);
+    FILLIT(17, 64, 4, lastRow - 1, main);
     for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
     if (canQsl) {
       MHPRNTNT("<F2> PRINT QSL LABEL FOR " + TRIM(savedCall), 14, 25, main);
@@ -640,6 +651,7 @@ void LABELFORCALL() {
       MHPRNTNT("(No QSL LABEL info in logbook yet)", 14, 25, main);
     }
     MHPRNTNT("<ESC> CANCEL", 18, 25, main);
+    if (!dedicated.empty()) MHPRNTNT(LEFT("(" + dedicated + " label printer available)", 38), 20, 25, main);
 
     // The five lines, one after the other, until a function key or Esc.
     int row = 5;
@@ -665,7 +677,7 @@ void LABELFORCALL() {
     if (code == shell::exitcode::fKey(1) && !TRIM(res.addressLines[2]).empty()) {
       t.swlCallsign.clear();
       t.AddressLabelsMode = 1;
-      PRINTLABELS(7);
+      PRINTLABELS(onDedicated("Print label(s) using dedicated label printer ") ? 1007 : 7);
       leave = true;
     } else if (code == shell::exitcode::fKey(3) && !TRIM(savedCall).empty() && canQsl) {
       MHPRNTNT("  Enter the SWL's CALL:              ", 19, 26, main);
@@ -675,7 +687,8 @@ void LABELFORCALL() {
       shell::EDITFIELD(19, 51, swl);
       t.swlCallsign = UCASE(TRIM(swl));
       t.AddressLabelsMode = 0;
-      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty()) PRINTLABELS(6);
+      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty())
+        PRINTLABELS(onDedicated("Print label using dedicated label printer ") ? 1006 : 6);
       t.swlCallsign.clear();
       leave = true;
     } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty() && canQsl) {
@@ -690,7 +703,21 @@ void LABELFORCALL() {
         if (a == Answer::Cancel) go = false;
         if (a == Answer::Yes) t.AddressLabelsMode = 2;
       }
-      if (go) PRINTLABELS(7);
+      std::int16_t printType = 7;
+      if (go && onDedicated("Print label(s) using dedicated label printer ")) {
+        printType = 1007;
+        // The dedicated printer can instead take every QSO of the station still waiting
+        // for a card.
+        const std::string call = UCASE(TRIM(savedCall));
+        if (t.AddressLabelsMode == 0 &&
+            prompt::ask("Using the " + dedicated + ",\\nrather print ALL QSOs for " + call + "\\nhaving QSL SENT = P",
+                        mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes) {
+          t.stationFilter = call;
+          printType = 1004;
+        }
+      }
+      if (go) PRINTLABELS(printType);
+      t.stationFilter.clear();
       leave = true;
     }
   }

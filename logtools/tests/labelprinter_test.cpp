@@ -244,6 +244,32 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
   EXPECT_EQ(prompts.errors[0], "Unable to look up printer zol-no-such-printer.\\nAborting print job.");
 }
 
+TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheStation) {
+  folder.write("TEST.INI", LAYOUT);
+  shell::settings.DedicatedLabelPrinter = "Test";
+  openLog({makeQso("Q6FF", "20240601", "", "P"), makeQso("Q7GG", "20240602", "", "P"), makeQso("Q6FF", "20240603", "", "N"),
+           makeQso("Q6FF", "20240604", "", "P")});
+  logbook::READQSO(1);
+  std::string box;
+  script->then([&] { box = shown(); });
+  script->key("F2");
+  prompts.answer(true);  // the dedicated printer
+  prompts.answer(true);  // all of Q6FF's QSOs with QSL SENT "P"
+  LABELFORCALL();
+  EXPECT_NE(box.find("(TEST label printer available)"), std::string::npos) << box;
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(prompts.questions[0], "Print label(s) using dedicated label printer TEST");
+  EXPECT_EQ(prompts.questions[1], "Using the TEST,\\nrather print ALL QSOs for Q6FF\\nhaving QSL SENT = P");
+  const std::string pdf = folder / "Output/Win-ZOL_QSL_SWL_label_-_Q6FF.pdf";
+  ASSERT_TRUE(sfs::exists(pdf));
+  const auto pages = pagesOf(pdfText(pdf));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(withoutBlanks(pages[0]).find("01-JUN-2024"), std::string::npos);
+  EXPECT_NE(withoutBlanks(pages[1]).find("04-JUN-2024"), std::string::npos);
+  EXPECT_EQ(prompts.messages.back(), "Printername: TEST\\nzMethod/XQAddress: 1004 / 0");
+  EXPECT_TRUE(tools.stationFilter.empty());
+}
+
 // A queue of the test's own cupsd for a roll-label printer that lists two papers.
 class LabelPrinterQueue : public LabelPrinter {
  protected:

@@ -116,7 +116,7 @@ class LabelPages {
     if (pages_++ > 0) document_.newPage();
   }
   void font(const LabelFontSpec& spec, int extraStyle = 0) {
-    document_.setFont(kitFont(TRIM(spec.name), spec.attr + extraStyle, spec.size > 0 ? spec.size : 10));
+    document_.setFont(kitFont(codepage::toUtf8(TRIM(spec.name)), spec.attr + extraStyle, spec.size > 0 ? spec.size : 10));
   }
   void text(int x, int y, const std::string& oem) {
     if (!oem.empty()) document_.text(inches(x), inches(y), codepage::toUtf8(oem));
@@ -519,9 +519,10 @@ void printOnLabelPrinter(std::int16_t printType) {
     }
   }
 
-  // The end: the pages go to the printer, or for the printer TEST nowhere.
+  // The end: the pages go to the printer (those drawn before an Esc too), or for the
+  // printer TEST nowhere.
   bool printed = false;
-  if (pages.count() > 0 && !cancelled) {
+  if (pages.count() > 0) {
     std::string error;
     const std::string pdf = printoutPath(title);
     if (!fs::makeDirectories(outputFolder(), &error) || !document.writePdf(pdf, &error)) {
@@ -537,7 +538,7 @@ void printOnLabelPrinter(std::int16_t printType) {
     prompt::message("Printername: TEST\\nzMethod/XQAddress: " + std::to_string(printType) + " / " +
                         std::to_string(t.AddressLabelsMode),
                     mb::ICONINFORMATION, "PRINT ROUTINE ABORTED");
-  if (printed && marked) {
+  if (printed && marked && !cancelled) {
     std::int32_t from = 1;
     std::int16_t type = printType;
     UPDATEQSLSENT(from, type);

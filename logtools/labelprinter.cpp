@@ -479,8 +479,9 @@ void printOnLabelPrinter(std::int16_t printType) {
       if (printType == 1004 &&
           (UCASE(TRIM(q.get(qso::qslSent))) != "P" || (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter)))
         continue;
-      if (s.MultiQsoLabels) multiPage(pages, layout, n, printType);
       auto& entry = book.CallIndex[static_cast<std::size_t>(n)];
+      // A QSO that an earlier multi-QSO label took gets nothing more.
+      if (s.MultiQsoLabels && entry.mark() != 'P') multiPage(pages, layout, n, printType);
       if (entry.mark() != 'P') {
         qslPage(pages, layout, logbook::fileSlot);
         entry.setMark('P');

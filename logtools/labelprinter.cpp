@@ -508,10 +508,13 @@ void printOnLabelPrinter(std::int16_t printType) {
       for (int i = 0; i < copies; ++i) addressPage(pages, layout, lookup::result.addressLines);
     } else {
       qslPage(pages, layout, logbook::fileSlot);
-      // The QSO on the logging screen is marked as sent: direct or through the bureau.
+      // The QSO on the logging screen, when it is the one printed, is marked as sent:
+      // direct or through the bureau. (A label of the last logged QSO leaves the new QSO
+      // being entered as it is.)
       QsoRecord& screen = slotOf(logbook::screenSlot);
       const std::string sent = UCASE(TRIM(screen.get(qso::qslSent)));
-      if (sent == "P" || sent == "N") {
+      const bool same = TRIM(screen.get(qso::callsign)) == TRIM(current.get(qso::callsign));
+      if (same && (sent == "P" || sent == "N")) {
         const std::string via = UCASE(TRIM(screen.get(qso::qslVia)));
         screen.set(qso::qslSent, via == "DCT" || via == "DIRECT" ? "D" : "B");
         MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);

@@ -242,6 +242,13 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
   PRINTLABELS(1007);
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0], "Unable to look up printer zol-no-such-printer.\\nAborting print job.");
+
+  // The label of the last logged QSO (Ctrl-P) leaves the new QSO on the screen as it is.
+  folder.write("Roll.INI", LAYOUT);
+  logbook::book.QsoBuffer[logbook::screenSlot] = makeQso("", "20240502", "", "P");
+  PRINTLABELS(1007);
+  EXPECT_NE(withoutBlanks(pdfText(folder / "Output/Win-ZOL_QSL_SWL_label_-_Q5EE.pdf")).find("Q5EE"), std::string::npos);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::qslSent), "P");
 }
 
 TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheStation) {

@@ -267,12 +267,13 @@ void CHOOSEQSLCOMMENT(std::int16_t) {
     items.push_back(text);
   }
   const int choice = prompt::choose("Select QSL COMMENT line to use or edit (macros OK)", " QSL COMMENT LINE", items);
-  if (choice < 0 || choice >= static_cast<int>(items.size())) {
+  // The list gives the position of the entry chosen from 1, 0 when it was cancelled.
+  if (choice < 1 || choice > static_cast<int>(items.size())) {
     loop.cancelFlag = -1;
     return;
   }
-  int entry = entries[static_cast<std::size_t>(choice)];
-  const std::string start = entry == 0 ? std::string() : items[static_cast<std::size_t>(choice)];
+  int entry = entries[static_cast<std::size_t>(choice - 1)];
+  const std::string start = entry == 0 ? std::string() : items[static_cast<std::size_t>(choice - 1)];
   const std::optional<std::string> edited =
       prompt::input(" Win-ZOL* QSL Label COMMENT Line", "COMMENT for bottom line of label:", start);
   if (!edited) {

@@ -26,6 +26,8 @@
 #include "station/state.h"
 
 namespace zol::logscreen {
+
+using logbook::screenQso;
 namespace {
 
 namespace fsys = std::filesystem;
@@ -188,7 +190,7 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
        },
        {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("zMethod/XQAddress: 1007 / 0"), std::string::npos) << t;  // the label printing ran
-         EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::callsign)), "W1AW");
+         EXPECT_EQ(TRIM(logbook::screenQso().raw(qso::callsign)), "W1AW");
        }},
       {"Ctrl+F1", [] { station::devices.TncOn = 0; }, {},
        [](const std::string& t) { EXPECT_EQ(t.find("is not part of this version"), std::string::npos) << t; }},

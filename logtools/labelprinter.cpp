@@ -352,7 +352,7 @@ bool setUpPrinter(LabelPrinterLayout& layout, const std::string& path) {
   std::string error;
   const std::vector<std::string> names = print::printers(&error);
   if (names.empty()) {
-    shell::SHOWERROR("No printer is set up on this computer" + (error.empty() ? std::string() : " (" + error + ")") + ".");
+    prompt::error("No printer is set up on this computer" + (error.empty() ? std::string() : " (" + error + ")") + ".");
     return false;
   }
   const int chosen = prompt::choose("Select the DEDICATED LABEL PRINTER:", " Win-ZOL* label(s)", names);
@@ -370,7 +370,7 @@ bool setUpPrinter(LabelPrinterLayout& layout, const std::string& path) {
                   mb::ICONINFORMATION, SETUP_TITLE);
   const std::vector<print::Media> media = print::printerMedia(layout.printerName, &error);
   if (media.empty()) {
-    shell::SHOWERROR(error);
+    prompt::error(error);
     return false;
   }
   std::vector<std::string> items;
@@ -438,7 +438,7 @@ void printOnLabelPrinter(std::int16_t printType) {
   if (!test) {
     const std::vector<std::string> known = print::printers();
     if (std::find(known.begin(), known.end(), layout.printerName) == known.end()) {
-      shell::SHOWERROR("Unable to look up printer " + layout.printerName + ".\\nAborting print job.");
+      prompt::error("Unable to look up printer " + layout.printerName + ".\\nAborting print job.");
       return;
     }
   }
@@ -530,9 +530,9 @@ void printOnLabelPrinter(std::int16_t printType) {
     std::string error;
     const std::string pdf = printoutPath(title);
     if (!fs::makeDirectories(outputFolder(), &error) || !document.writePdf(pdf, &error)) {
-      shell::SHOWERROR("The labels could not be written to " + pdf + ":\\n" + error);
+      prompt::error("The labels could not be written to " + pdf + ":\\n" + error);
     } else if (!test && !print::sendToPrinter(layout.printerName, pdf, title, &error)) {
-      shell::SHOWERROR("The labels did not reach the printer " + layout.printerName + ":\\n" + error);
+      prompt::error("The labels did not reach the printer " + layout.printerName + ":\\n" + error);
     } else {
       t.lastPdfPath = pdf;
       printed = !test;

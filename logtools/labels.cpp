@@ -384,10 +384,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
         update = false;  // told; the QSOs after it keep their letters
         continue;
       }
-      slotOf(logbook::spareSlot) = slotOf(logbook::screenSlot);
-      slotOf(logbook::screenSlot) = slotOf(logbook::fileSlot);
-      awards::UPDATEAWARDS();
-      slotOf(logbook::screenSlot) = slotOf(logbook::spareSlot);
+      awards::UPDATEAWARDS(slotOf(logbook::fileSlot));
     }
     return;
   }

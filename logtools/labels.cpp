@@ -17,6 +17,7 @@
 #include "logbook/macros.h"
 #include "logbook/state.h"
 #include "logbook/writeback.h"
+#include "logtools/labelprinter.h"
 #include "logtools/labels.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
@@ -133,6 +134,12 @@ void printedBy(print::LabelWriter& labels, int linesUsed) {
 }
 
 }  // namespace
+
+std::string labelDateText(const QsoRecord& q) { return dateText(q); }
+std::string labelTimeText(const QsoRecord& q) { return timeText(q); }
+bool labelSatellite(const QsoRecord& q) { return satellite(q); }
+std::string labelTrackWord(const QsoRecord& q, int index) { return trackWord(q, index); }
+std::string labelPrintedByLine() { return printedByLine(); }
 
 void QSLLABEL(print::LabelWriter& labels) {
   const QsoRecord& q = slotOf(logbook::fileSlot);
@@ -260,12 +267,13 @@ void CHOOSEQSLCOMMENT(std::int16_t) {
     items.push_back(text);
   }
   const int choice = prompt::choose("Select QSL COMMENT line to use or edit (macros OK)", " QSL COMMENT LINE", items);
-  if (choice < 0 || choice >= static_cast<int>(items.size())) {
+  // The list gives the position of the entry chosen from 1, 0 when it was cancelled.
+  if (choice < 1 || choice > static_cast<int>(items.size())) {
     loop.cancelFlag = -1;
     return;
   }
-  int entry = entries[static_cast<std::size_t>(choice)];
-  const std::string start = entry == 0 ? std::string() : items[static_cast<std::size_t>(choice)];
+  int entry = entries[static_cast<std::size_t>(choice - 1)];
+  const std::string start = entry == 0 ? std::string() : items[static_cast<std::size_t>(choice - 1)];
   const std::optional<std::string> edited =
       prompt::input(" Win-ZOL* QSL Label COMMENT Line", "COMMENT for bottom line of label:", start);
   if (!edited) {
@@ -324,7 +332,8 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
   auto& loop = shell::loop;
   auto& s = shell::settings;
   if (printType == 7 && !shell::qsoEdit.editingLoggedQso()) return;
-  bool update = !(loop.cancelFlag || lookup::state.labelMode || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
+  // The label box's own job of all of its station's waiting QSOs is updated as well.
+  bool update = !(loop.cancelFlag || (lookup::state.labelMode && printType != 1004) || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
   if (update) {
     update = prompt::ask("Update logbook QSL SENT for PRINTED LABELS", mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes;
     if (!update) loop.cancelFlag = 0;
@@ -357,6 +366,26 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     const std::string letter = slotOf(logbook::fileSlot).get(qso::qslSent);
     slotOf(logbook::fileSlot) = kept;
     if (written) slotOf(logbook::fileSlot).set(qso::qslSent, letter);
+    return;
+  }
+  if (printType == 1004) {
+    // The dedicated printer's labels of the QSOs waiting for a QSL (of one station when
+    // the label box named it): every such QSO takes the new letter.
+    const std::string filter = UCASE(TRIM(tools.stationFilter));
+    for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
+      if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
+      if (!update) continue;
+      logbook::READQSO(n);
+      const QsoRecord& q = slotOf(logbook::fileSlot);
+      if (q.isDeleted() || UCASE(TRIM(q.get(qso::qslSent))) != "P" ||
+          (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter))
+        continue;
+      if (!SETQSLSENT(n, logbook::fileSlot)) {
+        update = false;  // told; the QSOs after it keep their letters
+        continue;
+      }
+      awards::UPDATEAWARDS(slotOf(logbook::fileSlot));
+    }
     return;
   }
   for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n) {
@@ -392,18 +421,17 @@ void PRINTLABELS(std::int16_t printType) {
   auto& loop = shell::loop;
   auto& t = tools;
   const auto& s = shell::settings;
-  if (printType > 999) {
-    prompt::message("The dedicated label printer is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION,
-                    " Print Labels");
-    return;
-  }
   const std::int16_t keptState = loop.ScreenState;
   loop.ScreenState = shell::SCREEN_LABEL_PRINT;
   struct RestoreState {
     std::int16_t state;
     ~RestoreState() { shell::loop.ScreenState = state; }
   } restore{keptState};
-  if (printType != 6 && printType != 7 && !logbook::LOADLOGBOOK()) return;
+  if (printType != 6 && printType != 7 && printType != 1006 && printType != 1007 && !logbook::LOADLOGBOOK()) return;
+  if (printType > 999) {
+    printOnLabelPrinter(printType);
+    return;
+  }
 
   const int type = labelType();
   const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
@@ -569,8 +597,11 @@ void LABELFORCALL() {
   lookup::state.labelMode = true;
   loop.cancelFlag = 0;
   t.stationFilter.clear();
-  BOX("LABELS", 16, 65, 3, 20, box, main);
-  FILLIT(17, 64, 4, 19, main);
+  // With a dedicated label printer the box is two rows longer to name it.
+  const std::string dedicated = UCASE(TRIM(s.DedicatedLabelPrinter));
+  const int lastRow = dedicated.empty() ? 20 : 22;
+  BOX("LABELS", 16, 65, 3, lastRow, box, main);
+  FILLIT(17, 64, 4, lastRow - 1, main);
   MHPRNTNT(" Stand by... searching ", 5, 30, main);
 
   QsoRecord& q = slotOf(logbook::fileSlot);
@@ -597,9 +628,16 @@ void LABELFORCALL() {
   }
 
   const bool canQsl = TRIM(savedCall).size() > 1 && !TRIM(q.get(qso::reportSent)).empty();
+  // With a dedicated label printer the operator says whether the labels go to it.
+  auto onDedicated = [&](const std::string& question) {
+    if (dedicated.empty()) return false;
+    std::int16_t ownCancel = 0, yes = 0;
+    prompt::answer(question + dedicated, mb::YESNOCANCEL, mb::ICONQUESTION, ownCancel, yes);
+    return yes != 0;
+  };
   bool leave = false;
   while (!leave && !loop.quitFlag) {
-    FILLIT(17, 64, 4, 19, main);
+    FILLIT(17, 64, 4, lastRow - 1, main);
     for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
     if (canQsl) {
       MHPRNTNT("<F2> PRINT QSL LABEL FOR " + TRIM(savedCall), 14, 25, main);
@@ -608,6 +646,7 @@ void LABELFORCALL() {
       MHPRNTNT("(No QSL LABEL info in logbook yet)", 14, 25, main);
     }
     MHPRNTNT("<ESC> CANCEL", 18, 25, main);
+    if (!dedicated.empty()) MHPRNTNT(LEFT("(" + dedicated + " label printer available)", 38), 20, 25, main);
 
     // The five lines, one after the other, until a function key or Esc.
     int row = 5;
@@ -633,7 +672,7 @@ void LABELFORCALL() {
     if (code == shell::exitcode::fKey(1) && !TRIM(res.addressLines[2]).empty()) {
       t.swlCallsign.clear();
       t.AddressLabelsMode = 1;
-      PRINTLABELS(7);
+      PRINTLABELS(onDedicated("Print label(s) using dedicated label printer ") ? 1007 : 7);
       leave = true;
     } else if (code == shell::exitcode::fKey(3) && !TRIM(savedCall).empty() && canQsl) {
       MHPRNTNT("  Enter the SWL's CALL:              ", 19, 26, main);
@@ -643,7 +682,8 @@ void LABELFORCALL() {
       shell::EDITFIELD(19, 51, swl);
       t.swlCallsign = UCASE(TRIM(swl));
       t.AddressLabelsMode = 0;
-      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty()) PRINTLABELS(6);
+      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty())
+        PRINTLABELS(onDedicated("Print label using dedicated label printer ") ? 1006 : 6);
       t.swlCallsign.clear();
       leave = true;
     } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty() && canQsl) {
@@ -658,7 +698,21 @@ void LABELFORCALL() {
         if (a == Answer::Cancel) go = false;
         if (a == Answer::Yes) t.AddressLabelsMode = 2;
       }
-      if (go) PRINTLABELS(7);
+      std::int16_t printType = 7;
+      if (go && onDedicated("Print label(s) using dedicated label printer ")) {
+        printType = 1007;
+        // The dedicated printer can instead take every QSO of the station still waiting
+        // for a card.
+        const std::string call = UCASE(TRIM(savedCall));
+        if (t.AddressLabelsMode == 0 &&
+            prompt::ask("Using the " + dedicated + ",\\nrather print ALL QSOs for " + call + "\\nhaving QSL SENT = P",
+                        mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes) {
+          t.stationFilter = call;
+          printType = 1004;
+        }
+      }
+      if (go) PRINTLABELS(printType);
+      t.stationFilter.clear();
       leave = true;
     }
   }

@@ -18,6 +18,16 @@ std::string labelModeText(const std::string& mode);
 // The frequency in MHz with three decimals; ".000" becomes ".0".
 std::string labelFrequencyText(const std::string& frequency);
 
+// The date (format code 10) and HH:MM of a QSO as the labels print them.
+std::string labelDateText(const QsoRecord& qso);
+std::string labelTimeText(const QsoRecord& qso);
+// A satellite QSO (mode "SAT") and the blank-separated words of its TRACK field (0 the
+// satellite, 1 its mode); an empty text for a word that is not there.
+bool labelSatellite(const QsoRecord& qso);
+std::string labelTrackWord(const QsoRecord& qso, int index);
+// "Printed by Win-ZOL* v. " + the version + "   -   " + the product's web address.
+std::string labelPrintedByLine();
+
 // The comment line of the QSL labels: the kept one, or chosen from the list of stored
 // ones and edited (Cancel sets cancelFlag).
 void CHOOSEQSLCOMMENT(std::int16_t printType);

@@ -47,7 +47,7 @@ void LABELFORCALL();
 // Prints QSL or address labels (1 all QSOs, 2 a range, 3 between dates, 4 QSOs with "P"
 // in QSL SENT, 5 a test page, 6 an SWL label, 7 the label box's QSO) in the address mode
 // of tools.AddressLabelsMode, then offers the QSL SENT update of the QSOs that got
-// labels. The dedicated label printer (1000 added) is not part of this version.
+// labels. With 1000 added (1001 to 1007) the labels go to the dedicated label printer.
 void PRINTLABELS(std::int16_t printType);
 // Prints the report file PRINT.TXT of the Output folder under a title ("Nothing to
 // print!" when there is none): 80 characters a line, a new page at a form feed.
@@ -55,7 +55,9 @@ void PRINTTEXTFILE(const std::string& title);
 
 // After a label job: the question "Update logbook QSL SENT for PRINTED LABELS", and on
 // Yes the QSL SENT letter of every QSO from `first` on whose call-index mark is "P"
-// (the marks are cleared either way), with the awards updated.
+// (the marks are cleared either way), with the awards updated. For the dedicated
+// printer's 1004 the QSOs are those with "P" in QSL SENT (of the label box's station
+// when it set a filter).
 void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType);
 // The letter rule of that update for the QSO number n in a QSO slot: blank and "N" become
 // "Y", "P" the replacement letter, any other letter "Y" only when QSL RCVD is "Y". A

@@ -34,6 +34,8 @@ const char* const NO_PRINTER = "(No printer: keep the PDF in the Output folder)"
 
 }  // namespace
 
+std::string printoutPath(const std::string& title) { return outputFolder() + pdfName(title); }
+
 bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
 
 std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }
@@ -45,8 +47,10 @@ void PRINTERSETUP() {
   const std::string current = chosenPrinter();
   const int choice = prompt::choose("Printer for the printouts (now: " + (current.empty() ? "none" : current) + "):",
                                     " Win-ZOL* Printer", items);
-  if (choice < 0 || choice >= static_cast<int>(items.size())) return;
-  const std::string chosen = items[static_cast<std::size_t>(choice)] == NO_PRINTER ? "" : items[static_cast<std::size_t>(choice)];
+  // The list gives the position of the printer chosen from 1, 0 when it was cancelled.
+  if (choice < 1 || choice > static_cast<int>(items.size())) return;
+  const std::string& item = items[static_cast<std::size_t>(choice - 1)];
+  const std::string chosen = item == NO_PRINTER ? "" : item;
   if (!storeSetting(shell::settings.SettingsPath, "General", "Printer", chosen))
     prompt::error("The printer could not be stored in " + shell::settings.SettingsPath + ".");
 }

@@ -38,6 +38,10 @@ std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* e
 // printed.
 [[nodiscard]] bool ENDPRINTJOB(PrintJob& job, bool cancelled);
 
+// Where a printout of that title is kept: the Output folder, a file name made of the
+// title's letters and digits.
+std::string printoutPath(const std::string& title);
+
 // A font of the kit's style codes: 1 and 16 bold, 2 italic.
 print::Font kitFont(const std::string& name, int style, double size, std::uint32_t colour = 0);
 // The printer font of the settings at a size and style.

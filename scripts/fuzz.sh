@@ -19,6 +19,8 @@ targets+=(rigfile rigreply)
 targets+=(callbookreply hamcallrecord cdrecords)
 # The cluster's readers of a node's text and of the macro files.
 targets+=(spots terminal macros)
+# The layout files of the dedicated label printer.
+targets+=(labellayout)
 # The logbook search's patterns and search tables.
 targets+=(searchpattern searchtable)
 # LogSender's replies, GearCodes' EQUIPMENT.INI, FILE-ZOL's ADIF reader.

@@ -15,6 +15,7 @@
 
 #include "cluster/state.h"
 #include "common/console_kit.h"
+#include "common/files.h"
 #include "common/ini.h"
 #include "contest/state.h"
 #include "logscreen/keycommands.h"
@@ -198,10 +199,13 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
       {"Ctrl+P",
        [] {
          shell::settings.DedicatedLabelPrinter = "LABELS";
+         // The printer TEST of the layout file prints nothing and says so.
+         ASSERT_TRUE(SETINI(programFolder() + "LABELS.INI", "LABELSETUP", "PrinterName", "TEST"));
+         ASSERT_TRUE(SETINI(programFolder() + "LABELS.INI", "LABELSETUP", "LabelType", "1"));
          logbook::book.LastSavedQso.set(qso::callsign, "K1ABC");
        },
        {"Enter"}, [](const std::string& t) {
-         EXPECT_NE(t.find("dedicated label printer is not part"), std::string::npos) << t;  // the label printing ran
+         EXPECT_NE(t.find("zMethod/XQAddress: 1007 / 0"), std::string::npos) << t;  // the label printing ran
          EXPECT_EQ(TRIM(logbook::screenQso().raw(qso::callsign)), "W1AW");
        }},
       {"Ctrl+F1", [] { station::devices.TncOn = 0; }, {},

@@ -10,6 +10,7 @@
 #include "logbook/state.h"
 #include "logtools/labels.h"
 #include "logtools/logtools.h"
+#include "logtools/printjob.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "platform/print/tests/pdf_text.h"
@@ -202,6 +203,31 @@ TEST(LabelTexts, FrequencyModeAndCallsignLines) {
     EXPECT_EQ(labelCallsignLine(q, ""), c.line) << c.via;
   }
   shell::settings = shell::Settings{};
+}
+
+TEST_F(Printing, TheCommentListAndThePrinterListTakeTheEntryChosenAndACancel) {
+  ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "Labels", "comment02", "TNX FER QSO"));
+  prompts.choices = {3};  // [ADD A NEW ...], the default first comment, TNX FER QSO
+  prompts.type("TNX FER NICE QSO");
+  CHOOSEQSLCOMMENT(1);
+  ASSERT_EQ(prompts.inputStarts.size(), 1u);
+  EXPECT_EQ(prompts.inputStarts[0], "TNX FER QSO");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "comment02", ""), "TNX FER NICE QSO");
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+  prompts.choices = {0};  // cancelled
+  CHOOSEQSLCOMMENT(1);
+  EXPECT_EQ(shell::loop.cancelFlag, -1);
+  EXPECT_EQ(prompts.inputStarts.size(), 1u);
+  shell::loop.cancelFlag = 0;
+
+  // The printer list ends with keeping the PDF; a cancel keeps the printer there was.
+  ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "General", "Printer", "zol-old-queue"));
+  prompts.choices = {0};
+  PRINTERSETUP();
+  EXPECT_EQ(chosenPrinter(), "zol-old-queue");
+  prompts.choices = {static_cast<int>(print::printers().size()) + 1};
+  PRINTERSETUP();
+  EXPECT_EQ(chosenPrinter(), "");
 }
 
 class Labels : public Printing {

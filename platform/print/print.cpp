@@ -310,6 +310,80 @@ std::vector<std::string> printers(std::string* error) {
   return names;
 }
 
+namespace {
+
+// The destination of a name ("printer" or "printer/instance") with its list, freed when
+// it goes.
+struct Destination {
+  explicit Destination(const std::string& destination) {
+    std::string name = destination, instance;
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+      instance = name.substr(slash + 1);
+      name.resize(slash);
+    }
+    count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    dest = cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests);
+    if (dest) info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  }
+  ~Destination() {
+    if (info) cupsFreeDestInfo(info);
+    cupsFreeDests(count, dests);
+  }
+  Destination(const Destination&) = delete;
+  Destination& operator=(const Destination&) = delete;
+  cups_dest_t* dests = nullptr;
+  int count = 0;
+  cups_dest_t* dest = nullptr;
+  cups_dinfo_t* info = nullptr;
+};
+
+constexpr double HUNDREDTHS_OF_MM = 2540.0;  // per inch
+
+}  // namespace
+
+std::vector<Media> printerMedia(const std::string& destination, std::string* error) {
+  std::vector<Media> media;
+  Destination d(destination);
+  if (!d.dest || !d.info) {
+    if (error)
+      *error = d.dest ? std::string("CUPS gives no details of the printer ") + destination + ": " + cupsLastErrorString()
+                      : "The printer " + destination + " is not known to CUPS.";
+    return media;
+  }
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t size{};
+    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest, d.info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size)) continue;
+    Media m;
+    m.number = i + 1;
+    if (const char* local = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+      m.name = local;
+    if (m.name.empty()) m.name = size.media;
+    m.size = Paper{size.width / HUNDREDTHS_OF_MM, size.length / HUNDREDTHS_OF_MM};
+    media.push_back(std::move(m));
+  }
+  if (media.empty() && error) *error = "The printer " + destination + " lists no paper.";
+  return media;
+}
+
+int printerResolution(const std::string& destination) {
+  constexpr int FALLBACK = 300;
+  Destination d(destination);
+  if (!d.dest || !d.info) return FALLBACK;
+  for (const char* name : {"printer-resolution", "pwg-raster-document-resolution"}) {
+    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, name);
+    if (!attr && std::string(name) == "printer-resolution")
+      attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, name);
+    if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION) continue;
+    int yres = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int xres = ippGetResolution(attr, 0, &yres, &units);
+    const int dpi = units == IPP_RES_PER_CM ? static_cast<int>(std::lround(xres * 2.54)) : xres;
+    if (dpi >= 50 && dpi <= 4800) return dpi;
+  }
+  return FALLBACK;
+}
+
 bool sendToPrinter(const std::string& destination, const std::string& pdfPath, const std::string& title,
                    std::string* error) {
   std::string name = destination, instance;

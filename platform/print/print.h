@@ -145,6 +145,19 @@ class LabelWriter {
 
 // The CUPS destinations (printers and classes) the system knows; the default first.
 std::vector<std::string> printers(std::string* error = nullptr);
+// A paper a CUPS destination offers (its media), numbered from 1 in the order the
+// printer lists them; `name` is the printer's own name for it, empty when it gives none.
+struct Media {
+  int number = 0;
+  std::string name;
+  Paper size;
+};
+// The papers of a destination; empty, with the reason, when CUPS does not know it or it
+// lists none.
+std::vector<Media> printerMedia(const std::string& destination, std::string* error = nullptr);
+// The dots per inch the destination prints at by default; 300 when it does not say.
+int printerResolution(const std::string& destination);
+
 // Hands a PDF file to the CUPS destination as one job named `title`; false with the
 // reason (the CUPS error) when it was not accepted.
 [[nodiscard]] bool sendToPrinter(const std::string& destination, const std::string& pdfPath, const std::string& title,

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/print/tests/pdf_text.h"
+#include "platform/print/tests/private_cups.h"
 
 namespace zol::print {
 namespace {
@@ -110,47 +111,15 @@ class PrivateCups : public Print {
  protected:
   void SetUp() override {
     Print::SetUp();
-    if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed (Debian package cups)";
-    for (const char* sub : {"spool", "cache", "state", "log"}) sfs::create_directories(folder / sub);
-    sfs::permissions(folder, sfs::perms::owner_all | sfs::perms::group_read | sfs::perms::group_exec |
-                                 sfs::perms::others_read | sfs::perms::others_exec);
-    sfs::permissions(folder / "spool", sfs::perms::all);
-    const std::string d = folder.string();
-    std::ofstream(d + "/cupsd.conf") << "Listen " << d << "/cups.sock\nLogLevel info\n"
-                                     << "<Location />\n Order allow,deny\n Allow all\n</Location>\n";
-    std::ofstream(d + "/cups-files.conf") << "FileDevice Yes\nServerRoot " << d << "\nRequestRoot " << d << "/spool\n"
-                                          << "CacheDir " << d << "/cache\nStateDir " << d << "/state\nTempDir " << d
-                                          << "/spool\nErrorLog " << d << "/log/error_log\nAccessLog " << d
-                                          << "/log/access_log\nPageLog " << d << "/log/page_log\n"
-                                          << (getuid() == 0 ? "User nobody\nGroup nogroup\n" : "");
-    pid = fork();
-    if (pid == 0) {
-      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (d + "/cupsd.conf").c_str(), "-s", (d + "/cups-files.conf").c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    socket = d + "/cups.sock";
-    for (int i = 0; i < 50 && !sfs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!sfs::exists(socket)) GTEST_SKIP() << "the private cupsd did not start: " << log();
-    const std::string added =
-        runText("lpadmin -h '" + socket + "' -p zoltest -E -v file:///dev/null 2>&1 && echo QUEUE-OK");
-    if (added.find("QUEUE-OK") == std::string::npos) GTEST_SKIP() << "no queue on the private cupsd: " << added;
-    cupsSetServer(socket.c_str());
+    const std::string why = cupsd.start(folder, "zoltest", options());
+    if (!why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
-    cupsSetServer(nullptr);
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    cupsd.stop();
     Print::TearDown();
   }
-  std::string log() const {
-    std::ifstream in(folder / "log" / "error_log");
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  pid_t pid = -1;
-  std::string socket;
+  virtual std::string options() { return ""; }
+  testing::PrivateCupsd cupsd;
 };
 
 TEST_F(PrivateCups, TheQueueIsListedAndTheJobArrivesAsPdf) {
@@ -161,16 +130,38 @@ TEST_F(PrivateCups, TheQueueIsListedAndTheJobArrivesAsPdf) {
   ASSERT_TRUE(doc.writePdf(path("job.pdf"), nullptr));
   std::string error;
   ASSERT_TRUE(sendToPrinter("zoltest", path("job.pdf"), "Win-ZOL* test job", &error)) << error;
-  std::string text;
-  for (int i = 0; i < 50 && text.find("[Job 1] File of type") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    text = log();
-  }
+  const std::string text = cupsd.waitForJob(1);
   EXPECT_NE(text.find("[Job 1] File of type application/pdf queued"), std::string::npos) << text;
-  std::ifstream spooled(folder / "spool" / "d00001-001", std::ios::binary);
+  std::ifstream spooled(cupsd.spooled(1), std::ios::binary);
   std::string head(4, '\0');
   spooled.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+// A roll-label printer whose driver lists two label sizes at 300 dots per inch.
+class LabelQueue : public PrivateCups {
+ protected:
+  std::string options() override {
+    std::ofstream(folder / "label.ppd") << testing::LABEL_PRINTER_PPD;
+    return "-P '" + (folder / "label.ppd").string() + "'";
+  }
+};
+
+TEST_F(LabelQueue, ThePapersAndTheResolutionOfTheDriverAreListed) {
+  std::string error;
+  const std::vector<Media> media = printerMedia("zoltest", &error);
+  ASSERT_EQ(media.size(), 2u) << error;
+  EXPECT_EQ(media[0].number, 1);
+  EXPECT_EQ(media[1].number, 2);
+  bool address = false;
+  for (const Media& m : media)
+    if (std::abs(m.size.width - 1.125) < 0.02 && std::abs(m.size.height - 3.5) < 0.02) address = !m.name.empty();
+  EXPECT_TRUE(address) << media[0].name << " " << media[0].size.width << "x" << media[0].size.height;
+  EXPECT_EQ(printerResolution("zoltest"), 300);
+
+  EXPECT_TRUE(printerMedia("zol-no-such-printer", &error).empty());
+  EXPECT_NE(error.find("not known"), std::string::npos);
+  EXPECT_EQ(printerResolution("zol-no-such-printer"), 300);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// A dedicated label printer's layout file of any content: it is read and a test label
+// and an SWL label are drawn from it on the printer TEST (positions, fonts and texts
+// as the file gives them): no fault, every value within its bounds, and the pages reach
+// the PDF.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/ini.h"
+#include "fuzz/fuzz_support.h"
+#include "logbook/state.h"
+#include "logtools/labelprinter.h"
+#include "logtools/state.h"
+#include "platform/files/files.h"
+#include "shell/state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zol;
+  const std::string& home = fuzzing::freshProgram();
+  const std::string path = home + "ROLL.INI";
+  fuzzing::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  shell::settings.DedicatedLabelPrinter = "ROLL";
+  const logtools::LabelPrinterLayout layout = logtools::LabelPrinterLayout::read(readIniDocument(path));
+  for (const auto* font : {&layout.callsignFont, &layout.captionsFont, &layout.dataFont, &layout.commentFont,
+                           &layout.printedByFont, &layout.multi.dataFont})
+    if (font->size < 0 || font->size > 200) fuzzing::fail("a font size out of bounds");
+  for (int x : layout.columnX)
+    if (x < -100000 || x > 100000) fuzzing::fail("a column out of bounds");
+
+  // The same file on the printer that prints nothing.
+  if (!SETINI(path, "LABELSETUP", "PrinterName", "TEST") || !SETINI(path, "LABELSETUP", "LabelType", "1")) return 0;
+  logtools::tools.AddressLabelsMode = 2;
+  logtools::printOnLabelPrinter(1005);
+  const std::string pdf = home + "Output/Win-ZOL_QSL_SWL_labels.pdf";
+  if (!fs::isFile(pdf)) fuzzing::fail("the test label was not drawn");
+  (void)fs::removeFile(pdf);
+  logbook::book.QsoBuffer[logbook::fileSlot].set(qso::callsign, "Q1SWL");
+  logtools::tools.swlCallsign = "Q2SWL";
+  logtools::printOnLabelPrinter(1006);
+  if (!fs::isFile(home + "Output/Win-ZOL_QSL_SWL_label_-_Q1SWL.pdf")) fuzzing::fail("the SWL label was not drawn");
+  return 0;
+}

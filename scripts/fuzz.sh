@@ -15,6 +15,8 @@ targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spo
 targets+=(awardfiles iotalib countieslib)
 # The rig's description files and its replies.
 targets+=(rigfile rigreply)
+# The station's own files: band data tables, CW memories, rotator descriptions.
+targets+=(stationfiles)
 # The replies and records of the callsign look-up's sources.
 targets+=(callbookreply hamcallrecord cdrecords)
 # The cluster's readers of a node's text and of the macro files.
@@ -27,6 +29,9 @@ targets+=(searchpattern searchtable)
 targets+=(uploadreply equipment adif)
 # FILE-ZOL's readers of comma, tabular, GEMRADIO/KAGOLD files and LogMaster logs.
 targets+=(commas tabular commaloggers logmaster)
+# FILE-ZOL's readers of dBASE tables, ARIES-2 logbooks, CT and NA contest logs and
+# other loggers' record files.
+targets+=(dbase aries ct na recordfiles)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

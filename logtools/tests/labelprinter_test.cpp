@@ -245,10 +245,10 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
 
   // The label of the last logged QSO (Ctrl-P) leaves the new QSO on the screen as it is.
   folder.write("Roll.INI", LAYOUT);
-  logbook::book.QsoBuffer[logbook::screenSlot] = makeQso("", "20240502", "", "P");
+  logbook::screenQso() = makeQso("", "20240502", "", "P");
   PRINTLABELS(1007);
   EXPECT_NE(withoutBlanks(pdfText(folder / "Output/Win-ZOL_QSL_SWL_label_-_Q5EE.pdf")).find("Q5EE"), std::string::npos);
-  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::qslSent), "P");
+  EXPECT_EQ(logbook::screenQso().get(qso::qslSent), "P");
 }
 
 TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheStation) {
@@ -337,12 +337,12 @@ TEST_F(LabelPrinterQueue, TheSetUpNamesPrinterAndPaperAndTheLabelsReachTheQueue)
   // The QSO of the logging screen: its label, and QSL SENT "P" becomes "B" (bureau).
   QsoRecord last = makeQso("Q8HH", "20240604", "", "P");
   logbook::book.QsoBuffer[logbook::fileSlot] = last;
-  logbook::book.QsoBuffer[logbook::screenSlot] = last;
+  logbook::screenQso() = last;
   tools.AddressLabelsMode = 0;
   PRINTLABELS(1007);
   ASSERT_NE(cupsd.waitForJob(2).find("[Job 2] File of type application/pdf queued"), std::string::npos);
   EXPECT_NE(withoutBlanks(pdfText(cupsd.spooled(2))).find("Q8HH"), std::string::npos);
-  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::qslSent), "B");
+  EXPECT_EQ(logbook::screenQso().get(qso::qslSent), "B");
   EXPECT_EQ(prompts.questions.size(), 2u);  // a single label asks nothing
 }
 

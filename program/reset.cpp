@@ -23,6 +23,7 @@
 #include "program/state.h"
 #include "shell/links.h"
 #include "shell/state.h"
+#include "station/links.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -52,6 +53,7 @@ void resetProgramState() {
   contest::links = contest::Links{};
   station::resetState();
   station::keyerLink = station::KeyerLinkCalls{};
+  station::links = station::Links{};
   cluster::resetState();
   lookup::callbook = lookup::CallbookSettings{};
   lookup::result = lookup::CallbookResult{};

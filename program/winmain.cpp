@@ -34,6 +34,7 @@
 #include "shell/state.h"
 #include "program/tick.h"
 #include "shell/timer.h"
+#include "station/portlines.h"
 #include "station/state.h"
 #include "station/station.h"
 #include "logscreen/state.h"
@@ -164,7 +165,7 @@ void SAVEANDCLOSE() {
   if (station::devices.WinKeyInUse) station::wkClose();
   OnTimer(0, shell::TIMERCALLBACK);
   CLOSEALLFILES();
-  if (shell::loop.portDriverHandle > 0) shell::loop.portDriverHandle = 0;
+  station::CLOSEPORTDRIVER(shell::loop.portDriverHandle);
   // The window and the last frequency, mode and rig, for the next start. A failure is told
   // once; when the terminal has gone nobody is there to tell, and the file stays as it was.
   std::vector<std::pair<std::string, std::string>> screenKeys, generalKeys;

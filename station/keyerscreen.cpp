@@ -11,11 +11,10 @@
 #include "contest/state.h"
 #include "logbook/macros.h"
 #include "logbook/state.h"
-#include "platform/files/files.h"
-#include "platform/files/random_file.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
+#include "station/cwmemories.h"
 #include "station/links.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -46,46 +45,12 @@ const Layout& layout(bool winKey) { return winKey ? WINKEY_LAYOUT : BUILTIN_LAYO
 
 std::string number(int value) { return NUMTEXT(value); }
 
-// ---- the memories file ----------------------------------------------------------------
-constexpr std::size_t MEMORY_LENGTH = 50;
-
-std::string memoriesPath() { return programFolder() + "KEYER/KEYER.DAT"; }
-
-// Record n written in place; the two option records carry only their first two bytes.
-// A record that cannot be written leaves the memory changed for this run only.
-void writeRecord(std::int64_t n, const std::string& bytes) {
-  if (!fs::makeDirectories(programFolder() + "KEYER")) return;
-  fs::RandomFile file;
-  if (!file.open(memoriesPath(), MEMORY_LENGTH, true)) return;
-  const bool written = bytes.size() < MEMORY_LENGTH && file.size() >= (n - 1) * static_cast<std::int64_t>(MEMORY_LENGTH)
-                           ? file.writeBytes((n - 1) * static_cast<std::int64_t>(MEMORY_LENGTH) + 1, bytes)
-                           : file.write(n, bytes);
-  if (written) (void)file.flush();
-}
-
-void storeCwMemory(int n, const std::string& text) {
-  auto& lines = keyer.CwMemoryLines;
-  if (lines.size() < 8) lines.resize(8);
-  lines[static_cast<std::size_t>(n - 1)] = PADRIGHT(LEFT(text, MEMORY_LENGTH), MEMORY_LENGTH);
-  writeRecord(n, lines[static_cast<std::size_t>(n - 1)]);
-}
-
-std::string flagBytes(std::int16_t flag) {
-  const auto v = static_cast<std::uint16_t>(flag);
-  return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-
-void storeSerialOptions() {
-  writeRecord(9, flagBytes(keyer.serialLeadingZeros));
-  writeRecord(10, flagBytes(keyer.serialLetters));
-}
-
 // ---- drawing --------------------------------------------------------------------------
 
 void clearRows(int first, int last) { FILLIT(1, 80, first, std::min(last, 36), colours.mainColor); }
 
 void drawMemoryLine(int n) {
-  MHPRNTNT("<F" + number(n) + ">    TX: " + PADRIGHT(LEFT(cwMemory(n), MEMORY_LENGTH), MEMORY_LENGTH), n + 4, 5, 0);
+  MHPRNTNT("<F" + number(n) + ">    TX: " + PADRIGHT(LEFT(cwMemory(n), CwMemoryRecord::SIZE), CwMemoryRecord::SIZE), n + 4, 5, 0);
 }
 
 bool contestSendsSerials() { return loop.contestMode && contest::multipliers.NextSerial != 0; }
@@ -196,12 +161,12 @@ void recordMemory(KeyerLoop& k) {
     MHPRNTNT("%K = PSE QSL / TNX QSL", 33, 13, 0);
     MHPRNTNT("%D = DXCC Prefix", 33, 37, 0);
     MHPRNTNT("ENTER CW MESSAGE " + number(n) + ": ", 24, 2, 0);
-    std::string text = PADRIGHT(LEFT(cwMemory(n), MEMORY_LENGTH), MEMORY_LENGTH);
+    std::string text = PADRIGHT(LEFT(cwMemory(n), CwMemoryRecord::SIZE), CwMemoryRecord::SIZE);
     shell::editor.ActionCode = 0;
     shell::EDITFIELD(24, 22, text);
     if (shell::editor.ActionCode <= 9000) {
-      storeCwMemory(n, text);
-      if (fullKeyerScreen(k)) MHPRNTNT(PADRIGHT(LEFT(cwMemory(n), MEMORY_LENGTH), MEMORY_LENGTH), n + 4, 17, 0);
+      (void)STORECWMEMORY(n, text);  // not written: the memory is changed for this run
+      if (fullKeyerScreen(k)) MHPRNTNT(PADRIGHT(LEFT(cwMemory(n), CwMemoryRecord::SIZE), CwMemoryRecord::SIZE), n + 4, 17, 0);
     }
   }
   clearRows(23, 35);
@@ -217,7 +182,7 @@ void serialOptions() {
   answer = keyer.serialLetters;
   prompt::answer("SERIAL NUMBERS: Replace 0, 1, 9 with T, A, N ", 0, 0, cancel, answer);
   keyer.serialLetters = answer;
-  storeSerialOptions();
+  (void)STORESERIALOPTIONS();  // not written: the options hold for this run
 }
 
 void storeKeyerSetting(const std::string& key, int value) {

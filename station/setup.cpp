@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -44,18 +45,6 @@ std::optional<std::string> pick(const std::string& title, const std::string& tex
     return std::nullopt;
   }
   return items[static_cast<std::size_t>(chosen - 1)];
-}
-
-// The description files of a folder of the program folder, by name without extension.
-std::vector<std::string> descriptions(const std::string& folder, const std::string& extension) {
-  std::vector<std::string> names{"NONE"};
-  for (const std::string& file : fs::listFolder(programFolder() + folder + "/*")) {
-    const std::size_t point = file.rfind('.');
-    if (point == std::string::npos || UCASE(file.substr(point + 1)) != extension) continue;
-    const std::string name = UCASE(file.substr(0, point));
-    if (name != "NONE") names.push_back(name);
-  }
-  return names;
 }
 
 // The label of a device in the Setup dialogs.
@@ -159,17 +148,39 @@ void RIGPROGRAMFOLDER(std::int32_t station) {
 void PICKROTATOR(std::int16_t& device, std::string& type) {
   if (device != ROTOR1 && device != ROTOR2) return;
   const int station = device == ROTOR1 ? 1 : 2;
-  const auto choice =
-      pick(" Station #" + std::to_string(station) + " ROTOR", "Choose the rotator:", descriptions("Rotors", "ROT"));
-  if (!choice) return;
-  type = *choice;
-  table(device).type = type;
-  store(device, "type", type);
-  if (devices.CurrentStation == station) {
-    rig.RotatorOn = 0;
-    if (type != "NONE") LOADROTORFILE(programFolder() + "Rotors/" + type + ".ROT");
-    devices.RotorDevice = rig.RotatorOn ? device : 0;
+  const std::string previous = UCASE(TRIM(type));
+  std::string name = TRIM(table(device).type);
+  const std::string choice = UCASE(TRIM(GETFILE(programFolder() + "Rotors/*.rot", name,
+                                                "Pick a ROTATOR for STATION " + std::string(station == 1 ? "#1" : "#2"))));
+  if (!choice.empty()) {
+    type = choice;
+    table(device).type = type;
+    store(device, "type", type);
+    // Only the rotator of the station in use is the one that turns; the other station's
+    // description is loaded when that station is switched to.
+    if (devices.CurrentStation == station) {
+      rig.RotatorOn = 0;
+      LOADROTORFILE(programFolder() + "Rotors/" + type + ".ROT");
+      devices.RotorDevice = rig.RotatorOn ? device : 0;
+    }
+    if (type == "ARSWIN") {
+      prompt::message("The ARSWIN rotator program is not available on this system.\\n"
+                      "Pick a rotator with a serial description file instead.",
+                      mb::ICONINFORMATION, " Rotator");
+    } else if (type != "NONE" && type != previous) {
+      if (devices.RotorPortFile > 0) CLOSEFILE(devices.RotorPortFile);
+      shell::loop.cancelFlag = 0;
+      std::string port = "COM" + TRIM(table(device).com);
+      PICKCOMPORT(device, port);
+      if (!shell::loop.cancelFlag) PICKBAUD(device, table(device).baud);
+      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(device).data);
+      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(device).stop);
+      if (!shell::loop.cancelFlag) PICKPARITY(device, table(device).parity);
+      std::int32_t offsetStation = station;
+      if (!shell::loop.cancelFlag) ROTATOROFFSET(offsetStation);
+    }
   }
+  shell::loop.cancelFlag = 0;
 }
 
 void PICKCOMPORT(std::int16_t& device, std::string& port) {
@@ -246,15 +257,19 @@ void ROTATOROFFSET(std::int32_t& station) {
   if (station != 1 && station != 2) return;
   const int device = station == 1 ? ROTOR1 : ROTOR2;
   auto& offset = devices.RotatorOffset[static_cast<std::size_t>(station)];
-  const auto answer = prompt::input(" Station #" + std::to_string(station) + " Rotator Offset",
-                                    "Offset in degrees (-90 to +270):", NUMTEXT(static_cast<int>(offset)));
-  if (!answer) {
+  const auto answer = prompt::input("Win-ZOL* - ROTATOR OFFSET", "Enter DEGREES OFFSET from zero (-90 to +270):",
+                                    NUMTEXT(static_cast<int>(offset)));
+  if (answer) {
+    store(device, "offset", *answer);
+    const double degrees = std::round(VAL(*answer));
+    offset = static_cast<std::int16_t>(std::clamp(degrees, -32768.0, 32767.0));
+  } else {
     cancelled();
-    return;
   }
-  const double degrees = VAL(*answer);
-  offset = degrees >= -90 && degrees <= 270 ? static_cast<std::int16_t>(degrees) : 0;
-  store(device, "offset", NUMTEXT(static_cast<int>(offset)));
+  if (offset < -90 || offset > 270) {
+    offset = 0;
+    store(device, "offset", "0");
+  }
 }
 
 void CUSTOMPORTADDRESS(std::int32_t& address) {
@@ -287,17 +302,27 @@ void SETUPTNC(std::int16_t& device, std::string& type) {
 void PICKKEYER(std::int16_t& device, std::string& model) {
   if (device != CW1 && device != CW2) return;
   const int station = device == CW1 ? 1 : 2;
-  const auto choice = pick(" Station #" + std::to_string(station) + " CW KEYER", "Choose the CW keyer:",
+  const std::string section = deviceSection(device);
+  const auto choice = pick("CW Keyer Selection", "Pick a CW KEYER for STATION " + std::string(station == 1 ? "#1" : "#2"),
                            {"NONE", "Built-In Keyer", "WinKey"});
   if (!choice) return;
   model = *choice;
   table(device).type = model;
   store(device, "model", model);
-  store(device, "port", devices.KeyerPortAddress[static_cast<std::size_t>(station)]);
-}
-
-void ROTATORMENU() {
-  prompt::message("The rotator control is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " Rotator");
+  auto& portText = devices.KeyerPortAddress[static_cast<std::size_t>(station)];
+  if (model == "WinKey") {
+    if (keyer.keyerComFile > 0) {
+      CLOSEFILE(keyer.keyerComFile);
+      keyer.keyerComFile = 0;
+    }
+    std::string port = "\\\\.\\COM" + TRIM(table(device).com);
+    PICKCOMPORT(device, port);
+  } else if (model == "Built-In Keyer" && TRIM(portText) == "0") {
+    portText = "&H03FC";
+    store(device, "port", portText);
+  }
+  devices.WinKeyInUse = FLAG(model == "WinKey");
+  if (devices.WinKeyInUse) devices.KeyerPortChoice = device;
 }
 
 void SELECTSTATION() {

@@ -22,8 +22,10 @@ std::string deviceSection(int device);
 void PICKRIG(std::int16_t& station, std::string& type);
 // The folder of the outside program of a Kachina or Pegasus rig (not available yet).
 void RIGPROGRAMFOLDER(std::int32_t station);
-// Picks the rotator of device 4 or 5 from program folder + "Rotors/*.ROT" (or "NONE"),
-// writes its "type" and loads its description; the choice comes back in `type`.
+// Picks the rotator of device 4 or 5 from program folder + "Rotors/*.ROT", writes its
+// "type", loads its description when it is the current station's and, for a new serial
+// rotator, asks its port settings and offset; `type` holds the previous choice and
+// receives the new one.
 void PICKROTATOR(std::int16_t& device, std::string& type);
 // Picks the serial port of a device and writes its "com"; `port` becomes "COM" + number.
 void PICKCOMPORT(std::int16_t& device, std::string& port);
@@ -42,9 +44,12 @@ void CUSTOMPORTADDRESS(std::int32_t& address);
 // Switches the TNC on or off ([TNC] "type" "ON" or "OFF"); the new type in `type`.
 void SETUPTNC(std::int16_t& device, std::string& type);
 // Chooses "NONE", "Built-In Keyer" or "WinKey" as the keyer of device 6 or 7 and writes
-// its "model" and "port"; the model comes back in `model`.
+// its "model" (a built-in keyer without a port gets "&H03FC", COM1's modem lines; a
+// WinKey asks its COM port and becomes the keyer in use); the model comes back in `model`.
 void PICKKEYER(std::int16_t& device, std::string& model);
-// The rotator control box (not available yet: the operator is told so).
+// The rotator control box: turns the current station's rotator to the short or long
+// path heading of the QSO on the screen, a typed bearing or a grid locator; any other
+// key stops it (station/rotator.cpp).
 void ROTATORMENU();
 // Switches to the other station when it has a rig or a rotator: the ports are opened
 // anew, the rig and rotator descriptions loaded and the keyer choice worked out again.

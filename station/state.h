@@ -74,6 +74,13 @@ struct KeyerState {
   // The WinKey status callback's values: the last speed-pot value taken and the echo.
   std::int16_t WinKeyLastPot = 0;
   std::int32_t WinKeyEcho = 0;
+
+  // The memories file in use (KEYER/KEYER.DAT, or KEYER/KEYER.nn in contest mode).
+  std::string memoriesPath;
+  // The I/O address the built-in keyer writes, and the serial port that OPENKEYERPORT
+  // holds for it (a file number; 0 none).
+  std::int32_t portAddress = 0;
+  std::int32_t keyerComFile = 0;
 };
 inline KeyerState keyer;
 
@@ -173,6 +180,32 @@ struct RigPoll {
   std::string pegasusFrequency, pegasusMode;  // what was last asked of the Pegasus program
 };
 inline RigPoll poll;
+
+// The band output of the antenna switch: the band tables of the .FRQ files (WIN-ZOL1.FRQ
+// to WIN-ZOL4.FRQ, index 1 to 4), each read once, and the station last signalled.
+constexpr int BAND_TABLE_SIZE = 11;
+struct BandEdges {
+  float lower = 0, upper = 0;
+};
+struct BandOutputState {
+  std::array<std::array<BandEdges, BAND_TABLE_SIZE>, 5> bandTable{};
+  std::array<bool, 5> bandTableLoaded{};
+  std::int16_t lastBandStation = 0;
+};
+inline BandOutputState bandOutput;
+
+// The loaded rotator description (Rotors/<type>.ROT): the commands that turn and stop
+// the rotator, and where the bearing goes in the drive command.
+struct RotorDescription {
+  std::string driveCommand;          // "^" read as CR, "_" as the byte 2 (an answer follows)
+  std::int32_t bearingPosition = 0;  // 1-based place of the bearing in the drive command
+  std::int32_t bearingWidth = 0;     // below 2: one byte; else three decimal digits
+  double bearingScale = 0;           // the one-byte form's factor, used when 0 < scale < 1
+  std::string executeCommand;        // sent 250 ms after the drive command
+  std::string stopCommand;
+  std::int32_t stopPatchPosition = 0, stopPatchLength = 0, stopPatchValue = 0;
+};
+inline RotorDescription rotorDescription;
 
 // The frequency memories: the file in use (its name stays until the program ends).
 struct MemoryState {

@@ -13,6 +13,7 @@
 #include "common/timing.h"
 #include "shell/state.h"
 #include "station/cat.h"
+#include "station/portlines.h"
 #include "station/rigfile.h"
 #include "station/state.h"
 #include "logbook/state.h"
@@ -21,23 +22,6 @@
 namespace zol::station {
 
 namespace {
-
-// The lines of a text file; false when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string content;
-  if (!fs::readAll(path, content)) return false;
-  lines.clear();
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find('\n', pos);
-    if (end == std::string::npos) end = content.size();
-    std::string line(content, pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    pos = end + 1;
-  }
-  return true;
-}
 
 constexpr std::int32_t FIRST_PORT_FILE = 30;
 
@@ -56,6 +40,7 @@ void resetState() {
   rig = RigState{};
   rigDescription = RigDescription{};
   poll = RigPoll{};
+  resetPortLineState();
   memories = MemoryState{};
   winKey = WinKeyState{};
   resetWinKeyMailbox();
@@ -78,21 +63,6 @@ void LOADRIGFILE(const std::string& path) {
   poll.needsInit = true;
 }
 
-void LOADROTORFILE(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!readLines(path, lines)) return;
-  rig.RotatorModel = lines.empty() ? FILENAMEONLY(path) : TRIM(lines[0]);
-  rig.RotatorOn = FLAG(UCASE(rig.RotatorModel).find("NONE") == std::string::npos);
-}
-
-void LOADCWMEMORIES() {
-  std::vector<std::string> lines;
-  if (readLines(programFolder() + "KEYER/KEYER.DAT", lines)) {
-    keyer.CwMemoryLines = std::move(lines);
-  } else {
-    keyer.CwMemoryLines.clear();
-  }
-}
 
 std::int32_t reservePortFile() {
   return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
@@ -206,16 +176,6 @@ void POLLPEGASUS() { pollPegasus(false); }
 
 
 
-void BANDOUTPUT(const std::string& frequency) { rig.LastBandOutputFrequency = frequency; }
-
-void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
-  if (handle > 0) return;
-  handle = 0;
-  prompt::error("The port driver for band data and CW keying on the parallel port\n"
-                     "is not available in this version.");
-  storeSetting(settingsPath, "General", "VXD Init", "FAIL");
-}
-
 void REOPENPORTS() {
   shell::loop.tickHoldOff = 99999;
   devices.WinKeyInUse = 0;
@@ -224,6 +184,10 @@ void REOPENPORTS() {
     std::int16_t keyerDevice = devices.KeyerPortChoice;
     OPENCOMPORT(keyerDevice);  // the keyer library holds a WinKey's port itself
     devices.WinKeyInUse = -1;
+  } else if (devices.KeyerPortChoice >= 1 && !rigDescription.manualRead) {
+    std::int16_t choice = devices.KeyerPortChoice;
+    OPENKEYERPORT(choice);
+    DELAYMILLISEC(10);
   }
   if (rig.RotatorOn && devices.RotorDevice > 0) {
     std::int16_t rotor = devices.RotorDevice;

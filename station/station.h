@@ -30,8 +30,8 @@ void BUILTINKEYER(std::int32_t code);
 // or no CW keyer port is set; otherwise 0 (the CW keyer serves them).
 std::int32_t CWKEYERREADY();
 
-// Loads the CW keyer memories from program folder + "KEYER/KEYER.DAT" (nothing when the
-// file is missing).
+// Loads the CW memories file in use (KEYER/KEYER.DAT, or KEYER/KEYER.nn of the contest
+// in use in contest mode) into the keyer state; see station/cwmemories.h.
 void LOADCWMEMORIES();
 
 // Opens the serial port of a device (1 to 5; the keyer library opens 6 and 7) on the file
@@ -44,7 +44,6 @@ void OPENCOMPORT(std::int16_t& device);
 std::int32_t reservePortFile();
 
 // ---- Rig, band output and port driver ------------------------------------------------
-// The band-output driver and the port driver are not part of this build yet.
 
 // One step of the rig poll for a CAT rig, a Kachina or a Pegasus; each returns at once.
 void POLLRIG();
@@ -65,10 +64,14 @@ void SETRIGFREQ(const std::string& frequency);
 // Tunes the rig to a frequency and a mode (the rig program's files for Kachina and
 // Pegasus rigs, else the set-mode and set-frequency commands in the order of the settings).
 void QSYRIG(std::string& frequency, std::string& mode);
-// Puts the band of the screen QSO's frequency on the station's band-output port.
+// Puts the band of the screen QSO's frequency (MHz text) on the current station's
+// band-output port, by the station's .FRQ table, and tells the switch which station is
+// active (address + 2 of every band port: 0 station 1, 2 station 2); sets the antenna
+// switch text. A frequency in no band of the table turns every line off.
 void BANDOUTPUT(const std::string& frequency);
-// Opens the port-I/O driver once. There is none yet: the operator is told, [General]
-// "VXD Init" becomes "FAIL" and the handle stays 0.
+// Opens the port lines once (no installation step here); the handle is above 0 while
+// they are open. A failure is told in a box, [General] "VXD Init" becomes "FAIL" and
+// the handle stays 0.
 void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath);
 // Reopens the current station's keyer, rotator, rig and TNC ports; WinKeyInUse follows
 // KeyerPortChoice and RigOn the rig type.

@@ -138,17 +138,17 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          station::devices.DeviceTable[station::CW1].type = "Built-In Keyer";
          station::keyer.KeyerInitCode = 0;
        },
-       {"Enter"}, [](const std::string& t) {
+       {"Enter"}, [](const std::string& t) {  // the built-in keyer has no port address
          EXPECT_EQ(station::keyer.KeyerInitCode, -1);
-         EXPECT_NE(t.find("The CW keyer is not part of this version"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+3", [] { station::keyer.KeyerInitCode = 0; }, {"Enter"}, [](const std::string& t) {
          EXPECT_EQ(station::keyer.KeyerInitCode, 3);
-         EXPECT_NE(t.find("Sending the CW keyer memories is not part"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+9", [] { station::keyer.KeyerInitCode = 5; }, {"Enter"}, [](const std::string& t) {  // keyboard sending
          EXPECT_EQ(station::keyer.KeyerInitCode, 0);
-         EXPECT_NE(t.find("CW keyboard sending is not part"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+T", [] { shell::settings.IdTimerRunning = 0; }, {},
        [](const std::string&) { EXPECT_EQ(shell::settings.IdTimerRunning, -1); }},

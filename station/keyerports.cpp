@@ -1,0 +1,45 @@
+// The keyer ports: the serial port that the built-in keyer claims for its modem lines.
+#include "common/basic.h"
+#include "common/files.h"
+#include "common/fileio.h"
+#include "platform/portio/portio.h"
+#include "platform/serial/serial.h"
+#include "station/portlines.h"
+#include "station/state.h"
+
+namespace zol::station {
+
+int keyerComNumber(std::int32_t address) {
+  switch (address) {
+    case 0x3FC: return 1;
+    case 0x2FC: return 2;
+    case 0x3EC: return 3;
+    case 0x2EC: return 4;
+    default: return 0;
+  }
+}
+
+void OPENKEYERPORT(std::int16_t& choice) {
+  if (choice != 1 && choice != 2) return;
+  const auto station = static_cast<std::size_t>(choice);
+  keyer.portAddress = VALINT32(devices.KeyerPortAddress[station]);
+  const int com = keyerComNumber(keyer.portAddress);
+  if (com == 0) {
+    keyer.keyerComFile = 0;
+    return;
+  }
+  keyer.keyerComFile = devices.RigPortFile > 0 ? devices.RigPortFile : FREEFILE();
+  CLOSEFILE(keyer.keyerComFile);
+  const std::string path = serial::comDevicePath(com, configuredSerialDevice(com));
+  if (OPENSERIAL(keyer.keyerComFile, path) != serial::OpenStatus::Opened) {
+    // Held elsewhere or missing: the port-line layer tries the device itself and tells
+    // once when it cannot reach it.
+    CLOSEFILE(keyer.keyerComFile);
+    keyer.keyerComFile = 0;
+  }
+  DeviceSettings& rigDevice = devices.DeviceTable[station];
+  if (VALINT32(TRIM(rigDevice.com)) == com) rigDevice.dtr = "OFF";
+  SETPORTBYTE(keyer.portAddress, 0);
+}
+
+}  // namespace zol::station

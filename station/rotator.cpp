@@ -1,0 +1,227 @@
+#include "station/rotator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/fileio.h"
+#include "common/files.h"
+#include "common/prompt.h"
+#include "common/screen.h"
+#include "common/console_kit.h"
+#include "common/timing.h"
+#include "logbook/state.h"
+#include "logbook/states.h"
+#include "platform/files/files.h"
+#include "shell/fieldeditor.h"
+#include "shell/listkey.h"
+#include "shell/state.h"
+#include "station/setup.h"
+#include "station/station.h"
+
+namespace zol::station {
+
+namespace {
+
+constexpr int MAX_ROT_LINES = 10;
+constexpr char DEGREE_SIGN = '\xF8';  // in the console's code page
+
+// A line of a .ROT file: one with a comment ("!" from the second column) is cut before
+// it, trimmed and upper-cased; any other is taken exactly as it stands.
+std::string rotLine(std::string line) {
+  const std::size_t bang = line.find('!', 1);
+  if (bang == std::string::npos) return line;
+  return UCASE(TRIM(line.substr(0, bang)));
+}
+
+std::string controlCodes(std::string text, bool answerMark) {
+  for (char& c : text) {
+    if (c == '^') c = '\r';
+    else if (answerMark && c == '_') c = '\x02';
+  }
+  return text;
+}
+
+// Overwrites up to `width` characters of `command` from the 1-based `position` with
+// `text`; the command keeps its length.
+void overwrite(std::string& command, std::int32_t position, std::size_t width, const std::string& text) {
+  if (position < 1 || static_cast<std::size_t>(position) > command.size()) return;
+  const std::size_t at = static_cast<std::size_t>(position - 1);
+  const std::size_t n = std::min({width, text.size(), command.size() - at});
+  command.replace(at, n, text.substr(0, n));
+}
+
+serial::Port* rotorPort() {
+  return devices.RotorPortFile > 0 ? SERIALPORT(devices.RotorPortFile) : nullptr;
+}
+
+bool isArswin() {
+  const int device = devices.RotorDevice;
+  if (device != ROTOR1 && device != ROTOR2) return false;
+  return UCASE(TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].type)) == "ARSWIN";
+}
+
+}  // namespace
+
+RotorDescription parseRotorDescription(std::string_view content) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < content.size() && lines.size() < MAX_ROT_LINES) {
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    std::string line(content.substr(pos, end - pos));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(rotLine(std::move(line)));
+    pos = end + 1;
+  }
+  lines.resize(MAX_ROT_LINES);
+  const auto number = [&](int n) { return VALINT32(lines[static_cast<std::size_t>(n - 1)]); };
+  RotorDescription d;
+  d.driveCommand = controlCodes(lines[1], true);
+  d.bearingPosition = number(3);
+  d.bearingWidth = number(4);
+  d.bearingScale = VAL(lines[4]);
+  d.executeCommand = controlCodes(lines[5], false);
+  d.stopCommand = controlCodes(lines[6], false);
+  d.stopPatchPosition = number(8);
+  d.stopPatchLength = number(9);
+  d.stopPatchValue = number(10);
+  return d;
+}
+
+std::string rotorDriveCommand(const RotorDescription& d, std::int32_t bearing, std::int32_t offset, std::int32_t* sent) {
+  std::int32_t b = offset + bearing;
+  if (b > 359) b -= 360;
+  else if (b < 0) b += 360;
+  std::string parameter;
+  std::size_t width = static_cast<std::size_t>(std::max(d.bearingWidth, 0));
+  if (d.bearingWidth < 2) {
+    // The one-byte form: the bearing scaled into a byte.
+    width = 1;
+    if (d.bearingScale > 0 && d.bearingScale < 1) {
+      b = static_cast<std::int32_t>(std::lround(d.bearingScale * b));
+      parameter = std::string(1, static_cast<char>(b & 0xFF));
+    }
+  } else {
+    parameter = NUMTEXT(b);
+    if (parameter.size() < 3) parameter.insert(0, 3 - parameter.size(), '0');
+  }
+  if (sent) *sent = b;
+  std::string command = d.driveCommand;
+  overwrite(command, d.bearingPosition, width, parameter);
+  return command;
+}
+
+std::string rotorStopCommand(const RotorDescription& d) {
+  std::string command = d.stopCommand;
+  if (d.stopPatchPosition > 0 && d.stopPatchLength > 0)
+    overwrite(command, d.stopPatchPosition, static_cast<std::size_t>(d.stopPatchLength),
+              std::string(static_cast<std::size_t>(d.stopPatchLength), static_cast<char>(d.stopPatchValue & 0xFF)));
+  return command;
+}
+
+void LOADROTORFILE(const std::string& path) {
+  std::string content;
+  if (!fs::readAll(fs::resolve(path), content)) return;
+  rotorDescription = parseRotorDescription(content);
+  std::string model = FILENAMEONLY(path);
+  if (const std::size_t point = model.rfind('.'); point != std::string::npos) model.erase(point);
+  rig.RotatorModel = model;
+  rig.RotatorOn = FLAG(UCASE(path).find("NONE") == std::string::npos);
+  if (devices.CurrentStation == 2) devices.RotorDevice = ROTOR2;
+  else if (devices.RigOn) devices.RotorDevice = ROTOR1;
+}
+
+void ROTATORDRIVE(std::int32_t bearing) {
+  const int device = devices.RotorDevice;
+  if (device != ROTOR1 && device != ROTOR2) return;
+  const int station = device == ROTOR1 ? 1 : 2;
+  // A rotator on the rig's COM port talks through the rig's open port.
+  const std::string rotorCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].com);
+  const std::string rigCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(devices.CurrentStation == 2 ? 2 : 1)].com);
+  if (!rotorCom.empty() && rotorCom == rigCom && devices.RigPortFile > 0 && SERIALPORT(devices.RigPortFile))
+    devices.RotorPortFile = devices.RigPortFile;
+  if (isArswin()) {
+    // The outside rotator program has no counterpart here.
+    prompt::error("ARS Program not found");
+    return;
+  }
+  serial::Port* port = rotorPort();
+  if (port == nullptr) {
+    prompt::error("No Rotator Available");
+    return;
+  }
+  const RotorDescription& d = rotorDescription;
+  const std::string command = rotorDriveCommand(d, bearing, devices.RotatorOffset[static_cast<std::size_t>(station)]);
+  (void)port->write(command.data(), command.size(), 1000);
+  if (!d.executeCommand.empty()) {
+    DELAYMILLISEC(250);
+    (void)port->write(d.executeCommand.data(), d.executeCommand.size(), 1000);
+  }
+  if (d.driveCommand.find('\x02') != std::string::npos) {
+    DELAYMILLISEC(250);
+    char answer[50];
+    (void)port->read(answer, sizeof answer, 0);
+  }
+}
+
+void ROTATORSTOP() {
+  if (!rig.RotatorOn || isArswin()) return;
+  serial::Port* port = rotorPort();
+  if (port == nullptr) return;
+  const std::string command = rotorStopCommand(rotorDescription);
+  if (!command.empty()) (void)port->write(command.data(), command.size(), 1000);
+}
+
+void ROTATORMENU() {
+  DELAYMILLISEC(250);
+  const std::int16_t colour = shell::colours.boxColor;
+  BOX("Rotator Control", 47, 79, 3, 15, colour, colour);
+  const auto heading = [](std::int32_t degrees) { return " " + NUMTEXT(degrees) + DEGREE_SIGN; };
+  const std::int32_t shortPath = logbook::found.HeadingDegrees;
+  const std::int32_t longPath = logbook::found.ReverseHeading;
+  MHPRNTNT("<F1>  Drive Rotator to" + heading(shortPath), 5, 50, colour);
+  MHPRNTNT("<F2>  Drive Rotator to" + heading(longPath), 7, 50, colour);
+  MHPRNTNT(std::string("<F3>  Drive to 0-359") + DEGREE_SIGN, 9, 50, colour);
+  MHPRNTNT("<F4>  Drive to GRID ", 11, 50, colour);
+  MHPRNTNT("<Esc> Cancel", 13, 50, colour);
+  PLOCATE(1, 80);
+  CursorOff();
+  const bool holdTick = shell::loop.contestMode && shell::loop.ScreenState != shell::SCREEN_ROTATOR_FROM_SPOTS;
+  if (holdTick) shell::loop.tickHoldOff = 99999999;
+
+  std::int16_t row = 5, key = 0, overflow = 0;
+  shell::LISTKEY(5, 2, 11, row, key, overflow);
+  // Enter (or a second click) on a row is that row's key.
+  if (key == 13) key = static_cast<std::int16_t>(59 + (row - 5) / 2);
+  const auto editedField = [](int fieldRow, int column, std::string& text) {
+    shell::editor.ActionCode = 1;
+    shell::EDITFIELD(fieldRow, column, text);
+    return shell::editor.ActionCode <= 9000;  // above 9000: left with Esc
+  };
+  switch (key) {
+    case 59: ROTATORDRIVE(shortPath); break;
+    case 60: ROTATORDRIVE(longPath); break;
+    case 61: {
+      std::string bearing = "   ";
+      if (editedField(9, 72, bearing)) ROTATORDRIVE(VALINT32(bearing));
+      else ROTATORSTOP();
+      break;
+    }
+    case 62: {
+      std::string grid = PADRIGHT(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::grid), 6);
+      if (editedField(11, 70, grid) && TRIM(grid).size() >= 4) {
+        logbook::GRIDTOLATLON(UCASE(TRIM(grid)));
+        ROTATORDRIVE(logbook::found.HeadingDegrees);
+      } else {
+        ROTATORSTOP();
+      }
+      break;
+    }
+    default: ROTATORSTOP(); break;
+  }
+  if (holdTick) shell::loop.tickHoldOff = 0;
+}
+
+}  // namespace zol::station

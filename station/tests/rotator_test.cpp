@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "common/ini.h"
+#include "logbook/states.h"
+#include "station/rotator.h"
+#include "station/setup.h"
+#include "station/tests/rotator_simulator.h"
+#include "station/tests/station_fixture.h"
+
+namespace zol::testing {
+namespace {
+
+std::string shippedRotor(const std::string& name) {
+  std::string bytes;
+  (void)fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rotors/" + name + ".ROT", bytes);
+  return bytes;
+}
+
+TEST(RotorDescriptionTest, TheBearingTakesItsPlaceInTheDriveCommand) {
+  station::RotorDescription d;
+  d.driveCommand = "M000\r";
+  d.bearingPosition = 2;
+  d.bearingWidth = 3;
+  struct Case {
+    std::int32_t bearing, offset, width;
+    double scale;
+    std::string expected;
+  } cases[] = {
+      {350, 30, 3, 0, "M020\r"},            // past north: one turn back
+      {5, 0, 3, 0, "M005\r"},
+      {10, -90, 3, 0, "M280\r"},            // below zero: one turn on
+      {180, 0, 1, 0.7083, "M\x7F" "00\r"},  // one byte: 180 x 0.7083 = 127
+      {180, 0, 0, 0.7083, "M\x7F" "00\r"},
+      {180, 0, 1, 1.5, "M000\r"},           // a scale out of range places nothing
+  };
+  for (const Case& c : cases) {
+    d.bearingWidth = c.width;
+    d.bearingScale = c.scale;
+    EXPECT_EQ(station::rotorDriveCommand(d, c.bearing, c.offset), c.expected) << c.bearing << " " << c.offset;
+  }
+  d.stopCommand = "STOP\r";
+  d.stopPatchPosition = 2;
+  d.stopPatchLength = 2;
+  d.stopPatchValue = 65;
+  EXPECT_EQ(station::rotorStopCommand(d), "SAAP\r");
+}
+
+TEST(RotorDescriptionTest, CommentsAndControlCharactersAreReadAsTheFileSays) {
+  const station::RotorDescription d = station::parseRotorDescription(
+      "Any name\r\n"
+      "w000_^    ! drive, with an answer\r\n"
+      "2\r\n"
+      "3\r\n"
+      "\r\n"
+      "  exec^\r\n"        // no comment: kept exactly
+      "!stop^\r\n"         // "!" in the first column is no comment
+      "1\r\n2\r\n66\r\n"
+      "ignored beyond ten lines\r\n");
+  EXPECT_EQ(d.driveCommand, "W000\x02\r");
+  EXPECT_EQ(d.bearingPosition, 2);
+  EXPECT_EQ(d.bearingWidth, 3);
+  EXPECT_EQ(d.bearingScale, 0);
+  EXPECT_EQ(d.executeCommand, "  exec\r");
+  EXPECT_EQ(d.stopCommand, "!stop\r");
+  EXPECT_EQ(d.stopPatchValue, 66);
+  const station::RotorDescription dcu = station::parseRotorDescription(shippedRotor("DCU-1"));
+  EXPECT_EQ(station::rotorDriveCommand(dcu, 123, 0), "AP1123;");
+  EXPECT_EQ(dcu.executeCommand, "AM1;");
+  EXPECT_EQ(station::rotorStopCommand(dcu), ";");
+  EXPECT_EQ(station::rotorDriveCommand(station::parseRotorDescription(shippedRotor("EASYCOMM")), 7, 0), "AZ007.0\r");
+}
+
+class RotatorBase : public StationTest {
+ protected:
+  // Station 1's rotator `type` on COM1 (the pseudo-terminal), offset 30.
+  void setUpRotator(const std::string& type) {
+    folder.write("Rotors/" + type + ".ROT", shippedRotor(type));
+    writeIni("[Serial Devices]\r\nCOM1=" + pty.devicePath() + "\r\n");
+    auto& r = station::devices.DeviceTable[station::ROTOR1];
+    r.type = type;
+    r.com = "1";
+    r.baud = "9600";
+    r.data = "8";
+    r.stop = "1";
+    r.parity = "N";
+    station::devices.RotatorOffset[1] = 30;
+    station::devices.CurrentStation = 1;
+    station::devices.RigOn = -1;
+    station::LOADROTORFILE(folder / ("Rotors/" + type + ".ROT"));
+    ASSERT_EQ(station::devices.RotorDevice, station::ROTOR1);
+    ASSERT_EQ(station::rig.RotatorOn, -1);
+    station::devices.RotorPortFile = station::reservePortFile();
+    std::int16_t device = station::ROTOR1;
+    station::OPENCOMPORT(device);
+    ASSERT_NE(SERIALPORT(station::devices.RotorPortFile), nullptr);
+  }
+};
+
+class RotatorControl : public RotatorBase {
+ protected:
+  void SetUp() override {
+    RotatorBase::SetUp();
+    wireProgram();
+    useConsolePrompts();
+  }
+};
+
+class RotatorDrive : public RotatorBase {};
+
+TEST_F(RotatorControl, TheBoxTurnsToTheHeadingsABearingOrAGridAndEscStops) {
+  setUpRotator("GS-232");
+  RotatorSimulator rotator(pty);
+  logbook::found.HeadingDegrees = 350;
+  logbook::found.ReverseHeading = 170;
+
+  script->key("F1");
+  station::ROTATORMENU();
+  EXPECT_NE(shown().find("Rotator Control"), std::string::npos);
+  EXPECT_NE(row(5).find("<F1>  Drive Rotator to 350"), std::string::npos);
+  EXPECT_NE(row(7).find("<F2>  Drive Rotator to 170"), std::string::npos);
+  ASSERT_TRUE(rotator.waitForCommands(1, 2000));
+  EXPECT_EQ(rotator.azimuth(), 20);  // offset 30
+
+  script->key("F2");
+  station::ROTATORMENU();
+  ASSERT_TRUE(rotator.waitForCommands(2, 2000));
+  EXPECT_EQ(rotator.azimuth(), 200);
+
+  script->key("F3").keys("45").key("Enter");
+  station::ROTATORMENU();
+  ASSERT_TRUE(rotator.waitForCommands(3, 2000));
+  EXPECT_EQ(rotator.azimuth(), 75);
+
+  // The grid of the QSO on the screen, on the long way round from here.
+  shell::settings.MyLatitude = "40.0";
+  shell::settings.MyLongitude = "-75.0";
+  logbook::GRIDTOLATLON("PM95");
+  const int toJapan = (logbook::found.HeadingDegrees + 30) % 360;
+  screenQso().set(qso::grid, "PM95");
+  logbook::found.HeadingDegrees = 0;
+  script->key("F4").key("Enter");
+  station::ROTATORMENU();
+  ASSERT_TRUE(rotator.waitForCommands(4, 2000));
+  EXPECT_EQ(rotator.azimuth(), toJapan);
+
+  script->key("Esc");
+  station::ROTATORMENU();
+  ASSERT_TRUE(rotator.waitForCommands(5, 2000));
+  EXPECT_TRUE(rotator.stopped());
+  // A bearing field left with Esc stops it too.
+  script->key("F3").keys("9").key("Esc");
+  station::ROTATORMENU();
+  ASSERT_TRUE(rotator.waitForCommands(6, 2000));
+  EXPECT_EQ(rotator.commands(), (std::vector<std::string>{"M020\r", "M200\r", "M075\r", "M" + [&] {
+                                                            std::string t = std::to_string(toJapan);
+                                                            return std::string(3 - t.size(), '0') + t;
+                                                          }() + "\r",
+                                                          "S\r", "S\r"}));
+}
+
+TEST_F(RotatorDrive, ASecondCommandFollowsTheDriveCommand) {
+  setUpRotator("DCU-1");
+  RotatorSimulator rotator(pty);
+  station::ROTATORDRIVE(100);
+  ASSERT_TRUE(rotator.waitForCommands(2, 2000));
+  EXPECT_EQ(rotator.commands(), (std::vector<std::string>{"AP1130;", "AM1;"}));
+  EXPECT_EQ(rotator.azimuth(), 130);
+  station::ROTATORSTOP();
+  ASSERT_TRUE(rotator.waitForCommands(3, 2000));
+  EXPECT_TRUE(rotator.stopped());
+}
+
+TEST_F(RotatorDrive, NoPortOrTheOutsideProgramIsTold) {
+  setUpRotator("GS-232");
+  CLOSEFILE(station::devices.RotorPortFile);
+  station::ROTATORDRIVE(10);
+  auto& type = station::devices.DeviceTable[station::ROTOR1].type;
+  type = "ARSWIN";
+  station::ROTATORDRIVE(10);
+  station::ROTATORSTOP();  // quietly nothing
+  EXPECT_EQ(prompts.errors, (std::vector<std::string>{"No Rotator Available", "ARS Program not found"}));
+}
+
+TEST_F(RotatorDrive, AnOffsetOutOfRangeBecomesZero) {
+  struct Case {
+    std::optional<std::string> typed;
+    std::int16_t before, after;
+    const char* stored;
+  } cases[] = {{"300", 10, 0, "0"}, {"-45.6", 10, -46, "-45.6"}, {std::nullopt, 10, 10, "(none)"}, {std::nullopt, 400, 0, "0"}};
+  for (const Case& c : cases) {
+    writeIni("");
+    station::devices.RotatorOffset[2] = c.before;
+    prompts.inputs.push_back(c.typed);
+    std::int32_t station = 2;
+    station::ROTATOROFFSET(station);
+    EXPECT_EQ(station::devices.RotatorOffset[2], c.after) << c.typed.value_or("cancel");
+    EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Rotor2", "offset", "(none)"), c.stored) << c.typed.value_or("cancel");
+  }
+  EXPECT_EQ(prompts.inputTitles.front(), "Win-ZOL* - ROTATOR OFFSET");
+}
+
+}  // namespace
+}  // namespace zol::testing

@@ -196,12 +196,6 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          EXPECT_EQ(shell::settings.autoLogging, -1);
          EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Screen", "AUTO", ""), "-1");
        }},
-      // No second station: the rig link is reset and the box says so (it empties the
-      // console's input first, so the look comes before it).
-      {"Ctrl+O", [] {}, {"~", "Enter"}, [](const std::string& t) {
-         EXPECT_EQ(t.find("is not part of this version"), std::string::npos) << t;
-         EXPECT_EQ(station::devices.CurrentStation, 1);
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -1,6 +1,7 @@
 #include "awards/award_file.h"
 
 #include "awards/records.h"
+#include "awards/state.h"
 #include "common/files.h"
 #include "common/prompt.h"
 #include "platform/files/files.h"
@@ -56,6 +57,7 @@ bool AwardFile::readBytes(std::int64_t position, std::size_t length, std::string
 }
 
 bool AwardFile::write(std::int64_t n, std::string_view record) const {
+  ++files.awardFileChanges;
   fs::makeWritable(path_);
   fs::RandomFile f;
   if (!f.open(path_, length_, true)) return fail("open", f.lastError());
@@ -64,6 +66,7 @@ bool AwardFile::write(std::int64_t n, std::string_view record) const {
 }
 
 bool AwardFile::writeBytes(std::int64_t position, std::string_view bytes) const {
+  ++files.awardFileChanges;
   fs::makeWritable(path_);
   fs::RandomFile f;
   if (!f.open(path_, length_, true)) return fail("open", f.lastError());
@@ -72,6 +75,7 @@ bool AwardFile::writeBytes(std::int64_t position, std::string_view bytes) const 
 }
 
 bool AwardFile::replace(const std::vector<std::string>& records) const {
+  ++files.awardFileChanges;
   std::string content;
   content.reserve(records.size() * length_);
   for (const std::string& r : records) {
@@ -85,6 +89,7 @@ bool AwardFile::replace(const std::vector<std::string>& records) const {
 }
 
 bool AwardFile::create() const {
+  ++files.awardFileChanges;
   if (fs::isFile(path_)) {
     fs::makeWritable(path_);
     return true;
@@ -95,6 +100,7 @@ bool AwardFile::create() const {
 }
 
 bool AwardFile::copyTo(const std::string& backupPath) const {
+  ++files.awardFileChanges;
   if (!fs::isFile(path_)) return true;
   std::string why;
   if (fs::isFile(backupPath)) {
@@ -122,6 +128,7 @@ bool AwardFile::copyTo(const std::string& backupPath) const {
 }
 
 bool AwardFile::trash() const {
+  ++files.awardFileChanges;
   if (!fs::isFile(path_)) return true;
   std::string why;
   if (!fs::moveToTrash(path_, &why)) return fail("move to the trash", why);

@@ -30,7 +30,7 @@ void DXCCREBUILD();
 // Each refuses a deleted QSO.
 
 // The DXCC slot of the QSO's entity, band and mode.
-void DXCCUPDATEQSO();
+void DXCCUPDATEQSO(const QsoRecord& qso);
 // Takes a QSO, as the logbook held it, out of the one DXCC slot it can hold (its entity,
 // mode class and band) when that slot holds its callsign and date; the other QSOs of the
 // station stay. Nothing when the DXCC file holds no such entity.
@@ -44,7 +44,7 @@ void leaveOldSlots(const QsoRecord& before, const QsoRecord& after);
 // Enters the screen QSO, as it was just written to the logbook, into each award file
 // whose field it holds: DXCC, WAS, WAZ, VUCC, WPX, Ten-Ten and IOTA, in that order. A
 // deleted QSO enters none.
-void UPDATEAWARDS();
+void UPDATEAWARDS(const QsoRecord& qso);
 // Which of those updates a QSO calls for; false (and none) for a deleted QSO.
 struct AwardSteps {
   bool dxcc = false, was = false, waz = false, vucc = false, wpx = false, tenTen = false, iota = false;

@@ -201,8 +201,7 @@ std::int32_t dxccRecordOf(const std::string& key) {
   return 0;
 }
 
-void DXCCUPDATEQSO() {
-  const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+void DXCCUPDATEQSO(const QsoRecord& qso) {
   if (qso.isDeleted() || qso.get(qso::dxccPrefix).empty()) return;
   const std::int32_t n = dxccRecordOf(std::string(qso.raw(qso::dxccPrefix)));
   if (n == 0) return;
@@ -285,7 +284,7 @@ void DXCCAUTOUPDATE() {
   DXCCCOUNT(worked, qsled, checked);
   MHPRNTNT("Read to QSO Number" + STR(static_cast<std::int64_t>(last)), 10, 21, shell::colours.mainColor);
   MHPRNTNT(std::string(20, ' '), 11, 21, shell::colours.mainColor);
-  shell::SHOWMESSAGE("For all bands and modes... \\n\\nNew WORKed:\\t" + STR(static_cast<std::int64_t>(worked - worked0)) +
+  prompt::message("For all bands and modes... \\n\\nNew WORKed:\\t" + STR(static_cast<std::int64_t>(worked - worked0)) +
                          "       \\n\\nNew QSLed: \\t" + STR(static_cast<std::int64_t>(qsled - qsled0)) +
                          "\\n\\nNew ARRL/LoTW:\\t" + STR(static_cast<std::int64_t>(checked - checked0)) + "\\n\\n",
                      mb::OK, "DXCC Auto Update Done");

@@ -143,7 +143,7 @@ void DXCCEDIT(std::string& search) {
     if (!key.empty() && key[0] == '*') key.erase(0, 1);
     const std::int32_t n = findEntity(key);
     if (n == 0 || dxccRecordOf(key) != n) {
-      shell::SHOWERROR("DXCC Prefix " + key + " does not exist!");
+      prompt::error("DXCC Prefix " + key + " does not exist!");
       return;
     }
     e.paneUnit = " / DXCC: " + key;
@@ -468,7 +468,7 @@ void DXCCAPPLICATION() {
     else mList.push_back({std::string(q.raw(qso::callsign)) + b.bandLetter + classDigit, line});
   }
   if (cList.empty() && mList.empty()) {
-    shell::SHOWERROR("No cards found marked in QSL RCVD");
+    prompt::error("No cards found marked in QSL RCVD");
     return;
   }
   const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
@@ -573,7 +573,7 @@ void DXCCMENU() {
   dxcc.noQuestion = 0;
   if (files.awardFromLogScreen != 0) {
     DXCCOPEN();
-    std::string key(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::dxccPrefix));
+    std::string key(logbook::screenQso().get(qso::dxccPrefix));
     DXCCEDIT(key);
     return;
   }
@@ -597,8 +597,7 @@ void DXCCMENU() {
                                     " <F6>   Library Editor for PREFIX.LIB (Prefix data)",
                                     " <F7>   Print Application for ARRL DXCC Award"};
   };
-  static int currentRow = 8;
-  runMenu(m, currentRow, [](int item) {
+  runMenu(m, files.dxccMenuRow, [](int item) {
     switch (item) {
       case 1: {
         const std::string band = displayBand(), mode = displayMode();

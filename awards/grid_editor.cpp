@@ -138,7 +138,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
 void editPaneCell(const GridEditor& e, std::int32_t record, int band, int mode) {
   AwardRecord r;
   if (!readRecord(e, record, r)) return;
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   AwardSlot s = r.slot(mode, band);
   openCell(e, band, mode);
   std::string dateField = shell::settings.DateFormatName;

@@ -17,7 +17,7 @@ void BANDMODEATMOUSE(std::int16_t& band, std::int16_t& mode) {
   const int col = con.mouseCol();
   int b = 0, m = 0;
   if (std::abs(row - 22) > 3) {
-    const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+    const QsoRecord& qso = logbook::screenQso();
     const std::string frequency(qso.raw(qso::frequency));
     const std::string modeText(qso.raw(qso::mode));
     b = GETBANDNUM(LEFT(PADRIGHT(frequency, 9), 9));

@@ -139,9 +139,8 @@ std::int32_t IOTAFIND(const std::string& reference) {
   return 0;
 }
 
-void IOTAQSOUPDATE() {
+void IOTAQSOUPDATE(const QsoRecord& q) {
   IOTALOAD();
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
   const std::string ref = iotaReferenceOf(q);
   if (ref.empty() || q.isDeleted() || !inWindow(q)) return;
   const std::int32_t p = IOTAFIND(ref);
@@ -365,7 +364,7 @@ void IOTALIBEDIT() {
     MHPRNTNT(" REBUILDING... ", 23, 20, highlight());
     const std::string libraryKey = IotaLibRecord::keyOf(LEFT(TRIM(key), 6));
     if (libraryKey.empty()) {
-      shell::SHOWERROR("The island " + TRIM(key) + " was not saved: its first two letters must be a continent"
+      prompt::error("The island " + TRIM(key) + " was not saved: its first two letters must be a continent"
                        " (AF, AN, AS, EU, NA, OC or SA).");
       return;
     }
@@ -512,7 +511,7 @@ void IOTASUMMARY(std::int32_t& printFlag) {
 }
 
 void IOTALIBTEXT() {
-  shell::SHOWMESSAGE("NOTE: If you make changes to the IOTA library file\\nwhile viewing it in your text editor, those "
+  prompt::message("NOTE: If you make changes to the IOTA library file\\nwhile viewing it in your text editor, those "
                      "changes\\nwill NOT be stored in the actual IOTA library.\\n\\nTo make changes, always use the IOTA "
                      "library editor,\\navailable from the IOTA award menu.",
                      mb::OK, " View IOTA library in text editor");

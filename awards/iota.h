@@ -23,7 +23,7 @@ void IOTAREBUILD();
 // field holds six characters.
 std::string iotaReferenceOf(const QsoRecord& q);
 
-void IOTAQSOUPDATE();
+void IOTAQSOUPDATE(const QsoRecord& q);
 void IOTAAUTOUPDATE();
 void IOTAMANUALUPDATE();
 void IOTAEDIT(std::string& reference);

@@ -7,7 +7,7 @@
 namespace zol::awards {
 
 void AWARDPANE(int action) {
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const QsoRecord& q = logbook::screenQso();
   auto& s = shell::settings;
   std::string* band = nullptr;
   std::string* mode = nullptr;

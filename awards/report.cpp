@@ -1,6 +1,6 @@
 #include "awards/report.h"
 
-#include "awards/links.h"
+#include "shell/links.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
@@ -39,7 +39,7 @@ bool Report::close() {
 }
 
 void printReport(const std::string& title) {
-  if (links.printTextFile) links.printTextFile(title);
+  if (shell::links.printTextFile) shell::links.printTextFile(title);
 }
 
 }  // namespace zol::awards

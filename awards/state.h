@@ -35,6 +35,14 @@ struct AwardFiles {
 
   // -1 while the logging screen runs an award menu for the QSO on the screen.
   std::int32_t awardFromLogScreen = 0;
+
+  // Counts the changes this program made to award files, so that a reader that keeps a
+  // copy (the cluster's DXCC status) knows to look again.
+  std::uint64_t awardFileChanges = 0;
+
+  // The row of the bar in the DXCC and VUCC menus, where the operator left it.
+  int dxccMenuRow = 8;
+  int vuccMenuRow = 10;
 };
 inline AwardFiles files;
 

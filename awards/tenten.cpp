@@ -128,9 +128,8 @@ std::int32_t TENTENFIND(const std::string& number) { return tenFile().find(numbe
 
 bool TENTENSORT() { return tenFile().sort(); }
 
-void TENTENQSOUPDATE() {
+void TENTENQSOUPDATE(const QsoRecord& q) {
   TENTENLOAD();
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
   const std::string number = q.get(qso::tenTen);
   if (!inWindow(q) || number.empty() || q.isDeleted()) return;
   const std::string own = ownCountry();
@@ -188,7 +187,7 @@ void TENTENAUTOUPDATE() {
     for (const TenTenRecord& r : records) images.push_back(r.write());
     if (!f.rewrite(images) || !f.file().copyTo(files.AwardFileNames[TENTEN_BACKUP])) return;
   }
-  if (off10m) shell::SHOWMESSAGE("NOTE: Some QSOs with 10-10 numbers are not on 10 Meters.", mb::OK, "");
+  if (off10m) prompt::message("NOTE: Some QSOs with 10-10 numbers are not on 10 Meters.", mb::OK, "");
   else shell::PAUSEBOX();
 }
 

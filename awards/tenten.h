@@ -21,7 +21,7 @@ std::int32_t TENTENFIND(const std::string& number);
 // The VP number of a QSO from the user field whose label holds "VP"; empty when none.
 std::string tenTenVpOf(const QsoRecord& q);
 
-void TENTENQSOUPDATE();
+void TENTENQSOUPDATE(const QsoRecord& q);
 void TENTENAUTOUPDATE();
 // Asks whether to sort for the VP award; false when the question was cancelled.
 bool TENTENVPOPTION();

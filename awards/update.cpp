@@ -31,16 +31,16 @@ bool awardsWanted(const QsoRecord& q, AwardSteps& steps) {
   return true;
 }
 
-void UPDATEAWARDS() {
+void UPDATEAWARDS(const QsoRecord& qso) {
   AwardSteps steps;
-  if (!awardsWanted(logbook::book.QsoBuffer[logbook::screenSlot], steps)) return;
-  if (steps.dxcc) DXCCUPDATEQSO();
-  if (steps.was) WASUPDATEQSO();
-  if (steps.waz) WAZUPDATEQSO();
-  if (steps.vucc) VUCCUPDATEQSO();
-  if (steps.wpx) WPXQSOUPDATE();
-  if (steps.tenTen) TENTENQSOUPDATE();
-  if (steps.iota) IOTAQSOUPDATE();
+  if (!awardsWanted(qso, steps)) return;
+  if (steps.dxcc) DXCCUPDATEQSO(qso);
+  if (steps.was) WASUPDATEQSO(qso);
+  if (steps.waz) WAZUPDATEQSO(qso);
+  if (steps.vucc) VUCCUPDATEQSO(qso);
+  if (steps.wpx) WPXQSOUPDATE(qso);
+  if (steps.tenTen) TENTENQSOUPDATE(qso);
+  if (steps.iota) IOTAQSOUPDATE(qso);
 }
 
 }  // namespace zol::awards

@@ -182,9 +182,8 @@ std::int32_t VUCCWORKEDCOUNT() {
   return n;
 }
 
-void VUCCUPDATEQSO() {
+void VUCCUPDATEQSO(const QsoRecord& q) {
   VUCCLOADINDEX();
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
   const auto entry = entryOf(q, false);
   if (!entry) return;
   const char s = plainStatus(q);
@@ -360,7 +359,7 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
     if (date.find('-') != std::string::npos) date = "19" + MID(date, 7, 2) + MID(date, 1, 2) + MID(date, 4, 2);
     shownDateText = shownDate(date);
   }
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const QsoRecord& q = logbook::screenQso();
   std::string sent, rcvd;
   if (pane) {
     FILLIT(l.left, 80, l.top + 1, l.top + 6, mainColour());
@@ -718,7 +717,7 @@ void VUCCMENU() {
   if (vuccGridCount() < 1) VUCCLOADINDEX();
   if (files.awardFromLogScreen != 0) {
     VUCCLOADINDEX();
-    std::string grid(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::grid));
+    std::string grid(logbook::screenQso().raw(qso::grid));
     VUCCEDITGRID(grid);
     return;
   }
@@ -735,8 +734,7 @@ void VUCCMENU() {
                                     " <F4>   Summary of VUCC Status for " + label,
                                     " <F5>   Change Band used for Display"};
   };
-  static int currentRow = 10;
-  runMenu(m, currentRow, [](int item) {
+  runMenu(m, files.vuccMenuRow, [](int item) {
     switch (item) {
       case 1: {
         const std::string band = displayBandText();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qso_record.h"
 #include "awards/records.h"
 
 namespace zol::awards {
@@ -29,7 +30,7 @@ void VUCCSORT();
 // The number of the display band ("SAT" and any text outside the bands count as 11).
 int vuccDisplayBand();
 
-void VUCCUPDATEQSO();
+void VUCCUPDATEQSO(const QsoRecord& q);
 void VUCCAUTOUPDATE();
 void VUCCMANUALUPDATE();
 // The grid editor: from the update menu with an empty text, from the award pane with the

@@ -168,8 +168,7 @@ AwardSlot WASSHOWNSLOT(std::int32_t state) {
   return shownSlot(AwardRecord::read(image), DisplayChoice::of(displayBand(), displayMode()), GridKind::Was);
 }
 
-void WASUPDATEQSO() {
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+void WASUPDATEQSO(const QsoRecord& q) {
   if (q.isDeleted() || !statesLoaded()) return;
   WASCREATE();
   const std::int32_t i = wasStateOf(q.raw(qso::state));
@@ -288,7 +287,7 @@ void WASEDITSTATE(std::string& state) {
   if (!statesLoaded()) return;
   GridEditor e = wasEditor();
   if (files.awardFromLogScreen != 0) {
-    state = logbook::book.QsoBuffer[logbook::screenSlot].get(qso::state);
+    state = logbook::screenQso().get(qso::state);
     std::int16_t band = 0, mode = 0;
     BANDMODEATMOUSE(band, mode);
     const std::int32_t i = stateOfTyped(state);
@@ -327,7 +326,7 @@ void WASMENU() {
   window = AwardWindow{};
   if (files.awardFromLogScreen != 0) {
     WASCREATE();
-    std::string state(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::state));
+    std::string state(logbook::screenQso().raw(qso::state));
     WASEDITSTATE(state);
     return;
   }

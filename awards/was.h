@@ -24,7 +24,7 @@ AwardSlot WASSHOWNSLOT(std::int32_t state);
 // The state (1 to 50) of a 3-character code ("AL "); 0 when none.
 std::int32_t wasStateOf(std::string_view code);
 
-void WASUPDATEQSO();
+void WASUPDATEQSO(const QsoRecord& q);
 void WASAUTOUPDATE();
 void WASMANUALUPDATE();
 // The states whose code holds the first character of the text, listed in a box; `result`

@@ -234,8 +234,7 @@ AwardSlot WAZSHOWNSLOT(std::int32_t zone) {
   return shownSlot(AwardRecord::read(image), DisplayChoice::of(displayBand(), displayMode()), GridKind::Waz);
 }
 
-void WAZUPDATEQSO() {
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+void WAZUPDATEQSO(const QsoRecord& q) {
   if (q.isDeleted()) return;
   WAZCREATE();
   const std::int32_t z = settledZone(q.raw(qso::cqZone));
@@ -313,7 +312,7 @@ void WAZAUTOUPDATE() {
         }
         const bool settled = VAL(zone) != 0 && zone.find_first_of("/-") == std::string::npos;
         if (m > 0 && settled && VAL(zone) > WAZ_ZONES) {
-          shell::SHOWERROR("Bad Zone: " + TRIM(zone) + " for QSO with " + q.get(qso::callsign));
+          prompt::error("Bad Zone: " + TRIM(zone) + " for QSO with " + q.get(qso::callsign));
           m = 0;
         }
         if (m > 0 && !settled) {
@@ -407,7 +406,7 @@ void WAZEDITZONE(std::string& zone) {
     std::int16_t band = 0, mode = 0;
     BANDMODEATMOUSE(band, mode);
     if (z == 0 || band == 0) return;
-    e.paneUnit = " /Zone: " + TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::cqZone));
+    e.paneUnit = " /Zone: " + TRIM(logbook::screenQso().raw(qso::cqZone));
     editPaneCell(e, z, band, mode);
     return;
   }
@@ -436,7 +435,7 @@ void WAZMENU() {
   WAZLOADZONES();
   if (files.awardFromLogScreen != 0) {
     WAZCREATE();
-    std::string zone = LEFT(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::cqZone), 2);
+    std::string zone = LEFT(logbook::screenQso().raw(qso::cqZone), 2);
     WAZEDITZONE(zone);
     return;
   }

@@ -44,7 +44,7 @@ void WAZCREATE();
 void WAZREBUILD();
 AwardSlot WAZSHOWNSLOT(std::int32_t zone);
 
-void WAZUPDATEQSO();
+void WAZUPDATEQSO(const QsoRecord& q);
 void WAZAUTOUPDATE();
 void WAZMANUALUPDATE();
 // The zone record editor: menu entry with an empty text, award-pane entry with the screen

@@ -90,9 +90,8 @@ WpxRecord WPXREADRECORD(std::int32_t n) {
   return n >= 1 && wpxFile().file().read(n, image) ? WpxRecord::read(image) : WpxRecord();
 }
 
-void WPXQSOUPDATE() {
+void WPXQSOUPDATE(const QsoRecord& q) {
   WPXLOADINDEX();
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
   if (q.get(qso::wpxPrefix).empty() || !confirmed(plainStatus(q)) || q.isDeleted()) return;
   const std::string prefix(q.raw(qso::wpxPrefix));
   const std::int32_t p = WPXFINDPREFIX(prefix);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/qso_record.h"
 #include "awards/records.h"
 
 namespace zol::awards {
@@ -26,7 +27,7 @@ std::int32_t WPXFINDPREFIX(const std::string& prefix);
 std::int64_t WPXRECORDPOS(std::int32_t n);
 WpxRecord WPXREADRECORD(std::int32_t n);
 
-void WPXQSOUPDATE();
+void WPXQSOUPDATE(const QsoRecord& q);
 void WPXAUTOUPDATE();
 void WPXMANUALUPDATE();
 void WPXEDITPREFIX(std::string& prefix);

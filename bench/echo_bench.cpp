@@ -254,7 +254,14 @@ void timeEchoes(benchmark::State& state, Program& program, const std::string& le
     state.SkipWithError("the logging screen did not come up");
     return;
   }
-  program.settle(1000);
+  if (busy) {
+    // A program that a cluster node keeps busy never falls quiet for a second: its start
+    // is read for a second instead.
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    while (Clock::now() < until) program.readFor(50);
+  } else {
+    program.settle(1000);
+  }
   std::vector<double> echoes;
   for (auto _ : state) {
     // From an idle program, as a key typed at a human pace finds it: the work that follows

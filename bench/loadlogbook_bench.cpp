@@ -94,7 +94,7 @@ void BM_FirstSaveAfterLoad(benchmark::State& state) {
   lb::book.LogName = name;
   lb::SETLOGBOOK(-1);
   if (lb::book.QsoCount != count) std::abort();
-  zol::QsoRecord& screen = lb::book.QsoBuffer[lb::screenSlot];
+  zol::QsoRecord& screen = lb::screenQso();
   for (auto _ : state) {
     if (!lb::LOADLOGBOOK()) std::abort();
     screen.blank();
@@ -105,7 +105,7 @@ void BM_FirstSaveAfterLoad(benchmark::State& state) {
     screen.setFullMode("CW");
     const std::int32_t n = lb::book.QsoCount + 1;
     const auto start = std::chrono::steady_clock::now();
-    const bool saved = lb::SAVEQSO(n);
+    const bool saved = lb::SAVEQSO(screen, n);
     const auto stop = std::chrono::steady_clock::now();
     if (!saved || lb::book.QsoCount != n) std::abort();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());

@@ -55,7 +55,7 @@ void BM_SaveQsoSeries(benchmark::State& state) {
     lb::book.LogName = "BENCH";
     lb::SETLOGBOOK(-1);
     if (lb::book.QsoCount != LOGBOOK_QSOS) std::abort();
-    zol::QsoRecord& screen = lb::book.QsoBuffer[lb::screenSlot];
+    zol::QsoRecord& screen = lb::screenQso();
     screen.blank();
     screen.set(zol::qso::qsoDate, "20261215");
     screen.set(zol::qso::timeOn, "093000");
@@ -67,7 +67,7 @@ void BM_SaveQsoSeries(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= SAVES; ++i) {
       screen.set(zol::qso::callsign, "OH" + std::to_string(i % 10) + "S" + std::to_string(i));
-      if (!lb::SAVEQSO(lb::book.QsoCount + 1)) std::abort();
+      if (!lb::SAVEQSO(screen, lb::book.QsoCount + 1)) std::abort();
     }
     perSave = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / SAVES;
     state.PauseTiming();

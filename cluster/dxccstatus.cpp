@@ -37,6 +37,10 @@ struct AwardFileCopy {
   std::string bytes;
   bool trusted = false;
   bool checkDue = true;
+  // When a piece of cluster text last asked for a check, and the program's count of award
+  // file changes then.
+  std::optional<std::chrono::steady_clock::time_point> pieceCheck;
+  std::uint64_t awardFileChanges = 0;
 };
 AwardFileCopy& copy() {
   static AwardFileCopy c;
@@ -128,6 +132,20 @@ std::string gridRow(int i) {
 }  // namespace
 
 void checkAwardFileAgain() { copy().checkDue = true; }
+void checkAwardFileForPiece() {
+  // A busy node sends many pieces a second. A copy that can be trusted (a missing file,
+  // or one unchanged for a while when it was read) is looked at again at once after this
+  // program changed an award file (a saved QSO), else a few times a second (a change by
+  // another program), not for each piece; a copy that cannot is looked at for each piece.
+  constexpr auto PAUSE = std::chrono::milliseconds(250);
+  AwardFileCopy& c = copy();
+  const auto now = std::chrono::steady_clock::now();
+  if (c.trusted && c.pieceCheck && now - *c.pieceCheck < PAUSE && c.awardFileChanges == awards::files.awardFileChanges)
+    return;
+  c.pieceCheck = now;
+  c.awardFileChanges = awards::files.awardFileChanges;
+  c.checkDue = true;
+}
 void forgetAwardFile() { copy() = AwardFileCopy{}; }
 
 void SPOTAWARDSTATUS(int& band, int& modeGroup) {

@@ -12,9 +12,6 @@ struct Links {
   // spot's entity key, country and callsign in logbook::found, the decided record in its
   // record buffer. Unlinked: the spot's entity stays unknown (found's spot fields emptied).
   std::function<void(const std::string& call)> identifySpot;
-  // PRINT.TXT of the program folder printed under a title (PRINTTEXTFILE of the logbook
-  // printing); unlinked: the text stays in PRINT.TXT.
-  std::function<void(const std::string& title)> printTextFile;
 };
 inline Links links;
 

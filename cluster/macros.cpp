@@ -3,6 +3,7 @@
 // the line is sent, and the %-macros of the QSO on the logging screen.
 #include <string>
 
+#include "common/prompt.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "cluster/terminal.h"
@@ -64,7 +65,7 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
   const std::string path = programFolder() + std::to_string(n) + ".KEY";
   fs::TextFile file;
   if (!file.open(path, fs::TextFile::Mode::Input)) {
-    shell::SHOWERROR(" ERROR: Could not find a macro file called " + path);
+    prompt::error(" ERROR: Could not find a macro file called " + path);
     return;
   }
   const bool viaTelnet = shell::settings.TelnetOn && telnet.TelnetSocket != 0;

@@ -40,7 +40,7 @@ void pick(const std::string& call, const std::string& frequency) {
     if (UCASE(TRIM(region)) == "NONE") region = "North America";
     GETPLAN(region, frequency, text, mode);
   } else {
-    mode = std::string(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::mode));
+    mode = std::string(logbook::screenQso().raw(qso::mode));
   }
   scratch.set(qso::mode, mode);
   spots.SpotPicked = -1;

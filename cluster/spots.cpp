@@ -183,27 +183,44 @@ void restoreLastSpotState(const LastSpotCopy& c) {
   logbook::found.SpotCall = c.callsign;
 }
 
-// The spot list is kept open between spots: each accepted spot is one write in place.
+// The spot list is kept open between spots. The spots accepted from one piece of
+// cluster text are written in place together, in one write, before PARSESPOTS returns.
 struct SpotList {
   fs::RandomFile file;
   std::string path;
+  std::string pending;            // records not written yet, in order
+  std::int64_t pendingFirst = 0;  // the record number of the first of them
 };
 SpotList& spotList() {
   static SpotList list;
   return list;
 }
 
+void writeSpotList() {
+  SpotList& list = spotList();
+  if (list.pending.empty()) return;
+  // The list may have been emptied behind the open file (the cluster window's delete).
+  if (list.file.isOpen() &&
+      !list.file.writeBytes((list.pendingFirst - 1) * static_cast<std::int64_t>(SpotRecord::SIZE) + 1, list.pending))
+    list.file.close();
+  list.pending.clear();
+}
+
 void appendToSpotList(const SpotRecord& record) {
   SpotList& list = spotList();
   const std::string path = spotListPath();
+  const std::int64_t number = shell::settings.SpotCount;
+  if (!list.pending.empty() &&
+      (list.path != path || number != list.pendingFirst + static_cast<std::int64_t>(list.pending.size() / SpotRecord::SIZE)))
+    writeSpotList();
   if (!list.file.isOpen() || list.path != path) {
     list.file.close();
     list.path = path;
     if (!list.file.open(path, SpotRecord::SIZE, true)) return;
   }
-  // The list may have been emptied behind the open file (the cluster window's delete).
-  if (!list.file.write(shell::settings.SpotCount, std::string_view(record.image().data(), SpotRecord::SIZE)))
-    list.file.close();
+  if (number < 1) return;
+  if (list.pending.empty()) list.pendingFirst = number;
+  list.pending.append(record.image().data(), SpotRecord::SIZE);
 }
 
 void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool needed, bool hit) {
@@ -290,7 +307,11 @@ std::int32_t CLUSTERFILTERACTIVE() {
 
 void PARSESPOTS(const std::string& text) {
   auto& s = spots;
-  checkAwardFileAgain();
+  // The spots this piece brings reach the spot list whole, whichever way the loop ends.
+  struct WriteAtEnd {
+    ~WriteAtEnd() { writeSpotList(); }
+  } writeAtEnd;
+  checkAwardFileForPiece();
   s.lineBuffer += UCASE(withoutEscapes(text, s.escapeState));
   for (;;) {
     std::string& buffer = s.lineBuffer;
@@ -384,7 +405,10 @@ void readHitList() {
     spots.hitList[static_cast<std::size_t>(i)] = UCASE(TRIM(withoutControls(line)));
 }
 
-void forgetSpotList() { spotList().file.close(); }
+void forgetSpotList() {
+  spotList().pending.clear();
+  spotList().file.close();
+}
 
 std::string spotCommand(const std::string& frequency, const std::string& callsign, const std::string& comment) {
   const std::string f = TRIM(frequency);

@@ -164,7 +164,7 @@ void TELNETCONNECT() {
       reason = "Internet connection not available, \\nor Telnet site is not responding. - (Error 57).";
     else
       reason = "Winsock 2.0 or better not found.  (Error 68).";
-    shell::SHOWERROR("Could not open TELNET host " + UCASE(host) + "\\n\\n" + reason);
+    prompt::error("Could not open TELNET host " + UCASE(host) + "\\n\\n" + reason);
     shell::loop.tickHoldOff = 0;
     return;
   }
@@ -254,7 +254,7 @@ void TELNETSEND(std::string& line) {
   }
   telnet.sendErrorCount = 0;
   const std::string site = TRIM(shell::settings.TelnetLastSite).empty() ? telnet.TelnetHost : shell::settings.TelnetLastSite;
-  shell::SHOWERROR("Error sending to " + site + "\\nError code = " + std::to_string(error == 0 ? 10057 : 10000 + error));
+  prompt::error("Error sending to " + site + "\\nError code = " + std::to_string(error == 0 ? 10057 : 10000 + error));
   if (!TRIM(site).empty()) {
     ConsoleSleep(1000);
     if (prompt::yes("Do you want to RE-CONNECT")) {

@@ -8,6 +8,7 @@
 
 #include "cluster/cluster.h"
 #include "cluster/links.h"
+#include "shell/links.h"
 #include "cluster/state.h"
 #include "cluster/telnet.h"
 #include "cluster/terminal.h"
@@ -331,7 +332,7 @@ void TERMINALFILE(bool send) {
     if (send) {
       std::string bytes;
       if (!fs::readAll(path, bytes)) {
-        shell::SHOWERROR(path + " Not Found!");
+        prompt::error(path + " Not Found!");
         continue;
       }
       t.uploadBytes = bytes;
@@ -348,7 +349,7 @@ void TERMINALFILE(bool send) {
           const std::string key = ConsoleINKEY();
           if (key == "1") {
             if (!fs::removeFile(path)) {
-              shell::SHOWERROR("Could not replace " + path);
+              prompt::error("Could not replace " + path);
               drawKeyBar();
               return;
             }
@@ -432,7 +433,7 @@ void leave() {
   endTransfers();
   if (t.printActive) {
     t.printActive = false;
-    if (links.printTextFile) links.printTextFile("Printing from Data Terminal");
+    if (shell::links.printTextFile) shell::links.printTextFile("Printing from Data Terminal");
   }
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   ConsoleFlushInput();

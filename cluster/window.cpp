@@ -265,7 +265,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         if (prompt::yes("Delete all spots from list")) {
           if (s.SpotCount > 0) {
             forgetSpotList();
-            if (!fs::removeFile(spotListPath())) shell::SHOWERROR("Could not delete " + spotListPath());
+            if (!fs::removeFile(spotListPath())) prompt::error("Could not delete " + spotListPath());
           }
           s.SpotCount = 0;
           last = highlight = 0;
@@ -374,7 +374,7 @@ void CLUSTERFILTERS() {
         std::string text;
         for (int i = 1; i <= HIT_LIST_ENTRIES; ++i) text += RTRIM(spots.hitList[static_cast<std::size_t>(i)]) + "\r\n";
         if (!fs::writeAtomic(programFolder() + "Win-ZOL.HIT", text))
-          shell::SHOWERROR("Could not write " + programFolder() + "Win-ZOL.HIT");
+          prompt::error("Could not write " + programFolder() + "Win-ZOL.HIT");
         break;
       }
       case 60: {  // F2: the walk through the 22 cells

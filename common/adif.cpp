@@ -305,15 +305,40 @@ void appendField(std::string& out, std::string_view name, std::string_view value
   put(after);
 }
 
+namespace {
+
+// A conversion between two single-byte code pages goes byte by byte: its table, made once
+// from the code page converter, so that an export of many names and notes does not
+// convert each through Unicode.
+using ByteTable = std::array<char, 256>;
+ByteTable byteTable(int fromCodePage, int toCodePage) {
+  ByteTable table{};
+  for (int b = 0; b < 256; ++b) {
+    const std::string one = codepage::convert(std::string(1, static_cast<char>(b)), fromCodePage, toCodePage);
+    table[static_cast<std::size_t>(b)] = one.size() == 1 ? one[0] : '?';
+  }
+  return table;
+}
+
+std::string throughTable(std::string_view text, const ByteTable& table) {
+  std::string out(text.size(), ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
+  return out;
+}
+
+}  // namespace
+
 std::string ansiText(std::string_view oemText) {
   if (isAscii(oemText)) return std::string(oemText);
-  return codepage::convert(oemText, codepage::OEM_CODE_PAGE, 1252);
+  static const ByteTable toAnsi = byteTable(codepage::OEM_CODE_PAGE, 1252);
+  return throughTable(oemText, toAnsi);
 }
 
 std::string oemText(std::string_view value) {
   if (isAscii(value)) return std::string(value);
   if (isUtf8(value)) return codepage::fromUtf8(value, codepage::OEM_CODE_PAGE);
-  return codepage::convert(value, 1252, codepage::OEM_CODE_PAGE);
+  static const ByteTable toOem = byteTable(1252, codepage::OEM_CODE_PAGE);
+  return throughTable(value, toOem);
 }
 
 }  // namespace zol::adif

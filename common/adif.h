@@ -100,6 +100,10 @@ bool sameName(std::string_view a, std::string_view b);
 void appendField(std::string& out, std::string_view name, std::string_view value, std::string_view after = " ",
                  std::string_view type = {});
 
+// The DXCC entity number of ADIF for an entity key of the prefix library (the table
+// behind ADIFCOUNTRY, common/radio.h): 0 when the key is empty or unknown.
+std::int32_t adifEntityNumber(std::string_view entityKey);
+
 // A logbook text (code page 850) in Windows-1252, as ADIF files carry it; a character
 // that Windows-1252 lacks becomes "?".
 std::string ansiText(std::string_view oemText);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "common/adif.h"
@@ -27,7 +29,11 @@ std::string_view rtrimView(std::string_view text) {
   while (n >= 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + n - 8, 8);
-    if (word != BLANKS) break;
+    if (word != BLANKS) {
+      // The blanks at the end of this word: the highest bytes of the little-endian word.
+      if constexpr (std::endian::native == std::endian::little) return text.substr(0, n - std::countl_zero(word ^ BLANKS) / 8);
+      break;
+    }
     n -= 8;
   }
   while (n > 0 && text[n - 1] == ' ') --n;
@@ -62,27 +68,42 @@ class FieldTexts {
     for (std::size_t i = 0; i + 2 < QsoRecord::SIZE; ++i) lowest = std::min(lowest, static_cast<unsigned char>(q.image()[i]));
     plain_ = lowest >= 32;
   }
-  std::string_view of(qso::Field f) {
+  [[gnu::always_inline]] std::string_view of(qso::Field f) {
     const std::string_view raw = q_.raw(f);
     if (plain_) return raw;
+    return ofUnplain(f, raw);
+  }
+  std::string_view ofUnplain(qso::Field f, std::string_view raw) {
     for (char c : raw) {
       if (static_cast<unsigned char>(c) < 32) {
-        copies_[f] = clean(raw);
-        return copies_[f];
+        if (!copies_) copies_ = std::make_unique<std::array<std::string, qso::FIELD_COUNT>>();
+        (*copies_)[f] = clean(raw);
+        return (*copies_)[f];
       }
     }
     return raw;
   }
-  std::string_view trimmed(qso::Field f) { return trimView(of(f)); }
-  std::string_view rtrimmed(qso::Field f) { return rtrimView(of(f)); }
+  [[gnu::always_inline]] std::string_view trimmed(qso::Field f) { return trimView(of(f)); }
+  [[gnu::always_inline]] std::string_view rtrimmed(qso::Field f) { return rtrimView(of(f)); }
 
  private:
   const QsoRecord& q_;
   bool plain_ = false;
-  std::array<std::string, qso::FIELD_COUNT> copies_;
+  // Made only for a QSO that has a control character.
+  std::unique_ptr<std::array<std::string, qso::FIELD_COUNT>> copies_;
 };
 
-bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+// Whether `text` holds `what`: the short fields of a QSO looked through directly.
+[[gnu::always_inline]] inline bool holds(std::string_view text, std::string_view what) {
+  if (what.empty()) return true;
+  for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
+    if (text[i] != what[0]) continue;
+    std::size_t k = 1;
+    while (k < what.size() && text[i + k] == what[k]) ++k;
+    if (k == what.size()) return true;
+  }
+  return false;
+}
 
 // A stored time as ADIF writes it: four characters get "00"; anything but six is unusable.
 std::string adifTime(const QsoRecord& q, qso::Field f) {
@@ -121,35 +142,45 @@ double leadingValue(std::string_view text) {
 
 // The answers of a conversion that only depends on its text, kept: a logbook names few
 // bands, frequencies and modes many times.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+using Remembered = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
+
 template <typename Convert>
-const std::string& remembered(std::unordered_map<std::string, std::string>& known, std::string_view text, Convert convert) {
-  if (auto it = known.find(std::string(text)); it != known.end()) return it->second;
+const std::string& remembered(Remembered& known, std::string_view text, Convert convert) {
+  if (auto it = known.find(text); it != known.end()) return it->second;
   if (known.size() > 4096) known.clear();
   return known.emplace(std::string(text), convert(text)).first->second;
 }
 
 std::string adifBand(std::string_view frequency) {
-  static std::unordered_map<std::string, std::string> known;
+  static Remembered known;
   return remembered(known, frequency, [](std::string_view f) { return ADIFBAND(f); });
 }
+// The band of a frequency field as the logbook stores it (blank-padded, "," or "." as the
+// decimal sign).
+std::string adifBandOfField(std::string_view rawFrequency) {
+  static Remembered known;
+  return remembered(known, rawFrequency, [](std::string_view f) {
+    std::string value(f);
+    return ADIFBAND(REALVALUE(value));
+  });
+}
 std::string adifMode(std::string_view mode) {
-  static std::unordered_map<std::string, std::string> known;
+  static Remembered known;
   return remembered(known, mode, [](std::string_view m) { return ADIFMODE(m); });
 }
 
 // The DXCC entity number of an entity key; 0 when none.
-std::int32_t entityNumber(std::string_view key) {
-  std::int32_t number = 0;
-  std::string entity(trimView(key)), unused;
-  if (!entity.empty()) ADIFCOUNTRY(number, entity, unused);
-  return number;
-}
+std::int32_t entityNumber(std::string_view key) { return adifEntityNumber(trimView(key)); }
 
 // The text of one record, written into a buffer of its own and handed over whole.
 class Writer {
  public:
   Writer() { p_ = buffer_.data(); }
-  void text(std::string_view t) {
+  [[gnu::always_inline]] void text(std::string_view t) {
     if (t.size() > buffer_.size()) {  // never for the fields of a QSO: straight to the text
       room(buffer_.size());
       spill_ += t;
@@ -158,12 +189,12 @@ class Writer {
     room(t.size());
     p_ = copy(p_, t);
   }
-  void text(char c) {
+  [[gnu::always_inline]] void text(char c) {
     room(1);
     *p_++ = c;
   }
   // "<NAME:length>" (":type" before ">" when given), the value and what follows it.
-  void field(std::string_view name, std::string_view value, std::string_view after = " ", std::string_view type = {}) {
+  [[gnu::always_inline]] void field(std::string_view name, std::string_view value, std::string_view after = " ", std::string_view type = {}) {
     const std::size_t need = name.size() + value.size() + after.size() + type.size() + 32;
     if (need > buffer_.size()) {  // a tag or value longer than any a QSO has
       text("<");
@@ -198,7 +229,7 @@ class Writer {
     p_ = copy(p, after);
   }
   // Ends a line: always, or only when a field was written on it.
-  void endLine(bool always) {
+  [[gnu::always_inline]] void endLine(bool always) {
     if (always || length() > lineStart_) text("\r\n");
     lineStart_ = length();
   }
@@ -208,13 +239,16 @@ class Writer {
   }
 
  private:
-  static char* copy(char* p, std::string_view t) {
-    for (char c : t) *p++ = c;
-    return p;
+  [[gnu::always_inline]] static char* copy(char* p, std::string_view t) {
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
+    return p + t.size();
   }
   // Makes room for `n` more characters: what is written moves aside when the buffer is full.
-  void room(std::size_t n) {
+  [[gnu::always_inline]] void room(std::size_t n) {
     if (n <= static_cast<std::size_t>(buffer_.data() + buffer_.size() - p_)) return;
+    spill();
+  }
+  void spill() {
     spill_.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
     p_ = buffer_.data();
   }
@@ -287,8 +321,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
       }
       band = adifBand(single);
     } else {
-      std::string value(rawFrequency);
-      band = adifBand(REALVALUE(value));
+      band = adifBandOfField(rawFrequency);
     }
     if (const std::size_t first = frequency.find('.'); first != std::string::npos)
       if (const std::size_t second = frequency.find('.', first + 1); second != std::string::npos) frequency.erase(second, 1);
@@ -311,7 +344,19 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   const std::string_view rawMode = q.raw(qso::mode);
   const std::string_view rawTrack = q.raw(qso::trackField);
   const std::string_view track = texts.trimmed(qso::trackField);
-  std::string mode = adifMode(std::string(texts.trimmed(qso::mode)) + std::string(texts.trimmed(qso::modeExt)));
+  std::string mode;
+  {
+    // The mode and its fifth character, one short text.
+    const std::string_view first = texts.trimmed(qso::mode), fifth = texts.trimmed(qso::modeExt);
+    std::array<char, 64> both;
+    if (first.size() + fifth.size() <= both.size()) {
+      std::memcpy(both.data(), first.data(), first.size());
+      std::memcpy(both.data() + first.size(), fifth.data(), fifth.size());
+      mode = adifMode(std::string_view(both.data(), first.size() + fifth.size()));
+    } else {
+      mode = adifMode(std::string(first) + std::string(fifth));
+    }
+  }
   std::string propMode;
   std::string satName;
   if (holds(rawMode, "SAT") || holds(rawTrack, "SAT")) {

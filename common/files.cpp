@@ -132,6 +132,12 @@ std::string TEXTFILENAME(const std::string& logName) {
   return name;
 }
 
+bool writeTextFile(const std::string& path, const std::string& text, std::string* error) {
+  const std::string target = fs::resolve(path);
+  fs::makeWritable(target);
+  return fs::makeDirectories(FILEPATH(target), error) && fs::writeAtomic(target, text, error);
+}
+
 bool DELETETORECYCLEBIN(const std::string& path) {
   const std::string name = FILENAMEONLY(path);
   if (name.find_first_of("*?") == std::string::npos) return fs::moveToTrash(path);

@@ -43,6 +43,11 @@ std::string FILEDATETIME(const std::string& path);
 std::string LONGTOSHORT(const std::string& path);
 // The base name of text exports of a logbook: its name without folder and extension.
 std::string TEXTFILENAME(const std::string& logName);
+// Writes a text file the operator keeps (a report, a contest file) whole or not at all:
+// the path resolved, a read-only file made writable, its folders made, the text written
+// to a temporary file and renamed over it. False with the reason in `error`; the file is
+// then as it was.
+[[nodiscard]] bool writeTextFile(const std::string& path, const std::string& text, std::string* error);
 // Moves the file, or every file matching a name with "*" and "?" ("Logs/K1ABC.*"), to
 // the desktop's trash. True when at least one file matched and all of them were moved.
 [[nodiscard]] bool DELETETORECYCLEBIN(const std::string& path);

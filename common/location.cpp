@@ -115,9 +115,10 @@ int STATEISUSA(std::string_view state) {
       "AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "ID", "IL", "IN", "IA", "KS", "KY", "LA",
       "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
       "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-  std::string s = TRIM(state);
+  const std::string s = TRIM(state);
+  if (s.size() != 2) return FALSE_FLAG;
   for (auto code : kStates) {
-    if (s == code) return TRUE_FLAG;
+    if (s[0] == code[0] && s[1] == code[1]) return TRUE_FLAG;
   }
   return FALSE_FLAG;
 }

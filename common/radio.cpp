@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/adif.h"
 #include "common/basic.h"
 #include "platform/files/files.h"
 
@@ -487,6 +488,18 @@ void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& enti
     number = adifEntities[it->second].number;
     entityName = adifEntities[it->second].name;
   }
+}
+
+std::int32_t adif::adifEntityNumber(std::string_view entityKey) {
+  if (entityKey.empty()) return 0;
+  ensureAdifEntities();
+  // A plain key (no blank or "*" around it, as the logbook's are once trimmed) is looked
+  // up as it stands.
+  const bool plain = !entityKey.empty() && entityKey.front() != ' ' && entityKey.front() != '*' && entityKey.back() != ' ';
+  const std::string key = plain ? std::string(entityKey) : plainEntityKey(entityKey);
+  if (key.empty()) return 0;
+  const auto it = adifEntityOfKey.find(key);
+  return it == adifEntityOfKey.end() ? 0 : adifEntities[it->second].number;
 }
 
 // -------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "common/screen.h"
 #include "contest/contest.h"
 #include "contest/contest_internal.h"
-#include "contest/links.h"
+#include "shell/links.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
@@ -209,9 +209,8 @@ bool AsciiResults::commitFiles() {
   std::string records;
   for (const std::string& key : mpy_) records += key + "\r\n";
   const std::string path = detail::contestFolder() + logbook::book.LogName + ".MPY";
-  const std::string target = fs::resolve(path);
   std::string error;
-  if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, records, &error)) {
+  if (!writeTextFile(path, records, &error)) {
     detail::reportWriteFailure(path, error);
     return false;
   }
@@ -267,9 +266,9 @@ void AsciiResults::run() {
     MHPRNTNT("some other point scores for all contests.  You are", 32, 16, colour);
     MHPRNTNT("responsible for the accuracy of your log submission.", 33, 16, colour);
     MHPRNTNT("You can edit and reprint these files as necessary.", 34, 16, colour);
-    shell::SHOWMESSAGE("Disk files are written... \\n " + fs::resolve(outputFolder() + "ARRL.TXT"), mb::OK, "");
+    prompt::message("Disk files are written... \\n " + fs::resolve(outputFolder() + "ARRL.TXT"), mb::OK, "");
   }
-  if (links.printTextFile) links.printTextFile("Contest ASCII Results Printer");
+  if (shell::links.printTextFile) shell::links.printTextFile("Contest ASCII Results Printer");
 }
 
 }  // namespace

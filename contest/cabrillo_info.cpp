@@ -405,7 +405,7 @@ void CabrilloForm::run() {
         ed.ActionCode = message.empty() ? 1 : back;
         break;
       }
-      shell::SHOWERROR(message);
+      prompt::error(message);
       ++errors;
       ed.ActionCode = back;
       continue;
@@ -446,10 +446,8 @@ bool writeCabrilloFile() {
   std::string text;
   for (int line = 0; line < cab::FILE_LINES; ++line)
     text += std::string(cabrillo.raw(static_cast<cab::Field>(line))) + "\r\n";
-  const std::string target = fs::resolve(path);
-  fs::makeWritable(target);
   std::string error;
-  if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, text, &error)) {
+  if (!writeTextFile(path, text, &error)) {
     detail::reportWriteFailure(path, error);
     return false;
   }

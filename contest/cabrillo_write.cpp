@@ -225,7 +225,7 @@ void CABRILLOWRITE() {
     MHPRNTNT("using any TEXT editor to enter a score or make other", 32, 8, colour);
     MHPRNTNT("needed changes.", 33, 8, colour);
   }
-  shell::SHOWMESSAGE("Cabrillo results are written to file:\\n" + target + "\\n\\n" +
+  prompt::message("Cabrillo results are written to file:\\n" + target + "\\n\\n" +
                          "Some contest sponsors may require you to rename \\n"
                          "this file (SAVE AS...) before sending it for scoring.",
                      mb::OK, "");

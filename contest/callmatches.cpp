@@ -16,7 +16,7 @@ namespace zol::contest {
 void CALLMATCHES() {
   detail::KeepMultiplierKey keep;
   logbook::OpenLogbook& book = logbook::book;
-  QsoRecord& screen = book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   const std::string call(screen.raw(qso::callsign));
   const std::size_t slash = call.find('/');
   const std::string search = slash != std::string::npos ? call.substr(0, slash + 1) : RTRIM(call);

@@ -217,7 +217,7 @@ void CONTESTSETUPLOG() {
     if (lines.size() >= 2) cabrillo.set(cab::location, lines[1]);
     if (lines.size() >= 3) cabrillo.set(cab::category, lines[2]);
   }
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   if (cabrillo.raw(cab::category).find("TWO") != std::string_view::npos) {
     d.TransmitterIdOption = TRUE_FLAG;
     screen.set(qso::transmitterId, "1");
@@ -293,7 +293,7 @@ void SETQSOMULT() {
   const std::string key = TRIM(multipliers.MultKey);
   if (key.empty()) return;
   const ContestDefinition& d = definition;
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   if (d.multCountry && d.multState) {
     if (key.size() == 2) {
       std::string code = key;
@@ -328,7 +328,7 @@ void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {
   if (definition.multGrid) key = LEFT(key, 4);
   isNew = 0;
   ContestMultipliers& m = multipliers;
-  const int slot = !m.MultPerBandMode ? SLOTS : mark ? m.MultSlot : multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
+  const int slot = !m.MultPerBandMode ? SLOTS : mark ? m.MultSlot : multiplierSlot(logbook::screenQso());
 
   const auto look = [&](const std::string& part) {
     if (part.empty()) return;
@@ -381,7 +381,7 @@ void SHOWNEEDEDMULTS() {
   MHPRNTNT(" NEEDED MULTIPLIERS: ", 15, 26, c.boxColor);
   if (m.MultiplierCount > PANEL_ENTRIES) MHPRNTNT(" <PgDn> <PgUp> ", 15, 56, c.boxColor);
   MHPRNTNT(std::string(1440, ' '), 16, 1, c.mainColor);
-  const int slot = multiplierSlot(logbook::book.QsoBuffer[logbook::screenSlot]);
+  const int slot = multiplierSlot(logbook::screenQso());
   for (int i = 0; i < PANEL_ENTRIES; ++i) {
     const int j = first + i;
     if (j > m.MultiplierCount || static_cast<std::size_t>(j) >= m.MultiplierNames.size()) break;

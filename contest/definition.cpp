@@ -256,10 +256,8 @@ bool SAVECONTESTDEF() {
   const std::string text = definitionText();
   for (const std::string& path : {detail::contestFolder() + "CONTEST.ID", definition.DefinitionPath}) {
     if (path.empty()) continue;
-    const std::string target = fs::resolve(path);
-    fs::makeWritable(target);
     std::string error;
-    if (!fs::makeDirectories(FILEPATH(target), &error) || !fs::writeAtomic(target, text, &error)) {
+    if (!writeTextFile(path, text, &error)) {
       detail::reportWriteFailure(path, error);
       return false;
     }

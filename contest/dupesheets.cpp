@@ -13,7 +13,7 @@
 #include "common/screen.h"
 #include "contest/contest.h"
 #include "contest/contest_internal.h"
-#include "contest/links.h"
+#include "shell/links.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
@@ -215,7 +215,7 @@ void DupeSheets::run() {
   }
   if (printer_) {
     if (!flushPrintFile()) return;
-    if (completed && links.printTextFile) links.printTextFile("Win-ZOL* Contest Dupesheet");
+    if (completed && shell::links.printTextFile) shell::links.printTextFile("Win-ZOL* Contest Dupesheet");
   }
 }
 

@@ -361,7 +361,7 @@ void CHOOSECONTEST() {
   }
   MHPRNTNT(" ", 3, 75, 0);
   if (lines.empty()) {
-    shell::SHOWMESSAGE("No contest definition files (CONTEST.01, CONTEST.02 ...) were found\\n"
+    prompt::message("No contest definition files (CONTEST.01, CONTEST.02 ...) were found\\n"
                        "in the Contest folder of the program folder.\\n\\n"
                        "Make sure the contest definition files are in place.",
                        mb::OK, "No contest definition files found");
@@ -401,7 +401,7 @@ void SSEXCHANGE(std::int32_t row, std::int32_t which) {
   shell::EditorState& ed = shell::editor;
   const std::int32_t returnField = ed.ActionCode;
   ed.ActionCode = 1;
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   const qso::Field target = which == 0 ? qso::reportSent : qso::reportRcvd;
   const std::string report(q.raw(target));
   struct Part {

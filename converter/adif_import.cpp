@@ -110,18 +110,23 @@ struct RecordFields {
     for (const adif::Field& f : record.fields) {
       if (!dxccSub && (f.name.size() >= 7 || f.value.size() >= 7)) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
       if (f.name.size() >= sizeof upper) continue;
-      // Names as files write them are upper case already; others are made so.
+      // Names as files write them are upper case already (a name the import reads is
+      // found as it stands); others are made so.
       std::string_view name = f.name;
-      for (char c : f.name) {
-        if (c >= 'a' && c <= 'z') {
-          for (std::size_t i = 0; i < f.name.size(); ++i)
-            upper[i] = f.name[i] >= 'a' && f.name[i] <= 'z' ? static_cast<char>(f.name[i] - 'a' + 'A') : f.name[i];
-          name = std::string_view(upper, f.name.size());
-          break;
+      Tag t = tagOf(name);
+      if (t == TAG_COUNT) {
+        for (char c : f.name) {
+          if (c >= 'a' && c <= 'z') {
+            for (std::size_t i = 0; i < f.name.size(); ++i)
+              upper[i] = f.name[i] >= 'a' && f.name[i] <= 'z' ? static_cast<char>(f.name[i] - 'a' + 'A') : f.name[i];
+            name = std::string_view(upper, f.name.size());
+            t = tagOf(name);
+            break;
+          }
         }
       }
       if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
-      if (const Tag t = tagOf(name); t != TAG_COUNT && !at[t]) at[t] = &f;
+      if (t != TAG_COUNT && !at[t]) at[t] = &f;
     }
   }
   bool has(Tag t) const { return at[t] != nullptr; }
@@ -519,12 +524,15 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (!source.readBytes(1, 4096, head)) head.clear();
   r.lotw = holdsNoCase(head, "<PROGRAMID:4>LOTW");
   std::int64_t position = 1;
-  std::string bytes;  // one piece of the file at a time, its room kept
+  // Each piece of the file is read straight onto the end of the reader's buffer.
   adif::Reader reader([&](std::string& buffer, std::size_t wanted) -> std::size_t {
-    if (!source.readBytes(position, wanted, bytes)) return 0;
-    position += static_cast<std::int64_t>(bytes.size());
-    buffer += bytes;
-    return bytes.size();
+    const std::size_t had = buffer.size();
+    buffer.resize(had + wanted);
+    const std::int64_t n = source.readInto(position, buffer.data() + had, wanted);
+    buffer.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    if (n <= 0) return 0;
+    position += n;
+    return static_cast<std::size_t>(n);
   });
   adif::Record record;
   bool more = reader.next(record);

@@ -2,6 +2,9 @@
 #include <array>
 
 #include "converter/converter.h"
+#include "converter/ct_import.h"
+#include "converter/na_import.h"
+#include "converter/record_files.h"
 #include "converter/state.h"
 
 namespace zol::converter {
@@ -20,10 +23,21 @@ constexpr std::array<Dispatch, 3> CONVERTERS = {{
     {ADIF, LOGBOOK, [] { IMPORTADIF(run.sourcePath, run.targetPath, run.existingCount); }},
 }};
 
+// The contest logs and other loggers' record files.
+constexpr std::array<Dispatch, 5> CONTEST_AND_RECORD_FILES = {{
+    {CT, LOGBOOK, [] { importCtLog(run.sourcePath, run.targetPath, run.existingCount); }},
+    {NA, LOGBOOK, [] { IMPORTNA(run.sourcePath, run.targetPath, run.existingCount); }},
+    {LOGIC, LOGBOOK, [] { IMPORTLOGIC(run.sourcePath, run.targetPath, run.existingCount); }},
+    {HAMRAD, LOGBOOK, [] { IMPORTHAMRAD(run.sourcePath, run.targetPath, run.existingCount); }},
+    {HYPERLOG, LOGBOOK, [] { IMPORTHYPERLOG(run.sourcePath, run.targetPath, run.existingCount); }},
+}};
+
 }  // namespace
 
 Converter converterFor(int sourceType, int targetType) {
   for (const Dispatch& d : CONVERTERS)
+    if (d.source == sourceType && d.target == targetType) return d.run;
+  for (const Dispatch& d : CONTEST_AND_RECORD_FILES)
     if (d.source == sourceType && d.target == targetType) return d.run;
   return nullptr;
 }

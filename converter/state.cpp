@@ -8,6 +8,7 @@ void resetState() {
   run = RunState{};
   pipeline = PipelineState{};
   screen = ConsoleState{};
+  ct = CtState{};
   run.programFolder = programFolder();
   run.logFolder = run.programFolder + "Logs/";
   run.exchangeFolder = run.programFolder + "Import Export/";

@@ -96,6 +96,17 @@ struct ConsoleState {
 };
 inline ConsoleState screen;
 
+// The contest answers of a CT import (set again for every CT file).
+struct CtState {
+  float version = 0;             // the version stored in the file
+  bool fieldDay = false;         // a Field Day logbook
+  std::string defaultFrequency;  // typed for a single-band effort; empty otherwise
+  bool warc = false;             // the contest allows the WARC bands
+  std::string contest;           // the contest's name, for the INFO field
+  std::string operatorCall;      // from the file's header
+};
+inline CtState ct;
+
 void resetState();
 
 }  // namespace zol::converter

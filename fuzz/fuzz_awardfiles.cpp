@@ -129,10 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kind.open();
   if (fuzzing::readFile(path) != opened) fuzzing::fail("an opened award file changed when opened again");
 
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   screen = parts.size() > 1 && parts[1].size() >= QsoRecord::SIZE ? QsoRecord::read(parts[1].substr(0, QsoRecord::SIZE))
                                                                     : defaultQso();
-  awards::UPDATEAWARDS();
+  awards::UPDATEAWARDS(screen);
   if (kind.file == logbook::DXCC_FILE) {
     std::int32_t worked = 0, qsled = 0, checked = 0;
     awards::DXCCCOUNT(worked, qsled, checked);

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   logbook::SETLOGBOOK(-1);
   if (logbook::book.LogName != "C") return 0;
 
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   screen = qso;
   logbook::EDITNOTEPAD(28, -1);
   screen = qso;

@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (entries(path) < 2) fuzzing::fail("the award file lost a QSO");
   for (const char* reference : {"AF-004", "EU-026", "XX-001", "OC-"}) (void)awards::IOTAFIND(reference);
 
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   screen.blank();
   screen.set(qso::callsign, "G4AA");
   screen.set(qso::qsoDate, "20240115");
   screen.set(qso::frequency, "14.025");
   screen.setFullMode("CW");
   screen.set(qso::iota, size > 8 ? std::string(reinterpret_cast<const char*>(data) + 2, 6) : std::string("EU-005"));
-  awards::IOTAQSOUPDATE();
+  awards::IOTAQSOUPDATE(logbook::screenQso());
   if (entries(path) < 2) fuzzing::fail("the award file lost a QSO after an update");
   return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     contest::SHOWNEEDEDMULTS();
   }
   // Each of the first multipliers worked on the screen QSO's band: new before, not after.
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   q = QsoRecord();
   q.set(qso::frequency, "14.025");
   q.setFullMode("CW");

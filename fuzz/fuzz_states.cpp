@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string typed = code;
     (void)logbook::FINDSTATECODE(typed);
     for (bool fill : {false, true}) {
-      QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+      QsoRecord& q = logbook::screenQso();
       q = QsoRecord();
       q.set(qso::callsign, "W1AW");
       q.set(qso::state, code);

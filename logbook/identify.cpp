@@ -17,7 +17,6 @@ namespace {
 
 namespace pl = prefixlib;
 
-QsoRecord& screenQso() { return book.QsoBuffer[screenSlot]; }
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 

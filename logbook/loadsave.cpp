@@ -230,11 +230,11 @@ void askOperator() {
   for (char& c : op)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   op = TRIM(op);
-  if (op.empty() || op == book.QsoBuffer[screenSlot].get(qso::operatorCall)) return;
+  if (op.empty() || op == screenQso().get(qso::operatorCall)) return;
   const Answer answer = prompt::ask("Switch your OPERATOR CALLSIGN to " + op, 2, mb::ICONQUESTION);
   if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
   if (answer != Answer::Yes) return;
-  book.QsoBuffer[screenSlot].set(qso::operatorCall, op);
+  screenQso().set(qso::operatorCall, op);
   book.CurrentOperator = op;
   shell::editor.ActionCode = 9001;
 }
@@ -444,10 +444,9 @@ void READQSO(std::int32_t n) {
   }
 }
 
-bool SAVEQSO(std::int32_t n) {
+bool SAVEQSO(QsoRecord& screen, std::int32_t n) {
   // The QSO goes into a logbook whose load is complete, and into a whole call index.
   if (!finishLoad()) return false;
-  QsoRecord& screen = book.QsoBuffer[screenSlot];
   if (shell::settings.StrictDateCheck) {
     const std::string_view date = screen.raw(qso::qsoDate);
     const int year = VALINT32(date.substr(0, 4));

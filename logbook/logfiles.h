@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/qso_record.h"
+
 namespace zol::logbook {
 
 // ---- Opening and choosing a logbook -------------------------------------------------
@@ -60,11 +62,12 @@ void stopLoad();
 // Record n (1 to QsoCount) into QsoBuffer slot 1. A deleted QSO shows the callsign
 // "DELETED" with its name, QTH, state, country, reports, frequency and mode blank.
 void READQSO(std::int32_t n);
-// Writes the QSO on the screen (slot 2) as record n (1 to QsoCount + 1; QsoCount + 1
-// appends) and keeps the call index in step. True only when the record is on the disk:
-// a date the operator did not confirm, a number out of range or a failed write give
-// false (a failed write with a message box) and change neither the file nor the index.
-[[nodiscard]] bool SAVEQSO(std::int32_t n);
+// Writes `qso` as record n (1 to QsoCount + 1; QsoCount + 1 appends) and keeps the call
+// index in step; its frequency and mode are first put in their stored form, as the screen
+// then shows them. True only when the record is on the disk: a date the operator did not
+// confirm, a number out of range or a failed write give false (a failed write with a
+// message box) and change neither the file nor the index.
+[[nodiscard]] bool SAVEQSO(QsoRecord& qso, std::int32_t n);
 
 // ---- Merge, rename, delete range, award file names ----------------------------------
 

@@ -51,7 +51,7 @@ int setScreenState(int state) {
 }  // namespace
 
 void EDITNOTEPAD(int row, int showOnly) {
-  QsoRecord& screen = book.QsoBuffer[screenSlot];
+  QsoRecord& screen = screenQso();
   if (screen.raw(qso::callsign) == std::string(CallIndexEntry::CALL_WIDTH, ' ')) return;
   const bool perCallsign = notesPerCallsign();
   std::int32_t k = 0;

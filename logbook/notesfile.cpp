@@ -200,7 +200,7 @@ void FINDNOTEPAD(int slot, std::int32_t& number) {
 }
 
 void DELETENOTEPAD(NoteDeletion why) {
-  QsoRecord& screen = book.QsoBuffer[screenSlot];
+  QsoRecord& screen = screenQso();
   if (notesPerCallsign()) {
     // The note belongs to the callsign, in every logbook of the folder: taking one QSO
     // out of a logbook leaves it where it is.

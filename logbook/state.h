@@ -15,16 +15,14 @@
 
 namespace zol::logbook {
 
-// The seven QSO slots.
+// The QSO slots.
 enum QsoSlot : int {
   scratchSlot = 0,     // scratch copy for editing, net list, cluster, search, sort, printing
   fileSlot = 1,        // target of READQSO, buffer of every pass over the logbook
   screenSlot = 2,      // the QSO on the logging screen
   spotSlot = 3,        // a cluster spot on its way to CLUSTER.LOG
   pounceSaveSlot = 4,  // screen QSO kept before a clicked spot changes it
-  awardSaveSlot = 5,   // screen QSO kept across the DXCC award update
-  spareSlot = 6,       // kept by the label printing while it works in screenSlot
-  QSO_SLOTS = 7
+  QSO_SLOTS = 5
 };
 
 // One entry of the call index: 16 bytes, one per QSO.
@@ -101,6 +99,8 @@ struct OpenLogbook {
   std::array<std::string, 10> RecentLogs;
 };
 inline OpenLogbook book;
+// The QSO on the logging screen: the one way every floor reaches it.
+inline QsoRecord& screenQso() { return book.QsoBuffer[screenSlot]; }
 
 // Sets the call index to `count` QSOs, all blank, with room for the QSOs saved later.
 void resizeCallIndex(std::int32_t count);

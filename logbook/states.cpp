@@ -94,7 +94,7 @@ std::string FINDSTATECODE(std::string& code) {
 }
 
 void STATELOOKUP(std::string& name) {
-  QsoRecord& q = book.QsoBuffer[screenSlot];
+  QsoRecord& q = screenQso();
   found.StateKey = q.get(qso::state);
   name.clear();
   const bool fillMode = found.FillEmptyFields;
@@ -141,7 +141,7 @@ void GRIDTOLATLON(const std::string& gridArg) {
   found.TargetLongitude = lon;
 
   if (shell::settings.AwardView < 4 && shell::settings.BottomWindowMode == 6) {
-    const std::string call = book.QsoBuffer[screenSlot].get(qso::callsign);
+    const std::string call = screenQso().get(qso::callsign);
     printAt((call.empty() ? std::string() : call + " - ") + "Grid = " + g + std::string(6, ' '), 21, 52);
     found.LastGrid = g;
   }

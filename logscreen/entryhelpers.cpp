@@ -11,21 +11,17 @@
 
 namespace zol::logscreen {
 
-namespace {
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
-}  // namespace
-
 void PUTMODE(std::string& mode) {
   const std::string padded = mode + "     ";
-  screenQso().set(qso::mode, padded.substr(0, 4));
-  screenQso().set(qso::modeExt, padded.substr(4, 1));
+  logbook::screenQso().set(qso::mode, padded.substr(0, 4));
+  logbook::screenQso().set(qso::modeExt, padded.substr(4, 1));
 }
 
 void DEFAULTREPORTS(int force) {
   if (!TRIM(contest::definition.DefaultSentExchange).empty() && shell::loop.contestMode) return;
   if (shell::loop.ScreenState == shell::SCREEN_EDIT_QSO) return;
   logscreen::screen.DefaultReportsPreviousMode = logscreen::screen.DefaultReportsMode;
-  logscreen::screen.DefaultReportsMode = RTRIM(screenQso().raw(qso::mode));
+  logscreen::screen.DefaultReportsMode = RTRIM(logbook::screenQso().raw(qso::mode));
   if (logscreen::screen.DefaultReportsMode == logscreen::screen.DefaultReportsPreviousMode && !force) return;
   const std::string& mode = logscreen::screen.DefaultReportsMode;
   std::string report;
@@ -35,21 +31,21 @@ void DEFAULTREPORTS(int force) {
     report = shell::settings.DefaultReports.sentPhone;
   }
   if (!report.empty()) {
-    if (!logscreen::screen.SentReportTyped) screenQso().set(qso::reportSent, report);
-    if (!logscreen::screen.RcvdReportTyped) screenQso().set(qso::reportRcvd, report);
+    if (!logscreen::screen.SentReportTyped) logbook::screenQso().set(qso::reportSent, report);
+    if (!logscreen::screen.RcvdReportTyped) logbook::screenQso().set(qso::reportRcvd, report);
   }
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
   const int rcvdRow = contest::definition.RcvdExchangeFirst && shell::loop.contestMode ? 4 : 5;
   const int sentRow = shell::loop.contestMode ? 7 : 4;
-  MHPRNTNT(std::string(screenQso().raw(qso::reportRcvd)), rcvdRow, 15, 0);
-  MHPRNTNT(std::string(screenQso().raw(qso::reportSent)), sentRow, 15, 0);
+  MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportRcvd)), rcvdRow, 15, 0);
+  MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportSent)), sentRow, 15, 0);
 }
 
 void PASTEPRIORQSO() {
   // The row 2 extras of a look-up belong to the station the callbook found, not this one.
   lookup::result.addressLines[1].assign(lookup::ADDRESS_LINE_WIDTH, ' ');
   const QsoRecord& prior = logbook::book.QsoBuffer[logbook::fileSlot];
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   for (auto field : {qso::name, qso::qth, qso::state, qso::tenTen, qso::iota, qso::qslVia, qso::county, qso::grid,
                      qso::cqZone, qso::wpxPrefix})
     qso.set(field, prior.raw(field));
@@ -65,7 +61,7 @@ void PASTEPRIORQSO() {
 void CLEARLOOKUPFIELDS() {
   for (auto field : {qso::name, qso::qth, qso::state, qso::country, qso::county, qso::grid, qso::dxccPrefix,
                      qso::iota, qso::wpxPrefix, qso::cqZone, qso::tenTen, qso::qslVia})
-    screenQso().clear(field);
+    logbook::screenQso().clear(field);
   logbook::found.LastGrid.clear();
   logbook::found.PrefixRecordBuffer.set(prefixlib::cqZone, "");
 }
@@ -73,7 +69,7 @@ void CLEARLOOKUPFIELDS() {
 void FILLFROMLOOKUP() {
   const lookup::CallbookResult& found = lookup::result;
   if (found.forQslManager) return;
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (found.grid.size() > 3 && RTRIM(qso.raw(qso::grid)).size() < 4) {
     const std::string grid = UCASE(LEFT(found.grid, 6));
     qso.set(qso::grid, grid);

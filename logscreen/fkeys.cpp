@@ -44,7 +44,6 @@ using namespace zol::shell;
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 QsoRecord& slot(int n) { return logbook::book.QsoBuffer[n]; }
 
 // Back from an edit that ended without a QSO: automatic logging and the stamp of the QSO
@@ -75,7 +74,7 @@ std::string nextLetter(std::string_view cycle, const std::string& letter) {
 
 void keepQsoInProgress() {
   auto& kept = logscreen::screen.keptStamp;
-  slot(logbook::scratchSlot) = screenQso();
+  slot(logbook::scratchSlot) = logbook::screenQso();
   kept.held = true;
   kept.taken = logscreen::screen.stampTaken;
   kept.start = logscreen::screen.qsoStartStamp;
@@ -85,7 +84,7 @@ void keepQsoInProgress() {
 
 void restoreQsoInProgress() {
   auto& kept = logscreen::screen.keptStamp;
-  screenQso() = slot(logbook::scratchSlot);
+  logbook::screenQso() = slot(logbook::scratchSlot);
   if (!kept.held) return;
   kept.held = false;
   logscreen::screen.stampTaken = kept.taken;
@@ -98,12 +97,12 @@ bool readLoggedQso(std::int32_t n) {
   std::string image;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   if (n < 1 || n > logbook::book.QsoCount || !log || !log->read(n, image)) return false;
-  screenQso() = QsoRecord::read(image);  // a deleted QSO with its data, to be restored
+  logbook::screenQso() = QsoRecord::read(image);  // a deleted QSO with its data, to be restored
   return true;
 }
 
 void actionDeleteOrRestore() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const bool deleted = qso.isDeleted();
   const std::string question = deleted ? "RESTORE this QSO" : "DELETE this QSO with " + qso.get(qso::callsign);
   std::int16_t answer = 0;
@@ -129,7 +128,7 @@ void actionDeleteOrRestore() {
 }
 
 void actionUpdateCountry() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   logbook::found.ReidentifyRequested = true;
   qso.clear(qso::dxccPrefix);
   qso.clear(qso::country);
@@ -163,7 +162,7 @@ void actionUpdateCountry() {
 }
 
 void actionQslLetter(bool sent) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const std::int16_t comeBack = editor.returnField;
   if (sent) {
     qso.set(qso::qslSent, settings.F8OldStyle ? std::string("P") : nextLetter(QSL_SENT_CYCLE, std::string(qso.raw(qso::qslSent))));
@@ -193,8 +192,8 @@ void actionPage(bool down) {
     n = matchList.editCursor = next;
     logbook::found.LastGrid.clear();
     lookup::result.grid.clear();  // the look-up's grid was the QSO's before
-    Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
-    MHPRNTNT(std::string(screenQso().raw(qso::qslSent)), 18, 12, colours.mainColor);
+    Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
+    MHPRNTNT(std::string(logbook::screenQso().raw(qso::qslSent)), 18, 12, colours.mainColor);
     REFRESHLOGSCREEN();
     ConsoleFlushInput();  // a held key moves one QSO per redraw
     return;
@@ -212,7 +211,7 @@ void actionNextOrNetList() {
   editor.ActionCode = editor.returnField;
   auto& edit = shell::qsoEdit;
   if (edit.editByNumber) {
-    const std::string_view call = screenQso().raw(qso::callsign);
+    const std::string_view call = logbook::screenQso().raw(qso::callsign);
     std::int32_t next = 0;
     for (std::int32_t i = matchList.editCursor + 1; i <= logbook::book.QsoCount; ++i) {
       if (logbook::book.CallIndex[static_cast<std::size_t>(i)].callsign() == call) {
@@ -222,7 +221,7 @@ void actionNextOrNetList() {
     }
     if (next > 0 && readLoggedQso(next)) {
       edit.editQsoNumber = matchList.editCursor = next;
-      Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
+      Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
     } else if (settings.SoundsOn) {
       ConsoleBeep();
     }
@@ -239,8 +238,8 @@ void actionNextOrNetList() {
     if (edit.editFromNetList) {
       loop.FullRedraw = true;
       if (readLoggedQso(edit.editQsoNumber)) {
-        logscreen::screen.SerialText = std::string(screenQso().raw(qso::serialSent).substr(0, 4));
-        Run.currentCall = RTRIM(screenQso().raw(qso::callsign));
+        logscreen::screen.SerialText = std::string(logbook::screenQso().raw(qso::serialSent).substr(0, 4));
+        Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
       }
       logscreen::screen.keepScreenQso = -1;
     }
@@ -255,11 +254,11 @@ void actionNextOrNetList() {
 
 void actionLabel() {
   editor.ActionCode = editor.returnField;
-  slot(logbook::fileSlot) = screenQso();
+  slot(logbook::fileSlot) = logbook::screenQso();
   const std::string keptState = logbook::found.StateKey;
   const std::string keptCountry = logbook::found.CurrentCountry;
   logtools::LABELFORCALL();
-  screenQso() = slot(logbook::fileSlot);
+  logbook::screenQso() = slot(logbook::fileSlot);
   logbook::found.StateKey = keptState;
   logbook::found.CurrentCountry = keptCountry;
   editor.ActionCode = editor.returnField;
@@ -301,7 +300,7 @@ void actionDataTerminalOrViewer() {
 void actionClusterWindow() {
   markWwvLine();
   const std::int16_t comeBack = editor.returnField;
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   std::string call = Run.currentCall;
   std::string frequency(qso.raw(qso::frequency));
   if (call.empty()) {
@@ -342,8 +341,8 @@ void actionPounce() {
   markWwvLine();
   editor.ActionCode = editor.returnField;
   if (!cluster::spots.NewSpot || shell::qsoEdit.editInProgress) return;
-  slot(logbook::pounceSaveSlot) = screenQso();
-  keepPendingQsy(screenQso());
+  slot(logbook::pounceSaveSlot) = logbook::screenQso();
+  keepPendingQsy(logbook::screenQso());
   cluster::QSYFROMSPOT(settings.SpotCount);
   if (!cluster::spots.SpotPicked) return;
   logscreen::screen.QsyPending = false;

@@ -51,7 +51,7 @@ void identifySpot(const std::string& c) {
   logbook::IdentifyRules rules;
   rules.skipDeleted = true;
   rules.firstRecord = !found.FillEmptyFields;
-  if (!rules.firstRecord) rules.date = std::string(book.QsoBuffer[logbook::screenSlot].raw(qso::qsoDate));
+  if (!rules.firstRecord) rules.date = std::string(logbook::screenQso().raw(qso::qsoDate));
   const logbook::Identification id = logbook::identifyCall(c, rules);
   if (!id.identified) {
     found.SpotEntityKey.clear();
@@ -70,7 +70,7 @@ void identifySpot(const std::string& c) {
 void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   const bool normal = mode == IDENTIFY_NORMAL;
   const bool fillMode = found.FillEmptyFields;
-  QsoRecord& q = book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   const std::int32_t savedOwner = shell::loop.ScreenBusy;
 
   auto finish = [&]() {

@@ -42,7 +42,6 @@ namespace {
 
 namespace ex = shell::exitcode;
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 std::string raw(const QsoRecord& q, qso::Field f) { return std::string(q.raw(f)); }
 bool editing() { return shell::qsoEdit.editInProgress != 0; }
 void backToField() { editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1; }
@@ -108,7 +107,7 @@ bool cwKeyerScreen() {
     else if (model != "NONE" && !model.empty()) station::BUILTINKEYER(-1);
     loop.ScreenState = shell::SCREEN_LOGGING;
   } else if (!voice && dev.KeyerPortChoice <= 0) {
-    shell::SHOWERROR(" No CW port enabled.");
+    prompt::error(" No CW port enabled.");
   }
   backToField();
   rearmDxccGrid();
@@ -162,7 +161,7 @@ bool dupeCheckSwitch() {
 
 bool qsoDataInterface() {
   if (loop.contestMode) {
-    shell::SHOWERROR("Interfacing is not available in contest mode.");
+    prompt::error("Interfacing is not available in contest mode.");
     editor.ActionCode = 1;
     return true;
   }
@@ -171,7 +170,7 @@ bool qsoDataInterface() {
     return true;
   }
   if (!PSHELLEXECUTE("digibridge", {})) {
-    shell::SHOWERROR("Unable to start the QSO Data interface.");
+    prompt::error("Unable to start the QSO Data interface.");
     loop.interfaceMode = 0;
     editor.ActionCode = 1;
     return true;
@@ -200,7 +199,7 @@ bool qsoDataInterface() {
 bool labelOrCopy() {
   if (!loop.contestMode) {
     if (TRIM(settings.DedicatedLabelPrinter).empty()) {
-      shell::SHOWERROR("No dedicated label printer defined. Please refer to the user's manual.");
+      prompt::error("No dedicated label printer defined. Please refer to the user's manual.");
       backToField();
       return true;
     }
@@ -213,9 +212,9 @@ bool labelOrCopy() {
         label.set(f, text);
       }
       logtools::tools.LabelPrinting = 0;
-      const QsoRecord kept = screenQso();  // the printing works in the screen slot
+      const QsoRecord kept = logbook::screenQso();  // the printing works in the screen slot
       logtools::PRINTLABELS(1007);
-      screenQso() = kept;
+      logbook::screenQso() = kept;
     }
     backToField();
     return true;
@@ -223,7 +222,7 @@ bool labelOrCopy() {
   // Contest mode: the previous QSO is copied onto the screen.
   const QsoRecord& last = logbook::book.LastSavedQso;
   if (trimAll(last.raw(qso::callsign)).empty()) return false;
-  QsoRecord& q = screenQso();
+  QsoRecord& q = logbook::screenQso();
   q = last;
   Run.currentCall = trimAll(q.raw(qso::callsign));
   q.set(qso::infoField, contest::definition.ContestName);
@@ -261,7 +260,7 @@ bool terminalMacro(std::int32_t code) {
 
 // Ctrl-D: the "Send DX SPOT" box with the screen QSO's frequency and callsign.
 bool sendDxSpot() {
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const QsoRecord& q = logbook::screenQso();
   std::string frequency = PADRIGHT(raw(q, qso::frequency), 9), call = PADRIGHT(raw(q, qso::callsign), 12);
   const std::int16_t comeBack = editor.returnField;  // the box's fields end with their own
   cluster::SENDDXSPOT(frequency, call);
@@ -298,7 +297,7 @@ bool keyerMemory(std::int32_t code) {
 
 // ---- Alt keys: the web pages and the outside programs -----------------------------------
 
-std::string screenCall() { return trimAll(screenQso().raw(qso::callsign)); }
+std::string screenCall() { return trimAll(logbook::screenQso().raw(qso::callsign)); }
 
 // The host of a web page: [Web Pages] of WIN-ZOL.INI, else the service's public address.
 std::string pageHost(const std::string& key, const std::string& fallback) {
@@ -311,7 +310,7 @@ void openPage(const std::string& address) {
   MOUSEHOURGLASS();
   const bool opened = OPENWEBPAGE(address);
   MOUSEARROW();
-  if (!opened) shell::SHOWERROR("The web page " + address + " could not be opened.");
+  if (!opened) prompt::error("The web page " + address + " could not be opened.");
 }
 
 bool callsignPage(const std::string& key, const std::string& fallback, const std::string& before,
@@ -330,7 +329,7 @@ bool voacapPage(const std::string& path) {
 
 // The position of a deleted DXCC entity is known only from a grid.
 bool deletedEntityWithoutGrid() {
-  if (!logbook::found.PrefixRecordBuffer.isDeleted() || TRIM(screenQso().raw(qso::grid)).size() >= 4) return false;
+  if (!logbook::found.PrefixRecordBuffer.isDeleted() || TRIM(logbook::screenQso().raw(qso::grid)).size() >= 4) return false;
   prompt::message("Win-ZOL* is unable to display the location\\nof a deleted DXCC entity unless a GRID is entered.",
                   mb::OK, " Deleted DXCC entity");
   return true;
@@ -340,13 +339,13 @@ bool locationMap() {
   if (screenCall().size() < 3 || deletedEntityWithoutGrid()) return false;
   const std::string host = pageHost("Map", "");
   if (host.empty()) {
-    shell::SHOWERROR("No address is set for the location map.\\nEnter it as \"Map\" in the section [Web Pages] of " +
+    prompt::error("No address is set for the location map.\\nEnter it as \"Map\" in the section [Web Pages] of " +
                      settings.SettingsPath + ".");
     backToField();
     return true;
   }
   std::string label = screenCall();
-  if (const std::string grid = TRIM(screenQso().raw(qso::grid)); !grid.empty()) label += " (" + grid + ")";
+  if (const std::string grid = TRIM(logbook::screenQso().raw(qso::grid)); !grid.empty()) label += " (" + grid + ")";
   using logbook::URLENCODE;
   openPage(host + "/zolmap/index206.php?lat=" + URLENCODE(logbook::found.TargetLatitude) +
            "&lon=" + URLENCODE(logbook::found.TargetLongitude) + "&mylat=" + URLENCODE(settings.MyLatitude) +
@@ -384,11 +383,11 @@ bool hamCap() {
 bool userShellScript() {
   const std::string path = shellScriptPath();
   if (!MHFILEEXISTS(path)) {
-    shell::SHOWERROR("There is no shell script " + path + " to start.");
+    prompt::error("There is no shell script " + path + " to start.");
     backToField();
     return true;
   }
-  const std::vector<std::string> args = shellScriptArguments(screenQso());
+  const std::vector<std::string> args = shellScriptArguments(logbook::screenQso());
   MOUSEHOURGLASS();
   SplashBoxShow(0, 1, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
                 "you close the shell window.");
@@ -398,7 +397,7 @@ bool userShellScript() {
   SplashBoxHide();
   MOUSEARROW();
   if (status < 0) {
-    shell::SHOWERROR("The shell script " + path + " could not be started." +
+    prompt::error("The shell script " + path + " could not be started." +
                      (error.empty() ? std::string() : "\\n(" + error + ")"));
   }
   backToField();

@@ -43,13 +43,14 @@ using namespace zol::shell;
 void resetState() {
   screen = LogScreenState{};
   Run = LogScreenRun{};
-  resetViewerState();
+  viewer = ViewerState{};
+  matchList = MatchListState{};
+  netList = NetListState{};
 }
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
-std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
 
 // The defaults of [Default Reports] for TRACK: the rig's name when the logbook's first
 // custom label is "RIG" and the default asks for it.
@@ -61,7 +62,7 @@ std::string trackDefault() {
 }
 
 void newQsoDefaults() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   logscreen::screen.stampTaken = 0;
   logscreen::screen.forgetBadDateAndTimes();
   logbook::DISTANCECLEAR();  // nothing of the station before stays in sight
@@ -112,7 +113,7 @@ void scrollLockLine() {
 // The new-callsign chain: what a changed callsign sets off at the top of the next pass.
 void newCallChain() {
   if (Run.currentCall == "CQ") {
-    screenQso().set(qso::qslSent, "-");
+    logbook::screenQso().set(qso::qslSent, "-");
   } else {
     logbook::found.WorkedBeforePasted = false;
     CHECKWORKEDBEFORE();
@@ -171,7 +172,7 @@ void actionAwardPane(int code) {
   static constexpr qso::Field fields[] = {qso::dxccPrefix, qso::state, qso::cqZone, qso::grid};
   const std::int16_t back = editor.returnField > 0 ? editor.returnField : 1;
   editor.ActionCode = back;
-  if (TRIM(std::string(screenQso().raw(fields[code - 7001]))).empty()) return;
+  if (TRIM(std::string(logbook::screenQso().raw(fields[code - 7001]))).empty()) return;
   awards::AWARDPANE(code);
   rearmDxccGrid();
   editor.ActionCode = back;
@@ -182,7 +183,7 @@ void actionCallMatches() {
   Run.startField = editor.returnField;
   contest::CALLMATCHES();
   // A call chosen from the list is a new callsign: checked and identified at the next pass.
-  const std::string call = TRIM(std::string(screenQso().raw(qso::callsign)));
+  const std::string call = TRIM(std::string(logbook::screenQso().raw(qso::callsign)));
   if (call != Run.currentCall) {
     Run.currentCall = call;
     Run.newCallPending = true;
@@ -197,7 +198,7 @@ namespace {
 // request or logging is manual; otherwise the rig's memories. Without a rig only the
 // cursor goes back.
 void actionRig() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (station::rigReadOnRequest() || (!settings.autoLogging && station::devices.RigOn)) {
     station::READRIGNOW();
   } else if (station::devices.RigOn) {
@@ -224,7 +225,7 @@ void actionNotepad() {
   if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(49, '\xC4'), 36, 30, colours.boxColor);
   logbook::EDITNOTEPAD(29, 0);
   editor.ActionCode = startField;
-  if (screenQso().noteRecordNumber() < 1 || loop.cancelFlag) {
+  if (logbook::screenQso().noteRecordNumber() < 1 || loop.cancelFlag) {
     loop.cancelFlag = 0;
     REFRESHLOGSCREEN();
   } else if (shell::qsoEdit.editInProgress) {
@@ -346,7 +347,7 @@ bool dispatch() {
 }  // namespace
 
 void STARTNEWQSO() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
       PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != raw(qso::frequency)) {
     std::int16_t answer = 0;
@@ -388,7 +389,7 @@ void STARTNEWQSO() {
 }
 
 void REFRESHLOGSCREEN() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   DRAWLOGSCREEN();
   if (!shell::qsoEdit.editInProgress) {
     loop.ScreenState = SCREEN_LOGGING;

@@ -35,8 +35,7 @@ using namespace zol::shell;
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
-std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
 
 // A field skipped in the current mode hands the cursor on.
 void skip() {
@@ -56,7 +55,7 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
   const std::string before = raw(target);
   const std::string after = editText(field, before, upper, atEnd);
-  screenQso().set(target, after);
+  logbook::screenQso().set(target, after);
   return RTRIM(before) != RTRIM(after);
 }
 
@@ -74,11 +73,10 @@ std::string cleanCallsign(std::string text) {
 }
 
 void editCallsign() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   std::string text = raw(qso::callsign);
   BLANKCONTROLS(text);
   const std::string previous = TRIM(text);
-  logbook::book.QsoBuffer[logbook::fileSlot].set(qso::callsign, previous);
   editor.editUpperCase = true;
   EDITFIELD(2, 12, text);
   const std::string call = cleanCallsign(text);
@@ -159,7 +157,7 @@ void editFrequency() {
     FirstKeyReplaces replaces;
     changed = editRecordField(8, qso::frequency);
   }
-  const std::string frequency = screenQso().get(qso::frequency);
+  const std::string frequency = logbook::screenQso().get(qso::frequency);
   if (changed) {
     if (loop.contestMode && !editor.scrollLockOn) Run.newCallPending = true;
     if (settings.autoLogging) {
@@ -177,7 +175,7 @@ void editFrequency() {
 }
 
 void editMode() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const std::string before = qso.fullMode();
   std::string text = LEFT(raw(qso::mode) + raw(qso::modeExt) + "     ", 5);
   {
@@ -197,7 +195,7 @@ void editMode() {
 }
 
 void editReportSent(bool atEnd) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (!editRecordField(2, qso::reportSent, true, atEnd)) return;
   logscreen::screen.SentReportTyped = true;
   if (settings.AutoModeSet != 2 || logscreen::screen.ModeTyped) return;
@@ -212,7 +210,7 @@ void editReportSent(bool atEnd) {
 }
 
 void editDxccPrefix() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const std::string before = qso.get(qso::dxccPrefix);
   const std::string typed = TRIM(editText(23, raw(qso::dxccPrefix), true));
   qso.set(qso::dxccPrefix, typed);
@@ -237,7 +235,7 @@ void editDxccPrefix() {
 }
 
 void editDate() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   editor.editDateMask = true;
   const std::string typed = editText(18, PADRIGHT(logscreen::screen.DisplayDate, 11));
   std::string stored = qso.get(qso::qsoDate);
@@ -249,7 +247,7 @@ void editDate() {
 }
 
 void editTime(int field) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const qso::Field target = field == 19 ? qso::timeOn : qso::timeOff;
   editor.editTimeMask = true;
   const std::string before = qso.get(target);
@@ -272,7 +270,7 @@ void editTime(int field) {
 }
 
 void editIota() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   std::string text = raw(qso::iota);
   text[2] = '-';
   editor.editIotaMask = true;
@@ -293,7 +291,7 @@ void editCounty() {
 
 // The contest cycle of fields 2 to 7 and the fields it passes over.
 bool contestField(int field) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   switch (field) {
     case 2:
       if (contest::definition.RcvdExchangeFirst) editRecordField(3, qso::reportRcvd, true, true);
@@ -349,7 +347,7 @@ bool contestField(int field) {
 }
 
 void editTransmitterId() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   std::string text = LEFT(raw(qso::transmitterId), 1);
   EDITFIELD(10, 11, text);
   text = LEFT(TRIM(text), 1);
@@ -362,7 +360,7 @@ void editTransmitterId() {
 }  // namespace
 
 void editScreenField(int field) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   editor.returnField = static_cast<std::int16_t>(field);
   if (loop.contestMode && !shell::qsoEdit.editInProgress && contestField(field)) return;
   switch (field) {
@@ -501,7 +499,7 @@ void actionRestamp() {
 }
 
 void actionClearOrDelete() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (shell::qsoEdit.editInProgress) {
     actionDeleteOrRestore();
     return;

@@ -1,30 +1,13 @@
-// What the logging screen's loop and drawing share during one run of LOGSCREEN.
+// What the logging screen's loop and drawing share: the routines of its parts. Their
+// shared values stand in logscreen/state.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace zol::logscreen {
+#include "logscreen/state.h"
 
-struct LogScreenRun {
-  int lastField = 0;            // highest field of the cycle (0 until the first refresh)
-  int skipTarget = 1;           // where a field skipped in this mode passes the cursor
-  bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
-  std::string currentCall;      // the trimmed callsign as last entered
-  bool lookupFound = false;
-  // The result of the last callsign look-up was shown (its station was found).
-  bool lookupShown = false;
-  // The contest multiplier key of the QSO in progress, kept while the net list edits another.
-  std::string savedMultKey;
-  // Kept between passes.
-  bool scrollLockShown = false;
-  int startField = 0;
-  std::int16_t lastContestMode = 0;
-  bool editStateAtLastRedraw = false;
-  bool nextOuterPass = false;   // an action asks for a new outer pass
-  bool leave = false;           // an action asks LOGSCREEN to return
-};
-inline LogScreenRun Run;
+namespace zol::logscreen {
 
 // The state line of row 3 for the current mode; `partial` for a partial redraw.
 std::string stateLine(bool partial);

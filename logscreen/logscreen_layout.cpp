@@ -28,8 +28,7 @@ namespace {
 const std::string SEPARATOR = std::string(" ") + '\x10';
 const char RULE = '\xC4';
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
-std::string raw(qso::Field field) { return std::string(screenQso().raw(field)); }
+std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
 bool manualLogging() { return !settings.autoLogging; }
 
 std::string rule(int count) { return std::string(static_cast<std::size_t>(count), RULE); }
@@ -40,7 +39,7 @@ void writeFKeyColumn(bool editing) {
   std::string row5 = shell::qsoEdit.editByNumber && !call.empty() ? " Next QSO with " + call : " Edit/Roundtable QSOs ";
   MHPRNTNT(PADRIGHT(row5, 23) + " <F3>", 5, 51, colours.boxColor);
   std::string row6 = "Clear Screen           <F4>";
-  if (editing) row6 = screenQso().isDeleted() ? "RESTORE QSO To Log     <F4>" : "Delete QSO From Log    <F4>";
+  if (editing) row6 = logbook::screenQso().isDeleted() ? "RESTORE QSO To Log     <F4>" : "Delete QSO From Log    <F4>";
   MHPRNTNT(row6, 6, 52, colours.boxColor);
   if (loop.contestMode) MHPRNTNT(" SAVE QSO in Logbook    <F1> ", 7, 51, colours.boxColor);
   else if (editing || call.size() >= 2) MHPRNTNT(" Update Country / QTH   <F5> ", 7, 51, colours.boxColor);
@@ -91,8 +90,8 @@ void takeOverLookup() {
   const std::string call = raw(qso::callsign);
   if (call.find('/') == std::string::npos || call.find("/QRP") != std::string::npos) {
     FILLFROMLOOKUP();
-  } else if (RTRIM(screenQso().raw(qso::name)).empty()) {
-    screenQso().set(qso::name, found.name);
+  } else if (RTRIM(logbook::screenQso().raw(qso::name)).empty()) {
+    logbook::screenQso().set(qso::name, found.name);
   }
   found.pending = false;
 }
@@ -197,7 +196,7 @@ void DRAWLOGSCREEN() {
 }
 
 void DRAWQSOFIELDS() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (shell::qsoEdit.editInProgress) {
     logbook::book.QsoBuffer[logbook::fileSlot] = qso;
     if (loop.contestMode) {
@@ -272,7 +271,7 @@ void DRAWQSOFIELDS() {
 }
 
 void DRAWDATEREPORTLINES() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (manualLogging()) {
     if (VAL(qso.get(qso::qsoDate)) < 1) {
       logscreen::screen.qsoStartStamp = 0;
@@ -345,7 +344,7 @@ void STAMPQSOTIME() {
     logscreen::screen.qsoStartStamp = settings.ProgramUtc;
     logscreen::screen.qsoEndStamp = settings.ProgramUtc;
   }
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
   qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));
   qso.set(qso::timeOff, SERIALTOTIME(logscreen::screen.qsoEndStamp));

@@ -76,7 +76,7 @@ void FIELDATMOUSE() {
       return;
     }
     if (col < 20) {
-      QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+      QsoRecord& qso = logbook::screenQso();
       std::string call = qso.get(qso::operatorCall);
       GETOPERATORS(settings.SettingsPath, call);
       qso.set(qso::operatorCall, call);
@@ -123,7 +123,7 @@ void FIELDATMOUSE() {
   if (logging && cluster::clusterLinkOn() && spotRow(row)) {
     con.recolour(row, 1, 80, colours.highlightColor);
     cluster::spots.SpotPicked = 0;
-    logbook::book.QsoBuffer[logbook::pounceSaveSlot] = logbook::book.QsoBuffer[logbook::screenSlot];
+    logbook::book.QsoBuffer[logbook::pounceSaveSlot] = logbook::screenQso();
     std::string line = con.text(row, 1, 75);
     cluster::QSYFROMSPOTLINE(line);
     con.sleep(250);

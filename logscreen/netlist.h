@@ -5,20 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "logscreen/state.h"
+
 namespace zol::logscreen {
 
-// The window of the list, kept for the next visit while the logbook and its QSO count
-// stay the same.
-struct NetListState {
-  std::int32_t NetFirst = 0;     // the QSOs shown on rows 3 to 20
-  std::int32_t NetLast = 0;
-  std::int32_t NetSelected = 0;  // the selected QSO and its row (3 to 20)
-  std::int16_t NetRow = 3;
-  std::string NetLogName;        // LogName and QsoCount when the window was last set
-  std::int32_t NetCount = 0;
-  std::string NetSelectedCall;
-};
-inline NetListState netList;
 
 // The net list. Leaves ScreenState 4 (edit) with editQsoNumber and editFromNetList set
 // when a QSO was picked, else ScreenState 1 (logging).

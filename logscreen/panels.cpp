@@ -90,7 +90,7 @@ void BANDGRIDFRAME(int vucc) {
 
 void BANDSTATUSCOLOR() {
   if (settings.AwardView == 6 || lookup::callbook.MasterLogOn != 0) return;
-  const QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const QsoRecord& q = logbook::screenQso();
   const BandInfo band = GETBAND(q.get(qso::frequency), q.get(qso::mode));
   if (screen.bandCellRow > 0) {
     SETCOLOR(screen.bandCellRow, screen.bandCellColumn, 1, colours.mainColor);
@@ -129,7 +129,7 @@ void DRAWSTATUSPANEL() {
   if (view < 1) MHPRNTNT(std::string(480, ' '), 21, 1, colours.mainColor);
   else FILLIT(51, 80, 21, 26, colours.boxColor);
 
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   const bool editing = qsoEdit.editingLoggedQso();
   // The entity of an edited QSO is looked up again, so that the position and country
   // shown are those of the QSO on the screen.

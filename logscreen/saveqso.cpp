@@ -31,14 +31,13 @@ using namespace zol::shell;
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 // With KeepTrackInfo on, a TRACK text the operator typed becomes the default of the
 // next QSO and of the next program start (not while TRACK stands for the rig's name).
 void keepTrackDefault() {
   if (!settings.KeepTrackInfo) return;
   if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG") return;
-  const std::string track = screenQso().get(qso::trackField);
+  const std::string track = logbook::screenQso().get(qso::trackField);
   if (track == TRIM(settings.DefaultReports.track)) return;
   if (storeSetting(settings.SettingsPath, "Default Reports", "Track", track)) settings.DefaultReports.track = track;
 }
@@ -46,7 +45,7 @@ void keepTrackDefault() {
 // In contest mode a change of mode since the last contest save brings the default
 // reports of the new mode, unless the sent report already holds a whole exchange.
 void contestReportsFollowMode() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const std::string mode = qso.fullMode();
   std::string& last = logscreen::screen.LastContestSaveMode;
   if (last.empty()) last = mode;
@@ -110,7 +109,7 @@ int fieldToComplete(const QsoRecord& qso, int comeBack) {
 }  // namespace
 
 bool SAVESCREENQSO(int comeBack) {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const bool editing = shell::qsoEdit.editInProgress != 0;
   if (settings.autoLogging && !editing) {
     logscreen::screen.qsoEndStamp = settings.ProgramUtc;
@@ -139,7 +138,7 @@ bool SAVESCREENQSO(int comeBack) {
     logbook::book.IndexEntryBuffer.setMark('*');
     logged = awards::readStoredQso(number, before);
   }
-  if (!logbook::SAVEQSO(number)) {
+  if (!logbook::SAVEQSO(qso, number)) {
     // Refused or not written: the QSO stays on the screen as it is, with the reason told,
     // and the cursor waits in the field that the QSO still needs.
     editor.ActionCode = static_cast<std::int16_t>(fieldToComplete(qso, comeBack));
@@ -153,7 +152,7 @@ bool SAVESCREENQSO(int comeBack) {
     contest::CHECKNEWMULT(key, -1, isNew);
   }
   if (logged) awards::leaveOldSlots(before, qso);
-  awards::UPDATEAWARDS();
+  awards::UPDATEAWARDS(qso);
   if (!editing) {
     logscreen::screen.LastSavedCall = Run.currentCall;
     logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
@@ -170,7 +169,7 @@ bool SAVESCREENQSO(int comeBack) {
 }
 
 void actionSave() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   if (Run.currentCall.size() < 3 && Run.currentCall != "CQ") {
     editor.ActionCode = 1;
     ConsoleBeep();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zol::logscreen {
 
@@ -87,6 +88,75 @@ struct LogScreenState {
   int bandCellColumn = 0;
 };
 inline LogScreenState screen;
+
+// What the logging screen's loop and drawing share during one run of LOGSCREEN.
+struct LogScreenRun {
+  int lastField = 0;            // highest field of the cycle (0 until the first refresh)
+  int skipTarget = 1;           // where a field skipped in this mode passes the cursor
+  bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
+  std::string currentCall;      // the trimmed callsign as last entered
+  bool lookupFound = false;
+  // The result of the last callsign look-up was shown (its station was found).
+  bool lookupShown = false;
+  // The contest multiplier key of the QSO in progress, kept while the net list edits another.
+  std::string savedMultKey;
+  // Kept between passes.
+  bool scrollLockShown = false;
+  int startField = 0;
+  std::int16_t lastContestMode = 0;
+  bool editStateAtLastRedraw = false;
+  bool nextOuterPass = false;   // an action asks for a new outer pass
+  bool leave = false;           // an action asks LOGSCREEN to return
+};
+inline LogScreenRun Run;
+
+// The viewer's page, kept for the run of the program. Its view, DETAIL or QUICK, is
+// logtools::tools.DetailView, which the match lists and the log printing share.
+struct ViewerState {
+  std::int32_t ViewerFirst = 1;     // the first QSO on the page
+  std::int32_t NotesShown = 0;      // QSOs on the current DETAIL page that showed a note
+  std::int16_t LogbookChanged = 0;  // the QSO to edit lay beyond the end of the file
+  std::string lastJumpText;         // the last texts typed into the F1 and F2 boxes
+  std::string lastCallText;
+  // The QSO shown on each screen row of the page (0 none); a click or Enter edits it.
+  std::vector<std::int32_t> rowQso = std::vector<std::int32_t>(37);
+};
+inline ViewerState viewer;
+
+// The match lists of the edit by callsign (and of the search). Whether the whole
+// callsign must match is logtools::tools.ExactCallMatch, set by the Edit menu.
+struct MatchListState {
+  bool CallListActive = false;        // a callsign match list is being paged
+  std::string CallListCall;           // its callsign text
+  std::string CallListTitle;          // "     Results of search for callsign: " + the call
+  std::int32_t CallListPosition = 1;  // the next call index entry to look at
+  std::int32_t MatchCount = 0;        // matches listed so far
+  int ListRow = 5;                    // the next list row, 5 at the top of a page
+  int ListLastRow = 5;                // the last row used on the page
+  std::vector<std::int32_t> ListItems = std::vector<std::int32_t>(37);  // QSO on each row
+  std::int32_t ListPageQsos = 0;      // QSOs shown on the current page
+  std::vector<std::int32_t> ListPageStarts = std::vector<std::int32_t>(1);
+  std::int32_t ListPageIndex = 0;
+  std::int32_t pageFirstQso = 0;      // the first QSO of the page shown
+  std::int32_t pageStartMatches = 0;  // MatchCount when that page began
+  bool pagerFirst = true;             // the next PAGEQSOLIST call starts a list
+  int lastPickRow = 0;                // the row the highlight bar was left on
+  std::int32_t editCursor = 0;        // the QSO position for stepping in edit mode
+};
+inline MatchListState matchList;
+
+// The net and roundtable list's window, kept for the next visit while the logbook and
+// its QSO count stay the same.
+struct NetListState {
+  std::int32_t NetFirst = 0;     // the QSOs shown on rows 3 to 20
+  std::int32_t NetLast = 0;
+  std::int32_t NetSelected = 0;  // the selected QSO and its row (3 to 20)
+  std::int16_t NetRow = 3;
+  std::string NetLogName;        // LogName and QsoCount when the window was last set
+  std::int32_t NetCount = 0;
+  std::string NetSelectedCall;
+};
+inline NetListState netList;
 
 // Back to the state of a logging screen never shown.
 void resetState();

@@ -120,7 +120,7 @@ std::string continentDigit(std::string_view reference) {
 void DXCCSTATUSLINE(const std::string& prefix) {
   const auto r = findRecord<awards::AwardRecord>(awards::files.DxccFileName, awards::grid::Field{0}, prefix, KeyOrder::Text);
   if (!r) {
-    if (!logbook::book.QsoBuffer[logbook::screenSlot].get(qso::callsign).empty())
+    if (!logbook::screenQso().get(qso::callsign).empty())
       titleLine(TRIM(prefix).empty() ? "DXCC PREFIX Not Given" : "DXCC PREFIX (BAD?) = " + prefix);
   } else {
     titleLine(LEFT(PADRIGHT("DXCC Prefix  = " + prefix, 26), 26));

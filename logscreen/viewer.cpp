@@ -101,12 +101,6 @@ void editFromViewer(std::int32_t n) {
 
 }  // namespace
 
-void resetViewerState() {
-  viewer = ViewerState{};
-  matchList = MatchListState{};
-  netList = NetListState{};
-}
-
 bool readQsoForEdit(std::int32_t n) {
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string image;

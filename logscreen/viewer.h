@@ -6,42 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "logscreen/state.h"
+
 namespace zol::logscreen {
 
-// The viewer's page, kept for the run of the program. Its view, DETAIL or QUICK, is
-// logtools::tools.DetailView, which the match lists and the log printing share.
-struct ViewerState {
-  std::int32_t ViewerFirst = 1;     // the first QSO on the page
-  std::int32_t NotesShown = 0;      // QSOs on the current DETAIL page that showed a note
-  std::int16_t LogbookChanged = 0;  // the QSO to edit lay beyond the end of the file
-  std::string lastJumpText;         // the last texts typed into the F1 and F2 boxes
-  std::string lastCallText;
-  // The QSO shown on each screen row of the page (0 none); a click or Enter edits it.
-  std::vector<std::int32_t> rowQso = std::vector<std::int32_t>(37);
-};
-inline ViewerState viewer;
-
-// The match lists of the edit by callsign (and of the search). Whether the whole
-// callsign must match is logtools::tools.ExactCallMatch, set by the Edit menu.
-struct MatchListState {
-  bool CallListActive = false;        // a callsign match list is being paged
-  std::string CallListCall;           // its callsign text
-  std::string CallListTitle;          // "     Results of search for callsign: " + the call
-  std::int32_t CallListPosition = 1;  // the next call index entry to look at
-  std::int32_t MatchCount = 0;        // matches listed so far
-  int ListRow = 5;                    // the next list row, 5 at the top of a page
-  int ListLastRow = 5;                // the last row used on the page
-  std::vector<std::int32_t> ListItems = std::vector<std::int32_t>(37);  // QSO on each row
-  std::int32_t ListPageQsos = 0;      // QSOs shown on the current page
-  std::vector<std::int32_t> ListPageStarts = std::vector<std::int32_t>(1);
-  std::int32_t ListPageIndex = 0;
-  std::int32_t pageFirstQso = 0;      // the first QSO of the page shown
-  std::int32_t pageStartMatches = 0;  // MatchCount when that page began
-  bool pagerFirst = true;             // the next PAGEQSOLIST call starts a list
-  int lastPickRow = 0;                // the row the highlight bar was left on
-  std::int32_t editCursor = 0;        // the QSO position for stepping in edit mode
-};
-inline MatchListState matchList;
 
 // The logbook viewer (QUICK or DETAIL view) of the open logbook; runs until Esc.
 void VIEWLOGBOOK();
@@ -64,6 +32,5 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first);
 bool readQsoForEdit(std::int32_t n);
 
 // Back to the state of a program that has shown no viewer, list or net list.
-void resetViewerState();
 
 }  // namespace zol::logscreen

@@ -30,7 +30,6 @@ using namespace zol::shell;
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 // The next key (a left mouse button's release counts as `onRelease`, other mouse events
 // are passed over); Esc when the program is ending.
@@ -61,7 +60,7 @@ int priorQsoPageSize() {
 logbook::DupeRule dupeRuleOfScreenQso() {
   logbook::DupeRule rule;
   if (!loop.contestMode || !contest::definition.separateBandModeDupes) return rule;
-  const QsoRecord& qso = screenQso();
+  const QsoRecord& qso = logbook::screenQso();
   const BandInfo band = GETBAND(qso.raw(qso::frequency), qso.fullMode());
   logbook::book.LastBandCode = band.bandLetter.empty() ? ' ' : band.bandLetter[0];
   logbook::book.LastModeCode = PADRIGHT(band.modeCode, 2);
@@ -73,7 +72,7 @@ logbook::DupeRule dupeRuleOfScreenQso() {
 }
 
 void CHECKWORKEDBEFORE() {
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   const std::string call(qso.raw(qso::callsign));
   if (TRIM(call).empty()) return;
   loop.ScreenBusy = -1;

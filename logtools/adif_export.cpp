@@ -19,23 +19,38 @@ namespace zol::logtools {
 namespace {
 
 // The record builder's rules for WIN-ZOL's export: the TRACK tag the operator chose and
-// the logbook's field labels.
-adif::AdifRecordRules exportRules() {
-  adif::AdifRecordRules rules;
-  const std::string tag = TRIM(shell::settings.TrackExportAs);
-  rules.trackTag = tag.empty() ? "APP_ZOL_TRACK" : tag;
-  rules.trackLabel = logbook::book.TrackLabel;
-  rules.infoLabel = logbook::book.InfoLabel;
-  return rules;
+// the logbook's field labels. Made again only when one of them changed, not for every
+// record of an export.
+const adif::AdifRecordRules& exportRules() {
+  struct Made {
+    std::string trackExportAs, trackLabel, infoLabel;
+    adif::AdifRecordRules rules;
+    bool valid = false;
+  };
+  static Made made;
+  if (!made.valid || made.trackExportAs != shell::settings.TrackExportAs || made.trackLabel != logbook::book.TrackLabel ||
+      made.infoLabel != logbook::book.InfoLabel) {
+    made.trackExportAs = shell::settings.TrackExportAs;
+    made.trackLabel = logbook::book.TrackLabel;
+    made.infoLabel = logbook::book.InfoLabel;
+    const std::string tag = TRIM(made.trackExportAs);
+    made.rules = adif::AdifRecordRules();
+    made.rules.trackTag = tag.empty() ? "APP_ZOL_TRACK" : tag;
+    made.rules.trackLabel = made.trackLabel;
+    made.rules.infoLabel = made.infoLabel;
+    made.valid = true;
+  }
+  return made.rules;
 }
 
 // The note of a QSO as the notes file holds it (480 bytes), empty when it has none or it
-// cannot be read.
-std::string noteOf(const QsoRecord& qso) {
+// cannot be read. The notes file is read only for a QSO that has a note; the text stays
+// valid until the next call.
+std::string_view noteOf(const QsoRecord& qso) {
   const std::int32_t number = qso.noteRecordNumber();
   if (number <= 0) return {};
   const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
-  std::string bytes;
+  static std::string bytes;
   if (!notes || !notes->read(number, bytes)) return {};
   return bytes;
 }

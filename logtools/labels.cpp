@@ -368,10 +368,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
       update = false;  // told; the QSOs after it keep their letters
       continue;
     }
-    slotOf(logbook::spareSlot) = slotOf(logbook::screenSlot);
-    slotOf(logbook::screenSlot) = slotOf(logbook::fileSlot);
-    awards::UPDATEAWARDS();
-    slotOf(logbook::screenSlot) = slotOf(logbook::spareSlot);
+    awards::UPDATEAWARDS(slotOf(logbook::fileSlot));
   }
 }
 
@@ -447,7 +444,7 @@ void PRINTLABELS(std::int16_t printType) {
     auto job = STARTPRINTJOB("Win-ZOL Label Printing " + labelName, &error);
     if (!job) {
       // A job that cannot start says why, and nothing is marked as sent.
-      shell::SHOWERROR("The labels could not be printed:\\n" + error);
+      prompt::error("The labels could not be printed:\\n" + error);
       loop.cancelFlag = -1;
     } else {
       print::LabelWriter labels(job->document, sheet);

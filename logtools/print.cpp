@@ -127,7 +127,7 @@ void PRINTLOG(std::int32_t printType) {
   std::string error;
   auto job = STARTPRINTJOB(*title, &error);
   if (!job) {
-    shell::SHOWMESSAGE("Error Trying to Print\\n" + error, mb::ICONEXCLAMATION, " " + *title);
+    prompt::message("Error Trying to Print\\n" + error, mb::ICONEXCLAMATION, " " + *title);
     return;
   }
   print::Document& doc = job->document;
@@ -181,12 +181,12 @@ void PRINTLOG(std::int32_t printType) {
 void PRINTTEXTFILE(const std::string& title) {
   const std::string path = outputFolder() + "PRINT.TXT";
   if (!fs::isFile(path)) {
-    shell::SHOWERROR("Nothing to print!");
+    prompt::error("Nothing to print!");
     return;
   }
   std::string content, readError;
   if (!fs::readAll(path, content, &readError)) {
-    shell::SHOWERROR("PRINT.TXT could not be read: " + readError);
+    prompt::error("PRINT.TXT could not be read: " + readError);
     return;
   }
   const bool letter = letterPaper();
@@ -196,7 +196,7 @@ void PRINTTEXTFILE(const std::string& title) {
   std::string error;
   auto job = STARTPRINTJOB(title, &error);
   if (!job) {
-    shell::SHOWMESSAGE("DDOC Error Trying to Process File: PRINT.TXT\\n" + error, mb::ICONEXCLAMATION, " " + title);
+    prompt::message("DDOC Error Trying to Process File: PRINT.TXT\\n" + error, mb::ICONEXCLAMATION, " " + title);
     shell::TIMERON();
     return;
   }

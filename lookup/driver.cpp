@@ -18,7 +18,6 @@ namespace zol::lookup {
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -128,7 +127,7 @@ void CALLLOOKUP() {
   // The identification of the station, completed by what the callbook says.
   std::string& country = logbook::found.CurrentCountry;
   const std::string lookedUp = TRIM(state.lookupCall);
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   r.state = logbook::FINDSTATECODE(r.state);
   if (lookedUp.rfind("VK6", 0) == 0 && r.state == "WA") r.state.clear();
   auto identify = [](const std::string& c) {

@@ -22,7 +22,6 @@ namespace zol::lookup {
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 // The text after the first CR LF of a reply (the whole reply when it has none).
 std::string afterFirstLine(const std::string& reply) {
@@ -98,7 +97,7 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
   const auto& colours = shell::colours;
   const bool contest = shell::loop.contestMode != 0;
   const bool fillMode = logbook::found.FillEmptyFields;
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   bool found = false, none = false;
 
   std::string managerText;

@@ -49,7 +49,7 @@ void showRecord(std::int32_t number) {
   std::int32_t note = 0;
   logbook::FINDNOTEPAD(logbook::fileSlot, note);
   if (note > 0) {
-    QsoRecord& onScreen = logbook::book.QsoBuffer[logbook::screenSlot];
+    QsoRecord& onScreen = logbook::screenQso();
     const std::string putAside(onScreen.raw(qso::noteNumber));
     onScreen.set(qso::noteNumber, std::string(logbook::book.QsoBuffer[logbook::fileSlot].raw(qso::noteNumber)));
     logbook::EDITNOTEPAD(29, -1);

@@ -49,7 +49,6 @@ std::string addressLine(const std::string& text) { return PADRIGHT(LEFT(text, AD
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 void writeAddress(const std::string& name, const std::string& street, const std::string& city,
                   const std::string& st, const std::string& zip) {
@@ -96,7 +95,7 @@ void PARSEHAMQTHREPLY(const std::string& reply) {
   r.birthYear = xml.value("birth_year");
   // A manager the service names goes straight into the QSO; an empty one changes nothing.
   const std::string manager = xml.value("qsl_via");
-  if (!manager.empty()) screenQso().set(qso::qslVia, manager);
+  if (!manager.empty()) logbook::screenQso().set(qso::qslVia, manager);
   r.iota = xml.value("iota");
 }
 

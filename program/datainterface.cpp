@@ -201,10 +201,10 @@ int scanInterfaceFolder(InterfaceRun& run) {
     if (!f.complete) continue;  // still being written: the next scan takes it
     ++dealt;
 
-    auto& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+    auto& qso = logbook::screenQso();
     fillHandOffQso(f, qso);
     bool saved = false;
-    if (f.error == 0) saved = logbook::SAVEQSO(logbook::book.QsoCount + 1);
+    if (f.error == 0) saved = logbook::SAVEQSO(qso, logbook::book.QsoCount + 1);
     std::string why;
     if (saved) {
       ++run.imported;
@@ -250,14 +250,14 @@ void QSODATAINTERFACE() {
   if (!shell::loop.quitFlag) {
     MHPRNTNT("You should now quit your digimode software.", 8, 19, shell::colours.mainColor);
     shell::loop.tickHoldOff = 9999999;
-    shell::SHOWMESSAGE("The Win-ZOL* QSO Data interface is now disabled. \r\n\r\n"
+    prompt::message("The Win-ZOL* QSO Data interface is now disabled. \r\n\r\n"
                        "Please shut down BOTH the interface application AND\r\n"
                        "your digimode software before clicking OK.",
                        0, " Interface disabled");
     shell::loop.tickHoldOff = 0;
     LOADSETTINGS();
   }
-  auto& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  auto& qso = logbook::screenQso();
   qso.set(qso::power, shell::settings.DefaultReports.power);
   qso.set(qso::trackField, shell::settings.DefaultReports.track);
   station::devices.StationTwoFlag = 0;

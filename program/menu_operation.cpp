@@ -33,7 +33,6 @@ namespace zol::program {
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 // Whether the open logbook holds a QSO; told when it holds none, so that an item that
 // needs QSOs is never chosen without a word.
@@ -47,7 +46,7 @@ bool hasQsos() {
 void setLogging(bool automatic) {
   shell::settings.autoLogging = automatic ? -1 : 0;
   storeSetting(shell::settings.SettingsPath, "Screen", "AUTO", automatic ? "-1" : "0");
-  if (automatic) screenQso().set(qso::power, PADRIGHT(shell::settings.DefaultReports.power, 4));
+  if (automatic) logbook::screenQso().set(qso::power, PADRIGHT(shell::settings.DefaultReports.power, 4));
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
 }
 
@@ -94,16 +93,16 @@ void dataTerminal() {
 }
 
 void spotFields(void (*action)(std::string&, std::string&)) {
-  std::string frequency = PADRIGHT(screenQso().raw(qso::frequency), 9);
-  std::string callsign = PADRIGHT(screenQso().raw(qso::callsign), 12);
+  std::string frequency = PADRIGHT(logbook::screenQso().raw(qso::frequency), 9);
+  std::string callsign = PADRIGHT(logbook::screenQso().raw(qso::callsign), 12);
   action(frequency, callsign);
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
 }
 
 void operatorCallsign() {
-  std::string call = TRIM(screenQso().raw(qso::operatorCall));
+  std::string call = TRIM(logbook::screenQso().raw(qso::operatorCall));
   GETOPERATORS(shell::settings.SettingsPath, call);
-  screenQso().set(qso::operatorCall, PADRIGHT(call, 9));
+  logbook::screenQso().set(qso::operatorCall, PADRIGHT(call, 9));
 }
 
 void switchStation(std::int32_t id) {
@@ -162,9 +161,9 @@ void contestOnOff(MenuOutcome& outcome) {
   if (loop.contestMode) {
     loop.contestMode = 0;
   } else {
-    ConsoleMessageBox("Please note that the Win-ZOL* contest module is no longer actively maintained or supported. "
-                      "You may still use it, though.",
-                      mb::OK, " Deprecated function", 32515);
+    prompt::message("Please note that the Win-ZOL* contest module is no longer actively maintained or supported. "
+                    "You may still use it, though.",
+                    mb::OK | mb::ICONEXCLAMATION, " Deprecated function");
     shell::settings.autoLogging = -1;
     loop.contestMode = -1;
   }
@@ -172,7 +171,7 @@ void contestOnOff(MenuOutcome& outcome) {
     contest::definition.DefaultSentExchange.clear();
     contest::definition.DefaultRcvdExchange.clear();
   } else {
-    if (TRIM(screenQso().raw(qso::callsign)).empty()) logscreen::screen.keepScreenQso = 0;
+    if (TRIM(logbook::screenQso().raw(qso::callsign)).empty()) logscreen::screen.keepScreenQso = 0;
     loop.loggingScreenShown = 0;
     loop.ScreenState = shell::SCREEN_CONTEST_SETUP;
     contest::CONTESTINIT();
@@ -194,9 +193,9 @@ void contestOnOff(MenuOutcome& outcome) {
   logbook::CHOOSELOGBOOK();
   contest::CONTESTSETUPLOG();
   loadLogbook();
-  screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
-  screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
-  screenQso().set(qso::infoField, PADRIGHT(shell::settings.DefaultReports.info, 36));
+  logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
+  logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
+  logbook::screenQso().set(qso::infoField, PADRIGHT(shell::settings.DefaultReports.info, 36));
   shell::editor.ActionCode = 1;
   loop.ScreenState = shell::SCREEN_LOGGING;
   loop.loggingScreenShown = -1;

@@ -46,13 +46,7 @@ void printLogbook(std::int32_t id) {
   shell::loop.cancelFlag = 0;
 }
 
-// Label printing works in the screen slot: the QSO on the screen is kept in slot 5.
-void printLabels(std::int16_t printType) {
-  auto& buffer = logbook::book.QsoBuffer;
-  buffer[logbook::awardSaveSlot] = buffer[logbook::screenSlot];
-  logtools::PRINTLABELS(printType);
-  buffer[logbook::screenSlot] = buffer[logbook::awardSaveSlot];
-}
+void printLabels(std::int16_t printType) { logtools::PRINTLABELS(printType); }
 
 void printQslLabels(std::int32_t id) {
   const auto& flags = lookup::callbook.CallbookSourceFlags;

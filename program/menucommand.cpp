@@ -76,7 +76,7 @@ bool trashLogbook(const std::string& folder, const std::string& name) {
     std::string stuck;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
       if (!fs::restoreFromTrash(it->second, it->first)) stuck += "\\n" + it->first;
-    shell::SHOWERROR("Could not move " + path + " to the trash.\\n" + why +
+    prompt::error("Could not move " + path + " to the trash.\\n" + why +
                      (stuck.empty() ? "\\nNothing was deleted." : "\\nThese files stay in the trash:" + stuck));
     return false;
   }
@@ -90,7 +90,7 @@ void mergeLogbook() {
                                     "Win-ZOL* logbook files (*.LOG)|*.LOG|", "LOG", OPEN_MUST_EXIST);
   if (!chosen || path.empty() || FILENAMEONLY(path) == "*.LOG") return;
   if (fs::canonicalPath(path) == fs::canonicalPath(logbook::book.LogFolder + logbook::book.LogName + ".LOG")) {
-    shell::SHOWERROR("Cannot merge a log with itself!");
+    prompt::error("Cannot merge a log with itself!");
     return;
   }
   shell::loop.rigOffScreen = shell::loop.clusterOffScreen = -1;
@@ -108,7 +108,7 @@ void mergeLogbook() {
 void deleteLogbook() {
   const std::string name = TRIM(logbook::book.LogName);
   if (name.empty()) {
-    shell::SHOWERROR("No logbook is open, so there is nothing to delete.");
+    prompt::error("No logbook is open, so there is nothing to delete.");
     return;
   }
   std::int16_t answer = 0;
@@ -121,7 +121,7 @@ void deleteLogbook() {
   }
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  shell::SHOWMESSAGE("Log files DELETED for " + name, mb::TOPMOST, "");
+  prompt::message("Log files DELETED for " + name, mb::TOPMOST, "");
   logbook::book.QsoCount = 0;
   logbook::CHOOSELOGBOOK();
 }
@@ -178,7 +178,7 @@ void restoreLogbook() {
 }
 
 void restoreDosBackup() {
-  shell::SHOWMESSAGE("Restoring a Log-ZOL (DOS) L_G backup needs the program REST-ZOL.EXE,\\n"
+  prompt::message("Restoring a Log-ZOL (DOS) L_G backup needs the program REST-ZOL.EXE,\\n"
               "which is not available on Linux. Nothing was restored.",
               0, " Restore from L_G");
 }
@@ -193,7 +193,7 @@ void importExport(bool& keepMenus) {
   ConsoleWindow(-1);
   if (status < 0) {
     shell::loop.tickHoldOff = 0;
-    shell::SHOWMESSAGE("The log file converter FILE-ZOL is not available:\\nthe program file-zol was not found.", 0,
+    prompt::message("The log file converter FILE-ZOL is not available:\\nthe program file-zol was not found.", 0,
                 " Import/Export log");
   } else {
     CHANGEDIR(programFolder());

@@ -10,6 +10,7 @@
 #include "cluster/cluster.h"
 #include "station/station.h"
 #include "logscreen/panels.h"
+#include "common/prompt.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/files.h"
@@ -630,11 +631,11 @@ void applyLogPopupChoice(int id) {
 void LOGPOPUPMENU() {
   const int defined = MenuDefinition(LOG_POPUP_MENU, logPopupDefinition());
   if (defined != 0)
-    ConsoleMessageBox("MDefinition: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
-                      " CT ERROR", mb::ICON_EXCLAMATION);
+    prompt::message("MDefinition: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
+                    " CT ERROR");
   if (PopUpSystemCreate(LOG_POPUP_MENU, 50) != 0)
-    ConsoleMessageBox("PUSCreate: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
-                      " CT ERROR", mb::ICON_EXCLAMATION);
+    prompt::message("PUSCreate: Error creating menu system. Please report this fault.", mb::ICONEXCLAMATION,
+                    " CT ERROR");
 
   const bool editing = editingLoggedQso();
   const auto set = [](int id, int property) { MenuItemProperty(LOG_POPUP_MENU, id, property); };
@@ -645,7 +646,7 @@ void LOGPOPUPMENU() {
     set(410, menuprop::GREY);
   }
   if (!station::devices.RigOn) set(409, menuprop::GREY);
-  if (TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::callsign)).empty()) set(422, menuprop::GREY);
+  if (TRIM(logbook::screenQso().raw(qso::callsign)).empty()) set(422, menuprop::GREY);
   if (shell::settings.BottomWindowMode < 4 && shell::settings.AwardView < 5 && shell::settings.AwardView >= 1) set(422 + shell::settings.AwardView, menuprop::CHECK);
   if (editing) {
     set(407, menuprop::ENABLE);

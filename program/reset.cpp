@@ -1,4 +1,3 @@
-#include "awards/links.h"
 #include "awards/state.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
@@ -8,7 +7,6 @@
 #include "common/radio.h"
 #include "common/textcodepage.h"
 #include "common/timing.h"
-#include "contest/links.h"
 #include "contest/state.h"
 #include "logbook/links.h"
 #include "logbook/notepad.h"
@@ -45,12 +43,10 @@ void resetProgramState() {
   logbook::links = logbook::Links{};
   logbook::noteCompactionCheckpoint = nullptr;
   awards::resetState();
-  awards::links = awards::Links{};
   contest::definition = contest::ContestDefinition{};
   contest::multipliers = contest::ContestMultipliers{};
   contest::cabrillo = contest::CabrilloInfo{};
   contest::results = contest::ContestResults{};
-  contest::links = contest::Links{};
   station::resetState();
   station::keyerLink = station::KeyerLinkCalls{};
   station::links = station::Links{};

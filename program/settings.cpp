@@ -87,7 +87,6 @@ class Reader {
   HeldIniFile& file_;
 };
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 void setConstants() {
   shell::settings.EmptyText.clear();
@@ -145,7 +144,7 @@ IdentifiedStation identifiedStation(const std::string& call) {
 }
 
 void readOwnStation(const Reader& ini) {
-  screenQso().set(qso::operatorCall, shell::settings.MyCall);
+  logbook::screenQso().set(qso::operatorCall, shell::settings.MyCall);
   const IdentifiedStation own = identifiedStation(shell::settings.MyCall);
   const IdentifiedStation usa = identifiedStation("W3");
   shell::settings.OwnContinent = PADRIGHT(own.continent, 3);
@@ -477,8 +476,8 @@ void readScreen(const Reader& ini) {
   shell::settings.RigModeSetLast = ini.exact("General", "Rig Mode Set Last", "NO", "YES");
   // The last frequency and mode, unless the rig is about to give them.
   if (!(shell::settings.autoLogging != 0 && station::devices.RigOn && !station::rig.KachinaRig)) {
-    screenQso().set(qso::frequency, LEFT(ini.get("General", "Last Frequency"), 9));
-    screenQso().setFullMode(ini.get("General", "Last Mode"));
+    logbook::screenQso().set(qso::frequency, LEFT(ini.get("General", "Last Frequency"), 9));
+    logbook::screenQso().setFullMode(ini.get("General", "Last Mode"));
   }
   shell::settings.HideLotw = ini.exact("General", "Hide LOTW", "NO", "YES");
   shell::settings.keyboardAction = ini.int16("General", "Keyboard Action", "0");

@@ -107,7 +107,7 @@ void SETUPDEFAULTREPORTS() {
   }
 
   // What changed reaches the QSO on the logging screen at once.
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   if (shell::settings.DefaultReports.power != entry.power) screen.set(qso::power, shell::settings.DefaultReports.power);
   for (auto v : {&shell::DefaultReportValues::sentDigi, &shell::DefaultReportValues::sentPhone}) {
     if (shell::settings.DefaultReports.*v != entry.*v) {

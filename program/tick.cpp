@@ -38,7 +38,6 @@ double clockReading() { return std::floor(NOW() * 86400.0) / 86400.0; }
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr std::size_t SPOT_PIECE = 78;
 
-const QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 void serviceLink() {
   shell::loop.terminalBusy = -1;
@@ -219,7 +218,7 @@ void rigStatus() {
 // ---- phase 4: band output, antenna switch, band plan ----
 void bandPlan() {
   const std::size_t station = station::devices.CurrentStation == 2 ? 2 : 1;
-  const QsoRecord& qso = screenQso();
+  const QsoRecord& qso = logbook::screenQso();
   if (station::devices.AntennaPort[station] > 0 && !shell::loop.LabelPrinting) {
     station::BANDOUTPUT(qso.get(qso::frequency));
     if (shell::settings.autoLogging && shell::loop.ScreenState == shell::SCREEN_LOGGING && station::rig.AntennaSwitchText != Tick.lastAntennaShown) {
@@ -271,7 +270,7 @@ void bandPlan() {
 // ---- phase 5: contest band display ----
 void bandDisplay() {
   if (!shell::loop.loggingScreenShown) return;
-  const QsoRecord& qso = screenQso();
+  const QsoRecord& qso = logbook::screenQso();
   if (shell::loop.ScreenState <= shell::SCREEN_LOGGING && (std::string(qso.raw(qso::mode)) != shell::loop.bandMode ||
                                         std::string(qso.raw(qso::frequency)) != shell::loop.bandFrequency)) {
     shell::loop.bandFrequency = std::string(qso.raw(qso::frequency));

@@ -44,7 +44,6 @@ namespace zol::program {
 
 namespace {
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 void blankSlotsForStart() {
   for (int slot = 1; slot < logbook::QSO_SLOTS; ++slot) {
@@ -120,7 +119,7 @@ void editByCall() {
     MHPRNTNT(" Entries Found = 0 " + std::string(80 - 42 - 18, '\xC4'), 36, 42, shell::colours.mainColor);
     CursorOff();
     if (!TRIM(search).empty())
-      shell::SHOWMESSAGE("No matching entries found in logbook \\n" + logbook::book.LogName + ".", mb::TOPMOST,
+      prompt::message("No matching entries found in logbook \\n" + logbook::book.LogName + ".", mb::TOPMOST,
                   " Search complete");
   }
   logscreen::restoreQsoInProgress();
@@ -174,7 +173,7 @@ void SAVEANDCLOSE() {
                   {"Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21)))},
                   {"Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO"}};
   }
-  const QsoRecord& qso = screenQso();
+  const QsoRecord& qso = logbook::screenQso();
   generalKeys = {{"Last Frequency", qso.get(qso::frequency)},
                  {"Last Mode", qso.fullMode()},
                  {"Last Rig", station::devices.StationTwoFlag ? "2" : station::devices.RigOn ? "1" : "0"}};
@@ -182,7 +181,7 @@ void SAVEANDCLOSE() {
   for (const auto& [key, value] : screenKeys) written &= SETINI(shell::settings.SettingsPath, "Screen", key, value);
   for (const auto& [key, value] : generalKeys) written &= SETINI(shell::settings.SettingsPath, "General", key, value);
   if (!written && !shell::loop.quitFlag)
-    shell::SHOWERROR("Could not save the window and the last frequency in " + shell::settings.SettingsPath + ".");
+    prompt::error("Could not save the window and the last frequency in " + shell::settings.SettingsPath + ".");
   EXITSCREEN();
 }
 
@@ -191,7 +190,7 @@ bool MAINLOOPPASS() {
   const bool flushed = FLUSHFILE(LOGBOOK_FILE) && FLUSHFILE(NOTES_FILE);
   if (!flushed && !exitState.flushFailureShown) {
     exitState.flushFailureShown = true;
-    shell::SHOWERROR("The logbook " + logbook::book.LogFolder + logbook::book.LogName +
+    prompt::error("The logbook " + logbook::book.LogFolder + logbook::book.LogName +
                      " could not be written to the disk.\\nSave your work elsewhere before you go on.");
   }
   // The load that reads the logbook behind the first screen is finished by the logging
@@ -209,9 +208,9 @@ bool MAINLOOPPASS() {
     std::int16_t exitRequest = 0;
     MENUCOMMAND(exitRequest);
     if (exitRequest) {
-      std::string call(screenQso().raw(qso::callsign));
+      std::string call(logbook::screenQso().raw(qso::callsign));
       std::erase(call, '\0');
-      screenQso().set(qso::callsign, call);
+      logbook::screenQso().set(qso::callsign, call);
       const std::string trimmed = TRIM(call);
       if (trimmed.empty()) return false;
       std::int16_t answer = 0;
@@ -282,15 +281,15 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   const std::string folder = programFolder();
   std::string seedFailure;
   if (!initProgramFolder({}, &seedFailure)) {
-    shell::SHOWERROR("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
+    prompt::error("The program folder " + folder + " cannot be created.\\nWin-ZOL* cannot start without it.");
     return EXIT_CANNOT_START;
   }
   if (!seedFailure.empty())
-    shell::SHOWERROR("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
+    prompt::error("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
   // Copies that a killed program left half written are of no use to anyone.
   for (const char* sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) fs::removeStaleTemporaries(folder + sub);
   if (!fs::makeDirectories(folder + "Logs/"))
-    shell::SHOWERROR("The logbook folder " + folder + "Logs/ cannot be created.");
+    prompt::error("The logbook folder " + folder + "Logs/ cannot be created.");
   CHANGEDIR(folder);
   CustomIcon(folder + "WIN_ZOL.ICO");
   Console80x(36);
@@ -300,7 +299,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
 
   const std::string title = programTitle();
   if (AlreadyRunning(title, 9)) {
-    shell::SHOWMESSAGE("It seems that you're already running Win-ZOL*.\\n\\n"
+    prompt::message("It seems that you're already running Win-ZOL*.\\n\\n"
                 "Please note that Win-ZOL* was not designed to run\\n"
                 "more than one instance of the program at the same time.\\n\\n"
                 "Proceed at your own risk or quit the already running\\n"
@@ -339,8 +338,8 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     contest::CONTESTINIT();
     contest::CONTESTSETUP();
     contest::CONTESTSETUPLOG();
-    screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
-    screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
+    logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
+    logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
   }
 
   openPortDriverWhenWanted();

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "awards/awards.h"
-#include "awards/links.h"
 #include "cluster/links.h"
 #include "common/librecords.h"
 #include "cluster/state.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
 #include "keyerlink/keyerlink.h"
-#include "contest/links.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -55,6 +53,8 @@ void linkShell() {
   };
   l.lastLogCallsign = [] { return logbook::book.LastLogCallsign; };
   l.keyerActive = [] { return station::devices.KeyerPortChoice > 0; };
+  // The reports of the awards, the contests and the data terminal go to the one print routine.
+  l.printTextFile = logtools::PRINTTEXTFILE;
 }
 
 void linkLogbook() {
@@ -117,13 +117,6 @@ void linkKeyer() {
   station::links.buildMenus = BUILDMENUS;
 }
 
-// The reports of the awards and the contests go to the one print routine.
-void linkReports() {
-  awards::links.printTextFile = logtools::PRINTTEXTFILE;
-  contest::links.printTextFile = logtools::PRINTTEXTFILE;
-  cluster::links.printTextFile = logtools::PRINTTEXTFILE;
-}
-
 // The spot parser identifies spotted calls as the logging screen does, in spot mode.
 void linkCluster() {
   // What the identification of a spot leaves beside the spot's own fields (the record
@@ -153,7 +146,6 @@ void wireProgram() {
   linkLogbook();
   linkLookup();
   linkKeyer();
-  linkReports();
   linkCluster();
 }
 

@@ -4,10 +4,11 @@
 # libFuzzer under AddressSanitizer and UBSan. Undefined behaviour stops a target as a crash
 # does, so that its input is kept. Each target starts from its seed corpus and the inputs
 # that once failed; what it finds is written to build/fuzz/findings/. Installs clang and
-# its fuzzer runtime when they are missing.
+# its fuzzer runtime when they are missing. Names after the minutes run only those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
+[ $# -gt 0 ] && shift
 targets=(keys settings logbook notes prefixlib oldlayout interface contest keyerlink restore)
 # The readers of the other outside files.
 targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spotlist callnotes cwmemories mergesource)
@@ -22,6 +23,7 @@ targets+=(spots terminal macros)
 targets+=(searchpattern searchtable)
 # LogSender's replies, GearCodes' EQUIPMENT.INI, FILE-ZOL's ADIF reader.
 targets+=(uploadreply equipment adif)
+[ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 missing=()

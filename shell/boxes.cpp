@@ -72,12 +72,6 @@ std::string READKEYNOWAIT() {
   return {};
 }
 
-std::int32_t SHOWMESSAGE(const std::string& text, std::int32_t style, const std::string& title) {
-  return prompt::message(text, style, title);
-}
-
-void SHOWERROR(const std::string& text) { prompt::error(text); }
-
 void ASKDATERANGE(std::string& start, std::string& end) {
   const std::string firstStored = qsoDate(1);
   const std::string lastStored = qsoDate(openQsoCount());
@@ -115,7 +109,7 @@ void ASKDATERANGE(std::string& start, std::string& end) {
       return;
     }
     // A date that cannot be read is said so, and the box comes back with what was typed.
-    SHOWERROR("\"" + TRIM(startRead ? second : first) + "\" is not a date.\\nPlease type the date as " +
+    prompt::error("\"" + TRIM(startRead ? second : first) + "\" is not a date.\\nPlease type the date as " +
               TRIM(settings.DateFormatName) + ".");
     startText = first;
     endText = second;
@@ -150,7 +144,7 @@ void PAUSEBOX() {
   loop.fullScreenMenu = -1;
   ConsoleFlushInput();
   CursorOff();
-  SHOWMESSAGE("", mb::TOPMOST, "");
+  prompt::message("", mb::TOPMOST, "");
   CursorOn();
   loop.fullScreenMenu = saved;
 }
@@ -223,7 +217,6 @@ void ASKPARTIALCALL() {
     editor.ActionCode = editor.returnField;
     return;
   }
-  if (links.resetCallSearch) links.resetCallSearch();
   answers.lastPartialCall = UCASE(TRIM(*answer));
   loop.ScreenState = SCREEN_EDIT_BY_CALL;
   ConsoleSleep(200);

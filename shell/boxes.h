@@ -24,12 +24,6 @@ void CLEARSCREEN();
 // name of the screen (<F1>, <Esc>, <PgDn> ...) gives that key; other mouse events give "".
 std::string READKEYNOWAIT();
 
-// The modal message box with the style and title; returns the button chosen. The tick is
-// held off (tickHoldOff 500) while it is up and free again (0) afterwards. Both go
-// through the prompt service (common/prompt.h).
-std::int32_t SHOWMESSAGE(const std::string& text, std::int32_t style, const std::string& title);
-// The error box " Win-ZOL* ERROR!" with the stop sign; a splash box that is up is closed.
-void SHOWERROR(const std::string& text);
 
 // Asks for a range of QSO dates in the date format of the settings. On OK `start` and
 // `end` hold stored dates ("YYYYMMDD", padded to 11); on Cancel cancelFlag is -1.

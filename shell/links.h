@@ -26,8 +26,9 @@ struct Links {
   std::function<std::string()> lastLogCallsign;
   // A CW keyer is set up for the station in use; unlinked: no.
   std::function<bool()> keyerActive;
-  // The edit-by-callsign search starts from the first QSO again; unlinked: nothing.
-  std::function<void()> resetCallSearch;
+  // A report file, Output/PRINT.TXT, printed under a title (PRINTTEXTFILE of the logbook
+  // printing); unlinked: nothing is printed and the file stays in the Output folder.
+  std::function<void(const std::string& title)> printTextFile;
 };
 inline Links links;
 

@@ -32,7 +32,6 @@ bool catEnabled() { return devices.RigOn != 0; }
 bool catSuspended() { return rig.RigPortUnavailable != 0; }
 std::size_t currentStation() { return devices.CurrentStation == 2 ? 2 : 1; }
 double transverterOffset() { return VAL(devices.DeviceTable[currentStation()].offset); }
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 bool onLoggingScreen() { return shell::loop.ScreenState == shell::SCREEN_LOGGING; }
 
 bool has(const std::string& text, std::string_view what) { return text.find(what) != std::string::npos; }
@@ -83,7 +82,7 @@ std::string hexText(unsigned value) {
 void drawFrequency(const std::string& text, int colour) { MHPRNTNT(PADRIGHT(text, 9) + " ", 12, 13, colour); }
 
 void drawMode() {
-  const QsoRecord& qso = screenQso();
+  const QsoRecord& qso = logbook::screenQso();
   MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
 }
 
@@ -344,7 +343,7 @@ void SETRIGMODE(const std::string& mode) {
   poll.modeHoldOff = 10;
   if (onLoggingScreen()) {
     const std::string shown = index == 1 || index == 9 ? std::string("CW") : UCASE(TRIM(mode));
-    screenQso().set(qso::mode, shown);
+    logbook::screenQso().set(qso::mode, shown);
     drawMode();
   }
   const std::string command = buildSetMode(index);
@@ -458,7 +457,7 @@ bool RIGNOTRESPONDING(bool answered) {
 
   p.notRespondingCount = 0;
   shell::loop.tickHoldOff = 999999;
-  const std::string shown(screenQso().raw(qso::frequency));
+  const std::string shown(logbook::screenQso().raw(qso::frequency));
   drawFrequency(shown, shell::colours.warningColor);
   if (devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
   const int button = prompt::message("The " + rigDescription.rigName + " is not responding.\\n\\n" +
@@ -677,7 +676,7 @@ void POLLRIG() {
       p.rigFreqText = decimalText(offset + frequencyValue(p.rigFreqText));
     if (p.screenUpdate && VAL(p.rigFreqText) > 0.1) {
       RIGNOTRESPONDING(true);
-      screenQso().set(qso::frequency, p.rigFreqText);
+      logbook::screenQso().set(qso::frequency, p.rigFreqText);
       const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 8;
       if (!inField && p.rigFreqText != p.lastShownFreq) {
         drawFrequency(p.rigFreqText, 0);
@@ -718,7 +717,7 @@ void POLLRIG() {
     decodeModeAnswer();
     if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !shell::settings.NoRigMode && p.screenUpdate &&
         !TRIM(p.rigModeText).empty()) {
-      QsoRecord& qso = screenQso();
+      QsoRecord& qso = logbook::screenQso();
       qso.set(qso::mode, p.rigModeText);
       qso.set(qso::modeExt, " ");
       const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 9;
@@ -726,7 +725,7 @@ void POLLRIG() {
       p.lastShownMode = p.rigModeText;
     }
     if (p.modeHoldOff > 0) --p.modeHoldOff;
-    if (TRIM(screenQso().raw(qso::mode)).size() < 2) p.lastShownMode.clear();
+    if (TRIM(logbook::screenQso().raw(qso::mode)).size() < 2) p.lastShownMode.clear();
     endCycle();
   }
 }

@@ -229,7 +229,7 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
         if (m.inUse()) {
           std::string f = memoryFrequencyText(m.frequencyDigits);
           std::string md = TRIM(memoryModeText(m.modeCode));
-          QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+          QsoRecord& qso = logbook::screenQso();
           qso.set(qso::frequency, f);
           qso.set(qso::mode, md);
           frequency = PADRIGHT(f, 9);

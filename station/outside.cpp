@@ -77,13 +77,12 @@ bool due(std::int32_t& last) {
   return true;
 }
 
-QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
 // The rig's frequency and mode onto the screen QSO and the logging screen.
 void showReading(const std::string& frequency, const std::string& mode) {
   RigPoll& p = poll;
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
-  QsoRecord& qso = screenQso();
+  QsoRecord& qso = logbook::screenQso();
   qso.set(qso::frequency, frequency);
   if (frequency != p.lastShownFreq) {
     MHPRNTNT(PADRIGHT(frequency, 9) + " ", 12, 13, 0);

@@ -29,7 +29,7 @@ constexpr std::int32_t FIRST_PORT_FILE = 30;
 
 std::int32_t CWKEYERREADY() {
   if (devices.VoiceKeyerStation <= 0) return 0;
-  const std::string mode = LEFT(std::string(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::mode)), 4);
+  const std::string mode = LEFT(std::string(logbook::screenQso().raw(qso::mode)), 4);
   if (mode.find("CW") == std::string::npos || devices.KeyerPortChoice == 0) return -1;
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testsupport/temp_folder.h"
+
 namespace zol::testing {
 
 class TempProgramFolder {
@@ -11,7 +13,6 @@ class TempProgramFolder {
   // An empty folder holding "Logs/" and "Awards/"; `seeded` also copies the shipped
   // data (reference libraries, band plans) into it, as a first start does.
   explicit TempProgramFolder(bool seeded = false);
-  ~TempProgramFolder();
   TempProgramFolder(const TempProgramFolder&) = delete;
   TempProgramFolder& operator=(const TempProgramFolder&) = delete;
 
@@ -27,9 +28,9 @@ class TempProgramFolder {
   bool exists(const std::string& name) const;
 
  private:
+  TempFolder folder_;
   std::string path_;
-  std::string oldHome_, oldXdg_;
-  bool hadHome_ = false, hadXdg_ = false;
+  ScopedEnv home_, xdg_;
 };
 
 // The source tree's data/ folder, which the seeding copies from.

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/tests/tmux_session.h"
+#include "testsupport/tmux_session.h"
 
 namespace zol::testing {
 

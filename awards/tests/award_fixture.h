@@ -97,7 +97,7 @@ class AwardTest : public zol::testing::ProgramTest {
       out.push_back(Record::read(std::string_view(bytes).substr(at, Record::SIZE)));
     return out;
   }
-  static QsoRecord& screen() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  static QsoRecord& screen() { return logbook::screenQso(); }
 
   std::string name_ = "LOGBOOK";
 };

@@ -177,7 +177,7 @@ TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {
   open("EDIT");
   for (const char* p : {"K1", "DL2", "G4"}) {
     screen() = CQ({std::string(p) + "AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", p).record();
-    WPXQSOUPDATE();
+    WPXQSOUPDATE(logbook::screenQso());
   }
   ASSERT_EQ(prefixes().size(), 3u);
   EXPECT_EQ(prefixes()[0].get(wpx::prefix), "DL2");

@@ -33,8 +33,8 @@ class Dxcc : public AwardTest {
   // The screen QSO saved and entered, as the save chain of the logging screen does.
   void saveAndUpdate(const Q& q) {
     screen() = q.record();
-    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
-    DXCCUPDATEQSO();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::screenQso(), logbook::book.QsoCount + 1));
+    DXCCUPDATEQSO(logbook::screenQso());
   }
   static const DxccLibLine& tableEntry(std::int32_t n) { return logbook::library.EntityTable[static_cast<std::size_t>(n)]; }
 };
@@ -81,7 +81,7 @@ TEST_F(Dxcc, AnEntityAddedToTheLibraryGetsItsRecordAndTheOthersKeepTheirs) {
   writeLog("GROW", std::vector<Q>{{"DL1ABC", "20240115", "14.025", "CW", "DL", "Y", "Y"}});
   open("GROW");
   screen() = Q{"DL1ABC", "20240115", "14.025", "CW", "DL", "Y", "Y"}.record();
-  DXCCUPDATEQSO();
+  DXCCUPDATEQSO(logbook::screenQso());
   const std::string before = readFile(awardPath(".DXC"));
   const std::int32_t total = logbook::library.EntityCount;
   // A new entity "0Z" appended to PREFIX.LIB and the library re-indexed.
@@ -242,7 +242,7 @@ TEST_F(Dxcc, AutomaticUpdateOverAFixtureLogbook) {
   EXPECT_NE(prompts.messages[0].find("New ARRL/LoTW:\\t 1"), std::string::npos) << prompts.messages[0];
   // The per-QSO update of a later "C" replaces the first.
   screen() = Q{"DL1ZZ", "20240201", "14.025", "CW", "DL", "Y", "C"}.record();
-  DXCCUPDATEQSO();
+  DXCCUPDATEQSO(logbook::screenQso());
   EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ZZ");
 }
 

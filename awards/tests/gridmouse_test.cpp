@@ -38,8 +38,8 @@ TEST_F(GridMouse, BandAndModeUnderThePointer) {
     }
   }
   // Far from the grid: the band and mode of the QSO on the screen.
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::frequency, "14.025");
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::mode, "CW");
+  logbook::screenQso().set(qso::frequency, "14.025");
+  logbook::screenQso().set(qso::mode, "CW");
   pointAt(10, 30);
   std::int16_t band = 0, mode = 0;
   BANDMODEATMOUSE(band, mode);

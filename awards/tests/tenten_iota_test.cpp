@@ -41,8 +41,8 @@ class TenTenIota : public AwardTest {
   // bands, which a save refuses, included).
   void saveAndUpdate(const Q& q) {
     screen() = q.record();
-    TENTENQSOUPDATE();
-    IOTAQSOUPDATE();
+    TENTENQSOUPDATE(logbook::screenQso());
+    IOTAQSOUPDATE(logbook::screenQso());
   }
 };
 

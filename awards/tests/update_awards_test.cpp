@@ -73,15 +73,15 @@ TEST_F(UpdateAwards, ADeletedQsoEntersNoAward) {
   EXPECT_EQ(steps, AwardSteps{});
 
   screen() = q;
-  ASSERT_TRUE(logbook::SAVEQSO(1));
+  ASSERT_TRUE(logbook::SAVEQSO(logbook::screenQso(), 1));
   const std::string was = readFile(awardPath(".WAS")), dxcc = readFile(awardPath(".DXC"));
-  UPDATEAWARDS();
+  UPDATEAWARDS(logbook::screenQso());
   EXPECT_EQ(readFile(awardPath(".WAS")), was);
   EXPECT_EQ(readFile(awardPath(".DXC")), dxcc);
 
   // The same QSO not deleted is entered.
   screen().setDeleted(false);
-  UPDATEAWARDS();
+  UPDATEAWARDS(logbook::screenQso());
   const AwardRecord ma = AwardRecord::read(readFile(awardPath(".WAS")).substr(
       static_cast<std::size_t>(wasStateOf("MA ") - 1) * AwardRecord::SIZE, AwardRecord::SIZE));
   EXPECT_EQ(ma.slot(2, 5).get(slot::callsign), "W1AA");

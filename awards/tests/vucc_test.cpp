@@ -26,8 +26,8 @@ class Vucc : public AwardTest {
   }
   void saveAndUpdate(const Q& q) {
     screen() = q.record();
-    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
-    VUCCUPDATEQSO();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::screenQso(), logbook::book.QsoCount + 1));
+    VUCCUPDATEQSO(logbook::screenQso());
   }
   void expectInStep() const {
     const auto g = grids();

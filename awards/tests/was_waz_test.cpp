@@ -26,9 +26,9 @@ class WasWaz : public AwardTest {
   }
   void saveAndUpdate(const Q& q) {
     screen() = q.record();
-    ASSERT_TRUE(logbook::SAVEQSO(logbook::book.QsoCount + 1));
-    WASUPDATEQSO();
-    WAZUPDATEQSO();
+    ASSERT_TRUE(logbook::SAVEQSO(logbook::screenQso(), logbook::book.QsoCount + 1));
+    WASUPDATEQSO(logbook::screenQso());
+    WAZUPDATEQSO(logbook::screenQso());
   }
   void pointAt(int row, int col) {
     script->mouse({row, col, console::MouseAction::Move, console::BUTTON_NONE, 0});

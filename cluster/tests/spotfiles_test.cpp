@@ -89,7 +89,7 @@ TEST_F(SpotFiles, ASpotOfTheListTunesTheRigWithTheBandPlanMode) {
   EXPECT_EQ(shell::loop.tickBusy, 0);
   // Without the band plan's mode the QSO on the screen keeps its own.
   shell::settings.AutoModeSet = 0;
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::mode, "RTTY");
+  logbook::screenQso().set(qso::mode, "RTTY");
   QSYFROMSPOT(2);
   EXPECT_EQ(scratch.get(qso::mode), "RTTY");
   // Numbers outside the list pick nothing.

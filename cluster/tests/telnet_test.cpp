@@ -97,7 +97,7 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
   EXPECT_TRUE(node.waitForReceived("DX 7003.5 DL1ABC up 2\r\n", 2000)) << node.received();
   // Macro 3: the %-macros of the screen QSO, a control character, the last line kept.
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "JA1XYZ");
+  logbook::screenQso().set(qso::callsign, "JA1XYZ");
   folder.write("3.KEY", "sh/dx %C<cr>\r\n^C<CR>\r\ntalk ^\r\n");
   std::string rest;
   SENDMACRO(3, rest);

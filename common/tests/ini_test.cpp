@@ -1,4 +1,5 @@
 #include "common/ini.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -40,12 +42,11 @@ const std::string kWindowsIni =
 class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-ini-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
+    folder_ = std::make_unique<zol::testing::TempFolder>("ini");
+    root = folder_->path();
     ini = root + "WIN-ZOL.INI";
   }
-  void TearDown() override { stdfs::remove_all(root); }
+  void TearDown() override { folder_.reset(); }
   void make(const std::string& content) { std::ofstream(ini, std::ios::binary) << content; }
   std::string contents() {
     std::ifstream in(ini, std::ios::binary);
@@ -53,6 +54,7 @@ class IniTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  std::unique_ptr<zol::testing::TempFolder> folder_;
   std::string root, ini;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 class MultipliersTest : public ContestTest {
  protected:
-  QsoRecord& screen() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  QsoRecord& screen() { return logbook::screenQso(); }
   std::string notice() const { return text(7, 27, 17); }
 };
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "contest/links.h"
+#include "shell/links.h"
 #include "contest/tests/contest_fixture.h"
 #include "platform/files/files.h"
 
@@ -17,7 +17,7 @@ class ReportsTest : public ContestTest {
  protected:
   void SetUp() override {
     ContestTest::SetUp();
-    links.printTextFile = [this](const std::string& title) { printed.push_back(title); };
+    shell::links.printTextFile = [this](const std::string& title) { printed.push_back(title); };
     // The sheets pause between files; an idle console would otherwise answer Esc.
     script->setIdleLimit(600000);
   }
@@ -215,7 +215,7 @@ TEST_F(ReportsTest, APartialCallListsTheMatchingQsos) {
   openLog({Q("W1AW").reports("599", "599 CT").withState("CT"), Q("K1ABC").reports("599", "599 MA").withState("MA"),
            Q("DL/K1ABC").reports("599", "599"), Q("N1AW", "7.025").reports("599", "599 XX"),
            Q("W1AWX").asDeleted()});
-  QsoRecord& screen = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& screen = logbook::screenQso();
   multipliers.MultKey = "KEPT";
   screen.set(qso::callsign, "1AW");
   prompts.choices.push_back(2);

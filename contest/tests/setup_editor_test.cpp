@@ -213,7 +213,7 @@ TEST_F(SetupEditorTest, SweepstakesTemplatesTakeTheirShape) {
 }
 
 TEST_F(SetupEditorTest, TheSweepstakesExchangeFormBuildsTheReport) {
-  QsoRecord& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  QsoRecord& q = logbook::screenQso();
   // Received, the number left empty: the report keeps its shape.
   shell::editor.ActionCode = 3;
   script->keys("\r").keys("b\r").keys("85\r");

@@ -53,8 +53,8 @@ TEST_F(LogfilesTest, SavesAfterALoadDoNotMoveTheIndex) {
 
   const CallIndexEntry* const entries = book.CallIndex.data();
   for (int i = 1; i <= 25; ++i) {
-    book.QsoBuffer[screenSlot] = makeQso("F5N" + std::to_string(i));
-    ASSERT_TRUE(SAVEQSO(book.QsoCount + 1));
+    screenQso() = makeQso("F5N" + std::to_string(i));
+    ASSERT_TRUE(SAVEQSO(screenQso(), book.QsoCount + 1));
   }
   EXPECT_EQ(book.CallIndex.data(), entries);
   EXPECT_EQ(book.CallIndex.size(), 326u);

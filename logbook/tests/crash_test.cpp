@@ -31,14 +31,14 @@ TEST_F(LogfilesTest, KilledDuringSavesLeavesWholeRecords) {
     close(pipeFds[0]);
     open("CRASH");
     for (int n = 2;; ++n) {
-      book.QsoBuffer[screenSlot] = numbered(n);
+      screenQso() = numbered(n);
       // Every fifth save rewrites an earlier QSO in place with the same data.
       if (n % 5 == 0) {
-        book.QsoBuffer[screenSlot] = numbered(n / 2);
-        if (!SAVEQSO(n / 2)) _exit(2);
-        book.QsoBuffer[screenSlot] = numbered(n);
+        screenQso() = numbered(n / 2);
+        if (!SAVEQSO(screenQso(), n / 2)) _exit(2);
+        screenQso() = numbered(n);
       }
-      if (!SAVEQSO(n)) _exit(3);
+      if (!SAVEQSO(screenQso(), n)) _exit(3);
       if (write(pipeFds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     }
   }

@@ -89,14 +89,14 @@ TEST_F(LogfilesTest, ASaveNeverWritesOverARecordItDidNotLoad) {
   // Another program (the lock ignored) adds a QSO behind this one's back.
   const std::string theirs = makeQso("K1THEIRS").write();
   std::ofstream(logs + "L.LOG", std::ios::binary | std::ios::app) << theirs;
-  book.QsoBuffer[screenSlot] = makeQso("F5MINE");
-  EXPECT_FALSE(SAVEQSO(2));
+  screenQso() = makeQso("F5MINE");
+  EXPECT_FALSE(SAVEQSO(screenQso(), 2));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("another program has written to it"), std::string::npos);
   const auto disk = readLog("L");
   ASSERT_EQ(disk.size(), 2u);
   EXPECT_EQ(disk[1].get(qso::callsign), "K1THEIRS");
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::callsign), "F5MINE");  // still on the screen
+  EXPECT_EQ(screenQso().get(qso::callsign), "F5MINE");  // still on the screen
   EXPECT_EQ(book.QsoCount, 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(LogfilesTest, F1OnANoteBeyondTheFileSaysWhy) {
   errors.clear();
   // A number a little past the end: the note is written where the QSO points.
   READQSO(2);
-  book.QsoBuffer[screenSlot] = book.QsoBuffer[fileSlot];
+  screenQso() = book.QsoBuffer[fileSlot];
   script->keys("seven").key("F1");
   EDITNOTEPAD(29, 0);
   EXPECT_TRUE(errors.empty());
@@ -257,7 +257,7 @@ TEST_F(LogfilesTest, F1OnANoteBeyondTheFileSaysWhy) {
   EXPECT_EQ(readNotes(logs + "N.NOT")[6].substr(0, 5), "seven");
   // One too far to be written: nothing is saved, and the operator is told why.
   READQSO(3);
-  book.QsoBuffer[screenSlot] = book.QsoBuffer[fileSlot];
+  screenQso() = book.QsoBuffer[fileSlot];
   script->keys("far").key("F1");
   EDITNOTEPAD(29, 0);
   ASSERT_EQ(errors.size(), 1u);

@@ -64,7 +64,7 @@ class ShippedLibraryTest : public zol::testing::ProgramTest {
     ASSERT_TRUE(REINDEXPREFIXLIB());
     LOADPREFIXLIB();
   }
-  static QsoRecord& screen() { return book.QsoBuffer[screenSlot]; }
+  static QsoRecord& screen() { return screenQso(); }
 };
 
 }  // namespace zol::logbook::testing

@@ -18,10 +18,10 @@ TEST_F(LogfilesConsoleTest, FailedSaveIsShownInTheErrorBox) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   ASSERT_TRUE(OPENRANDOM(LOGBOOK_FILE, "/dev/full", QsoRecord::SIZE, false));
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  screenQso() = makeQso("F5XYZ");
   bool shown = false;
   script->then([&] { shown = screenHas("Win-ZOL* ERROR!") && screenHas("Could not save QSO in file"); }).keys("\r");
-  EXPECT_FALSE(SAVEQSO(2));
+  EXPECT_FALSE(SAVEQSO(screenQso(), 2));
   EXPECT_TRUE(shown);
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
 }
@@ -29,7 +29,7 @@ TEST_F(LogfilesConsoleTest, FailedSaveIsShownInTheErrorBox) {
 TEST_F(LogfilesConsoleTest, NoteTypedInTheEditorIsStored) {
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  screenQso() = makeQso("F5XYZ");
   bool titled = false;
   script->then([&] { titled = screenHas("NOTEPAD ENTRY... Hit <F1> to UPDATE"); });
   script->keys("Worked on a new antenna").keys("\r").keys("Second line").key("F1");
@@ -40,7 +40,7 @@ TEST_F(LogfilesConsoleTest, NoteTypedInTheEditorIsStored) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].substr(0, 23), "Worked on a new antenna");
   EXPECT_EQ(notes[0].substr(80, 11), "Second line");
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "1");
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "1");
 }
 
 TEST_F(LogfilesConsoleTest, RenameAskedInTheInputBox) {

@@ -69,39 +69,39 @@ TEST_F(Notepad, PerQsoNotepadEditAndDelete) {
   shell::settings.DefaultReports.notepad = "QSL via bureau";
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  screenQso() = makeQso("F5XYZ");
   scriptEditor({"line one", "line two"}, "F1");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "1");
-  ASSERT_TRUE(SAVEQSO(2));
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "1");
+  ASSERT_TRUE(SAVEQSO(screenQso(), 2));
   auto notes = readNotes(logs + "P.NOT");
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].substr(0, 8), "line one");
   EXPECT_EQ(notes[0].substr(80, 8), "line two");
 
   // Shown only: the note comes back, nothing is allocated.
-  book.QsoBuffer[screenSlot] = readLog("P")[1];
+  screenQso() = readLog("P")[1];
   EDITNOTEPAD(28, -1);
   EXPECT_EQ(noteShownAt(28).substr(0, 8), "line one");
-  book.QsoBuffer[screenSlot] = makeQso("K1NEW");
-  book.QsoBuffer[screenSlot].set(qso::noteNumber, "");
+  screenQso() = makeQso("K1NEW");
+  screenQso().set(qso::noteNumber, "");
   EDITNOTEPAD(28, -1);
   EXPECT_EQ(noteShownAt(28).substr(0, 14), "QSL via bureau");
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "");
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "");
 
   // Esc takes the new note back.
   scriptEditor({"typed"}, "Esc");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "");
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "");
   EXPECT_NE(shell::loop.cancelFlag, 0);
 
   // F4 and yes deletes the note of a saved QSO.
-  book.QsoBuffer[screenSlot] = readLog("P")[1];
+  screenQso() = readLog("P")[1];
   answer(1);
   scriptEditor({"x"}, "F4");
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(questions.back(), "DELETE NOTEPAD");
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "0");
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "0");
   EXPECT_EQ(readNotes(logs + "P.NOT")[0], "");
 }
 
@@ -111,10 +111,10 @@ TEST_F(Notepad, NewNoteGoesAfterTheLastRecord) {
   writeFile(logs + "P.NOT", noteText("") + noteText("") + noteText("keep me"));
   open("P");
   EXPECT_EQ(book.NoteCount, 0);
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  screenQso() = makeQso("F5XYZ");
   scriptEditor({"new"}, "F1");
   EDITNOTEPAD(29, 0);
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "4");
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "4");
   EXPECT_EQ(readNotes(logs + "P.NOT")[2], "keep me");
 }
 
@@ -123,14 +123,14 @@ TEST_F(Notepad, PerCallsignNotepadIsShared) {
   writeLog("ONE", {makeQso("DL1ABC")});
   writeLog("TWO", {makeQso("DL1ABC")});
   open("ONE");
-  book.QsoBuffer[screenSlot] = readLog("ONE")[0];
+  screenQso() = readLog("ONE")[0];
   scriptEditor({"shared text"}, "F1");
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(readFile(logs + "CALLNOTE.DAT"), PADRIGHT("DL1ABC", 12));
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::noteNumber), "0");  // the QSO keeps no number
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "0");  // the QSO keeps no number
 
   open("TWO");
-  book.QsoBuffer[screenSlot] = readLog("TWO")[0];
+  screenQso() = readLog("TWO")[0];
   std::int32_t k = 0;
   FINDNOTEPAD(screenSlot, k);
   closeCallNotes();
@@ -152,7 +152,7 @@ TEST_F(Notepad, PerCallsignNotepadIsShared) {
 TEST_F(Notepad, EditorWrapsLines) {
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
+  screenQso() = makeQso("F5XYZ");
   // Up from line 1 goes to 6, Down from 6 back to 1; F4 answered No stays on 1; Esc.
   std::vector<int> visited;
   const auto line = [&] { visited.push_back(console::current().cursor().row - 29 + 1); };

@@ -202,32 +202,32 @@ TEST_F(LogfilesTest, SaveAppendsAndOverwrites) {
   open("S");
   book.LastBandCode = 'E';
   book.LastModeCode = "CW";
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", " 7,025 ", " cw");
-  ASSERT_TRUE(SAVEQSO(2));
+  screenQso() = makeQso("F5XYZ", "20240116", "130000", " 7,025 ", " cw");
+  ASSERT_TRUE(SAVEQSO(screenQso(), 2));
   EXPECT_EQ(book.QsoCount, 2);
   EXPECT_EQ(TRIM(book.LastLogCallsign), "F5XYZ");
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12) + "ECW"), 2);
-  EXPECT_EQ(book.LastSavedQso, book.QsoBuffer[screenSlot]);
+  EXPECT_EQ(book.LastSavedQso, screenQso());
   auto disk = readLog("S");
   ASSERT_EQ(disk.size(), 2u);
   EXPECT_EQ(disk[1].get(qso::frequency), "7.025");
   EXPECT_EQ(disk[1].get(qso::mode), "CW");
 
   book.IndexEntryBuffer.setMark('*');
-  book.QsoBuffer[screenSlot] = makeQso("G4AAA");
-  ASSERT_TRUE(SAVEQSO(1));
+  screenQso() = makeQso("G4AAA");
+  ASSERT_TRUE(SAVEQSO(screenQso(), 1));
   EXPECT_EQ(book.QsoCount, 2);
   EXPECT_EQ(book.CallIndex[1].mark(), '*');
   EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("DL1ABC", 12)), 0);
   disk = readLog("S");
   EXPECT_EQ(disk[0].get(qso::callsign), "G4AAA");
 
-  book.QsoBuffer[screenSlot] = makeQso("K1DEL");
-  book.QsoBuffer[screenSlot].setDeleted(true);
-  ASSERT_TRUE(SAVEQSO(3));
+  screenQso() = makeQso("K1DEL");
+  screenQso().setDeleted(true);
+  ASSERT_TRUE(SAVEQSO(screenQso(), 3));
   EXPECT_EQ(FINDINCALLINDEX("K1DEL"), 0);
   EXPECT_EQ(readLog("S")[2].get(qso::callsign), "K1DEL");
-  EXPECT_FALSE(SAVEQSO(5));  // beyond the end: nothing written
+  EXPECT_FALSE(SAVEQSO(screenQso(), 5));  // beyond the end: nothing written
   EXPECT_EQ(readLog("S").size(), 3u);
 }
 
@@ -236,17 +236,17 @@ TEST_F(LogfilesTest, SaveRefusedDateWritesNothing) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
   const std::string before = readFile(logs + "S.LOG");
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240231");
+  screenQso() = makeQso("F5XYZ", "20240231");
   for (int given : {0, -1}) {
     answer(given);
     shell::loop.FullRedraw = false;
-    EXPECT_FALSE(SAVEQSO(2));
+    EXPECT_FALSE(SAVEQSO(screenQso(), 2));
     EXPECT_TRUE(shell::loop.FullRedraw);
     EXPECT_EQ(book.QsoCount, 1);
     EXPECT_EQ(readFile(logs + "S.LOG"), before);
   }
   answer(1);  // store as-is
-  EXPECT_TRUE(SAVEQSO(2));
+  EXPECT_TRUE(SAVEQSO(screenQso(), 2));
   EXPECT_EQ(book.QsoCount, 2);
 }
 
@@ -257,14 +257,14 @@ TEST_F(LogfilesTest, SaveWithoutModeOrFrequencyIsRefused) {
   shell::settings.PromptFreq = -1;
   for (auto qso : {makeQso("F5XYZ", "20240116", "130000", "14.025", ""),
                    makeQso("F5XYZ", "20240116", "130000", "", "CW")}) {
-    book.QsoBuffer[screenSlot] = qso;
-    EXPECT_FALSE(SAVEQSO(2));
+    screenQso() = qso;
+    EXPECT_FALSE(SAVEQSO(screenQso(), 2));
     EXPECT_EQ(book.QsoCount, 1);
     EXPECT_EQ(readFile(logs + "S.LOG"), before);
   }
   EXPECT_EQ(errors.size(), 2u);
   shell::settings.PromptFreq = 0;  // frequencies not asked for: a QSO without one may be stored
-  EXPECT_TRUE(SAVEQSO(2));
+  EXPECT_TRUE(SAVEQSO(screenQso(), 2));
 }
 
 // What is stored of a typed frequency and mode: numbers in a band, or what the operator
@@ -302,8 +302,8 @@ TEST_F(LogfilesTest, FrequencyAndModeAreCheckedBeforeTheSave) {
     prompts.questions.clear();
     prompts.yesFocused.clear();
     if (c.answer >= 0) answer(c.answer);
-    book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", c.frequency, c.mode);
-    EXPECT_EQ(SAVEQSO(1), c.stored != nullptr);
+    screenQso() = makeQso("F5XYZ", "20240116", "130000", c.frequency, c.mode);
+    EXPECT_EQ(SAVEQSO(screenQso(), 1), c.stored != nullptr);
     EXPECT_EQ(prompts.questions.size(), c.answer >= 0 ? 1u : 0u);
     if (c.answer >= 0 && !prompts.yesFocused.empty()) EXPECT_EQ(prompts.yesFocused[0], c.yesFocused);
     if (c.stored) {
@@ -322,10 +322,10 @@ TEST_F(LogfilesTest, FrequencyAndModeAreCheckedBeforeTheSave) {
   }
   // A text that is not a number is never stored, even when frequencies are not asked for.
   shell::settings.PromptFreq = 0;
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", "abc", "CW");
-  EXPECT_FALSE(SAVEQSO(1));
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ", "20240116", "130000", "12.5", "CW");
-  EXPECT_TRUE(SAVEQSO(1));  // not asked for: no band question
+  screenQso() = makeQso("F5XYZ", "20240116", "130000", "abc", "CW");
+  EXPECT_FALSE(SAVEQSO(screenQso(), 1));
+  screenQso() = makeQso("F5XYZ", "20240116", "130000", "12.5", "CW");
+  EXPECT_TRUE(SAVEQSO(screenQso(), 1));  // not asked for: no band question
 }
 
 // A full disk: the write fails, the operator is told why, and nothing changes.
@@ -334,16 +334,16 @@ TEST_F(LogfilesTest, SaveOnFullDiskReportsFailure) {
   open("S");
   ASSERT_TRUE(OPENRANDOM(LOGBOOK_FILE, "/dev/full", QsoRecord::SIZE, false));
   const auto indexBefore = book.CallIndex;
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
-  EXPECT_FALSE(SAVEQSO(2));
-  EXPECT_FALSE(SAVEQSO(1));
+  screenQso() = makeQso("F5XYZ");
+  EXPECT_FALSE(SAVEQSO(screenQso(), 2));
+  EXPECT_FALSE(SAVEQSO(screenQso(), 1));
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("Could not save QSO in file " + logs + "S\\n", 0), 0u);
   EXPECT_GT(errors[0].size(), ("Could not save QSO in file " + logs + "S\\n").size());
   EXPECT_EQ(book.QsoCount, 1);
   EXPECT_EQ(book.CallIndex.size(), indexBefore.size());
   EXPECT_EQ(book.CallIndex[1].view(), indexBefore[1].view());
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::callsign), "F5XYZ");  // still on the screen
+  EXPECT_EQ(screenQso().get(qso::callsign), "F5XYZ");  // still on the screen
   EXPECT_NE(book.LastSavedQso.get(qso::callsign), "F5XYZ");
 }
 
@@ -357,8 +357,8 @@ TEST_F(LogfilesTest, SaveNeverLeavesHalfARecord) {
   struct rlimit small = old;
   small.rlim_cur = QsoRecord::SIZE + 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
-  const bool saved = SAVEQSO(2);
+  screenQso() = makeQso("F5XYZ");
+  const bool saved = SAVEQSO(screenQso(), 2);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
@@ -400,13 +400,13 @@ TEST_F(LogfilesTest, OperatorQuestionAfterLoad) {
   QsoRecord a = makeQso("DL1ABC");
   a.set(qso::operatorCall, "DL2OP\x01");
   writeLog("O", {a});
-  book.QsoBuffer[screenSlot].set(qso::operatorCall, "DL9ME");
+  screenQso().set(qso::operatorCall, "DL9ME");
   answer(1);
   open("O");
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Switch your OPERATOR CALLSIGN to DL2OP");
   EXPECT_EQ(book.CurrentOperator, "DL2OP");
-  EXPECT_EQ(book.QsoBuffer[screenSlot].get(qso::operatorCall), "DL2OP");
+  EXPECT_EQ(screenQso().get(qso::operatorCall), "DL2OP");
   EXPECT_EQ(shell::editor.ActionCode, 9001);
   EXPECT_EQ(readLog("O")[0].raw(qso::operatorCall).substr(5, 1), "\x01");  // file unchanged
 }
@@ -420,8 +420,8 @@ TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {
   EXPECT_EQ(shell::loop.cancelFlag, 0);
   EXPECT_EQ(book.LogName, "A");
   EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
-  book.QsoBuffer[screenSlot] = makeQso("F5XYZ");
-  EXPECT_TRUE(SAVEQSO(2));
+  screenQso() = makeQso("F5XYZ");
+  EXPECT_TRUE(SAVEQSO(screenQso(), 2));
 
   // With no QSOs, a cancel is reported to the caller (start-up then ends).
   book.QsoCount = 0;
@@ -485,8 +485,8 @@ TEST_F(LogfilesTest, FirstLoadFinishesBehindTheScreen) {
   const std::vector<Case> cases = {
       {"save",
        [] {
-         book.QsoBuffer[screenSlot] = makeQso("NEW1");
-         ASSERT_TRUE(SAVEQSO(book.QsoCount + 1));
+         screenQso() = makeQso("NEW1");
+         ASSERT_TRUE(SAVEQSO(screenQso(), book.QsoCount + 1));
          EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("NEW1", 12)), 5);
        }},
       {"worked before", [] { EXPECT_EQ(PRIORQSOBEFORE("DL1ABC", DupeRule{}, 5), 3); }},

@@ -12,6 +12,8 @@
 #include "logtools/state.h"
 
 namespace zol::logscreen {
+
+using logbook::screenQso;
 namespace {
 
 class EditLists : public testing::LoggedQsos {};

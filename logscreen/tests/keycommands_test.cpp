@@ -25,6 +25,8 @@
 #include "station/state.h"
 
 namespace zol::logscreen {
+
+using logbook::screenQso;
 namespace {
 
 namespace fsys = std::filesystem;
@@ -184,7 +186,7 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
        },
        {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("dedicated label printer is not part"), std::string::npos) << t;  // the label printing ran
-         EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::callsign)), "W1AW");
+         EXPECT_EQ(TRIM(logbook::screenQso().raw(qso::callsign)), "W1AW");
        }},
       {"Ctrl+F1", [] { station::devices.TncOn = 0; }, {},
        [](const std::string& t) { EXPECT_EQ(t.find("is not part of this version"), std::string::npos) << t; }},

@@ -34,7 +34,7 @@ class LoggingScreenTest : public program::testing::Program {
     shell::loop.loggingScreenShown = -1;
     shell::editor.ActionCode = 9001;
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  QsoRecord& qso() { return logbook::screenQso(); }
 };
 
 }  // namespace zol::logscreen::testing

@@ -138,7 +138,7 @@ TEST_F(MouseMaps, TheStatusLineChoosesOperatorAndLogbook) {
 TEST_F(MouseMaps, ASpotLineTunesTheRig) {
   settings.TelnetOn = -1;
   settings.BottomWindowMode = 1;
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "DL1ABC");
+  logbook::screenQso().set(qso::callsign, "DL1ABC");
   con->write(30, 1, "DX de K1TTT:     14025.0  JA1XYZ       CW                          1234Z  ");
   // The spot line is read and picked: the logging screen is asked to take it over.
   EXPECT_EQ(clickWhileEditing(30, 40, 1), 6001);

@@ -41,7 +41,7 @@ class SaveQso : public program::testing::Program {
     logbook::SETLOGBOOK(-1);
     shell::loop.ScreenState = shell::SCREEN_LOGGING;
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  QsoRecord& qso() { return logbook::screenQso(); }
   // A QSO on the screen as the operator left it, ready for F1.
   void onScreen(const std::string& call, const std::string& freq = "14.025", const std::string& mode = "CW") {
     qso().blank();

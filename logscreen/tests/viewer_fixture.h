@@ -19,6 +19,8 @@
 
 namespace zol::logscreen::testing {
 
+using logbook::screenQso;
+
 class LoggedQsos : public program::testing::Program {
  protected:
   void SetUp() override {
@@ -66,7 +68,6 @@ class LoggedQsos : public program::testing::Program {
     logbook::SETLOGBOOK(-1);
     ASSERT_EQ(logbook::book.QsoCount, static_cast<std::int32_t>(calls.size()));
   }
-  QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
   // The callsign field of the logging screen (row 2).
   std::string screenCall() const { return TRIM(text(2, 12, 12)); }
 };

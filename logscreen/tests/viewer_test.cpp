@@ -10,6 +10,8 @@
 #include "logtools/state.h"
 
 namespace zol::logscreen {
+
+using logbook::screenQso;
 namespace {
 
 class Viewer : public testing::LoggedQsos {

@@ -81,7 +81,7 @@ class LookupTest : public zol::testing::ProgramTest {
     state.lookupCall = call;
     CALLLOOKUP();
   }
-  QsoRecord& qso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
+  QsoRecord& qso() { return logbook::screenQso(); }
 
   std::string iniExtra;  // more settings for WIN-ZOL.INI, set before SetUp
   MemoryKeyring keyring;

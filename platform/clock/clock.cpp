@@ -1,7 +1,9 @@
 #include "platform/clock/clock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace zol::sysclock {
 
@@ -12,11 +14,30 @@ std::int64_t unixMicros() {
 }
 
 std::int32_t localOffsetSeconds(std::int64_t unixSeconds) {
+  // The answer for one second and one TZ is kept: the program asks for the same second
+  // many times (every spot of a busy cluster), and each tzset() looks at the system's
+  // time zone file again.
+  struct Last {
+    std::int64_t seconds = 0;
+    std::string tz;
+    bool tzSet = false;
+    std::int32_t offset = 0;
+    bool valid = false;
+  };
+  thread_local Last last;
+  const char* tz = std::getenv("TZ");
+  if (last.valid && last.seconds == unixSeconds && last.tzSet == (tz != nullptr) && (!tz || last.tz == tz))
+    return last.offset;
   tzset();  // follow a TZ that changed while the program runs
   const std::time_t moment = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
   if (localtime_r(&moment, &local) == nullptr) return 0;
-  return static_cast<std::int32_t>(local.tm_gmtoff);
+  last.seconds = unixSeconds;
+  last.tzSet = tz != nullptr;
+  last.tz = tz ? tz : "";
+  last.offset = static_cast<std::int32_t>(local.tm_gmtoff);
+  last.valid = true;
+  return last.offset;
 }
 
 void sleepMillis(std::int64_t milliseconds) {

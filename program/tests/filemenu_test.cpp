@@ -321,12 +321,12 @@ TEST_F(Dispatcher, ClosingTheBarChangesNothingButTheFlags) {
 }
 
 TEST_F(Dispatcher, ExitOnlyAsksTheMainLoopToEnd) {
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::callsign, "W1AW");
+  logbook::screenQso().set(qso::callsign, "W1AW");
   std::int16_t exitRequest = 0;
   script_->key("Alt+F").keys("x");
   MENUCOMMAND(exitRequest);
   EXPECT_NE(exitRequest, 0);
-  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::callsign), "W1AW");
+  EXPECT_EQ(logbook::screenQso().get(qso::callsign), "W1AW");
 }
 
 TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {

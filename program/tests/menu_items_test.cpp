@@ -301,11 +301,11 @@ TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
   shell::settings.DxTelnetStatus = -1;   // a cluster link: the spot items are offered
   station::devices.KeyerPortChoice = 1;  // a built-in keyer: the keyer item is offered
   BUILDMENUS();
-  auto& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  auto& qso = logbook::screenQso();
   const std::vector<Row> rows = {
       {402, nullptr, {{"Screen", "AUTO", "0"}}, EFFECT(shell::settings.autoLogging == 0)},
       {401, [](MenuItems&) { shell::settings.DefaultReports.power = "400"; }, {{"Screen", "AUTO", "-1"}},
-       EFFECT(shell::settings.autoLogging != 0 && logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::power) == "400 ")},
+       EFFECT(shell::settings.autoLogging != 0 && logbook::screenQso().raw(qso::power) == "400 ")},
       {801, [](MenuItems& m) { m.answers().type("w1aw "); }, {},
        EFFECT(shell::loop.ScreenState == shell::SCREEN_EDIT_BY_CALL && shell::answers.lastPartialCall == "W1AW" &&
               logtools::tools.ExactCallMatch != 0)},
@@ -472,7 +472,7 @@ TEST_F(MenuItems, PrintAndLabelItemsWriteTheLabelSettings) {
 }
 
 TEST_F(MenuItems, QslLabelsAskAboutAddressLabelsOnlyWithAnAddressSource) {
-  auto& screenQso = logbook::book.QsoBuffer[logbook::screenSlot];
+  auto& screenQso = logbook::screenQso();
   screenQso.set(qso::callsign, "K1ABC");
   lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
   choose(1501);

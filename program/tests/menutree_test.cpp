@@ -148,7 +148,7 @@ TEST_F(MenuTree, ThePopupLeavesTheLabelColourMenuInPlace) {
   station::devices.RigOn = 0;
   shell::settings.AwardView = 2;
   shell::settings.BottomWindowMode = 3;
-  logbook::book.QsoBuffer[logbook::screenSlot].blank();
+  logbook::screenQso().blank();
   script->then([&] {
     const auto state = [](int id) { return MenuItemQuery(LOG_POPUP_MENU, id).value_or(MenuItemInfo{}); };
     EXPECT_TRUE(state(411).greyed);  // no rotator

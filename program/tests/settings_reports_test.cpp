@@ -48,7 +48,6 @@ class DefaultReportsForm : public zol::testing::ProgramTest {
   std::string stored(const std::string& key) const {
     return GETINI(shell::settings.SettingsPath, "Default Reports", key, "<none>");
   }
-  QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
 
   std::vector<int> edited;
   int bottomWindowSeen = -1;
@@ -73,15 +72,15 @@ TEST_F(DefaultReportsForm, PgUpAndPgDnRestartAtFieldOneWithoutSaving) {
 }
 
 TEST_F(DefaultReportsForm, EscPutsEverythingBackAndWritesNothing) {
-  screenQso().set(qso::power, "5");
-  screenQso().setFullMode("CW");
+  logbook::screenQso().set(qso::power, "5");
+  logbook::screenQso().setFullMode("CW");
   shell::settings.DefaultReports.qslSent = "P ";
   play({{1, "1500", "Enter"}, {2, "599", "Enter"}, {3, nullptr, "Esc"}});
   EXPECT_EQ(shell::settings.DefaultReports.power, "100");
   EXPECT_EQ(shell::settings.DefaultReports.sentDigi, "");
   EXPECT_EQ(shell::settings.DefaultReports.qslSent, "P");  // the QSL letters come back trimmed
-  EXPECT_EQ(screenQso().get(qso::power), "5");
-  EXPECT_EQ(screenQso().get(qso::reportSent), "");
+  EXPECT_EQ(logbook::screenQso().get(qso::power), "5");
+  EXPECT_EQ(logbook::screenQso().get(qso::reportSent), "");
   EXPECT_EQ(stored("Power"), "<none>");
 }
 
@@ -95,18 +94,18 @@ TEST_F(DefaultReportsForm, F1WritesAllNineKeys) {
   }
   EXPECT_EQ(stored("QSL Rcvd"), "Y");
   EXPECT_EQ(stored("SENT Phone"), "59");
-  EXPECT_EQ(screenQso().get(qso::power), "");
+  EXPECT_EQ(logbook::screenQso().get(qso::power), "");
 }
 
 TEST_F(DefaultReportsForm, ChangedValuesReachTheScreenQso) {
   shell::settings.BottomWindowMode = 6;
-  screenQso().setFullMode("CW");
+  logbook::screenQso().setFullMode("CW");
   play({{1, "1500", "Enter"}, {2, "599", "Enter"}, {3, "57", "Enter"}, {4, "POTA", "Enter"},
         {5, "QRP test", "F1"}});
-  EXPECT_EQ(screenQso().get(qso::power), "1500");
-  EXPECT_EQ(screenQso().get(qso::trackField), "POTA");
-  EXPECT_EQ(screenQso().get(qso::infoField), "QRP test");
-  EXPECT_EQ(screenQso().get(qso::reportSent), "599");  // the CW QSO takes the new CW report
+  EXPECT_EQ(logbook::screenQso().get(qso::power), "1500");
+  EXPECT_EQ(logbook::screenQso().get(qso::trackField), "POTA");
+  EXPECT_EQ(logbook::screenQso().get(qso::infoField), "QRP test");
+  EXPECT_EQ(logbook::screenQso().get(qso::reportSent), "599");  // the CW QSO takes the new CW report
   EXPECT_EQ(bottomWindowSeen, 1);                       // mode 6 is shown as 1 while the form is open
   EXPECT_EQ(shell::settings.BottomWindowMode, 6);
 }

@@ -93,7 +93,7 @@ TEST_F(LoadSettings, FirstRunInAnEmptyFolder) {
   EXPECT_EQ(shell::settings.MyCall, "DL1ABC");
   EXPECT_EQ(GETINI(ini(), "Operators", "Call01", ""), "[NEW OPERATOR]");
   EXPECT_EQ(GETINI(ini(), "Operators", "Call02", ""), "DL1ABC");
-  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::operatorCall), "DL1ABC");
+  EXPECT_EQ(logbook::screenQso().get(qso::operatorCall), "DL1ABC");
   // The own station is identified and gives the home position until one is set.
   EXPECT_EQ(shell::settings.OwnContinent, "EU ");
   EXPECT_EQ(shell::settings.UsaEntityKey, "K");
@@ -204,7 +204,7 @@ TEST_F(LoadSettings, OddValuesFollowTheirRules) {
   EXPECT_EQ(shell::settings.DxccMode, "CW");
   EXPECT_EQ(shell::settings.DxccSkip, 0);
   // Manual logging: the last frequency (9 characters) and mode go into the screen QSO.
-  const auto& q = logbook::book.QsoBuffer[logbook::screenSlot];
+  const auto& q = logbook::screenQso();
   EXPECT_EQ(q.get(qso::frequency), "14.025000");
   EXPECT_EQ(q.get(qso::mode), "PSK3");
   EXPECT_EQ(q.get(qso::modeExt), "1");
@@ -446,7 +446,7 @@ TEST_F(LoadSettings, FullFileLoadsEveryValueAndGetsNothingAdded) {
   EXPECT_EQ(lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH], -1);
   EXPECT_EQ(lookup::callbook.LookupWhen, 1);
   EXPECT_EQ(lookup::callbook.CallbookDrive, "E:\\     ");
-  EXPECT_EQ(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::frequency), "7.025");
+  EXPECT_EQ(logbook::screenQso().get(qso::frequency), "7.025");
 }
 
 // What became of WIN-ZOL.INI in `folder` while `run` ran: how often it was opened, and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/prompt.h"
 #include "cluster/state.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -112,7 +113,7 @@ TEST_F(BackgroundTick, AMessageBoxKeepsTheRunningTimerIdle) {
     clock::setFixed(at("20261214", "134600"));
   });
   script.pause(2000).key("Enter");
-  shell::SHOWMESSAGE("Hold on", 0, " Test");
+  prompt::message("Hold on", 0, " Test");
   EXPECT_EQ(phaseDuringBox, 7);  // every tick inside the box was held off
   EXPECT_EQ(clockDuringBox, std::string(30, ' '));  // nothing drawn behind the box
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
@@ -239,11 +240,11 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
   std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
   shell::settings.BandplanRegion = "TEST";
   shell::settings.autoLogging = -1;
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::frequency, "14.025");
+  logbook::screenQso().set(qso::frequency, "14.025");
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
 
-  logbook::book.QsoBuffer[logbook::screenSlot].set(qso::frequency, "13.900");
+  logbook::screenQso().set(qso::frequency, "13.900");
   shell::settings.PromptFreq = 0;
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "");

@@ -119,7 +119,7 @@ TEST_F(Startup, ExitWithACallsignAsksAndNoKeepsTheQso) {
   });
   script_->keys("n");
   script_->pause(200).then([&] {
-    EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::screenSlot].get(qso::callsign)), "W1AW");
+    EXPECT_EQ(TRIM(logbook::screenQso().get(qso::callsign)), "W1AW");
     EXPECT_NE(row(2).find("W1AW"), std::string::npos);
   });
   script_->key("Alt+F").keys("x");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/prompt.h"
 #include "common/console_kit.h"
 #include "common/ini.h"
 #include "common/screen.h"
@@ -52,14 +53,14 @@ TEST_F(Boxes, MessageBoxesKeepTheTickOff) {
   loop.tickHoldOff = 1234;
   std::int64_t during = 0;
   script->then([&] { during = loop.tickHoldOff; }).keys("\r");
-  EXPECT_EQ(SHOWMESSAGE("Dupe/QSL checking is now ON.", 0, " Dupe/QSL checking"), mb::IDOK);
+  EXPECT_EQ(prompt::message("Dupe/QSL checking is now ON.", 0, " Dupe/QSL checking"), mb::IDOK);
   EXPECT_EQ(during, 500);
   EXPECT_EQ(loop.tickHoldOff, 0);  // also when it was positive before
 
   SplashBoxShow(0, 1, 32766, 32766, "Working", "", "", 2, 0);
   bool errorShown = false;
   script->then([&] { errorShown = screenHas("Win-ZOL* ERROR!") && !screenHas("Working"); }).keys("\r");
-  SHOWERROR("Unable to open the file.");
+  prompt::error("Unable to open the file.");
   EXPECT_TRUE(errorShown);
   EXPECT_EQ(loop.tickHoldOff, 0);
 
@@ -230,8 +231,6 @@ TEST_F(Boxes, BandAndModePopups) {
 
 TEST_F(Boxes, PartialCallsign) {
   editor.returnField = 5;
-  int resets = 0;
-  links.resetCallSearch = [&] { ++resets; };
   bool proposed = false;
   script->pause(5).then([&] { proposed = screenHas("Enter a CALLSIGN to edit:") && screenHas("Edit - Find PARTIAL CALLSIGN"); });
   script->keys("dl1\r");
@@ -240,7 +239,6 @@ TEST_F(Boxes, PartialCallsign) {
   EXPECT_EQ(answers.lastPartialCall, "DL1");
   EXPECT_EQ(loop.ScreenState, SCREEN_EDIT_BY_CALL);
   EXPECT_EQ(editor.ActionCode, 5);
-  EXPECT_EQ(resets, 1);
 
   loop.ScreenState = SCREEN_LOGGING;
   loop.tickHoldOff = 77;
@@ -253,7 +251,6 @@ TEST_F(Boxes, PartialCallsign) {
   EXPECT_EQ(editor.ActionCode, 5);
   EXPECT_EQ(loop.tickHoldOff, 0);
   EXPECT_EQ(loop.cancelFlag, 0);  // cleared first; the cancel only goes back to the field
-  EXPECT_EQ(resets, 1);
 }
 
 TEST_F(Boxes, TextHelpers) {

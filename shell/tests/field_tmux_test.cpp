@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/console/tests/tmux_session.h"
+#include "testsupport/tmux_session.h"
 
 namespace {
 

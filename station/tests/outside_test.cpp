@@ -5,6 +5,8 @@
 #include "station/tests/station_fixture.h"
 
 namespace zol::testing {
+
+using logbook::screenQso;
 namespace {
 
 // Record 1 of the Kachina program's file as that program would write it.

@@ -3,6 +3,8 @@
 #include "station/tests/station_fixture.h"
 
 namespace zol::testing {
+
+using logbook::screenQso;
 namespace {
 
 std::string bytes(std::initializer_list<int> list) {

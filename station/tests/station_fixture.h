@@ -20,6 +20,8 @@
 
 namespace zol::testing {
 
+using logbook::screenQso;
+
 inline std::string shippedRig(const std::string& name) {
   std::string bytes;
   (void)fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/" + name + ".RIG", bytes);
@@ -50,7 +52,6 @@ class StationTest : public ProgramTest {
     std::int16_t device = station::RIG1;
     station::OPENCOMPORT(device);
   }
-  QsoRecord& screenQso() { return logbook::book.QsoBuffer[logbook::screenSlot]; }
   // Polls as the tick does, every 50 ms, until `done` or `ms` have passed.
   template <typename Done>
   bool pollUntil(Done done, int ms = 3000) {

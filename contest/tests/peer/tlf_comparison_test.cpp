@@ -13,7 +13,7 @@
 
 #include "contest/tests/contest_fixture.h"
 #include "logbook/identify.h"
-#include "platform/console/tests/tmux_session.h"
+#include "testsupport/tmux_session.h"
 #include "platform/files/files.h"
 
 namespace zol::contest::testing {

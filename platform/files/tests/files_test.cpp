@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 namespace stdfs = std::filesystem;
@@ -17,14 +19,13 @@ namespace {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
+    folder_ = std::make_unique<zol::testing::TempFolder>("files");
+    root = folder_->path();
     fs::resetDriveRoots();
   }
   void TearDown() override {
     fs::resetDriveRoots();
-    stdfs::remove_all(root);
+    folder_.reset();
   }
   void make(const std::string& rel, const std::string& content = "x") {
     stdfs::create_directories(stdfs::path(root + rel).parent_path());
@@ -40,6 +41,7 @@ class FilesTest : public ::testing::Test {
     for ([[maybe_unused]] auto& e : stdfs::directory_iterator(root + rel)) ++n;
     return n;
   }
+  std::unique_ptr<zol::testing::TempFolder> folder_;
   std::string root;
 };
 

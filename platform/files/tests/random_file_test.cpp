@@ -1,4 +1,5 @@
 #include "platform/files/random_file.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -38,17 +40,17 @@ class FileSizeLimit {
 class RandomFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-random-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
+    folder_ = std::make_unique<zol::testing::TempFolder>("random");
+    root = folder_->path();
   }
-  void TearDown() override { stdfs::remove_all(root); }
+  void TearDown() override { folder_.reset(); }
   std::string contents(const std::string& rel) {
     std::ifstream in(root + rel, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
+  std::unique_ptr<zol::testing::TempFolder> folder_;
   std::string root;
 };
 

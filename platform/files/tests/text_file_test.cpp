@@ -1,4 +1,5 @@
 #include "platform/files/text_file.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -6,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -19,11 +21,10 @@ namespace {
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zol-text-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = std::string(name) + "/";
+    folder_ = std::make_unique<zol::testing::TempFolder>("text");
+    root = folder_->path();
   }
-  void TearDown() override { stdfs::remove_all(root); }
+  void TearDown() override { folder_.reset(); }
   void make(const std::string& rel, const std::string& content) {
     std::ofstream(root + rel, std::ios::binary) << content;
   }
@@ -43,6 +44,7 @@ class TextFileTest : public ::testing::Test {
     EXPECT_TRUE(f.eof());
     return out;
   }
+  std::unique_ptr<zol::testing::TempFolder> folder_;
   std::string root;
 };
 

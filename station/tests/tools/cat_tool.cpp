@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   if (command == "read") {
     shell::loop.ScreenState = shell::SCREEN_LOGGING;
     station::READRIGNOW();
-    const QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+    const QsoRecord& qso = logbook::screenQso();
     std::printf("%s %s\n", qso.get(qso::frequency).c_str(), qso.get(qso::mode).c_str());
     return qso.get(qso::frequency).empty() ? 1 : 0;
   }

@@ -1,0 +1,141 @@
+// LOGIC's log files: a dBASE III table whose records hold a QSO each.
+#include "common/basic.h"
+#include "common/dates.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
+#include "converter/record_files.h"
+#include "converter/state.h"
+
+namespace zol::converter {
+
+namespace {
+
+// The current UTC day serial.
+double nowUtc() { return NOW() + VAL(GETTIMEZONE()) / 24.0; }
+
+}  // namespace
+
+LogicTable logicTable(const fs::RandomFile& source, std::string& refused) {
+  LogicTable t;
+  refused.clear();
+  const std::int64_t size = source.size();
+  std::string bytes;
+  if (readPadded(source, 1, LogicHeader::SIZE, bytes, '\0') < LogicHeader::SIZE) {
+    refused = "The file is too short to be a dBASE table.";
+    return t;
+  }
+  const LogicHeader header = LogicHeader::read(bytes);
+  t.declared = header.number(logichead::recordCount);
+  t.headerLength = header.number(logichead::headerLength);
+  t.recordLength = header.number(logichead::recordLength);
+  if (t.recordLength < 1 || t.headerLength < static_cast<std::int64_t>(LogicHeader::SIZE) || t.headerLength > size) {
+    refused = "The file's dBASE header does not fit the file (header of" + STR(t.headerLength) +
+              " bytes, records of" + STR(t.recordLength) + " bytes, file of" + STR(size) + " bytes).";
+    return t;
+  }
+  t.whole = (size - t.headerLength) / t.recordLength;
+  t.records = std::min(t.declared, t.whole);
+  return t;
+}
+
+bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink, std::string& refused) {
+  const LogicTable table = logicTable(source, refused);
+  if (!refused.empty()) return true;
+  const std::int64_t headerLength = table.headerLength, recordLength = table.recordLength, records = table.records;
+  if (table.declared > table.whole)
+    tally.notes.push_back("The table's header declares" + STR(table.declared) + " records; the file holds" +
+                          STR(table.whole) + " whole records, and only those were read.");
+  std::string bytes;
+  const auto length = static_cast<std::size_t>(std::min<std::int64_t>(recordLength, LogicRecord::SIZE));
+  std::int64_t empty = 0, deleted = 0;
+  pipeline.dateFormat = 1;
+  for (std::int64_t n = 1; n <= records; ++n) {
+    showEntry(n, n == records);
+    readPadded(source, headerLength + (n - 1) * recordLength + 1, length, bytes, ' ');
+    const LogicRecord r = LogicRecord::read(bytes);
+    ++tally.read;
+    const std::string_view call = r.raw(logic::callsign);
+    if (call[0] == '\0' || TRIM(plainText(call)).empty()) {
+      ++empty;
+      continue;
+    }
+    if (r.raw(logic::deletionFlag) == "*") {
+      ++deleted;
+      continue;
+    }
+    QsoRecord& q = pipeline.importRecord;
+    q = QsoRecord{};
+    q.set(qso::noteNumber, "0");
+    q.set(qso::callsign, plainText(call));
+
+    const std::string date = plainText(r.raw(logic::date));
+    if (TRIM(date.substr(4, 2)).empty()) {
+      q.set(qso::qsoDate, SERIALTODATE(nowUtc()));
+    } else {
+      std::string monthFirst = date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + date.substr(2, 2), stored;
+      NORMALIZEDATE(monthFirst, stored);
+      q.set(qso::qsoDate, stored);
+    }
+    std::string time = plainText(r.raw(logic::time));
+    if (TRIM(time.substr(0, 2)).empty()) {
+      time = SERIALTOTIME(nowUtc());
+    } else {
+      if (VAL(time.substr(0, 2)) >= 24) time.replace(0, 2, "00");
+      if (VAL(time.substr(4, 2)) > 59) time.replace(4, 2, "00");
+    }
+    q.set(qso::timeOn, time);
+    q.set(qso::timeOff, time);
+
+    q.set(qso::reportSent, plainText(r.raw(logic::reportSent)));
+    q.set(qso::reportRcvd, plainText(r.raw(logic::reportRcvd)));
+    q.set(qso::name, plainText(r.raw(logic::name)));
+    q.set(qso::qth, plainText(r.raw(logic::city)));
+    q.set(qso::mode, plainText(r.raw(logic::mode)));
+    const std::string frequency = plainText(r.raw(logic::frequency));
+    if (VAL(frequency) > 0) {
+      q.set(qso::frequency, LTRIM(frequency));
+    } else {
+      std::string band = plainText(r.raw(logic::band)), result;
+      BANDTOFREQ(band, result);
+      q.set(qso::frequency, result);
+    }
+    q.set(qso::state, plainText(r.raw(logic::state)));
+    const std::string country = plainText(r.raw(logic::countryCode));
+    if (country[0] == 'K') q.set(qso::country, "USA");
+    else if (country.compare(0, 2, "VE") == 0) q.set(qso::country, "Canada");
+    q.set(qso::qslSent, plainText(r.raw(logic::qslSent)));
+    q.set(qso::qslRcvd, plainText(r.raw(logic::qslRcvd)));
+    q.set(qso::infoField, LEFT(plainText(r.raw(logic::comment)), 36));
+    q.set(qso::power, plainText(r.raw(logic::power)));
+    q.set(qso::trackField, plainText(r.raw(logic::track)));
+    if (!sink(q)) return false;
+    ++tally.written;
+  }
+  if (empty > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(empty));
+  if (deleted > 0) tally.notes.push_back("Records marked deleted in the table skipped:" + STR(deleted));
+  return true;
+}
+
+void IMPORTLOGIC(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
+  fs::RandomFile source;
+  if (!source.open(sourcePath, 1, false)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  ImportTally tally;
+  std::string refused;
+  // A header that does not fit the file is refused before the target is touched.
+  static_cast<void>(logicTable(source, refused));
+  if (!refused.empty()) {
+    ERRORBOX(refused);
+    return;
+  }
+  if (!importInto(targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }))
+    return;
+  run.summaryReport = tally.report("LOGIC records");
+  CONVERSIONSUMMARY();
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,76 @@
+#include "converter/record_import.h"
+
+#include "common/basic.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/state.h"
+#include "converter/target.h"
+#include "platform/console/console.h"
+
+namespace zol::converter {
+
+std::size_t readPadded(const fs::RandomFile& source, std::int64_t position, std::size_t length, std::string& bytes,
+                       char fill) {
+  bytes.assign(length, fill);
+  if (position < 1 || length == 0) return 0;
+  const std::int64_t n = source.readInto(position, bytes.data(), length);
+  if (n <= 0) {
+    bytes.assign(length, fill);
+    return 0;
+  }
+  return static_cast<std::size_t>(n);
+}
+
+std::uint32_t littleEndian(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = std::min<std::size_t>(bytes.size(), 4); i-- > 0;)
+    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+std::string plainText(std::string_view bytes) {
+  std::string text(bytes);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return text;
+}
+
+std::string ImportTally::report(const std::string& what) const {
+  std::string text = " " + what + " read:" + STR(read) + ", imported:" + STR(written);
+  for (const std::string& note : notes) text += "\\n " + note;
+  return text;
+}
+
+void showEntry(std::int64_t n, bool last, bool at41) {
+  if (n != 1 && n % 1024 != 0 && !last) return;
+  if (at41) {
+    PRINTAT("Entry =", 14, 34, 0);
+    PRINTAT(NUMTEXT(n) + " ", 14, 41, 0);
+  } else {
+    PRINTAT("Entry =" + STR(n) + " ", 14, 34, 0);
+  }
+  console::current().flush();
+}
+
+bool importInto(const std::string& targetPath, std::int32_t existingCount,
+                const std::function<bool(const QsoSink&)>& reading) {
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return false;
+  }
+  std::int64_t k = 0;
+  const bool complete = reading([&](const QsoRecord& qso) { return target.write(existingCount + ++k, qso); });
+  if (!complete) {
+    reportWriteProblem(targetPath, target.lastError());
+    return false;
+  }
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zol::converter

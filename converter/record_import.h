@@ -1,0 +1,56 @@
+// What the importers of other programs' binary and fixed-record files share: reading a
+// record that the file may cut short, little-endian numbers and zero-padded texts, the
+// running entry number, and writing the QSOs of a reading into the target logbook.
+//
+// Every reader takes its bytes through readPadded(), so nothing is read past the end of
+// the source: a record the file cuts short comes back padded, and the reader is told how
+// much of it the file held.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/qso_record.h"
+#include "platform/files/random_file.h"
+
+namespace zol::converter {
+
+// `length` bytes of the source from the 1-based byte `position`, in `bytes`; the bytes
+// the file does not hold are `fill`. Gives how many bytes the file held (0 when the
+// position lies past its end).
+std::size_t readPadded(const fs::RandomFile& source, std::int64_t position, std::size_t length, std::string& bytes,
+                       char fill);
+// An unsigned little-endian number of up to four bytes.
+std::uint32_t littleEndian(std::string_view bytes);
+// A text of a foreign record: zero bytes and other control characters read as blanks.
+std::string plainText(std::string_view bytes);
+
+// What a reading counts for the summary, and what it has to tell beside the counts.
+struct ImportTally {
+  std::int64_t read = 0;     // source records read
+  std::int64_t written = 0;  // QSOs written
+  std::vector<std::string> notes;
+  // The lines for the summary box: records read and imported, then the notes.
+  std::string report(const std::string& what) const;
+};
+
+// Where the QSOs of a reading go, one by one; false when one could not be written (the
+// reading then stops).
+using QsoSink = std::function<bool(const QsoRecord&)>;
+
+// "Entry =" and the record number at row 14, column 34 (the number standing at column
+// 41, as the record-file importers show it, when `at41`): for the first record, every
+// 1024th and when `last`.
+void showEntry(std::int64_t n, bool last = false, bool at41 = false);
+
+// Runs a reading into the target logbook: appended to, or built beside the old one and
+// put in its place when complete. QSO k of the reading becomes record existingCount + k.
+// A failed write or commit is reported ("Problem writing to file ...") and gives false;
+// a built logbook is then dropped and the old one stays.
+[[nodiscard]] bool importInto(const std::string& targetPath, std::int32_t existingCount,
+                              const std::function<bool(const QsoSink&)>& reading);
+
+}  // namespace zol::converter

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/ct_import.h"
+#include "converter/state.h"
+#include "converter_fixture.h"
+#include "foreign_files.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+using testing::CtQso;
+using testing::ctFile;
+using testing::secondsOf;
+
+class CtImport : public ConverterTest {
+ protected:
+  // Imports `file` into Logs/NEW.LOG as the frame's F1 does; `answers` are the keys of
+  // the questions (contest name, single band, frequency or WARC, Field Day).
+  void import(const std::string& file, const std::vector<std::string>& answers = {}) {
+    folder.write("Import Export/CONTEST.BIN", file);
+    for (const std::string& a : answers) {
+      if (a == "\n") script->key("Enter");
+      else script->keys(a);
+    }
+    pipeline.secondsReset = true;
+    importCtLog(folder / "Import Export/CONTEST.BIN", folder / "Logs/NEW.LOG", run.existingCount);
+  }
+  std::string summary() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+  // Contest "CQ WW", not single band, WARC bands allowed, not Field Day.
+  const std::vector<std::string> warcContest = {"CQ WW", "\n", "n", "y", "n"};
+};
+
+const std::uint32_t NOON_30 = secondsOf(2023, 1, 5, 12, 30, 0);
+const std::uint32_t SEVEN_PM = secondsOf(2023, 1, 5, 19, 0, 0);
+
+TEST_F(CtImport, OldLayoutBelowVersion8) {
+  import(ctFile("7.12", {{"K1ABC", "MA", 4, 14025300, NOON_30, 5},
+                         {"W1AW/4", "", 3, 7025300, NOON_30, 6, 1, 1, true},
+                         {"N0CALL", "", 4, 0, NOON_30},
+                         {"N1XYZ", "", 99, 0, NOON_30}})
+             .str());
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 4u) << summary();
+  EXPECT_EQ(qsos[0].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(qsos[0].get(qso::frequency), "14.025.3");
+  EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "123009");  // the layout's day serial has 0.0001 day added
+  EXPECT_EQ(qsos[0].get(qso::timeOff), "123009");
+  EXPECT_EQ(qsos[0].get(qso::reportSent), "599");
+  EXPECT_EQ(qsos[0].get(qso::reportRcvd), "5MA");
+  EXPECT_EQ(qsos[0].get(qso::mode), "CW");
+  EXPECT_EQ(qsos[0].get(qso::infoField), "2023 CQWW Contest");
+  EXPECT_EQ(qsos[0].get(qso::operatorCall), "Q1OP");
+  EXPECT_EQ(qsos[0].get(qso::noteNumber), "0");
+  EXPECT_EQ(qsos[0].get(qso::country), "");  // the old layout looks nothing up
+  EXPECT_EQ(qsos[1].get(qso::callsign), "W1AW/4");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "7.025.3");  // from the flagged place
+  EXPECT_EQ(qsos[2].get(qso::frequency), "14.0");     // no frequency: the band's
+  EXPECT_EQ(qsos[3].get(qso::frequency), "??");
+
+  // A VHF contest: its band codes name VHF bands, and frequencies of 100 MHz and more
+  // keep every digit of their MHz.
+  import(ctFile("6.0", {{"K1ABC", "", 2, 144200000, NOON_30}, {"K2ABC", "", 3, 0, NOON_30}}, "VHF", "SSB").str());
+  const auto vhf = readLogbook("NEW");
+  ASSERT_EQ(vhf.size(), 2u);
+  EXPECT_EQ(vhf[0].get(qso::frequency), "144.200");
+  EXPECT_EQ(vhf[0].get(qso::reportSent), "59");
+  EXPECT_EQ(vhf[1].get(qso::frequency), "222");
+}
+
+TEST_F(CtImport, VersionsChooseLayoutAndTime) {
+  struct Case {
+    const char* version;
+    const char* time;  // of a QSO stored at 19:00:00
+  };
+  // 8.51: 50-byte records from byte 1025; 9.19: from 4097 and 0.291667 days later;
+  // 9.30: from 4097 without it; 10.0: 64-byte records, later as well.
+  for (const Case& c : std::vector<Case>{{"8.51", "115957"}, {"9.19", "185957"}, {"9.30", "115957"}, {"10.0", "185957"}}) {
+    SCOPED_TRACE(c.version);
+    import(ctFile(c.version, {{"K1ABC", "MA", 4, 14025300, SEVEN_PM, 5, 7, 1},
+                              {"W1AW", "EMA", 4, 0, SEVEN_PM, 6, 8, 2},
+                              {"DL1ABC", "599", 5, 21025000, SEVEN_PM, 14, 9, 0, true},
+                              {"JA1XYZ", "25", 5, 21025000, SEVEN_PM, 15, 10, 1}})
+               .str(),
+           warcContest);
+    const auto qsos = readLogbook("NEW");
+    ASSERT_EQ(qsos.size(), 4u) << summary();
+    const QsoRecord& a = qsos[0];
+    EXPECT_EQ(a.get(qso::callsign), "K1ABC");
+    EXPECT_EQ(a.get(qso::qsoDate), "20230105");
+    EXPECT_EQ(a.get(qso::timeOn), c.time);
+    EXPECT_EQ(a.get(qso::frequency), "14.025.30");
+    EXPECT_EQ(a.get(qso::mode), "CW");
+    EXPECT_EQ(a.get(qso::reportSent), "599");
+    EXPECT_EQ(a.get(qso::serialSent), "7");
+    EXPECT_EQ(a.get(qso::reportRcvd), "5 MA");
+    EXPECT_EQ(a.get(qso::state), "MA");
+    EXPECT_EQ(a.get(qso::cqZone), "05");
+    EXPECT_EQ(a.get(qso::dxccPrefix), "K");
+    EXPECT_EQ(a.get(qso::country), "United States");
+    EXPECT_EQ(a.get(qso::wpxPrefix), "K1");
+    EXPECT_EQ(a.get(qso::infoField), "CQ WW");
+    EXPECT_EQ(a.get(qso::operatorCall), "Q1OP");
+    const QsoRecord& b = qsos[1];
+    EXPECT_EQ(b.get(qso::frequency), "10.1");  // band code 4 with the WARC bands
+    EXPECT_EQ(b.get(qso::mode), "SSB");
+    EXPECT_EQ(b.get(qso::reportSent), "59");
+    EXPECT_EQ(b.get(qso::reportRcvd), "6 EMA");
+    EXPECT_EQ(b.get(qso::state), "MA");
+    const QsoRecord& d = qsos[2];
+    EXPECT_EQ(d.get(qso::frequency), "21.025.00");  // chosen by the selector byte
+    EXPECT_EQ(d.get(qso::mode), "RTTY");
+    EXPECT_EQ(d.get(qso::reportRcvd), "14 599");
+    EXPECT_EQ(d.get(qso::country), "Fed. Rep. of Germany");
+    // A zone number is no state.
+    EXPECT_EQ(qsos[3].get(qso::reportRcvd), "15 25");
+    EXPECT_EQ(qsos[3].get(qso::state), "");
+    EXPECT_NE(summary().find("CT records read: 4, imported: 4"), std::string::npos) << summary();
+  }
+}
+
+TEST_F(CtImport, LaterVersionsAreRefused) {
+  for (const char* version : {"11.0", "12.3"}) {
+    prompts.messages.clear();
+    import(ctFile(version, {{"K1ABC", "MA", 4, 14025300, SEVEN_PM}}).str());
+    EXPECT_FALSE(folder.exists("Logs/NEW.LOG")) << version;
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], " Sorry, this function is not \\n available");
+    EXPECT_TRUE(run.converterMissing);
+  }
+}
+
+TEST_F(CtImport, AnswersOfTheQuestions) {
+  // Without the WARC bands band code 4 is 14 MHz; a single-band effort gives every QSO
+  // the frequency typed.
+  const std::string file = ctFile("9.19", {{"K1ABC", "MA", 4, 0, SEVEN_PM}, {"W1AW", "MA", 4, 14025300, SEVEN_PM}}).str();
+  import(file, {"SS", "\n", "n", "n", "n"});
+  auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[0].get(qso::frequency), "14.0");
+  import(file, {"SS", "\n", "y", "7.025", "\n", "n"});
+  qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[0].get(qso::frequency), "7.025");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "7.025");
+}
+
+TEST_F(CtImport, VhfLogCarriesTheGrids) {
+  import(ctFile("9.19", {{"K1ABC", "FN31", 2, 144200000, SEVEN_PM, 5, 7, 1}}, "CQWW", "CW", "FN42").str(),
+         warcContest);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::reportSent), "599 FN42");
+  EXPECT_EQ(qsos[0].get(qso::grid), "FN31");
+  EXPECT_EQ(qsos[0].get(qso::reportRcvd), "5 FN31");
+  EXPECT_EQ(qsos[0].get(qso::frequency), "144.20");
+}
+
+TEST_F(CtImport, FileEndingInsideARecord) {
+  testing::Bytes file = ctFile("9.19", {{"K1ABC", "MA", 4, 14025300, SEVEN_PM}, {"W1AW", "MA", 4, 14025300, SEVEN_PM}});
+  file.size(file.length() - 20);  // the second record loses its frequencies and time
+  import(file.str(), warcContest);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[1].get(qso::callsign), "W1AW");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "10.1");  // nothing of it is read from beyond the file
+  EXPECT_NE(summary().find("ends inside its last record (30 of 50 bytes)"), std::string::npos) << summary();
+
+  // A file that ends in its header holds no QSOs and says so.
+  import(ctFile("8.51", {}).str().substr(0, 600), warcContest);
+  EXPECT_TRUE(readLogbook("NEW").empty());
+  EXPECT_NE(summary().find("ends before its first QSO record"), std::string::npos) << summary();
+}
+
+TEST(CtBandFrequency, Table) {
+  struct Case {
+    int code;
+    bool fieldDay;
+    float version;
+    bool vhf, allBands;
+    const char* frequency;
+  };
+  const std::vector<Case> cases = {
+      {1, false, 9, false, false, "1.8"},  {4, false, 9, false, false, "14.0"}, {4, false, 9, false, true, "10.1"},
+      {4, false, 9, true, true, "432"},    {11, false, 9, true, false, "24G"},  {6, false, 9, false, false, "28.0"},
+      {20, false, 9, false, false, "14.0"}, {36, false, 9, false, true, "10.1"}, {12, false, 9, true, true, "144"},
+      {16, true, 8, false, false, "SAT"},  {28, false, 9, false, false, "??"},  {0, false, 9, false, false, "??"},
+      {44, false, 9, false, false, "??"},  {2, true, 8, true, false, "144"},    {5, true, 8, true, false, "18.0"},
+      {5, true, 8.5F, true, false, "7.0"}, {11, true, 9, false, false, "50.0"}, {10, true, 7, false, true, "144.0"},
+  };
+  for (const Case& c : cases) {
+    ct.fieldDay = c.fieldDay;
+    ct.version = c.version;
+    std::string result;
+    CTBANDFREQ(c.code, result, c.vhf, c.allBands);
+    EXPECT_EQ(result, c.frequency) << "code " << c.code << " FD " << c.fieldDay << " version " << c.version;
+  }
+  ct = CtState{};
+}
+
+}  // namespace
+}  // namespace zol::converter

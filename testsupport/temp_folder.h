@@ -1,0 +1,44 @@
+// The small test kit that the tests of every floor share, without the program: a
+// temporary folder and a file's bytes, and an environment variable set for one test.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zol::testing {
+
+// An empty folder under /tmp for one test, removed with everything in it afterwards.
+class TempFolder {
+ public:
+  // `tag` goes into the folder's name ("zol-<tag>-XXXXXX" in the temporary folder).
+  explicit TempFolder(const std::string& tag);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The folder with a trailing "/".
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The bytes of a file ("" when it cannot be read), and a file written with these bytes.
+std::string fileBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+
+// An environment variable set (or removed, with nullopt) while the value lives, and set
+// back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, const std::optional<std::string>& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace zol::testing

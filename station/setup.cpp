@@ -337,8 +337,8 @@ void SELECTSTATION() {
     // Nothing to switch to: the rig link of this station is opened afresh instead.
     std::int16_t device = static_cast<std::int16_t>(current);
     OPENCOMPORT(device);
-    (void)shell::SHOWMESSAGE("CAT/rig control for the " + TRIM(table(current).type) + " was reset.", mb::OK,
-                             "CAT/rig reset performed");
+    (void)prompt::message("CAT/rig control for the " + TRIM(table(current).type) + " was reset.", mb::OK,
+                          "CAT/rig reset performed");
     return;
   }
   shell::loop.tickHoldOff = 99999;

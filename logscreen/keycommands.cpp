@@ -25,7 +25,9 @@
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/links.h"
 #include "shell/state.h"
+#include "station/setup.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -104,6 +106,14 @@ bool cwKeyerScreen() {
   backToField();
   rearmDxccGrid();
   REFRESHLOGSCREEN();
+  return true;
+}
+
+// Ctrl-O: the other station (or the rig link reset on a one-station set-up), then a new QSO.
+bool switchStation() {
+  station::SELECTSTATION();
+  if (shell::links.updateMenuStates) shell::links.updateMenuStates();
+  STARTNEWQSO();
   return true;
 }
 
@@ -459,6 +469,7 @@ std::optional<bool> keyCommand(std::int32_t code, int key) {
   if (is(ex::CTRL_D, 8701, 9000)) return sendDxSpot();
   if (is(ex::CTRL_E, 8601, 8700)) return editByCallsign();
   if (is(ex::CTRL_K, 8501, 8550)) return cwKeyerScreen();
+  if (is(ex::CTRL_O, 8201, 8209)) return switchStation();
   if (is(ex::CTRL_B, 8218, 8235)) return wwvLine();
   if (is(ex::CTRL_J, 8217, 8217)) return dupeCheckSwitch();
   if (is(ex::CTRL_I, 8215, 8216)) return qsoDataInterface();

@@ -214,16 +214,6 @@ void actionRig() {
   editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
 }
 
-// What a key of the logging screen does, in the operator's words, for the keys whose
-// command is still to come; empty for the others.
-std::string keyCommandName(int key) {
-  switch (key) {
-    case exitcode::CTRL_O: return "Switching the station <Ctrl-O>";
-    default: break;
-  }
-  return {};
-}
-
 // F6: the notepad of the QSO on the screen.
 void actionNotepad() {
   if (!shell::qsoEdit.editInProgress && RTRIM(raw(qso::callsign)).size() < 3) {
@@ -349,11 +339,7 @@ bool dispatch() {
   } else if (key == 0 && code >= 701 && code <= 719) {
     // nothing
   } else {
-    // A key whose part of the program is still to come says so; the cursor goes back.
-    const std::string command = key != 0 ? keyCommandName(key) : std::string();
     editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
-    if (!command.empty())
-      prompt::message(command + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, PROGRAM_TITLE);
   }
   return !Run.leave;
 }

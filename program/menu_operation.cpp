@@ -81,8 +81,6 @@ void cwKeyer() {
   MAINMENUERASE();
   if (station::devices.WinKeyInUse) station::WINKEYKEYER(-1);
   else station::BUILTINKEYER(-1);
-  // The keyer screens are still to come: the keyer was only made ready.
-  prompt::message("The CW keyer screen is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " CW Keyer");
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
 }
 

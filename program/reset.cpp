@@ -21,6 +21,7 @@
 #include "program/state.h"
 #include "shell/links.h"
 #include "shell/state.h"
+#include "station/links.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -48,6 +49,7 @@ void resetProgramState() {
   contest::results = contest::ContestResults{};
   station::resetState();
   station::keyerLink = station::KeyerLinkCalls{};
+  station::links = station::Links{};
   cluster::resetState();
   lookup::callbook = lookup::CallbookSettings{};
   lookup::result = lookup::CallbookResult{};

@@ -31,6 +31,7 @@
 #include "program/menutree.h"
 #include "program/tick.h"
 #include "program/winmain.h"
+#include "station/links.h"
 #include "shell/console_prompts.h"
 #include "shell/links.h"
 #include "station/state.h"
@@ -111,6 +112,11 @@ void linkKeyer() {
   k.farnsworth = wk_setfarns;
   k.getStatus = wk_getstatus;
   k.xoff = wk_xoff;
+  station::links.redrawPanels = [] {
+    logscreen::DRAWSTATUSPANEL();
+    logscreen::DRAWSPOTPANEL();
+  };
+  station::links.buildMenus = BUILDMENUS;
 }
 
 // The spot parser identifies spotted calls as the logging screen does, in spot mode.

@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/dialogs.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/prompt.h"
+#include "logbook/state.h"
 #include "platform/files/files.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
+#include "station/links.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -322,37 +326,79 @@ void PICKKEYER(std::int16_t& device, std::string& model) {
 }
 
 void SELECTSTATION() {
-  const int other = devices.StationTwoFlag ? 1 : 2;
-  const int current = 3 - other;
-  const auto has = [](const std::string& type) {
+  const int target = devices.StationTwoFlag ? 1 : 2;
+  const int current = devices.CurrentStation == 2 ? 2 : 1;
+  const auto none = [](const std::string& type) {
     const std::string t = UCASE(TRIM(type));
-    return !t.empty() && t != "NONE";
+    return t.empty() || t == "NONE";
   };
-  const bool otherRig = has(table(other).type);
-  const bool otherRotor = has(table(other == 1 ? ROTOR1 : ROTOR2).type);
-  if (!otherRig && !otherRotor) {
-    if (has(table(current).type)) {
-      LOADRIGFILE(programFolder() + "Rigs/" + table(current).type + ".RIG");
-      REOPENPORTS();
-    }
-    prompt::message("CAT/rig control for the " + table(current).type + " was reset.", mb::OK, "CAT/rig reset performed");
+  const int rotor = target + 3;
+  if (none(table(target).type) && none(table(rotor).type)) {
+    // Nothing to switch to: the rig link of this station is opened afresh instead.
+    std::int16_t device = static_cast<std::int16_t>(current);
+    OPENCOMPORT(device);
+    (void)prompt::message("CAT/rig control for the " + TRIM(table(current).type) + " was reset.", mb::OK,
+                          "CAT/rig reset performed");
     return;
   }
-  devices.StationTwoFlag = FLAG(other == 2);
-  devices.CurrentStation = static_cast<std::int16_t>(other);
-  devices.CurrentRigType = otherRig ? table(other).type : "";
-  if (otherRig) LOADRIGFILE(programFolder() + "Rigs/" + table(other).type + ".RIG");
-  const int rotor = other == 1 ? ROTOR1 : ROTOR2;
+  shell::loop.tickHoldOff = 99999;
+  devices.StationTwoFlag = FLAG(target == 2);
+  devices.CurrentStation = static_cast<std::int16_t>(target);
+  devices.RotorDevice = static_cast<std::int16_t>(rotor);
+
+  // The rig of the other station: its port opens again below, and the poll starts afresh.
+  if (devices.RigPortFile == 0) devices.RigPortFile = reservePortFile();
+  else CLOSEFILE(devices.RigPortFile);
+  rig.RigPortUnavailable = 0;
+  poll.needsInit = true;
+  const std::string rigType = none(table(target).type) ? "NONE" : TRIM(table(target).type);
+  devices.CurrentRigType = rigType;
+  LOADRIGFILE(programFolder() + "Rigs/" + rigType + ".RIG");
+
+  std::string label = rigType;
+  if (rigType == "NONE") label = VAL(devices.KeyerPortAddress[static_cast<std::size_t>(target)]) > 0 ? "(KEYER)" : "(No rig)";
+  SplashBoxShow(0, 1, 32766, 32766, "STATION #" + std::to_string(target) + " selected", label, "");
+  if (links.buildMenus) links.buildMenus();
+  SplashBoxHide();
+
   rig.RotatorOn = 0;
-  if (otherRotor) LOADROTORFILE(programFolder() + "Rotors/" + table(rotor).type + ".ROT");
-  devices.RotorDevice = rig.RotatorOn ? static_cast<std::int16_t>(rotor) : 0;
-  const int keyerDevice = other == 1 ? CW1 : CW2;
-  const std::string& model = table(keyerDevice).type;
-  if (model == "WinKey") devices.KeyerPortChoice = static_cast<std::int16_t>(other + 5);
-  else if (model == "Built-In Keyer" && VAL(devices.KeyerPortAddress[static_cast<std::size_t>(other)]) > 0)
-    devices.KeyerPortChoice = static_cast<std::int16_t>(other);
-  else devices.KeyerPortChoice = 0;
+  if (!none(table(rotor).type)) {
+    LOADROTORFILE(programFolder() + "Rotors/" + TRIM(table(rotor).type) + ".ROT");
+    if (devices.RotorPortFile == 0) devices.RotorPortFile = reservePortFile();
+    else CLOSEFILE(devices.RotorPortFile);
+  }
+
+  // The keyer of the other station; a WinKey of this one lets its port go first.
+  const int keyerDevice = target + 5;
+  const bool winKeyThere = TRIM(table(keyerDevice).type) == "WinKey";
+  if (devices.WinKeyInUse && !winKeyThere) {
+    (void)wkClose();  // -9 only says that it was not open
+    devices.WinKeyInUse = 0;
+  }
+  if (winKeyThere) {
+    devices.KeyerPortChoice = static_cast<std::int16_t>(keyerDevice);
+    WINKEYKEYER(999);
+  } else if (VAL(devices.KeyerPortAddress[static_cast<std::size_t>(target)]) > 0) {
+    devices.KeyerPortChoice = static_cast<std::int16_t>(target);
+    BUILTINKEYER(999);
+  } else {
+    devices.KeyerPortChoice = 0;
+  }
+
+  if (shell::settings.autoLogging && rigType != "NONE") {
+    // The new rig's frequency and mode are shown, not the old one's.
+    QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+    qso.set(qso::frequency, "");
+    qso.set(qso::mode, "");
+    poll.rigFreqText.clear();
+    poll.rigModeText.clear();
+    shell::loop.planFrequency.clear();
+    shell::loop.planMode.clear();
+    shell::loop.bandFrequency.clear();
+    shell::loop.bandMode.clear();
+  }
   REOPENPORTS();
+  shell::loop.tickHoldOff = 0;
 }
 
 }  // namespace zol::station

@@ -219,6 +219,25 @@ struct MemoryState {
 };
 inline MemoryState memories;
 
+// The WinKey keyer between calls and what its status reports leave for the keyer screen.
+// memorySending is KeyerState's winKeyBusy, potSpeedChanged its WinKeyNewSpeed and
+// lastPot its WinKeyLastPot.
+struct WinKeyState {
+  std::string openedComPort;  // the COM number text the keyer was last opened with
+  bool opened = false;        // open and configured
+  std::int16_t lastSentSpeed = 0;
+  std::int16_t winKey2 = 0;   // the keyer reported a version byte above 19
+  // Mode register, speed (filled when opened), sidetone, weighting, PTT lead-in and tail,
+  // speed-pot minimum and range, first-element extension, keying compensation,
+  // Farnsworth, paddle setpoint, dit/dah ratio, pin configuration, third pot byte.
+  std::array<std::uint8_t, 15> defaultsBlock{0x44, 0, 5, 50, 1, 1, 5, 60, 5, 0, 0, 50, 50, 5, 255};
+  std::int16_t breakInSeen = 0;  // the keyer reported status 6 (paddle break-in)
+  std::int16_t keyerXoff = 0;    // the keyer reported status 1 (its buffer is filling)
+  std::string echoText;          // characters echoed and not yet printed, oldest first
+  bool farnsworth = false;       // Home on the keyer screen switched Farnsworth on
+};
+inline WinKeyState winKey;
+
 // Back to the state of a program without any station set up.
 void resetState();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -11,6 +10,8 @@
 #include "common/ini.h"
 #include "platform/files/files.h"
 #include "common/fileio.h"
+#include "common/timing.h"
+#include "shell/state.h"
 #include "station/cat.h"
 #include "station/portlines.h"
 #include "station/rigfile.h"
@@ -23,23 +24,6 @@ namespace zol::station {
 namespace {
 
 constexpr std::int32_t FIRST_PORT_FILE = 30;
-
-// What the keyer library's reader thread hands to the main thread: it only stores into
-// these, and the tick applies them to the shared values on the main thread.
-struct WinKeyMailbox {
-  std::atomic<std::int32_t> speed{0};        // a new speed-pot value, 0 none
-  std::atomic<bool> idle{false};             // the keyer reported idle
-  std::atomic<std::int32_t> echo{-1};        // the last echoed character, -1 none
-  std::atomic<std::int32_t> lastPot{0};      // the last pot value taken
-  std::atomic<bool> busy{false};             // mirrors of the main thread's values
-  std::atomic<bool> softwareSpeed{false};
-};
-
-WinKeyMailbox& mailbox() {
-  static WinKeyMailbox box;
-  return box;
-}
-
 
 }  // namespace
 
@@ -58,13 +42,8 @@ void resetState() {
   poll = RigPoll{};
   resetPortLineState();
   memories = MemoryState{};
-  WinKeyMailbox& box = mailbox();
-  box.speed = 0;
-  box.idle = false;
-  box.echo = -1;
-  box.lastPot = 0;
-  box.busy = false;
-  box.softwareSpeed = false;
+  winKey = WinKeyState{};
+  resetWinKeyMailbox();
 }
 
 void LOADRIGFILE(const std::string& path) {
@@ -84,22 +63,6 @@ void LOADRIGFILE(const std::string& path) {
   poll.needsInit = true;
 }
 
-namespace {
-
-// Until the keyers are built, what they were asked to do is told instead of done; the
-// initialisation (999) shows nothing, as it does with a keyer.
-void keyerNotBuilt(std::int32_t code) {
-  keyer.KeyerInitCode = code;
-  if (code == 999) return;
-  const char* what = code == -1 ? "The CW keyer" : code == 0 ? "CW keyboard sending" : "Sending the CW keyer memories";
-  prompt::message(std::string(what) + " is not part of this version of Win-ZOL* yet.", mb::ICONINFORMATION, " CW Keyer");
-}
-
-}  // namespace
-
-void WINKEYKEYER(std::int32_t code) { keyerNotBuilt(code); }
-
-void BUILTINKEYER(std::int32_t code) { keyerNotBuilt(code); }
 
 std::int32_t reservePortFile() {
   return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
@@ -214,54 +177,36 @@ void POLLPEGASUS() { pollPegasus(false); }
 
 
 void REOPENPORTS() {
-  const std::int16_t station = devices.StationTwoFlag ? 2 : 1;
-  std::int16_t keyer = static_cast<std::int16_t>(station == 2 ? CW2 : CW1);
-  if (devices.KeyerPortChoice > 0) OPENCOMPORT(keyer);
-  if (devices.RotorDevice > 0) {
+  shell::loop.tickHoldOff = 99999;
+  devices.WinKeyInUse = 0;
+  const std::int16_t station = devices.CurrentStation == 2 ? 2 : 1;
+  if (devices.KeyerPortChoice >= CW1) {
+    std::int16_t keyerDevice = devices.KeyerPortChoice;
+    OPENCOMPORT(keyerDevice);  // the keyer library holds a WinKey's port itself
+    devices.WinKeyInUse = -1;
+  } else if (devices.KeyerPortChoice >= 1 && !rigDescription.manualRead) {
+    std::int16_t choice = devices.KeyerPortChoice;
+    OPENKEYERPORT(choice);
+    DELAYMILLISEC(10);
+  }
+  if (rig.RotatorOn && devices.RotorDevice > 0) {
     std::int16_t rotor = devices.RotorDevice;
     OPENCOMPORT(rotor);
+    DELAYMILLISEC(10);
   }
   const std::string rigType = UCASE(TRIM(devices.DeviceTable[static_cast<std::size_t>(station)].type));
-  devices.RigOn = FLAG(!rigType.empty() && rigType != "NONE");
-  if (devices.RigOn) {
-    std::int16_t rig = station;
-    OPENCOMPORT(rig);
-  }
+  if (!rigType.empty() && rigType != "NONE") devices.RigOn = -1;
+  else if (devices.AntennaPort[static_cast<std::size_t>(station)] <= 0) devices.RigOn = 0;
+  std::int16_t rigDevice = station;
+  OPENCOMPORT(rigDevice);
+  DELAYMILLISEC(10);
   if (devices.TncOn) {
     std::int16_t tnc = TNC;
     OPENCOMPORT(tnc);
+    DELAYMILLISEC(10);
   }
-  devices.WinKeyInUse = FLAG(devices.KeyerPortChoice > 5);
   devices.PortsReopenRequest = 0;
-}
-
-void WINKEYSTATUS(std::int32_t kind, std::int32_t value) {
-  WinKeyMailbox& box = mailbox();
-  if (kind == 2) {
-    if (box.softwareSpeed.load()) return;
-    const std::int32_t wpm = value & 0x7F;
-    if (wpm < 5 || wpm > 65) return;
-    if (!box.busy.load() && std::abs(wpm - box.lastPot.load()) <= 2) return;
-    box.lastPot.store(wpm);
-    box.speed.store(wpm);
-  } else if (kind == 1) {
-    if (value == 0 || value == 6) box.idle.store(true);
-  } else if (kind == 3) {
-    box.echo.store(value);
-  }
-}
-
-void WINKEYTAKESTATUS() {
-  WinKeyMailbox& box = mailbox();
-  if (box.idle.exchange(false)) keyer.winKeyBusy = 0;
-  if (const std::int32_t wpm = box.speed.exchange(0); wpm > 0) {
-    keyer.KeyerSpeed = static_cast<std::int16_t>(wpm);
-    keyer.WinKeyLastPot = static_cast<std::int16_t>(wpm);
-    keyer.WinKeyNewSpeed = -1;
-  }
-  if (const std::int32_t echo = box.echo.exchange(-1); echo >= 0) keyer.WinKeyEcho = echo;
-  box.busy.store(keyer.winKeyBusy != 0);
-  box.softwareSpeed.store(keyer.WinKeySoftwareSpeed != 0);
+  shell::loop.tickHoldOff = 0;
 }
 
 namespace {

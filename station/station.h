@@ -20,8 +20,8 @@ void LOADRIGFILE(const std::string& path);
 void LOADROTORFILE(const std::string& path);
 
 // The keyers: code 999 initialises the keyer of the current station and shows nothing;
-// -1 opens the keyer screen, 0 keyboard sending, 1 to 8 send a memory (told as not built
-// yet).
+// -1 opens the keyer screen, 0 keyboard sending (on the logging screen's lower lines when
+// it is shown), 1 to 8 send that memory from the logging screen.
 void WINKEYKEYER(std::int32_t code);
 void BUILTINKEYER(std::int32_t code);
 
@@ -86,11 +86,15 @@ void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath);
 void REOPENPORTS();
 
 // The WinKey status callback (kind 1 status, 2 speed pot, 3 echo). It runs on the keyer
-// library's reader thread and only hands the values over; WINKEYTAKESTATUS, run by the
-// background tick on the main thread, applies them (KeyerSpeed with WinKeyNewSpeed,
-// winKeyBusy cleared on idle, WinKeyEcho).
+// library's reader thread and only hands the values over; WINKEYTAKESTATUS, run on the
+// main thread by the background tick and the keyer screen, applies them (KeyerSpeed with
+// WinKeyNewSpeed, winKeyBusy cleared on idle or break-in, the break-in and buffer-full
+// flags, and every echoed character, in order, appended to winKey.echoText; WinKeyEcho
+// is the last of them).
 void WINKEYSTATUS(std::int32_t kind, std::int32_t value);
 void WINKEYTAKESTATUS();
+// Empties what the callback handed over and not yet taken.
+void resetWinKeyMailbox();
 // The keyer library's calls that WIN-ZOL makes (KeyerLink, libkeyerlink.so), filled by
 // program/ at start-up from the library. Unwired, the keyer is not open: every call
 // answers -9.

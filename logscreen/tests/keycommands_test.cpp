@@ -157,17 +157,17 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          station::devices.DeviceTable[station::CW1].type = "Built-In Keyer";
          station::keyer.KeyerInitCode = 0;
        },
-       {"Enter"}, [](const std::string& t) {
+       {"Enter"}, [](const std::string& t) {  // the built-in keyer has no port address
          EXPECT_EQ(station::keyer.KeyerInitCode, -1);
-         EXPECT_NE(t.find("The CW keyer is not part of this version"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+3", [] { station::keyer.KeyerInitCode = 0; }, {"Enter"}, [](const std::string& t) {
          EXPECT_EQ(station::keyer.KeyerInitCode, 3);
-         EXPECT_NE(t.find("Sending the CW keyer memories is not part"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+9", [] { station::keyer.KeyerInitCode = 5; }, {"Enter"}, [](const std::string& t) {  // keyboard sending
          EXPECT_EQ(station::keyer.KeyerInitCode, 0);
-         EXPECT_NE(t.find("CW keyboard sending is not part"), std::string::npos) << t;
+         EXPECT_NE(t.find("Problem opening port for CW KEYER"), std::string::npos) << t;
        }},
       {"Ctrl+T", [] { shell::settings.IdTimerRunning = 0; }, {},
        [](const std::string&) { EXPECT_EQ(shell::settings.IdTimerRunning, -1); }},
@@ -217,9 +217,6 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
       {"Ctrl+A", [] { shell::settings.autoLogging = 0; }, {}, [](const std::string&) {
          EXPECT_EQ(shell::settings.autoLogging, -1);
          EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Screen", "AUTO", ""), "-1");
-       }},
-      {"Ctrl+O", [] {}, {"Enter"}, [](const std::string& t) {
-         EXPECT_NE(t.find("Switching the station <Ctrl-O> is not part"), std::string::npos) << t;
        }},
   };
   for (const Case& c : cases) {

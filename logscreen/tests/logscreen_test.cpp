@@ -318,8 +318,7 @@ TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
 // No key does nothing: one whose command is still to come says so, from any field.
 TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   struct Case { const char* key; const char* told; };
-  const Case cases[] = {{"F12", "Rotator Control"},      {"Ctrl+O", "Switching the station <Ctrl-O>"},
-                        {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
+  const Case cases[] = {{"F12", "Rotator Control"}, {"Ctrl+J", "Dupe/QSL checking is now OFF."}};
   station::rig.RotatorOn = -1;
   std::vector<std::string> told;
   std::vector<int> fields;
@@ -332,7 +331,7 @@ TEST_F(LogScreenKeys, KeysStillToComeSaySo) {
   runUntilDone();
   ASSERT_EQ(told.size(), std::size(cases));
   for (std::size_t i = 0; i < told.size(); ++i) EXPECT_NE(told[i].find(cases[i].told), std::string::npos) << told[i];
-  EXPECT_EQ(fields, (std::vector<int>{6, 6, 1}));  // Ctrl-J ends in the callsign field
+  EXPECT_EQ(fields, (std::vector<int>{6, 1}));  // Ctrl-J ends in the callsign field
 }
 
 // F6 opens the notepad of the QSO on the screen, once it has a callsign.

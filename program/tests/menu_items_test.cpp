@@ -326,11 +326,10 @@ TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
   };
   runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); }, [&](int id, std::function<void()> answer) { choose(id, answer); });
   (void)qso;
-  // The item still to come said so: the keyer.
+  // The CW keyer item without a keyer port says so.
   std::string told;
-  for (const std::string& m : prompts.messages) told += m + "\n";
-  for (const char* what : {"CW keyer screen"})
-    EXPECT_NE(told.find(what), std::string::npos) << what << "\n" << told;
+  for (const std::string& m : prompts.errors) told += m + "\n";
+  EXPECT_NE(told.find("Problem opening port for CW KEYER"), std::string::npos) << told;
 }
 
 TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {

@@ -146,7 +146,7 @@ void recordMemory(KeyerLoop& k) {
   shell::EDITFIELD(24, 22, answer);
   const int n = shell::editor.ActionCode > 9000 ? 0 : static_cast<int>(VAL(answer));
   if (n >= 1 && n <= 8) {
-    const std::string op = TRIM(logbook::book.QsoBuffer[logbook::screenSlot].raw(qso::operatorCall));
+    const std::string op = TRIM(logbook::screenQso().raw(qso::operatorCall));
     MHPRNTNT("MACROS:    %C = CALLSIGN", 27, 2, 0);
     MHPRNTNT("%N = NAME or SERIAL NUMBER", 27, 37, 0);
     MHPRNTNT("%S = SENT REPORT        %R = RCVD REPORT", 28, 13, 0);

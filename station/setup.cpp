@@ -387,7 +387,7 @@ void SELECTSTATION() {
 
   if (shell::settings.autoLogging && rigType != "NONE") {
     // The new rig's frequency and mode are shown, not the old one's.
-    QsoRecord& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+    QsoRecord& qso = logbook::screenQso();
     qso.set(qso::frequency, "");
     qso.set(qso::mode, "");
     poll.rigFreqText.clear();

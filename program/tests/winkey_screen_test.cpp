@@ -139,7 +139,7 @@ TEST_F(WinKeyScreen, TypedTextMemoriesSpeedAndPotReachTheKeyerAndTheScreen) {
   station::keyer.serialLetters = -1;
   shell::loop.contestMode = -1;
   contest::multipliers.NextSerial = 20;
-  auto& qso = logbook::book.QsoBuffer[logbook::screenSlot];
+  auto& qso = logbook::screenQso();
   qso.set(qso::callsign, "dl1abc");
   qso.set(qso::serialSent, "019");
 

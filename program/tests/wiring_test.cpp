@@ -11,6 +11,7 @@
 #include "lookup/links.h"
 #include "program/winmain.h"
 #include "shell/links.h"
+#include "station/links.h"
 #include "testsupport/program_test.h"
 
 namespace zol::program {
@@ -22,6 +23,7 @@ static_assert(sizeof(logbook::Links) == 8 * LINK, "a logbook link was added: che
 static_assert(sizeof(lookup::Links) == 5 * LINK, "a look-up link was added: check it below");
 static_assert(sizeof(cluster::Links) == 1 * LINK, "a cluster link was added: check it below");
 static_assert(sizeof(logtools::Links) == 3 * LINK, "a log tools link was added: check it below");
+static_assert(sizeof(station::Links) == 2 * LINK, "a station link was added: check it below");
 
 class Wiring : public zol::testing::ProgramTest {};
 
@@ -43,6 +45,8 @@ TEST_F(Wiring, EveryLinkIsFilledAtStartUp) {
   EXPECT_TRUE(bool(cluster::links.identifySpot));
   const auto& t = logtools::links;
   for (bool filled : {bool(t.showQsoPage), bool(t.editQsoNumber), bool(t.fillEmptyFields)}) EXPECT_TRUE(filled);
+  EXPECT_TRUE(bool(station::links.redrawPanels));
+  EXPECT_TRUE(bool(station::links.buildMenus));
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace zol::converter {
 
 namespace {
 
-constexpr std::int64_t PROGRESS_EVERY = 256;
-
 std::string gemradioMode(const std::string& code) {
   const std::string c = UCASE(TRIM(code));
   if (c == "C") return "CW";
@@ -44,46 +42,6 @@ std::string kagoldField(const std::vector<std::string>& fields, std::size_t n) {
   std::string f = RTRIM(fieldAt(fields, n));
   if (!f.empty() && f.back() == '"') f.pop_back();
   return TRIM(blankQuotes(f));
-}
-
-// Reads a text-file format line by line into a logbook, showing the progress with
-// `show` and ending with the summary box.
-template <typename Reader, typename Show>
-void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
-                 Reader read, Show show) {
-  fs::TextFile source;
-  if (!source.open(sourcePath, fs::TextFile::Mode::Input)) {
-    ERRORBOX("The file could not be opened!");
-    return;
-  }
-  TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
-  LineCounts counts;
-  std::int64_t lineNumber = 0;
-  std::string line;
-  while (source.lineInput(line)) {
-    ++lineNumber;
-    if (lineNumber % PROGRESS_EVERY == 1) show(lineNumber, counts);
-    const LineVerdict verdict = read(line);
-    countVerdict(verdict, counts);
-    if (verdict != LineVerdict::Take) continue;
-    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
-      reportWriteProblem(targetPath, target.lastError());
-      return;
-    }
-    ++counts.written;
-  }
-  show(lineNumber, counts);
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
-  run.summaryReport = counts.report("Lines");
-  CONVERSIONSUMMARY();
 }
 
 }  // namespace

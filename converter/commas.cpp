@@ -177,43 +177,11 @@ LineVerdict readCommaLine(std::string_view raw) {
 }
 
 void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
-  fs::TextFile source;
-  if (!source.open(sourcePath, fs::TextFile::Mode::Input)) {
-    ERRORBOX("The file could not be opened!");
-    return;
-  }
-  TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
-  LineCounts counts;
-  std::int64_t lineNumber = 0;
-  const auto show = [&] {
-    PRINTAT("Reading =" + STR(lineNumber) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
-    console::current().flush();
-  };
-  std::string line;
-  while (source.lineInput(line)) {
-    ++lineNumber;
-    if (lineNumber % PROGRESS_EVERY == 1) show();
-    const LineVerdict verdict = readCommaLine(line);
-    countVerdict(verdict, counts);
-    if (verdict != LineVerdict::Take) continue;
-    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
-      reportWriteProblem(targetPath, target.lastError());
-      return;
-    }
-    ++counts.written;
-  }
-  show();
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
-  run.summaryReport = counts.report("Lines");
-  CONVERSIONSUMMARY();
+  importLines(sourcePath, targetPath, existingCount, [](const std::string& line) { return readCommaLine(line); },
+              [](std::int64_t lineNumber, const LineCounts& counts) {
+                PRINTAT("Reading =" + STR(lineNumber) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
+                console::current().flush();
+              });
 }
 
 void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {

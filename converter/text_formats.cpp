@@ -3,8 +3,13 @@
 #include "common/adif.h"
 #include "common/basic.h"
 #include "common/dates.h"
+#include "converter/console_helpers.h"
+#include "converter/converter.h"
+#include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/target.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/text_file.h"
 
 namespace zol::converter {
 
@@ -90,6 +95,44 @@ std::string LineCounts::report(const char* what) const {
   reason(badDate, "with a date that is no date");
   reason(shortLine, "with too few fields");
   return text + "\\n " + what + " dropped: " + NUMTEXT(dropped) + " (" + reasons + ")";
+}
+
+void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+                 const std::function<LineVerdict(const std::string& line)>& read,
+                 const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show) {
+  fs::TextFile source;
+  if (!source.open(sourcePath, fs::TextFile::Mode::Input)) {
+    ERRORBOX("The file could not be opened!");
+    return;
+  }
+  TargetLogbook target;
+  std::string why;
+  if (!target.open(targetPath, run.appendToTarget, &why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  LineCounts counts;
+  std::int64_t lineNumber = 0;
+  std::string line;
+  while (source.lineInput(line)) {
+    ++lineNumber;
+    if (lineNumber % 256 == 1) show(lineNumber, counts);
+    const LineVerdict verdict = read(line);
+    countVerdict(verdict, counts);
+    if (verdict != LineVerdict::Take) continue;
+    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+      reportWriteProblem(targetPath, target.lastError());
+      return;
+    }
+    ++counts.written;
+  }
+  show(lineNumber, counts);
+  if (!target.commit(&why)) {
+    reportWriteProblem(targetPath, why);
+    return;
+  }
+  run.summaryReport = counts.report("Lines");
+  CONVERSIONSUMMARY();
 }
 
 }  // namespace zol::converter

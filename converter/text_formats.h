@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,12 @@ struct LineCounts {
 enum class LineVerdict { Take, Empty, NotQso, BadDate, TooFewFields };
 // Adds a line's verdict to the counts (an empty line is not counted as read).
 void countVerdict(LineVerdict verdict, LineCounts& counts);
+
+// Reads a text-file format line by line into a logbook (`read` fills the import record
+// from a line), showing the progress with `show` every 256 lines and at the end, and
+// ends with the summary box; a failed write is told and the target stays as it was.
+void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+                 const std::function<LineVerdict(const std::string& line)>& read,
+                 const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show);
 
 }  // namespace zol::converter

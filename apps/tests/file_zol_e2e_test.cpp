@@ -109,8 +109,11 @@ TEST_F(FileZol, ConvertsFromAndToAdifFromTheFileMenu) {
   keys("Enter");
   ASSERT_NO_FATAL_FAILURE(complete());
 
-  // Esc ends FILE-ZOL; WIN-ZOL opens the logbook again, sorted.
+  // Esc ends FILE-ZOL; WIN-ZOL opens the logbook again and sorts it, asking first whether
+  // the dupe check takes the seconds.
   keys("Escape");
+  ASSERT_TRUE(waitForText("Force HH:MM:SS time granularity")) << screen();
+  type("n");
   ASSERT_TRUE(waitFor([&] { return logbook().substr(20, 6) == "JA1XYZ"; }, 15000)) << screen();
   ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
   const std::string log = logbook();

@@ -77,6 +77,7 @@ TEST_F(FileMenu, MergeOfAnotherLogbookIsSortedAfterwards) {
   script_->key("Enter");    // the merged logbook still holds the deleted QSO: the advice
   script_->keys("n");       // the sort: no forced seconds in the dupe check
   script_->keys("n");       // nor the report of the QSO it moved to the dupe log
+  script_->key("Enter");    // the box that ends the merge after the sort
   choose(203);
   EXPECT_EQ(logbook::book.QsoCount, 2);  // the sort dropped the deleted QSO
   EXPECT_EQ(logbookSize("MAIN"), 2u * QsoRecord::SIZE);

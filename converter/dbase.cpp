@@ -11,6 +11,7 @@
 #include "converter/converter.h"
 #include "converter/junior.h"
 #include "converter/pipeline.h"
+#include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -67,15 +68,8 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
 
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
-std::uint32_t u32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-std::uint16_t u16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
+std::uint32_t u32(std::string_view b, std::size_t at) { return littleEndian(b.substr(at, 4)); }
+std::uint16_t u16(std::string_view b, std::size_t at) { return static_cast<std::uint16_t>(littleEndian(b.substr(at, 2))); }
 
 void putU32(std::string& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);

@@ -138,6 +138,13 @@ void TYPEAHEAD(KeyerLoop& k, bool winKey) {
   }
 }
 
+// A memory or option that could not be written holds until the program ends; the
+// operator is told, so that it is not lost unnoticed.
+void tellMemoriesNotWritten() {
+  prompt::error("The CW memories could not be written to " + cwMemoriesPath() +
+                "\\nThe change holds until the program ends.");
+}
+
 void recordMemory(KeyerLoop& k) {
   clearRows(23, 34);
   MHPRNTNT("MEMORY NUMBER (1-8)?", 24, 2, 0);
@@ -165,7 +172,7 @@ void recordMemory(KeyerLoop& k) {
     shell::editor.ActionCode = 0;
     shell::EDITFIELD(24, 22, text);
     if (shell::editor.ActionCode <= 9000) {
-      (void)STORECWMEMORY(n, text);  // not written: the memory is changed for this run
+      if (!STORECWMEMORY(n, text)) tellMemoriesNotWritten();
       if (fullKeyerScreen(k)) MHPRNTNT(PADRIGHT(LEFT(cwMemory(n), CwMemoryRecord::SIZE), CwMemoryRecord::SIZE), n + 4, 17, 0);
     }
   }
@@ -182,7 +189,7 @@ void serialOptions() {
   answer = keyer.serialLetters;
   prompt::answer("SERIAL NUMBERS: Replace 0, 1, 9 with T, A, N ", 0, 0, cancel, answer);
   keyer.serialLetters = answer;
-  (void)STORESERIALOPTIONS();  // not written: the options hold for this run
+  if (!STORESERIALOPTIONS()) tellMemoriesNotWritten();
 }
 
 void storeKeyerSetting(const std::string& key, int value) {

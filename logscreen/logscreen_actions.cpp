@@ -123,8 +123,8 @@ void editCallsign() {
     logscreen::screen.LastSavedLogged = false;
     logscreen::screen.keepScreenQso = -1;
     if (loop.contestMode && call.size() > 4 && call.find("/R", 4) != std::string::npos) {
-      editor.ActionCode = 1303;
-    } else if (editor.ActionCode != 1601 && !editor.scrollLockOn) {
+      editor.ActionCode = encodeActionCode({exitcode::fKey(7), 3});  // the call matches, from field 3
+    } else if (editor.ActionCode != encodeActionCode({exitcode::fKey(4), 1}) && !editor.scrollLockOn) {
       Run.newCallPending = true;
     }
     if (settings.autoLogging && ((!loop.contestMode && !logscreen::screen.stampTaken) || logscreen::screen.qsoStartStamp == 0)) {

@@ -177,7 +177,7 @@ void actionSave() {
   }
   if (!typedDateAndTimesRead()) return;
   const bool editing = shell::qsoEdit.editInProgress != 0;
-  const int comeBack = editing ? editor.ActionCode - 1900 : 1;
+  const int comeBack = editing ? shell::fieldEnd().field : 1;  // the field F1 was pressed on
   if (!editing) keepTrackDefault();
   MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
   logtools::STAMPQSLDATE(logbook::screenSlot);

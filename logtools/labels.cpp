@@ -660,7 +660,7 @@ void LABELFORCALL() {
       shell::EDITFIELD(row, 24, text);
       res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
       if (loop.quitFlag) break;
-      const int key = shell::endingKey();
+      const int key = shell::fieldEnd().key;
       if (key == shell::exitcode::ESC || (key >= shell::exitcode::fKey(10) && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
         code = key;
         break;
@@ -683,7 +683,7 @@ void LABELFORCALL() {
       shell::EDITFIELD(19, 51, swl);
       t.swlCallsign = UCASE(TRIM(swl));
       t.AddressLabelsMode = 0;
-      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty())
+      if (shell::fieldEnd().key != shell::exitcode::ESC && !t.swlCallsign.empty())
         PRINTLABELS(onDedicated("Print label using dedicated label printer ") ? 1006 : 6);
       t.swlCallsign.clear();
       leave = true;

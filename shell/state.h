@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/radio.h"
+#include "shell/fieldend.h"
 
 namespace zol::shell {
 
@@ -194,11 +195,11 @@ struct EditorState {
   // the logging screen goes back to.
   std::int32_t ActionCode = 0;
   std::int16_t returnField = 1;
-  // The exit code of the key that ended the last field, and the ActionCode it made: a
-  // key's code plus a field number can equal another key's code, so the key itself is
-  // kept to tell them apart (see endingKey() in shell/fieldeditor.h).
-  std::int32_t EndKey = 0;
-  std::int32_t EndActionCode = 0;
+  // How the last field ended, and the ActionCode that ending made: a key's code plus a
+  // field number can equal another key's code, so the ending itself is kept to tell them
+  // apart (see fieldEnd() in shell/fieldend.h).
+  FieldEnd end;
+  std::int32_t endActionCode = 0;
 
   // Requests of the caller for the next EDITFIELD; the editor clears the first four when a
   // field ends normally, the callers the other two.

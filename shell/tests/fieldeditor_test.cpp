@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "station/state.h"
 
 namespace zol::shell {
+
+void PrintTo(const FieldEnd& end, std::ostream* os) { *os << "{key " << end.key << ", field " << end.field << "}"; }
+
 namespace {
 
 using testing::HeadlessScreen;
@@ -73,6 +77,57 @@ TEST_F(FieldEditor, EveryExitKeyGivesItsActionCodeInEveryField) {
       ASSERT_EQ(editor.returnField, expectedReturn) << c.key << " in field " << field;
     }
   }
+}
+
+// The ending names the key even where its code plus the field is another key's code
+// (Ctrl-O in field 17 makes 8217, the code of Ctrl-Enter).
+TEST_F(FieldEditor, EveryExitKeyEndsTheFieldWithItsKeyAndField) {
+  for (int field = 1; field <= 28; ++field) {
+    for (const ExitCase& c : exitKeys()) {
+      editor.ActionCode = field;
+      script->key(c.key);
+      edit("DL1ABC");
+      FieldEnd expected{c.code, field};
+      if (c.form == Form::Set)
+        expected = c.code > exitcode::CTRL_FN ? FieldEnd{exitcode::CTRL_FN, c.code - exitcode::CTRL_FN}
+                                               : FieldEnd{exitcode::KEYER, c.code - exitcode::KEYER};
+      ASSERT_EQ(fieldEnd(), expected) << c.key << " in field " << field;
+    }
+  }
+}
+
+TEST(ActionCode, DecodesByRangeAndEncodesBack) {
+  namespace ex = exitcode;
+  const std::pair<std::int32_t, FieldEnd> cases[] = {
+      {-1, {ex::STAY, -1}},        {0, {ex::STAY, 0}},           {7, {ex::STAY, 7}},
+      {29, {ex::STAY, 29}},        {500, {ex::STAY, 500}},       {520, {ex::PGUP, 20}},
+      {601, {ex::PGDN, 1}},        {705, {ex::NO_ACTION, 5}},    {720, {ex::ALT_Q, 0}},
+      {726, {ex::ALT_P, 1}},       {760, {ex::ALT_X, 15}},       {805, {ex::F12, 5}},
+      {1201, {ex::fKey(8), 1}},    {1900, {ex::fKey(2), 100}},   {2500, {ex::fKey(1), 600}},
+      {5000, {ex::KEYER, 0}},      {5011, {ex::KEYER, 11}},      {6001, {ex::SPOT_TUNED, 0}},
+      {7002, {ex::AWARD_PANE, 2}}, {7005, {ex::KEYER, 2005}},    {7300, {ex::KEYER, 2300}},
+      {7301, {ex::CTRL_A, 1}},     {8003, {ex::ctrlFKey(0), 3}}, {8200, {ex::CTRL_FN, 200}},
+      {8209, {ex::CTRL_O, 9}},     {8217, {ex::CTRL_J, 0}},      {8220, {ex::CTRL_B, 2}},
+      {8435, {ex::UNKNOWN, 8435}}, {8601, {ex::CTRL_E, 1}},      {9000, {ex::CTRL_D, 300}},
+      {9001, {ex::REDRAW, 0}},     {9005, {ex::ESC, 5}},
+  };
+  for (const auto& [code, end] : cases) {
+    EXPECT_EQ(decodeActionCode(code), end) << code;
+    EXPECT_EQ(encodeActionCode(end), code) << code;
+  }
+}
+
+// Once the program has set ActionCode, the field's own ending no longer counts.
+TEST_F(FieldEditor, ACodeSetAfterTheFieldIsReadByItsRange) {
+  editor.ActionCode = 1;
+  script->key("Esc");
+  edit("");
+  EXPECT_EQ(editor.ActionCode, 9001);
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::ESC, 1}));  // not the redraw request 9001
+  editor.ActionCode = 12;
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::STAY, 12}));
+  editor.ActionCode = 8217;
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::CTRL_J, 0}));
 }
 
 TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {

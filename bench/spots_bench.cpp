@@ -19,6 +19,7 @@
 #include "program/state.h"
 #include "program/winmain.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ std::string makeTraffic(std::size_t count) {
 }
 
 void BM_ParseSpots(benchmark::State& state) {
-  char name[] = "/tmp/zol-spots-bench-XXXXXX";
-  if (!::mkdtemp(name)) std::abort();
-  ::setenv("WINZOL_HOME", name, 1);
+  const zol::testing::TempFolder folder("spots-bench");
+  const zol::testing::ScopedEnv home("WINZOL_HOME", folder.path());
   if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
   zol::program::resetProgramState();
   zol::program::wireProgram();
@@ -70,7 +70,6 @@ void BM_ParseSpots(benchmark::State& state) {
   state.counters["accepted"] = zol::cluster::settings.SpotCount;
   state.SetItemsProcessed(state.iterations() * 100000);
   zol::cluster::resetState();
-  std::filesystem::remove_all(name);
 }
 BENCHMARK(BM_ParseSpots)->Unit(benchmark::kMillisecond);
 

@@ -9,16 +9,16 @@
 #include "common/qso_record.h"
 #include "common/screen.h"
 #include "logscreen/state.h"
-#include "shell/tests/editor_fixture.h"
 #include "station/state.h"
+#include "testsupport/program_screen.h"
 
 namespace zol::shell {
 namespace {
 
-class MouseMaps : public testing::HeadlessScreen {
+class MouseMaps : public zol::testing::ProgramScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    ProgramScreen::SetUp();
     setPrompts(&prompts);  // the boxes the clicks open are recorded
   }
   // A left click (press and release) while field `field` of the logging screen is edited;

@@ -9,10 +9,8 @@
 #include "common/basic.h"
 #include "common/clipboard.h"
 #include "common/console_kit.h"
-#include "program/menutree.h"
 #include "platform/clipboard/clipboard.h"
 #include "shell/tests/editor_fixture.h"
-#include "station/state.h"
 
 namespace zol::shell {
 
@@ -135,7 +133,7 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
                                               {"KP*", 5010}, {"KP+", 5011}, {"KP-", 5013}, {"KP.", 5014},
                                               {"KP/", 5015}};
   settings.NumericKeypad = -1;
-  station::devices.KeyerPortChoice = 1;
+  keyer = true;
   for (const auto& [key, code] : pads) {
     editor.ActionCode = 7;
     script->key(key);
@@ -143,7 +141,7 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
     EXPECT_EQ(editor.ActionCode, code) << key;
   }
   // Without a keyer the keypad types.
-  station::devices.KeyerPortChoice = 0;
+  keyer = false;
   editor.ActionCode = 7;
   script->key("KP1").key("Enter");
   EXPECT_EQ(edit(""), "1");
@@ -151,7 +149,7 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
 }
 
 TEST_F(FieldEditor, KeysThatNeedALoggedQsoAreIgnoredOnAnEmptyLogbook) {
-  logbook::book.QsoCount = 0;
+  qsoCount = 0;
   for (const char* key : {"Ctrl+R", "Ctrl+W", "Ctrl+F", "Ctrl+L", "Ctrl+E"}) {
     editor.ActionCode = 3;
     script->key(key).key("Enter");
@@ -443,7 +441,7 @@ TEST_F(FieldEditor, APressReturnsAtOnceAndTheReleaseIsReadInTheNextCall) {
 }
 
 TEST_F(FieldEditor, ThePointerOnTheMenuBarAsksForTheMenu) {
-  program::BUILDMENUS();
+  defineMenuBar();
   drawMenuBar();
   editor.ActionCode = 4;
   script->mouse({1, 3, console::MouseAction::Move, console::BUTTON_NONE, 0});

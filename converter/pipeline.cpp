@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/basic.h"
@@ -25,9 +26,14 @@ void loadLibraries() {
   pipeline.librariesLoaded = true;
   logbook::LOADPREFIXLIB();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
-  std::vector<std::string> keys;
+  std::vector<std::string_view> keys;
   keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
-  for (std::int32_t r = 1; r <= n; ++r) keys.push_back(TRIM(logbook::prefixRecord(r).raw(prefixlib::callPrefix)));
+  for (std::int32_t r = 1; r <= n; ++r) {
+    std::string_view key = logbook::prefixRecord(r).raw(prefixlib::callPrefix);
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+    keys.push_back(key);
+  }
   pipeline.keys.build(keys);
   pipeline.states = logbook::readStatesLib();
   pipeline.stateZones.clear();
@@ -70,9 +76,17 @@ std::string strokeBase(const std::string& call, bool forLookup) {
 
 bool contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// The text without its trailing blanks; the padding of a library field goes eight
+// blanks at a time.
 std::string_view rtrimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  std::size_t n = text.size();
+  for (std::uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, text.data() + n - 8, 8);
+    if (w != BLANKS) break;
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
 }
 
 // Whether `text` holds `what`, letters compared in upper case (`text` already is).

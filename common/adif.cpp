@@ -13,7 +13,9 @@ namespace zol::adif {
 namespace {
 
 constexpr std::size_t CHUNK = 1 << 20;
-// A record's start moves this far into the buffer before the bytes before it go.
+// A record's start moves this far into the buffer before the bytes before it go; they go
+// when the bytes after it (which move to the front) are few beside them, or when the
+// buffer has grown to many times this, so that few of the file's bytes are moved.
 constexpr std::size_t COMPACT_AT = 1 << 20;
 constexpr std::size_t MAX_NAME = 128;
 constexpr std::size_t MAX_DIGITS = 24;
@@ -239,7 +241,7 @@ Reader::Boundary Reader::parseFields() {
 bool Reader::next(Record& record) {
   record.fields.clear();
   for (;;) {
-    if (pos_ >= COMPACT_AT) {
+    if (pos_ >= COMPACT_AT && (buffer_.size() - pos_ <= pos_ / 8 || pos_ >= 8 * COMPACT_AT)) {
       buffer_.erase(0, pos_);
       pos_ = 0;
     }

@@ -89,6 +89,12 @@ std::string_view rtrimmed(std::string_view text) {
   return text.substr(0, n);
 }
 
+std::string_view trimmed(std::string_view text) {
+  text = rtrimmed(text);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
 // Whether `text` holds `what`, letters compared in upper case (`text` already is).
 bool containsNoCase(std::string_view text, std::string_view what) {
   if (what.empty()) return true;
@@ -131,6 +137,7 @@ void NORMALIZEDATE(std::string& dateText, std::string& result) {
 }
 
 void NORMALIZETIME(std::string& timeText) {
+  if (timeText.size() >= 6 && timeText.front() != ' ' && timeText.back() != ' ') return;  // whole already
   timeText = TRIM(timeText);
   if (timeText.size() >= 6) return;
   if (++pipeline.secondsCounter > 59) pipeline.secondsCounter = 0;
@@ -171,7 +178,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
   entityKey.clear();
   entityName.clear();
   zoneText.clear();
-  callsign = RTRIM(callsign);
+  if (!callsign.empty() && callsign.back() == ' ') callsign = RTRIM(callsign);
   if (callsign.empty()) return;
   loadLibraries();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
@@ -272,7 +279,8 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
 }
 
 void WPXFROMCALL(const std::string& callsign, std::string& prefix) {
-  const std::string base = strokeBase(RTRIM(callsign), false);
+  const std::string base =
+      !callsign.empty() && callsign.back() == ' ' ? strokeBase(RTRIM(callsign), false) : strokeBase(callsign, false);
   prefix = base;
   for (std::size_t i = 1; i < base.size(); ++i) {
     if (isDigit(base[i])) {
@@ -358,8 +366,7 @@ void completeEntity() {
     WPXFROMCALL(call, prefix);
     r.set(qso::wpxPrefix, std::string_view(prefix).substr(0, 4));
   }
-  const std::string state = r.get(qso::state);
-  if (state.size() == 2) ZONEFROMSTATE(state);
+  if (const std::string_view state = trimmed(r.raw(qso::state)); state.size() == 2) ZONEFROMSTATE(std::string(state));
 }
 
 }  // namespace zol::converter

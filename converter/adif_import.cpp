@@ -162,8 +162,10 @@ struct RecordFields {
   explicit RecordFields(const adif::Record& record) {
     char upper[40];
     for (const adif::Field& f : record.fields) {
-      if (!dxccSub && (f.name.size() >= 7 || f.value.size() >= 7)) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
-      if (f.name.size() >= sizeof upper) continue;
+      if (f.name.size() >= sizeof upper) {
+        if (!dxccSub) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
+        continue;
+      }
       // Names as files write them are upper case already (a name the import reads is
       // found as it stands); others are made so.
       std::string_view name = f.name;
@@ -179,6 +181,10 @@ struct RecordFields {
           }
         }
       }
+      // "DXCCSUB" in a name or a value; no name the import reads holds it.
+      if (!dxccSub && ((t == TAG_COUNT && f.name.size() >= 7 && holdsDxccSub(f.name)) ||
+                       (f.value.size() >= 7 && holdsDxccSub(f.value))))
+        dxccSub = true;
       if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
       if (t != TAG_COUNT && !at[t]) at[t] = &f;
     }

@@ -90,8 +90,15 @@ class LibraryKeys {
     if (singles_[index(text[0])]) each(find(text.substr(0, 1)));
     if (text.size() < 2) return;
     const std::uint16_t lengths = pairs_[index(text[0]) * 128 + index(text[1])];
-    for (std::size_t k = 2; k <= text.size() && k <= 12; ++k)
-      if (lengths & (1u << k)) each(find(text.substr(0, k)));
+    if (lengths == 0 || slots_.empty()) return;
+    // The text's beginnings packed as they grow, a character at a time.
+    std::uint64_t a = 0, b = 0;
+    for (std::size_t k = 1; k <= text.size() && k <= 12; ++k) {
+      const auto c = static_cast<std::uint64_t>(static_cast<unsigned char>(text[k - 1]));
+      if (k <= 8) a |= c << (8 * (k - 1));
+      else b |= c << (8 * (k - 9));
+      if (k >= 2 && (lengths & (1u << k))) each(findPacked(a, b | static_cast<std::uint64_t>(k) << 56));
+    }
   }
 
   // The runs of records of `key`; empty when the library has no such key.
@@ -99,6 +106,17 @@ class LibraryKeys {
     if (key.size() > 12 || slots_.empty()) return {};
     std::uint64_t a, b;
     pack(key, a, b);
+    return findPacked(a, b);
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t a = 0, b = 0;  // the key's bytes, its length in the top byte of b
+    std::int32_t begin = 0;      // its first run in runs_
+    std::int32_t count = 0;      // its runs; 0 for a free slot
+  };
+
+  std::span<const Run> findPacked(std::uint64_t a, std::uint64_t b) const {
     const std::size_t h = hash(a, b);
     if ((present_[presentWord(h)] & presentBit(h)) == 0) return {};
     const std::size_t mask = slots_.size() - 1;
@@ -109,12 +127,6 @@ class LibraryKeys {
     }
   }
 
- private:
-  struct Slot {
-    std::uint64_t a = 0, b = 0;  // the key's bytes, its length in the top byte of b
-    std::int32_t begin = 0;      // its first run in runs_
-    std::int32_t count = 0;      // its runs; 0 for a free slot
-  };
   static void pack(std::string_view key, std::uint64_t& a, std::uint64_t& b) {
     a = 0;
     b = 0;

@@ -102,6 +102,29 @@ Tag tagOf(std::string_view name) {
   }
 }
 
+// The tag of a record's field name as it stands (tagOf). A file writes its records' fields
+// mostly in the same order (a field that only some records have shifts the rest), so
+// the last two names found at each place are kept, and a name like one of them is known
+// at once.
+Tag tagAt(std::size_t place, std::string_view name) {
+  struct Known {
+    std::size_t size = 0;
+    std::array<char, 20> bytes{};
+    Tag tag = TAG_COUNT;
+    bool is(std::string_view n) const { return size == n.size() && sameBytes(bytes.data(), n.data(), n.size()); }
+  };
+  static std::array<std::array<Known, 2>, 32> known;
+  if (place >= known.size() || name.size() > 20) return tagOf(name);
+  std::array<Known, 2>& k = known[place];
+  if (k[0].is(name)) return k[0].tag;
+  if (k[1].is(name)) return k[1].tag;
+  k[1] = k[0];
+  k[0].size = name.size();
+  std::memcpy(k[0].bytes.data(), name.data(), name.size());
+  k[0].tag = tagOf(name);
+  return k[0].tag;
+}
+
 // Blanks cut from both ends.
 std::string_view trimmed(std::string_view v) {
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -169,7 +192,7 @@ struct RecordFields {
       // Names as files write them are upper case already (a name the import reads is
       // found as it stands); others are made so.
       std::string_view name = f.name;
-      Tag t = tagOf(name);
+      Tag t = tagAt(static_cast<std::size_t>(&f - record.fields.data()), name);
       if (t == TAG_COUNT) {
         for (char c : f.name) {
           if (c >= 'a' && c <= 'z') {

@@ -59,15 +59,15 @@ void BM_ParseSpots(benchmark::State& state) {
   zol::program::resetProgramState();
   zol::program::wireProgram();
   zol::logbook::LOADPREFIXLIB();
-  zol::shell::settings.FilterDigital = "11011111111";  // 40 m digital switched off
+  zol::cluster::settings.FilterDigital = "11011111111";  // 40 m digital switched off
   const std::string traffic = makeTraffic(100000);
   for (auto _ : state) {
-    zol::shell::settings.SpotCount = 0;
+    zol::cluster::settings.SpotCount = 0;
     zol::cluster::spots.recentSpots.fill({});
     for (std::size_t at = 0; at < traffic.size(); at += 160) zol::cluster::PARSESPOTS(traffic.substr(at, 160));
-    benchmark::DoNotOptimize(zol::shell::settings.SpotCount);
+    benchmark::DoNotOptimize(zol::cluster::settings.SpotCount);
   }
-  state.counters["accepted"] = zol::shell::settings.SpotCount;
+  state.counters["accepted"] = zol::cluster::settings.SpotCount;
   state.SetItemsProcessed(state.iterations() * 100000);
   zol::cluster::resetState();
   std::filesystem::remove_all(name);

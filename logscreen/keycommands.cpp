@@ -22,6 +22,7 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
+#include "logtools/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
@@ -119,11 +120,11 @@ bool switchStation() {
 
 bool wwvLine() {
   if (editing()) return cancelEdit();
-  settings.WwvInfo = settings.WwvInfo ? 0 : -1;
-  if (!storeSetting(settings.SettingsPath, "TNC", "WWVInfo", settings.WwvInfo ? "1" : "0")) {
+  cluster::settings.WwvInfo = cluster::settings.WwvInfo ? 0 : -1;
+  if (!storeSetting(settings.SettingsPath, "TNC", "WWVInfo", cluster::settings.WwvInfo ? "1" : "0")) {
     // Told by storeSetting; the line follows the switch for this run all the same.
   }
-  if (settings.WwvInfo && loop.ScreenState == shell::SCREEN_LOGGING && !loop.contestMode) {
+  if (cluster::settings.WwvInfo && loop.ScreenState == shell::SCREEN_LOGGING && !loop.contestMode) {
     cluster::spots.WwvPending = 0;
     const std::string text = TRIM(cluster::spots.WwvLine);
     if (!text.empty()) {
@@ -192,7 +193,7 @@ bool qsoDataInterface() {
 
 bool labelOrCopy() {
   if (!loop.contestMode) {
-    if (TRIM(settings.DedicatedLabelPrinter).empty()) {
+    if (TRIM(logtools::labelSettings.DedicatedLabelPrinter).empty()) {
       prompt::error("No dedicated label printer defined. Please refer to the user's manual.");
       backToField();
       return true;
@@ -244,7 +245,7 @@ bool labelOrCopy() {
 // Ctrl-F1 to Ctrl-F10: the terminal macro of that number goes to the cluster link.
 bool terminalMacro(std::int32_t code) {
   const int n = static_cast<int>(code - ex::ctrlFKey(0));
-  if (n >= 1 && n <= 10 && (station::devices.TncOn || shell::settings.TelnetOn)) {
+  if (n >= 1 && n <= 10 && (station::devices.TncOn || cluster::settings.TelnetOn)) {
     std::string rest;
     cluster::SENDMACRO(n, rest);
   }

@@ -55,10 +55,10 @@ std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(
 // The defaults of [Default Reports] for TRACK: the rig's name when the logbook's first
 // custom label is "RIG" and the default asks for it.
 std::string trackDefault() {
-  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
+  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
       !loop.contestMode)
     return LEFT(station::rig.RigName, 12);
-  return settings.DefaultReports.track;
+  return logbook::defaultReports.track;
 }
 
 void newQsoDefaults() {
@@ -71,14 +71,14 @@ void newQsoDefaults() {
   Run.currentCall.clear();
   Run.lookupFound = Run.lookupShown = false;
   CLEARLOOKUPFIELDS();
-  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
+  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
   qso.clear(qso::callsign);
   qso.set(qso::trackField, trackDefault());
-  qso.set(qso::qslSent, settings.DefaultReports.qslSent);
-  qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+  qso.set(qso::qslSent, logbook::defaultReports.qslSent);
+  qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
   qso.set(qso::lotwSent, "N");
   qso.set(qso::lotwRcvd, "N");
-  qso.set(qso::infoField, settings.DefaultReports.info);
+  qso.set(qso::infoField, logbook::defaultReports.info);
   qso.set(qso::noteNumber, "0");
   if (loop.contestMode) {
     contest::multipliers.MultKey.clear();
@@ -101,7 +101,7 @@ std::string serialDigits() {
 void scrollLockLine() {
   if (editor.scrollLockOn) {
     Run.newCallPending = false;
-    if (settings.WwvInfo) MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
+    if (cluster::settings.WwvInfo) MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
     MHPRNTNT("- SCROLL LOCK ON - NO DUPE/QSL CHECKING -", 1, 9, 0);
     Run.scrollLockShown = true;
   } else if (Run.scrollLockShown) {
@@ -425,7 +425,7 @@ void REFRESHLOGSCREEN() {
       logtools::CLEARUPPERBOX();
     } else {
       qso.set(qso::trackField, trackDefault());
-      qso.set(qso::infoField, settings.DefaultReports.info);
+      qso.set(qso::infoField, logbook::defaultReports.info);
     }
     Run.currentCall = TRIM(raw(qso::callsign));
     qso.clear(qso::dxccPrefix);

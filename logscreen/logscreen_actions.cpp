@@ -100,11 +100,11 @@ void editCallsign() {
         if (settings.PromptClearScreen) prompt::answer("CLEAR OLD QSO INFO FROM SCREEN", 2, 0, loop.cancelFlag, answer);
         if (answer) {
           CLEARLOOKUPFIELDS();
-          if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
-          qso.set(qso::trackField, settings.DefaultReports.track);
-          qso.set(qso::infoField, settings.DefaultReports.info);
-          qso.set(qso::qslSent, settings.DefaultReports.qslSent);
-          qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+          if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
+          qso.set(qso::trackField, logbook::defaultReports.track);
+          qso.set(qso::infoField, logbook::defaultReports.info);
+          qso.set(qso::qslSent, logbook::defaultReports.qslSent);
+          qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
           qso.clear(qso::grid);
           logbook::found.LastGrid.clear();
           REFRESHLOGSCREEN();

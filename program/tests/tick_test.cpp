@@ -70,7 +70,7 @@ TEST_F(BackgroundTick, PhasesCycleOneToSixAndStartAtZeroWithTheSpotsExchange) {
     seen.push_back(Tick.phase);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   seen.clear();
   for (int i = 0; i < 7; ++i) {
     BACKGROUNDTICK();
@@ -197,7 +197,7 @@ class SpotsFile : public BackgroundTick {
 TEST_F(SpotsFile, FirstVisitDeletesOldFilesAndLinesAreReadWhole) {
   write(line('x'));
   std::ofstream((home_ / "OUTGOING.TXT").string()) << "old";
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   Tick.phase = 6;
   BACKGROUNDTICK();  // phase 0: the old files go, an empty SPOTS.TXT is opened
   EXPECT_EQ(Tick.phase, 0);
@@ -219,7 +219,7 @@ TEST_F(SpotsFile, FirstVisitDeletesOldFilesAndLinesAreReadWhole) {
 }
 
 TEST_F(SpotsFile, AFileThatShrinksIsReadFromItsBeginningAgain) {
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   Tick.phase = 6;
   BACKGROUNDTICK();
   write(line('a') + line('b'));

@@ -13,7 +13,9 @@ namespace zol::adif {
 namespace {
 
 constexpr std::size_t CHUNK = 1 << 20;
-// A record's start moves this far into the buffer before the bytes before it go.
+// A record's start moves this far into the buffer before the bytes before it go; they go
+// when the bytes after it (which move to the front) are few beside them, or when the
+// buffer has grown to many times this, so that few of the file's bytes are moved.
 constexpr std::size_t COMPACT_AT = 1 << 20;
 constexpr std::size_t MAX_NAME = 128;
 constexpr std::size_t MAX_DIGITS = 24;
@@ -32,7 +34,8 @@ constexpr std::array<bool, 256> NAME_CHARS = [] {
 bool isNameChar(char c) { return NAME_CHARS[static_cast<unsigned char>(c)]; }
 
 // The first "<" in [from, to) of the buffer; `to` when there is none. Short stretches
-// (values, the blank between two fields) are looked through directly.
+// (values) are looked through directly, and so are the first bytes of a long one (the
+// blank or line break between two fields) before the library searches the rest.
 std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_t to) {
   const char* d = buffer.data();
   if (to - from <= 32) {
@@ -40,7 +43,9 @@ std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_
       if (d[i] == '<') return i;
     return to;
   }
-  const void* p = std::memchr(d + from, '<', to - from);
+  for (std::size_t i = from; i < from + 4; ++i)
+    if (d[i] == '<') return i;
+  const void* p = std::memchr(d + from + 4, '<', to - from - 4);
   return p ? static_cast<std::size_t>(static_cast<const char*>(p) - d) : to;
 }
 
@@ -223,7 +228,8 @@ Reader::Boundary Reader::parseFields() {
       }
       continue;  // another bare word in angle brackets is text
     }
-    if (sameName(name, "CALL") && hasCall() && hasLineBreak(buffer_, lastEnd_, at)) return Boundary::NextCall;
+    if (name.size() == 4 && sameName(name, "CALL") && hasCall() && hasLineBreak(buffer_, lastEnd_, at))
+      return Boundary::NextCall;
     const std::size_t value = tag.end;
     const std::size_t end = valueEnd(value, tag.length);
     raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
@@ -235,7 +241,7 @@ Reader::Boundary Reader::parseFields() {
 bool Reader::next(Record& record) {
   record.fields.clear();
   for (;;) {
-    if (pos_ >= COMPACT_AT) {
+    if (pos_ >= COMPACT_AT && (buffer_.size() - pos_ <= pos_ / 8 || pos_ >= 8 * COMPACT_AT)) {
       buffer_.erase(0, pos_);
       pos_ = 0;
     }

@@ -410,8 +410,10 @@ struct AdifEntity {
   std::string name;
 };
 std::vector<AdifEntity> adifEntities;
-// The entity of each key, for the look-ups of every exported QSO.
+// The entity of each key, for the look-ups of every exported QSO, and of each number,
+// for those of every imported one.
 std::unordered_map<std::string, std::size_t> adifEntityOfKey;
+std::unordered_map<std::int32_t, std::size_t> adifEntityOfNumber;
 
 // An entity key as the table keeps it and the look-ups compare it: trimmed, without the
 // leading "*" that marks a key shared in the prefix library.
@@ -435,6 +437,7 @@ void ensureAdifEntities() {
 bool loadAdifEntities(const std::string& path) {
   adifEntities.clear();
   adifEntityOfKey.clear();
+  adifEntityOfNumber.clear();
   adifEntitiesLoaded = true;
   std::string content;
   if (!fs::readAll(path, content)) return false;
@@ -458,6 +461,7 @@ bool loadAdifEntities(const std::string& path) {
                                    [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
     if (taken) continue;
     adifEntityOfKey.emplace(e.key, adifEntities.size());
+    adifEntityOfNumber.emplace(e.number, adifEntities.size());
     adifEntities.push_back(std::move(e));
   }
   return true;
@@ -466,20 +470,19 @@ bool loadAdifEntities(const std::string& path) {
 void resetAdifEntities() {
   adifEntities.clear();
   adifEntityOfKey.clear();
+  adifEntityOfNumber.clear();
   adifEntitiesLoaded = false;
 }
 
 void ADIFCOUNTRY(std::int32_t& number, std::string& entityKey, std::string& entityName) {
   ensureAdifEntities();
   if (number > 0) {
-    entityKey.clear();
-    entityName.clear();
-    for (const AdifEntity& e : adifEntities) {
-      if (e.number == number) {
-        entityKey = e.key;
-        entityName = e.name;
-        return;
-      }
+    if (const auto it = adifEntityOfNumber.find(number); it != adifEntityOfNumber.end()) {
+      entityKey = adifEntities[it->second].key;
+      entityName = adifEntities[it->second].name;
+    } else {
+      entityKey.clear();
+      entityName.clear();
     }
     return;
   }

@@ -38,6 +38,32 @@ enum Tag : std::uint8_t {
   T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, TAG_COUNT
 };
 
+std::uint64_t load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+std::uint32_t load4(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// Whether n bytes at a and b are the same, compared a word at a time (the last word
+// overlapping the one before it) and never past the n bytes.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 std::size_t slotOf(std::string_view name) {
   return (name.size() * 37 + static_cast<unsigned char>(name.front()) * 11 + static_cast<unsigned char>(name.back()) * 3 +
           static_cast<unsigned char>(name[name.size() / 2])) & 255;
@@ -70,9 +96,60 @@ Tag tagOf(std::string_view name) {
   }();
   if (name.empty() || name.size() > 20) return TAG_COUNT;
   for (std::size_t at = slotOf(name);; at = (at + 1) & 255) {
-    if (table[at].first.empty()) return TAG_COUNT;
-    if (table[at].first == name) return table[at].second;
+    const std::string_view known = table[at].first;
+    if (known.empty()) return TAG_COUNT;
+    if (known.size() == name.size() && sameBytes(known.data(), name.data(), name.size())) return table[at].second;
   }
+}
+
+// The tag of a record's field name as it stands (tagOf). A file writes its records' fields
+// mostly in the same order (a field that only some records have shifts the rest), so
+// the last two names found at each place are kept, and a name like one of them is known
+// at once.
+Tag tagAt(std::size_t place, std::string_view name) {
+  struct Known {
+    std::size_t size = 0;
+    std::array<char, 20> bytes{};
+    Tag tag = TAG_COUNT;
+    bool is(std::string_view n) const { return size == n.size() && sameBytes(bytes.data(), n.data(), n.size()); }
+  };
+  static std::array<std::array<Known, 2>, 32> known;
+  if (place >= known.size() || name.size() > 20) return tagOf(name);
+  std::array<Known, 2>& k = known[place];
+  if (k[0].is(name)) return k[0].tag;
+  if (k[1].is(name)) return k[1].tag;
+  k[1] = k[0];
+  k[0].size = name.size();
+  std::memcpy(k[0].bytes.data(), name.data(), name.size());
+  k[0].tag = tagOf(name);
+  return k[0].tag;
+}
+
+// Blanks cut from both ends.
+std::string_view trimmed(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+// Whether every byte is a printable ASCII character: such a value is a logbook text as
+// it stands.
+bool printable(std::string_view v) {
+  for (char c : v)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A date of eight digits that is a real date.
+bool realDate(std::string_view d) {
+  if (d.size() != 8) return false;
+  int year = 0, month = 0, day = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (d[i] < '0' || d[i] > '9') return false;
+    int& part = i < 4 ? year : i < 6 ? month : day;
+    part = part * 10 + (d[i] - '0');
+  }
+  return INVALIDDATE(year, month, day) == 0;
 }
 
 bool holdsNoCase(std::string_view text, std::string_view upperWord) {
@@ -108,12 +185,14 @@ struct RecordFields {
   explicit RecordFields(const adif::Record& record) {
     char upper[40];
     for (const adif::Field& f : record.fields) {
-      if (!dxccSub && (f.name.size() >= 7 || f.value.size() >= 7)) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
-      if (f.name.size() >= sizeof upper) continue;
+      if (f.name.size() >= sizeof upper) {
+        if (!dxccSub) dxccSub = holdsDxccSub(f.name) || holdsDxccSub(f.value);
+        continue;
+      }
       // Names as files write them are upper case already (a name the import reads is
       // found as it stands); others are made so.
       std::string_view name = f.name;
-      Tag t = tagOf(name);
+      Tag t = tagAt(static_cast<std::size_t>(&f - record.fields.data()), name);
       if (t == TAG_COUNT) {
         for (char c : f.name) {
           if (c >= 'a' && c <= 'z') {
@@ -125,6 +204,10 @@ struct RecordFields {
           }
         }
       }
+      // "DXCCSUB" in a name or a value; no name the import reads holds it.
+      if (!dxccSub && ((t == TAG_COUNT && f.name.size() >= 7 && holdsDxccSub(f.name)) ||
+                       (f.value.size() >= 7 && holdsDxccSub(f.value))))
+        dxccSub = true;
       if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
       if (t != TAG_COUNT && !at[t]) at[t] = &f;
     }
@@ -137,17 +220,44 @@ struct RecordFields {
   // The value trimmed at both ends, on one line.
   std::string word(Tag t) const {
     if (!at[t]) return {};
-    std::string_view v = at[t]->value;
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    bool plain = true;
-    for (char c : v) plain = plain && static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 0x80;
-    if (plain) return std::string(v);
+    const std::string_view v = trimmed(at[t]->value);
+    if (printable(v)) return std::string(v);
     std::string out = line(v);
     const std::size_t last = out.find_last_not_of(' ');
     out.erase(last == std::string::npos ? 0 : last + 1);
     out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
     return out;
+  }
+  // text() and word() without a copy of a value that needs no change (most do not);
+  // `scratch` holds the text of one that does. The view holds while the record and
+  // `scratch` do.
+  std::string_view textIn(Tag t, std::string& scratch) const {
+    if (!at[t]) return {};
+    if (printable(at[t]->value)) return at[t]->value;
+    scratch = line(at[t]->value);
+    return scratch;
+  }
+  std::string_view wordIn(Tag t, std::string& scratch) const {
+    if (!at[t]) return {};
+    const std::string_view v = trimmed(at[t]->value);
+    if (printable(v)) return v;
+    scratch = word(t);
+    return scratch;
+  }
+  std::string_view linesIn(Tag t, std::string& scratch) const {
+    if (!at[t]) return {};
+    const std::string_view v = at[t]->value;
+    for (char c : v)
+      if (static_cast<unsigned char>(c) >= 0x80) return scratch = adif::oemText(v);
+    return v;
+  }
+  // The first letter of the word in upper case, as a text of one letter or none.
+  std::string_view letter(Tag t, std::string& scratch) const {
+    const std::string_view w = wordIn(t, scratch);
+    if (w.empty()) return {};
+    static constexpr char UPPER[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (w[0] >= 'a' && w[0] <= 'z') return std::string_view(UPPER + (w[0] - 'a'), 1);
+    return w.substr(0, 1);
   }
   static std::string line(std::string_view value) {
     std::string v;
@@ -171,20 +281,28 @@ std::string upper(std::string text) {
 // An ADIF time as HHMM or HHMMSS: a group above 59 becomes 00, and (for the start) an
 // hour above 23.
 std::string adifTime(std::string_view v, bool hourTest) {
-  std::string out;
+  char out[6];
+  std::size_t n = 0;
+  // Groups compared as texts, as they stand: "2a" is above "23".
+  const auto above = [](std::string_view g, std::string_view highest) {
+    for (std::size_t i = 0; i < g.size() && i < highest.size(); ++i)
+      if (g[i] != highest[i]) return static_cast<unsigned char>(g[i]) > static_cast<unsigned char>(highest[i]);
+    return g.size() > highest.size();
+  };
   const auto group = [&](std::size_t at, std::string_view highest) {
-    const std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
-    out += g > highest ? std::string_view("00") : g;
+    std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
+    if (above(g, highest)) g = "00";
+    for (char c : g) out[n++] = c;
   };
   group(0, hourTest ? "23" : "59");
   group(2, "59");
   if (v.size() > 4) group(4, "59");
-  return out;
+  return std::string(out, n);
 }
 
 // The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
 // 80 characters.
-void addNoteLines(std::vector<std::string>& lines, const std::string& text, bool keepLines) {
+void addNoteLines(std::vector<std::string>& lines, std::string_view text, bool keepLines) {
   std::string paragraph;
   auto flush = [&] {
     for (std::size_t at = 0; at < paragraph.size(); at += NoteRecord::LINE_WIDTH)
@@ -205,15 +323,22 @@ void addNoteLines(std::vector<std::string>& lines, const std::string& text, bool
 
 // The default frequency of an ADIF band: the band step's, when it lies in that band
 // ("6mm" is not "6 m"), else the band's lower edge; empty for no band of ADIF. The
-// answers are kept, as a file names few bands many times.
-std::string frequencyOfBand(const std::string& band) {
-  static std::unordered_map<std::string, std::string> known;
+// answers are kept, as a file names few bands many times; the text holds until the next
+// call.
+const std::string& frequencyOfBand(std::string_view band) {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  static std::string uncached;
   if (auto it = known.find(band); it != known.end()) return it->second;
-  std::string name = band, frequency;
+  std::string name(band), frequency;
   BANDTOFREQ(name, frequency);
   if (frequency == name || !IEQUALS(ADIFBAND(frequency), band)) frequency = ADIFBANDFREQ(band);
-  if (known.size() < 1000) known.emplace(band, frequency);
-  return frequency;
+  if (known.size() < 1000) return known.emplace(std::string(band), std::move(frequency)).first->second;
+  uncached = std::move(frequency);
+  return uncached;
 }
 
 }  // namespace
@@ -221,7 +346,7 @@ std::string frequencyOfBand(const std::string& band) {
 AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   const RecordFields f(record);
   QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
+  q.blank();
   q.set(qso::lotwSent, r.lotw ? "Y" : "N");
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
@@ -231,31 +356,33 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   q.set(qso::callsign, call);
 
   // A date that is not a date is not guessed at.
-  std::string date;
   if (f.has(T_QSO_DATE)) {
-    const std::string d = f.word(T_QSO_DATE);
-    if (d.size() != 8 || INVALIDDATE(d) != 0) return AdifSkip::BadDate;
-    date = d;  // a real date in the stored form already
+    std::string held;
+    const std::string_view d = f.wordIn(T_QSO_DATE, held);
+    if (!realDate(d)) return AdifSkip::BadDate;
+    q.set(qso::qsoDate, d);  // a real date in the stored form already
   } else {
-    date = SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0);
+    q.set(qso::qsoDate, SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0));
   }
-  q.set(qso::qsoDate, date);
 
-  const std::string operatorCall =
-      UCASE(TRIM(f.has(T_OPERATOR) ? f.text(T_OPERATOR) : f.text(T_APP_LOTW_OWNCALL)));
+  std::string operatorCall;
+  if (f.has(T_OPERATOR) || f.has(T_APP_LOTW_OWNCALL))
+    operatorCall = UCASE(TRIM(f.has(T_OPERATOR) ? f.text(T_OPERATOR) : f.text(T_APP_LOTW_OWNCALL)));
   if (!r.operatorFilter.empty() && operatorCall != r.operatorFilter) return AdifSkip::OtherOperator;
   q.set(qso::operatorCall, operatorCall);
 
-  const std::string startTime = f.word(T_TIME_ON), endTime = f.word(T_TIME_OFF);
-  std::string timeOn = startTime.empty() ? "000000" : adifTime(startTime, true);
+  std::string heldStart, heldEnd;
+  const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
+  std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   NORMALIZETIME(timeOn);
   q.set(qso::timeOn, timeOn);
-  std::string timeOff = timeOn;
   if (!endTime.empty()) {
-    timeOff = adifTime(endTime, false);
+    std::string timeOff = adifTime(endTime, false);
     NORMALIZETIME(timeOff);
+    q.set(qso::timeOff, timeOff);
+  } else {
+    q.set(qso::timeOff, timeOn);
   }
-  q.set(qso::timeOff, timeOff);
 
   // Reports and exchanges.
   std::string sent = f.text(T_RST_SENT);
@@ -276,8 +403,9 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   if (f.has(T_SRX_STRING)) rcvd = TRIM(rcvd + " " + f.text(T_SRX_STRING));
 
   // Frequency, band and mode.
-  std::string bandFrequency;
-  if (f.has(T_BAND)) bandFrequency = frequencyOfBand(f.word(T_BAND));
+  std::string_view bandFrequency;
+  std::string heldBand;
+  if (f.has(T_BAND)) bandFrequency = frequencyOfBand(f.wordIn(T_BAND, heldBand));
   std::string frequency = f.word(T_FREQ);
   if (frequency.empty()) {
     frequency = bandFrequency;
@@ -289,10 +417,12 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     }
   }
   q.set(qso::frequency, frequency);
-  const std::string mode = upper(f.word(T_MODE));
-  std::string mode4 = mode.substr(0, 4), modeExt = mode.size() > 4 ? mode.substr(4, 1) : std::string();
+  std::string heldMode;
+  const std::string_view mode = f.wordIn(T_MODE, heldMode);
+  std::string mode4 = upper(std::string(mode.substr(0, 4)));
+  std::string modeExt = mode.size() > 4 ? upper(std::string(mode.substr(4, 1))) : std::string();
   if (mode4 == "SSB" && frequency.find('M') == std::string::npos) mode4 = VAL(frequency) < 8.0 ? "LSB" : "USB";
-  if (mode4 + modeExt == "MFSK1") modeExt.clear();
+  if (mode4 == "MFSK" && modeExt == "1") modeExt.clear();
   if (run.importPropMode && f.has(T_PROP_MODE)) {
     mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
     modeExt.clear();
@@ -307,7 +437,8 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   }
   if (state.empty() && !section && f.has(T_VE_PROV)) state = upper(f.word(T_VE_PROV));
   if (f.has(T_QTH)) {
-    const std::string qth = f.text(T_QTH);
+    std::string held;
+    const std::string_view qth = f.textIn(T_QTH, held);
     const std::size_t comma = qth.find(',');
     if (qth.size() == 2) {
       if (state.empty()) state = UCASE(qth);
@@ -342,7 +473,8 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     std::erase_if(power, [](char c) { return c == 'W' || c == 'w'; });
     q.set(qso::power, TRIM(power));
   }
-  if (f.has(T_NAME)) q.set(qso::name, f.text(T_NAME));
+  std::string heldName;
+  if (f.has(T_NAME)) q.set(qso::name, f.textIn(T_NAME, heldName));
   else if (f.has(T_ADDRESS)) q.set(qso::name, LEFT(f.text(T_ADDRESS), 25));
 
   // Comments and notes.
@@ -354,14 +486,15 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   } else {
     const Tag commentTag = f.has(T_COMMENT) ? T_COMMENT : f.has(T_QSLMSG) ? T_QSLMSG : T_CONTEST_ID;
     if (f.has(commentTag)) {
-      const std::string comment = f.lines(commentTag);
+      std::string heldLines, heldText;
+      const std::string_view comment = f.linesIn(commentTag, heldLines);
       if (holdsNoCase(comment, "CQZ:")) {
         // A comment of zone data from another program is not a comment.
       } else if (comment.size() > 36 && r.notepads) {
         addNoteLines(note, comment, false);
       } else {
-        info = LEFT(RecordFields::line(f.at[commentTag]->value), 36);
-        commentInInfo = !TRIM(info).empty();
+        info.assign(f.textIn(commentTag, heldText).substr(0, 36));
+        commentInInfo = !trimmed(info).empty();
       }
     }
   }
@@ -383,22 +516,24 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = upper(f.word(T_APP_ZOL_TRACK));
   if (r.lotw) {
     // A LoTW report lists confirmed QSOs; one it marks as not confirmed stays unconfirmed.
-    if (UCASE(LEFT(f.word(T_QSL_RCVD), 1)) == "N") q.set(qso::lotwRcvd, "N");
+    std::string held;
+    if (f.letter(T_QSL_RCVD, held) == "N") q.set(qso::lotwRcvd, "N");
   } else {
-    std::string qslSent = UCASE(LEFT(f.word(T_QSL_SENT), 1));
+    std::string heldSent, heldRcvd;
+    std::string_view qslSent = f.letter(T_QSL_SENT, heldSent);
     if (qslSent.empty() && r.useDefaults && !r.defaultSent.empty()) {
       qslSent = r.defaultSent;
       ++run.defaultSentCount;
     }
     q.set(qso::qslSent, qslSent);
-    std::string qslRcvd = f.dxccSub ? "A" : UCASE(LEFT(f.word(T_QSL_RCVD), 1));
+    std::string_view qslRcvd = f.dxccSub ? std::string_view("A") : f.letter(T_QSL_RCVD, heldRcvd);
     if (qslRcvd.empty() && r.useDefaults && !r.defaultRcvd.empty()) {
       qslRcvd = r.defaultRcvd;
       ++run.defaultRcvdCount;
     }
     q.set(qso::qslRcvd, qslRcvd);
   }
-  q.set(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
+  if (f.has(T_QSL_VIA)) q.set(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
   if (f.has(T_CNTY)) {
     const std::string county = f.text(T_CNTY);
     std::size_t after = 0;
@@ -406,11 +541,11 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
     q.set(qso::county, LTRIM(county.substr(after)));
   }
-  if (!r.lotw && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, f.word(T_CQZ));
-  q.set(qso::grid, f.word(T_GRIDSQUARE));
-  q.set(qso::wpxPrefix, f.word(T_PFX));
-  q.set(qso::iota, f.word(T_IOTA));
-  q.set(qso::tenTen, f.word(T_TEN_TEN));
+  if (!r.lotw && f.has(T_CQZ) && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, f.word(T_CQZ));
+  std::string held;
+  for (const auto& [tag, field] : {std::pair{T_GRIDSQUARE, qso::grid}, std::pair{T_PFX, qso::wpxPrefix},
+                                  std::pair{T_IOTA, qso::iota}, std::pair{T_TEN_TEN, qso::tenTen}})
+    if (f.has(tag)) q.set(field, f.wordIn(tag, held));
   if (f.fists) {
     track = TRIM(RecordFields::line(f.fists->value));
   } else if (f.has(T_ARRL_SECT)) {
@@ -425,7 +560,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
       if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
     }
   }
-  const std::string satellite = upper(f.word(T_SAT_NAME));
+  const std::string satellite = f.has(T_SAT_NAME) ? upper(f.word(T_SAT_NAME)) : std::string();
   if (f.has(T_SAT_NAME)) {
     if (!r.info.empty()) info = TRIM(satellite + " " + r.info);
     else if (TRIM(info).empty()) info = satellite;
@@ -442,21 +577,20 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     }
   }
   if (!r.lotw) {
-    for (Tag t : {T_LOTW_SENT, T_LOTW_QSL_SENT}) {
-      const std::string flag = UCASE(LEFT(TRIM(f.text(t)), 1));
-      if (flag == "Y" || flag == "N") q.set(qso::lotwSent, flag);
-    }
-    for (Tag t : {T_LOTW_RCVD, T_LOTW_QSL_RCVD}) {
-      const std::string flag = UCASE(LEFT(TRIM(f.text(t)), 1));
-      if (flag == "Y" || flag == "N") q.set(qso::lotwRcvd, flag);
+    // The first letter of the trimmed text, as the word's.
+    for (const auto& [tag, field] : {std::pair{T_LOTW_SENT, qso::lotwSent}, std::pair{T_LOTW_QSL_SENT, qso::lotwSent},
+                                    std::pair{T_LOTW_RCVD, qso::lotwRcvd}, std::pair{T_LOTW_QSL_RCVD, qso::lotwRcvd}}) {
+      if (!f.has(tag)) continue;
+      const std::string_view flag = f.letter(tag, held);
+      if (flag == "Y" || flag == "N") q.set(field, flag);
     }
   }
 
   q.set(qso::mode, mode4);
   q.set(qso::modeExt, modeExt);
-  q.set(qso::reportSent, TRIM(sent));
-  q.set(qso::reportRcvd, TRIM(rcvd));
-  q.set(qso::trackField, TRIM(track));
+  q.set(qso::reportSent, trimmed(sent));
+  q.set(qso::reportRcvd, trimmed(rcvd));
+  q.set(qso::trackField, trimmed(track));
   q.set(qso::infoField, info);
   if (!note.empty()) {
     NoteRecord record;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/basic.h"
@@ -25,9 +26,14 @@ void loadLibraries() {
   pipeline.librariesLoaded = true;
   logbook::LOADPREFIXLIB();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
-  std::vector<std::string> keys;
+  std::vector<std::string_view> keys;
   keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
-  for (std::int32_t r = 1; r <= n; ++r) keys.push_back(TRIM(logbook::prefixRecord(r).raw(prefixlib::callPrefix)));
+  for (std::int32_t r = 1; r <= n; ++r) {
+    std::string_view key = logbook::prefixRecord(r).raw(prefixlib::callPrefix);
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+    keys.push_back(key);
+  }
   pipeline.keys.build(keys);
   pipeline.states = logbook::readStatesLib();
   pipeline.stateZones.clear();
@@ -70,8 +76,22 @@ std::string strokeBase(const std::string& call, bool forLookup) {
 
 bool contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// The text without its trailing blanks; the padding of a library field goes eight
+// blanks at a time.
 std::string_view rtrimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  std::size_t n = text.size();
+  for (std::uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, text.data() + n - 8, 8);
+    if (w != BLANKS) break;
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+std::string_view trimmed(std::string_view text) {
+  text = rtrimmed(text);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return text;
 }
 
@@ -117,6 +137,7 @@ void NORMALIZEDATE(std::string& dateText, std::string& result) {
 }
 
 void NORMALIZETIME(std::string& timeText) {
+  if (timeText.size() >= 6 && timeText.front() != ' ' && timeText.back() != ' ') return;  // whole already
   timeText = TRIM(timeText);
   if (timeText.size() >= 6) return;
   if (++pipeline.secondsCounter > 59) pipeline.secondsCounter = 0;
@@ -157,7 +178,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
   entityKey.clear();
   entityName.clear();
   zoneText.clear();
-  callsign = RTRIM(callsign);
+  if (!callsign.empty() && callsign.back() == ' ') callsign = RTRIM(callsign);
   if (callsign.empty()) return;
   loadLibraries();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
@@ -258,7 +279,8 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
 }
 
 void WPXFROMCALL(const std::string& callsign, std::string& prefix) {
-  const std::string base = strokeBase(RTRIM(callsign), false);
+  const std::string base =
+      !callsign.empty() && callsign.back() == ' ' ? strokeBase(RTRIM(callsign), false) : strokeBase(callsign, false);
   prefix = base;
   for (std::size_t i = 1; i < base.size(); ++i) {
     if (isDigit(base[i])) {
@@ -344,8 +366,7 @@ void completeEntity() {
     WPXFROMCALL(call, prefix);
     r.set(qso::wpxPrefix, std::string_view(prefix).substr(0, 4));
   }
-  const std::string state = r.get(qso::state);
-  if (state.size() == 2) ZONEFROMSTATE(state);
+  if (const std::string_view state = trimmed(r.raw(qso::state)); state.size() == 2) ZONEFROMSTATE(std::string(state));
 }
 
 }  // namespace zol::converter

@@ -19,7 +19,7 @@ void SORTLOG();
 // at row 3, column 28 and blanks 24 characters at row 11, column 58.
 void CLEARUPPERBOX();
 // With "StoreQSLSentDate" on, a QSO of that slot whose QSL SENT is Y, D, B or M and
-// whose INFO field is empty gets "<QSL: " and today's date in INFO.
+// whose INFO field is empty gets "<QSL: " + today's date + ">" in INFO.
 void STAMPQSLDATE(int slot);
 
 // The logbook search, search and replace and export (ScreenState 8): options and type,

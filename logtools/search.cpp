@@ -954,7 +954,7 @@ void STAMPQSLDATE(int slot) {
   const std::string sent = qso.get(qso::qslSent);
   if (sent != "Y" && sent != "D" && sent != "B" && sent != "M") return;
   if (!qso.get(qso::infoField).empty()) return;
-  qso.set(qso::infoField, "<QSL: " + DATETODAY(shell::settings.DateFormatCode));
+  qso.set(qso::infoField, "<QSL: " + DATETODAY(shell::settings.DateFormatCode) + ">");
 }
 
 void ASKTIMEOFFSET(double& hours) {

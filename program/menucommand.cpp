@@ -201,6 +201,8 @@ void importExport(bool& keepMenus) {
     shell::loop.tickHoldOff = 0;
     if (logbook::book.QsoCount != countBefore) sortBy(3, false);
   }
+  // The converter has ended: what is drawn now is the logging screen, not the menu.
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::loop.FullRedraw = true;
   shell::loop.PartialRedraw = false;
   logscreen::DRAWLOGSCREEN();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/basic.h"
+#include "common/dates.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
@@ -317,6 +318,25 @@ TEST_F(Search, AllLogbooksUpdateEachLogbooksOwnQsos) {
   const std::string adif = folder.read("Output/ALPHA.ADI");
   for (const char* call : {"Q9AA", "Q9BB", "Q9CC"}) EXPECT_NE(adif.find(call), std::string::npos) << call;
   EXPECT_EQ(adif.find("Q9ZZ"), std::string::npos);
+}
+
+// The QSL-sent date goes into an empty INFO field only for a sent letter that means a
+// card went out, and the stamp is closed with ">".
+TEST_F(Search, QslSentDateIsStampedIntoAnEmptyInfoField) {
+  struct Case { const char* sent; const char* info; std::int16_t setting; bool stamped; };
+  const Case cases[] = {{"Y", "", -1, true}, {"D", "  ", -1, true}, {"B", "", -1, true}, {"M", "", -1, true},
+                        {"P", "", -1, false}, {"N", "", -1, false}, {"Y", "NOTE", -1, false}, {"Y", "", 0, false}};
+  for (const Case& c : cases) {
+    shell::settings.StoreQslSentDate = c.setting;
+    QsoRecord& qso = logbook::book.QsoBuffer[2];
+    qso = qsoOf("Q9XYZ", "MA");
+    qso.set(qso::qslSent, c.sent);
+    qso.set(qso::infoField, c.info);
+    STAMPQSLDATE(2);
+    const std::string want = c.stamped ? "<QSL: " + DATETODAY(shell::settings.DateFormatCode) + ">"
+                                       : std::string(c.info == std::string("  ") ? "" : c.info);
+    EXPECT_EQ(qso.get(qso::infoField), want) << c.sent << " '" << c.info << "' " << c.setting;
+  }
 }
 
 }  // namespace

@@ -343,12 +343,15 @@ TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
   script_->then([&] { told = shown().find("FILE-ZOL is not available") != std::string::npos; });
   script_->key("Enter");
   bool keepMenus = false;
+  shell::loop.ScreenState = shell::SCREEN_MENU;  // as the pull-down menu leaves it
   FILEMENUCOMMAND(206, keepMenus);
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_TRUE(told) << shown();
   EXPECT_TRUE(keepMenus);
   EXPECT_EQ(logbook::book.QsoCount, 1);
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
+  // The logging screen is drawn anew with its bottom window in its own place.
+  EXPECT_EQ(text(27, 2, 13), " LAST 6 QSOs ") << shown();
 }
 
 // No item does nothing: an item whose part of the program is still to come says so, by

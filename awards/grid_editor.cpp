@@ -162,8 +162,8 @@ void editPaneCell(const GridEditor& e, std::int32_t record, int band, int mode) 
     if (info.bandNumber == band && info.modeClass == mode) {
       s.set(slot::callsign, q.raw(qso::callsign));
       s.set(slot::report, LEFT(q.raw(qso::reportRcvd), 3));
-      if (!TRIM(shell::settings.DefaultReports.qslAwards).empty() && q.get(qso::qslSent).empty())
-        q.set(qso::qslSent, shell::settings.DefaultReports.qslAwards);
+      if (!TRIM(logbook::defaultReports.qslAwards).empty() && q.get(qso::qslSent).empty())
+        q.set(qso::qslSent, logbook::defaultReports.qslAwards);
       s.set(slot::qslLetter, std::string(1, e.status(q)));
     }
     sent = q.get(qso::qslSent);

@@ -37,6 +37,8 @@
 
 #include <termios.h>
 
+#include "testsupport/temp_folder.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -98,9 +100,6 @@ class Program {
  public:
   // `rigDevice`: the pseudo-terminal of a rig on COM1, or none; `extraIni`: more settings.
   explicit Program(const std::string& rigDevice = "", const std::string& extraIni = "") {
-    char name[] = "/tmp/zol-echo-bench-XXXXXX";
-    if (!::mkdtemp(name)) std::abort();
-    home_ = name;
     std::ofstream(home_ + "/WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n"
                                           << (rigDevice.empty() ? std::string()
                                                                 : "[Serial Devices]\r\nCOM1=" + rigDevice +
@@ -134,7 +133,6 @@ class Program {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     ::close(master_);
-    std::filesystem::remove_all(home_);
   }
 
   void type(const std::string& bytes) const {
@@ -184,7 +182,8 @@ class Program {
   }
 
  private:
-  std::string home_;
+  zol::testing::TempFolder folder_{"echo-bench"};
+  const std::string home_ = std::filesystem::path(folder_.path()).parent_path().string();
   std::string output_;
   int master_ = -1;
   pid_t pid_ = -1;

@@ -13,6 +13,7 @@
 #include "logscreen/identifystation.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ std::vector<std::string> makeCalls(std::size_t count) {
 }
 
 void BM_IdentifySpots(benchmark::State& state) {
-  char name[] = "/tmp/zol-identify-bench-XXXXXX";
-  if (!::mkdtemp(name)) std::abort();
-  ::setenv("WINZOL_HOME", name, 1);
+  const zol::testing::TempFolder folder("identify-bench");
+  const zol::testing::ScopedEnv home("WINZOL_HOME", folder.path());
   if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
   zol::logbook::resetState();
   zol::logbook::LOADPREFIXLIB();
@@ -45,7 +45,6 @@ void BM_IdentifySpots(benchmark::State& state) {
     benchmark::DoNotOptimize(zol::logbook::found.SpotEntityKey);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
-  std::filesystem::remove_all(name);
 }
 BENCHMARK(BM_IdentifySpots)->Unit(benchmark::kMillisecond);
 

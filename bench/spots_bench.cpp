@@ -19,6 +19,7 @@
 #include "program/state.h"
 #include "program/winmain.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -52,25 +53,23 @@ std::string makeTraffic(std::size_t count) {
 }
 
 void BM_ParseSpots(benchmark::State& state) {
-  char name[] = "/tmp/zol-spots-bench-XXXXXX";
-  if (!::mkdtemp(name)) std::abort();
-  ::setenv("WINZOL_HOME", name, 1);
+  const zol::testing::TempFolder folder("spots-bench");
+  const zol::testing::ScopedEnv home("WINZOL_HOME", folder.path());
   if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
   zol::program::resetProgramState();
   zol::program::wireProgram();
   zol::logbook::LOADPREFIXLIB();
-  zol::shell::settings.FilterDigital = "11011111111";  // 40 m digital switched off
+  zol::cluster::settings.FilterDigital = "11011111111";  // 40 m digital switched off
   const std::string traffic = makeTraffic(100000);
   for (auto _ : state) {
-    zol::shell::settings.SpotCount = 0;
+    zol::cluster::settings.SpotCount = 0;
     zol::cluster::spots.recentSpots.fill({});
     for (std::size_t at = 0; at < traffic.size(); at += 160) zol::cluster::PARSESPOTS(traffic.substr(at, 160));
-    benchmark::DoNotOptimize(zol::shell::settings.SpotCount);
+    benchmark::DoNotOptimize(zol::cluster::settings.SpotCount);
   }
-  state.counters["accepted"] = zol::shell::settings.SpotCount;
+  state.counters["accepted"] = zol::cluster::settings.SpotCount;
   state.SetItemsProcessed(state.iterations() * 100000);
   zol::cluster::resetState();
-  std::filesystem::remove_all(name);
 }
 BENCHMARK(BM_ParseSpots)->Unit(benchmark::kMillisecond);
 

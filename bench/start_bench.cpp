@@ -24,6 +24,7 @@
 #include "bench_logbook.h"
 #include "common/qso_record.h"
 #include "platform/files/random_file.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -37,9 +38,6 @@ std::string lastCall(std::int64_t count) { return callOf(count) + " "; }
 class Folder {
  public:
   explicit Folder(std::int64_t count) {
-    char name[] = "/tmp/zol-start-bench-XXXXXX";
-    if (!::mkdtemp(name)) std::abort();
-    home_ = name;
     std::filesystem::create_directories(home_ + "/Logs");
     std::ofstream(home_ + "/WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
     zol::fs::RandomFile log, notes;
@@ -59,11 +57,11 @@ class Folder {
       }
     });
   }
-  ~Folder() { std::filesystem::remove_all(home_); }
   const std::string& home() const { return home_; }
 
  private:
-  std::string home_;
+  zol::testing::TempFolder folder_{"start-bench"};
+  const std::string home_ = std::filesystem::path(folder_.path()).parent_path().string();
 };
 
 class Program {

@@ -13,6 +13,7 @@ namespace zol::cluster {
 void resetState() {
   closeTelnetLink();
   closeTnc();
+  settings = ClusterSettings{};
   spots = SpotState{};
   telnet = TelnetState{};
   terminal = TerminalState{};
@@ -22,7 +23,7 @@ void resetState() {
 }
 
 bool clusterLinkOn() {
-  return shell::settings.DxTelnetStatus != 0 || station::devices.TncOn != 0 || shell::settings.TelnetOn != 0;
+  return cluster::settings.DxTelnetStatus != 0 || station::devices.TncOn != 0 || cluster::settings.TelnetOn != 0;
 }
 
 }  // namespace zol::cluster

@@ -68,7 +68,7 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
     prompt::error(" ERROR: Could not find a macro file called " + path);
     return;
   }
-  const bool viaTelnet = shell::settings.TelnetOn && telnet.TelnetSocket != 0;
+  const bool viaTelnet = cluster::settings.TelnetOn && telnet.TelnetSocket != 0;
   const bool tnc = !viaTelnet && tncPortOpen();
   const auto askParameter = [] {
     const std::int32_t busy = shell::loop.tickBusy;

@@ -54,7 +54,7 @@ void pick(const std::string& call, const std::string& frequency) {
 std::string spotListPath() { return programFolder() + "WIN-ZOL.SPT"; }
 
 void QSYFROMSPOT(std::int32_t n) {
-  if (n < 1 || n > shell::settings.SpotCount) return;
+  if (n < 1 || n > cluster::settings.SpotCount) return;
   fs::RandomFile list;
   std::string image;
   if (!list.open(spotListPath(), SpotRecord::SIZE, false) || !list.read(n, image)) return;

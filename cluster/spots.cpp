@@ -150,14 +150,14 @@ std::string_view region() {
 bool passesBandFilter(const BandInfo& band) {
   const int number = std::min(band.bandNumber, 11);
   if (number < 1) return false;
-  const std::string* filter = &shell::settings.FilterDigital;
+  const std::string* filter = &cluster::settings.FilterDigital;
   if (band.modeClass == MODE_PHONE) {
     std::string text, mode;
     GETPLAN(region(), logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency), text, mode);
     const std::string segment = UCASE(text);
     const bool digital = segment.find("TNC") != std::string::npos || segment.find("TTY") != std::string::npos ||
                          segment.find("IGI") != std::string::npos;
-    if (!digital) filter = &shell::settings.FilterPhone;
+    if (!digital) filter = &cluster::settings.FilterPhone;
   }
   return filter->size() < static_cast<std::size_t>(number) || (*filter)[static_cast<std::size_t>(number - 1)] != '0';
 }
@@ -216,7 +216,7 @@ void writeSpotList() {
 
 void appendToSpotList(const SpotRecord& record) {
   SpotList& list = spotList();
-  const std::int64_t number = shell::settings.SpotCount;
+  const std::int64_t number = cluster::settings.SpotCount;
   if (!list.pending.empty() && number != list.pendingFirst + static_cast<std::int64_t>(list.pending.size() / SpotRecord::SIZE))
     writeSpotList();
   // The program folder does not change while the list is open (a reset closes it).
@@ -232,7 +232,7 @@ void appendToSpotList(const SpotRecord& record) {
 void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool needed, bool hit) {
   auto& s = spots;
   s.LastSpotRecord.assign(record.image().data(), SpotRecord::SIZE);
-  ++shell::settings.SpotCount;
+  ++cluster::settings.SpotCount;
   s.lastModeClass = static_cast<std::int16_t>(band.modeClass);
   s.lastBandNumber = static_cast<std::int16_t>(std::min(band.bandNumber, 11));
   s.LastSpotText = s.LastSpotRecord.substr(0, SPOT_KEPT);
@@ -250,11 +250,11 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   bool klaxon = false;
   if (CLUSTERFILTERACTIVE() || hit) {
     s.LastSpotAlarm = -1;
-    klaxon = shell::settings.ClusterSounds && needed;
+    klaxon = cluster::settings.ClusterSounds && needed;
     if (klaxon && shell::settings.SoundsOn) PLAYWAV(programFolder() + "WAV/KLAXON.WAV", shell::settings.SoundsOn);
   }
   // PLAYWAV plays nothing with sounds off: the path is not made then.
-  if (shell::settings.ClusterSounds && !klaxon && shell::settings.SoundsOn)
+  if (cluster::settings.ClusterSounds && !klaxon && shell::settings.SoundsOn)
     PLAYWAV(programFolder() + "WAV/ALARM.WAV", shell::settings.SoundsOn);
   s.saved = lastSpotState();
   s.anySpotAccepted = true;
@@ -268,7 +268,7 @@ void process(const std::string& spotText, bool showDx) {
   BandInfo band = GETBAND(slot.get(qso::frequency), slot.get(qso::mode));
   bool accepted = band.bandNumber >= 1 && passesBandFilter(band);
   if (record.raw(spot::callsign).substr(0, 2) == "  ") accepted = false;
-  if (accepted && shell::settings.MyContinentOnly && !showDx && continentOf(s.spotter) != TRIM(shell::settings.OwnContinent))
+  if (accepted && cluster::settings.MyContinentOnly && !showDx && continentOf(s.spotter) != TRIM(shell::settings.OwnContinent))
     accepted = false;
   bool needed = false;
   bool identified = false;
@@ -279,7 +279,7 @@ void process(const std::string& spotText, bool showDx) {
     int group = band.modeClass;
     SPOTAWARDSTATUS(number, group);
     band.bandNumber = number;
-    if (shell::settings.NewDxOnly) {
+    if (cluster::settings.NewDxOnly) {
       accepted = s.awardSlot.check() == ' ' &&
                  std::string_view("ARXCM").find(s.awardSlot.letter()) == std::string_view::npos;
       needed = accepted;
@@ -308,9 +308,9 @@ void identifySpot(const std::string& call) {
 }
 
 std::int32_t CLUSTERFILTERACTIVE() {
-  const bool filtered = shell::settings.NewDxOnly != 0 ||
-                        shell::settings.FilterDigital.find('0') != std::string::npos ||
-                        shell::settings.FilterPhone.find('0') != std::string::npos;
+  const bool filtered = cluster::settings.NewDxOnly != 0 ||
+                        cluster::settings.FilterDigital.find('0') != std::string::npos ||
+                        cluster::settings.FilterPhone.find('0') != std::string::npos;
   return filtered ? -1 : 0;
 }
 
@@ -334,7 +334,7 @@ void PARSESPOTS(const std::string& text) {
     std::size_t p = buffer.find("DX DE ");
     std::size_t skip = DX_SKIP, length = DX_LENGTH;
     bool showDx = false;
-    if (shell::settings.UseShowDx) {
+    if (cluster::settings.UseShowDx) {
       // A SHOW/DX reply line ends with the spotter in angle brackets: its ">" stands in
       // column 56 or later, and the line starts after the CR LF of the line before it.
       const std::size_t e = buffer.find(">\r");
@@ -415,7 +415,7 @@ void STORESPOT(const SpotRecord& record) {
   const std::string time = SERIALTOTIME(shell::settings.ProgramUtc);
   slot.set(qso::timeOn, time);
   slot.set(qso::timeOff, time);
-  if (!shell::settings.ClusterAutoLog) return;
+  if (!cluster::settings.ClusterAutoLog) return;
   fs::RandomFile log;
   if (log.open(logbook::book.LogFolder + "CLUSTER.LOG", QsoRecord::SIZE, true)) {
     if (!log.write(log.count() + 1, slot.write())) log.close();

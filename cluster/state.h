@@ -12,6 +12,36 @@
 
 namespace zol::cluster {
 
+// The settings of the data terminal, the telnet client and the spot handling ([TNC],
+// [DXTELNET], [INTERNET TELNET], [Cluster]) as the settings loader leaves them, and the
+// length of the spot file it found. A routine that changes one writes its key and
+// updates the value here.
+struct ClusterSettings {
+  // [TNC]
+  std::int16_t WwvInfo = 0;
+  std::int16_t TenMinuteWakeup = 0;
+  std::int16_t ControlCWakeup = 0;
+  std::int16_t AddLfAtLineEnd = 0;
+  // [DXTELNET] "status": spots exchanged through SPOTS.TXT and OUTGOING.TXT.
+  std::int32_t DxTelnetStatus = 0;
+  // [INTERNET TELNET]
+  std::int16_t TelnetOn = 0;
+  std::string TelnetLastSite;
+  std::int16_t TelnetPromptAtLogin = 0;
+  std::int16_t TelnetAutoConnect = 0;
+  // [Cluster]
+  std::int16_t ClusterSounds = -1;
+  std::int16_t NewDxOnly = 0;
+  std::int16_t MyContinentOnly = 0;
+  std::string FilterDigital = "11111111111";
+  std::string FilterPhone = "11111111111";
+  std::int16_t ClusterAutoLog = 0;
+  std::int16_t EraseOldSpots = 0;
+  std::int16_t UseShowDx = -1;
+  std::int32_t SpotCount = 0;  // records in WIN-ZOL.SPT; 32-bit, so that a long run never wraps
+};
+inline ClusterSettings settings;
+
 // The spot parser keeps the last 30 accepted spots (their first 59 characters) to drop
 // repeats, and reads up to 15 hit-list entries.
 constexpr int RECENT_SPOTS = 30;

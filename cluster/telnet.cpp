@@ -115,19 +115,19 @@ void closeTelnetLink() {
 }
 
 std::int32_t ASKTELNETCONNECT() {
-  if (!shell::settings.TelnetOn) return 0;
-  const std::string site = UCASE(TRIM(shell::settings.TelnetLastSite));
+  if (!cluster::settings.TelnetOn) return 0;
+  const std::string site = UCASE(TRIM(cluster::settings.TelnetLastSite));
   if (site == "NONE" || site.size() < 4) {
     shell::loop.cancelFlag = 0;
-    PICKTELNETSITE(shell::settings.TelnetLastSite);
-    return !TRIM(shell::settings.TelnetLastSite).empty() && !shell::loop.cancelFlag ? -1 : 0;
+    PICKTELNETSITE(cluster::settings.TelnetLastSite);
+    return !TRIM(cluster::settings.TelnetLastSite).empty() && !shell::loop.cancelFlag ? -1 : 0;
   }
-  if (shell::settings.TelnetAutoConnect) return -1;
+  if (cluster::settings.TelnetAutoConnect) return -1;
   return prompt::yes("Connect to TELNET host " + site) ? -1 : 0;
 }
 
 void TELNETCONNECT() {
-  auto& s = shell::settings;
+  auto& s = cluster::settings;
   std::string site = TRIM(s.TelnetLastSite);
   // Only a missing site takes the built-in host: a bare name ("localhost", a host of the
   // local network) is connected to as typed.
@@ -193,7 +193,7 @@ void TELNETCONNECT() {
 
 std::int32_t TELNETRECEIVE(std::string& text) {
   text.clear();
-  if (!shell::settings.TelnetOn || telnet.TelnetSocket == 0 || !link().socket.isOpen()) return 0;
+  if (!cluster::settings.TelnetOn || telnet.TelnetSocket == 0 || !link().socket.isOpen()) return 0;
   std::string raw;
   const long n = link().socket.receive(raw, RECEIVE_MAX, 0);
   if (n < 0) {
@@ -225,7 +225,7 @@ std::int32_t TELNETRECEIVE(std::string& text) {
 namespace {
 
 void reconnectSilently() {
-  auto& s = shell::settings;
+  auto& s = cluster::settings;
   const std::int16_t prompt = s.TelnetPromptAtLogin;
   s.TelnetPromptAtLogin = 0;
   if (TRIM(s.TelnetLastSite).empty()) s.TelnetLastSite = telnet.TelnetHost;
@@ -238,7 +238,7 @@ void reconnectSilently() {
 }  // namespace
 
 void TELNETSEND(std::string& line) {
-  if (!shell::settings.TelnetOn || telnet.TelnetSocket == 0 || line.empty()) return;
+  if (!cluster::settings.TelnetOn || telnet.TelnetSocket == 0 || line.empty()) return;
   const std::string out = TRIM(line) + "\n";
   int error = 0;
   if (link().socket.isOpen() && link().socket.sendAll(out, 2000, &error)) {
@@ -253,12 +253,12 @@ void TELNETSEND(std::string& line) {
     if (telnet.TelnetSocket != 0) return;
   }
   telnet.sendErrorCount = 0;
-  const std::string site = TRIM(shell::settings.TelnetLastSite).empty() ? telnet.TelnetHost : shell::settings.TelnetLastSite;
+  const std::string site = TRIM(cluster::settings.TelnetLastSite).empty() ? telnet.TelnetHost : cluster::settings.TelnetLastSite;
   prompt::error("Error sending to " + site + "\\nError code = " + std::to_string(error == 0 ? 10057 : 10000 + error));
   if (!TRIM(site).empty()) {
     ConsoleSleep(1000);
     if (prompt::yes("Do you want to RE-CONNECT")) {
-      shell::settings.TelnetLastSite = site;
+      cluster::settings.TelnetLastSite = site;
       reconnectSilently();
       if (telnet.TelnetSocket != 0) return;
     }
@@ -308,7 +308,7 @@ std::vector<std::string> readSites(int& firstEmpty) {
 }  // namespace
 
 void PICKTELNETSITE(std::string& site) {
-  auto& s = shell::settings;
+  auto& s = cluster::settings;
   int firstEmpty = -1;
   std::vector<std::string> sites = readSites(firstEmpty);
   std::vector<std::string> shown;

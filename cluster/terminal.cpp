@@ -83,7 +83,7 @@ std::string keyBar() {
 void drawTitle() {
   const int colour = shell::colours.boxColor;
   MHPRNTNT(std::string(80, ' '), 1, 1, colour);
-  if (shell::settings.TelnetOn && telnet.TelnetSocket != 0)
+  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0)
     MHPRNTNT(LEFT(" Telnet Connection: " + telnet.TelnetHost + " ", 80), 1, 1, colour);
 }
 
@@ -137,7 +137,7 @@ void appendTo(const std::string& path, std::string_view text) {
 
 // The link's send of one line (telnet, else the TNC).
 void sendLine(const std::string& line) {
-  if (shell::settings.TelnetOn && telnet.TelnetSocket != 0) {
+  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
     std::string out = line + "\r";
     TELNETSEND(out);
   } else {
@@ -150,7 +150,7 @@ void sendInputLine(int mode) {
   const std::string line = t.typeAhead[5];
   if (t.typeAheadOn) {
     sendLine(line);
-    if (shell::settings.TelnetOn) {
+    if (cluster::settings.TelnetOn) {
       const std::string word = UCASE(TRIM(line));
       if (word == "BYE" || word == "QUIT") telnet.TelnetHost.clear();
     }
@@ -171,7 +171,7 @@ void typeCharacter(char c) {
   t.typeAhead[5] += c;
   if (!t.typeAheadOn) {
     const std::string one(1, c);
-    if (shell::settings.TelnetOn && telnet.TelnetSocket != 0) {
+    if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
       if (!telnetSendRaw(one)) {
         std::string again = one;
         TELNETSEND(again);
@@ -208,23 +208,23 @@ void initialise() {
   t.typeAheadOn = true;
   readHitList();
   const std::string ini = shell::settings.SettingsPath;
-  const std::string digital = TRIM(GETINI(ini, "Cluster", "Filter Digital", shell::settings.FilterDigital));
-  const std::string phone = TRIM(GETINI(ini, "Cluster", "Filter Phone", shell::settings.FilterPhone));
-  if (!digital.empty()) shell::settings.FilterDigital = digital;
-  if (!phone.empty()) shell::settings.FilterPhone = phone;
-  if (shell::settings.ControlCWakeup) tncSend("\x03\x03\x03");
+  const std::string digital = TRIM(GETINI(ini, "Cluster", "Filter Digital", cluster::settings.FilterDigital));
+  const std::string phone = TRIM(GETINI(ini, "Cluster", "Filter Phone", cluster::settings.FilterPhone));
+  if (!digital.empty()) cluster::settings.FilterDigital = digital;
+  if (!phone.empty()) cluster::settings.FilterPhone = phone;
+  if (cluster::settings.ControlCWakeup) tncSend("\x03\x03\x03");
 }
 
 // One pass: the link read once, the text handed to the parser, the files and the screen.
 void pass(Mode mode) {
   auto& t = terminal;
   auto& s = shell::settings;
-  if (s.TenMinuteWakeup && ++t.wakeCounter % 76 == 0) {
+  if (cluster::settings.TenMinuteWakeup && ++t.wakeCounter % 76 == 0) {
     const std::int32_t now = PDQTIMER();
     if (now > t.nextWake || t.nextWake - now > 2 * WAKE_TICKS) {
       t.nextWake = now + WAKE_TICKS;
       tncSend("\r");
-      if (s.TelnetOn) {
+      if (cluster::settings.TelnetOn) {
         std::string cr = "\r";
         TELNETSEND(cr);
       }
@@ -234,7 +234,7 @@ void pass(Mode mode) {
   std::string telnetText;
   if (!t.scrollView) {
     if (station::devices.TncOn) text = tncReceive();
-    if (s.TelnetOn && telnet.TelnetSocket != 0) {
+    if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
       TELNETRECEIVE(telnetText);
       if (telnetText == std::string(2, '\0')) telnetText.clear();
       text += telnetText;
@@ -279,7 +279,7 @@ void pass(Mode mode) {
     spots.SpotsLine = std::string(78, ' ');
   }
   received = withoutEscapes(received, escapeState);
-  if (cleanReceived(received, s.AddLfAtLineEnd != 0)) beep();
+  if (cleanReceived(received, cluster::settings.AddLfAtLineEnd != 0)) beep();
   if (t.printActive) {
     std::string printed = received;
     std::erase(printed, '\n');
@@ -389,7 +389,7 @@ void uploadStep() {
     return;
   }
   const std::size_t from = static_cast<std::size_t>(t.bytesSent);
-  const bool viaTelnet = shell::settings.TelnetOn && telnet.TelnetSocket != 0;
+  const bool viaTelnet = cluster::settings.TelnetOn && telnet.TelnetSocket != 0;
   const std::size_t count = viaTelnet ? std::min<std::size_t>(256, t.uploadBytes.size() - from) : 1;
   const std::string_view chunk = std::string_view(t.uploadBytes).substr(from, count);
   if (viaTelnet) {
@@ -450,7 +450,7 @@ void foreground() {
   t.scrollView = false;
   t.scrollLinesBack = 0;
   DRAWTERMINAL();
-  if (shell::settings.TelnetOn && telnet.TelnetSocket == 0 && ASKTELNETCONNECT()) {
+  if (cluster::settings.TelnetOn && telnet.TelnetSocket == 0 && ASKTELNETCONNECT()) {
     TELNETCONNECT();
     DRAWTERMINAL();
   }

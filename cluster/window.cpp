@@ -60,9 +60,9 @@ std::string bandLabel(int band) {
 
 void sendSpotCommand(const std::string& command) {
   if (station::devices.TncOn && tncPortOpen()) tncSend(command + "\r");
-  if (shell::settings.DxTelnetStatus && !appendOutgoing(command))
+  if (cluster::settings.DxTelnetStatus && !appendOutgoing(command))
     prompt::error("The spot could not be written to " + programFolder() + "OUTGOING.TXT:\\n" + command);
-  if (shell::settings.TelnetOn && telnet.TelnetSocket != 0) {
+  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
     std::string line = command + "\r";
     TELNETSEND(line);
   }
@@ -133,7 +133,7 @@ void SENDDXSPOT(std::string& frequency, std::string& callsign) {
 void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
   auto& s = shell::settings;
   auto& loop = shell::loop;
-  const std::int32_t countAtEntry = s.SpotCount;
+  const std::int32_t countAtEntry = cluster::settings.SpotCount;
   const LastSpotCopy lastSpot{spots.LastSpotRecord, spots.lastBandName, spots.lastModeCode, spots.spotter,
                               logbook::found.SpotEntityKey, logbook::found.SpotCountry, logbook::found.SpotCall};
   const std::int16_t bandAtEntry = spots.lastBandNumber, classAtEntry = spots.lastModeClass;
@@ -150,14 +150,14 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
 
   for (bool running = true; running;) {
     loop.ScreenState = shell::SCREEN_SPOT_WINDOW;
-    const int count = s.SpotCount;
+    const int count = cluster::settings.SpotCount;
     if (last == 0 || last > count) {
       last = count;
       highlight = count;
       scrolled = false;
     }
     const int main = shell::colours.mainColor, box = shell::colours.boxColor;
-    const std::string title = s.TelnetOn && telnet.TelnetSocket != 0
+    const std::string title = cluster::settings.TelnetOn && telnet.TelnetSocket != 0
                                   ? " Telnet Connection: " + UCASE(telnet.TelnetHost) + " "
                                   : " PacketCluster (tm) ";
     BOX(title, 1, 80, 1, 28, main, main);
@@ -185,12 +185,12 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
              scrolled ? shell::colours.highlightColor : main);
     MHPRNTNT("<F1> Announce DX", 21, 6, main);
     MHPRNTNT(s.SoundsOn ? "<F2> Filters and Sounds..." : "<F2> Filters...", 22, 6, main);
-    MHPRNTNT("<F3> Auto Log " + std::string(s.ClusterAutoLog ? "ON " : "OFF"), 23, 6, main);
+    MHPRNTNT("<F3> Auto Log " + std::string(cluster::settings.ClusterAutoLog ? "ON " : "OFF"), 23, 6, main);
     MHPRNTNT("<F4> Delete all spots", 24, 6, main);
-    MHPRNTNT("<F5> Spot SHOW/DX? " + std::string(s.UseShowDx ? "YES" : "NO "), 25, 6, main);
-    MHPRNTNT("<F6> Old spots erased on startup? " + std::string(s.EraseOldSpots ? "YES" : "NO "), 26, 6, main);
+    MHPRNTNT("<F5> Spot SHOW/DX? " + std::string(cluster::settings.UseShowDx ? "YES" : "NO "), 25, 6, main);
+    MHPRNTNT("<F6> Old spots erased on startup? " + std::string(cluster::settings.EraseOldSpots ? "YES" : "NO "), 26, 6, main);
     MHPRNTNT(std::string(" <\x18\x19> <PgUp> <PgDn> = Select spot, then hit \x11-\xD9 to work DX! "), 19, 10, main);
-    MHPRNTNT(s.WwvInfo ? "<F7>  WWV-Info ON " : "<F7>  WWV-Info OFF", 22, 32, main);
+    MHPRNTNT(cluster::settings.WwvInfo ? "<F7>  WWV-Info ON " : "<F7>  WWV-Info OFF", 22, 32, main);
     MHPRNTNT("<Esc> EXIT", 23, 32, main);
     loop.tickHoldOff = 25;
 
@@ -258,30 +258,30 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         }
         break;
       case 61:  // F3
-        s.ClusterAutoLog = s.ClusterAutoLog ? 0 : -1;
-        store("Cluster", "Auto Log", onOff(s.ClusterAutoLog));
+        cluster::settings.ClusterAutoLog = cluster::settings.ClusterAutoLog ? 0 : -1;
+        store("Cluster", "Auto Log", onOff(cluster::settings.ClusterAutoLog));
         break;
       case 62:  // F4
         if (prompt::yes("Delete all spots from list")) {
-          if (s.SpotCount > 0) {
+          if (cluster::settings.SpotCount > 0) {
             forgetSpotList();
             if (!fs::removeFile(spotListPath())) prompt::error("Could not delete " + spotListPath());
           }
-          s.SpotCount = 0;
+          cluster::settings.SpotCount = 0;
           last = highlight = 0;
         }
         break;
       case 63:  // F5
-        s.UseShowDx = s.UseShowDx ? 0 : -1;
-        store("Cluster", "Use ShowDX", onOff(s.UseShowDx));
+        cluster::settings.UseShowDx = cluster::settings.UseShowDx ? 0 : -1;
+        store("Cluster", "Use ShowDX", onOff(cluster::settings.UseShowDx));
         break;
       case 64:  // F6
-        s.EraseOldSpots = s.EraseOldSpots ? 0 : -1;
-        store("Cluster", "Erase Old Spots", onOff(s.EraseOldSpots));
+        cluster::settings.EraseOldSpots = cluster::settings.EraseOldSpots ? 0 : -1;
+        store("Cluster", "Erase Old Spots", onOff(cluster::settings.EraseOldSpots));
         break;
       case 65:  // F7
-        s.WwvInfo = s.WwvInfo ? 0 : -1;
-        store("TNC", "WWVInfo", s.WwvInfo ? "1" : "0");
+        cluster::settings.WwvInfo = cluster::settings.WwvInfo ? 0 : -1;
+        store("TNC", "WWVInfo", cluster::settings.WwvInfo ? "1" : "0");
         break;
       case 87:  // F11
         if (count > 0) QSYFROMSPOT(count);
@@ -298,7 +298,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       default: break;
     }
   }
-  if (s.SpotCount == countAtEntry) {
+  if (cluster::settings.SpotCount == countAtEntry) {
     spots.LastSpotRecord = lastSpot.record;
     spots.lastBandName = lastSpot.bandName;
     spots.lastModeCode = lastSpot.modeCode;
@@ -316,7 +316,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
 // ---- the filter screen ----
 
 void SHOWBANDFILTERS() {
-  const auto& s = shell::settings;
+  const auto& s = cluster::settings;
   const int main = shell::colours.mainColor, high = shell::colours.highlightColor;
   BOX("<F2> BAND/MODE FILTERS (OFF = Won't Spot)", 31, 79, 2, 19, main, main);
   MHPRNTNT("Band        Digital     Phone", 4, 43, main);
@@ -340,12 +340,12 @@ void CLUSTERFILTERS() {
     MHPRNTNT("<F3> Show ONLY DXCC spots for countries NOT yet confirmed?", 23, 5, main);
     if (s.SoundsOn) {
       MHPRNTNT("<F4> Sound alarm for new spots?", 24, 5, main);
-      MHPRNTNT(s.ClusterSounds ? "YES" : "NO ", 24, 37, s.ClusterSounds ? high : main);
+      MHPRNTNT(cluster::settings.ClusterSounds ? "YES" : "NO ", 24, 37, cluster::settings.ClusterSounds ? high : main);
     }
     MHPRNTNT("<F5> Show ONLY spots spotted from within MY CONTINENT ( " + TRIM(s.OwnContinent) + ") ?", 25, 5, main);
     MHPRNTNT("<Esc> EXIT", 27, 5, main);
-    MHPRNTNT(s.NewDxOnly ? "YES" : "NO ", 23, 64, s.NewDxOnly ? high : main);
-    MHPRNTNT(s.MyContinentOnly ? "YES" : "NO ", 25, 68, s.MyContinentOnly ? high : main);
+    MHPRNTNT(cluster::settings.NewDxOnly ? "YES" : "NO ", 23, 64, cluster::settings.NewDxOnly ? high : main);
+    MHPRNTNT(cluster::settings.MyContinentOnly ? "YES" : "NO ", 25, 68, cluster::settings.MyContinentOnly ? high : main);
     for (int i = 1; i <= HIT_LIST_ENTRIES; ++i)
       MHPRNTNT(PADRIGHT(spots.hitList[static_cast<std::size_t>(i)], 12), i + 3, 5, main);
     SHOWBANDFILTERS();
@@ -380,7 +380,7 @@ void CLUSTERFILTERS() {
       case 60: {  // F2: the walk through the 22 cells
         bool stop = false;
         for (int group = 0; group < 2 && !stop; ++group) {
-          std::string& filter = group == 0 ? s.FilterDigital : s.FilterPhone;
+          std::string& filter = group == 0 ? cluster::settings.FilterDigital : cluster::settings.FilterPhone;
           filter = LEFT(PADRIGHT(filter, 11), 11);
           for (char& c : filter)
             if (c != '0') c = '1';
@@ -393,24 +393,24 @@ void CLUSTERFILTERS() {
             SHOWBANDFILTERS();
           }
         }
-        store("Cluster", "Filter Digital", s.FilterDigital);
-        store("Cluster", "Filter Phone", s.FilterPhone);
+        store("Cluster", "Filter Digital", cluster::settings.FilterDigital);
+        store("Cluster", "Filter Phone", cluster::settings.FilterPhone);
         break;
       }
       case 61:
-        s.NewDxOnly = s.NewDxOnly ? 0 : -1;
-        store("Cluster", "NewDXonly", onOff(s.NewDxOnly));
+        cluster::settings.NewDxOnly = cluster::settings.NewDxOnly ? 0 : -1;
+        store("Cluster", "NewDXonly", onOff(cluster::settings.NewDxOnly));
         break;
       case 62:
-        s.ClusterSounds = s.ClusterSounds ? 0 : -1;
-        store("Cluster", "Sounds", onOff(s.ClusterSounds));
+        cluster::settings.ClusterSounds = cluster::settings.ClusterSounds ? 0 : -1;
+        store("Cluster", "Sounds", onOff(cluster::settings.ClusterSounds));
         break;
       case 63:
-        s.MyContinentOnly = s.MyContinentOnly ? 0 : -1;
-        store("Cluster", "My continent", onOff(s.MyContinentOnly));
+        cluster::settings.MyContinentOnly = cluster::settings.MyContinentOnly ? 0 : -1;
+        store("Cluster", "My continent", onOff(cluster::settings.MyContinentOnly));
         break;
       case 87:  // F11
-        if (s.SpotCount > 0) QSYFROMSPOT(s.SpotCount);
+        if (cluster::settings.SpotCount > 0) QSYFROMSPOT(cluster::settings.SpotCount);
         shell::loop.ScreenState = shell::SCREEN_LOGGING;
         return;
       default: break;

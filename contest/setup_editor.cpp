@@ -19,6 +19,7 @@
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/fieldend.h"
 #include "shell/state.h"
 #include "shell/timer.h"
 
@@ -290,54 +291,72 @@ void SetupEditor::run() {
                  shell::colours.boxColor);
       }
     }
-    const std::int32_t code = ed.ActionCode;
-    if (code >= 1 && code <= 14) lastWasPoints_ = false;
-    else if (code < 100) lastWasPoints_ = true;
-
-    if (code >= 1 && code <= 14) {
-      editOption(code);
-    } else if (code >= FIRST_POINTS_FIELD && code <= LAST_POINTS_FIELD) {
-      editPoints(code);
-    } else if (code > 9000) {
-      if (lastWasPoints_) {
+    namespace ex = shell::exitcode;
+    const shell::FieldEnd end = shell::fieldEnd();
+    switch (end.key) {
+      case ex::STAY:
+      case ex::NEXT:
+      case ex::PREVIOUS: {
+        const int field = end.field + end.key;
+        if (field >= 1 && field <= 14) lastWasPoints_ = false;
+        else if (field < 100) lastWasPoints_ = true;
+        if (field >= 1 && field <= 14) editOption(field);
+        else if (field >= FIRST_POINTS_FIELD && field <= LAST_POINTS_FIELD) editPoints(field);
+        else ed.ActionCode = 1;
+        break;
+      }
+      case ex::ESC:
+      case ex::REDRAW: {
+        if (lastWasPoints_) {
+          ed.ActionCode = 1;
+          continue;
+        }
+        const std::string name = TRIM(definition.ContestName).empty() ? std::string("(NO NAME)") : definition.ContestName;
+        const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION);
+        if (a == Answer::Yes) {
+          (void)SAVECONTESTDEF();  // a failed write was told; the set-up stays in use for this run
+          shell::TIMERON();
+          return;
+        }
+        if (a == Answer::No) {
+          shell::loop.contestMode = 0;
+          definition.DefaultSentExchange.clear();
+          definition.DefaultRcvdExchange.clear();
+          definition.multiplierTables.clear();
+          shell::TIMERON();
+          return;
+        }
+        // Cancel: the editor starts over on the definition as its file holds it.
+        shell::loop.cancelFlag = 0;
+        redraw_ = reload_ = true;
+        ed.ActionCode = 2;
+        break;
+      }
+      case ex::fKey(2): {
+        bool found = false;
+        NEWCONTESTFILE(found);
+        newSetup_ = found;
+        redraw_ = true;
         ed.ActionCode = 1;
-        continue;
+        break;
       }
-      const std::string name = TRIM(definition.ContestName).empty() ? std::string("(NO NAME)") : definition.ContestName;
-      const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION);
-      if (a == Answer::Yes) {
-        (void)SAVECONTESTDEF();  // a failed write was told; the set-up stays in use for this run
-        shell::TIMERON();
-        return;
-      }
-      if (a == Answer::No) {
-        shell::loop.contestMode = 0;
-        definition.DefaultSentExchange.clear();
-        definition.DefaultRcvdExchange.clear();
-        definition.multiplierTables.clear();
-        shell::TIMERON();
-        return;
-      }
-      // Cancel: the editor starts over on the definition as its file holds it.
-      shell::loop.cancelFlag = 0;
-      redraw_ = reload_ = true;
-      ed.ActionCode = 2;
-    } else if (code > 1900) {
-      CHOOSECONTEST();
-      redraw_ = reload_ = true;
-      ed.ActionCode = 2;
-    } else if (code > 1800) {
-      bool found = false;
-      NEWCONTESTFILE(found);
-      newSetup_ = found;
-      redraw_ = true;
-      ed.ActionCode = 1;
-    } else if (code > 1700) {
-      CABRILLOINFO();
-      redraw_ = reload_ = true;
-      ed.ActionCode = 1;
-    } else {
-      ed.ActionCode = 1;
+      case ex::fKey(3):
+        CABRILLOINFO();
+        redraw_ = reload_ = true;
+        ed.ActionCode = 1;
+        break;
+      case ex::fKey(1):  // and Ctrl-S; the other Ctrl keys and the keyer keys as well
+      case ex::CTRL_A: case ex::CTRL_M: case ex::CTRL_H: case ex::CTRL_FN: case ex::CTRL_O:
+      case ex::CTRL_P: case ex::CTRL_I: case ex::CTRL_J: case ex::CTRL_B: case ex::CTRL_Q:
+      case ex::CTRL_G: case ex::CTRL_T: case ex::CTRL_R: case ex::CTRL_W: case ex::CTRL_K:
+      case ex::CTRL_F: case ex::CTRL_L: case ex::CTRL_E: case ex::CTRL_D: case ex::KEYER:
+        CHOOSECONTEST();
+        redraw_ = reload_ = true;
+        ed.ActionCode = 2;
+        break;
+      default:
+        ed.ActionCode = 1;
+        break;
     }
   }
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& home = fuzzing::freshProgram();
   const std::string path = home + "ROLL.INI";
   fuzzing::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
-  shell::settings.DedicatedLabelPrinter = "ROLL";
+  logtools::labelSettings.DedicatedLabelPrinter = "ROLL";
   const logtools::LabelPrinterLayout layout = logtools::LabelPrinterLayout::read(readIniDocument(path));
   for (const auto* font : {&layout.callsignFont, &layout.captionsFont, &layout.dataFont, &layout.commentFont,
                            &layout.printedByFont, &layout.multi.dataFont})

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::writeFile(home + "WIN-ZOL.SPT", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::writeFile(home + "WIN-ZOL.INI", "[Cluster]\r\nErase Old Spots=OFF\r\n");
   program::LOADSETTINGS();
-  const std::int32_t count = shell::settings.SpotCount;
+  const std::int32_t count = cluster::settings.SpotCount;
   if (count < 0) fuzzing::fail("a negative spot count");
 
   shell::settings.BandplanRegion = "IARU Region 1";

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::writeFile(home + "Win-ZOL.HIT", "VP8\r\nJA1\r\n");
   cluster::readHitList();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto& s = shell::settings;
+  auto& s = cluster::settings;
   s.FilterDigital = size % 3 == 0 ? "11011111111" : "11111111111";
   s.NewDxOnly = size % 5 == 0 ? -1 : 0;
   s.UseShowDx = size % 2 == 0 ? -1 : 0;

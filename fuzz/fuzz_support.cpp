@@ -14,6 +14,7 @@
 #include "platform/console/headless.h"
 #include "program/state.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::fuzzing {
 
@@ -23,13 +24,8 @@ const std::string& freshProgram(bool seeded) {
   static std::string home;
   static bool seededDone = false;
   if (home.empty()) {
-    std::string pattern = (stdfs::temp_directory_path() / "zol-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) fail("no temporary folder");
-    home = pattern + "/";
-    std::atexit([] {
-      std::error_code ignored;
-      stdfs::remove_all(home, ignored);
-    });
+    static const zol::testing::TempFolder folder("fuzz");  // removed when the program ends
+    home = folder.path();
     ::setenv("WINZOL_HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home + "xdg").c_str(), 1);
     console::install(std::make_unique<console::HeadlessBackend>());

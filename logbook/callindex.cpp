@@ -39,6 +39,7 @@ void resetState() {
   book = OpenLogbook{};
   library = ReferenceLibrary{};
   found = LookupResults{};
+  defaultReports = DefaultReportValues{};
 }
 
 namespace {

@@ -57,7 +57,7 @@ void EDITNOTEPAD(int row, int showOnly) {
   std::int32_t k = 0;
   FINDNOTEPAD(screenSlot, k);
   book.NoteBuffer = NoteRecord();
-  book.NoteBuffer.setText(shell::settings.DefaultReports.notepad);
+  book.NoteBuffer.setText(logbook::defaultReports.notepad);
   const std::int32_t rememberedCount = book.NoteCount;
   const std::string rememberedNumber(screen.raw(qso::noteNumber));
 

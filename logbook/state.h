@@ -15,6 +15,22 @@
 
 namespace zol::logbook {
 
+// [Default Reports]: what the logging screen enters into a new QSO, as the settings
+// loader leaves it; the form that edits it writes the keys and updates the values here.
+struct DefaultReportValues {
+  std::string sentDigi;            // "SENT Digi": CW, RTTY, FSK
+  std::string sentPhone = "59";    // "SENT Phone"
+  std::string power = "100";       // "Power"
+  std::string track;               // "Track"
+  std::string info;                // "Info"
+  std::string qslSent = "P";       // "QSL Sent"
+  std::string qslRcvd = "N";       // "QSL Rcvd"
+  std::string qslAwards = "N";     // "QSL Awards"
+  std::string notepad;             // "NotePad"
+  bool operator==(const DefaultReportValues&) const = default;
+};
+inline DefaultReportValues defaultReports;
+
 // The QSO slots.
 enum QsoSlot : int {
   scratchSlot = 0,     // scratch copy for editing, net list, cluster, search, sort, printing

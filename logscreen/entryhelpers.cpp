@@ -26,9 +26,9 @@ void DEFAULTREPORTS(int force) {
   const std::string& mode = logscreen::screen.DefaultReportsMode;
   std::string report;
   if (mode.find("SK") != std::string::npos || mode == "CW" || mode == "RTTY") {
-    report = shell::settings.DefaultReports.sentDigi;
+    report = logbook::defaultReports.sentDigi;
   } else if (!mode.empty() && mode.size() < 4) {
-    report = shell::settings.DefaultReports.sentPhone;
+    report = logbook::defaultReports.sentPhone;
   }
   if (!report.empty()) {
     if (!logscreen::screen.SentReportTyped) logbook::screenQso().set(qso::reportSent, report);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/fileio.h"
@@ -343,7 +344,7 @@ void actionPounce() {
   if (!cluster::spots.NewSpot || shell::qsoEdit.editInProgress) return;
   slot(logbook::pounceSaveSlot) = logbook::screenQso();
   keepPendingQsy(logbook::screenQso());
-  cluster::QSYFROMSPOT(settings.SpotCount);
+  cluster::QSYFROMSPOT(cluster::settings.SpotCount);
   if (!cluster::spots.SpotPicked) return;
   logscreen::screen.QsyPending = false;
   loop.PartialRedraw = true;  // a new QSO, which the refresh fills from the spot

@@ -22,6 +22,7 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
+#include "logtools/state.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
@@ -119,11 +120,11 @@ bool switchStation() {
 
 bool wwvLine() {
   if (editing()) return cancelEdit();
-  settings.WwvInfo = settings.WwvInfo ? 0 : -1;
-  if (!storeSetting(settings.SettingsPath, "TNC", "WWVInfo", settings.WwvInfo ? "1" : "0")) {
+  cluster::settings.WwvInfo = cluster::settings.WwvInfo ? 0 : -1;
+  if (!storeSetting(settings.SettingsPath, "TNC", "WWVInfo", cluster::settings.WwvInfo ? "1" : "0")) {
     // Told by storeSetting; the line follows the switch for this run all the same.
   }
-  if (settings.WwvInfo && loop.ScreenState == shell::SCREEN_LOGGING && !loop.contestMode) {
+  if (cluster::settings.WwvInfo && loop.ScreenState == shell::SCREEN_LOGGING && !loop.contestMode) {
     cluster::spots.WwvPending = 0;
     const std::string text = TRIM(cluster::spots.WwvLine);
     if (!text.empty()) {
@@ -192,7 +193,7 @@ bool qsoDataInterface() {
 
 bool labelOrCopy() {
   if (!loop.contestMode) {
-    if (TRIM(settings.DedicatedLabelPrinter).empty()) {
+    if (TRIM(logtools::labelSettings.DedicatedLabelPrinter).empty()) {
       prompt::error("No dedicated label printer defined. Please refer to the user's manual.");
       backToField();
       return true;
@@ -242,9 +243,8 @@ bool labelOrCopy() {
 }
 
 // Ctrl-F1 to Ctrl-F10: the terminal macro of that number goes to the cluster link.
-bool terminalMacro(std::int32_t code) {
-  const int n = static_cast<int>(code - ex::ctrlFKey(0));
-  if (n >= 1 && n <= 10 && (station::devices.TncOn || shell::settings.TelnetOn)) {
+bool terminalMacro(int n) {
+  if (n >= 1 && n <= 10 && (station::devices.TncOn || cluster::settings.TelnetOn)) {
     std::string rest;
     cluster::SENDMACRO(n, rest);
   }
@@ -264,8 +264,8 @@ bool sendDxSpot() {
   return true;
 }
 
-bool keyerMemory(std::int32_t code) {
-  const int n = static_cast<int>(code - ex::KEYER_BASE);
+// A keyer key: memory `n` (0 for keypad 0, 1 for Ctrl-1 ...), or the voice keyer's message.
+bool keyerMemory(int n) {
   auto& dev = station::devices;
   const bool voice = station::CWKEYERREADY() != 0;
   if (dev.KeyerPortChoice > 0 && !voice) {
@@ -462,39 +462,34 @@ void openHelpFile(const std::string& title) {
 
 std::string shellScriptPath() { return fs::resolve(programFolder() + "ZOLSHELL.sh"); }
 
-std::optional<bool> keyCommand(std::int32_t code, int key) {
-  const auto is = [&](int keyCode, std::int32_t low, std::int32_t high) {
-    return key != 0 ? key == keyCode : code >= low && code <= high;
-  };
-  if (is(ex::CTRL_D, 8701, 9000)) return sendDxSpot();
-  if (is(ex::CTRL_E, 8601, 8700)) return editByCallsign();
-  if (is(ex::CTRL_K, 8501, 8550)) return cwKeyerScreen();
-  if (is(ex::CTRL_O, 8201, 8209)) return switchStation();
-  if (is(ex::CTRL_B, 8218, 8235)) return wwvLine();
-  if (is(ex::CTRL_J, 8217, 8217)) return dupeCheckSwitch();
-  if (is(ex::CTRL_I, 8215, 8216)) return qsoDataInterface();
-  if (is(ex::CTRL_P, 8210, 8214)) return labelOrCopy();
-  if (is(ex::CTRL_H, 7501, 8000)) {
-    openHelpFile(PROGRAM_TITLE);
-    backToField();
-    return true;
+std::optional<bool> keyCommand(const shell::FieldEnd& end) {
+  switch (end.key) {
+    case ex::CTRL_D: return sendDxSpot();
+    case ex::CTRL_E: return editByCallsign();
+    case ex::CTRL_K: return cwKeyerScreen();
+    case ex::CTRL_O: return switchStation();
+    case ex::CTRL_B: return wwvLine();
+    case ex::CTRL_J: return dupeCheckSwitch();
+    case ex::CTRL_I: return qsoDataInterface();
+    case ex::CTRL_P: return labelOrCopy();
+    case ex::CTRL_H:
+      openHelpFile(PROGRAM_TITLE);
+      backToField();
+      return true;
+    case ex::CTRL_FN: return terminalMacro(end.field);
+    case ex::KEYER: return keyerMemory(end.field);
+    case ex::ALT_X: return userShellScript();
+    case ex::ALT_W: return callsignPage("HamQTH", "https://www.hamqth.com", "/", "");
+    case ex::ALT_G: return locationMap();
+    case ex::ALT_D: return dxAtlas();
+    case ex::ALT_Z: return voacapPage("/prediction.html");
+    case ex::ALT_R: return voacapPage("/coverage.html");
+    case ex::ALT_P: return hamCap();
+    case ex::ALT_M: return callsignPage("APRS", "https://aprs.fi", "/?call=", "&mt=roadmap&z=11&timerange=86400");
+    case ex::ALT_B: return callsignPage("HamCall", "https://hamcall.net", "/call?callsign=", "");
+    case ex::ALT_Q: return callsignPage("QRZ", "https://www.qrz.com", "/db/", "");
+    default: return std::nullopt;
   }
-  if (key != 0 ? key >= ex::ctrlFKey(1) && key <= ex::ctrlFKey(10) : code >= 8001 && code <= 8200)
-    return terminalMacro(code);
-  const bool keyerKey = key != 0 ? key >= ex::KEYER_BASE && key < ex::KEYER_BASE + 16
-                                 : code >= 5000 && code <= 7300 && code != 6001 && (code < 7001 || code > 7004);
-  if (keyerKey) return keyerMemory(code);
-  if (is(745, 745, 800)) return userShellScript();
-  if (is(744, 744, 744)) return callsignPage("HamQTH", "https://www.hamqth.com", "/", "");
-  if (is(734, 734, 743)) return locationMap();
-  if (is(732, 732, 733)) return dxAtlas();
-  if (is(728, 728, 731)) return voacapPage("/prediction.html");
-  if (is(727, 727, 727)) return voacapPage("/coverage.html");
-  if (is(725, 725, 726)) return hamCap();
-  if (is(724, 724, 724)) return callsignPage("APRS", "https://aprs.fi", "/?call=", "&mt=roadmap&z=11&timerange=86400");
-  if (is(723, 723, 723)) return callsignPage("HamCall", "https://hamcall.net", "/call?callsign=", "");
-  if (is(720, 720, 722)) return callsignPage("QRZ", "https://www.qrz.com", "/db/", "");
-  return std::nullopt;
 }
 
 }  // namespace zol::logscreen

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "common/qso_record.h"
+#include "shell/fieldend.h"
 
 namespace zol::logscreen {
 
-// Runs the key command of ActionCode `code` (`key` is the key that ended the field, 0
-// when the program set the code). Nothing when the code is none of these commands;
-// otherwise whether LOGSCREEN goes on (false: it returns).
-std::optional<bool> keyCommand(std::int32_t code, int key);
+// Runs the key command of the key that ended the field (or that the program set).
+// Nothing when the key is none of these commands; otherwise whether LOGSCREEN goes on
+// (false: it returns).
+std::optional<bool> keyCommand(const shell::FieldEnd& end);
 
 // Sets a lock key (145 Scroll Lock) to `wanted` (0xFF on, 0 off) when it is not so.
 void SETLOCKKEY(std::int32_t virtualKey, std::uint8_t wanted);

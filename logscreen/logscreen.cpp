@@ -55,10 +55,10 @@ std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(
 // The defaults of [Default Reports] for TRACK: the rig's name when the logbook's first
 // custom label is "RIG" and the default asks for it.
 std::string trackDefault() {
-  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
+  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
       !loop.contestMode)
     return LEFT(station::rig.RigName, 12);
-  return settings.DefaultReports.track;
+  return logbook::defaultReports.track;
 }
 
 void newQsoDefaults() {
@@ -71,14 +71,14 @@ void newQsoDefaults() {
   Run.currentCall.clear();
   Run.lookupFound = Run.lookupShown = false;
   CLEARLOOKUPFIELDS();
-  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
+  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
   qso.clear(qso::callsign);
   qso.set(qso::trackField, trackDefault());
-  qso.set(qso::qslSent, settings.DefaultReports.qslSent);
-  qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+  qso.set(qso::qslSent, logbook::defaultReports.qslSent);
+  qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
   qso.set(qso::lotwSent, "N");
   qso.set(qso::lotwRcvd, "N");
-  qso.set(qso::infoField, settings.DefaultReports.info);
+  qso.set(qso::infoField, logbook::defaultReports.info);
   qso.set(qso::noteNumber, "0");
   if (loop.contestMode) {
     contest::multipliers.MultKey.clear();
@@ -101,7 +101,7 @@ std::string serialDigits() {
 void scrollLockLine() {
   if (editor.scrollLockOn) {
     Run.newCallPending = false;
-    if (settings.WwvInfo) MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
+    if (cluster::settings.WwvInfo) MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
     MHPRNTNT("- SCROLL LOCK ON - NO DUPE/QSL CHECKING -", 1, 9, 0);
     Run.scrollLockShown = true;
   } else if (Run.scrollLockShown) {
@@ -229,117 +229,117 @@ void actionNotepad() {
     loop.cancelFlag = 0;
     REFRESHLOGSCREEN();
   } else if (shell::qsoEdit.editInProgress) {
-    editor.ActionCode = exitcode::fKey(1) + startField;  // the note number goes into the logged QSO
+    editor.ActionCode = encodeActionCode({exitcode::fKey(1), startField});  // the note number goes into the logged QSO
     actionSave();
   }
 }
 
-// One action of the dispatch table; returns false when LOGSCREEN is to return.
-bool dispatch() {
-  const std::int32_t code = editor.ActionCode;
-  // The key that ended the field decides; a code the program set itself is read by its
-  // range (a key's code plus a field number may fall into another key's range).
-  const int key = endingKey();
-  const auto is = [&](int keyCode, std::int32_t low, std::int32_t high) {
-    return key != 0 ? key == keyCode : code >= low && code <= high;
-  };
-  if (code < 1) {
+// The cursor to field `target` (the one before or after the field just left, or the one
+// the program chose): below 1 it goes round to the last field, past the last field back
+// to the first.
+void moveToField(int target) {
+  if (target < 1) {
     editor.ActionCode = Run.lastField;
     Run.skipTarget = shell::qsoEdit.editInProgress ? 28 : loop.contestMode ? 10 : 1;
-  } else if (code <= 28 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
-    editScreenField(code);
-  } else if (key != 0 ? key >= exitcode::ESC : code > 9000) {
-    // Esc; without a key, the redraw request 9001 (or a click outside the fields) that
-    // other commands use to end an edit or redraw the screen.
-    if (key == 0 && code == 9001) shell::loop.FullRedraw = true;
-    actionEscape();
-  } else if (is(exitcode::CTRL_F, 8551, 8575)) {
-    if (shell::qsoEdit.editInProgress) {
-      loop.ScreenState = SCREEN_EDIT_QSO;
+  } else if (target <= 28) {
+    editScreenField(target);
+  } else if (target > Run.lastField) {
+    editor.ActionCode = 1;
+  }
+}
+
+// One action of the dispatch table, by the key that ended the field (or the action the
+// program set); returns false when LOGSCREEN is to return.
+bool dispatch() {
+  namespace ex = exitcode;
+  const FieldEnd end = fieldEnd();
+  const bool editing = shell::qsoEdit.editInProgress != 0;
+  switch (end.key) {
+    case ex::STAY:
+    case ex::NEXT:
+    case ex::PREVIOUS:
+      moveToField(end.field + end.key);
+      break;
+    case ex::REDRAW:  // other commands end an edit or redraw the screen with it
       shell::loop.FullRedraw = true;
-      editor.ActionCode = 8601;
-      return true;
-    }
-    MAINMENUERASE();
-    loop.tickHoldOff = 250;
-    loop.ScreenState = SCREEN_SEARCH;
-    return false;
-  } else if (is(exitcode::CTRL_L, 8576, 8600) || is(exitcode::CTRL_W, 8436, 8500)) {
-    if (shell::qsoEdit.editInProgress) {
-      editor.ActionCode = 9001;
-      return true;
-    }
-    logtools::tools.DetailView = is(exitcode::CTRL_W, 8436, 8500) ? -1 : 0;
-    loop.ScreenState = SCREEN_LOG_VIEWER;
-    loop.fullScreenMenu = -1;
-    shell::loop.PartialRedraw = false;
-    return false;
-  } else if (is(exitcode::CTRL_T, 8301, 8400)) {
-    settings.IdTimerStartRequest = -1;
-    settings.IdTimerRunning = settings.IdTimerRunning ? 0 : -1;
-    editor.ActionCode = editor.returnField;
-  } else if (is(exitcode::CTRL_G, 8271, 8300)) {
-    editor.ActionCode = loop.contestMode ? editor.returnField : 22;
-  } else if (is(exitcode::CTRL_Q, 8236, 8270)) {
-    editor.ActionCode = loop.contestMode ? editor.returnField : 13;
-  } else if (is(exitcode::CTRL_M, 7401, 7500)) {
-    toggleLogging(false);
-  } else if (is(exitcode::CTRL_A, 7301, 7400)) {
-    toggleLogging(true);
-  } else if (is(exitcode::fKey(1), 1901, 4999)) {  // F1, Ctrl-S
-    actionSave();
-  } else if (is(exitcode::fKey(2), 1801, 1900)) {
-    actionRestamp();
-  } else if (is(exitcode::fKey(4), 1601, 1700)) {
-    actionClearOrDelete();
-  } else if (is(exitcode::fKey(5), 1501, 1600)) {
-    actionUpdateCountry();
-  } else if (shell::qsoEdit.editInProgress && is(exitcode::fKey(8), 1201, 1300)) {
-    actionQslLetter(true);
-  } else if (shell::qsoEdit.editInProgress && is(exitcode::fKey(9), 1101, 1200)) {
-    actionQslLetter(false);
-  } else if (is(exitcode::fKey(8), 1201, 1300)) {
-    actionDataTerminalOrViewer();
-  } else if (!cluster::clusterLinkOn() && is(exitcode::fKey(9), 1101, 1200)) {
-    // Without a spot source F9 shows the prior QSOs of the callsign again.
-    Run.newCallPending = true;
-    editor.ActionCode = editor.returnField;
-  } else if (is(exitcode::fKey(9), 1101, 1200)) {
-    actionClusterWindow();
-  } else if (is(exitcode::fKey(3), 1701, 1800)) {
-    actionNextOrNetList();
-  } else if (loop.contestMode && is(exitcode::fKey(7), 1301, 1400)) {
-    actionCallMatches();
-  } else if (is(exitcode::fKey(7), 1301, 1400)) {
-    actionLabel();
-  } else if (is(exitcode::F11, 901, 1000)) {
-    actionPounce();
-  } else if (is(exitcode::F12, 801, 900)) {
-    actionRotator();
-  } else if (key == 0 && code == 6001) {
-    actionSpotClick();
-  } else if (is(exitcode::fKey(10), 1001, 1100)) {
-    actionRig();
-  } else if (is(exitcode::PGUP, 501, 600)) {
-    actionPage(false);
-  } else if (is(exitcode::PGDN, 601, 700)) {
-    actionPage(true);
-  } else if (code >= 29 && code <= 500 && (key == 0 || key == exitcode::NEXT || key == exitcode::PREVIOUS)) {
-    if (code > Run.lastField) editor.ActionCode = 1;
-  } else if (is(exitcode::fKey(6), 1401, 1500)) {
-    actionNotepad();
-  } else if (is(exitcode::CTRL_R, 8401, 8434)) {
-    // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
-    Run.newCallPending = true;
-    editor.ActionCode = editor.returnField;
-  } else if (key == 0 && code >= 7001 && code <= 7004) {
-    actionAwardPane(code);
-  } else if (const std::optional<bool> goesOn = keyCommand(code, key)) {
-    return *goesOn && !Run.leave;
-  } else if (key == 0 && code >= 701 && code <= 719) {
-    // nothing
-  } else {
-    editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+      actionEscape();
+      break;
+    case ex::ESC:
+      actionEscape();
+      break;
+    case ex::CTRL_F:
+      if (editing) {
+        loop.ScreenState = SCREEN_EDIT_QSO;
+        shell::loop.FullRedraw = true;
+        editor.ActionCode = encodeActionCode({ex::CTRL_E, 1});
+        return true;
+      }
+      MAINMENUERASE();
+      loop.tickHoldOff = 250;
+      loop.ScreenState = SCREEN_SEARCH;
+      return false;
+    case ex::CTRL_L:
+    case ex::CTRL_W:
+      if (editing) {
+        editor.ActionCode = ex::REDRAW;
+        return true;
+      }
+      logtools::tools.DetailView = end.key == ex::CTRL_W ? -1 : 0;
+      loop.ScreenState = SCREEN_LOG_VIEWER;
+      loop.fullScreenMenu = -1;
+      shell::loop.PartialRedraw = false;
+      return false;
+    case ex::CTRL_T:
+      settings.IdTimerStartRequest = -1;
+      settings.IdTimerRunning = settings.IdTimerRunning ? 0 : -1;
+      editor.ActionCode = editor.returnField;
+      break;
+    case ex::CTRL_G: editor.ActionCode = loop.contestMode ? editor.returnField : 22; break;
+    case ex::CTRL_Q: editor.ActionCode = loop.contestMode ? editor.returnField : 13; break;
+    case ex::CTRL_M: toggleLogging(false); break;
+    case ex::CTRL_A: toggleLogging(true); break;
+    case ex::fKey(1): actionSave(); break;  // and Ctrl-S
+    case ex::fKey(2): actionRestamp(); break;
+    case ex::fKey(3): actionNextOrNetList(); break;
+    case ex::fKey(4): actionClearOrDelete(); break;
+    case ex::fKey(5): actionUpdateCountry(); break;
+    case ex::fKey(6): actionNotepad(); break;
+    case ex::fKey(7):
+      if (loop.contestMode) actionCallMatches();
+      else actionLabel();
+      break;
+    case ex::fKey(8):
+      if (editing) actionQslLetter(true);
+      else actionDataTerminalOrViewer();
+      break;
+    case ex::fKey(9):
+      if (editing) {
+        actionQslLetter(false);
+      } else if (!cluster::clusterLinkOn()) {
+        // Without a spot source F9 shows the prior QSOs of the callsign again.
+        Run.newCallPending = true;
+        editor.ActionCode = editor.returnField;
+      } else {
+        actionClusterWindow();
+      }
+      break;
+    case ex::fKey(10): actionRig(); break;
+    case ex::F11: actionPounce(); break;
+    case ex::F12: actionRotator(); break;
+    case ex::SPOT_TUNED: actionSpotClick(); break;
+    case ex::PGUP: actionPage(false); break;
+    case ex::PGDN: actionPage(true); break;
+    case ex::CTRL_R:
+      // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
+      Run.newCallPending = true;
+      editor.ActionCode = editor.returnField;
+      break;
+    case ex::AWARD_PANE: actionAwardPane(encodeActionCode(end)); break;
+    case ex::NO_ACTION: break;
+    default:
+      if (const std::optional<bool> goesOn = keyCommand(end)) return *goesOn && !Run.leave;
+      editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+      break;
   }
   return !Run.leave;
 }
@@ -382,7 +382,7 @@ void STARTNEWQSO() {
   }
   editor.ActionCode = Run.startField > 0 ? Run.startField : 1;
   if (logscreen::screen.EditReturnMark) {
-    editor.ActionCode = 8601;
+    editor.ActionCode = encodeActionCode({exitcode::CTRL_E, 1});
     logscreen::screen.EditReturnMark = false;
   }
   REFRESHLOGSCREEN();
@@ -425,7 +425,7 @@ void REFRESHLOGSCREEN() {
       logtools::CLEARUPPERBOX();
     } else {
       qso.set(qso::trackField, trackDefault());
-      qso.set(qso::infoField, settings.DefaultReports.info);
+      qso.set(qso::infoField, logbook::defaultReports.info);
     }
     Run.currentCall = TRIM(raw(qso::callsign));
     qso.clear(qso::dxccPrefix);
@@ -457,7 +457,7 @@ void LOGSCREEN() {
     ConsoleSleep(5);
     shell::qsoEdit.editInProgress = (shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane) ? -1 : 0;
     station::rig.RigDebug = UCASE(TRIM(raw(qso::callsign))) == "DEBUG" ? -1 : 0;
-    if (!(editor.ActionCode == 1201 && logscreen::screen.MenuMarker)) {
+    if (!(editor.ActionCode == encodeActionCode({exitcode::fKey(8), 1}) && logscreen::screen.MenuMarker)) {
       if (shell::loop.PartialRedraw) loop.bottomWindowRedraw = -1;
       STARTNEWQSO();
     }

@@ -100,11 +100,11 @@ void editCallsign() {
         if (settings.PromptClearScreen) prompt::answer("CLEAR OLD QSO INFO FROM SCREEN", 2, 0, loop.cancelFlag, answer);
         if (answer) {
           CLEARLOOKUPFIELDS();
-          if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, settings.DefaultReports.power);
-          qso.set(qso::trackField, settings.DefaultReports.track);
-          qso.set(qso::infoField, settings.DefaultReports.info);
-          qso.set(qso::qslSent, settings.DefaultReports.qslSent);
-          qso.set(qso::qslRcvd, settings.DefaultReports.qslRcvd);
+          if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
+          qso.set(qso::trackField, logbook::defaultReports.track);
+          qso.set(qso::infoField, logbook::defaultReports.info);
+          qso.set(qso::qslSent, logbook::defaultReports.qslSent);
+          qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
           qso.clear(qso::grid);
           logbook::found.LastGrid.clear();
           REFRESHLOGSCREEN();
@@ -123,8 +123,8 @@ void editCallsign() {
     logscreen::screen.LastSavedLogged = false;
     logscreen::screen.keepScreenQso = -1;
     if (loop.contestMode && call.size() > 4 && call.find("/R", 4) != std::string::npos) {
-      editor.ActionCode = 1303;
-    } else if (editor.ActionCode != 1601 && !editor.scrollLockOn) {
+      editor.ActionCode = encodeActionCode({exitcode::fKey(7), 3});  // the call matches, from field 3
+    } else if (editor.ActionCode != encodeActionCode({exitcode::fKey(4), 1}) && !editor.scrollLockOn) {
       Run.newCallPending = true;
     }
     if (settings.autoLogging && ((!loop.contestMode && !logscreen::screen.stampTaken) || logscreen::screen.qsoStartStamp == 0)) {

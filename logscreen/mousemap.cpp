@@ -15,6 +15,7 @@
 #include "logbook/state.h"
 #include "platform/console/console.h"
 #include "shell/boxes.h"
+#include "shell/fieldend.h"
 #include "shell/state.h"
 #include "station/state.h"
 #include "cluster/state.h"
@@ -72,7 +73,7 @@ void FIELDATMOUSE() {
   // The status line: operator on the left, logbook on the right.
   if (row == 34 && logging) {
     if (station::keyer.winKeyBusy) {
-      editor.ActionCode = 9001;
+      editor.ActionCode = shell::exitcode::REDRAW;
       return;
     }
     if (col < 20) {
@@ -80,13 +81,13 @@ void FIELDATMOUSE() {
       std::string call = qso.get(qso::operatorCall);
       GETOPERATORS(settings.SettingsPath, call);
       qso.set(qso::operatorCall, call);
-      editor.ActionCode = 9001;
+      editor.ActionCode = shell::exitcode::REDRAW;
       DRAWLOGHEADER();
       return;
     }
     if (col > 52 - static_cast<int>(logbook::book.LogName.size())) {
       logbook::CHOOSELOGBOOK();
-      editor.ActionCode = 9001;
+      editor.ActionCode = shell::exitcode::REDRAW;
       // With no logbook open the screen goes back to the main loop, which asks for one.
       if (!FILEISOPEN(LOGBOOK_FILE)) Run.leave = true;
       return;
@@ -95,7 +96,7 @@ void FIELDATMOUSE() {
 
   // An award status view opened from the award pane is on the screen.
   if (screen.AwardPaneViewShown) {
-    if (row < 21) editor.ActionCode = 9000;
+    if (row < 21) editor.ActionCode = shell::exitcode::ESC;
     return;
   }
 
@@ -129,13 +130,13 @@ void FIELDATMOUSE() {
     con.sleep(250);
     const int top = settings.BottomWindowMode == 6 ? 21 : 28;
     for (int r = top; r <= 33; ++r) con.recolour(r, 1, 80, colours.mainColor);
-    if (cluster::spots.SpotPicked) editor.ActionCode = 6001;
+    if (cluster::spots.SpotPicked) editor.ActionCode = shell::exitcode::SPOT_TUNED;
     return;
   }
 
   // The award pane: the status view of that award.
   if (row >= 22 && row <= 28 && col < 60 && settings.AwardView >= 1 && settings.AwardView <= 4) {
-    editor.ActionCode = 7000 + settings.AwardView;
+    editor.ActionCode = encodeActionCode({shell::exitcode::AWARD_PANE, settings.AwardView});
     return;
   }
 

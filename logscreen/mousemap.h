@@ -15,9 +15,9 @@ struct FieldCell {
 const std::array<FieldCell, 29>& loggingFieldCells();
 
 // A left click just released on the logging screen (or the QSO edit screen): may set
-// ActionCode to a field number to edit or to a logging-screen action (9000 and 9001,
-// 6001 a spot was tuned, 7001 to 7004 an award view, 1 after a QSO of the pane was
-// edited); leaves it alone for a click that means nothing here.
+// ActionCode to a field number to edit or to a logging-screen action (exitcode:: ESC and
+// REDRAW, SPOT_TUNED a spot was tuned, AWARD_PANE + 1 to 4 an award view, 1 after a QSO
+// of the pane was edited); leaves it alone for a click that means nothing here.
 void FIELDATMOUSE();
 
 }  // namespace zol::logscreen

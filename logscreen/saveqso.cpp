@@ -36,10 +36,10 @@ namespace {
 // next QSO and of the next program start (not while TRACK stands for the rig's name).
 void keepTrackDefault() {
   if (!settings.KeepTrackInfo) return;
-  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && settings.DefaultReports.track == "=RIG") return;
+  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG") return;
   const std::string track = logbook::screenQso().get(qso::trackField);
-  if (track == TRIM(settings.DefaultReports.track)) return;
-  if (storeSetting(settings.SettingsPath, "Default Reports", "Track", track)) settings.DefaultReports.track = track;
+  if (track == TRIM(logbook::defaultReports.track)) return;
+  if (storeSetting(settings.SettingsPath, "Default Reports", "Track", track)) logbook::defaultReports.track = track;
 }
 
 // In contest mode a change of mode since the last contest save brings the default
@@ -54,9 +54,9 @@ void contestReportsFollowMode() {
   if (qso.get(qso::reportSent).size() >= TRIM(contest::definition.DefaultSentExchange).size()) return;
   std::string report;
   if (mode.find("SK") != std::string::npos || mode.find("CW") != std::string::npos || mode.find("RTTY") != std::string::npos)
-    report = settings.DefaultReports.sentDigi;
+    report = logbook::defaultReports.sentDigi;
   else if (!mode.empty() && mode.size() < 4)
-    report = settings.DefaultReports.sentPhone;
+    report = logbook::defaultReports.sentPhone;
   else
     return;
   qso.set(qso::reportSent, report);
@@ -177,7 +177,7 @@ void actionSave() {
   }
   if (!typedDateAndTimesRead()) return;
   const bool editing = shell::qsoEdit.editInProgress != 0;
-  const int comeBack = editing ? editor.ActionCode - 1900 : 1;
+  const int comeBack = editing ? shell::fieldEnd().field : 1;  // the field F1 was pressed on
   if (!editing) keepTrackDefault();
   MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
   logtools::STAMPQSLDATE(logbook::screenSlot);

@@ -93,7 +93,7 @@ LabelPrinterLayout LabelPrinterLayout::read(const IniDocument& ini) {
 }
 
 std::string labelPrinterLayoutPath() {
-  return fs::resolve(programFolder() + TRIM(shell::settings.DedicatedLabelPrinter) + ".INI");
+  return fs::resolve(programFolder() + TRIM(logtools::labelSettings.DedicatedLabelPrinter) + ".INI");
 }
 
 std::pair<std::string, std::string> equipmentOf(const std::string& trackCode) {
@@ -142,7 +142,7 @@ struct QslData {
 };
 
 std::string printedByText(const std::string& operatorCall, const LabelPrinterLayout& layout) {
-  if (!shell::settings.WinZolOnLabels) return layout.textAlternate;
+  if (!logtools::labelSettings.WinZolOnLabels) return layout.textAlternate;
   return labelPrintedByLine() + "      73 DE " + operatorCall;
 }
 
@@ -331,8 +331,8 @@ void multiPage(LabelPages& pages, const LabelPrinterLayout& l, std::int32_t n, s
     for (std::size_t i = 0; i < 5; ++i) pages.text(c[i], y[2 + r], rows[r][i]);
   pages.font(l.printedByFont);
   pages.text(c[0], y[5],
-             shell::settings.WinZolOnLabels ? printedByText(operatorOf(first), l)
-                                            : expanded(RTRIM(shell::settings.LabelComment), logbook::fileSlot));
+             logtools::labelSettings.WinZolOnLabels ? printedByText(operatorOf(first), l)
+                                            : expanded(RTRIM(logtools::labelSettings.LabelComment), logbook::fileSlot));
 }
 
 // ---- the set-up of a new printer ----
@@ -413,7 +413,7 @@ bool escWaiting() { return shell::READKEYNOWAIT() == "\x1b"; }
 void printOnLabelPrinter(std::int16_t printType) {
   auto& loop = shell::loop;
   auto& t = tools;
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   loop.cancelFlag = 0;
 
   // The QSOs of the job.

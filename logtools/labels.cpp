@@ -21,6 +21,7 @@
 #include "logtools/labels.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
+#include "logtools/state.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "platform/codepage/codepage.h"
@@ -44,14 +45,14 @@ std::string webAddress() {
   return TRIM(GETINI(shell::settings.SettingsPath, "Labels", "WebAddress", "win-zol.example.org"));
 }
 
-int labelType() { return shell::settings.LabelStyle; }
+int labelType() { return logtools::labelSettings.LabelStyle; }
 bool singleLabelType(int type) { return type == 1 || type == 2 || (type >= 16 && type <= 18); }
 
 enum class Layout { Qsl, Swl, Multi, Address };
 
 double baseSize(Layout layout) {
   const int t = labelType();
-  if (shell::settings.LandscapeLabels && (t == 1 || t == 2)) return 12;
+  if (logtools::labelSettings.LandscapeLabels && (t == 1 || t == 2)) return 12;
   if (t == 4 || t == 5) return 12;
   if (t == 8) return 9;
   switch (layout) {
@@ -65,7 +66,7 @@ double baseSize(Layout layout) {
 double smallSize(double base) { return base > 11 ? base : base - 1; }
 
 print::Font labelFont(bool bold, double size, std::uint32_t colour = 0) {
-  return kitFont(TRIM(shell::settings.LastFont), bold ? 1 : 0, size, colour);
+  return kitFont(TRIM(logtools::labelSettings.LastFont), bold ? 1 : 0, size, colour);
 }
 
 bool satellite(const QsoRecord& q) { return UCASE(TRIM(q.get(qso::mode))) == "SAT"; }
@@ -91,7 +92,7 @@ std::string trackWord(const QsoRecord& q, int index) {
 std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
   const std::string via = TRIM(manager.empty() ? q.get(qso::qslVia) : manager);
   const std::string call = TRIM(q.get(qso::callsign));
-  if (!via.empty() && shell::settings.ManagerPrint) {
+  if (!via.empty() && logtools::labelSettings.ManagerPrint) {
     const std::string upper = UCASE(via);
     if (upper == "DCT" || upper == "DIRECT") return call + "  (DCT)";
     return call + "  VIA  " + via;
@@ -129,7 +130,7 @@ std::string printedByLine() {
 
 void printedBy(print::LabelWriter& labels, int linesUsed) {
   const int lines = labels.linesPerLabel(10);
-  if (!shell::settings.WinZolOnLabels || lines < 6 || linesUsed >= lines) return;
+  if (!logtools::labelSettings.WinZolOnLabels || lines < 6 || linesUsed >= lines) return;
   labels.writeLine(lines, printedByLine(), labelFont(false, 5));
 }
 
@@ -143,7 +144,7 @@ std::string labelPrintedByLine() { return printedByLine(); }
 
 void QSLLABEL(print::LabelWriter& labels) {
   const QsoRecord& q = slotOf(logbook::fileSlot);
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Qsl), small = smallSize(base);
   labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   std::string mode = "  MODE: " + labelModeText(q.fullMode());
@@ -166,7 +167,7 @@ void SWLLABEL(print::LabelWriter& labels) {
   auto& t = tools;
   if (TRIM(t.swlCallsign).empty()) return;
   const QsoRecord& q = slotOf(logbook::fileSlot);
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Swl), small = smallSize(base);
   std::string spaced;
   for (char c : LEFT(PADRIGHT(t.swlCallsign, 15), 15)) {
@@ -202,7 +203,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
   const QsoRecord keptFile = slotOf(logbook::fileSlot);
   const std::string call = PADRIGHT(keptFile.get(qso::callsign), 12);
   const int most = labelType() == 21 ? 8 : 3;
-  const bool courier = IEQUALS(TRIM(shell::settings.LastFont), "Courier New");
+  const bool courier = IEQUALS(TRIM(logtools::labelSettings.LastFont), "Courier New");
   const std::string sep = courier ? " - " : "   ";
   std::vector<std::string> lines;
   std::string manager;
@@ -231,7 +232,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
   }
   slotOf(logbook::fileSlot) = keptFile;
   if (t.multiQsoCount <= 1) return;
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Multi);
   labels.writeLine(1, utf8(labelCallsignLine(keptFile, manager)), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   labels.writeLine(2, courier ? "QSO DATE    UTC -   MHz  -  RST - MODE" : "QSO DATE      UTC     MHz         RST   MODE",
@@ -249,8 +250,8 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
 void CHOOSEQSLCOMMENT(std::int16_t) {
   auto& s = shell::settings;
   auto& loop = shell::loop;
-  if (s.KeepCommentLine) {
-    s.LabelComment = PADRIGHT(GETINI(s.SettingsPath, "Labels", "comment", RTRIM(s.LabelComment)), 34);
+  if (logtools::labelSettings.KeepCommentLine) {
+    logtools::labelSettings.LabelComment = PADRIGHT(GETINI(s.SettingsPath, "Labels", "comment", RTRIM(logtools::labelSettings.LabelComment)), 34);
     return;
   }
   auto keyOf = [](int entry) {
@@ -284,8 +285,8 @@ void CHOOSEQSLCOMMENT(std::int16_t) {
     entry = 2;
     while (entry < 50 && !TRIM(GETINI(s.SettingsPath, "Labels", keyOf(entry), "")).empty()) ++entry;
   }
-  s.LabelComment = PADRIGHT(LEFT(*edited, 34), 34);
-  if (!storeSetting(s.SettingsPath, "Labels", keyOf(entry), RTRIM(s.LabelComment)))
+  logtools::labelSettings.LabelComment = PADRIGHT(LEFT(*edited, 34), 34);
+  if (!storeSetting(s.SettingsPath, "Labels", keyOf(entry), RTRIM(logtools::labelSettings.LabelComment)))
     prompt::error("The comment could not be stored in " + s.SettingsPath + ".");
 }
 
@@ -312,7 +313,7 @@ bool SETQSLSENT(std::int32_t n, int slot) {
   if (sent.empty() || sent == "N")
     letter = "Y";
   else if (sent == "P")
-    letter = LEFT(UCASE(TRIM(shell::settings.QslSentUpdate)), 1);
+    letter = LEFT(UCASE(TRIM(logtools::labelSettings.QslSentUpdate)), 1);
   else if (rcvd == "Y")
     letter = "Y";
   if (letter.empty()) letter = "S";
@@ -339,15 +340,15 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     if (!update) loop.cancelFlag = 0;
   }
   if (update) {
-    std::string stored = TRIM(s.QslSentUpdate);
+    std::string stored = TRIM(logtools::labelSettings.QslSentUpdate);
     if (stored.empty()) stored = "S";
     const std::optional<std::string> letter =
         prompt::input("QSL SENT - P replacement letter", " Enter the letter to replace QSL SENT = P:", stored);
     if (!letter || TRIM(*letter).empty()) {
       update = false;
     } else {
-      s.QslSentUpdate = LEFT(UCASE(TRIM(*letter)), 1);
-      if (!storeSetting(s.SettingsPath, "Labels", "QSL Sent Update", s.QslSentUpdate))
+      logtools::labelSettings.QslSentUpdate = LEFT(UCASE(TRIM(*letter)), 1);
+      if (!storeSetting(s.SettingsPath, "Labels", "QSL Sent Update", logtools::labelSettings.QslSentUpdate))
         prompt::error("The letter could not be stored in " + s.SettingsPath + ".");
     }
   }
@@ -420,7 +421,7 @@ std::int32_t roundEven(double value) { return static_cast<std::int32_t>(std::nea
 void PRINTLABELS(std::int16_t printType) {
   auto& loop = shell::loop;
   auto& t = tools;
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   const std::int16_t keptState = loop.ScreenState;
   loop.ScreenState = shell::SCREEN_LABEL_PRINT;
   struct RestoreState {
@@ -592,7 +593,7 @@ void LABELFORCALL() {
   auto& loop = shell::loop;
   auto& t = tools;
   auto& res = lookup::result;
-  const auto& s = shell::settings;
+  const auto& s = logtools::labelSettings;
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   lookup::state.labelMode = true;
   loop.cancelFlag = 0;
@@ -612,11 +613,11 @@ void LABELFORCALL() {
   std::string lookupCall = manager ? LEFT(PADRIGHT(q.get(qso::qslVia), 12), 12) : PADRIGHT(savedCall, 12);
   if (manager) {
     MHPRNTNT(" QSL Mgr: ", 4, 26, main);
-    if (!s.AddressLabelCallsign) MHPRNTNT(TRIM(lookupCall) + " ", 4, 36, main);
+    if (!lookup::callbook.AddressLabelCallsign) MHPRNTNT(TRIM(lookupCall) + " ", 4, 36, main);
   }
   lookup::state.lookupCall = lookupCall;
   lookup::CALLLOOKUP();
-  if (s.AddressLabelCallsign) {
+  if (lookup::callbook.AddressLabelCallsign) {
     std::string first = res.addressLines[0];
     std::erase(first, '\0');
     if (TRIM(first) != TRIM(lookupCall))
@@ -659,7 +660,7 @@ void LABELFORCALL() {
       shell::EDITFIELD(row, 24, text);
       res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
       if (loop.quitFlag) break;
-      const int key = shell::endingKey();
+      const int key = shell::fieldEnd().key;
       if (key == shell::exitcode::ESC || (key >= shell::exitcode::fKey(10) && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
         code = key;
         break;
@@ -682,7 +683,7 @@ void LABELFORCALL() {
       shell::EDITFIELD(19, 51, swl);
       t.swlCallsign = UCASE(TRIM(swl));
       t.AddressLabelsMode = 0;
-      if (shell::endingKey() != shell::exitcode::ESC && !t.swlCallsign.empty())
+      if (shell::fieldEnd().key != shell::exitcode::ESC && !t.swlCallsign.empty())
         PRINTLABELS(onDedicated("Print label using dedicated label printer ") ? 1006 : 6);
       t.swlCallsign.clear();
       leave = true;

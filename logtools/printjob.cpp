@@ -59,8 +59,8 @@ std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* e
   auto& t = tools;
   const auto& s = shell::settings;
   const bool labelJob = title.find("Label Printing") != std::string::npos;
-  const int type = s.LabelStyle;
-  t.orientation = labelJob && s.LandscapeLabels && isSingleLabelType(type) ? 1 : 0;
+  const int type = logtools::labelSettings.LabelStyle;
+  t.orientation = labelJob && logtools::labelSettings.LandscapeLabels && isSingleLabelType(type) ? 1 : 0;
   if (labelJob && (type == 1 || type == 2))
     t.paperCode = -3;
   else if (labelJob && ((type >= 3 && type <= 4) || (type >= 9 && type <= 13) || type == 15))
@@ -136,7 +136,7 @@ print::Font kitFont(const std::string& name, int style, double size, std::uint32
                      .colour = colour};
 }
 
-print::Font printerFont(int style, double size) { return kitFont(TRIM(shell::settings.LastFont), style, size); }
+print::Font printerFont(int style, double size) { return kitFont(TRIM(logtools::labelSettings.LastFont), style, size); }
 
 void PRINTCHARS(print::Document& document, const std::string& text, double x, double y) {
   const std::size_t end = text.find_last_not_of(' ');

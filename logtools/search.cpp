@@ -35,6 +35,7 @@
 #include "logtools/qsoformat.h"
 #include "logtools/searchmatch.h"
 #include "logtools/sort_internal.h"
+#include "logtools/state.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "platform/codepage/codepage.h"
@@ -366,7 +367,7 @@ bool askPatterns(Run& run) {
 // ---- printer and labels ---------------------------------------------------------------
 
 bool startPrinting(Run& run) {
-  auto& s = shell::settings;
+  auto& s = logtools::labelSettings;
   std::string error;
   if (run.output == PRINTER_OUT) {
     run.job = STARTPRINTJOB("Search Results", &error);
@@ -418,7 +419,7 @@ void placeLabel(Run& run, Draw&& draw) {
 }
 
 void labelOutput(Run& run, std::int32_t n) {
-  auto& s = shell::settings;
+  auto& s = logtools::labelSettings;
   auto entry = [&]() -> logbook::CallIndexEntry& { return book.CallIndex[static_cast<std::size_t>(n)]; };
   if (run.dedicated) {
     if (run.dedicatedStopped) return;

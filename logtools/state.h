@@ -6,6 +6,29 @@
 
 namespace zol::logtools {
 
+// The label settings ([Labels] and [PrinterFonts]) as the settings loader leaves them. A
+// routine that changes one writes its key and updates the value here.
+struct LabelSettings {
+  std::int16_t ManagerPrint = -1;
+  std::string DedicatedLabelPrinter;
+  std::int16_t LabelStyle = 5;
+  std::int16_t LabelTopMargin = 0;
+  std::int16_t LabelLeftMargin = 0;
+  std::string LabelComment = std::string(34, ' ');  // 34 characters
+  std::string SwlComment = std::string(34, ' ');    // 34 characters
+  std::int16_t WinZolOnLabels = 0;
+  std::int16_t MultiQsoLabels = 0;
+  std::int16_t AddressLabelFirst = -1;
+  std::int16_t KeepCommentLine = 0;
+  std::int16_t KeepSwlCommentLine = 0;
+  std::string QslSentUpdate = "P";
+  std::int32_t LabelCallsignColor = 0;
+  std::int32_t LabelCommentColor = 0;
+  std::int16_t LandscapeLabels = 0;
+  std::string LastFont = "Arial";
+};
+inline LabelSettings labelSettings;
+
 struct ToolsState {
   // The words the sort shows after "by: " while it runs.
   std::string SortDescription;

@@ -171,13 +171,13 @@ void CALLLOOKUP() {
   // The first and last address lines of the labels.
   const bool unwritten1 = r.addressLines[0].find_first_not_of('\0') == std::string::npos;
   if (unwritten1) {
-    if (shell::settings.AddressLabelCallsign)
+    if (lookup::callbook.AddressLabelCallsign)
       r.addressLines[0] = PADRIGHT(LEFT(lookedUp, ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH);
     else if (!state.labelMode)
       r.addressLines[0].assign(ADDRESS_LINE_WIDTH, ' ');
   }
   std::string& line5 = r.addressLines[4];
-  if (shell::settings.AddressLabelCountry) {
+  if (lookup::callbook.AddressLabelCountry) {
     if (line5.find_first_not_of(' ') == std::string::npos)
       line5 = PADRIGHT(LEFT(UCASE(TRIM(country)), ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH);
   } else if (!state.labelMode) {

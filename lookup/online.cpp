@@ -71,7 +71,7 @@ void PARSEQRZREPLY(const std::string& reply) {
   r.lotwUser = xml.value("lotw");
   const std::string countryLine = xml.value("country");
   writeAddress(r.name, street, r.city, r.state, zip);
-  if (shell::settings.AddressLabelCountry) r.addressLines[4] = addressLine(countryLine);
+  if (lookup::callbook.AddressLabelCountry) r.addressLines[4] = addressLine(countryLine);
   r.county = xml.value("county");
   r.grid = xml.value("grid");
   r.licenceClass = xml.value("class");
@@ -89,7 +89,7 @@ void PARSEHAMQTHREPLY(const std::string& reply) {
   r.lotwUser = xml.value("lotw");
   if (UCASE(r.lotwUser) == "Y") r.lotwUser = "1";
   writeAddress(r.name, street, r.city, r.state, zip);
-  if (shell::settings.AddressLabelCountry) r.addressLines[4].assign(ADDRESS_LINE_WIDTH, ' ');
+  if (lookup::callbook.AddressLabelCountry) r.addressLines[4].assign(ADDRESS_LINE_WIDTH, ' ');
   r.county = xml.value("us_county");
   r.grid = xml.value("grid");
   r.birthYear = xml.value("birth_year");

@@ -55,6 +55,11 @@ struct CallbookSettings {
   // The issue number of the database, from the last manager reply that named it.
   std::string GolistIssue;
 
+  // [Labels] "callsign" and "country": the look-up puts the callsign into the first line
+  // and the country into the last line of the label address.
+  std::int16_t AddressLabelCallsign = 0;
+  std::int16_t AddressLabelCountry = 0;
+
   // Set by the label printing around its look-up: the grid leaves the QSO's position
   // as it is.
   bool SuppressGridPosition = false;

@@ -258,8 +258,8 @@ void QSODATAINTERFACE() {
     LOADSETTINGS();
   }
   auto& qso = logbook::screenQso();
-  qso.set(qso::power, shell::settings.DefaultReports.power);
-  qso.set(qso::trackField, shell::settings.DefaultReports.track);
+  qso.set(qso::power, logbook::defaultReports.power);
+  qso.set(qso::trackField, logbook::defaultReports.track);
   station::devices.StationTwoFlag = 0;
   station::devices.CurrentStation = 1;
   station::devices.RotorDevice = 4;

@@ -46,7 +46,7 @@ bool hasQsos() {
 void setLogging(bool automatic) {
   shell::settings.autoLogging = automatic ? -1 : 0;
   storeSetting(shell::settings.SettingsPath, "Screen", "AUTO", automatic ? "-1" : "0");
-  if (automatic) logbook::screenQso().set(qso::power, PADRIGHT(shell::settings.DefaultReports.power, 4));
+  if (automatic) logbook::screenQso().set(qso::power, PADRIGHT(logbook::defaultReports.power, 4));
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
 }
 
@@ -195,7 +195,7 @@ void contestOnOff(MenuOutcome& outcome) {
   loadLogbook();
   logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
   logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
-  logbook::screenQso().set(qso::infoField, PADRIGHT(shell::settings.DefaultReports.info, 36));
+  logbook::screenQso().set(qso::infoField, PADRIGHT(logbook::defaultReports.info, 36));
   shell::editor.ActionCode = 1;
   loop.ScreenState = shell::SCREEN_LOGGING;
   loop.loggingScreenShown = -1;

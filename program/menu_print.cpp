@@ -61,7 +61,7 @@ void printQslLabels(std::int32_t id) {
   }
   logtools::tools.AddressLabelsMode = mode ? 2 : 0;
   std::int16_t printType = static_cast<std::int16_t>(id - 1500);
-  const std::string printer = TRIM(shell::settings.DedicatedLabelPrinter);
+  const std::string printer = TRIM(logtools::labelSettings.DedicatedLabelPrinter);
   if (!printer.empty()) {
     shell::TIMEROFF();
     std::int16_t ownCancel = 0, dedicated = 0;
@@ -74,7 +74,7 @@ void printQslLabels(std::int32_t id) {
 }
 
 void labelComment() {
-  auto& s = shell::settings;
+  auto& s = logtools::labelSettings;
   if (!toggleLabel(s.KeepCommentLine, "Keep comment line")) return;
   shell::TIMEROFF();
   const std::optional<std::string> answer =
@@ -88,7 +88,7 @@ void labelComment() {
 }
 
 void swlComment() {
-  auto& s = shell::settings;
+  auto& s = logtools::labelSettings;
   if (!toggleLabel(s.KeepSwlCommentLine, "Keep SWL comment line")) return;
   shell::TIMEROFF();
   std::string current = PADRIGHT(s.SwlComment, 34);
@@ -154,32 +154,32 @@ bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     return true;
   }
   if (id >= 1701 && id <= 1722) {
-    s.LabelStyle = static_cast<std::int16_t>(id - 1700);
+    logtools::labelSettings.LabelStyle = static_cast<std::int16_t>(id - 1700);
     store("Labels", "style", NUMTEXT(id - 1700));
     return true;
   }
   if ((id >= 4501 && id <= 4509) || (id >= 4601 && id <= 4609)) {
     const bool callsignLine = id < 4600;
     const std::int32_t colour = LABEL_COLOURS[id - (callsignLine ? 4501 : 4601)];
-    (callsignLine ? s.LabelCallsignColor : s.LabelCommentColor) = colour;
+    (callsignLine ? logtools::labelSettings.LabelCallsignColor : logtools::labelSettings.LabelCommentColor) = colour;
     store("Labels", callsignLine ? "callsign color" : "comment color", NUMTEXT(colour));
     return true;
   }
   switch (id) {
     case 1301: logtools::PRINTERSETUP(); return true;
-    case 1302: GETPRINTERFONTS(s.SettingsPath, s.LastFont); return true;
+    case 1302: GETPRINTERFONTS(s.SettingsPath, logtools::labelSettings.LastFont); return true;
     case 1303:
       s.PrintPreview = s.PrintPreview ? 0 : -1;
       store("General", "Print Preview", s.PrintPreview ? "ON" : "OFF");
       return true;
-    case 1901: toggleLabel(s.AddressLabelCallsign, "callsign"); return true;
-    case 1902: toggleLabel(s.AddressLabelCountry, "country"); return true;
-    case 1903: toggleLabel(s.MultiQsoLabels, "multiQSO"); return true;
-    case 1904: toggleLabel(s.AddressLabelFirst, "address first"); return true;
+    case 1901: toggleLabel(lookup::callbook.AddressLabelCallsign, "callsign"); return true;
+    case 1902: toggleLabel(lookup::callbook.AddressLabelCountry, "country"); return true;
+    case 1903: toggleLabel(logtools::labelSettings.MultiQsoLabels, "multiQSO"); return true;
+    case 1904: toggleLabel(logtools::labelSettings.AddressLabelFirst, "address first"); return true;
     case 1905: labelComment(); return true;
-    case 1906: toggleLabel(s.LandscapeLabels, "Landscape Labels"); return true;
+    case 1906: toggleLabel(logtools::labelSettings.LandscapeLabels, "Landscape Labels"); return true;
     case 1907: swlComment(); return true;
-    case 1908: toggleLabel(s.WinZolOnLabels, "WinZOLOnLabels"); return true;
+    case 1908: toggleLabel(logtools::labelSettings.WinZolOnLabels, "WinZOLOnLabels"); return true;
     case 3901:
     case 3902:
       s.LabelPaperCode = id == 3901 ? 50 : 55;

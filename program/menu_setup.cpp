@@ -29,6 +29,7 @@
 #include "program/state.h"
 #include "shell/state.h"
 #include "shell/timer.h"
+#include "station/state.h"
 
 namespace zol::program {
 
@@ -102,7 +103,7 @@ void closeTelnet() {
 }
 
 void telnetSite() {
-  auto& s = shell::settings;
+  auto& s = cluster::settings;
   const std::int16_t wasOn = s.TelnetOn;
   const std::string previousSite = TRIM(s.TelnetLastSite);
   s.TelnetOn = -1;
@@ -331,22 +332,22 @@ bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
       store("Callsigndb", "lookup", id == 1201 ? "1" : "2");
       return true;
     case 4101:
-      s.DxTelnetStatus = 0;
-      s.TelnetOn = 0;
+      cluster::settings.DxTelnetStatus = 0;
+      cluster::settings.TelnetOn = 0;
       store("DXTELNET", "status", "OFF");
       store("INTERNET TELNET", "status", "OFF");
       return true;
     case 4102:
-      s.DxTelnetStatus = s.DxTelnetStatus ? 0 : -1;
-      store("DXTELNET", "status", s.DxTelnetStatus ? "ON" : "OFF");
-      if (s.DxTelnetStatus) {
-        s.TelnetOn = 0;
+      cluster::settings.DxTelnetStatus = cluster::settings.DxTelnetStatus ? 0 : -1;
+      store("DXTELNET", "status", cluster::settings.DxTelnetStatus ? "ON" : "OFF");
+      if (cluster::settings.DxTelnetStatus) {
+        cluster::settings.TelnetOn = 0;
         store("INTERNET TELNET", "status", "OFF");
       }
       return true;
     case 4103: telnetSite(); return true;
-    case 4104: toggle(s.TelnetAutoConnect, "INTERNET TELNET", "Auto Connect", "ON", "OFF"); return true;
-    case 4105: toggle(s.TelnetPromptAtLogin, "INTERNET TELNET", "Prompt At Login", "ON", "OFF"); return true;
+    case 4104: toggle(cluster::settings.TelnetAutoConnect, "INTERNET TELNET", "Auto Connect", "ON", "OFF"); return true;
+    case 4105: toggle(cluster::settings.TelnetPromptAtLogin, "INTERNET TELNET", "Prompt At Login", "ON", "OFF"); return true;
     case 1601: stationLocation(); return true;
     case 3701: automaticUtc(); return true;
     case 3702: manualTimeDifference(); return true;
@@ -372,8 +373,8 @@ bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
     case 3602: choice(s.AutoModeSet, 1, "Auto Mode Set"); return true;
     case 3603: choice(s.AutoModeSet, 2, "Auto Mode Set"); return true;
     case 3604: choice(s.AutoModeSet, 3, "Auto Mode Set"); return true;
-    case 3605: toggle(s.NoRigMode, "General", "No Rig Mode", "YES", "NO"); return true;
-    case 3606: toggle(s.RigModeSetLast, "General", "Rig Mode Set Last", "YES", "NO"); return true;
+    case 3605: toggle(station::rig.NoRigMode, "General", "No Rig Mode", "YES", "NO"); return true;
+    case 3606: toggle(station::rig.RigModeSetLast, "General", "Rig Mode Set Last", "YES", "NO"); return true;
     case 3801: s.PriorQsoDetails = 0; store("General", "Prior QSO View", "One-LINE"); return true;
     case 3802: s.PriorQsoDetails = -1; store("General", "Prior QSO View", "Details"); return true;
     case 4001: s.NumericKeypad = -1; store("General", "Numeric Keypad", "ON"); return true;

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "cluster/cluster.h"
+#include "cluster/state.h"
 #include "contest/state.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "logbook/state.h"
+#include "logtools/state.h"
 #include "lookup/state.h"
 #include "program/state.h"
 #include "shell/state.h"
@@ -213,13 +215,13 @@ void UPDATEMENUSTATES() {
   voiceKeyerItems(2);
 
   // Telnet.
-  check(41, 4101, shell::settings.DxTelnetStatus == 0 && shell::settings.TelnetOn == 0);
-  check(41, 4102, shell::settings.DxTelnetStatus != 0);
-  check(41, 4103, shell::settings.TelnetOn != 0);
-  enable(41, 4104, shell::settings.TelnetOn != 0);
-  enable(41, 4105, shell::settings.TelnetOn != 0);
-  check(41, 4104, shell::settings.TelnetAutoConnect != 0);
-  check(41, 4105, shell::settings.TelnetPromptAtLogin == 0);
+  check(41, 4101, cluster::settings.DxTelnetStatus == 0 && cluster::settings.TelnetOn == 0);
+  check(41, 4102, cluster::settings.DxTelnetStatus != 0);
+  check(41, 4103, cluster::settings.TelnetOn != 0);
+  enable(41, 4104, cluster::settings.TelnetOn != 0);
+  enable(41, 4105, cluster::settings.TelnetOn != 0);
+  check(41, 4104, cluster::settings.TelnetAutoConnect != 0);
+  check(41, 4105, cluster::settings.TelnetPromptAtLogin == 0);
 
   // Rotator turn.
   const int rotor = station::devices.RotorDevice;
@@ -232,19 +234,19 @@ void UPDATEMENUSTATES() {
 
   // Print and labels.
   check(13, 1303, shell::settings.PrintPreview != 0);
-  checkOne(17, 1701, 1722, 1700 + shell::settings.LabelStyle);
-  check(19, 1901, shell::settings.AddressLabelCallsign != 0);
-  check(19, 1902, shell::settings.AddressLabelCountry != 0);
-  check(19, 1903, shell::settings.MultiQsoLabels != 0);
-  check(19, 1904, shell::settings.AddressLabelFirst != 0);
-  check(19, 1905, shell::settings.KeepCommentLine != 0);
-  check(19, 1907, shell::settings.KeepSwlCommentLine != 0);
-  check(19, 1908, shell::settings.WinZolOnLabels != 0);
-  labelColourItems(45, shell::settings.LabelCallsignColor);
-  labelColourItems(46, shell::settings.LabelCommentColor);
-  if (shell::settings.LabelStyle < 3 || (shell::settings.LabelStyle >= 16 && shell::settings.LabelStyle <= 18)) {
+  checkOne(17, 1701, 1722, 1700 + logtools::labelSettings.LabelStyle);
+  check(19, 1901, lookup::callbook.AddressLabelCallsign != 0);
+  check(19, 1902, lookup::callbook.AddressLabelCountry != 0);
+  check(19, 1903, logtools::labelSettings.MultiQsoLabels != 0);
+  check(19, 1904, logtools::labelSettings.AddressLabelFirst != 0);
+  check(19, 1905, logtools::labelSettings.KeepCommentLine != 0);
+  check(19, 1907, logtools::labelSettings.KeepSwlCommentLine != 0);
+  check(19, 1908, logtools::labelSettings.WinZolOnLabels != 0);
+  labelColourItems(45, logtools::labelSettings.LabelCallsignColor);
+  labelColourItems(46, logtools::labelSettings.LabelCommentColor);
+  if (logtools::labelSettings.LabelStyle < 3 || (logtools::labelSettings.LabelStyle >= 16 && logtools::labelSettings.LabelStyle <= 18)) {
     enable(19, 1906, true);
-    check(19, 1906, shell::settings.LandscapeLabels != 0);
+    check(19, 1906, logtools::labelSettings.LandscapeLabels != 0);
   } else {
     check(19, 1906, false);
     enable(19, 1906, false);
@@ -261,8 +263,8 @@ void UPDATEMENUSTATES() {
   check(40, 4001, shell::settings.NumericKeypad != 0);
   check(40, 4002, shell::settings.NumericKeypad == 0);
   checkOne(36, 3601, 3604, 3601 + shell::settings.AutoModeSet);
-  check(36, 3605, shell::settings.NoRigMode != 0);
-  check(36, 3606, shell::settings.RigModeSetLast != 0);
+  check(36, 3605, station::rig.NoRigMode != 0);
+  check(36, 3606, station::rig.RigModeSetLast != 0);
   check(37, 3701, shell::settings.AutoUtc != 0);
   check(37, 3702, shell::settings.AutoUtc == 0);
   check(42, 4201, shell::settings.PromptClearScreen != 0);

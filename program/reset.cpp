@@ -57,6 +57,7 @@ void resetProgramState() {
   lookup::links = lookup::Links{};
   lookup::outside::unloadLibraries();
   logtools::tools = logtools::ToolsState{};
+  logtools::labelSettings = logtools::LabelSettings{};
   logtools::search = logtools::SearchState{};
   logscreen::resetState();
 

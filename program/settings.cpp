@@ -1,5 +1,10 @@
 #include "program/settings.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/files.h"
@@ -9,6 +14,7 @@
 #include "common/textcodepage.h"
 #include "logbook/identify.h"
 #include "logbook/state.h"
+#include "logtools/state.h"
 #include "shell/colours.h"
 #include "common/console_kit.h"
 #include "common/prompt.h"
@@ -16,25 +22,19 @@
 #include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "platform/files/files.h"
+#include "program/settings_table.h"
 #include "shell/state.h"
 #include "station/state.h"
 #include "station/station.h"
 
 namespace zol::program {
 
-namespace {
-
-constexpr int SPOT_RECORD_LENGTH = 68;
-constexpr std::int64_t MAX_SPOT_RECORDS = 32000;
-
-constexpr const char* FIRST_LINE = ";;;;;; Win-ZOL* ;;;;;;;;\r\n";
-
 // One pass of the loader over the settings file held in memory: the keys are read from
 // the text read once, and the values written back are collected there, to be written
 // in one piece when the pass ends.
-class Reader {
+class SettingsReader {
  public:
-  explicit Reader(HeldIniFile& file) : file_(file) {}
+  explicit SettingsReader(HeldIniFile& file) : file_(file) {}
 
   std::string get(const std::string& section, const std::string& key, const std::string& def = {}) const {
     return file_.readable() ? file_.document().get(section, key, def) : def;
@@ -42,36 +42,6 @@ class Reader {
   // A file that could not be read takes nothing: it is told once, when the pass ends.
   void put(const std::string& section, const std::string& key, const std::string& value) const {
     if (file_.readable()) storeSetting(file_.file(), section, key, value);
-  }
-  // exact "X"
-  std::int16_t exact(const std::string& section, const std::string& key, const std::string& def,
-                     const std::string& word) const {
-    return FLAG(get(section, key, def) == word);
-  }
-  // not "X"
-  std::int16_t notWord(const std::string& section, const std::string& key, const std::string& def,
-                       const std::string& word) const {
-    return FLAG(get(section, key, def) != word);
-  }
-  // trim-upper "ON", writing `blankWrite` back (and giving `blankValue`) when empty.
-  std::int16_t switchWithDefault(const std::string& section, const std::string& key,
-                                 const std::string& blankWrite, bool blankValue) const {
-    std::string t = TRIM(get(section, key));
-    if (t.empty()) {
-      put(section, key, blankWrite);
-      return FLAG(blankValue);
-    }
-    return FLAG(UCASE(t) == "ON");
-  }
-  // exact "ON", writing `blankWrite` back when empty.
-  std::int16_t exactWithDefault(const std::string& section, const std::string& key,
-                                const std::string& blankWrite) const {
-    std::string v = get(section, key);
-    if (v.empty()) {
-      put(section, key, blankWrite);
-      return FLAG(blankWrite == "ON");
-    }
-    return FLAG(v == "ON");
   }
   std::int64_t number(const std::string& section, const std::string& key, const std::string& def) const {
     return VALINT(get(section, key, def));
@@ -87,6 +57,67 @@ class Reader {
   HeldIniFile& file_;
 };
 
+namespace {
+
+constexpr int SPOT_RECORD_LENGTH = 68;
+constexpr std::int64_t MAX_SPOT_RECORDS = 32000;
+
+constexpr const char* FIRST_LINE = ";;;;;; Win-ZOL* ;;;;;;;;\r\n";
+
+bool isFlag(ReadAs r) { return r <= ReadAs::NonZero; }
+
+bool flagOf(const SettingKey& k, const std::string& text) {
+  switch (k.readAs) {
+    case ReadAs::Exact: return text == k.trueWord;
+    case ReadAs::NotWord: return text != k.falseWord;
+    case ReadAs::Trimmed: return TRIM(text) == k.trueWord;
+    case ReadAs::TrimmedNot: return TRIM(text) != k.falseWord;
+    case ReadAs::TrimUpper: return UCASE(TRIM(text)) == k.trueWord;
+    case ReadAs::NonZero: return VALINT(text) != 0;
+    default: return false;
+  }
+}
+
+std::string textOf(const SettingKey& k, const std::string& text) {
+  std::string value = k.readAs == ReadAs::TrimmedText ? TRIM(text) : k.readAs == ReadAs::UpperText ? UCASE(text) : text;
+  if (k.width == 0) return value;
+  return k.pad ? PADRIGHT(value, k.width) : LEFT(value, k.width);
+}
+
+template <class T>
+T numberOf(const SettingKey& k, const std::string& text, T reset) {
+  const std::int64_t n = VALINT(text);
+  if (n < k.lowest) return k.belowLowest ? static_cast<T>(*k.belowLowest) : reset;
+  if constexpr (sizeof(T) == 2) return clampToInt16(static_cast<double>(n));
+  else return clampToInt32(static_cast<double>(n));
+}
+
+bool isBlank(const SettingKey& k, const std::string& text) {
+  if (k.readAs == ReadAs::Number) return VALINT(text) == 0;
+  return k.emptyOnly ? text.empty() : TRIM(text).empty();
+}
+
+void readKey(const SettingsReader& ini, const SettingKey& k) {
+  const bool blankWrites = k.writeBack == WriteBack::Blank;
+  const std::string text = ini.get(k.section, k.key, blankWrites ? std::string() : defaultText(k));
+  if (blankWrites && isBlank(k, text)) {
+    ini.put(k.section, k.key, k.blankText ? std::string(k.blankText) : defaultText(k));
+    std::visit([](auto& m) {
+      if constexpr (!std::is_same_v<std::decay_t<decltype(m)>, std::monostate>) *m.live = *m.reset;
+    }, k.target);
+    return;
+  }
+  if (k.writeBack == WriteBack::Always) ini.put(k.section, k.key, text);
+  std::visit([&](auto& m) {
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (std::is_same_v<M, Member<std::string>>) {
+      *m.live = textOf(k, text);
+    } else if constexpr (!std::is_same_v<M, std::monostate>) {
+      using T = std::remove_pointer_t<decltype(m.live)>;
+      *m.live = isFlag(k.readAs) ? static_cast<T>(FLAG(flagOf(k, text))) : numberOf<T>(k, text, *m.reset);
+    }
+  }, k.target);
+}
 
 void setConstants() {
   shell::settings.EmptyText.clear();
@@ -116,7 +147,9 @@ void saveFile(HeldIniFile& file) {
   }
 }
 
-void readOwnCallsign(const Reader& ini) {
+// ---- The steps of the loader that do more than set one value ------------------------
+
+void readOwnCallsign(const SettingsReader& ini) {
   shell::settings.MyCall = ini.get("General", "Mycall");
   if (!shell::settings.MyCall.empty()) return;
   const std::optional<std::string> answer = prompt::input(" Win-ZOL* - OPERATOR'S CALLSIGN", "Enter your CALLSIGN:");
@@ -143,7 +176,7 @@ IdentifiedStation identifiedStation(const std::string& call) {
   return station;
 }
 
-void readOwnStation(const Reader& ini) {
+void readOwnStation(const SettingsReader& ini) {
   logbook::screenQso().set(qso::operatorCall, shell::settings.MyCall);
   const IdentifiedStation own = identifiedStation(shell::settings.MyCall);
   const IdentifiedStation usa = identifiedStation("W3");
@@ -157,9 +190,9 @@ void readOwnStation(const Reader& ini) {
   shell::settings.MyLongitude = ini.get("General", "mylon", ownKnown ? own.longitude : usa.longitude);
 }
 
-void readTime(const Reader& ini) {
+// "Auto UTC" on takes the offset from the system's time zone; off, from "timediff".
+void readUtcOffset(const SettingsReader& ini) {
   std::string hours;
-  shell::settings.AutoUtc = ini.exact("General", "Auto UTC", "ON", "ON");
   if (shell::settings.AutoUtc) {
     GETTIMEZONE(hours);
   } else {
@@ -169,7 +202,11 @@ void readTime(const Reader& ini) {
   shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
 }
 
-void readCallbook(const Reader& ini) {
+void nameDateFormat(const SettingsReader&) {
+  shell::settings.DateFormatName = dateFormatName(shell::settings.DateFormatCode);
+}
+
+void readCallbookSource(const SettingsReader& ini) {
   namespace lk = lookup;
   std::string type = ini.get("Callsigndb", "type");
   if (type.empty()) ini.put("Callsigndb", "type", "NONE");
@@ -178,98 +215,33 @@ void readCallbook(const Reader& ini) {
   for (int i = 0; i < lk::SOURCE_COUNT; ++i) {
     if (type == words[i]) lk::callbook.CallbookSourceFlags[static_cast<std::size_t>(i)] = TRUE_FLAG;
   }
-  lk::callbook.QrzUser = ini.get("Callsigndb", "QRZuser");
-  lk::callbook.QrzPassword = lk::recallPassword("QRZpassword", ini.get("Callsigndb", "QRZpassword"));
-  lk::callbook.HamQthUser = ini.get("Callsigndb", "HamQTHuser");
-  lk::callbook.HamQthPassword = lk::recallPassword("HamQTHpassword", ini.get("Callsigndb", "HamQTHpassword"));
-  lk::callbook.HamCallUser = ini.get("Callsigndb", "BUKuser");
-  lk::callbook.HamCallPassword = lk::recallPassword("BUKpassword", ini.get("Callsigndb", "BUKpassword"));
-  lk::callbook.CallbookDrive = PADRIGHT(ini.get("Callsigndb", "drive", "D:\\"), 8);
-  lk::callbook.LookupWhen = ini.int16("Callsigndb", "lookup", "2");
-  lk::callbook.MasterLogOn = ini.notWord("Callsigndb", "master", "OFF", "OFF");
-  // The online services' hosts and the login's time-out; the libraries of the CD-ROM
-  // callbooks and of GOLIST.
-  const lk::CallbookSettings defaults;
-  lk::callbook.QrzHost = TRIM(ini.get("Callsigndb", "QRZ host", defaults.QrzHost));
-  lk::callbook.HamQthHost = TRIM(ini.get("Callsigndb", "HamQTH host", defaults.HamQthHost));
-  lk::callbook.HamCallHost = TRIM(ini.get("Callsigndb", "HAMCALL host", defaults.HamCallHost));
-  const std::int32_t loginTimeout = ini.int32("Callsigndb", "login timeout", NUMTEXT(defaults.LoginTimeoutMs));
-  lk::callbook.LoginTimeoutMs = loginTimeout > 0 ? loginTimeout : defaults.LoginTimeoutMs;
-  lk::callbook.RacLibrary = TRIM(ini.get("Callsigndb", "RAC library"));
-  lk::callbook.QrzCdLibrary = TRIM(ini.get("Callsigndb", "QRZ CD library"));
-  lk::callbook.SamLibrary = TRIM(ini.get("Callsigndb", "SAM library"));
-  lk::callbook.HamCallCdLibrary = TRIM(ini.get("Callsigndb", "HAMCALL CD library"));
-  lk::callbook.GolistLibrary = TRIM(ini.get("GOLIST", "library"));
-  lk::SETGOLISTPATH(ini.int32("GOLIST", "drivenum", "0"));
 }
 
-void readLabelsAndSwitches(const Reader& ini) {
-  shell::settings.ManagerPrint = ini.switchWithDefault("LABELS", "ManagerPrint", "ON", true);
-  shell::settings.DedicatedLabelPrinter = TRIM(ini.get("Labels", "DedicatedLabelPrinter"));
-  shell::settings.LabelStyle = ini.int16("Labels", "style", "0");
-  if (shell::settings.LabelStyle == 0) {
-    ini.put("Labels", "style", "5");
-    shell::settings.LabelStyle = 5;
-  }
-  shell::settings.LabelTopMargin = ini.int16("Labels", "topmargin", "0");
-  if (shell::settings.LabelTopMargin == 0) ini.put("Labels", "topmargin", "0");
-  shell::settings.LabelLeftMargin = ini.int16("Labels", "leftmargin", "0");
-  if (shell::settings.LabelLeftMargin == 0) ini.put("Labels", "leftmargin", "0");
-  // The defaults take effect at the next load; this run keeps the blank comment.
-  shell::settings.LabelComment = PADRIGHT(ini.get("Labels", "comment"), 34);
-  if (TRIM(shell::settings.LabelComment).empty()) ini.put("Labels", "comment", "TNX & 73 de %U");
-  shell::settings.SwlComment = PADRIGHT(ini.get("Labels", "SWLcomment"), 34);
-  if (TRIM(shell::settings.SwlComment).empty()) ini.put("Labels", "SWLcomment", "TNX SWL RPRT. 73 DE %U");
-  {
-    std::string t = TRIM(ini.get("Labels", "WinZOLOnLabels"));
-    if (t.empty()) ini.put("Labels", "WinZOLOnLabels", "0");
-    shell::settings.WinZolOnLabels = FLAG(!t.empty() && t != "0");
-  }
-  shell::settings.F8OldStyle = ini.switchWithDefault("General", "F8OldStyle", "OFF", false);
-  shell::settings.KeepTrackInfo = ini.switchWithDefault("General", "KeepTrackInfo", "OFF", false);
-  shell::settings.ShortIdTime = ini.switchWithDefault("General", "ShortIDTime", "OFF", false);
-  shell::settings.AutoIdTimer = ini.switchWithDefault("General", "AutoIDTimer", "OFF", false);
+// The passwords are stored scrambled.
+void readCallbookPasswords(const SettingsReader& ini) {
+  namespace lk = lookup;
+  lk::callbook.QrzPassword = lk::recallPassword("QRZpassword", ini.get("Callsigndb", "QRZpassword"));
+  lk::callbook.HamQthPassword = lk::recallPassword("HamQTHpassword", ini.get("Callsigndb", "HamQTHpassword"));
+  lk::callbook.HamCallPassword = lk::recallPassword("BUKpassword", ini.get("Callsigndb", "BUKpassword"));
+}
+
+// The GOLIST set-up writes the drive number back itself.
+void setUpGolist(const SettingsReader& ini) { lookup::SETGOLISTPATH(ini.int32("GOLIST", "drivenum", "0")); }
+
+void startIdTimer(const SettingsReader&) {
   if (shell::settings.AutoIdTimer) {
     shell::settings.IdTimerStartRequest = TRUE_FLAG;
     shell::settings.IdTimerRunning = TRUE_FLAG;
   }
-  shell::settings.StoreQslSentDate = ini.switchWithDefault("General", "StoreQSLSentDate", "OFF", false);
-  {
-    std::string t = ini.get("General", "TrackExportAs");
-    if (TRIM(t).empty()) {
-      shell::settings.TrackExportAs.clear();
-      ini.put("General", "TrackExportAs", " ");
-    } else {
-      shell::settings.TrackExportAs = t;
-    }
-  }
-  shell::settings.StoreRecentLogs = ini.switchWithDefault("General", "StoreRecentLogs", "ON", true);
-  {
-    std::string t = TRIM(ini.get("General", "CodePage"));
-    if (t.size() >= 2) SETTEXTCODEPAGE(VALINT32(t));
-    std::string s = TRIM(ini.get("General", "StrictDateCheck"));
-    shell::settings.StrictDateCheck = FLAG(s.size() >= 2 && UCASE(s) == "ON");
-  }
-  shell::settings.AddressLabelCallsign = FLAG(ini.number("Labels", "callsign", "0") != 0);
-  shell::settings.AddressLabelCountry = FLAG(ini.number("Labels", "country", "0") != 0);
-  shell::settings.MultiQsoLabels = FLAG(ini.number("Labels", "multiQSO", "0") != 0);
-  shell::settings.AddressLabelFirst = FLAG(ini.number("Labels", "address first", "1") != 0);
-  shell::settings.KeepCommentLine = FLAG(ini.number("Labels", "Keep comment line", "0") != 0);
-  shell::settings.KeepSwlCommentLine = FLAG(ini.number("Labels", "Keep SWL comment line", "0") != 0);
-  shell::settings.LandscapeLabels = FLAG(ini.number("Labels", "Landscape Labels", "0") != 0);
-  shell::settings.QslSentUpdate = LEFT(ini.get("Labels", "QSL Sent Update", "P"), 1);
-  shell::settings.LabelCallsignColor = ini.int32("Labels", "callsign color", "0");
-  shell::settings.LabelCommentColor = ini.int32("Labels", "comment color", "0");
-  shell::settings.PrintPreview = ini.exact("General", "Print Preview", "ON", "ON");
-  shell::settings.LastFont = ini.get("PrinterFonts", "Last Font");
-  if (shell::settings.LastFont.empty()) {
-    ini.put("PrinterFonts", "Last Font", "Arial");
-    shell::settings.LastFont = "Arial";
-  }
-  if (ini.get("PrinterFonts", "Font01").empty()) ini.put("PrinterFonts", "Font01", "Arial");
 }
 
-void readDevice(const Reader& ini, const std::string& section, int device, bool rig,
+// A code page of fewer than two characters keeps the one of the start.
+void readCodePage(const SettingsReader& ini) {
+  std::string t = TRIM(ini.get("General", "CodePage"));
+  if (t.size() >= 2) SETTEXTCODEPAGE(VALINT32(t));
+}
+
+void readDevice(const SettingsReader& ini, const std::string& section, int device, bool rig,
                 const std::string& defType, const std::string& defBaud, const std::string& defStop) {
   auto& d = station::devices.DeviceTable[static_cast<std::size_t>(device)];
   d.type = ini.get(section, "type", defType);
@@ -293,7 +265,9 @@ void loadRig(const std::string& type) {
   if (!st::rig.KachinaRig && !st::rig.PegasusRig && st::devices.RigPortFile == 0) st::devices.RigPortFile = st::reservePortFile();
 }
 
-void readStations(const Reader& ini) {
+// The rigs, rotators, antenna switches and keyers of both stations, and the station in
+// use with the devices it loads.
+void readStations(const SettingsReader& ini) {
   namespace st = station;
   // Rig 1.
   readDevice(ini, "Rig1", st::RIG1, true, "NONE", "4800", "2");
@@ -364,25 +338,30 @@ void readStations(const Reader& ini) {
       st::devices.WinKeyInUse = FLAG(d.type == "WinKey");
     }
   }
-  // [CW KEYER]
-  st::keyer.WinKeyDefaults = FLAG(TRIM(ini.get("CW KEYER", "WinKey Defaults", "ON")) == "ON");
-  st::keyer.WinKeySoftwareSpeed = ini.switchWithDefault("CW KEYER", "WinKeySWSpeed", "OFF", false);
-  if (st::keyer.WinKeySoftwareSpeed) st::keyer.WinKeyNewSpeed = 0;
-  st::keyer.KeyerWeight = ini.int16("CW KEYER", "weight", "0");
-  st::keyer.KeyerCalibration = ini.int16("CW KEYER", "cal", "0");
-  {
-    std::string priority = ini.get("CW KEYER", "Priority", "OFF");
-    st::keyer.KeyerPriority = FLAG(priority == "ON");
-    ini.put("CW KEYER", "Priority", priority);
-  }
+}
+
+// The program sets the speed: the speed the WinKey's pot reported is forgotten.
+void forgetPotSpeed(const SettingsReader&) {
+  if (station::keyer.WinKeySoftwareSpeed) station::keyer.WinKeyNewSpeed = 0;
+}
+
+// The keyer in use is initialised and its memories read; the program's speed counts
+// unless a WinKey's pot sets it.
+void startKeyer(const SettingsReader& ini) {
+  namespace st = station;
   if (st::devices.WinKeyInUse) {
     st::WINKEYKEYER(999);
   } else {
     st::BUILTINKEYER(999);
   }
   st::LOADCWMEMORIES();
-  if (!st::devices.WinKeyInUse || st::keyer.WinKeySoftwareSpeed) st::keyer.KeyerSpeed = ini.int16("CW KEYER", "speed", "22");
-  shell::settings.NumericKeypad = ini.exact("General", "Numeric Keypad", "ON", "ON");
+  if (!st::devices.WinKeyInUse || st::keyer.WinKeySoftwareSpeed) {
+    st::keyer.KeyerSpeed = ini.int16("CW KEYER", "speed", NUMTEXT(resetOf<st::KeyerState>().KeyerSpeed));
+  }
+}
+
+void readVoiceKeyersAndTnc(const SettingsReader& ini) {
+  namespace st = station;
   // Voice keyers: worked out anew at each load.
   st::devices.VoiceKeyerStation = 0;
   st::devices.VoicePortAddress[1] = ini.get("VOICE1", "port", "0");
@@ -401,116 +380,308 @@ void readStations(const Reader& ini) {
   }
 }
 
-void readTerminalAndCluster(const Reader& ini) {
-  shell::settings.WwvInfo = FLAG(TRIM(ini.get("TNC", "WWVInfo", "0")) == "1");
-  for (auto [key, flag] : {std::pair{"10 Minute Wakeup", &shell::settings.TenMinuteWakeup},
-                           std::pair{"Control-C Wakeup", &shell::settings.ControlCWakeup},
-                           std::pair{"Add LF at end of line", &shell::settings.AddLfAtLineEnd}}) {
-    std::string v = ini.get("TNC", key, "OFF");
-    *flag = FLAG(v == "ON");
-    ini.put("TNC", key, v);
-  }
-  shell::settings.DxTelnetStatus = ini.exact("DXTELNET", "status", "OFF", "ON");
-  {
-    std::string status = ini.get("INTERNET TELNET", "status");
-    shell::settings.TelnetOn = FLAG(status == "ON" && !shell::settings.DxTelnetStatus);
-    if (status.empty()) ini.put("INTERNET TELNET", "status", "OFF");
-    shell::settings.TelnetLastSite = ini.get("INTERNET TELNET", "last site");
-    if (shell::settings.TelnetLastSite.empty()) ini.put("INTERNET TELNET", "last site", "NONE");
-  }
-  shell::settings.TelnetPromptAtLogin = ini.exact("INTERNET TELNET", "Prompt At Login", "OFF", "ON");
-  shell::settings.TelnetAutoConnect = ini.exact("INTERNET TELNET", "Auto Connect", "OFF", "ON");
-  shell::settings.ClusterSounds = ini.exactWithDefault("Cluster", "Sounds", "ON");
-  shell::settings.NewDxOnly = ini.exactWithDefault("Cluster", "NewDXonly", "OFF");
-  shell::settings.MyContinentOnly = ini.exactWithDefault("Cluster", "My continent", "OFF");
-  shell::settings.FilterDigital = ini.get("Cluster", "Filter Digital", "11111111111");
-  shell::settings.FilterPhone = ini.get("Cluster", "Filter Phone", "11111111111");
-  shell::settings.ClusterAutoLog = ini.exact("Cluster", "Auto Log", "OFF", "ON");
-  const std::string spotFile = programFolder() + "WIN-ZOL.SPT";
-  shell::settings.EraseOldSpots = ini.exact("Cluster", "Erase Old Spots", "OFF", "ON");
-  std::string why;
-  if (shell::settings.EraseOldSpots && MHFILEEXISTS(spotFile) && !fs::removeFile(spotFile, &why))
-    prompt::error("Could not erase the old spots in " + spotFile + "\\n" + why);
-  shell::settings.UseShowDx = ini.exact("Cluster", "Use ShowDX", "ON", "ON");
-  // The spot file: created empty when missing, dropped when it has grown too long.
-  if (!MHFILEEXISTS(spotFile) && !fs::writeAtomic(spotFile, {}, &why))
-    prompt::error("Could not create the spot file " + spotFile + "\\n" + why);
-  fs::makeWritable(spotFile);
-  std::int64_t records = std::max<std::int64_t>(fs::fileSize(spotFile), 0) / SPOT_RECORD_LENGTH;
-  if (records > MAX_SPOT_RECORDS) {
-    if (fs::removeFile(spotFile, &why)) records = 0;
-    else prompt::error("Could not drop the overgrown spot file " + spotFile + "\\n" + why);
-  }
-  shell::settings.SpotCount = static_cast<std::int32_t>(records);
+// The built-in telnet client gives way to an outside cluster program.
+void yieldTelnetToOutsideProgram(const SettingsReader&) {
+  if (cluster::settings.DxTelnetStatus) cluster::settings.TelnetOn = 0;
 }
 
-void readScreen(const Reader& ini) {
-  shell::settings.PriorQsoDetails = ini.exact("General", "Prior QSO View", "One-LINE", "Details");
-  shell::settings.AwardView = ini.int16("Screen", "Award view", "1");
-  shell::settings.BottomWindowMode = ini.int16("Screen", "Bottom window", "3");
-  if (shell::settings.BottomWindowMode == 2) {
-    shell::settings.LastDxSpotPanel = {TRUE_FLAG, TRUE_FLAG};
+std::string spotFile() { return programFolder() + "WIN-ZOL.SPT"; }
+
+void eraseOldSpots(const SettingsReader&) {
+  std::string why;
+  if (cluster::settings.EraseOldSpots && MHFILEEXISTS(spotFile()) && !fs::removeFile(spotFile(), &why))
+    prompt::error("Could not erase the old spots in " + spotFile() + "\\n" + why);
+}
+
+// The spot file: created empty when missing, dropped when it has grown too long.
+void countSpots(const SettingsReader&) {
+  const std::string file = spotFile();
+  std::string why;
+  if (!MHFILEEXISTS(file) && !fs::writeAtomic(file, {}, &why))
+    prompt::error("Could not create the spot file " + file + "\\n" + why);
+  fs::makeWritable(file);
+  std::int64_t records = std::max<std::int64_t>(fs::fileSize(file), 0) / SPOT_RECORD_LENGTH;
+  if (records > MAX_SPOT_RECORDS) {
+    if (fs::removeFile(file, &why)) records = 0;
+    else prompt::error("Could not drop the overgrown spot file " + file + "\\n" + why);
+  }
+  cluster::settings.SpotCount = static_cast<std::int32_t>(records);
+}
+
+// Bottom window 2 shows the last DX spot; the award view's sixth panel gives way to the
+// spots while a cluster link is set up (in memory only).
+void placeBottomWindow(const SettingsReader&) {
+  auto& s = shell::settings;
+  if (s.BottomWindowMode == 2) {
+    s.LastDxSpotPanel = {TRUE_FLAG, TRUE_FLAG};
   } else {
-    shell::settings.LastDxSpotPanel[0] = 0;
+    s.LastDxSpotPanel[0] = 0;
   }
-  if ((shell::settings.TelnetOn || station::devices.TncOn || shell::settings.DxTelnetStatus) && shell::settings.AwardView == 1 && shell::settings.BottomWindowMode == 6) {
-    shell::settings.BottomWindowMode = 3;
-  }
-  shell::settings.autoLogging = ini.int16("Screen", "AUTO", "-1");
+  const bool linkSetUp = cluster::settings.TelnetOn || station::devices.TncOn || cluster::settings.DxTelnetStatus;
+  if (linkSetUp && s.AwardView == 1 && s.BottomWindowMode == 6) s.BottomWindowMode = 3;
+}
+
+void readPaperSize(const SettingsReader& ini) {
   shell::settings.LabelPaperCode = UCASE(ini.get("General", "Paper Size", "A4")) == "LETTER" ? 50 : 55;
-  shell::settings.Color1 = ini.int16("Screen", "Color1", "31");
-  shell::settings.Color2 = ini.int16("Screen", "Color2", "159");
-  shell::DERIVECOLORSCHEME(shell::settings.Color1, shell::settings.Color2);
-  shell::settings.NotepadPerCallsign = ini.exact("Notepads", "For Callsign", "NO", "YES");
-  shell::settings.DefaultReports.sentDigi = ini.get("Default Reports", "SENT Digi", "");
-  shell::settings.DefaultReports.sentPhone = ini.get("Default Reports", "SENT Phone", "59");
-  shell::settings.DefaultReports.power = ini.get("Default Reports", "Power", "100");
-  shell::settings.DefaultReports.track = ini.get("Default Reports", "Track", "");
-  shell::settings.DefaultReports.info = ini.get("Default Reports", "Info", "");
-  shell::settings.DefaultReports.qslSent = ini.get("Default Reports", "QSL Sent", "P");
-  shell::settings.DefaultReports.qslRcvd = ini.get("Default Reports", "QSL Rcvd", "N");
-  shell::settings.DefaultReports.qslAwards = ini.get("Default Reports", "QSL Awards", "N");
-  shell::settings.DefaultReports.notepad = ini.get("Default Reports", "NotePad", "");
-  shell::settings.AutoModeSet = ini.int16("General", "Auto Mode Set", "0");
-  shell::settings.NoRigMode = ini.exact("General", "No Rig Mode", "NO", "YES");
-  shell::settings.RigModeSetLast = ini.exact("General", "Rig Mode Set Last", "NO", "YES");
-  // The last frequency and mode, unless the rig is about to give them.
+}
+
+void deriveColours(const SettingsReader&) { shell::DERIVECOLORSCHEME(shell::settings.Color1, shell::settings.Color2); }
+
+// The last frequency and mode, unless the rig is about to give them.
+void readLastFrequencyAndMode(const SettingsReader& ini) {
   if (!(shell::settings.autoLogging != 0 && station::devices.RigOn && !station::rig.KachinaRig)) {
     logbook::screenQso().set(qso::frequency, LEFT(ini.get("General", "Last Frequency"), 9));
     logbook::screenQso().setFullMode(ini.get("General", "Last Mode"));
   }
-  shell::settings.HideLotw = ini.exact("General", "Hide LOTW", "NO", "YES");
-  shell::settings.keyboardAction = ini.int16("General", "Keyboard Action", "0");
-  shell::settings.capitalizeMode = ini.int16("General", "Capitalization", "0");
-  shell::settings.PromptClearScreen = ini.exact("General", "Prompt for Clear Screen", "NO", "YES");
-  shell::settings.PromptQsy = ini.exact("General", "Prompt for QSY", "YES", "YES");
-  shell::settings.PromptFreq = ini.exact("General", "Prompt for freq", "YES", "YES");
-  shell::settings.PromptOperator = ini.exact("General", "Prompt for Operator", "NO", "YES");
-  shell::settings.SoundsOn = ini.notWord("General", "Sounds", "OFF", "OFF");
-  shell::settings.WindowLeft = ini.int32("Screen", "Window Left", "89");
-  if (shell::settings.WindowLeft < 0) shell::settings.WindowLeft = 1;
-  shell::settings.WindowTop = ini.int32("Screen", "Window Top", "15");
-  if (shell::settings.WindowTop < 0) shell::settings.WindowTop = 1;
-  shell::settings.WindowMaximized = ini.exact("Screen", "Window Maximized", "NO", "YES");
-  ConsoleMove(shell::settings.WindowLeft, shell::settings.WindowTop);
 }
 
-void readAwardsAndLast(const Reader& ini) {
-  shell::settings.DxccBand = UCASE(ini.get("Awards", "DXCC Band", "ALL"));
-  shell::settings.DxccMode = UCASE(ini.get("Awards", "DXCC Mode", "MIXED"));
-  shell::settings.WasBand = UCASE(ini.get("Awards", "WAS Band", "ALL"));
-  shell::settings.WasMode = UCASE(ini.get("Awards", "WAS Mode", "MIXED"));
-  shell::settings.WazBand = UCASE(ini.get("Awards", "WAZ Band", "ALL"));
-  shell::settings.WazMode = UCASE(ini.get("Awards", "WAZ Mode", "MIXED"));
-  shell::settings.VuccBand = UCASE(ini.get("Awards", "VUCC Band", "144"));
-  shell::settings.DxccSkip = ini.exact("Awards", "DXCC Skip", "NO", "NO");
-  shell::settings.ContestCalendarUrl = TRIM(ini.get("General", "ContestCalendarURL"));
-  if (shell::settings.ContestCalendarUrl.empty()) ini.put("General", "ContestCalendarURL", DEFAULT_CONTEST_CALENDAR_URL);
-  shell::settings.ConnectIonoProbe = ini.switchWithDefault("General", "ConnectIonoProbe", "OFF", false);
-  ini.put("General", "Programversion", PROGRAM_VERSION);
+void placeWindow(const SettingsReader&) { ConsoleMove(shell::settings.WindowLeft, shell::settings.WindowTop); }
+
+void writeProgramVersion(const SettingsReader& ini) { ini.put("General", "Programversion", PROGRAM_VERSION); }
+
+// ---- The table ------------------------------------------------------------------------
+
+SettingKey step(SettingsStep run) {
+  SettingKey k;
+  k.then = run;
+  return k;
+}
+
+// A flag: true for `trueWord`, read as `readAs`.
+SettingKey flag(const char* section, const char* key, SettingTarget target, ReadAs readAs = ReadAs::Exact,
+                const char* trueWord = "ON", const char* falseWord = "OFF") {
+  SettingKey k;
+  k.section = section;
+  k.key = key;
+  k.target = target;
+  k.readAs = readAs;
+  k.trueWord = trueWord;
+  k.falseWord = falseWord;
+  return k;
+}
+SettingKey yesNo(const char* section, const char* key, SettingTarget target) {
+  return flag(section, key, target, ReadAs::Exact, "YES", "NO");
+}
+SettingKey number(const char* section, const char* key, SettingTarget target) {
+  SettingKey k;
+  k.section = section;
+  k.key = key;
+  k.target = target;
+  k.readAs = ReadAs::Number;
+  return k;
+}
+SettingKey text(const char* section, const char* key, SettingTarget target, ReadAs readAs = ReadAs::Text) {
+  SettingKey k;
+  k.section = section;
+  k.key = key;
+  k.target = target;
+  k.readAs = readAs;
+  return k;
+}
+
+// Changers of an entry, in the way of a builder.
+SettingKey then(SettingKey k, SettingsStep run) {
+  k.then = run;
+  return k;
+}
+SettingKey blankWrites(SettingKey k, const char* text = nullptr) {
+  k.writeBack = WriteBack::Blank;
+  k.blankText = text;
+  return k;
+}
+SettingKey emptyWrites(SettingKey k, const char* text = nullptr) {
+  k = blankWrites(k, text);
+  k.emptyOnly = true;
+  return k;
+}
+SettingKey writtenBack(SettingKey k) {
+  k.writeBack = WriteBack::Always;
+  return k;
+}
+SettingKey width(SettingKey k, std::size_t w, bool pad) {
+  k.width = w;
+  k.pad = pad;
+  return k;
+}
+SettingKey atLeast(SettingKey k, std::int64_t lowest, std::optional<std::int64_t> below = std::nullopt) {
+  k.lowest = lowest;
+  k.belowLowest = below;
+  return k;
+}
+
+std::vector<SettingKey> makeTable() {
+  auto& g = shell::settings;
+  auto& cb = lookup::callbook;
+  auto& lb = logtools::labelSettings;
+  auto& cl = cluster::settings;
+  auto& kr = station::keyer;
+  auto& dr = logbook::defaultReports;
+  using G = shell::Settings;
+  using CB = lookup::CallbookSettings;
+  using LB = logtools::LabelSettings;
+  using CL = cluster::ClusterSettings;
+  using KR = station::KeyerState;
+  using DR = logbook::DefaultReportValues;
+  using RG = station::RigState;
+  return {
+      step(readOwnCallsign),
+      step(readOwnStation),
+      then(flag("General", "Auto UTC", member(g, &G::AutoUtc)), readUtcOffset),
+      then(number("General", "date format", member(g, &G::DateFormatCode)), nameDateFormat),
+      text("General", "Last Backup Path", member(g, &G::LastBackupPath)),
+      text("General", "Bandplan", member(g, &G::BandplanRegion)),
+      // The callbook.
+      step(readCallbookSource),
+      text("Callsigndb", "QRZuser", member(cb, &CB::QrzUser)),
+      text("Callsigndb", "HamQTHuser", member(cb, &CB::HamQthUser)),
+      text("Callsigndb", "BUKuser", member(cb, &CB::HamCallUser)),
+      step(readCallbookPasswords),
+      width(text("Callsigndb", "drive", member(cb, &CB::CallbookDrive)), 8, true),
+      number("Callsigndb", "lookup", member(cb, &CB::LookupWhen)),
+      flag("Callsigndb", "master", member(cb, &CB::MasterLogOn), ReadAs::NotWord),
+      text("Callsigndb", "QRZ host", member(cb, &CB::QrzHost), ReadAs::TrimmedText),
+      text("Callsigndb", "HamQTH host", member(cb, &CB::HamQthHost), ReadAs::TrimmedText),
+      text("Callsigndb", "HAMCALL host", member(cb, &CB::HamCallHost), ReadAs::TrimmedText),
+      atLeast(number("Callsigndb", "login timeout", member(cb, &CB::LoginTimeoutMs)), 1),
+      text("Callsigndb", "RAC library", member(cb, &CB::RacLibrary), ReadAs::TrimmedText),
+      text("Callsigndb", "QRZ CD library", member(cb, &CB::QrzCdLibrary), ReadAs::TrimmedText),
+      text("Callsigndb", "SAM library", member(cb, &CB::SamLibrary), ReadAs::TrimmedText),
+      text("Callsigndb", "HAMCALL CD library", member(cb, &CB::HamCallCdLibrary), ReadAs::TrimmedText),
+      text("GOLIST", "library", member(cb, &CB::GolistLibrary), ReadAs::TrimmedText),
+      step(setUpGolist),
+      // Labels and the general switches. "ManagerPrint" is addressed as "LABELS".
+      blankWrites(flag("LABELS", "ManagerPrint", member(lb, &LB::ManagerPrint), ReadAs::TrimUpper)),
+      text("Labels", "DedicatedLabelPrinter", member(lb, &LB::DedicatedLabelPrinter), ReadAs::TrimmedText),
+      blankWrites(number("Labels", "style", member(lb, &LB::LabelStyle))),
+      blankWrites(number("Labels", "topmargin", member(lb, &LB::LabelTopMargin))),
+      blankWrites(number("Labels", "leftmargin", member(lb, &LB::LabelLeftMargin))),
+      // The comments written take effect at the next load; this run keeps them blank.
+      blankWrites(width(text("Labels", "comment", member(lb, &LB::LabelComment)), 34, true), "TNX & 73 de %U"),
+      blankWrites(width(text("Labels", "SWLcomment", member(lb, &LB::SwlComment)), 34, true), "TNX SWL RPRT. 73 DE %U"),
+      blankWrites(flag("Labels", "WinZOLOnLabels", member(lb, &LB::WinZolOnLabels), ReadAs::TrimmedNot, "1", "0")),
+      blankWrites(flag("General", "F8OldStyle", member(g, &G::F8OldStyle), ReadAs::TrimUpper)),
+      blankWrites(flag("General", "KeepTrackInfo", member(g, &G::KeepTrackInfo), ReadAs::TrimUpper)),
+      blankWrites(flag("General", "ShortIDTime", member(g, &G::ShortIdTime), ReadAs::TrimUpper)),
+      then(blankWrites(flag("General", "AutoIDTimer", member(g, &G::AutoIdTimer), ReadAs::TrimUpper)), startIdTimer),
+      blankWrites(flag("General", "StoreQSLSentDate", member(g, &G::StoreQslSentDate), ReadAs::TrimUpper)),
+      blankWrites(text("General", "TrackExportAs", member(g, &G::TrackExportAs)), " "),
+      blankWrites(flag("General", "StoreRecentLogs", member(g, &G::StoreRecentLogs), ReadAs::TrimUpper)),
+      step(readCodePage),
+      flag("General", "StrictDateCheck", member(g, &G::StrictDateCheck), ReadAs::TrimUpper),
+      flag("Labels", "callsign", member(cb, &CB::AddressLabelCallsign), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "country", member(cb, &CB::AddressLabelCountry), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "multiQSO", member(lb, &LB::MultiQsoLabels), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "address first", member(lb, &LB::AddressLabelFirst), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "Keep comment line", member(lb, &LB::KeepCommentLine), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "Keep SWL comment line", member(lb, &LB::KeepSwlCommentLine), ReadAs::NonZero, "1", "0"),
+      flag("Labels", "Landscape Labels", member(lb, &LB::LandscapeLabels), ReadAs::NonZero, "1", "0"),
+      width(text("Labels", "QSL Sent Update", member(lb, &LB::QslSentUpdate)), 1, false),
+      number("Labels", "callsign color", member(lb, &LB::LabelCallsignColor)),
+      number("Labels", "comment color", member(lb, &LB::LabelCommentColor)),
+      flag("General", "Print Preview", member(g, &G::PrintPreview)),
+      emptyWrites(text("PrinterFonts", "Last Font", member(lb, &LB::LastFont))),
+      emptyWrites(text("PrinterFonts", "Font01", {}), "Arial"),
+      // The station.
+      step(readStations),
+      flag("CW KEYER", "WinKey Defaults", member(kr, &KR::WinKeyDefaults), ReadAs::Trimmed),
+      then(blankWrites(flag("CW KEYER", "WinKeySWSpeed", member(kr, &KR::WinKeySoftwareSpeed), ReadAs::TrimUpper)),
+           forgetPotSpeed),
+      number("CW KEYER", "weight", member(kr, &KR::KeyerWeight)),
+      number("CW KEYER", "cal", member(kr, &KR::KeyerCalibration)),
+      writtenBack(flag("CW KEYER", "Priority", member(kr, &KR::KeyerPriority))),
+      step(startKeyer),
+      flag("General", "Numeric Keypad", member(g, &G::NumericKeypad)),
+      step(readVoiceKeyersAndTnc),
+      // The data terminal, the telnet client and the spots.
+      flag("TNC", "WWVInfo", member(cl, &CL::WwvInfo), ReadAs::Trimmed, "1", "0"),
+      writtenBack(flag("TNC", "10 Minute Wakeup", member(cl, &CL::TenMinuteWakeup))),
+      writtenBack(flag("TNC", "Control-C Wakeup", member(cl, &CL::ControlCWakeup))),
+      writtenBack(flag("TNC", "Add LF at end of line", member(cl, &CL::AddLfAtLineEnd))),
+      flag("DXTELNET", "status", member(cl, &CL::DxTelnetStatus)),
+      then(emptyWrites(flag("INTERNET TELNET", "status", member(cl, &CL::TelnetOn))), yieldTelnetToOutsideProgram),
+      emptyWrites(text("INTERNET TELNET", "last site", member(cl, &CL::TelnetLastSite)), "NONE"),
+      flag("INTERNET TELNET", "Prompt At Login", member(cl, &CL::TelnetPromptAtLogin)),
+      flag("INTERNET TELNET", "Auto Connect", member(cl, &CL::TelnetAutoConnect)),
+      emptyWrites(flag("Cluster", "Sounds", member(cl, &CL::ClusterSounds))),
+      emptyWrites(flag("Cluster", "NewDXonly", member(cl, &CL::NewDxOnly))),
+      emptyWrites(flag("Cluster", "My continent", member(cl, &CL::MyContinentOnly))),
+      text("Cluster", "Filter Digital", member(cl, &CL::FilterDigital)),
+      text("Cluster", "Filter Phone", member(cl, &CL::FilterPhone)),
+      flag("Cluster", "Auto Log", member(cl, &CL::ClusterAutoLog)),
+      then(flag("Cluster", "Erase Old Spots", member(cl, &CL::EraseOldSpots)), eraseOldSpots),
+      flag("Cluster", "Use ShowDX", member(cl, &CL::UseShowDx)),
+      step(countSpots),
+      // The screen.
+      flag("General", "Prior QSO View", member(g, &G::PriorQsoDetails), ReadAs::Exact, "Details", "One-LINE"),
+      number("Screen", "Award view", member(g, &G::AwardView)),
+      then(number("Screen", "Bottom window", member(g, &G::BottomWindowMode)), placeBottomWindow),
+      number("Screen", "AUTO", member(g, &G::autoLogging)),
+      step(readPaperSize),
+      number("Screen", "Color1", member(g, &G::Color1)),
+      then(number("Screen", "Color2", member(g, &G::Color2)), deriveColours),
+      yesNo("Notepads", "For Callsign", member(g, &G::NotepadPerCallsign)),
+      text("Default Reports", "SENT Digi", member(dr, &DR::sentDigi)),
+      text("Default Reports", "SENT Phone", member(dr, &DR::sentPhone)),
+      text("Default Reports", "Power", member(dr, &DR::power)),
+      text("Default Reports", "Track", member(dr, &DR::track)),
+      text("Default Reports", "Info", member(dr, &DR::info)),
+      text("Default Reports", "QSL Sent", member(dr, &DR::qslSent)),
+      text("Default Reports", "QSL Rcvd", member(dr, &DR::qslRcvd)),
+      text("Default Reports", "QSL Awards", member(dr, &DR::qslAwards)),
+      text("Default Reports", "NotePad", member(dr, &DR::notepad)),
+      number("General", "Auto Mode Set", member(g, &G::AutoModeSet)),
+      yesNo("General", "No Rig Mode", member(station::rig, &RG::NoRigMode)),
+      yesNo("General", "Rig Mode Set Last", member(station::rig, &RG::RigModeSetLast)),
+      step(readLastFrequencyAndMode),
+      yesNo("General", "Hide LOTW", member(g, &G::HideLotw)),
+      number("General", "Keyboard Action", member(g, &G::keyboardAction)),
+      number("General", "Capitalization", member(g, &G::capitalizeMode)),
+      yesNo("General", "Prompt for Clear Screen", member(g, &G::PromptClearScreen)),
+      yesNo("General", "Prompt for QSY", member(g, &G::PromptQsy)),
+      yesNo("General", "Prompt for freq", member(g, &G::PromptFreq)),
+      yesNo("General", "Prompt for Operator", member(g, &G::PromptOperator)),
+      flag("General", "Sounds", member(g, &G::SoundsOn), ReadAs::NotWord),
+      atLeast(number("Screen", "Window Left", member(g, &G::WindowLeft)), 0, 1),
+      atLeast(number("Screen", "Window Top", member(g, &G::WindowTop)), 0, 1),
+      then(yesNo("Screen", "Window Maximized", member(g, &G::WindowMaximized)), placeWindow),
+      // The awards.
+      text("Awards", "DXCC Band", member(g, &G::DxccBand), ReadAs::UpperText),
+      text("Awards", "DXCC Mode", member(g, &G::DxccMode), ReadAs::UpperText),
+      text("Awards", "WAS Band", member(g, &G::WasBand), ReadAs::UpperText),
+      text("Awards", "WAS Mode", member(g, &G::WasMode), ReadAs::UpperText),
+      text("Awards", "WAZ Band", member(g, &G::WazBand), ReadAs::UpperText),
+      text("Awards", "WAZ Mode", member(g, &G::WazMode), ReadAs::UpperText),
+      text("Awards", "VUCC Band", member(g, &G::VuccBand), ReadAs::UpperText),
+      flag("Awards", "DXCC Skip", member(g, &G::DxccSkip), ReadAs::Exact, "NO", "YES"),
+      // The address written takes effect at the next load.
+      blankWrites(text("General", "ContestCalendarURL", member(g, &G::ContestCalendarUrl), ReadAs::TrimmedText),
+                  DEFAULT_CONTEST_CALENDAR_URL),
+      blankWrites(flag("General", "ConnectIonoProbe", member(g, &G::ConnectIonoProbe), ReadAs::TrimUpper)),
+      step(writeProgramVersion),
+  };
 }
 
 }  // namespace
+
+const std::vector<SettingKey>& settingKeys() {
+  static const std::vector<SettingKey> table = makeTable();
+  return table;
+}
+
+std::string defaultText(const SettingKey& k) {
+  return std::visit([&](const auto& m) -> std::string {
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (std::is_same_v<M, std::monostate>) {
+      return k.blankText ? k.blankText : "";
+    } else if constexpr (std::is_same_v<M, Member<std::string>>) {
+      return *m.reset;
+    } else if (isFlag(k.readAs)) {
+      return *m.reset ? k.trueWord : k.falseWord;
+    } else {
+      return NUMTEXT(static_cast<std::int64_t>(*m.reset));
+    }
+  }, k.target);
+}
 
 std::string dateFormatName(int code) {
   static const char* const NAMES[] = {"mm-dd-yy", "dd-mm-yy", "dd-mmm-yy", "yy-mm-dd",
@@ -518,7 +689,6 @@ std::string dateFormatName(int code) {
   if (code < 1 || code > 7) return std::string(10, ' ');
   return PADRIGHT(NAMES[code - 1], 10);
 }
-
 
 void LOADSETTINGS() {
   setConstants();
@@ -528,20 +698,11 @@ void LOADSETTINGS() {
   fs::makePrivate(shell::settings.SettingsPath);  // writable again, should it have been made read-only
   HeldIniFile file(shell::settings.SettingsPath);
   if (!file.existed()) file.document() = IniDocument(FIRST_LINE);
-  const Reader ini(file);
-  readOwnCallsign(ini);
-  readOwnStation(ini);
-  readTime(ini);
-  shell::settings.DateFormatCode = ini.int16("General", "date format", "7");
-  shell::settings.DateFormatName = dateFormatName(shell::settings.DateFormatCode);
-  shell::settings.LastBackupPath = ini.get("General", "Last Backup Path", "C:\\");
-  shell::settings.BandplanRegion = ini.get("General", "Bandplan", "NONE");
-  readCallbook(ini);
-  readLabelsAndSwitches(ini);
-  readStations(ini);
-  readTerminalAndCluster(ini);
-  readScreen(ini);
-  readAwardsAndLast(ini);
+  const SettingsReader ini(file);
+  for (const SettingKey& k : settingKeys()) {
+    if (k.section) readKey(ini, k);
+    if (k.then) k.then(ini);
+  }
   saveFile(file);
 }
 

@@ -1,5 +1,6 @@
-// The settings file WIN-ZOL.INI: the loader that turns it into the shared values of
-// shell/state.h (and of the station and look-up states), and the default reports form.
+// The settings file WIN-ZOL.INI: the loader that turns it into the settings values of
+// the folders' states (by the table of program/settings_table.h), and the default
+// reports form.
 #pragma once
 
 #include <string>

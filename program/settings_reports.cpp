@@ -21,21 +21,21 @@ struct ReportField {
   const char* label;
   int editColumn;
   const char* key;
-  std::string shell::DefaultReportValues::*value;
+  std::string logbook::DefaultReportValues::*value;
 };
 
 // The form's fields in their order: row, label (at column 8), edit column, setting.
 const std::array<ReportField, 9> FIELDS = {{
-    {6, "POWER level used most often", 37, "Power", &shell::DefaultReportValues::power},
-    {8, "SIGNAL REPORTS for CW, RTTY, FSK", 42, "SENT Digi", &shell::DefaultReportValues::sentDigi},
+    {6, "POWER level used most often", 37, "Power", &logbook::DefaultReportValues::power},
+    {8, "SIGNAL REPORTS for CW, RTTY, FSK", 42, "SENT Digi", &logbook::DefaultReportValues::sentDigi},
     {10, "SIGNAL REPORTS for PHONE (LSB, USB, SSB, FM, AM)", 58, "SENT Phone",
-     &shell::DefaultReportValues::sentPhone},
-    {12, "TRACK field", 21, "Track", &shell::DefaultReportValues::track},
-    {14, "INFO field", 20, "Info", &shell::DefaultReportValues::info},
-    {16, "QSL SENT", 18, "QSL Sent", &shell::DefaultReportValues::qslSent},
-    {18, "QSL RCVD", 18, "QSL Rcvd", &shell::DefaultReportValues::qslRcvd},
-    {20, "QSL SENT for AWARDS", 29, "QSL Awards", &shell::DefaultReportValues::qslAwards},
-    {22, "NOTEPAD (First Line Only)", 35, "NotePad", &shell::DefaultReportValues::notepad},
+     &logbook::DefaultReportValues::sentPhone},
+    {12, "TRACK field", 21, "Track", &logbook::DefaultReportValues::track},
+    {14, "INFO field", 20, "Info", &logbook::DefaultReportValues::info},
+    {16, "QSL SENT", 18, "QSL Sent", &logbook::DefaultReportValues::qslSent},
+    {18, "QSL RCVD", 18, "QSL Rcvd", &logbook::DefaultReportValues::qslRcvd},
+    {20, "QSL SENT for AWARDS", 29, "QSL Awards", &logbook::DefaultReportValues::qslAwards},
+    {22, "NOTEPAD (First Line Only)", 35, "NotePad", &logbook::DefaultReportValues::notepad},
 }};
 
 // The order in which F1 writes the keys.
@@ -53,7 +53,7 @@ void drawForm() {
   BOX("", 1, 80, 1, 36, boxc, 0);
   BOX("DEFAULT REPORTS and VALUES for LOG FIELDS", 5, 75, 3, 24, main, 8);
   for (const ReportField& f : FIELDS) {
-    print(f.row, 8, std::string(f.label) + shell::settings.PointerMark + shell::settings.DefaultReports.*f.value, main);
+    print(f.row, 8, std::string(f.label) + shell::settings.PointerMark + logbook::defaultReports.*f.value, main);
   }
   print(20, 35, "(for editing DXCC/WAS/WAZ from log)", main);
   print(27, 9, "The above reports will be entered into your log automatically", boxc);
@@ -77,7 +77,7 @@ void SETUPDEFAULTREPORTS() {
     SETCOLOR(29, 1, 560, main);
     print(29, 1, std::string(60, ' '), main);
   }
-  const shell::DefaultReportValues entry = shell::settings.DefaultReports;
+  const logbook::DefaultReportValues entry = logbook::defaultReports;
   drawForm();
 
   for (;;) {
@@ -86,17 +86,17 @@ void SETUPDEFAULTREPORTS() {
     } else if (actionCode <= LAST_FIELD) {
       const ReportField& f = FIELDS[static_cast<std::size_t>(actionCode - 1)];
       const bool upper = actionCode >= 6 && actionCode <= 8;
-      std::string& value = shell::settings.DefaultReports.*f.value;
+      std::string& value = logbook::defaultReports.*f.value;
       shell::editor.ActionCode = actionCode;
       shell::editor.editWholeLine = true;
       shell::editor.editUpperCase = upper;
       shell::EDITFIELD(f.row, f.editColumn, value);
       actionCode = shell::editor.ActionCode;
     } else if (actionCode > ESC_CODE) {
-      shell::settings.DefaultReports = entry;
-      for (auto v : {&shell::DefaultReportValues::qslSent, &shell::DefaultReportValues::qslRcvd,
-                     &shell::DefaultReportValues::qslAwards}) {
-        shell::settings.DefaultReports.*v = TRIM(shell::settings.DefaultReports.*v);
+      logbook::defaultReports = entry;
+      for (auto v : {&logbook::DefaultReportValues::qslSent, &logbook::DefaultReportValues::qslRcvd,
+                     &logbook::DefaultReportValues::qslAwards}) {
+        logbook::defaultReports.*v = TRIM(logbook::defaultReports.*v);
       }
       break;
     } else if (actionCode > F1_BASE) {
@@ -108,15 +108,15 @@ void SETUPDEFAULTREPORTS() {
 
   // What changed reaches the QSO on the logging screen at once.
   QsoRecord& screen = logbook::screenQso();
-  if (shell::settings.DefaultReports.power != entry.power) screen.set(qso::power, shell::settings.DefaultReports.power);
-  for (auto v : {&shell::DefaultReportValues::sentDigi, &shell::DefaultReportValues::sentPhone}) {
-    if (shell::settings.DefaultReports.*v != entry.*v) {
+  if (logbook::defaultReports.power != entry.power) screen.set(qso::power, logbook::defaultReports.power);
+  for (auto v : {&logbook::DefaultReportValues::sentDigi, &logbook::DefaultReportValues::sentPhone}) {
+    if (logbook::defaultReports.*v != entry.*v) {
       logscreen::screen.SentReportTyped = false;
       logscreen::DEFAULTREPORTS(-1);
     }
   }
-  if (shell::settings.DefaultReports.track != entry.track) screen.set(qso::trackField, shell::settings.DefaultReports.track);
-  if (shell::settings.DefaultReports.info != entry.info) screen.set(qso::infoField, shell::settings.DefaultReports.info);
+  if (logbook::defaultReports.track != entry.track) screen.set(qso::trackField, logbook::defaultReports.track);
+  if (logbook::defaultReports.info != entry.info) screen.set(qso::infoField, logbook::defaultReports.info);
 
   shell::loop.ScreenBusy = 0;
   shell::settings.BottomWindowMode = bottomWindow;
@@ -125,7 +125,7 @@ void SETUPDEFAULTREPORTS() {
     if (shell::settings.SettingsPath.empty()) return;
     for (int i : WRITE_ORDER) {
       const ReportField& f = FIELDS[static_cast<std::size_t>(i)];
-      storeSetting(shell::settings.SettingsPath, "Default Reports", f.key, shell::settings.DefaultReports.*f.value);
+      storeSetting(shell::settings.SettingsPath, "Default Reports", f.key, logbook::defaultReports.*f.value);
     }
   }
 }

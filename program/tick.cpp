@@ -105,7 +105,7 @@ void spotsFile() {
 void linkAndWwv() {
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING && shell::loop.ScreenState != shell::SCREEN_EDIT_BY_CALL) shell::loop.clusterOffScreen = 0;
   if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) serviceLink();
-  if (shell::settings.WwvInfo && cluster::spots.WwvPending && shell::loop.ScreenState == shell::SCREEN_LOGGING && !shell::loop.contestMode) {
+  if (cluster::settings.WwvInfo && cluster::spots.WwvPending && shell::loop.ScreenState == shell::SCREEN_LOGGING && !shell::loop.contestMode) {
     cluster::spots.WwvPending = 0;
     if (!TRIM(cluster::spots.WwvLine).empty()) {
       MHPRNTNT(std::string(80, ' '), 1, 1, shell::colours.boxColor);
@@ -411,7 +411,7 @@ void BACKGROUNDTICK() {
     }
   }
 
-  if (++Tick.phase > 6) Tick.phase = shell::settings.DxTelnetStatus ? 0 : 1;
+  if (++Tick.phase > 6) Tick.phase = cluster::settings.DxTelnetStatus ? 0 : 1;
   // The rig poll keeps its own interval and returns at once when nothing is due: run on
   // every tick, it takes a reply as soon as it is there.
   if (Tick.phase != 2) rigPoll();

@@ -68,7 +68,7 @@ KeyAction byNumber(int k, const KeyEvent& key, const KeyContext& c) {
     case 3: return simple(Kind::Copy);
     case 24: return simple(Kind::Cut);
     case 22: return simple(Kind::Paste);
-    case 25: return exitWith(725, Form::Bare);  // Ctrl-Y, the number of Alt-P
+    case 25: return exitWith(exitcode::ALT_P, Form::Bare);  // Ctrl-Y, the number of Alt-P
     default: return simple(Kind::Ignore);
   }
 }
@@ -76,16 +76,16 @@ KeyAction byNumber(int k, const KeyEvent& key, const KeyContext& c) {
 // Alt with a letter, by the letter's scan code: the bare codes of the logging screen.
 int altLetterCode(int scan) {
   switch (scan) {
-    case 16: return 720;  // Q
-    case 48: return 723;  // B
-    case 50: return 724;  // M
-    case 25: return 725;  // P
-    case 19: return 727;  // R
-    case 44: return 728;  // Z
-    case 32: return 732;  // D
-    case 34: return 734;  // G
-    case 17: return 744;  // W
-    case 45: return 745;  // X
+    case 16: return exitcode::ALT_Q;
+    case 48: return exitcode::ALT_B;
+    case 50: return exitcode::ALT_M;
+    case 25: return exitcode::ALT_P;
+    case 19: return exitcode::ALT_R;
+    case 44: return exitcode::ALT_Z;
+    case 32: return exitcode::ALT_D;
+    case 34: return exitcode::ALT_G;
+    case 17: return exitcode::ALT_W;
+    case 45: return exitcode::ALT_X;
     default: return 0;
   }
 }
@@ -183,6 +183,13 @@ std::string takeFirstLine(std::string& text) {
   if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
   text.erase(0, next);
   return line;
+}
+
+// The ending of a field by the key that ended it and the caller's base: the numbered
+// keys, which set ActionCode outright, as their family and number.
+FieldEnd endingOf(int key, KeyAction::Form form, std::int32_t base) {
+  if (form == KeyAction::Form::Set) return decodeActionCode(key);
+  return {key, static_cast<int>(base)};
 }
 
 class Editor {
@@ -615,15 +622,15 @@ void Editor::showOverflow() {
 }
 
 void Editor::endField(const KeyAction& a) {
+  const std::int32_t base = editor.ActionCode;
   struct Remember {  // whatever way the field ends, the key (or clicked key) is kept
-    int key;
+    FieldEnd end;
     ~Remember() {
-      editor.EndKey = key;
-      editor.EndActionCode = editor.ActionCode;
+      editor.end = end;
+      editor.endActionCode = editor.ActionCode;
     }
-  } remember{a.code != exitcode::STAY ? a.code : mouseKey_};
+  } remember{endingOf(a.code != exitcode::STAY ? a.code : mouseKey_, a.form, base - mouseKey_)};
   if (!a.immediate) {
-    const std::int32_t base = editor.ActionCode;
     switch (a.form) {
       case Form::Add: editor.ActionCode = base + a.code; break;
       case Form::Bare:
@@ -645,7 +652,52 @@ void Editor::endField(const KeyAction& a) {
 
 }  // namespace
 
-int endingKey() { return editor.EndKey != 0 && editor.ActionCode == editor.EndActionCode ? editor.EndKey : 0; }
+FieldEnd decodeActionCode(std::int32_t code) {
+  namespace ex = exitcode;
+  // The lowest code of each range and its key, in rising order; a code belongs to the
+  // last range that starts at or below it.
+  struct Range {
+    std::int32_t low;
+    int key;
+  };
+  static constexpr Range ranges[] = {
+      {ex::PGUP + 1, ex::PGUP},       {ex::PGDN + 1, ex::PGDN},     {ex::NO_ACTION + 1, ex::NO_ACTION},
+      {ex::ALT_Q, ex::ALT_Q},         {ex::ALT_B, ex::ALT_B},       {ex::ALT_M, ex::ALT_M},
+      {ex::ALT_P, ex::ALT_P},         {ex::ALT_R, ex::ALT_R},       {ex::ALT_Z, ex::ALT_Z},
+      {ex::ALT_D, ex::ALT_D},         {ex::ALT_G, ex::ALT_G},       {ex::ALT_W, ex::ALT_W},
+      {ex::ALT_X, ex::ALT_X},         {ex::F12 + 1, ex::F12},       {ex::F11 + 1, ex::F11},
+      {ex::fKey(10) + 1, ex::fKey(10)}, {ex::fKey(9) + 1, ex::fKey(9)}, {ex::fKey(8) + 1, ex::fKey(8)},
+      {ex::fKey(7) + 1, ex::fKey(7)}, {ex::fKey(6) + 1, ex::fKey(6)}, {ex::fKey(5) + 1, ex::fKey(5)},
+      {ex::fKey(4) + 1, ex::fKey(4)}, {ex::fKey(3) + 1, ex::fKey(3)}, {ex::fKey(2) + 1, ex::fKey(2)},
+      {ex::fKey(1) + 1, ex::fKey(1)}, {ex::KEYER, ex::KEYER},       {ex::CTRL_A + 1, ex::CTRL_A},
+      {ex::CTRL_M + 1, ex::CTRL_M},   {ex::CTRL_H + 1, ex::CTRL_H}, {ex::CTRL_FN + 1, ex::CTRL_FN},
+      {ex::CTRL_O + 1, ex::CTRL_O},   {ex::CTRL_P, ex::CTRL_P},     {ex::CTRL_I, ex::CTRL_I},
+      {ex::CTRL_J, ex::CTRL_J},       {ex::CTRL_B, ex::CTRL_B},     {ex::CTRL_Q + 1, ex::CTRL_Q},
+      {ex::CTRL_G + 1, ex::CTRL_G},   {ex::CTRL_T + 1, ex::CTRL_T}, {ex::CTRL_R + 1, ex::CTRL_R},
+      {ex::CTRL_W, ex::UNKNOWN},      {ex::CTRL_W + 1, ex::CTRL_W}, {ex::CTRL_K + 1, ex::CTRL_K},
+      {ex::CTRL_F + 1, ex::CTRL_F},   {ex::CTRL_L + 1, ex::CTRL_L}, {ex::CTRL_E + 1, ex::CTRL_E},
+      {ex::CTRL_D + 1, ex::CTRL_D},   {ex::REDRAW, ex::REDRAW},     {ex::REDRAW + 1, ex::ESC},
+  };
+  // Inside the keyer range, the codes the program sets for the logging screen.
+  if (code == ex::SPOT_TUNED) return {ex::SPOT_TUNED, 0};
+  if (code > ex::AWARD_PANE && code <= ex::AWARD_PANE + 4) return {ex::AWARD_PANE, static_cast<int>(code - ex::AWARD_PANE)};
+  int key = ex::STAY;  // a field number (or a code below the first key's)
+  for (const Range& r : ranges) {
+    if (code < r.low) break;
+    key = r.key;
+  }
+  if (key == ex::UNKNOWN) return {key, static_cast<int>(code)};
+  return {key, static_cast<int>(code - key)};
+}
+
+std::int32_t encodeActionCode(const FieldEnd& end) {
+  return end.key == exitcode::UNKNOWN ? end.field : std::int32_t{end.key} + end.field;
+}
+
+FieldEnd fieldEnd() {
+  if (editor.end.key != exitcode::STAY && editor.ActionCode == editor.endActionCode) return editor.end;
+  return decodeActionCode(editor.ActionCode);
+}
 
 void EDITFIELD(int row, int column, std::string& text) {
   Editor editor(row, column, text);

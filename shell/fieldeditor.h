@@ -2,8 +2,10 @@
 // field ends.
 //
 // The caller sets ActionCode to its base value (on the logging screen the field number)
-// and calls EDITFIELD; the key that ends the field adds its exit code to ActionCode, sets
-// it to a bare code (returnField then holds the base), or sets it outright:
+// and calls EDITFIELD; the editor keeps how the field ended as a FieldEnd (fieldEnd(),
+// shell/fieldend.h) and, for the callers that keep the integer, the key that ends the
+// field adds its exit code to ActionCode, sets it to a bare code (returnField then holds
+// the base), or sets it outright:
 //
 //   Enter, Down, Tab 1     Up, Shift-Tab -1     PgUp 500   PgDn 600
 //   F1..F10 1900..1000     F11 900  F12 800     Ctrl-S 1900 (as F1)     Esc 9000
@@ -23,40 +25,9 @@
 #include <string>
 
 #include "platform/console/keys.h"
+#include "shell/fieldend.h"
 
 namespace zol::shell {
-
-namespace exitcode {
-constexpr int NEXT = 1;
-constexpr int PREVIOUS = -1;
-constexpr int STAY = 0;
-constexpr int PGUP = 500;
-constexpr int PGDN = 600;
-constexpr int F12 = 800;
-constexpr int F11 = 900;
-constexpr int fKey(int n) { return n == 11 ? F11 : n == 12 ? F12 : 2000 - 100 * n; }
-constexpr int CTRL_A = 7300;
-constexpr int CTRL_M = 7400;
-constexpr int CTRL_H = 7500;
-constexpr int CTRL_O = 8200;
-constexpr int CTRL_P = 8210;  // bare
-constexpr int CTRL_I = 8215;  // bare
-constexpr int CTRL_J = 8217;  // bare
-constexpr int CTRL_B = 8218;  // bare
-constexpr int CTRL_Q = 8235;
-constexpr int CTRL_G = 8270;
-constexpr int CTRL_T = 8300;
-constexpr int CTRL_R = 8400;
-constexpr int CTRL_W = 8435;
-constexpr int CTRL_K = 8500;
-constexpr int CTRL_F = 8550;
-constexpr int CTRL_L = 8575;
-constexpr int CTRL_E = 8600;
-constexpr int CTRL_D = 8700;
-constexpr int ESC = 9000;
-constexpr int ctrlFKey(int n) { return 8000 + n; }  // set outright
-constexpr int KEYER_BASE = 5000;                     // keyer keys, set outright
-}  // namespace exitcode
 
 // What the editor knows about its surroundings when it decides what a key does.
 struct KeyContext {
@@ -92,12 +63,6 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
-// The exit code (exitcode::CTRL_F, exitcode::ESC, ...) of the key that ended the last
-// field, while ActionCode still holds what that key made of it; 0 when the program has
-// set ActionCode since (a code it set on purpose, such as the redraw request 9001).
-// A dispatcher asks this first: Ctrl-O from field 17 makes 8217 as Ctrl-J does, Ctrl-F
-// from field 26 8576 as Ctrl-L from field 1, Esc from field 1 9001 as the redraw request.
-int endingKey();
 
 // The meaning of one key. Masks are not looked at here (the editor drops the separator
 // characters of date and time masks before it asks).

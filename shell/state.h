@@ -11,26 +11,15 @@
 #include <string>
 
 #include "common/radio.h"
+#include "shell/fieldend.h"
 
 namespace zol::shell {
 
-// [Default Reports]: what the logging screen enters into a new QSO.
-struct DefaultReportValues {
-  std::string sentDigi;    // "SENT Digi": CW, RTTY, FSK
-  std::string sentPhone;   // "SENT Phone"
-  std::string power;       // "Power"
-  std::string track;       // "Track"
-  std::string info;        // "Info"
-  std::string qslSent;     // "QSL Sent"
-  std::string qslRcvd;     // "QSL Rcvd"
-  std::string qslAwards;   // "QSL Awards"
-  std::string notepad;     // "NotePad"
-  bool operator==(const DefaultReportValues&) const = default;
-};
-
 // ---- Settings -------------------------------------------------------------------------
-// The values of WIN-ZOL.INI as the settings loader leaves them. A routine that changes a
-// setting writes its key with SETINI and updates the value here.
+// The values of WIN-ZOL.INI that the whole program reads, as the settings loader leaves
+// them; the settings of one subsystem live in its own state (the cluster's, the labels',
+// the station's, the look-up's, the default reports in the logbook's). A routine that
+// changes a setting writes its key with SETINI and updates the value where it lives.
 struct Settings {
   std::string SettingsPath;  // program folder + "WIN-ZOL.INI"
 
@@ -48,12 +37,12 @@ struct Settings {
   std::string MyLatitude, MyLongitude;
   std::string OwnContinent;  // 3 characters
   std::string UsaEntityKey, UsaEntityName;
-  std::int16_t AutoUtc = 0;
+  std::int16_t AutoUtc = -1;
   double UtcOffsetDays = 0.0;
   double ProgramUtc = 0.0;
   std::int16_t DateFormatCode = 7;
-  std::string DateFormatName;  // 10 characters
-  std::string LastBackupPath;
+  std::string DateFormatName = "dd-mm-yyyy";  // 10 characters, the name of DateFormatCode
+  std::string LastBackupPath = "C:\\";
   std::string BandplanRegion = "NONE";
   std::int16_t F8OldStyle = 0;
   std::string TrackExportAs;
@@ -70,8 +59,6 @@ struct Settings {
   std::int16_t PriorQsoDetails = 0;      // "Prior QSO View" is "Details"
   std::int16_t LabelPaperCode = 55;      // 50 Letter, 55 A4
   std::int16_t AutoModeSet = 0;
-  std::int16_t NoRigMode = 0;
-  std::int16_t RigModeSetLast = 0;
   std::int16_t HideLotw = 0;
   std::int16_t keyboardAction = 0;
   std::int16_t capitalizeMode = 0;
@@ -82,49 +69,6 @@ struct Settings {
   std::int16_t SoundsOn = 0;
   std::string ContestCalendarUrl;
   std::int16_t ConnectIonoProbe = 0;
-
-  // [Labels] and [PrinterFonts]
-  std::int16_t ManagerPrint = -1;
-  std::string DedicatedLabelPrinter;
-  std::int16_t LabelStyle = 5;
-  std::int16_t LabelTopMargin = 0;
-  std::int16_t LabelLeftMargin = 0;
-  std::string LabelComment;     // 34 characters
-  std::string SwlComment;       // 34 characters
-  std::int16_t WinZolOnLabels = 0;
-  std::int16_t AddressLabelCallsign = 0;
-  std::int16_t AddressLabelCountry = 0;
-  std::int16_t MultiQsoLabels = 0;
-  std::int16_t AddressLabelFirst = -1;
-  std::int16_t KeepCommentLine = 0;
-  std::int16_t KeepSwlCommentLine = 0;
-  std::string QslSentUpdate = "P";
-  std::int32_t LabelCallsignColor = 0;
-  std::int32_t LabelCommentColor = 0;
-  std::int16_t LandscapeLabels = 0;
-  std::string LastFont = "Arial";
-
-  // [TNC], [DXTELNET], [INTERNET TELNET]
-  std::int16_t WwvInfo = 0;
-  std::int16_t TenMinuteWakeup = 0;
-  std::int16_t ControlCWakeup = 0;
-  std::int16_t AddLfAtLineEnd = 0;
-  std::int32_t DxTelnetStatus = 0;  // spots exchanged through SPOTS.TXT and OUTGOING.TXT
-  std::int16_t TelnetOn = 0;
-  std::string TelnetLastSite;
-  std::int16_t TelnetPromptAtLogin = 0;
-  std::int16_t TelnetAutoConnect = 0;
-
-  // [Cluster] and the spot file
-  std::int16_t ClusterSounds = -1;
-  std::int16_t NewDxOnly = 0;
-  std::int16_t MyContinentOnly = 0;
-  std::string FilterDigital = "11111111111";
-  std::string FilterPhone = "11111111111";
-  std::int16_t ClusterAutoLog = 0;
-  std::int16_t EraseOldSpots = 0;
-  std::int16_t UseShowDx = -1;
-  std::int32_t SpotCount = 0;  // records in WIN-ZOL.SPT; 32-bit, so that a long run never wraps
 
   // [Screen]
   std::int16_t AwardView = 1;
@@ -139,9 +83,6 @@ struct Settings {
 
   // [Notepads]
   std::int16_t NotepadPerCallsign = 0;
-
-  // [Default Reports]: what the logging screen enters into a new QSO.
-  DefaultReportValues DefaultReports{"", "59", "100", "", "", "P", "N", "N", ""};
 
   // [Awards]
   std::string DxccBand = "ALL", DxccMode = "MIXED";
@@ -254,11 +195,11 @@ struct EditorState {
   // the logging screen goes back to.
   std::int32_t ActionCode = 0;
   std::int16_t returnField = 1;
-  // The exit code of the key that ended the last field, and the ActionCode it made: a
-  // key's code plus a field number can equal another key's code, so the key itself is
-  // kept to tell them apart (see endingKey() in shell/fieldeditor.h).
-  std::int32_t EndKey = 0;
-  std::int32_t EndActionCode = 0;
+  // How the last field ended, and the ActionCode that ending made: a key's code plus a
+  // field number can equal another key's code, so the ending itself is kept to tell them
+  // apart (see fieldEnd() in shell/fieldend.h).
+  FieldEnd end;
+  std::int32_t endActionCode = 0;
 
   // Requests of the caller for the next EDITFIELD; the editor clears the first four when a
   // field ends normally, the callers the other two.

@@ -330,7 +330,7 @@ void SETRIGFREQ(const std::string& frequency) {
 
 void SETRIGMODE(const std::string& mode) {
   rig.RigModeSet = mode;
-  if (catSuspended() || !catEnabled() || shell::settings.NoRigMode) return;
+  if (catSuspended() || !catEnabled() || station::rig.NoRigMode) return;
   const RigDescription& d = rigDescription;
   if (d.kachina || d.pegasus) {
     DELAYMILLISEC(300);
@@ -370,14 +370,14 @@ void QSYRIG(std::string& frequency, std::string& mode) {
     writePegasusRequest(frequency, mode);
     return;
   }
-  if (shell::settings.RigModeSetLast) {
+  if (station::rig.RigModeSetLast) {
     SETRIGFREQ(frequency);
-    if (!shell::settings.NoRigMode) {
+    if (!station::rig.NoRigMode) {
       DELAYMILLISEC(500);
       SETRIGMODE(mode);
     }
   } else {
-    if (!shell::settings.NoRigMode) {
+    if (!station::rig.NoRigMode) {
       SETRIGMODE(mode);
       DELAYMILLISEC(500);
     }
@@ -715,7 +715,7 @@ void POLLRIG() {
   if (p.modeArrived) {
     p.modeArrived = false;
     decodeModeAnswer();
-    if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !shell::settings.NoRigMode && p.screenUpdate &&
+    if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !station::rig.NoRigMode && p.screenUpdate &&
         !TRIM(p.rigModeText).empty()) {
       QsoRecord& qso = logbook::screenQso();
       qso.set(qso::mode, p.rigModeText);

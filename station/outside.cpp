@@ -88,7 +88,7 @@ void showReading(const std::string& frequency, const std::string& mode) {
     MHPRNTNT(PADRIGHT(frequency, 9) + " ", 12, 13, 0);
     p.lastShownFreq = frequency;
   }
-  if (!shell::settings.NoRigMode && !mode.empty()) {
+  if (!station::rig.NoRigMode && !mode.empty()) {
     qso.set(qso::mode, mode);
     if (mode != p.lastShownMode) {
       MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
@@ -170,7 +170,7 @@ void writeKachinaRequest(std::string& frequency, std::string& mode) {
   RigPoll& p = poll;
   KachinaRecord r = KachinaRecord::read(p.kachinaRecord);
   std::int16_t code = r.newModeCode;
-  if (!shell::settings.NoRigMode) {
+  if (!station::rig.NoRigMode) {
     const std::string m = TRIM(mode);
     if (m == "AM") code = 1;
     else if (m == "CW") code = 2;
@@ -210,7 +210,7 @@ void writePegasusRequest(const std::string& frequency, const std::string& mode) 
     line1 = text;
   }
   std::string line2;
-  if (!shell::settings.NoRigMode) {
+  if (!station::rig.NoRigMode) {
     line2 = !noMode ? TRIM(mode) : !TRIM(p.rigModeText).empty() ? TRIM(p.rigModeText) : p.pegasusMode;
   }
   (void)fs::writeAtomic(fs::resolve(rigDescription.dataFile + "IN"), line1 + "\r\n" + line2 + "\r\n");

@@ -114,6 +114,11 @@ struct RigState {
   std::int16_t RigPollRefresh = 0;
   // Set while the screen callsign is "DEBUG": the rig code shows its commands.
   std::int16_t RigDebug = 0;
+
+  // [General] "No Rig Mode": the polls leave the mode alone; "Rig Mode Set Last": the
+  // frequency is set before the mode.
+  std::int16_t NoRigMode = 0;
+  std::int16_t RigModeSetLast = 0;
 };
 inline RigState rig;
 

@@ -4,13 +4,11 @@
 // tmux is not installed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "program_session.h"
 
@@ -274,7 +272,16 @@ TEST_F(Logging, AQsoLoggedAfterAnEditTakesItsOwnStartTime) {
   const std::string first = startShown();
   keys("F4");
   ASSERT_TRUE(waitForText("Last Heard: SM5FFF")) << screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  // The next callsign is typed once the program's clock has gone past the first's start.
+  const auto clockShown = [&] {
+    const std::string line = row(2);
+    const std::size_t z = line.find("z (");
+    return z == std::string::npos || z < 8 ? std::string() : line.substr(z - 8, 8);
+  };
+  ASSERT_TRUE(waitFor([&] {
+    const std::string now = clockShown();
+    return now.size() == 8 && (now > first || (now.compare(0, 2, "00") == 0 && first.compare(0, 2, "23") == 0));
+  }, 10000)) << first << " " << row(2);
 
   keys("M-o");
   ASSERT_TRUE(waitForText("Edit Log")) << screen();

@@ -3,13 +3,11 @@
 // the lower rows. The real program in tmux, read back cell by cell.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "program_session.h"
 
@@ -84,8 +82,8 @@ TEST_F(Screens, NothingStaysBehind) {
   ASSERT_TRUE(waitForText("DX Century Club")) << screen();
   keys("Enter");
   ASSERT_TRUE(waitForText("DXCC Main Menu")) << screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_EQ(row(2).find("z ("), std::string::npos) << screen();
+  // For longer than the clock takes to come round.
+  EXPECT_FALSE(waitFor([&] { return row(2).find("z (") != std::string::npos; }, 2500)) << screen();
   keys("Escape");
   ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
 

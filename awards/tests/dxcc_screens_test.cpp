@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/timing.h"
+#include "logbook/state.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 
@@ -167,7 +168,7 @@ TEST_F(DxccScreens, EditorFromTheUpdateMenuSavesAndDeletesOneSlot) {
 
 TEST_F(DxccScreens, AwardPaneOpensTheScreenQsosEntity) {
   fixture();
-  shell::settings.DefaultReports.qslAwards = "Y";
+  logbook::defaultReports.qslAwards = "Y";
   screen() = Q{"DL9XX", "20240601", "18.080", "CW", "DL"}.record();
   screen().set(qso::qslSent, "");
   pointAt(24, 28);  // award pane: band 6 (17 m), CW

@@ -7,12 +7,12 @@
 
 #include "common/qso_record.h"
 #include "common/screen.h"
-#include "shell/tests/editor_fixture.h"
+#include "testsupport/program_screen.h"
 
 namespace zol::awards {
 namespace {
 
-class GridMouse : public shell::testing::HeadlessScreen {
+class GridMouse : public zol::testing::ProgramScreen {
  protected:
   // Moves the pointer without a click.
   void pointAt(int row, int col) {

@@ -26,7 +26,7 @@ using testing::showDxLine;
 class SpotFiles : public testing::SpotTest {};
 
 TEST_F(SpotFiles, SpotsTxtOfAnOutsideProgramReachesTheSpotList) {
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   folder.write("SPOTS.TXT", "left over from the last session\r\n");
   for (int i = 0; i < 7; ++i) program::BACKGROUNDTICK();  // the first visit starts the file afresh
   EXPECT_EQ(folder.read("SPOTS.TXT"), "");
@@ -40,12 +40,12 @@ TEST_F(SpotFiles, SpotsTxtOfAnOutsideProgramReachesTheSpotList) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0], record("14025.0", "JA1XYZ", "CW 599", "1344Z", "W3LPL"));
   EXPECT_EQ(list[1], record("7003.5", "DL1ABC", "UP 2", "1344Z", "K1TTT"));
-  EXPECT_EQ(shell::settings.SpotCount, 2);
+  EXPECT_EQ(cluster::settings.SpotCount, 2);
 }
 
 TEST_F(SpotFiles, ClusterLogGetsOneQsoRecordPerSpotWithAutoLog) {
-  shell::settings.ClusterAutoLog = -1;
-  shell::settings.FilterDigital = std::string(11, '0');  // dropped spots are logged as well
+  cluster::settings.ClusterAutoLog = -1;
+  cluster::settings.FilterDigital = std::string(11, '0');  // dropped spots are logged as well
   PARSESPOTS(dxLine("K1TTT", "7003.5", "DL1ABC", "up 2"));
   const std::string log = folder.read("Logs/CLUSTER.LOG");
   ASSERT_EQ(log.size(), QsoRecord::SIZE);
@@ -68,7 +68,7 @@ TEST_F(SpotFiles, SpotCommandsGoToOutgoingTxt) {
   EXPECT_EQ(spotCommand("14.025", "JA1XYZ", ""), "DX 14025.0 JA1XYZ");
   EXPECT_EQ(spotCommand("144.300.0", "OH2XYZ", "MS"), "DX 144300.0 OH2XYZ MS");
   EXPECT_EQ(spotCommand("7003.5", "DL1ABC", ""), "DX 7003.5 DL1ABC");  // kHz as typed
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
   sendSpotCommand(spotCommand("14.195.00", "VP8XYZ", "listening up"));
   EXPECT_EQ(folder.read("OUTGOING.TXT"), "DX 7003.5 DL1ABC up 2\r\nDX 14195.0 VP8XYZ listening up\r\n");
@@ -76,7 +76,7 @@ TEST_F(SpotFiles, SpotCommandsGoToOutgoingTxt) {
 
 TEST_F(SpotFiles, ASpotOfTheListTunesTheRigWithTheBandPlanMode) {
   PARSESPOTS(dxLine("W3LPL", "14025.3", "JA1XYZ", "CW 599") + dxLine("K1TTT", "14195.0", "VP8XYZ", "UP 5"));
-  ASSERT_EQ(shell::settings.SpotCount, 2);
+  ASSERT_EQ(cluster::settings.SpotCount, 2);
   shell::settings.AutoModeSet = 1;
   QSYFROMSPOT(1);
   const QsoRecord& scratch = logbook::book.QsoBuffer[logbook::scratchSlot];

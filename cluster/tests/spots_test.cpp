@@ -51,25 +51,25 @@ TEST_F(SpotParser, RealWorldLinesBecomeRecords) {
   for (const Case& c : cases) {
     cluster::resetState();
     wireProgram();
-    shell::settings.SpotCount = 0;
+    cluster::settings.SpotCount = 0;
     folder.write("WIN-ZOL.SPT", "");
     PARSESPOTS(c.text);
     const std::vector<std::string> list = spotList();
     if (c.expected.empty()) {
       EXPECT_TRUE(list.empty()) << c.what;
-      EXPECT_EQ(shell::settings.SpotCount, 0) << c.what;
+      EXPECT_EQ(cluster::settings.SpotCount, 0) << c.what;
     } else {
       ASSERT_EQ(list.size(), 1u) << c.what;
       EXPECT_EQ(list[0], c.expected) << c.what;
       EXPECT_EQ(spots.LastSpotRecord, c.expected) << c.what;
       EXPECT_EQ(spots.LastSpotText, c.expected.substr(0, 59)) << c.what;
-      EXPECT_EQ(shell::settings.SpotCount, 1) << c.what;
+      EXPECT_EQ(cluster::settings.SpotCount, 1) << c.what;
     }
   }
 }
 
 TEST_F(SpotParser, ControlBytesAndEscapesNeverReachTheRecordOrTheSpotSlot) {
-  shell::settings.ClusterAutoLog = -1;
+  cluster::settings.ClusterAutoLog = -1;
   // Colour and title sequences are taken out whole (the columns stay where the node meant
   // them); a stray control byte becomes a blank.
   std::string line = dxLine("K1A", "14025.0", "JA1\x07XY", "WIPE SCREEN");
@@ -163,12 +163,12 @@ TEST_F(SpotParser, ALeftAlignedFrequencyStaysInsideTheLine) {
 TEST_F(SpotParser, ShowDxRepliesCountOnlyWhenAskedForAndNeverAsRepeats) {
   const std::string reply = "sh/dx\r\n" + showDxLine("14025.0", "JA1XYZ", "CW", "W3LPL") +
                             showDxLine("7003.5", "DL1ABC", "up 2", "K1TTT");
-  shell::settings.UseShowDx = 0;
+  cluster::settings.UseShowDx = 0;
   PARSESPOTS(reply);
   EXPECT_TRUE(spotList().empty());
   spots.lineBuffer.clear();
 
-  shell::settings.UseShowDx = -1;
+  cluster::settings.UseShowDx = -1;
   PARSESPOTS(reply);
   PARSESPOTS(reply);
   const std::vector<std::string> list = spotList();
@@ -187,8 +187,8 @@ TEST_F(SpotParser, WwvBulletinsBecomeTheTopLine) {
 }
 
 TEST_F(SpotParser, BandFiltersDropTheSpotButNotItsStore) {
-  shell::settings.FilterDigital = "11110111111";  // 20 m CW and digital off
-  shell::settings.ClusterAutoLog = -1;
+  cluster::settings.FilterDigital = "11110111111";  // 20 m CW and digital off
+  cluster::settings.ClusterAutoLog = -1;
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
   EXPECT_TRUE(spotList().empty());
   EXPECT_TRUE(sounds.empty());
@@ -199,14 +199,14 @@ TEST_F(SpotParser, BandFiltersDropTheSpotButNotItsStore) {
   // Phone on 20 m is still on; above 2 m counts as band 11.
   PARSESPOTS(dxLine("W3LPL", "14195.0", "VP8XYZ", "UP 5"));
   EXPECT_EQ(spotList().size(), 1u);
-  shell::settings.FilterDigital = "11111111110";
+  cluster::settings.FilterDigital = "11111111110";
   PARSESPOTS(dxLine("W3LPL", "432100.0", "OH2XYZ", "EME"));
   EXPECT_EQ(spotList().size(), 1u);
 }
 
 TEST_F(SpotParser, TheHitListAcceptsWhateverTheFiltersSayAndSoundsTheKlaxon) {
-  shell::settings.FilterDigital = std::string(11, '0');
-  shell::settings.FilterPhone = std::string(11, '0');
+  cluster::settings.FilterDigital = std::string(11, '0');
+  cluster::settings.FilterPhone = std::string(11, '0');
   folder.write("Win-ZOL.HIT", "\r\nvp8\r\n");
   readHitList();
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
@@ -224,8 +224,8 @@ TEST_F(SpotParser, NewDxOnlyAcceptsEntitiesNotYetWorkedOnTheBandAndMode) {
   ASSERT_FALSE(dl.empty());
   // JA confirmed ("C") on 20 m CW, DL worked on 40 m CW only; no record for VK.
   writeAwards({ja, dl}, {{ja, MODE_CW, 5, 'C', ' '}, {dl, MODE_CW, 3, ' ', ' '}});
-  shell::settings.NewDxOnly = -1;
-  shell::settings.ClusterSounds = -1;
+  cluster::settings.NewDxOnly = -1;
+  cluster::settings.ClusterSounds = -1;
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));  // confirmed: dropped
   EXPECT_TRUE(spotList().empty());
   PARSESPOTS(dxLine("W3LPL", "14025.0", "DL1ABC", "CW"));  // blank slot on 20 m: needed
@@ -245,7 +245,7 @@ TEST_F(SpotParser, NewDxOnlyAcceptsEntitiesNotYetWorkedOnTheBandAndMode) {
 TEST_F(SpotParser, ADroppedSpotLeavesTheLastSpotAsItWas) {
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
   const std::string entity = logbook::found.SpotEntityKey;
-  shell::settings.MyContinentOnly = -1;
+  cluster::settings.MyContinentOnly = -1;
   shell::settings.OwnContinent = "EU ";
   PARSESPOTS(dxLine("VE7CC", "14030.0", "VK2ABC", "CW"));  // spotter in NA: dropped
   EXPECT_EQ(spots.spotter, "W3LPL");
@@ -257,20 +257,20 @@ TEST_F(SpotParser, ADroppedSpotLeavesTheLastSpotAsItWas) {
 }
 
 TEST_F(SpotParser, TheSpotCountGoesPast32767) {
-  shell::settings.SpotCount = 32767;
+  cluster::settings.SpotCount = 32767;
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
-  EXPECT_EQ(shell::settings.SpotCount, 32768);
+  EXPECT_EQ(cluster::settings.SpotCount, 32768);
   EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 32768u * SpotRecord::SIZE);
 }
 
 TEST_F(SpotParser, FilterActiveByTheBandStringsAndNewDxOnlyNotByTheContinent) {
   EXPECT_EQ(CLUSTERFILTERACTIVE(), 0);
-  shell::settings.MyContinentOnly = -1;
+  cluster::settings.MyContinentOnly = -1;
   EXPECT_EQ(CLUSTERFILTERACTIVE(), 0);
-  shell::settings.FilterPhone = "11111111101";
+  cluster::settings.FilterPhone = "11111111101";
   EXPECT_NE(CLUSTERFILTERACTIVE(), 0);
-  shell::settings.FilterPhone = std::string(11, '1');
-  shell::settings.NewDxOnly = -1;
+  cluster::settings.FilterPhone = std::string(11, '1');
+  cluster::settings.NewDxOnly = -1;
   EXPECT_NE(CLUSTERFILTERACTIVE(), 0);
 }
 

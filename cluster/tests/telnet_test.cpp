@@ -37,7 +37,7 @@ class TelnetLink : public testing::SpotTest {
  protected:
   void SetUp() override {
     SpotTest::SetUp();
-    shell::settings.TelnetOn = -1;
+    cluster::settings.TelnetOn = -1;
     shell::settings.MyCall = "DL1TST";
     writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
   }
@@ -47,7 +47,7 @@ class TelnetLink : public testing::SpotTest {
   }
   // Connects to the node by the name "localhost", a bare word kept as typed.
   void connect(const ClusterNode& node) {
-    shell::settings.TelnetLastSite = "localhost:" + std::to_string(node.port());
+    cluster::settings.TelnetLastSite = "localhost:" + std::to_string(node.port());
     TELNETCONNECT();
     ASSERT_NE(telnet.TelnetSocket, 0) << (prompts.errors.empty() ? "" : prompts.errors.back());
   }
@@ -75,8 +75,8 @@ TEST_F(TelnetLink, LoginOnceSpotsInTheBackgroundAndTheNodesOptionsRefused) {
   EXPECT_EQ(telnet.TelnetHost, "localhost:" + std::to_string(node.port()));
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "last site", ""), telnet.TelnetHost);
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "Keep Alive", ""), "4");
-  ASSERT_TRUE(pump([&] { return shell::settings.SpotCount == 40 && !TRIM(spots.WwvLine).empty(); }))
-      << shell::settings.SpotCount;
+  ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount == 40 && !TRIM(spots.WwvLine).empty(); }))
+      << cluster::settings.SpotCount;
   EXPECT_EQ(spotList().size(), 40u);
   // The callsign went out once, on the prompt; the option requests were refused.
   ASSERT_TRUE(node.waitForReceived("\xFF\xFE\x18", 2000));
@@ -136,7 +136,7 @@ TEST_F(TelnetLink, ADroppedLinkIsReconnectedOnceSilentlyThenAsked) {
   EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", 2000));
 
   // A node that is gone for good: the second failure tells and asks; No drops the link.
-  shell::settings.TelnetLastSite = "localhost:1";
+  cluster::settings.TelnetLastSite = "localhost:1";
   telnet.sendErrorCount = 1;
   closeTelnetLink();
   telnet.TelnetSocket = 1;
@@ -150,10 +150,10 @@ TEST_F(TelnetLink, ADroppedLinkIsReconnectedOnceSilentlyThenAsked) {
 }
 
 TEST_F(TelnetLink, AHostThatDoesNotAnswerIsToldAndForgotten) {
-  shell::settings.TelnetLastSite = "127.0.0.1:1";
+  cluster::settings.TelnetLastSite = "127.0.0.1:1";
   TELNETCONNECT();
   EXPECT_EQ(telnet.TelnetSocket, 0);
-  EXPECT_EQ(shell::settings.TelnetLastSite, "");
+  EXPECT_EQ(cluster::settings.TelnetLastSite, "");
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0], "Could not open TELNET host 127.0.0.1\\n\\nInternet connection not available, "
                                "\\nor Telnet site is not responding. - (Error 57).");
@@ -222,8 +222,8 @@ TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   connect(node);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (shell::settings.SpotCount < 10000 && std::chrono::steady_clock::now() < end) DATATERMINAL();
-  EXPECT_EQ(shell::settings.SpotCount, 10000);
+  while (cluster::settings.SpotCount < 10000 && std::chrono::steady_clock::now() < end) DATATERMINAL();
+  EXPECT_EQ(cluster::settings.SpotCount, 10000);
   EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 10000u * 68);
   EXPECT_EQ(spotList().back().substr(10, 12), "K9999X      ");
 }

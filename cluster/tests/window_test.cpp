@@ -25,7 +25,7 @@ class SpotScreens : public testing::SpotTest {};
 
 TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599") + dxLine("K1TTT", "7003.5", "DL1ABC", "UP 2"));
-  ASSERT_EQ(shell::settings.SpotCount, 2);
+  ASSERT_EQ(cluster::settings.SpotCount, 2);
   std::string listed;
   script->then([&] { listed = shown(); }).key("Up").key("Enter");
   std::string frequency = "14.200.00", call = "";
@@ -41,12 +41,12 @@ TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
   prompts.answer(true);
   script->key("F4").key("Esc");
   CLUSTERWINDOW(frequency, call);
-  EXPECT_EQ(shell::settings.SpotCount, 0);
+  EXPECT_EQ(cluster::settings.SpotCount, 0);
   EXPECT_FALSE(folder.exists("WIN-ZOL.SPT"));
 }
 
 TEST_F(SpotScreens, TheSpotBoxSendsTheCommandItShows) {
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   prompts.answer(true);
   script->keys("up 2\r");  // the comment; callsign and frequency came in
   std::string frequency = "7.003.50", call = "DL1ABC";
@@ -64,7 +64,7 @@ TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {
   prompts.answers.push_back(Answer::Cancel);
   script->key("F2").key("Esc");
   CLUSTERFILTERS();
-  EXPECT_EQ(shell::settings.FilterDigital, "11011111111");
+  EXPECT_EQ(cluster::settings.FilterDigital, "11011111111");
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Cluster", "Filter Digital", ""), "11011111111");
   EXPECT_EQ(prompts.questions[2], "IGNORE Spots on 40 meter Digital");
   EXPECT_EQ(CLUSTERFILTERACTIVE(), -1);
@@ -72,7 +72,7 @@ TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {
 
 TEST_F(SpotScreens, TheSiteListIsMadeAddedToAndClosedUp) {
   const std::string ini = shell::settings.SettingsPath;
-  shell::settings.TelnetOn = -1;
+  cluster::settings.TelnetOn = -1;
   prompts.choices.push_back(3);  // "[NEW TELNET SITE]"
   prompts.type("localhost:7300");
   std::string site;
@@ -94,7 +94,7 @@ TEST_F(SpotScreens, TheSiteListIsMadeAddedToAndClosedUp) {
   // "[NONE]" switches the client off.
   prompts.choices.push_back(2);
   PICKTELNETSITE(site);
-  EXPECT_EQ(shell::settings.TelnetOn, 0);
+  EXPECT_EQ(cluster::settings.TelnetOn, 0);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "common/console_kit.h"
-#include "testsupport/program_test.h"
 #include "common/dialogs.h"
 #include "common/ini.h"
 #include "common/screen.h"
 #include "platform/console/headless.h"
+#include "testsupport/headless_test.h"
 
 namespace stdfs = std::filesystem;
 using namespace zol;
@@ -25,13 +25,13 @@ namespace {
 
 const std::string NUL(1, '\0');
 
-class Kit : public zol::testing::ProgramTest {
+class Kit : public zol::testing::HeadlessTest {
  protected:
   console::Console* con = nullptr;
   stdfs::path home;
 
   void SetUp() override {
-    ProgramTest::SetUp();
+    HeadlessTest::SetUp();
     home = stdfs::path(folder.path()).parent_path();  // without the trailing "/"
     con = &console::current();
     con->setTextColour(31);

@@ -1,5 +1,5 @@
 #include "common/fileio.h"
-#include "testsupport/program_test.h"
+#include "testsupport/headless_test.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@ using Mode = zol::fs::TextFile::Mode;
 
 namespace {
 
-class FileIoTest : public zol::testing::ProgramTest {
+class FileIoTest : public zol::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    HeadlessTest::SetUp();
     root = folder.path();
   }
   std::string contents(const std::string& rel) {

@@ -13,17 +13,17 @@
 #include <sstream>
 
 #include "common/ini.h"
-#include "testsupport/program_test.h"
+#include "testsupport/headless_test.h"
 
 namespace stdfs = std::filesystem;
 using namespace zol;
 
 namespace {
 
-class CommonFilesTest : public zol::testing::ProgramTest {
+class CommonFilesTest : public zol::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    HeadlessTest::SetUp();
     root = folder.path();
     home = root + "home/";
     ::setenv("WINZOL_HOME", home.c_str(), 1);  // the folder puts the variable back afterwards

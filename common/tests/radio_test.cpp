@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "testsupport/program_test.h"
+#include "testsupport/headless_test.h"
 #include "testsupport/scripted_prompts.h"
 
 namespace zol {
@@ -283,10 +283,10 @@ TEST(Radio, QslRankBestFirst) {
   for (const auto& c : cases) EXPECT_EQ(QSLRANK(c.letter), c.rank) << "'" << c.letter << "'";
 }
 
-class RadioFiles : public zol::testing::ProgramTest {
+class RadioFiles : public zol::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    HeadlessTest::SetUp();
     home_ = folder.path();
     std::filesystem::create_directories(home_ / "Bandplans");
   }

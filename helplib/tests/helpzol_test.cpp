@@ -2,14 +2,16 @@
 #include "helplib/helpzol.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
+
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -18,20 +20,14 @@ namespace stdfs = std::filesystem;
 class Help : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = stdfs::temp_directory_path() / ("zol-help-" + std::to_string(::getpid()));
-    stdfs::remove_all(root);
     stdfs::create_directories(root / "bin");
     record = (root / "shown").string();
     const stdfs::path viewer = root / "bin/xdg-open";
     std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << record << ".part\"\nmv \"" << record
                           << ".part\" \"" << record << "\"\n";
     stdfs::permissions(viewer, stdfs::perms::owner_all);
-    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", ((root / "bin").string() + ":" + oldPath).c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", oldPath.c_str(), 1);
-    stdfs::remove_all(root);
+    const char* oldPath = std::getenv("PATH");
+    path.emplace("PATH", (root / "bin").string() + ":" + (oldPath ? oldPath : ""));
   }
   // The help of a program folder: Help/WIN-ZOL.html in it.
   std::string programFolder(const stdfs::path& folder) {
@@ -47,8 +43,10 @@ class Help : public ::testing::Test {
     }
     return "<nothing shown>";
   }
-  stdfs::path root;
-  std::string record, oldPath;
+  zol::testing::TempFolder temp{"help"};
+  stdfs::path root = stdfs::path(temp.path()).parent_path();
+  std::string record;
+  std::optional<zol::testing::ScopedEnv> path;  // PATH, set back afterwards
 };
 
 TEST_F(Help, TheHelpFileOpensItsHtmlPageInTheViewerWhateverTheLengthOfItsPath) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "logbook/state.h"
 #include "logbook/tests/logfiles_fixture.h"
 #include "platform/console/console.h"
 #include "shell/state.h"
@@ -66,7 +67,7 @@ TEST_F(Notepad, CompactionRenumbersAndDropsOnlyEmptyNotes) {
 }
 
 TEST_F(Notepad, PerQsoNotepadEditAndDelete) {
-  shell::settings.DefaultReports.notepad = "QSL via bureau";
+  logbook::defaultReports.notepad = "QSL via bureau";
   writeLog("P", {makeQso("DL1ABC")});
   open("P");
   screenQso() = makeQso("F5XYZ");

@@ -349,7 +349,7 @@ TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
     return std::string(r.image().data(), cluster::SpotRecord::SIZE);
   };
   std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << spotLine("7025.0", "JA1AA") + spotLine("14195.0", "VP8XYZ");
-  shell::settings.SpotCount = 2;
+  cluster::settings.SpotCount = 2;
   qso().set(qso::callsign, "DL1XYZ");
   qso().set(qso::frequency, "21.074");
   qso().setFullMode("SSB");

@@ -101,8 +101,8 @@ TEST_F(Fields, TheContestCycle) {
 }
 
 TEST_F(Fields, DefaultReportsFollowTheMode) {
-  shell::settings.DefaultReports.sentDigi = "599";
-  shell::settings.DefaultReports.sentPhone = "59";
+  logbook::defaultReports.sentDigi = "599";
+  logbook::defaultReports.sentPhone = "59";
   struct Case { const char* mode; const char* report; };
   const Case cases[] = {
       {"CW", "599"},  {"RTTY", "599"}, {"FSK", "599"}, {"PSK31", "599"}, {"MFSK", "599"},
@@ -129,7 +129,7 @@ TEST_F(Fields, DefaultReportsFollowTheMode) {
   EXPECT_EQ(qso().get(qso::reportSent), "57");
   EXPECT_EQ(qso().get(qso::reportRcvd), "599");
   // An empty CW default leaves CW reports as they are.
-  shell::settings.DefaultReports.sentDigi = "";
+  logbook::defaultReports.sentDigi = "";
   logscreen::screen.SentReportTyped = false;
   qso().setFullMode("RTTY");
   DEFAULTREPORTS(-1);

@@ -173,11 +173,11 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
        [](const std::string&) { EXPECT_EQ(shell::settings.IdTimerRunning, -1); }},
       {"Ctrl+B",
        [] {
-         shell::settings.WwvInfo = 0;
+         cluster::settings.WwvInfo = 0;
          cluster::spots.WwvLine = "WWV de VE7CC: SFI=150 A=5 K=1";
        },
        {}, [](const std::string& t) {
-         EXPECT_EQ(shell::settings.WwvInfo, -1);
+         EXPECT_EQ(cluster::settings.WwvInfo, -1);
          EXPECT_EQ(GETINI(shell::settings.SettingsPath, "TNC", "WWVInfo", ""), "1");
          EXPECT_NE(t.find("SFI=150"), std::string::npos) << t;
        }},
@@ -193,12 +193,12 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          EXPECT_NE(t.find("Unable to start the QSO Data interface."), std::string::npos) << t;
          EXPECT_EQ(shell::loop.interfaceMode, 0);
        }},
-      {"Ctrl+P", [] { shell::settings.DedicatedLabelPrinter = " "; }, {"Enter"}, [](const std::string& t) {
+      {"Ctrl+P", [] { logtools::labelSettings.DedicatedLabelPrinter = " "; }, {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("No dedicated label printer defined."), std::string::npos) << t;
        }},
       {"Ctrl+P",
        [] {
-         shell::settings.DedicatedLabelPrinter = "LABELS";
+         logtools::labelSettings.DedicatedLabelPrinter = "LABELS";
          // The printer TEST of the layout file prints nothing and says so.
          ASSERT_TRUE(SETINI(programFolder() + "LABELS.INI", "LABELSETUP", "PrinterName", "TEST"));
          ASSERT_TRUE(SETINI(programFolder() + "LABELS.INI", "LABELSETUP", "LabelType", "1"));

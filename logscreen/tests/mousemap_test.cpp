@@ -1,3 +1,4 @@
+#include "cluster/state.h"
 #include "logscreen/mousemap.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,16 @@
 #include "common/qso_record.h"
 #include "common/screen.h"
 #include "logscreen/state.h"
-#include "shell/tests/editor_fixture.h"
 #include "station/state.h"
+#include "testsupport/program_screen.h"
 
 namespace zol::shell {
 namespace {
 
-class MouseMaps : public testing::HeadlessScreen {
+class MouseMaps : public zol::testing::ProgramScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    ProgramScreen::SetUp();
     setPrompts(&prompts);  // the boxes the clicks open are recorded
   }
   // A left click (press and release) while field `field` of the logging screen is edited;
@@ -136,7 +137,7 @@ TEST_F(MouseMaps, TheStatusLineChoosesOperatorAndLogbook) {
 }
 
 TEST_F(MouseMaps, ASpotLineTunesTheRig) {
-  settings.TelnetOn = -1;
+  cluster::settings.TelnetOn = -1;
   settings.BottomWindowMode = 1;
   logbook::screenQso().set(qso::callsign, "DL1ABC");
   con->write(30, 1, "DX de K1TTT:     14025.0  JA1XYZ       CW                          1234Z  ");
@@ -146,7 +147,7 @@ TEST_F(MouseMaps, ASpotLineTunesTheRig) {
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::pounceSaveSlot].get(qso::callsign), "DL1ABC");
   EXPECT_EQ(con->cell(30, 40).attr, colours.mainColor);
   // Without a cluster source the row is part of nothing.
-  settings.TelnetOn = 0;
+  cluster::settings.TelnetOn = 0;
   logbook::book.QsoBuffer[logbook::pounceSaveSlot].blank();
   EXPECT_EQ(clickWhileEditing(30, 40, 1), 1);
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::pounceSaveSlot].get(qso::callsign), "");

@@ -333,11 +333,11 @@ TEST_F(SaveQso, KeptTrackTextBecomesTheDefault) {
   for (int keep : {0, -1}) {
     SCOPED_TRACE(keep);
     shell::settings.KeepTrackInfo = static_cast<std::int16_t>(keep);
-    shell::settings.DefaultReports.track = "";
+    logbook::defaultReports.track = "";
     onScreen(keep ? "W1BB" : "W1AA");
     qso().set(qso::trackField, "BEAM");
     pressF1();
-    EXPECT_EQ(shell::settings.DefaultReports.track, keep ? "BEAM" : "");
+    EXPECT_EQ(logbook::defaultReports.track, keep ? "BEAM" : "");
     EXPECT_EQ(ini("Default Reports", "Track"), keep ? "BEAM" : "<missing>");
   }
 }

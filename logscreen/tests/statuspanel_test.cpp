@@ -326,7 +326,7 @@ TEST_F(StatusPanel, LastQsosTakeThePanelsPlace) {
 // The bottom window under the panel: the last spot's title follows the spot filter, and
 // the spot's grid may be drawn only while the window shows the spot.
 TEST_F(StatusPanel, BottomWindowTitlesAndTheSpotGridFlags) {
-  shell::settings.TelnetOn = -1;
+  cluster::settings.TelnetOn = -1;
   cluster::spots.LastSpotText = "DX de K1TTT:     14025.0  JA1XYZ       CW";
   struct Case { int mode; bool filtered; const char* title; bool gridKept; };
   const Case cases[] = {{2, false, " LAST DX SPOT ", true}, {2, true, " NEEDED SPOT ", true},
@@ -334,7 +334,7 @@ TEST_F(StatusPanel, BottomWindowTitlesAndTheSpotGridFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     shell::settings.BottomWindowMode = static_cast<std::int16_t>(c.mode);
-    shell::settings.NewDxOnly = c.filtered ? -1 : 0;
+    cluster::settings.NewDxOnly = c.filtered ? -1 : 0;
     cluster::spots.SpotGridAllowed = -1;
     cluster::spots.SpotGridDrawn = 0;
     DRAWSPOTPANEL();

@@ -108,8 +108,8 @@ class LabelPrinter : public zol::testing::ProgramTest {
     ProgramTest::SetUp();
     wireProgram();
     shell::settings.MyCall = "Q1TEST";
-    shell::settings.DedicatedLabelPrinter = "Roll";
-    shell::settings.ManagerPrint = 0;
+    logtools::labelSettings.DedicatedLabelPrinter = "Roll";
+    logtools::labelSettings.ManagerPrint = 0;
     folder.write("EQUIPMENT.INI", "; station gear\r\n[HOME]\r\nRIG=IC-7300\r\nANT=3 el. Yagi\r\n");
   }
   void openLog(const std::vector<QsoRecord>& qsos) {
@@ -147,7 +147,7 @@ TEST_F(LabelPrinter, QslLabelsFromTheLayoutWithRigAndAntennaOfTheTrackCode) {
   QsoRecord withManager = makeQso("Q2BB", "20240302", "PORTABLE");
   withManager.set(qso::qslVia, "Q9XYZ");
   openLog({makeQso("Q1AA", "20240301", "HOME", "", "Y"), withManager});
-  shell::settings.ManagerPrint = -1;
+  logtools::labelSettings.ManagerPrint = -1;
   PRINTLABELS(1001);
 
   ASSERT_TRUE(sfs::exists(pdf())) << (prompts.errors.empty() ? "" : prompts.errors[0]);
@@ -181,8 +181,8 @@ TEST_F(LabelPrinter, QslLabelsFromTheLayoutWithRigAndAntennaOfTheTrackCode) {
 
 TEST_F(LabelPrinter, MultiQsoLabelTakesTheDefaultGeometryWithoutItsSection) {
   folder.write("Roll.INI", LAYOUT);
-  shell::settings.MultiQsoLabels = -1;
-  shell::settings.WinZolOnLabels = -1;
+  logtools::labelSettings.MultiQsoLabels = -1;
+  logtools::labelSettings.WinZolOnLabels = -1;
   openLog({makeQso("Q3CC", "20240401"), makeQso("Q4DD", "20240402"), makeQso("Q3CC", "20240403"),
            makeQso("Q3CC", "20240404"), makeQso("Q3CC", "20240405")});
   PRINTLABELS(1001);
@@ -253,7 +253,7 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
 
 TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheStation) {
   folder.write("TEST.INI", LAYOUT);
-  shell::settings.DedicatedLabelPrinter = "Test";
+  logtools::labelSettings.DedicatedLabelPrinter = "Test";
   openLog({makeQso("Q6FF", "20240601", "", "P"), makeQso("Q7GG", "20240602", "", "P"), makeQso("Q6FF", "20240603", "", "N"),
            makeQso("Q6FF", "20240604", "", "P")});
   logbook::READQSO(1);

@@ -199,7 +199,7 @@ TEST(LabelTexts, FrequencyModeAndCallsignLines) {
   for (const Case& c : {Case{"dct", -1, "Q1ABC  (DCT)"}, Case{"Q9XYZ", -1, "Q1ABC  VIA  Q9XYZ"},
                         Case{"Q9XYZ", 0, "Q 1 A B C"}, Case{"", -1, "Q 1 A B C"}}) {
     q.set(qso::qslVia, c.via);
-    shell::settings.ManagerPrint = c.managerPrint;
+    logtools::labelSettings.ManagerPrint = c.managerPrint;
     EXPECT_EQ(labelCallsignLine(q, ""), c.line) << c.via;
   }
   shell::settings = shell::Settings{};
@@ -234,9 +234,9 @@ class Labels : public Printing {
  protected:
   void SetUp() override {
     Printing::SetUp();
-    shell::settings.LabelStyle = 14;  // 30 labels on a Letter sheet
-    shell::settings.KeepCommentLine = -1;
-    shell::settings.LabelComment = "TNX QSO 73";
+    logtools::labelSettings.LabelStyle = 14;  // 30 labels on a Letter sheet
+    logtools::labelSettings.KeepCommentLine = -1;
+    logtools::labelSettings.LabelComment = "TNX QSO 73";
     // blank, N, P, Q with RCVD Y, Q with RCVD N, and a deleted QSO
     std::vector<QsoRecord> qsos = {makeQso("Q1AA", "20240101", ""),      makeQso("Q2BB", "20240102", "N"),
                                    makeQso("Q3CC", "20240103", "P"),     makeQso("Q4DD", "20240104", "Q", "Y"),

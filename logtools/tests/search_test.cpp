@@ -46,7 +46,7 @@ class Search : public zol::testing::ProgramTest {
     wireProgram();
     shell::settings.PrintPreview = 0;
     shell::settings.MyCall = "Q1TEST";
-    shell::settings.KeepCommentLine = -1;
+    logtools::labelSettings.KeepCommentLine = -1;
     // Fake viewer and LogSender that write down what they were given.
     bin = folder / "bin/";
     std::filesystem::create_directories(bin);
@@ -215,7 +215,7 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
 TEST_F(Search, LabelOutputPrintsTheMatchesAndUpdatesQslSent) {
   writeLog("TEST", fixture());
   open("TEST");
-  shell::settings.LabelStyle = 5;
+  logtools::labelSettings.LabelStyle = 5;
   scriptCallsignSearch('4');
   prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
   prompts.answers = {Answer::Yes};     // update QSL SENT

@@ -8,6 +8,7 @@
 
 #include "common/basic.h"
 #include "lookup/outside.h"
+#include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
 #include "platform/files/files.h"
 
@@ -154,7 +155,7 @@ TEST_F(CdRom, QrzCdWithoutADatabaseNamesTheSecondFolder) {
 
 TEST_F(CdRom, SamWritesNoCountryLine) {
   useSource(SOURCE_SAM);
-  shell::settings.AddressLabelCountry = -1;
+  lookup::callbook.AddressLabelCountry = -1;
   ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
   folder.write("sam/N0CALL.rec", "N0CALL Born: 1961 Class: E\rAvery Quill\r12 Elm St\rHartford, CT 06101\r");
   lookUp("N0CALL");

@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "common/screen.h"
+#include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
 
 namespace zol::lookup {
@@ -130,14 +131,14 @@ TEST_F(Driver, AVk6StationLosesTheStateWaAndOnlyNorthAmericaKeepsALicenceClass) 
 
 TEST_F(Driver, TheLabelLinesFollowTheirSettings) {
   station("N0CALL", "CT");
-  shell::settings.AddressLabelCallsign = -1;
-  shell::settings.AddressLabelCountry = 0;
+  lookup::callbook.AddressLabelCallsign = -1;
+  lookup::callbook.AddressLabelCountry = 0;
   lookUp("N0CALL");
   EXPECT_EQ(result.addressLines[0], PADRIGHT("N0CALL", 35));
   EXPECT_EQ(result.addressLines[4], std::string(35, ' '));
   // With the country line on, a blank line takes the country in capitals.
-  shell::settings.AddressLabelCallsign = 0;
-  shell::settings.AddressLabelCountry = -1;
+  lookup::callbook.AddressLabelCallsign = 0;
+  lookup::callbook.AddressLabelCountry = -1;
   lookUp("N0CALL");
   EXPECT_EQ(result.addressLines[0], std::string(35, ' '));
   EXPECT_EQ(result.addressLines[4], PADRIGHT(UCASE(shell::settings.UsaEntityName), 35));

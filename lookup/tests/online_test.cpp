@@ -13,6 +13,7 @@
 #include "common/timing.h"
 #include "common/basic.h"
 #include "common/screen.h"
+#include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
 
 namespace zol::lookup {
@@ -44,7 +45,7 @@ class Online : public testing::LookupTest {
 
 TEST_F(Online, QrzFillsTheResultAndTheStatusLine) {
   useOnline(SOURCE_QRZ);
-  shell::settings.AddressLabelCountry = -1;
+  lookup::callbook.AddressLabelCountry = -1;
   lookUp("N0CALL");
   EXPECT_EQ(result.found, -1);
   EXPECT_EQ(result.name, "Avery Quill");

@@ -53,8 +53,8 @@ TEST_F(IdleTick, WhatNeedsTheTickKeepsItsPace) {
   const Case cases[] = {
       {"a rig", [] { station::devices.RigOn = -1; }},
       {"the TNC", [] { station::devices.TncOn = -1; }},
-      {"the telnet cluster", [] { shell::settings.TelnetOn = -1; }},
-      {"the spots file", [] { shell::settings.DxTelnetStatus = -1; }},
+      {"the telnet cluster", [] { cluster::settings.TelnetOn = -1; }},
+      {"the spots file", [] { cluster::settings.DxTelnetStatus = -1; }},
       {"the WinKey", [] { station::devices.WinKeyInUse = -1; }},
   };
   for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(IdleTick, WhatNeedsTheTickKeepsItsPace) {
     timerTick();
     EXPECT_LE(Tick.phase, 1);  // one phase, the next one in 50 ms
     station::devices.RigOn = station::devices.TncOn = station::devices.WinKeyInUse = 0;
-    shell::settings.TelnetOn = shell::settings.DxTelnetStatus = 0;
+    cluster::settings.TelnetOn = cluster::settings.DxTelnetStatus = 0;
   }
   // Nothing of that: a whole cycle at once, its clock drawn.
   Tick.phase = 6;

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "shell/tests/editor_fixture.h"
 #include "station/state.h"
+#include "testsupport/program_screen.h"
 
 namespace zol::program::testing {
 
-class MenuScreen : public shell::testing::HeadlessScreen {
+class MenuScreen : public zol::testing::ProgramScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    ProgramScreen::SetUp();
     writeIni("[Drives]\nC=/\nD=/media/cdrom\nG=/mnt/g\n");
   }
 

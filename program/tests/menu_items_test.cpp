@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/console_kit_internal.h"
 #include "common/ini.h"
@@ -153,7 +154,7 @@ TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
       {1202, nullptr, {{"Callsigndb", "lookup", "2"}}, EFFECT(lookup::callbook.LookupWhen == 2)},
       {2701, nullptr, {{"GOLIST", "drivenum", "0"}}, EFFECT(lookup::callbook.GolistAvailable == 0)},
       {4102, nullptr, {{"DXTELNET", "status", "ON"}, {"INTERNET TELNET", "status", "OFF"}},
-       EFFECT(shell::settings.DxTelnetStatus != 0 && shell::settings.TelnetOn == 0)},
+       EFFECT(cluster::settings.DxTelnetStatus != 0 && cluster::settings.TelnetOn == 0)},
       // A new site of the site list; the host does not answer, so the connection is told
       // as failed and the site stays in the list.
       {4103, [](MenuItems& m) {
@@ -161,11 +162,11 @@ TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
          m.answers().type("dx.example.invalid:7300");
        },
        {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "ON"}, {"INTERNET TELNET", "site12", "dx.example.invalid:7300"}},
-       EFFECT(shell::settings.TelnetOn != 0 && shell::settings.DxTelnetStatus == 0 && cluster::telnet.TelnetSocket == 0)},
-      {4104, nullptr, {{"INTERNET TELNET", "Auto Connect", "ON"}}, EFFECT(shell::settings.TelnetAutoConnect != 0)},
-      {4105, nullptr, {{"INTERNET TELNET", "Prompt At Login", "ON"}}, EFFECT(shell::settings.TelnetPromptAtLogin != 0)},
+       EFFECT(cluster::settings.TelnetOn != 0 && cluster::settings.DxTelnetStatus == 0 && cluster::telnet.TelnetSocket == 0)},
+      {4104, nullptr, {{"INTERNET TELNET", "Auto Connect", "ON"}}, EFFECT(cluster::settings.TelnetAutoConnect != 0)},
+      {4105, nullptr, {{"INTERNET TELNET", "Prompt At Login", "ON"}}, EFFECT(cluster::settings.TelnetPromptAtLogin != 0)},
       {4101, nullptr, {{"DXTELNET", "status", "OFF"}, {"INTERNET TELNET", "status", "OFF"}},
-       EFFECT(shell::settings.TelnetOn == 0 && shell::settings.DxTelnetStatus == 0)},
+       EFFECT(cluster::settings.TelnetOn == 0 && cluster::settings.DxTelnetStatus == 0)},
       {1601, [](MenuItems& m) { m.answers().type(std::string("45,5") + '\0' + "-93.25"); },
        {{"General", "mylat", "45.5"}, {"General", "mylon", "-93.25"}}, EFFECT(shell::settings.MyLatitude == "45.5")},
       {3702, [](MenuItems& m) { m.answers().type("5.5"); }, {{"General", "Auto UTC", "OFF"}, {"General", "timediff", "5.5"}},
@@ -184,8 +185,8 @@ TEST_F(MenuItems, SetupItemsWriteTheirSettingsAndTakeEffect) {
       {3501, nullptr, {{"General", "Capitalization", "0"}}, EFFECT(shell::settings.capitalizeMode == 0)},
       {3604, nullptr, {{"General", "Auto Mode Set", "3"}}, EFFECT(shell::settings.AutoModeSet == 3)},
       {3602, nullptr, {{"General", "Auto Mode Set", "1"}}, EFFECT(shell::settings.AutoModeSet == 1)},
-      {3605, nullptr, {{"General", "No Rig Mode", "YES"}}, EFFECT(shell::settings.NoRigMode != 0)},
-      {3606, nullptr, {{"General", "Rig Mode Set Last", "YES"}}, EFFECT(shell::settings.RigModeSetLast != 0)},
+      {3605, nullptr, {{"General", "No Rig Mode", "YES"}}, EFFECT(station::rig.NoRigMode != 0)},
+      {3606, nullptr, {{"General", "Rig Mode Set Last", "YES"}}, EFFECT(station::rig.RigModeSetLast != 0)},
       {3802, nullptr, {{"General", "Prior QSO View", "Details"}}, EFFECT(shell::settings.PriorQsoDetails != 0)},
       {3801, nullptr, {{"General", "Prior QSO View", "One-LINE"}}, EFFECT(shell::settings.PriorQsoDetails == 0)},
       {4002, nullptr, {{"General", "Numeric Keypad", "OFF"}}, EFFECT(shell::settings.NumericKeypad == 0)},
@@ -275,7 +276,7 @@ TEST_F(MenuItems, ViewItemsSetThePanelsAndStoreThemOutsideContests) {
       {706, 4, 1, 3, 5, 0},  {711, 3, 6, 2, 1, -1}, {712, 2, 3, 3, 3, -1}, {710, 2, 6, 1, 1, 0},
       {714, 3, 2, 5, 2, 0},  {715, 3, 6, 6, 1, 0},  {716, 3, 6, 7, 1, 0},
   };
-  settings.DxTelnetStatus = -1;  // the spot and TNC views need a link to offer
+  cluster::settings.DxTelnetStatus = -1;  // the spot and TNC views need a link to offer
   for (const ViewRow& r : rows) {
     SCOPED_TRACE("item " + std::to_string(r.id));
     settings.BottomWindowMode = r.bottomBefore;
@@ -298,13 +299,13 @@ TEST_F(MenuItems, ViewItemsSetThePanelsAndStoreThemOutsideContests) {
 }
 
 TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
-  shell::settings.DxTelnetStatus = -1;   // a cluster link: the spot items are offered
+  cluster::settings.DxTelnetStatus = -1;   // a cluster link: the spot items are offered
   station::devices.KeyerPortChoice = 1;  // a built-in keyer: the keyer item is offered
   BUILDMENUS();
   auto& qso = logbook::screenQso();
   const std::vector<Row> rows = {
       {402, nullptr, {{"Screen", "AUTO", "0"}}, EFFECT(shell::settings.autoLogging == 0)},
-      {401, [](MenuItems&) { shell::settings.DefaultReports.power = "400"; }, {{"Screen", "AUTO", "-1"}},
+      {401, [](MenuItems&) { logbook::defaultReports.power = "400"; }, {{"Screen", "AUTO", "-1"}},
        EFFECT(shell::settings.autoLogging != 0 && logbook::screenQso().raw(qso::power) == "400 ")},
       {801, [](MenuItems& m) { m.answers().type("w1aw "); }, {},
        EFFECT(shell::loop.ScreenState == shell::SCREEN_EDIT_BY_CALL && shell::answers.lastPartialCall == "W1AW" &&
@@ -392,16 +393,16 @@ TEST_F(MenuItems, TimeDifferenceIsHoursWithinFourteen) {
 }
 
 TEST_F(MenuItems, CancelledLabelCommentKeepsTheComment) {
-  shell::settings.LabelComment = PADRIGHT("TNX QSO 73", 34);
-  shell::settings.KeepCommentLine = 0;
+  logtools::labelSettings.LabelComment = PADRIGHT("TNX QSO 73", 34);
+  logtools::labelSettings.KeepCommentLine = 0;
   choose(1905);  // the box is cancelled
   EXPECT_EQ(ini("Labels", "Keep comment line"), "1");
-  EXPECT_EQ(shell::settings.LabelComment, PADRIGHT("TNX QSO 73", 34));
+  EXPECT_EQ(logtools::labelSettings.LabelComment, PADRIGHT("TNX QSO 73", 34));
   EXPECT_EQ(ini("Labels", "comment"), "<missing>");
   choose(1905);  // switched off: no box
   EXPECT_EQ(prompts.inputTitles.size(), 1u);
   choose(1907, [&] { prompts.type("  "); });
-  EXPECT_EQ(shell::settings.SwlComment, PADRIGHT("TNX SWL RPRT. 73 DE %U", 34));
+  EXPECT_EQ(logtools::labelSettings.SwlComment, PADRIGHT("TNX SWL RPRT. 73 DE %U", 34));
 }
 
 TEST_F(MenuItems, StoredPasswordIsNeverShownWhenTheLoginBoxOpensAgain) {
@@ -446,26 +447,26 @@ TEST_F(MenuItems, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
 
 
 TEST_F(MenuItems, PrintAndLabelItemsWriteTheLabelSettings) {
-  shell::settings.LabelStyle = 1;  // landscape is offered for the one-across styles
+  logtools::labelSettings.LabelStyle = 1;  // landscape is offered for the one-across styles
   BUILDMENUS();
   const std::vector<Row> rows = {
-      {1906, nullptr, {{"Labels", "Landscape Labels", "1"}}, EFFECT(shell::settings.LandscapeLabels != 0)},
+      {1906, nullptr, {{"Labels", "Landscape Labels", "1"}}, EFFECT(logtools::labelSettings.LandscapeLabels != 0)},
       {1303, [](MenuItems&) { shell::settings.PrintPreview = -1; }, {{"General", "Print Preview", "OFF"}},
        EFFECT(shell::settings.PrintPreview == 0)},
-      {1721, nullptr, {{"Labels", "style", "21"}}, EFFECT(shell::settings.LabelStyle == 21)},
-      {4609, nullptr, {{"Labels", "comment color", "12632256"}}, EFFECT(shell::settings.LabelCommentColor == 12632256)},
-      {4502, nullptr, {{"Labels", "callsign color", "255"}}, EFFECT(shell::settings.LabelCallsignColor == 255)},
+      {1721, nullptr, {{"Labels", "style", "21"}}, EFFECT(logtools::labelSettings.LabelStyle == 21)},
+      {4609, nullptr, {{"Labels", "comment color", "12632256"}}, EFFECT(logtools::labelSettings.LabelCommentColor == 12632256)},
+      {4502, nullptr, {{"Labels", "callsign color", "255"}}, EFFECT(logtools::labelSettings.LabelCallsignColor == 255)},
       {3902, nullptr, {{"General", "Paper Size", "A4"}}, EFFECT(shell::settings.LabelPaperCode == 55)},
       {3901, nullptr, {{"General", "Paper Size", "Letter"}}, EFFECT(shell::settings.LabelPaperCode == 50)},
-      {1901, nullptr, {{"Labels", "callsign", "1"}}, EFFECT(shell::settings.AddressLabelCallsign != 0)},
-      {1902, nullptr, {{"Labels", "country", "1"}}, EFFECT(shell::settings.AddressLabelCountry != 0)},
-      {1903, nullptr, {{"Labels", "multiQSO", "1"}}, EFFECT(shell::settings.MultiQsoLabels != 0)},
-      {1904, [](MenuItems&) { shell::settings.AddressLabelFirst = -1; }, {{"Labels", "address first", "0"}},
-       EFFECT(shell::settings.AddressLabelFirst == 0)},
-      {1908, nullptr, {{"Labels", "WinZOLOnLabels", "1"}}, EFFECT(shell::settings.WinZolOnLabels != 0)},
+      {1901, nullptr, {{"Labels", "callsign", "1"}}, EFFECT(lookup::callbook.AddressLabelCallsign != 0)},
+      {1902, nullptr, {{"Labels", "country", "1"}}, EFFECT(lookup::callbook.AddressLabelCountry != 0)},
+      {1903, nullptr, {{"Labels", "multiQSO", "1"}}, EFFECT(logtools::labelSettings.MultiQsoLabels != 0)},
+      {1904, [](MenuItems&) { logtools::labelSettings.AddressLabelFirst = -1; }, {{"Labels", "address first", "0"}},
+       EFFECT(logtools::labelSettings.AddressLabelFirst == 0)},
+      {1908, nullptr, {{"Labels", "WinZOLOnLabels", "1"}}, EFFECT(logtools::labelSettings.WinZolOnLabels != 0)},
       {1905, [](MenuItems& m) { m.answers().type("TNX FB QSO"); },
        {{"Labels", "Keep comment line", "1"}, {"Labels", "comment", "TNX FB QSO"}},
-       EFFECT(shell::settings.LabelComment == PADRIGHT("TNX FB QSO", 34))},
+       EFFECT(logtools::labelSettings.LabelComment == PADRIGHT("TNX FB QSO", 34))},
   };
   runTable(*this, rows, [&](const char* a, const char* b) { return TRIM(ini(a, b)); },
            [&](int id, std::function<void()> answer) { choose(id, answer); });
@@ -479,7 +480,7 @@ TEST_F(MenuItems, QslLabelsAskAboutAddressLabelsOnlyWithAnAddressSource) {
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
   lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
-  shell::settings.DedicatedLabelPrinter = "dymo";
+  logtools::labelSettings.DedicatedLabelPrinter = "dymo";
   choose(1505, [&] {
     prompts.answer(true);  // address labels too
     prompts.answer(true);  // on the dedicated printer

@@ -1,3 +1,4 @@
+#include "logtools/state.h"
 #include "program/menustates.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "contest/state.h"
 #include "program/tests/menu_fixture.h"
 #include "shell/state.h"
+#include "station/state.h"
 
 namespace zol::program {
 namespace {
@@ -151,10 +153,10 @@ TEST_F(MenuStates, DevicesContestAndTheView) {
   check({{21, 2102, "g"}});
 
   // A label style between 3 and 15 greys the landscape choice.
-  shell::settings.LabelStyle = 5;
+  logtools::labelSettings.LabelStyle = 5;
   UPDATEMENUSTATES();
   check({{19, 1906, "gu"}});
-  shell::settings.LabelStyle = 2;
+  logtools::labelSettings.LabelStyle = 2;
   UPDATEMENUSTATES();
   check({{19, 1906, "e"}});
 }

@@ -1,3 +1,4 @@
+#include "cluster/state.h"
 #include "program/menutree.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST_F(MenuTree, ThePopupLeavesTheLabelColourMenuInPlace) {
   // Editing a logged QSO: the QSL toggles are on, the rig and pounce items off.
   shell::qsoEdit.editByNumber = -1;
   station::devices.RigOn = -1;
-  shell::settings.TelnetOn = -1;
+  cluster::settings.TelnetOn = -1;
   script->then([&] {
     const auto state = [](int id) { return MenuItemQuery(LOG_POPUP_MENU, id).value_or(MenuItemInfo{}); };
     EXPECT_FALSE(state(407).greyed);

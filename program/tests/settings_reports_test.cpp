@@ -74,11 +74,11 @@ TEST_F(DefaultReportsForm, PgUpAndPgDnRestartAtFieldOneWithoutSaving) {
 TEST_F(DefaultReportsForm, EscPutsEverythingBackAndWritesNothing) {
   logbook::screenQso().set(qso::power, "5");
   logbook::screenQso().setFullMode("CW");
-  shell::settings.DefaultReports.qslSent = "P ";
+  logbook::defaultReports.qslSent = "P ";
   play({{1, "1500", "Enter"}, {2, "599", "Enter"}, {3, nullptr, "Esc"}});
-  EXPECT_EQ(shell::settings.DefaultReports.power, "100");
-  EXPECT_EQ(shell::settings.DefaultReports.sentDigi, "");
-  EXPECT_EQ(shell::settings.DefaultReports.qslSent, "P");  // the QSL letters come back trimmed
+  EXPECT_EQ(logbook::defaultReports.power, "100");
+  EXPECT_EQ(logbook::defaultReports.sentDigi, "");
+  EXPECT_EQ(logbook::defaultReports.qslSent, "P");  // the QSL letters come back trimmed
   EXPECT_EQ(logbook::screenQso().get(qso::power), "5");
   EXPECT_EQ(logbook::screenQso().get(qso::reportSent), "");
   EXPECT_EQ(stored("Power"), "<none>");
@@ -87,7 +87,7 @@ TEST_F(DefaultReportsForm, EscPutsEverythingBackAndWritesNothing) {
 TEST_F(DefaultReportsForm, F1WritesAllNineKeys) {
   play({{1, nullptr, "Enter"}, {2, nullptr, "Enter"}, {3, nullptr, "Enter"}, {4, nullptr, "Enter"},
         {5, nullptr, "Enter"}, {6, nullptr, "Enter"}, {7, "y", "F1"}});
-  EXPECT_EQ(shell::settings.DefaultReports.qslRcvd, "Y");
+  EXPECT_EQ(logbook::defaultReports.qslRcvd, "Y");
   for (const char* key : {"SENT Digi", "SENT Phone", "Power", "Track", "Info", "QSL Sent", "QSL Rcvd",
                           "QSL Awards", "NotePad"}) {
     EXPECT_NE(stored(key), "<none>") << key;

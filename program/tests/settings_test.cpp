@@ -1,4 +1,6 @@
+#include "logtools/state.h"
 #include "program/settings.h"
+#include "program/settings_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/ini.h"
@@ -127,26 +130,26 @@ TEST_F(LoadSettings, FileWithOnlyTheCommentLineGivesEveryDefault) {
   EXPECT_EQ(shell::settings.DateFormatName, "dd-mm-yyyy");
   EXPECT_EQ(shell::settings.LastBackupPath, "C:\\");
   EXPECT_EQ(shell::settings.BandplanRegion, "NONE");
-  EXPECT_EQ(shell::settings.LabelStyle, 5);
-  EXPECT_EQ(TRIM(shell::settings.LabelComment), "");  // the default takes effect at the next load
-  EXPECT_EQ(shell::settings.LabelComment.size(), 34u);
-  EXPECT_EQ(shell::settings.ManagerPrint, -1);
+  EXPECT_EQ(logtools::labelSettings.LabelStyle, 5);
+  EXPECT_EQ(TRIM(logtools::labelSettings.LabelComment), "");  // the default takes effect at the next load
+  EXPECT_EQ(logtools::labelSettings.LabelComment.size(), 34u);
+  EXPECT_EQ(logtools::labelSettings.ManagerPrint, -1);
   EXPECT_EQ(shell::settings.StoreRecentLogs, -1);
-  EXPECT_EQ(shell::settings.WinZolOnLabels, 0);
+  EXPECT_EQ(logtools::labelSettings.WinZolOnLabels, 0);
   EXPECT_EQ(shell::settings.PrintPreview, -1);
   EXPECT_EQ(shell::settings.LabelPaperCode, 55);
   EXPECT_EQ(shell::settings.PromptQsy, -1);
   EXPECT_EQ(shell::settings.PromptFreq, -1);
   EXPECT_EQ(shell::settings.PromptClearScreen, 0);
   EXPECT_EQ(shell::settings.SoundsOn, 0);
-  EXPECT_EQ(shell::settings.ClusterSounds, -1);
-  EXPECT_EQ(shell::settings.FilterDigital, "11111111111");
+  EXPECT_EQ(cluster::settings.ClusterSounds, -1);
+  EXPECT_EQ(cluster::settings.FilterDigital, "11111111111");
   EXPECT_EQ(shell::settings.AwardView, 1);
   EXPECT_EQ(shell::settings.BottomWindowMode, 3);
   EXPECT_EQ(shell::settings.autoLogging, -1);
   EXPECT_EQ(shell::settings.Color1, 31);
   EXPECT_EQ(shell::settings.Color2, 159);
-  EXPECT_EQ(shell::settings.DefaultReports, (shell::DefaultReportValues{"", "59", "100", "", "", "P", "N", "N", ""}));
+  EXPECT_EQ(logbook::defaultReports, (logbook::DefaultReportValues{"", "59", "100", "", "", "P", "N", "N", ""}));
   EXPECT_EQ(shell::settings.DxccBand, "ALL");
   EXPECT_EQ(shell::settings.DxccMode, "MIXED");
   EXPECT_EQ(shell::settings.VuccBand, "144");
@@ -159,9 +162,76 @@ TEST_F(LoadSettings, FileWithOnlyTheCommentLineGivesEveryDefault) {
   EXPECT_EQ(station::devices.DeviceTable[station::TNC].type, "OFF");
   EXPECT_EQ(lookup::callbook.LookupWhen, 2);
   EXPECT_EQ(lookup::callbook.CallbookDrive, "D:\\     ");
-  EXPECT_EQ(shell::settings.SpotCount, 0);
+  EXPECT_EQ(cluster::settings.SpotCount, 0);
   EXPECT_TRUE(fsys::exists(home_ / "WIN-ZOL.SPT"));
   EXPECT_EQ(TEXTCODEPAGE(), 850);
+}
+
+// The value of a table key's member, now or in a reset state, as text.
+std::string memberText(const SettingKey& k, bool reset) {
+  return std::visit([&](const auto& m) -> std::string {
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (std::is_same_v<M, std::monostate>) {
+      return {};
+    } else if constexpr (std::is_same_v<M, Member<std::string>>) {
+      return "\"" + (reset ? *m.reset : *m.live) + "\"";
+    } else {
+      return std::to_string(reset ? *m.reset : *m.live);
+    }
+  }, k.target);
+}
+
+// A start without a settings file, and the next start on the file it wrote, give every
+// key the value of a reset state; only the keys whose written text takes effect at the
+// next load differ, and hold that text then.
+TEST_F(LoadSettings, AFreshFileGivesTheValuesOfAResetState) {
+  for (const char* pass : {"first start", "second start"}) {
+    const bool second = std::string(pass) == "second start";
+    LOADSETTINGS();
+    for (const SettingKey& k : settingKeys()) {
+      if (!k.section) continue;
+      const std::string name = std::string(k.section) + "/" + k.key;
+      if (second && k.blankText && !TRIM(k.blankText).empty() && std::holds_alternative<Member<std::string>>(k.target)) {
+        EXPECT_EQ(TRIM(*std::get<Member<std::string>>(k.target).live), k.blankText) << pass << " " << name;
+        continue;
+      }
+      EXPECT_EQ(memberText(k, false), memberText(k, true)) << pass << " " << name;
+      // A key is read back as its default: the default text holds the member's value.
+      if (!second && GETINI(ini(), k.section, k.key, "<none>") != "<none>" && k.blankText == nullptr &&
+          k.writeBack == WriteBack::Blank) {
+        EXPECT_EQ(GETINI(ini(), k.section, k.key, ""), TRIM(defaultText(k))) << name;
+      }
+    }
+    // The values the steps of the loader derive.
+    const shell::Settings reset;
+    EXPECT_EQ(shell::settings.AutoUtc, reset.AutoUtc) << pass;
+    EXPECT_EQ(shell::settings.DateFormatName, reset.DateFormatName) << pass;
+    EXPECT_EQ(shell::settings.LabelPaperCode, reset.LabelPaperCode) << pass;
+    EXPECT_EQ(shell::settings.LastDxSpotPanel, reset.LastDxSpotPanel) << pass;
+    EXPECT_EQ(lookup::callbook.CallbookSourceFlags, lookup::CallbookSettings{}.CallbookSourceFlags) << pass;
+    EXPECT_EQ(logbook::defaultReports, logbook::DefaultReportValues{}) << pass;
+    EXPECT_EQ(cluster::settings.SpotCount, 0) << pass;
+  }
+}
+
+// The table names each key once, and each member at most once.
+TEST(SettingsTable, EveryKeyAndMemberOnce) {
+  std::set<std::string> keys;
+  std::set<const void*> members;
+  for (const SettingKey& k : settingKeys()) {
+    if (!k.section) continue;
+    EXPECT_TRUE(keys.insert(UCASE(std::string(k.section) + "/" + k.key)).second) << k.section << "/" << k.key;
+    const void* live = std::visit([](const auto& m) -> const void* {
+      if constexpr (std::is_same_v<std::decay_t<decltype(m)>, std::monostate>) {
+        return nullptr;
+      } else {
+        return m.live;
+      }
+    }, k.target);
+    if (live) {
+      EXPECT_TRUE(members.insert(live).second) << k.section << "/" << k.key;
+    }
+  }
 }
 
 TEST_F(LoadSettings, FirstRunAnswerIsUpperCasedWithItsBlanks) {
@@ -194,12 +264,12 @@ TEST_F(LoadSettings, OddValuesFollowTheirRules) {
   EXPECT_EQ(shell::settings.F8OldStyle, -1);
   EXPECT_EQ(shell::settings.TrackExportAs, "MY_TAG");
   EXPECT_EQ(shell::settings.PromptQsy, 0);          // exact "YES"
-  EXPECT_EQ(shell::settings.ManagerPrint, 0);
-  EXPECT_EQ(shell::settings.LabelStyle, 7);
+  EXPECT_EQ(logtools::labelSettings.ManagerPrint, 0);
+  EXPECT_EQ(logtools::labelSettings.LabelStyle, 7);
   EXPECT_EQ(GETINI(ini(), "Labels", "style", ""), "7");
-  EXPECT_EQ(shell::settings.WinZolOnLabels, -1);
-  EXPECT_EQ(TRIM(shell::settings.LabelComment), "QSL via bureau");
-  EXPECT_EQ(shell::settings.ClusterSounds, 0);      // exact "ON"
+  EXPECT_EQ(logtools::labelSettings.WinZolOnLabels, -1);
+  EXPECT_EQ(TRIM(logtools::labelSettings.LabelComment), "QSL via bureau");
+  EXPECT_EQ(cluster::settings.ClusterSounds, 0);      // exact "ON"
   EXPECT_EQ(shell::settings.DxccBand, "20");
   EXPECT_EQ(shell::settings.DxccMode, "CW");
   EXPECT_EQ(shell::settings.DxccSkip, 0);
@@ -267,7 +337,7 @@ TEST_F(LoadSettings, AntennaLabelsBottomWindowAndWinKey) {
   LOADSETTINGS();
   EXPECT_EQ(station::devices.AntennaType[1], 2);
   EXPECT_EQ(GETINI(ini(), "Antenna1", "type", ""), "0");
-  EXPECT_EQ(shell::settings.TelnetOn, -1);
+  EXPECT_EQ(cluster::settings.TelnetOn, -1);
   EXPECT_EQ(shell::settings.BottomWindowMode, 3);
   EXPECT_EQ(GETINI(ini(), "Screen", "Bottom window", ""), "6");
   EXPECT_EQ(station::devices.KeyerPortChoice, 6);
@@ -306,9 +376,9 @@ TEST_F(LoadSettings, SpotFileOfMoreThan32000RecordsIsDropped) {
     }
     LOADSETTINGS();
     if (records == 32000) {
-      EXPECT_EQ(shell::settings.SpotCount, 32000);
+      EXPECT_EQ(cluster::settings.SpotCount, 32000);
     } else {
-      EXPECT_EQ(shell::settings.SpotCount, 0);
+      EXPECT_EQ(cluster::settings.SpotCount, 0);
       EXPECT_FALSE(fsys::exists(home_ / "WIN-ZOL.SPT"));
     }
   }
@@ -318,7 +388,7 @@ TEST_F(LoadSettings, EraseOldSpotsDeletesTheSpotFile) {
   writeIni("[General]\r\nMycall=K1ABC\r\n[Cluster]\r\nErase Old Spots=ON\r\n");
   std::ofstream(home_ / "WIN-ZOL.SPT", std::ios::binary) << std::string(68 * 3, 'x');
   LOADSETTINGS();
-  EXPECT_EQ(shell::settings.SpotCount, 0);
+  EXPECT_EQ(cluster::settings.SpotCount, 0);
 }
 
 TEST_F(LoadSettings, CallbookSourceAndPasswords) {
@@ -339,7 +409,7 @@ TEST_F(LoadSettings, PriorityAndTerminalSwitchesAreWrittenBackUnchanged) {
   LOADSETTINGS();
   LOADSETTINGS();
   EXPECT_EQ(station::keyer.KeyerPriority, 0);
-  EXPECT_EQ(shell::settings.TenMinuteWakeup, -1);
+  EXPECT_EQ(cluster::settings.TenMinuteWakeup, -1);
   EXPECT_EQ(GETINI(ini(), "CW KEYER", "Priority", ""), "on");
   const std::string text = readIni();
   EXPECT_EQ(text.find("Priority"), text.rfind("Priority"));
@@ -409,12 +479,12 @@ TEST_F(LoadSettings, FullFileLoadsEveryValueAndGetsNothingAdded) {
   EXPECT_EQ(shell::settings.PromptQsy, 0);
   EXPECT_EQ(shell::settings.SoundsOn, -1);
   EXPECT_EQ(shell::settings.ContestCalendarUrl, "http://example.org/cal");
-  EXPECT_EQ(shell::settings.LabelStyle, 12);
-  EXPECT_EQ(TRIM(shell::settings.LabelComment), "CUL");
-  EXPECT_EQ(shell::settings.AddressLabelFirst, 0);
-  EXPECT_EQ(shell::settings.QslSentUpdate, "Y");
-  EXPECT_EQ(shell::settings.LabelCommentColor, 9);
-  EXPECT_EQ(shell::settings.LastFont, "DejaVu Sans Mono");
+  EXPECT_EQ(logtools::labelSettings.LabelStyle, 12);
+  EXPECT_EQ(TRIM(logtools::labelSettings.LabelComment), "CUL");
+  EXPECT_EQ(logtools::labelSettings.AddressLabelFirst, 0);
+  EXPECT_EQ(logtools::labelSettings.QslSentUpdate, "Y");
+  EXPECT_EQ(logtools::labelSettings.LabelCommentColor, 9);
+  EXPECT_EQ(logtools::labelSettings.LastFont, "DejaVu Sans Mono");
   EXPECT_EQ(station::devices.DeviceTable[station::RIG1].offset, "116");
   EXPECT_EQ(station::devices.DeviceTable[station::RIG1].dtr, "OFF");
   EXPECT_EQ(station::devices.AntennaType[2], 1);
@@ -422,13 +492,13 @@ TEST_F(LoadSettings, FullFileLoadsEveryValueAndGetsNothingAdded) {
   EXPECT_EQ(station::keyer.KeyerWeight, 55);
   EXPECT_EQ(station::keyer.KeyerPriority, -1);
   EXPECT_EQ(station::keyer.KeyerSpeed, 28);
-  EXPECT_EQ(shell::settings.WwvInfo, -1);
-  EXPECT_EQ(shell::settings.TelnetLastSite, "dx.example.org");
-  EXPECT_EQ(shell::settings.TelnetAutoConnect, -1);
-  EXPECT_EQ(shell::settings.ClusterSounds, 0);
-  EXPECT_EQ(shell::settings.NewDxOnly, -1);
-  EXPECT_EQ(shell::settings.FilterPhone, "01111111111");
-  EXPECT_EQ(shell::settings.UseShowDx, 0);
+  EXPECT_EQ(cluster::settings.WwvInfo, -1);
+  EXPECT_EQ(cluster::settings.TelnetLastSite, "dx.example.org");
+  EXPECT_EQ(cluster::settings.TelnetAutoConnect, -1);
+  EXPECT_EQ(cluster::settings.ClusterSounds, 0);
+  EXPECT_EQ(cluster::settings.NewDxOnly, -1);
+  EXPECT_EQ(cluster::settings.FilterPhone, "01111111111");
+  EXPECT_EQ(cluster::settings.UseShowDx, 0);
   EXPECT_EQ(shell::settings.AwardView, 2);
   EXPECT_EQ(shell::settings.BottomWindowMode, 2);
   EXPECT_EQ(shell::settings.LastDxSpotPanel[0], -1);
@@ -438,8 +508,8 @@ TEST_F(LoadSettings, FullFileLoadsEveryValueAndGetsNothingAdded) {
   EXPECT_EQ(shell::settings.WindowLeft, 1);
   EXPECT_EQ(shell::settings.WindowMaximized, -1);
   EXPECT_EQ(shell::settings.NotepadPerCallsign, -1);
-  EXPECT_EQ(shell::settings.DefaultReports,
-            (shell::DefaultReportValues{"599", "57", "400", "T", "I", "Y", "Y", "B", "First line"}));
+  EXPECT_EQ(logbook::defaultReports,
+            (logbook::DefaultReportValues{"599", "57", "400", "T", "I", "Y", "Y", "B", "First line"}));
   EXPECT_EQ(shell::settings.WasMode, "PHONE");
   EXPECT_EQ(shell::settings.VuccBand, "432");
   EXPECT_EQ(shell::settings.DxccSkip, 0);
@@ -539,7 +609,7 @@ TEST_F(LoadSettings, AFileThatCannotBeReadOrWrittenIsToldOnce) {
     ASSERT_EQ(prompts.errors.size(), c.boxes) << c.path;
     EXPECT_EQ(prompts.errors.back().rfind(c.told + c.path, 0), 0u) << prompts.errors.back();
     EXPECT_EQ(shell::settings.MyCall, "DL1ABC") << c.path;
-    EXPECT_EQ(shell::settings.LabelStyle, 5) << c.path;
+    EXPECT_EQ(logtools::labelSettings.LabelStyle, 5) << c.path;
   }
   EXPECT_FALSE(fsys::exists(home_ / "Missing"));
   EXPECT_TRUE(fsys::is_directory(ini()));

@@ -74,7 +74,7 @@ TEST_F(BackgroundTick, PhasesCycleOneToSixAndStartAtZeroWithTheSpotsExchange) {
     seen.push_back(Tick.phase);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   seen.clear();
   for (int i = 0; i < 7; ++i) {
     BACKGROUNDTICK();
@@ -201,7 +201,7 @@ class SpotsFile : public BackgroundTick {
 TEST_F(SpotsFile, FirstVisitDeletesOldFilesAndLinesAreReadWhole) {
   write(line('x'));
   std::ofstream((home_ / "OUTGOING.TXT").string()) << "old";
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   Tick.phase = 6;
   BACKGROUNDTICK();  // phase 0: the old files go, an empty SPOTS.TXT is opened
   EXPECT_EQ(Tick.phase, 0);
@@ -223,7 +223,7 @@ TEST_F(SpotsFile, FirstVisitDeletesOldFilesAndLinesAreReadWhole) {
 }
 
 TEST_F(SpotsFile, AFileThatShrinksIsReadFromItsBeginningAgain) {
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   Tick.phase = 6;
   BACKGROUNDTICK();
   write(line('a') + line('b'));
@@ -246,7 +246,7 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
   prompts.type("dl1abc");  // the own callsign, asked at the first start
   LOADSETTINGS();
   ASSERT_EQ(fsys::file_size(home_ / "WIN-ZOL.SPT"), 0u);
-  shell::settings.DxTelnetStatus = -1;
+  cluster::settings.DxTelnetStatus = -1;
   for (int i = 0; i < 7; ++i) BACKGROUNDTICK();  // the first visit starts SPOTS.TXT afresh
   const char* const calls[] = {"JA1XYZ", "DL1ABC", "VP8XYZ"};
   std::string expected;
@@ -256,7 +256,7 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
     for (int i = 0; i < 2 * 7; ++i) BACKGROUNDTICK();
     expected += PADLEFT("14025.0", 9) + " " + PADRIGHT(call, 12) + " " + PADRIGHT("CW 599", 31) + "1344Z  W3LPL  ";
   }
-  EXPECT_EQ(shell::settings.SpotCount, 3);
+  EXPECT_EQ(cluster::settings.SpotCount, 3);
   std::ifstream list(home_ / "WIN-ZOL.SPT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), expected);
 }

@@ -11,14 +11,12 @@
 #include "common/console_kit.h"
 #include "common/ini.h"
 #include "common/screen.h"
-#include "logbook/state.h"
 #include "platform/console/headless.h"
 #include "shell/boxes.h"
 #include "shell/colours.h"
 #include "shell/links.h"
 #include "shell/state.h"
 #include "shell/tests/editor_fixture.h"
-#include "station/state.h"
 
 namespace stdfs = std::filesystem;
 using namespace zol;
@@ -33,7 +31,7 @@ class Boxes : public shell::testing::HeadlessScreen {
     HeadlessScreen::SetUp();
     settings.DateFormatCode = 7;
     settings.NumericKeypad = 0;
-    logbook::book.QsoCount = 0;
+    qsoCount = 0;
   }
   bool screenHas(const std::string& text) {
     for (int r = 1; r <= 36; ++r)
@@ -42,7 +40,7 @@ class Boxes : public shell::testing::HeadlessScreen {
   }
   // The logbook of QSOs dated 2024-01-05 ... for the date range.
   void logbookOf(int count) {
-    logbook::book.QsoCount = count;
+    qsoCount = count;
     links.qsoDate = [](std::int32_t n) { return n == 1 ? std::string("20240105") : std::string("20241231"); };
   }
 };
@@ -111,7 +109,7 @@ TEST_F(Boxes, DateRangeConvertsAndRemembersWhatWasTyped) {
 }
 
 TEST_F(Boxes, QsoRangeIsClampedToTheLogbook) {
-  logbook::book.QsoCount = 50;
+  qsoCount = 50;
   struct Case {
     const char* typed;
     std::int32_t start, end;
@@ -168,7 +166,7 @@ TEST_F(Boxes, ReadKeyNoWait) {
   EXPECT_EQ(READKEYNOWAIT(), "5");
   // Keypad keys as keyer keys.
   settings.NumericKeypad = -1;
-  station::devices.KeyerPortChoice = 1;
+  keyer = true;
   script->key("KP0").key("KP9").key("KP*").keys("7");
   EXPECT_EQ(READKEYNOWAIT(), "\xF6");
   EXPECT_EQ(READKEYNOWAIT(), "\xFF");
@@ -273,8 +271,8 @@ TEST_F(Boxes, ClearScreenAndTitleFrame) {
   EXPECT_FALSE(con->cursor().visible);
 
   settings.MyCall = "N0CALL";
-  logbook::book.QsoCount = 12;
-  logbook::book.LastLogCallsign = "W1AW        ";
+  qsoCount = 12;
+  lastLogCallsign = "W1AW        ";
   loop.contestMode = -1;
   DRAWTITLEFRAME();
   EXPECT_EQ(con->text(3, 3, 19), "Entries In Log = 12");

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/basic.h"
 #include "common/clipboard.h"
 #include "common/console_kit.h"
-#include "program/menutree.h"
 #include "platform/clipboard/clipboard.h"
 #include "shell/tests/editor_fixture.h"
-#include "station/state.h"
 
 namespace zol::shell {
+
+void PrintTo(const FieldEnd& end, std::ostream* os) { *os << "{key " << end.key << ", field " << end.field << "}"; }
+
 namespace {
 
 using testing::HeadlessScreen;
@@ -75,12 +77,63 @@ TEST_F(FieldEditor, EveryExitKeyGivesItsActionCodeInEveryField) {
   }
 }
 
+// The ending names the key even where its code plus the field is another key's code
+// (Ctrl-O in field 17 makes 8217, the code of Ctrl-Enter).
+TEST_F(FieldEditor, EveryExitKeyEndsTheFieldWithItsKeyAndField) {
+  for (int field = 1; field <= 28; ++field) {
+    for (const ExitCase& c : exitKeys()) {
+      editor.ActionCode = field;
+      script->key(c.key);
+      edit("DL1ABC");
+      FieldEnd expected{c.code, field};
+      if (c.form == Form::Set)
+        expected = c.code > exitcode::CTRL_FN ? FieldEnd{exitcode::CTRL_FN, c.code - exitcode::CTRL_FN}
+                                               : FieldEnd{exitcode::KEYER, c.code - exitcode::KEYER};
+      ASSERT_EQ(fieldEnd(), expected) << c.key << " in field " << field;
+    }
+  }
+}
+
+TEST(ActionCode, DecodesByRangeAndEncodesBack) {
+  namespace ex = exitcode;
+  const std::pair<std::int32_t, FieldEnd> cases[] = {
+      {-1, {ex::STAY, -1}},        {0, {ex::STAY, 0}},           {7, {ex::STAY, 7}},
+      {29, {ex::STAY, 29}},        {500, {ex::STAY, 500}},       {520, {ex::PGUP, 20}},
+      {601, {ex::PGDN, 1}},        {705, {ex::NO_ACTION, 5}},    {720, {ex::ALT_Q, 0}},
+      {726, {ex::ALT_P, 1}},       {760, {ex::ALT_X, 15}},       {805, {ex::F12, 5}},
+      {1201, {ex::fKey(8), 1}},    {1900, {ex::fKey(2), 100}},   {2500, {ex::fKey(1), 600}},
+      {5000, {ex::KEYER, 0}},      {5011, {ex::KEYER, 11}},      {6001, {ex::SPOT_TUNED, 0}},
+      {7002, {ex::AWARD_PANE, 2}}, {7005, {ex::KEYER, 2005}},    {7300, {ex::KEYER, 2300}},
+      {7301, {ex::CTRL_A, 1}},     {8003, {ex::ctrlFKey(0), 3}}, {8200, {ex::CTRL_FN, 200}},
+      {8209, {ex::CTRL_O, 9}},     {8217, {ex::CTRL_J, 0}},      {8220, {ex::CTRL_B, 2}},
+      {8435, {ex::UNKNOWN, 8435}}, {8601, {ex::CTRL_E, 1}},      {9000, {ex::CTRL_D, 300}},
+      {9001, {ex::REDRAW, 0}},     {9005, {ex::ESC, 5}},
+  };
+  for (const auto& [code, end] : cases) {
+    EXPECT_EQ(decodeActionCode(code), end) << code;
+    EXPECT_EQ(encodeActionCode(end), code) << code;
+  }
+}
+
+// Once the program has set ActionCode, the field's own ending no longer counts.
+TEST_F(FieldEditor, ACodeSetAfterTheFieldIsReadByItsRange) {
+  editor.ActionCode = 1;
+  script->key("Esc");
+  edit("");
+  EXPECT_EQ(editor.ActionCode, 9001);
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::ESC, 1}));  // not the redraw request 9001
+  editor.ActionCode = 12;
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::STAY, 12}));
+  editor.ActionCode = 8217;
+  EXPECT_EQ(fieldEnd(), (FieldEnd{exitcode::CTRL_J, 0}));
+}
+
 TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
   const std::pair<const char*, int> pads[] = {{"KP0", 5000}, {"KP1", 5001}, {"KP5", 5005}, {"KP9", 5009},
                                               {"KP*", 5010}, {"KP+", 5011}, {"KP-", 5013}, {"KP.", 5014},
                                               {"KP/", 5015}};
   settings.NumericKeypad = -1;
-  station::devices.KeyerPortChoice = 1;
+  keyer = true;
   for (const auto& [key, code] : pads) {
     editor.ActionCode = 7;
     script->key(key);
@@ -88,7 +141,7 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
     EXPECT_EQ(editor.ActionCode, code) << key;
   }
   // Without a keyer the keypad types.
-  station::devices.KeyerPortChoice = 0;
+  keyer = false;
   editor.ActionCode = 7;
   script->key("KP1").key("Enter");
   EXPECT_EQ(edit(""), "1");
@@ -96,7 +149,7 @@ TEST_F(FieldEditor, KeypadKeysAreKeyerKeysOnlyWithTheOptionAndAKeyer) {
 }
 
 TEST_F(FieldEditor, KeysThatNeedALoggedQsoAreIgnoredOnAnEmptyLogbook) {
-  logbook::book.QsoCount = 0;
+  qsoCount = 0;
   for (const char* key : {"Ctrl+R", "Ctrl+W", "Ctrl+F", "Ctrl+L", "Ctrl+E"}) {
     editor.ActionCode = 3;
     script->key(key).key("Enter");
@@ -388,7 +441,7 @@ TEST_F(FieldEditor, APressReturnsAtOnceAndTheReleaseIsReadInTheNextCall) {
 }
 
 TEST_F(FieldEditor, ThePointerOnTheMenuBarAsksForTheMenu) {
-  program::BUILDMENUS();
+  defineMenuBar();
   drawMenuBar();
   editor.ActionCode = 4;
   script->mouse({1, 3, console::MouseAction::Move, console::BUTTON_NONE, 0});

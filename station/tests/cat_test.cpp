@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "station/state.h"
 #include "station/tests/station_fixture.h"
 
 namespace zol::testing {
@@ -132,8 +133,8 @@ TEST_F(CatEngine, ModeLastWithoutRigModeSendsOnlyTheFrequencyAtOnce) {
   setUpRig("TS-590");
   openRig();
   RigSimulator rig(pty, RigSimulator::Protocol::Text);
-  shell::settings.RigModeSetLast = -1;
-  shell::settings.NoRigMode = -1;
+  station::rig.RigModeSetLast = -1;
+  station::rig.NoRigMode = -1;
   std::string frequency = "7.025", mode = "CW";
   const auto start = std::chrono::steady_clock::now();
   station::QSYRIG(frequency, mode);

@@ -6,11 +6,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+
+#include "testsupport/temp_folder.h"
 
 namespace zol::testing {
 
@@ -93,11 +93,10 @@ std::string pem(EVP_PKEY* key) {
   return out;
 }
 
-std::string folder;
-
-void removeFolder() {
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+// The folder of the certificate files, removed when the test program ends.
+const std::string& folder() {
+  static const TempFolder files("cert");
+  return files.path();
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -106,11 +105,6 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 TestCertificate make() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zol-cert-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the test certificate");
-  folder = pattern;
-  std::atexit(removeFolder);
-
   Key caKey = newKey();
   Cert ca = makeCertificate(caKey.get(), "WIN-ZOL test CA", nullptr, nullptr, true);
   Key serverKey = newKey();
@@ -119,8 +113,8 @@ TestCertificate make() {
   Cert other = makeCertificate(otherKey.get(), "Another test CA", nullptr, nullptr, true);
 
   TestCertificate t;
-  t.caFile = folder + "/ca.pem";
-  t.otherCaFile = folder + "/other-ca.pem";
+  t.caFile = folder() + "ca.pem";
+  t.otherCaFile = folder() + "other-ca.pem";
   t.certPem = pem(server.get());
   t.keyPem = pem(serverKey.get());
   writeFile(t.caFile, pem(ca.get()));

@@ -8,14 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "testsupport/tmux_session.h"
 
@@ -92,8 +90,7 @@ TEST_F(Tmux, MenusBoxesClockAndHangup) {
   keys("m");
   ASSERT_TRUE(waitForText("The clock stands still")) << screen();
   const int c2 = clock();
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  EXPECT_EQ(clock(), c2);
+  EXPECT_FALSE(waitFor([&](const std::string&) { return clock() != c2; }, 700)) << screen();
   keys("Enter");
   ASSERT_TRUE(waitForText("Message closed")) << screen();
   ASSERT_TRUE(waitFor([&](const std::string&) { return clock() > c2; }));
@@ -131,7 +128,9 @@ TEST_F(Tmux, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
   type("XYZ");
   keys("Enter");
   // The program reads and drops them before the window grows again: nothing typed is left
-  // waiting on the pane's terminal (checked twice, for keys tmux had not passed on yet).
+  // waiting on the pane's terminal. tmux hands keys to the pane from its own loop, so each
+  // check follows a request to the server made after the typing, which that loop answers
+  // only after it has written out what it was given before.
   const std::string tty = run(tmux("display -p -t demo '#{pane_tty}'"));
   const auto pending = [&] {
     const int fd = ::open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -141,7 +140,7 @@ TEST_F(Tmux, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
     return bytes;
   };
   for (int check = 0; check < 2; ++check) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run(tmux("display -p -t demo '#{pane_pid}'"));
     ASSERT_TRUE(waitFor([&] { return pending() == 0; }, 20000)) << "typed keys left unread on " << tty;
   }
   run(tmux("resize-window -t demo -x 80 -y 36"));

@@ -218,8 +218,10 @@ class FakeNode {
         std::string batch;
         for (int i = 0; i < perSecond / 100; ++i, ++n) {
           char line[96];
-          std::snprintf(line, sizeof line, "DX de W3LPL:     %s  K%dX%-*s CW 599%-25s%04dZ\r\n", kHz[n % 5], n,
-                        9 - static_cast<int>(std::to_string(n).size()), "", "", 1000 + n % 1000);
+          // The usual layout: the frequency ends in column 24, the callsign starts in
+          // column 27, the comment in column 40, the time stands in columns 71-75.
+          std::snprintf(line, sizeof line, "DX de W3LPL:   %s  K%dX%-*s CW 599%-25s%04dZ\r\n", kHz[n % 5], n,
+                        10 - static_cast<int>(std::to_string(n).size()), "", "", 1000 + n % 1000);
           batch += line;
         }
         if (::send(c, batch.data(), batch.size(), MSG_NOSIGNAL) < 0) break;

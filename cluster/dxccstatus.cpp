@@ -41,21 +41,29 @@ struct AwardFileCopy {
   // file changes then.
   std::optional<std::chrono::steady_clock::time_point> pieceCheck;
   std::uint64_t awardFileChanges = 0;
+  // The path made last and what it was made of: the logbook (or the file named) changes,
+  // the program folder does not while the copy lives (a reset forgets it).
+  std::string pathFileName, pathLogName, madePath;
 };
 AwardFileCopy& copy() {
   static AwardFileCopy c;
   return c;
 }
 
-std::string awardFilePath() {
-  if (!awards::files.DxccFileName.empty()) return awards::files.DxccFileName;
-  return logbook::awardFolder() + logbook::book.LogName + ".DXC";
+const std::string& awardFilePath() {
+  AwardFileCopy& c = copy();
+  if (c.madePath.empty() || c.pathFileName != awards::files.DxccFileName || c.pathLogName != logbook::book.LogName) {
+    c.pathFileName = awards::files.DxccFileName;
+    c.pathLogName = logbook::book.LogName;
+    c.madePath = !c.pathFileName.empty() ? c.pathFileName : logbook::awardFolder() + c.pathLogName + ".DXC";
+  }
+  return c.madePath;
 }
 
 // The award file's bytes, or nothing when it does not exist.
 const std::string* awardFile() {
   AwardFileCopy& c = copy();
-  const std::string path = awardFilePath();
+  const std::string& path = awardFilePath();
   if (c.checkDue || path != c.path) {
     c.checkDue = false;
     const fs::FileStamp stamp = fs::fileStamp(path);

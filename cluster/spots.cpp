@@ -96,6 +96,8 @@ std::string normalised(std::string text) {
 std::string withoutEscapes(std::string_view text, int& state) {
   // States: 0 text, 1 after ESC, 2 inside a control sequence (ESC [), 3 inside an
   // operating-system command (ESC ]) up to BEL or ESC backslash, 4 ESC inside it.
+  // Most pieces hold no escape at all: they pass as they are.
+  if (state == 0 && text.find('\x1B') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
@@ -125,14 +127,20 @@ namespace {
 
 bool isRepeat(const std::string& text) {
   if (text.size() != SPOT_KEPT) return false;
-  for (int i = 1; i <= RECENT_SPOTS; ++i)
-    if (spots.recentSpots[static_cast<std::size_t>(i)] == text) return true;
+  // The callsign's first letters tell most entries apart before the whole text is compared.
+  for (int i = 1; i <= RECENT_SPOTS; ++i) {
+    const std::string& entry = spots.recentSpots[static_cast<std::size_t>(i)];
+    if (entry.size() == SPOT_KEPT && entry[10] == text[10] && entry[11] == text[11] && entry == text) return true;
+  }
   return false;
 }
 
-std::string region() {
-  std::string r = shell::settings.BandplanRegion;
-  if (UCASE(TRIM(r)) == "NONE") r = "North America";
+std::string_view region() {
+  const std::string& r = shell::settings.BandplanRegion;
+  const std::size_t first = r.find_first_not_of(' ');
+  const std::string_view name =
+      first == std::string::npos ? std::string_view() : std::string_view(r).substr(first, r.find_last_not_of(' ') - first + 1);
+  if (name.size() == 4 && UCASE(name) == "NONE") return "North America";
   return r;
 }
 
@@ -208,15 +216,13 @@ void writeSpotList() {
 
 void appendToSpotList(const SpotRecord& record) {
   SpotList& list = spotList();
-  const std::string path = spotListPath();
   const std::int64_t number = cluster::settings.SpotCount;
-  if (!list.pending.empty() &&
-      (list.path != path || number != list.pendingFirst + static_cast<std::int64_t>(list.pending.size() / SpotRecord::SIZE)))
+  if (!list.pending.empty() && number != list.pendingFirst + static_cast<std::int64_t>(list.pending.size() / SpotRecord::SIZE))
     writeSpotList();
-  if (!list.file.isOpen() || list.path != path) {
-    list.file.close();
-    list.path = path;
-    if (!list.file.open(path, SpotRecord::SIZE, true)) return;
+  // The program folder does not change while the list is open (a reset closes it).
+  if (!list.file.isOpen()) {
+    list.path = spotListPath();
+    if (!list.file.open(list.path, SpotRecord::SIZE, true)) return;
   }
   if (number < 1) return;
   if (list.pending.empty()) list.pendingFirst = number;
@@ -245,9 +251,11 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   if (CLUSTERFILTERACTIVE() || hit) {
     s.LastSpotAlarm = -1;
     klaxon = cluster::settings.ClusterSounds && needed;
-    if (klaxon) PLAYWAV(programFolder() + "WAV/KLAXON.WAV", shell::settings.SoundsOn);
+    if (klaxon && shell::settings.SoundsOn) PLAYWAV(programFolder() + "WAV/KLAXON.WAV", shell::settings.SoundsOn);
   }
-  if (cluster::settings.ClusterSounds && !klaxon) PLAYWAV(programFolder() + "WAV/ALARM.WAV", shell::settings.SoundsOn);
+  // PLAYWAV plays nothing with sounds off: the path is not made then.
+  if (cluster::settings.ClusterSounds && !klaxon && shell::settings.SoundsOn)
+    PLAYWAV(programFolder() + "WAV/ALARM.WAV", shell::settings.SoundsOn);
   s.saved = lastSpotState();
   s.anySpotAccepted = true;
 }
@@ -301,7 +309,8 @@ void identifySpot(const std::string& call) {
 
 std::int32_t CLUSTERFILTERACTIVE() {
   const bool filtered = cluster::settings.NewDxOnly != 0 ||
-                        (cluster::settings.FilterDigital + cluster::settings.FilterPhone).find('0') != std::string::npos;
+                        cluster::settings.FilterDigital.find('0') != std::string::npos ||
+                        cluster::settings.FilterPhone.find('0') != std::string::npos;
   return filtered ? -1 : 0;
 }
 
@@ -312,7 +321,13 @@ void PARSESPOTS(const std::string& text) {
     ~WriteAtEnd() { writeSpotList(); }
   } writeAtEnd;
   checkAwardFileForPiece();
-  s.lineBuffer += UCASE(withoutEscapes(text, s.escapeState));
+  // Upper-cased as UCASE does, in place.
+  const std::size_t from = s.lineBuffer.size();
+  s.lineBuffer += withoutEscapes(text, s.escapeState);
+  for (std::size_t i = from; i < s.lineBuffer.size(); ++i) {
+    char& c = s.lineBuffer[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   for (;;) {
     std::string& buffer = s.lineBuffer;
     wwvStep(buffer);
@@ -369,10 +384,20 @@ void PARSESPOTS(const std::string& text) {
 std::string spotFrequencyText(std::string_view columns) {
   std::string kHz(columns.substr(0, 9));
   std::replace(kHz.begin(), kHz.end(), ':', ' ');
-  const std::string number = TRIM(kHz);
+  const auto trimmed = [](std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view()
+                                            : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  const std::string_view number = trimmed(kHz);
   if (number.empty() || !isFrequencyText(number) || !(VAL(number) > 0)) return {};
-  kHz = PADRIGHT(kHz, 9);
-  return LEFT(TRIM(kHz.substr(0, 4)) + "." + kHz.substr(4, 5) + "0", 9);
+  kHz.resize(9, ' ');
+  std::string text(trimmed(std::string_view(kHz).substr(0, 4)));
+  text += '.';
+  text.append(kHz, 4, 5);
+  text += '0';
+  if (text.size() > 9) text.resize(9);
+  return text;
 }
 
 void STORESPOT(const SpotRecord& record) {
@@ -387,8 +412,9 @@ void STORESPOT(const SpotRecord& record) {
   slot.set(qso::infoField, record.raw(spot::comment));
   shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
   slot.set(qso::qsoDate, SERIALTODATE(shell::settings.ProgramUtc));
-  slot.set(qso::timeOn, SERIALTOTIME(shell::settings.ProgramUtc));
-  slot.set(qso::timeOff, SERIALTOTIME(shell::settings.ProgramUtc));
+  const std::string time = SERIALTOTIME(shell::settings.ProgramUtc);
+  slot.set(qso::timeOn, time);
+  slot.set(qso::timeOff, time);
   if (!cluster::settings.ClusterAutoLog) return;
   fs::RandomFile log;
   if (log.open(logbook::book.LogFolder + "CLUSTER.LOG", QsoRecord::SIZE, true)) {

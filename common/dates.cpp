@@ -227,15 +227,29 @@ double TIMETOSERIAL(std::string_view time) {
 std::string SERIALTODATE(double serial) {
   std::int64_t seconds = 0;
   if (!serialSeconds(serial, seconds)) return "";
-  const Civil date = civilFromDays(floorDiv(seconds, SECONDS_PER_DAY) - UNIX_EPOCH_SERIAL);
-  return storedDate(date.year, date.month, date.day);
+  // The clock is stamped on every spot of a busy cluster: the same day is written once.
+  thread_local std::int64_t lastDay = 0;
+  thread_local std::string lastText;
+  const std::int64_t day = floorDiv(seconds, SECONDS_PER_DAY);
+  if (lastText.empty() || day != lastDay) {
+    const Civil date = civilFromDays(day - UNIX_EPOCH_SERIAL);
+    lastText = storedDate(date.year, date.month, date.day);
+    lastDay = day;
+  }
+  return lastText;
 }
 
 std::string SERIALTOTIME(double serial) {
   std::int64_t seconds = 0;
   if (!serialSeconds(serial, seconds)) return "";
   const int ofDay = static_cast<int>(seconds - floorDiv(seconds, SECONDS_PER_DAY) * SECONDS_PER_DAY);
-  return twoDigits(ofDay / 3600) + twoDigits(ofDay / 60 % 60) + twoDigits(ofDay % 60);
+  std::string text(6, '0');
+  const int parts[] = {ofDay / 3600, ofDay / 60 % 60, ofDay % 60};
+  for (std::size_t i = 0; i < 3; ++i) {
+    text[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+    text[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return text;
 }
 
 std::string DATEFORMAT(std::string_view stored, int formatCode) {

@@ -88,13 +88,15 @@ constexpr double CONTEST_LAST_BAND_LOW = 5650.0;
 std::optional<double> frequencyValue(std::string_view text) {
   // The usual text, digits with one decimal point among blanks, is read on the spot (the
   // passes over a whole logbook ask for every QSO): the same value as below, as the
-  // digits and the power of ten are both exact and the division rounds once.
+  // digits and the power of ten are both exact and the division rounds once. VAL stops
+  // at a second point, so the program's own form (14.025.00) is read here too.
   {
     std::size_t at = text.find_first_not_of(' ');
     const std::size_t end = text.find_last_not_of(' ');
     if (at == std::string_view::npos) return std::nullopt;
     std::uint64_t digits = 0;
     int count = 0, decimals = -1;
+    bool secondPoint = false;
     for (; at <= end; ++at) {
       const char c = text[at];
       if (c >= '0' && c <= '9') {
@@ -104,10 +106,11 @@ std::optional<double> frequencyValue(std::string_view text) {
       } else if ((c == '.' || c == ',') && decimals < 0) {
         decimals = 0;
       } else {
+        secondPoint = c == '.' || c == ',';
         break;
       }
     }
-    if (at > end && count > 0 && count <= 15) {
+    if ((at > end || secondPoint) && count > 0 && count <= 15) {
       static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
       return static_cast<double>(digits) / POWERS[decimals < 0 ? 0 : decimals];
     }
@@ -514,6 +517,9 @@ struct PlanSegment {
   double highKhz;
   std::string mode;
   std::string label;
+  // The edges in Hz, rounded once when the plan is read (a look-up per spot compares
+  // against every segment).
+  double lowHz = 0, highHz = 0;
 };
 std::map<std::string, std::vector<PlanSegment>> bandPlans;
 
@@ -545,12 +551,31 @@ std::vector<PlanSegment> parsePlan(const std::string& content) {
     PlanSegment seg{VAL(words[0]), VAL(words[1]), words[2] == "-" ? std::string() : UCASE(words[2]),
                     RTRIM(LEFT(TRIM(line.substr(std::min(i, line.size()))), PLAN_LABEL_WIDTH))};
     if (seg.highKhz < seg.lowKhz || seg.highKhz <= 0.0) continue;
+    seg.lowHz = std::round(seg.lowKhz * 1e3);
+    seg.highHz = std::round(seg.highKhz * 1e3);
     plan.push_back(std::move(seg));
   }
   return plan;
 }
 
+// The region asked for last, as it was written, and its plan: spots ask for the same
+// one again and again. Forgotten with the plans.
+std::string lastRegion;
+const std::vector<PlanSegment>* lastPlan = nullptr;
+
+const std::vector<PlanSegment>* readPlan(std::string_view region);
+
 const std::vector<PlanSegment>* planOf(std::string_view region) {
+  if (lastPlan && region == lastRegion) return lastPlan;
+  const std::vector<PlanSegment>* plan = readPlan(region);
+  if (plan) {
+    lastRegion = region;
+    lastPlan = plan;
+  }
+  return plan;
+}
+
+const std::vector<PlanSegment>* readPlan(std::string_view region) {
   std::string name = TRIM(region);
   if (name.empty() || IEQUALS(name, "NONE")) return nullptr;
   std::string key = UCASE(name);
@@ -576,7 +601,7 @@ void GETPLAN(std::string_view region, std::string_view frequency, std::string& t
   // Compare in Hz, so that an edge typed in kHz with decimals matches exactly.
   const double hz = std::round(*v * 1e6);
   for (const PlanSegment& s : *plan) {
-    if (hz >= std::round(s.lowKhz * 1e3) && hz <= std::round(s.highKhz * 1e3)) {
+    if (hz >= s.lowHz && hz <= s.highHz) {
       text = s.label;
       mode = s.mode;
       return;
@@ -585,7 +610,11 @@ void GETPLAN(std::string_view region, std::string_view frequency, std::string& t
   text = "OUT OF BAND";
 }
 
-void resetBandPlans() { bandPlans.clear(); }
+void resetBandPlans() {
+  bandPlans.clear();
+  lastRegion.clear();
+  lastPlan = nullptr;
+}
 
 // -------------------------------------------------------------------------------------
 // QSL status.

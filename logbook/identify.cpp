@@ -27,8 +27,9 @@ bool startsWith(std::string_view text, std::string_view head) { return text.subs
 // returns true and gives its number; 0 when none did.
 template <class Visit>
 std::int32_t scanLeadingKeys(std::string_view w, Visit visit) {
+  const LeadingKeyRuns runs = leadingKeyRuns(w);
   for (std::size_t len = std::min(w.size(), PrefixLibRecord::KEY_WIDTH); len >= 1; --len) {
-    const std::int32_t first = findKeyRun(w.substr(0, len));
+    const std::int32_t first = runs[len];
     if (first == 0) continue;
     for (std::int32_t i = first; i <= library.PrefixCount && library.prefixKey[i] == library.prefixKey[first]; ++i) {
       if (visit(i)) return i;

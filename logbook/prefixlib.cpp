@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -75,6 +77,24 @@ SortKey sortKeyOf(std::string_view key) {
   return k;
 }
 
+// a < b byte by byte, as memcmp orders them, in two word compares: every spotted call
+// costs a few dozen of these.
+bool sortKeyBefore(const SortKey& a, const SortKey& b) {
+  static_assert(std::tuple_size_v<SortKey> == 12);
+  const auto word = [](const unsigned char* p, auto zero) {
+    decltype(zero) w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) {
+      if constexpr (sizeof w == 8) w = __builtin_bswap64(w);
+      else w = __builtin_bswap32(w);
+    }
+    return w;
+  };
+  const std::uint64_t a8 = word(a.data(), std::uint64_t{}), b8 = word(b.data(), std::uint64_t{});
+  if (a8 != b8) return a8 < b8;
+  return word(a.data() + 8, std::uint32_t{}) < word(b.data() + 8, std::uint32_t{});
+}
+
 }  // namespace
 
 std::string prefixLibPath() { return programFolder() + "PREFIX.LIB"; }
@@ -98,18 +118,50 @@ int compareLibKeys(std::string_view a, std::string_view b) {
   return 0;
 }
 
-std::int32_t findKeyRun(std::string_view key) {
-  if (library.PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
+namespace {
+
+void makeSortKeys() {
   if (library.sortKeys.size() != static_cast<std::size_t>(library.PrefixCount)) {
     library.sortKeys.resize(static_cast<std::size_t>(library.PrefixCount));
     for (std::int32_t i = 1; i <= library.PrefixCount; ++i) library.sortKeys[static_cast<std::size_t>(i - 1)] = sortKeyOf(library.prefixKey[i]);
   }
+}
+
+}  // namespace
+
+std::int32_t findKeyRun(std::string_view key) {
+  if (library.PrefixCount <= 0 || key.size() > PrefixLibRecord::KEY_WIDTH) return 0;
+  makeSortKeys();
   const SortKey k = sortKeyOf(key);
-  auto it = std::lower_bound(library.sortKeys.begin(), library.sortKeys.end(), k, [](const SortKey& a, const SortKey& b) {
-    return std::memcmp(a.data(), b.data(), a.size()) < 0;
-  });
-  if (it == library.sortKeys.end() || std::memcmp(it->data(), k.data(), k.size()) != 0) return 0;
+  auto it = std::lower_bound(library.sortKeys.begin(), library.sortKeys.end(), k, sortKeyBefore);
+  if (it == library.sortKeys.end() || *it != k) return 0;
   return static_cast<std::int32_t>(it - library.sortKeys.begin()) + 1;
+}
+
+LeadingKeyRuns leadingKeyRuns(std::string_view text) {
+  LeadingKeyRuns runs{};
+  if (library.PrefixCount <= 0) return runs;
+  makeSortKeys();
+  const SortKey k = sortKeyOf(text);
+  const std::size_t longest = std::min(text.size(), PrefixLibRecord::KEY_WIDTH);
+  // The keys that begin with the first len characters stand together, and within the
+  // keys that begin with the first len - 1 they are ordered by character len: each
+  // length narrows the range of the one before by that one character. The key that is
+  // exactly those characters (blanks after them) is the last of its range.
+  auto lo = library.sortKeys.begin(), hi = library.sortKeys.end();
+  for (std::size_t len = 1; len <= longest; ++len) {
+    const std::size_t at = len - 1;
+    const unsigned char c = k[at];
+    lo = std::partition_point(lo, hi, [at, c](const SortKey& a) { return a[at] < c; });
+    hi = std::partition_point(lo, hi, [at, c](const SortKey& a) { return a[at] == c; });
+    if (lo == hi) break;
+    SortKey exact = k;
+    std::fill(exact.begin() + static_cast<std::ptrdiff_t>(len), exact.end(), 0xFF);
+    if (*(hi - 1) != exact) continue;
+    const auto first = std::lower_bound(lo, hi, exact, sortKeyBefore);
+    runs[len] = static_cast<std::int32_t>(first - library.sortKeys.begin()) + 1;
+  }
+  return runs;
 }
 
 const PrefixLibRecord& prefixRecord(std::int32_t n) {

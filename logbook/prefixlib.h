@@ -3,6 +3,7 @@
 // and the re-index that keeps PREFIX.LIB in order and derives the entity lists from it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ int compareLibKeys(std::string_view a, std::string_view b);
 // The first record (1..PrefixCount) whose key is `key` (padded to 12), 0 when none.
 // Records with the same key stand together in the file.
 std::int32_t findKeyRun(std::string_view key);
+
+// findKeyRun of every leading part of `text` at once: element len (1..12) is the first
+// record whose key is the first len characters of text, 0 when none (and for lengths
+// past the text).
+using LeadingKeyRuns = std::array<std::int32_t, PrefixLibRecord::KEY_WIDTH + 1>;
+LeadingKeyRuns leadingKeyRuns(std::string_view text);
 
 // ---- re-index ----
 

@@ -122,21 +122,25 @@ void linkKeyer() {
 // The spot parser identifies spotted calls as the logging screen does, in spot mode.
 void linkCluster() {
   // What the identification of a spot leaves beside the spot's own fields (the record
-  // buffer, the country and distance of the QSO on the screen) is put back, so that the
-  // logging screen's panels keep showing the station being worked; the spot's continent
-  // is kept for the own-continent filter.
+  // buffer, the country of the QSO on the screen, the flags of one identification) is
+  // put back, so that the logging screen's panels keep showing the station being worked;
+  // the spot's continent is kept for the own-continent filter. Spot mode touches nothing
+  // else of the look-up state, so only these are kept aside (one spot after another on
+  // a busy node: no copy of the whole state for each).
   cluster::links.identifySpot = [](const std::string& call) {
     auto& found = logbook::found;
-    const logbook::LookupResults screen = found;
+    const PrefixLibRecord record = found.PrefixRecordBuffer;
+    std::string country = found.CurrentCountry;
+    const bool choiceBoxShown = found.ChoiceBoxShown, worked = found.WorkedBeforePasted,
+               reidentify = found.ReidentifyRequested;
     logscreen::IDENTIFYSTATION(call, -1);
     cluster::spots.spotContinent =
         found.SpotEntityKey.empty() ? std::string() : found.PrefixRecordBuffer.get(prefixlib::continent);
-    std::string key = std::move(found.SpotEntityKey), country = std::move(found.SpotCountry),
-                spotCall = std::move(found.SpotCall);
-    found = screen;
-    found.SpotEntityKey = std::move(key);
-    found.SpotCountry = std::move(country);
-    found.SpotCall = std::move(spotCall);
+    found.PrefixRecordBuffer = record;
+    found.CurrentCountry = std::move(country);
+    found.ChoiceBoxShown = choiceBoxShown;
+    found.WorkedBeforePasted = worked;
+    found.ReidentifyRequested = reidentify;
   };
 }
 

@@ -2,8 +2,13 @@
 // it, against the shipped libraries and small libraries written by the tests.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/basic.h"
 #include "logbook/identify.h"
+#include "logbook/prefixlib.h"
+#include "logbook/state.h"
 #include "logbook/tests/location_fixture.h"
 #include "platform/files/files.h"
 
@@ -32,6 +37,21 @@ TEST_F(Identify, CallsAndTheirRecords) {
   EXPECT_FALSE(identifyCall("", rules).identified);
   // The identification touches no QSO.
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");
+}
+
+// The one narrowing pass finds, for every leading part of a call, the key run that a
+// look-up of that part alone finds: calls made from every key of the shipped library,
+// and texts with blanks, strokes and more than twelve characters.
+TEST_F(Identify, LeadingKeyRunsAgreeWithTheLookUpOfEachPart) {
+  LOADPREFIXLIB();
+  ASSERT_GT(library.PrefixCount, 1000);
+  std::vector<std::string> texts = {"DL1ABC", "G4ABC/P", "K1ABC=", "JA1 XY", "0  K0X", "VP8XYZABCDEFGH", "~~", "A"};
+  for (std::int32_t i = 1; i <= library.PrefixCount; i += 7) texts.push_back(RTRIM(library.prefixKey[i]) + "9Z=");
+  for (const std::string& text : texts) {
+    const LeadingKeyRuns runs = leadingKeyRuns(text);
+    for (std::size_t len = 1; len <= PrefixLibRecord::KEY_WIDTH; ++len)
+      ASSERT_EQ(runs[len], len <= text.size() ? findKeyRun(std::string_view(text).substr(0, len)) : 0) << text << " " << len;
+  }
 }
 
 TEST_F(Identify, SharedPrefixOffersItsEntitiesUnlessOneIsPreferred) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/console_kit.h"
 #include "common/dates.h"
 #include "common/fileio.h"
+#include "common/files.h"
 #include "common/shellsound.h"
 #include "common/timing.h"
 #include "logbook/state.h"
@@ -21,7 +23,9 @@
 #include "shell/boxes.h"
 #include "shell/state.h"
 #include "shell/timer.h"
+#include "testsupport/program_folder.h"
 #include "testsupport/program_test.h"
+#include "program/settings.h"
 #include "program/tick.h"
 #include "program/winmain.h"
 #include "station/state.h"
@@ -232,6 +236,29 @@ TEST_F(SpotsFile, AFileThatShrinksIsReadFromItsBeginningAgain) {
   Tick.phase = 6;
   BACKGROUNDTICK();
   EXPECT_EQ(cluster::spots.SpotsLine, line('c'));
+}
+
+// A first start in an empty program folder: the folder seeded and the settings loaded as
+// start-up does, then an outside cluster program appends spot lines to SPOTS.TXT a piece
+// at a time. Each spot reaches the spot list the loader made, numbered from 1.
+TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
+  ASSERT_TRUE(initProgramFolder(zol::testing::sourceDataFolder()));
+  prompts.type("dl1abc");  // the own callsign, asked at the first start
+  LOADSETTINGS();
+  ASSERT_EQ(fsys::file_size(home_ / "WIN-ZOL.SPT"), 0u);
+  cluster::settings.DxTelnetStatus = -1;
+  for (int i = 0; i < 7; ++i) BACKGROUNDTICK();  // the first visit starts SPOTS.TXT afresh
+  const char* const calls[] = {"JA1XYZ", "DL1ABC", "VP8XYZ"};
+  std::string expected;
+  for (const char* call : calls) {
+    const std::string spot = "DX de W3LPL:     14025.0  " + PADRIGHT(call, 13) + PADRIGHT("CW 599", 31) + "1344Z";
+    std::ofstream(spots(), std::ios::binary | std::ios::app) << PADRIGHT(spot, 76) << "\r\n";
+    for (int i = 0; i < 2 * 7; ++i) BACKGROUNDTICK();
+    expected += PADLEFT("14025.0", 9) + " " + PADRIGHT(call, 12) + " " + PADRIGHT("CW 599", 31) + "1344Z  W3LPL  ";
+  }
+  EXPECT_EQ(cluster::settings.SpotCount, 3);
+  std::ifstream list(home_ / "WIN-ZOL.SPT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), expected);
 }
 
 TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {

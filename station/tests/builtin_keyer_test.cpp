@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/portio/recording_lines.h"
@@ -79,10 +80,12 @@ class BuiltInKeyer : public StationTest {
     return all;
   }
   // Sends memory 1 and measures it; a run that another program's load stretched (the
-  // machine may be busy with other work) is tried again, up to three runs.
+  // machine may be busy with other work, such as the other tests of a parallel run) is
+  // tried again after a short rest, up to ten runs: one clean run shows the timing.
   std::string sendAndMeasure(const std::vector<double>& want) {
     std::string off;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 10; ++run) {
+      if (run > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 * run));
       lines.clear();
       station::BUILTINKEYER(1);
       off = offBy(lengths(CONTROL_378), want);

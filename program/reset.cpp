@@ -4,6 +4,7 @@
 #include "common/console_kit.h"
 #include "common/fileio.h"
 #include "common/prompt.h"
+#include "common/reset.h"
 #include "common/radio.h"
 #include "common/textcodepage.h"
 #include "common/timing.h"
@@ -28,14 +29,7 @@
 namespace zol::program {
 
 void resetProgramState() {
-  CLOSEALLFILES();
-  clock::reset();
-  resetConsoleKit();
-  resetAdifEntities();
-  resetBandPlans();
-  SETTEXTCODEPAGE(codepage::OEM_CODE_PAGE);
-  fs::resetDriveRoots();
-  setPrompts(nullptr);
+  resetCommonState();
 
   shell::resetState();
   shell::links = shell::Links{};

@@ -14,6 +14,7 @@
 #include "common/fileio.h"
 #include "common/prompt.h"
 #include "common/radio.h"
+#include "common/reset.h"
 #include "common/textcodepage.h"
 #include "common/timing.h"
 #include "platform/clipboard/clipboard.h"
@@ -33,12 +34,12 @@ class HeadlessTest : public ::testing::Test {
     script = backend.get();
     script->setIdleLimit(2000);
     console::install(std::move(backend));
-    resetCommon();
+    resetCommonState();
     setPrompts(&prompts);
     clipboard::reset();
   }
   void TearDown() override {
-    resetCommon();
+    resetCommonState();
     clipboard::reset();
     console::uninstall();
   }
@@ -50,17 +51,6 @@ class HeadlessTest : public ::testing::Test {
   console::HeadlessBackend* script = nullptr;
 
  private:
-  // What common/ keeps between calls, as a program that has just started has it.
-  static void resetCommon() {
-    CLOSEALLFILES();
-    clock::reset();
-    resetConsoleKit();
-    resetAdifEntities();
-    resetBandPlans();
-    SETTEXTCODEPAGE(codepage::OEM_CODE_PAGE);
-    fs::resetDriveRoots();
-    setPrompts(nullptr);
-  }
 
   ScopedEnv home_{"WINZOL_HOME", folder.path()};
   ScopedEnv xdg_{"XDG_DATA_HOME", folder.path() + "xdg"};

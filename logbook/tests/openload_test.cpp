@@ -305,7 +305,9 @@ TEST_F(LogfilesTest, FrequencyAndModeAreCheckedBeforeTheSave) {
     screenQso() = makeQso("F5XYZ", "20240116", "130000", c.frequency, c.mode);
     EXPECT_EQ(SAVEQSO(screenQso(), 1), c.stored != nullptr);
     EXPECT_EQ(prompts.questions.size(), c.answer >= 0 ? 1u : 0u);
-    if (c.answer >= 0 && !prompts.yesFocused.empty()) EXPECT_EQ(prompts.yesFocused[0], c.yesFocused);
+    if (c.answer >= 0 && !prompts.yesFocused.empty()) {
+      EXPECT_EQ(prompts.yesFocused[0], c.yesFocused);
+    }
     if (c.stored) {
       ASSERT_EQ(book.QsoCount, 1);
       EXPECT_EQ(readLog("S")[0].get(qso::frequency), c.stored);

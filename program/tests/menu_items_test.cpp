@@ -226,7 +226,7 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
        EFFECT(station::devices.RotorPortFile > 0)},
       {2207, [](MenuItems& m) { m.answers().type("300"); }, {{"Rotor1", "offset", "0"}},
        EFFECT(station::devices.RotatorOffset[1] == 0)},
-      {2601, [](MenuItems&) { station::devices.DeviceTable[station::TNC] = {"OFF", "2", "9600", "8", "1", "N"}; },
+      {2601, [](MenuItems&) { station::devices.DeviceTable[station::TNC] = {"OFF", "2", "9600", "8", "1", "N", "", "", ""}; },
        {{"TNC", "type", "ON"}}, EFFECT(station::devices.TncOn != 0 && station::devices.TncPortFile > 0)},
       {2602, [](MenuItems& m) { m.answers().choices.push_back(2); }, {{"TNC", "com", "2"}},
        EFFECT(station::devices.TncPortFile > 0)},

@@ -21,7 +21,7 @@
 
 namespace {
 
-bool fileExists(const std::string& path) {
+[[maybe_unused]] bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }

@@ -30,32 +30,18 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/files/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 constexpr std::int64_t QSOS = 1000000;
 
-// The benchmark's program folder, removed again when the benchmark ends.
-struct RemovedAtEnd {
-  std::string path;
-  ~RemovedAtEnd() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 const std::string& folder() {
   static const std::string f = [] {
-    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    std::string path = tmp + "/winzol-adifbench-" +
-                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
-    std::filesystem::create_directories(path + "Logs");
-    ::setenv("WINZOL_HOME", path.c_str(), 1);
+    const std::string& path = zol::testing::benchProgramFolder("adifbench");
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
     return path;
   }();
-  static const RemovedAtEnd removed{f};
   return f;
 }
 

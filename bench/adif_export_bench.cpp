@@ -23,20 +23,12 @@
 #include "logtools/state.h"
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 constexpr std::int64_t QSOS = 1000000;
 constexpr int OUT_FILE = 40;
-
-// The benchmark's program folder, removed again when the benchmark ends.
-struct RemovedAtEnd {
-  std::string path;
-  ~RemovedAtEnd() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 class Silent final : public zol::PromptService {
  public:
@@ -52,18 +44,12 @@ class Silent final : public zol::PromptService {
 
 const std::string& folder() {
   static const std::string f = [] {
-    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    std::string path = tmp + "/winzol-adifexportbench-" +
-                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
-    std::filesystem::create_directories(path + "Logs");
-    ::setenv("WINZOL_HOME", path.c_str(), 1);
+    const std::string& path = zol::testing::benchProgramFolder("adifexportbench");
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
     static Silent silent;
     zol::setPrompts(&silent);
     return path;
   }();
-  static const RemovedAtEnd removed{f};
   return f;
 }
 

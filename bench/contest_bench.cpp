@@ -31,24 +31,15 @@
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 std::string benchFolder() {
   static const std::string folder = [] {
-    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    std::string f = tmp + "/winzol-contestbench-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
-    std::filesystem::create_directories(f + "Logs");
     // The logbook of a million QSOs and its Cabrillo file take some 360 MB, in memory
     // where the folder is in /dev/shm: the folder goes when the program ends.
-    static const std::string made = f;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(made, ignored);
-    });
-    ::setenv("WINZOL_HOME", f.c_str(), 1);
+    const std::string& f = zol::testing::benchProgramFolder("contestbench");
     ::setenv("VISUAL", "true", 1);  // the Cabrillo file is "opened" by a program that does nothing
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data/")) std::abort();
     return f;

@@ -20,20 +20,12 @@
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 std::string benchFolder() {
-  static const std::string folder = [] {
-    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    std::string f = tmp + "/winzol-loadbench-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
-    std::filesystem::create_directories(f + "Logs");
-    ::setenv("WINZOL_HOME", f.c_str(), 1);
-    return f;
-  }();
-  return folder;
+  return zol::testing::benchProgramFolder("loadbench");
 }
 
 // A logbook of `count` QSOs: one in a thousand deleted and, `withNotes`, one in a
@@ -159,6 +151,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   zol::CLOSEALLFILES();
-  std::filesystem::remove_all(benchFolder());
   return 0;
 }

@@ -30,18 +30,11 @@
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 constexpr std::int64_t QSOS = 1000000;
-
-struct RemovedAtEnd {
-  std::string path;
-  ~RemovedAtEnd() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 // The answers of the operator: the search pattern Q9*, duplicates removed, No otherwise.
 class Operator final : public zol::PromptService {
@@ -61,12 +54,7 @@ zol::console::HeadlessBackend* keys = nullptr;
 
 const std::string& folder() {
   static const std::string f = [] {
-    std::string tmp = zol::fs::isDirectory("/dev/shm") ? std::string("/dev/shm") : zol::fs::environment("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    std::string path = tmp + "/winzol-logtoolsbench-" +
-                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "/";
-    std::filesystem::create_directories(path + "Logs");
-    ::setenv("WINZOL_HOME", path.c_str(), 1);
+    const std::string& path = zol::testing::benchProgramFolder("logtoolsbench");
     ::setenv("VISUAL", "true", 1);  // the text file "shown" by a viewer that ends at once
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
     static Operator answers;
@@ -77,7 +65,6 @@ const std::string& folder() {
     zol::shell::settings.SettingsPath = path + "WIN-ZOL.INI";
     return path;
   }();
-  static const RemovedAtEnd removed{f};
   return f;
 }
 

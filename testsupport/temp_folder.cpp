@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 namespace zol::testing {
 
-TempFolder::TempFolder(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("zol-" + tag + "-XXXXXX")).string();
+TempFolder::TempFolder(const std::string& tag, const std::string& under) {
+  const std::filesystem::path root = under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+  std::string pattern = (root / ("zol-" + tag + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   path_ = pattern + "/";
 }
@@ -20,6 +23,18 @@ TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+const std::string& benchProgramFolder(const std::string& tag) {
+  static std::map<std::string, std::unique_ptr<TempFolder>> folders;
+  std::unique_ptr<TempFolder>& folder = folders[tag];
+  if (!folder) {
+    std::error_code ignored;
+    folder = std::make_unique<TempFolder>(tag, std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : "");
+    std::filesystem::create_directories(folder->path() + "Logs");
+    ::setenv("WINZOL_HOME", folder->path().c_str(), 1);
+  }
+  return folder->path();
 }
 
 std::string fileBytes(const std::string& path) {

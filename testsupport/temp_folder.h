@@ -10,8 +10,9 @@ namespace zol::testing {
 // An empty folder under /tmp for one test, removed with everything in it afterwards.
 class TempFolder {
  public:
-  // `tag` goes into the folder's name ("zol-<tag>-XXXXXX" in the temporary folder).
-  explicit TempFolder(const std::string& tag);
+  // `tag` goes into the folder's name ("zol-<tag>-XXXXXX" in the temporary folder, or in
+  // `under` when it is given).
+  explicit TempFolder(const std::string& tag, const std::string& under = {});
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -22,6 +23,11 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// A benchmark's program folder: in /dev/shm when there is one, so that the figures show
+// the program's work and not the disk's, with its Logs/ folder made and WINZOL_HOME
+// pointing at it. The same folder for the same tag; it is removed when the program ends.
+const std::string& benchProgramFolder(const std::string& tag);
 
 // The bytes of a file ("" when it cannot be read), and a file written with these bytes.
 std::string fileBytes(const std::string& path);

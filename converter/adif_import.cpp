@@ -646,11 +646,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     return;
   }
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   r.target = &target;
   r.noteCounter = run.appendToTarget ? run.highestNote : 0;
 
@@ -709,10 +705,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
   }
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
 
   std::string report = " ADIF records read: " + NUMTEXT(r.read) + ", imported: " + NUMTEXT(r.imported);
   const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator;

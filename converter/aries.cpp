@@ -77,11 +77,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
     return;
   }
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   // Only whole records are read: the bytes of one cut short at the end are left.
   const std::int64_t count = source.count();
   const std::int64_t leftOver = source.size() - count * static_cast<std::int64_t>(AriesRecord::SIZE);
@@ -111,10 +107,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(count) + ", long comments made notes: " + NUMTEXT(notes);
   if (leftOver > 0)
     report += "\\n The last " + NUMTEXT(leftOver) + " bytes of the file are no whole QSO and were not read.";

@@ -40,10 +40,7 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
   const bool notesEmpty = !notesOpen || sourceNotes.count() == 0;
   TargetLogbook target, errors;
   std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   if (!errors.open(errorLog, false, &why)) {
     reportWriteProblem(errorLog, why);
     return;
@@ -108,10 +105,7 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
       }
     }
   }
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   if (!errors.commit(&why)) {
     reportWriteProblem(errorLog, why);
     return;

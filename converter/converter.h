@@ -64,6 +64,13 @@ void ADDEXTENSION(std::string& path, const std::string& extension);
 void SHOWBANNER();
 // The box of a write that failed ("Problem writing to file " + path), with the reason.
 void reportWriteProblem(const std::string& path, const std::string& reason);
+class TargetLogbook;
+// Opens the conversion's new logbook (appended to when the run says so); when it cannot
+// be opened, the box says why and the result is false.
+[[nodiscard]] bool openTarget(TargetLogbook& target, const std::string& targetPath);
+// Puts the finished logbook in place of the old one; when it cannot, the box says why and
+// the result is false.
+[[nodiscard]] bool commitTarget(TargetLogbook& target, const std::string& targetPath);
 
 // ---- the converters -----------------------------------------------------------------
 

@@ -291,10 +291,7 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     return;
   }
   TargetLogbook target;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   DbfDates dates;
   const std::size_t perBlock = std::max<std::size_t>(1, READ_BYTES / table.recordSize);
   std::string block;
@@ -321,10 +318,7 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(table.records), 14, 34, 0);
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   std::string report = " dBASE records imported: " + NUMTEXT(table.records);
   if (table.declaredRecords != table.records) {
     report += "\\n The table's header declares " + NUMTEXT(table.declaredRecords) + " records; the file holds " +

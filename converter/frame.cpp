@@ -406,6 +406,20 @@ void reportWriteProblem(const std::string& path, const std::string& reason) {
   ERRORBOX("Problem writing to file " + path + (reason.empty() ? std::string() : "\\n" + reason));
 }
 
+bool openTarget(TargetLogbook& target, const std::string& targetPath) {
+  std::string why;
+  if (target.open(targetPath, run.appendToTarget, &why)) return true;
+  reportWriteProblem(targetPath, why);
+  return false;
+}
+
+bool commitTarget(TargetLogbook& target, const std::string& targetPath) {
+  std::string why;
+  if (target.commit(&why)) return true;
+  reportWriteProblem(targetPath, why);
+  return false;
+}
+
 // ---- the program -------------------------------------------------------------------
 
 void RUNMENU() {

@@ -226,10 +226,7 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
       return;
     }
   }
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = " QSOs imported: " + NUMTEXT(count) + ", notes: " + NUMTEXT(notesCopied);
   CONVERSIONSUMMARY();
 }

@@ -213,11 +213,7 @@ void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPat
     return;
   }
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   const LogmasterRead read = [&](std::int64_t position, std::size_t length) {
     std::string bytes;
     if (!source.readBytes(position, length, bytes)) bytes.clear();
@@ -238,10 +234,7 @@ void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPat
     }
   }
   show();
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   std::string report = " QSOs written: " + NUMTEXT(scan.written);
   if (scan.twice > 0) report += ", met twice and written once: " + NUMTEXT(scan.twice);
   if (scan.notQso + scan.badDate > 0)

@@ -55,21 +55,14 @@ void showEntry(std::int64_t n, bool last, bool at41) {
 bool importInto(const std::string& targetPath, std::int32_t existingCount,
                 const std::function<bool(const QsoSink&)>& reading) {
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return false;
-  }
+  if (!openTarget(target, targetPath)) return false;
   std::int64_t k = 0;
   const bool complete = reading([&](const QsoRecord& qso) { return target.write(existingCount + ++k, qso); });
   if (!complete) {
     reportWriteProblem(targetPath, target.lastError());
     return false;
   }
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return false;
-  }
+  if (!commitTarget(target, targetPath)) return false;
   return true;
 }
 

@@ -570,11 +570,7 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     return;
   }
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   std::string line;
   bool more = true;
   for (std::int32_t k = 0; k < s.skipLines && (more = source.next(line)); ++k) {
@@ -601,10 +597,7 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     ++counts.written;
   }
   show();
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report(r.preset.block > 0 ? "Blocks" : "Lines");
   CONVERSIONSUMMARY();
 }

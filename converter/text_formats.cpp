@@ -106,11 +106,7 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     return;
   }
   TargetLogbook target;
-  std::string why;
-  if (!target.open(targetPath, run.appendToTarget, &why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!openTarget(target, targetPath)) return;
   LineCounts counts;
   std::int64_t lineNumber = 0;
   std::string line;
@@ -127,10 +123,7 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     ++counts.written;
   }
   show(lineNumber, counts);
-  if (!target.commit(&why)) {
-    reportWriteProblem(targetPath, why);
-    return;
-  }
+  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report("Lines");
   CONVERSIONSUMMARY();
 }

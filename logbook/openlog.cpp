@@ -80,11 +80,21 @@ bool openLogbookFile(const std::string& path, bool create, std::string& error) {
   // Open and locked on this very file already: it stays so, as the lock is never let go
   // while the logbook stays the same (a sort or a merge replaced it with its lock taken).
   if (const fs::RandomFile* open = RANDOMFILE(LOGBOOK_FILE); open && open->isLocked() && open->isFileAt(path)) return true;
-  if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
-  fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
-  if (file.lockForUse()) return true;
-  error = "It is in use by another Win-ZOL* (or it cannot be locked: " + file.lastError() + ").";
-  CLOSEFILE(LOGBOOK_FILE);
+  // The lock holds the file that was opened. When another program's sort or merge put a
+  // new file in its place meanwhile, the lock would hold only the old, replaced one: the
+  // file there now is opened again, and its own lock decides.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
+    fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
+    if (!file.lockForUse()) {
+      error = "It is in use by another Win-ZOL* (or it cannot be locked: " + file.lastError() + ").";
+      CLOSEFILE(LOGBOOK_FILE);
+      return false;
+    }
+    if (file.isFileAt(path)) return true;
+    CLOSEFILE(LOGBOOK_FILE);
+  }
+  error = "It is in use by another Win-ZOL*: it was replaced while it was being opened.";
   return false;
 }
 

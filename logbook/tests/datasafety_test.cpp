@@ -60,10 +60,13 @@ TEST_F(LogfilesTest, ASortedOrMergedLogbookIsNeverLeftUnlocked) {
   open("MAIN");
   std::atomic<bool> stop = false;
   std::atomic<int> taken = 0;
+  // The other program takes a lock as this one does: a lock that holds only a file
+  // already replaced is no hold on the logbook, and it tries again.
   std::thread other([&] {
     while (!stop) {
       fs::RandomFile file;
-      if (file.open(logs + "MAIN.LOG", QsoRecord::SIZE, false) && file.lockForUse()) ++taken;
+      if (file.open(logs + "MAIN.LOG", QsoRecord::SIZE, false) && file.lockForUse() && file.isFileAt(logs + "MAIN.LOG"))
+        ++taken;
     }
   });
   for (int round = 0; round < 4; ++round) {

@@ -31,8 +31,9 @@ std::int32_t scanLeadingKeys(std::string_view w, Visit visit) {
   for (std::size_t len = std::min(w.size(), PrefixLibRecord::KEY_WIDTH); len >= 1; --len) {
     const std::int32_t first = runs[len];
     if (first == 0) continue;
-    for (std::int32_t i = first; i <= library.PrefixCount && library.prefixKey[i] == library.prefixKey[first]; ++i) {
+    for (std::int32_t i = first;; ++i) {
       if (visit(i)) return i;
+      if (i + 1 > library.PrefixCount || library.prefixKey[i + 1] != library.prefixKey[first]) break;
     }
   }
   return 0;

@@ -77,7 +77,7 @@ SortKey sortKeyOf(std::string_view key) {
   return k;
 }
 
-// a < b byte by byte, as memcmp orders them, in two word compares: every spotted call
+// a < b byte by byte, as memcmp orders them, in two word compares: a search of the keys
 // costs a few dozen of these.
 bool sortKeyBefore(const SortKey& a, const SortKey& b) {
   static_assert(std::tuple_size_v<SortKey> == 12);
@@ -138,28 +138,108 @@ std::int32_t findKeyRun(std::string_view key) {
   return static_cast<std::int32_t>(it - library.sortKeys.begin()) + 1;
 }
 
+namespace {
+
+using KeyPart = ReferenceLibrary::KeyPart;
+
+constexpr unsigned char kBlank = 0xFF;  // a blank in the sort form
+// A part is named by its slot + 2 (1: the empty part) beside a character in 32 bits.
+constexpr std::size_t kMaxKeyPartSlots = std::size_t{1} << 23;
+constexpr std::uint32_t kEmptyPart = 1;
+constexpr std::uint32_t kNoPart = 0;  // past a blank no key has there
+
+std::uint32_t branchOf(std::uint32_t part, unsigned char c) { return part << 8 | c; }
+
+// The slot of a branch: its own, or the empty slot where it would stand.
+std::size_t branchSlot(const std::vector<KeyPart>& slots, std::uint32_t branch) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>((branch * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+  while (slots[at].branch != branch && slots[at].branch != 0) at = (at + 1) & mask;
+  return at;
+}
+
+SortKey significantKey(std::int32_t i, std::size_t& length) {
+  const SortKey key = sortKeyOf(library.prefixKey[i]);
+  length = key.size();
+  while (length > 0 && key[length - 1] == kBlank) --length;
+  return key;
+}
+
+// The parts of every key in `slots`, three quarters of them used at most (a part that
+// is no key's is told after a probe or two); false when they do not fit.
+bool fillKeyParts(std::vector<KeyPart>& slots, std::int32_t& blankRun) {
+  const std::size_t limit = slots.size() / 4 * 3;
+  std::size_t used = 0;
+  for (std::int32_t i = 1; i <= library.PrefixCount; ++i) {
+    std::size_t significant = 0;
+    const SortKey key = significantKey(i, significant);
+    if (significant == 0 && blankRun == 0) blankRun = i;
+    std::uint32_t part = kEmptyPart;
+    for (std::size_t length = 1; length <= significant; ++length) {
+      const std::uint32_t branch = branchOf(part, key[length - 1]);
+      const std::size_t at = branchSlot(slots, branch);
+      if (slots[at].branch == 0) {
+        if (++used > limit) return false;
+        slots[at].branch = branch;
+      }
+      part = static_cast<std::uint32_t>(at) + 2;
+      // The first record of a key: the records of one key stand together.
+      if (length == significant && slots[at].run == 0) slots[at].run = i;
+    }
+  }
+  return true;
+}
+
+// False when the library has too many parts to be named in the table.
+bool makeKeyParts() {
+  if (!library.keyParts.empty()) return true;
+  // The shipped library has three parts a key or fewer; a table too small is made again
+  // twice as large.
+  for (std::size_t size = std::bit_ceil(static_cast<std::size_t>(library.PrefixCount) * 3 + 64);
+       size <= kMaxKeyPartSlots; size *= 2) {
+    std::vector<KeyPart> slots(size);
+    std::int32_t blankRun = 0;
+    if (fillKeyParts(slots, blankRun)) {
+      library.keyParts = std::move(slots);
+      library.blankKeyRun = blankRun;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 LeadingKeyRuns leadingKeyRuns(std::string_view text) {
   LeadingKeyRuns runs{};
   if (library.PrefixCount <= 0) return runs;
-  makeSortKeys();
-  const SortKey k = sortKeyOf(text);
   const std::size_t longest = std::min(text.size(), PrefixLibRecord::KEY_WIDTH);
-  // The keys that begin with the first len characters stand together, and within the
-  // keys that begin with the first len - 1 they are ordered by character len: each
-  // length narrows the range of the one before by that one character. The key that is
-  // exactly those characters (blanks after them) is the last of its range.
-  auto lo = library.sortKeys.begin(), hi = library.sortKeys.end();
+  if (!makeKeyParts()) {
+    for (std::size_t len = 1; len <= longest; ++len) runs[len] = findKeyRun(text.substr(0, len));
+    return runs;
+  }
+  const std::vector<KeyPart>& slots = library.keyParts;
+  // The first len characters in sort form are the same key as those up to their last
+  // character that is not a blank: a part that ends in a blank has the run of that
+  // shorter part. A part that ends in another character and is no key's leading part
+  // ends the search: no longer part can be a key either.
+  std::uint32_t part = kEmptyPart;
+  std::int32_t run = library.blankKeyRun;
   for (std::size_t len = 1; len <= longest; ++len) {
-    const std::size_t at = len - 1;
-    const unsigned char c = k[at];
-    lo = std::partition_point(lo, hi, [at, c](const SortKey& a) { return a[at] < c; });
-    hi = std::partition_point(lo, hi, [at, c](const SortKey& a) { return a[at] == c; });
-    if (lo == hi) break;
-    SortKey exact = k;
-    std::fill(exact.begin() + static_cast<std::ptrdiff_t>(len), exact.end(), 0xFF);
-    if (*(hi - 1) != exact) continue;
-    const auto first = std::lower_bound(lo, hi, exact, sortKeyBefore);
-    runs[len] = static_cast<std::int32_t>(first - library.sortKeys.begin()) + 1;
+    const unsigned char c = text[len - 1] == ' ' ? kBlank : static_cast<unsigned char>(text[len - 1]);
+    if (c == kBlank) {
+      if (part != kNoPart) {
+        const std::size_t at = branchSlot(slots, branchOf(part, c));
+        part = slots[at].branch != 0 ? static_cast<std::uint32_t>(at) + 2 : kNoPart;
+      }
+    } else {
+      if (part == kNoPart) break;
+      const std::size_t at = branchSlot(slots, branchOf(part, c));
+      if (slots[at].branch == 0) break;
+      part = static_cast<std::uint32_t>(at) + 2;
+      run = slots[at].run;
+    }
+    runs[len] = run;
   }
   return runs;
 }
@@ -261,6 +341,8 @@ void LOADPREFIXLIB() {
   }
   library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
   library.sortKeys.clear();
+  library.keyParts.clear();
+  library.blankKeyRun = 0;
   library.trimmedKeys.clear();
   if (fs::isFile(path)) {
     // A partial record at the end is not in the table; it is told as such.

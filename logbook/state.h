@@ -170,6 +170,19 @@ struct ReferenceLibrary {
   // built at the first search after a load.
   using SortKey = std::array<unsigned char, PrefixLibRecord::KEY_WIDTH>;
   std::vector<SortKey> sortKeys;
+  // Every leading part of every key in its sort form (up to the key's last character that
+  // is not a blank), as a tree whose branches stand in one hash table: a part is found
+  // from the part one character shorter and that character, and is known by its slot.
+  // For each length of a call the identification asks it whether a key is that part (and
+  // its first record) and whether longer keys begin with it, without a search of the
+  // keys. Built at the first identification after a load.
+  struct KeyPart {
+    std::uint32_t branch = 0;  // (slot of the shorter part + 2, or 1 for the empty part)
+                               // << 8 | the last character; 0 for an empty slot
+    std::int32_t run = 0;      // the first record of the key that is this part, 0 when none
+  };
+  std::vector<KeyPart> keyParts;
+  std::int32_t blankKeyRun = 0;  // the first record of a blank key, 0 when none
   // Every record's key trimmed, with its record number, in the order of the keys; the
   // entity choice finds the records whose keys lead a call through it. Built at the first
   // choice after a load.

@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "logbook/identify.h"
+#include "logbook/prefixedit.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
 #include "logbook/tests/location_fixture.h"
@@ -39,19 +40,35 @@ TEST_F(Identify, CallsAndTheirRecords) {
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");
 }
 
-// The one narrowing pass finds, for every leading part of a call, the key run that a
-// look-up of that part alone finds: calls made from every key of the shipped library,
-// and texts with blanks, strokes and more than twelve characters.
+// The one pass over the index of the keys finds, for every leading part of a call, the
+// key run that a search of that part alone finds: calls made from every key of the
+// shipped library, and texts with blanks, strokes and more than twelve characters. A
+// prefix the editor saves counts at once: the index follows the library reloaded.
 TEST_F(Identify, LeadingKeyRunsAgreeWithTheLookUpOfEachPart) {
   LOADPREFIXLIB();
   ASSERT_GT(library.PrefixCount, 1000);
-  std::vector<std::string> texts = {"DL1ABC", "G4ABC/P", "K1ABC=", "JA1 XY", "0  K0X", "VP8XYZABCDEFGH", "~~", "A"};
+  auto agree = [](const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      const LeadingKeyRuns runs = leadingKeyRuns(text);
+      for (std::size_t len = 1; len <= PrefixLibRecord::KEY_WIDTH; ++len)
+        ASSERT_EQ(runs[len], len <= text.size() ? findKeyRun(std::string_view(text).substr(0, len)) : 0)
+            << text << " " << len;
+    }
+  };
+  std::vector<std::string> texts = {"DL1ABC", "G4ABC/P", "K1ABC=", "JA1 XY", "0  K0X", "VP8XYZABCDEFGH",
+                                    "~~",     "A",       "W1AW  ", "DL   1", " DL",    "\xff\xff"};
   for (std::int32_t i = 1; i <= library.PrefixCount; i += 7) texts.push_back(RTRIM(library.prefixKey[i]) + "9Z=");
-  for (const std::string& text : texts) {
-    const LeadingKeyRuns runs = leadingKeyRuns(text);
-    for (std::size_t len = 1; len <= PrefixLibRecord::KEY_WIDTH; ++len)
-      ASSERT_EQ(runs[len], len <= text.size() ? findKeyRun(std::string_view(text).substr(0, len)) : 0) << text << " " << len;
-  }
+  agree(texts);
+
+  IdentifyRules rules;
+  rules.date = "20240115";
+  ASSERT_NE(identifyCall("Q9ZAB", rules).entityKey(), "DL");
+  const PrefixEntityEdit dl = collectPrefixEntity("DL");
+  std::string error;
+  ASSERT_TRUE(SAVEPREFIXENTITY(dl, dl.prefixList() + ",Q9Z,Q9ZZ1X=", &error)) << error;
+  agree({"Q9ZAB", "Q9ZZ1X=", "Q9ZZ1XY=", "Q9Z", "Q9", "DL1ABC", "G4ABC"});
+  EXPECT_EQ(identifyCall("Q9ZAB", rules).entityKey(), "DL");
+  EXPECT_EQ(identifyCall("Q9ZZ1X", rules).entityKey(), "DL");
 }
 
 TEST_F(Identify, SharedPrefixOffersItsEntitiesUnlessOneIsPreferred) {

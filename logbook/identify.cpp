@@ -390,14 +390,13 @@ std::string Identification::entityKey() const {
 
 std::string Identification::country() const { return identified ? RTRIM(record.raw(pl::countryName)) : std::string(); }
 
-std::string Identification::spotEntityKey() const {
+std::string_view Identification::spotEntityKey() const {
   if (!identified) return {};
   std::string_view key = record.raw(pl::entityKey);
-  const std::size_t first = key.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  key = key.substr(first, key.find_last_not_of(' ') - first + 1);
-  if (key.front() == '*' && !sharedWithActive) key.remove_prefix(1);
-  return std::string(key);
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+  if (!key.empty() && key.front() == '*' && !sharedWithActive) key.remove_prefix(1);
+  return key;
 }
 
 // ---- CALLTOENTITY ----

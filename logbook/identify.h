@@ -53,8 +53,8 @@ struct Identification {
   // The record's country name, trimmed at its end.
   std::string country() const;
   // The entity key as a spot shows it: with its "*" while another active entity shares
-  // the prefix, otherwise without.
-  std::string spotEntityKey() const;
+  // the prefix, otherwise without. A view into `record`.
+  std::string_view spotEntityKey() const;
 };
 
 // A maritime or aeronautical mobile station: a part after a stroke is "MM" (also with a

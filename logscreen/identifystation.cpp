@@ -25,6 +25,14 @@ using logbook::found;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
+// `text` without the blanks at its ends, as TRIM gives it, in place.
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  while (first < end && text[first] == ' ') ++first;
+  return text.substr(first, end - first);
+}
+
 // Distance and heading to a record's position; a deleted entity's record holds dates
 // where the position would be, so its position is unknown.
 void distanceToRecord(const PrefixLibRecord& rec) {
@@ -47,7 +55,19 @@ void clearEntity(PrefixLibRecord& rec) {
   rec.set(pl::zoneField58, "");
 }
 
-void identifySpot(const std::string& c) {
+// `to` made `text` in the room it has: one spot after another, no string is made for
+// each. `text` may lie in `to` itself (a spot's call identified again).
+void setText(std::string& to, std::string_view text) {
+  if (text.size() > to.size()) {
+    to.clear();
+    to.append(text);
+    return;
+  }
+  std::char_traits<char>::move(to.data(), text.data(), text.size());
+  to.resize(text.size());
+}
+
+void identifySpot(std::string_view c) {
   logbook::IdentifyRules rules;
   rules.skipDeleted = true;
   rules.firstRecord = !found.FillEmptyFields;
@@ -58,11 +78,12 @@ void identifySpot(const std::string& c) {
     found.SpotCountry.clear();
     return;
   }
+  // The call first: it may lie in one of the strings written here.
+  setText(found.SpotCall, id.portable ? std::string_view(id.workCall) : c);
   found.PrefixRecordBuffer = id.record;
   if (id.wholeCall) found.CurrentCountry = id.country();
-  found.SpotEntityKey = id.spotEntityKey();
-  found.SpotCountry = id.record.get(pl::countryName);
-  found.SpotCall = id.portable ? id.workCall : c;
+  setText(found.SpotEntityKey, id.spotEntityKey());
+  setText(found.SpotCountry, trimmed(id.record.raw(pl::countryName)));
 }
 
 }  // namespace
@@ -107,12 +128,13 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   found.CurrentCountry.clear();
   clearEntity(found.PrefixRecordBuffer);
 
-  const std::string c = TRIM(call);
-  if (c.empty() || c == "CQ") return finish();
+  const std::string_view given = trimmed(call);
+  if (given.empty() || given == "CQ") return finish();
   if (!normal) {
-    identifySpot(c);
+    identifySpot(given);
     return finish();
   }
+  const std::string c(given);
 
   const bool editing = shell::qsoEdit.editingLoggedQso() || found.QuietIdentify;
   const bool mayChange = !editing || found.ReidentifyRequested;

@@ -130,12 +130,19 @@ void linkCluster() {
   cluster::links.identifySpot = [](const std::string& call) {
     auto& found = logbook::found;
     const PrefixLibRecord record = found.PrefixRecordBuffer;
-    std::string country = found.CurrentCountry;
+    // Spot mode clears the country before it reads it: it is moved aside, not copied.
+    std::string country = std::move(found.CurrentCountry);
     const bool choiceBoxShown = found.ChoiceBoxShown, worked = found.WorkedBeforePasted,
                reidentify = found.ReidentifyRequested;
     logscreen::IDENTIFYSTATION(call, -1);
-    cluster::spots.spotContinent =
-        found.SpotEntityKey.empty() ? std::string() : found.PrefixRecordBuffer.get(prefixlib::continent);
+    std::string_view continent;
+    if (!found.SpotEntityKey.empty()) {
+      continent = found.PrefixRecordBuffer.raw(prefixlib::continent);
+      while (!continent.empty() && continent.back() == ' ') continent.remove_suffix(1);
+      while (!continent.empty() && continent.front() == ' ') continent.remove_prefix(1);
+    }
+    cluster::spots.spotContinent.clear();
+    cluster::spots.spotContinent.append(continent);
     found.PrefixRecordBuffer = record;
     found.CurrentCountry = std::move(country);
     found.ChoiceBoxShown = choiceBoxShown;

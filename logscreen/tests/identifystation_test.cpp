@@ -203,6 +203,15 @@ TEST_F(IdentifyShipped, WpxPrefixAndSpotMode) {
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");  // spot mode leaves the QSO alone
   IDENTIFYSTATION("OK1ABC", -1);  // deleted entities are passed over, the key has no "*"
   EXPECT_EQ(found.SpotEntityKey, "OK");
+  // The results written over the call they come from.
+  IDENTIFYSTATION("  G4ABC/P", -1);
+  EXPECT_EQ(found.SpotCall, "G4ABC");
+  IDENTIFYSTATION(found.SpotCall, -1);
+  EXPECT_EQ(found.SpotCall, "G4ABC");
+  found.SpotCountry = "  DL1ABC";
+  IDENTIFYSTATION(found.SpotCountry, -1);
+  EXPECT_EQ(found.SpotCountry, "Fed. Rep. of Germany");
+  EXPECT_EQ(found.SpotCall, "DL1ABC");
 }
 
 TEST_F(IdentifyShipped, NothingForEmptyOrCqOrEditing) {

@@ -185,7 +185,7 @@ std::string_view region() {
   const std::size_t first = r.find_first_not_of(' ');
   const std::string_view name =
       first == std::string::npos ? std::string_view() : std::string_view(r).substr(first, r.find_last_not_of(' ') - first + 1);
-  if (name.size() == 4 && UCASE(name) == "NONE") return "North America";
+  if (IEQUALS(name, "NONE")) return "North America";
   return r;
 }
 

@@ -66,8 +66,15 @@ void identifySpot(const std::string& call);
 // Reads the hit list Win-ZOL.HIT of the program folder: up to 15 lines (a missing file
 // leaves every entry empty).
 void readHitList();
-// The spot list kept open by the parser is closed (before the file is deleted or replaced).
+// The spot list kept open by the parser is closed (before the file is deleted or replaced);
+// the spots it gathered and had not written yet go with it.
 void forgetSpotList();
+// The parser gathers the spots it accepts and writes them to the spot list a moment
+// later: this writes them now (before the list is read).
+void flushSpotList();
+// The same once they have waited their moment (the tick asks, so that the last spots of
+// a burst reach the list when no more text comes).
+void flushSpotListWhenDue();
 // The cluster command that announces a spot: "DX " + the frequency in kHz (a frequency
 // text "7.003.50" gives 7003.5; one without a point is taken as typed) + the callsign +
 // the comment, trimmed.

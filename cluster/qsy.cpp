@@ -57,6 +57,7 @@ void QSYFROMSPOT(std::int32_t n) {
   if (n < 1 || n > cluster::settings.SpotCount) return;
   fs::RandomFile list;
   std::string image;
+  flushSpotList();
   if (!list.open(spotListPath(), SpotRecord::SIZE, false) || !list.read(n, image)) return;
   const SpotRecord spot = SpotRecord::read(image);
   // A spot whose frequency is no number of kHz (a damaged list) tunes nothing.

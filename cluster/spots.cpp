@@ -2,6 +2,9 @@
 // cluster's text, turned into SpotRecords, stored, filtered and appended to the spot
 // list; the WWV bulletins; the hit list; the spot store of CLUSTER.LOG and OUTGOING.TXT.
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,9 +50,9 @@ std::string withoutControls(std::string_view text) {
 // The WWV bulletin that starts at `at`: up to the first CR (none: nothing yet), its first
 // 78 characters, BEL, LF and CR turned into NUL as the top line shows them, any other
 // control character into a blank.
-void takeBulletin(const std::string& buffer, std::size_t at) {
+void takeBulletin(std::string_view buffer, std::size_t at) {
   const std::size_t cr = buffer.find('\r', at);
-  std::string text = cr == std::string::npos ? std::string() : buffer.substr(at, std::min(cr - at, WWV_LENGTH));
+  std::string text(cr == std::string_view::npos ? std::string_view() : buffer.substr(at, std::min(cr - at, WWV_LENGTH)));
   for (char& c : text) {
     if (c == 7 || c == 10 || c == 13) c = '\0';
     else if (isControl(c)) c = ' ';
@@ -58,7 +61,7 @@ void takeBulletin(const std::string& buffer, std::size_t at) {
   spots.WwvPending = -1;
 }
 
-void wwvStep(const std::string& buffer) {
+void wwvStep(std::string_view buffer) {
   for (const char* mark : {"WWV:", "WWV DE"}) {
     const std::size_t at = buffer.find(mark);
     if (at != std::string::npos) takeBulletin(buffer, at);
@@ -67,39 +70,74 @@ void wwvStep(const std::string& buffer) {
 
 // The spotter of a "DX DE " line: the seven characters after it, cut before a colon that
 // follows their first character.
-std::string spotterAt(const std::string& buffer, std::size_t dxDe) {
-  std::string s = buffer.substr(dxDe + 6, 7);
+std::string spotterAt(std::string_view buffer, std::size_t dxDe) {
+  std::string s(buffer.substr(dxDe + 6, 7));
   const std::size_t colon = s.find(':', 1);
   if (colon != std::string::npos) s.resize(colon);
   return withoutControls(s);
 }
+
+// The columns of one spot line while it is cut out and put in order: 61 characters at
+// most (a SHOW/DX line with its leading blank), kept without an allocation for each line.
+struct SpotText {
+  static constexpr std::size_t CAPACITY = 61;
+  std::array<char, CAPACITY> chars{};
+  std::size_t size = 0;
+
+  std::string_view view() const { return {chars.data(), size}; }
+  void assign(std::string_view text) {
+    size = std::min(text.size(), CAPACITY);
+    std::memcpy(chars.data(), text.data(), size);
+  }
+  void cut(std::size_t length) { size = std::min(size, length); }
+  // Control characters become blanks, so that the columns stay where they were.
+  void blankControls() {
+    for (std::size_t i = 0; i < size; ++i)
+      if (isControl(chars[i])) chars[i] = ' ';
+  }
+};
 
 // The frequency put into columns 1-9 with its point in column 8, the DX callsign from
 // column 11: the nine characters that end two after the point (the point looked for in
 // the first nine, colons there taken as blanks; without one, column 8 is taken), then
 // columns 11-60. A point left of column 8 (a frequency written left-aligned) gets blanks
 // in front instead of reaching before the text.
-std::string normalised(std::string text) {
-  for (std::size_t i = 0; i < 9 && i < text.size(); ++i)
-    if (text[i] == ':') text[i] = ' ';
-  std::size_t point = text.find('.');
-  if (point == std::string::npos || point + 1 > 10) point = 7;
-  std::string frequency;
-  if (point < 7) frequency = std::string(7 - point, ' ') + text.substr(0, point + 2);
-  else frequency = text.substr(point - 7, 9);
-  frequency = PADRIGHT(frequency, 9);
-  return frequency + (text.size() > 10 ? text.substr(10, 50) : std::string());
+void normalise(SpotText& text) {
+  char* c = text.chars.data();
+  const std::size_t n = text.size;
+  for (std::size_t i = 0; i < 9 && i < n; ++i)
+    if (c[i] == ':') c[i] = ' ';
+  std::size_t point = text.view().find('.');
+  if (point == std::string_view::npos || point + 1 > 10) point = 7;
+  std::array<char, SpotText::CAPACITY> out;
+  std::memset(out.data(), ' ', 9);
+  if (point < 7) {
+    const std::size_t lead = 7 - point;
+    std::memcpy(out.data() + lead, c, std::min({point + 2, n, 9 - lead}));
+  } else {
+    const std::size_t from = point - 7;
+    if (from < n) std::memcpy(out.data(), c + from, std::min<std::size_t>(9, n - from));
+  }
+  std::size_t size = 9;
+  if (n > 10) {
+    const std::size_t rest = std::min<std::size_t>(50, n - 10);
+    std::memcpy(out.data() + 9, c + 10, rest);
+    size += rest;
+  }
+  text.chars = out;
+  text.size = size;
 }
 
-}  // namespace
-
-std::string withoutEscapes(std::string_view text, int& state) {
-  // States: 0 text, 1 after ESC, 2 inside a control sequence (ESC [), 3 inside an
-  // operating-system command (ESC ]) up to BEL or ESC backslash, 4 ESC inside it.
+// Appends the text to `out` without its escape sequences. States: 0 text, 1 after ESC, 2
+// inside a control sequence (ESC [), 3 inside an operating-system command (ESC ]) up to
+// BEL or ESC backslash, 4 ESC inside it.
+void appendWithoutEscapes(std::string& out, std::string_view text, int& state) {
   // Most pieces hold no escape at all: they pass as they are.
-  if (state == 0 && text.find('\x1B') == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+  if (state == 0 && text.find('\x1B') == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out.reserve(out.size() + text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (state) {
@@ -120,12 +158,19 @@ std::string withoutEscapes(std::string_view text, int& state) {
       default: state = 0; break;
     }
   }
+}
+
+}  // namespace
+
+std::string withoutEscapes(std::string_view text, int& state) {
+  std::string out;
+  appendWithoutEscapes(out, text, state);
   return out;
 }
 
 namespace {
 
-bool isRepeat(const std::string& text) {
+bool isRepeat(std::string_view text) {
   if (text.size() != SPOT_KEPT) return false;
   // The callsign's first letters tell most entries apart before the whole text is compared.
   for (int i = 1; i <= RECENT_SPOTS; ++i) {
@@ -140,23 +185,22 @@ std::string_view region() {
   const std::size_t first = r.find_first_not_of(' ');
   const std::string_view name =
       first == std::string::npos ? std::string_view() : std::string_view(r).substr(first, r.find_last_not_of(' ') - first + 1);
-  if (name.size() == 4 && UCASE(name) == "NONE") return "North America";
+  if (IEQUALS(name, "NONE")) return "North America";
   return r;
 }
 
 // The band of the spot decides: a band switched off for the spot's group (phone, or the
 // digital and CW group; a phone spot in a digital segment of the band plan counts as
-// digital) drops it. Bands above 2 m count as band 11.
-bool passesBandFilter(const BandInfo& band) {
+// digital) drops it. Bands above 2 m count as band 11. `segment` is the band plan's text
+// for the spot's frequency.
+bool passesBandFilter(const BandInfo& band, std::string_view segment) {
   const int number = std::min(band.bandNumber, 11);
   if (number < 1) return false;
   const std::string* filter = &cluster::settings.FilterDigital;
   if (band.modeClass == MODE_PHONE) {
-    std::string text, mode;
-    GETPLAN(region(), logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency), text, mode);
-    const std::string segment = UCASE(text);
-    const bool digital = segment.find("TNC") != std::string::npos || segment.find("TTY") != std::string::npos ||
-                         segment.find("IGI") != std::string::npos;
+    const std::string upper = UCASE(segment);
+    const bool digital = upper.find("TNC") != std::string::npos || upper.find("TTY") != std::string::npos ||
+                         upper.find("IGI") != std::string::npos;
     if (!digital) filter = &cluster::settings.FilterPhone;
   }
   return filter->size() < static_cast<std::size_t>(number) || (*filter)[static_cast<std::size_t>(number - 1)] != '0';
@@ -176,9 +220,16 @@ bool onHitList(const SpotRecord& record) {
   return false;
 }
 
-LastSpotCopy lastSpotState() {
-  return {spots.LastSpotRecord, spots.lastBandName, spots.lastModeCode, spots.spotter,
-          logbook::found.SpotEntityKey, logbook::found.SpotCountry, logbook::found.SpotCall};
+// The last accepted spot is kept aside and put back after a spot the filters drop; the
+// copies go into the strings already there (one spot after another: no new ones).
+void saveLastSpotState(LastSpotCopy& c) {
+  c.record = spots.LastSpotRecord;
+  c.bandName = spots.lastBandName;
+  c.modeCode = spots.lastModeCode;
+  c.spotter = spots.spotter;
+  c.entityKey = logbook::found.SpotEntityKey;
+  c.country = logbook::found.SpotCountry;
+  c.callsign = logbook::found.SpotCall;
 }
 
 void restoreLastSpotState(const LastSpotCopy& c) {
@@ -191,42 +242,104 @@ void restoreLastSpotState(const LastSpotCopy& c) {
   logbook::found.SpotCall = c.callsign;
 }
 
-// The spot list is kept open between spots. The spots accepted from one piece of
-// cluster text are written in place together, in one write, before PARSESPOTS returns.
+// The spot list is kept open between spots. The spots accepted are gathered and written
+// in place together: a busy node sends many pieces a second, and a write for each would
+// cost more than reading them. What has gathered is written once it is a moment old (at
+// the next piece or the next tick), once much has gathered, before the list is read, and
+// when the program ends.
+constexpr auto GATHER_PAUSE = std::chrono::milliseconds(200);
+constexpr std::size_t GATHER_LIMIT = 64 * 1024;
+
 struct SpotList {
   fs::RandomFile file;
   std::string path;
   std::string pending;            // records not written yet, in order
   std::int64_t pendingFirst = 0;  // the record number of the first of them
+  std::chrono::steady_clock::time_point pendingSince;
+
+  ~SpotList() { write(); }
+  void write() {
+    if (pending.empty()) return;
+    // The list may have been emptied behind the open file (the cluster window's delete).
+    if (file.isOpen() && !file.writeBytes((pendingFirst - 1) * static_cast<std::int64_t>(SpotRecord::SIZE) + 1, pending))
+      file.close();
+    pending.clear();
+  }
+  bool due() const {
+    return !pending.empty() &&
+           (pending.size() >= GATHER_LIMIT || std::chrono::steady_clock::now() - pendingSince >= GATHER_PAUSE);
+  }
 };
 SpotList& spotList() {
   static SpotList list;
   return list;
 }
 
-void writeSpotList() {
-  SpotList& list = spotList();
-  if (list.pending.empty()) return;
-  // The list may have been emptied behind the open file (the cluster window's delete).
-  if (list.file.isOpen() &&
-      !list.file.writeBytes((list.pendingFirst - 1) * static_cast<std::int64_t>(SpotRecord::SIZE) + 1, list.pending))
-    list.file.close();
-  list.pending.clear();
-}
-
 void appendToSpotList(const SpotRecord& record) {
   SpotList& list = spotList();
   const std::int64_t number = cluster::settings.SpotCount;
   if (!list.pending.empty() && number != list.pendingFirst + static_cast<std::int64_t>(list.pending.size() / SpotRecord::SIZE))
-    writeSpotList();
+    list.write();
   // The program folder does not change while the list is open (a reset closes it).
   if (!list.file.isOpen()) {
     list.path = spotListPath();
     if (!list.file.open(list.path, SpotRecord::SIZE, true)) return;
   }
   if (number < 1) return;
-  if (list.pending.empty()) list.pendingFirst = number;
+  if (list.pending.empty()) {
+    list.pendingFirst = number;
+    list.pendingSince = std::chrono::steady_clock::now();
+  }
   list.pending.append(record.image().data(), SpotRecord::SIZE);
+}
+
+// The clock of one piece of cluster text: its spots are stamped with the same UTC, read
+// once for the piece.
+struct PieceClock {
+  bool read = false;
+  double utc = 0;
+  std::string date, time;
+};
+PieceClock pieceClock;
+
+const PieceClock& clockOfPiece() {
+  PieceClock& c = pieceClock;
+  if (!c.read) {
+    c.utc = NOW() + shell::settings.UtcOffsetDays;
+    c.date = SERIALTODATE(c.utc);
+    c.time = SERIALTOTIME(c.utc);
+    c.read = true;
+  }
+  return c;
+}
+
+// STORESPOT at the clock given; `segment` returns the band plan's text for the spot's
+// frequency.
+void storeSpot(const SpotRecord& record, const PieceClock& clock, std::string& segment) {
+  QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
+  slot.set(qso::callsign, record.raw(spot::callsign));
+  std::array<char, 10> name;
+  name.fill(' ');
+  std::memcpy(name.data(), "DE ", 3);
+  std::memcpy(name.data() + 3, spots.spotter.data(), std::min<std::size_t>(7, spots.spotter.size()));
+  slot.set(qso::name, std::string_view(name.data(), name.size()));
+  const std::string frequency = spotFrequencyText(record.raw(spot::frequency));
+  slot.set(qso::frequency, frequency);
+  thread_local std::string mode;
+  segment.clear();
+  mode.clear();
+  if (!frequency.empty()) GETPLAN(region(), frequency, segment, mode);
+  slot.set(qso::mode, mode);
+  slot.set(qso::infoField, record.raw(spot::comment));
+  shell::settings.ProgramUtc = clock.utc;
+  slot.set(qso::qsoDate, clock.date);
+  slot.set(qso::timeOn, clock.time);
+  slot.set(qso::timeOff, clock.time);
+  if (!cluster::settings.ClusterAutoLog) return;
+  fs::RandomFile log;
+  if (log.open(logbook::book.LogFolder + "CLUSTER.LOG", QsoRecord::SIZE, true)) {
+    if (!log.write(log.count() + 1, slot.write())) log.close();
+  }
 }
 
 void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool needed, bool hit) {
@@ -235,10 +348,10 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   ++cluster::settings.SpotCount;
   s.lastModeClass = static_cast<std::int16_t>(band.modeClass);
   s.lastBandNumber = static_cast<std::int16_t>(std::min(band.bandNumber, 11));
-  s.LastSpotText = s.LastSpotRecord.substr(0, SPOT_KEPT);
+  s.LastSpotText.assign(s.LastSpotRecord, 0, SPOT_KEPT);
   s.lastBandName = band.bandName;
   s.lastModeCode = band.modeCode;
-  s.LastSpotFrequency = logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency);
+  s.LastSpotFrequency = TRIM(logbook::book.QsoBuffer[logbook::spotSlot].raw(qso::frequency));
   s.LastSpotEntity = logbook::found.SpotEntityKey;
   s.NewSpot = -1;
   s.NewSpotShown = 0;
@@ -256,17 +369,23 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   // PLAYWAV plays nothing with sounds off: the path is not made then.
   if (cluster::settings.ClusterSounds && !klaxon && shell::settings.SoundsOn)
     PLAYWAV(programFolder() + "WAV/ALARM.WAV", shell::settings.SoundsOn);
-  s.saved = lastSpotState();
+  saveLastSpotState(s.saved);
   s.anySpotAccepted = true;
 }
 
-void process(const std::string& spotText, bool showDx) {
+void process(const SpotText& spotText, bool showDx) {
   auto& s = spots;
-  const SpotRecord record = SpotRecord::read(PADRIGHT(spotText, 61) + PADRIGHT(s.spotter, 7));
-  STORESPOT(record);
+  // The spot's columns, blanks to 61, then the spotter.
+  std::array<char, SpotRecord::SIZE> image;
+  image.fill(' ');
+  std::memcpy(image.data(), spotText.chars.data(), std::min<std::size_t>(spotText.size, 61));
+  std::memcpy(image.data() + 61, s.spotter.data(), std::min<std::size_t>(7, s.spotter.size()));
+  const SpotRecord record = SpotRecord::read(std::string_view(image.data(), image.size()));
+  thread_local std::string segment;
+  storeSpot(record, clockOfPiece(), segment);
   const QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
-  BandInfo band = GETBAND(slot.get(qso::frequency), slot.get(qso::mode));
-  bool accepted = band.bandNumber >= 1 && passesBandFilter(band);
+  BandInfo band = GETBAND(slot.raw(qso::frequency), slot.raw(qso::mode));
+  bool accepted = band.bandNumber >= 1 && passesBandFilter(band, segment);
   if (record.raw(spot::callsign).substr(0, 2) == "  ") accepted = false;
   if (accepted && cluster::settings.MyContinentOnly && !showDx && continentOf(s.spotter) != TRIM(shell::settings.OwnContinent))
     accepted = false;
@@ -316,30 +435,44 @@ std::int32_t CLUSTERFILTERACTIVE() {
 
 void PARSESPOTS(const std::string& text) {
   auto& s = spots;
-  // The spots this piece brings reach the spot list whole, whichever way the loop ends.
-  struct WriteAtEnd {
-    ~WriteAtEnd() { writeSpotList(); }
-  } writeAtEnd;
+  std::string& buffer = s.lineBuffer;
+  std::size_t start = 0;  // what the loop has taken of the buffer
+  // Whichever way the loop ends: the text taken goes, and the spots gathered are
+  // written when due.
+  struct AtEnd {
+    std::string& buffer;
+    std::size_t& start;
+    ~AtEnd() {
+      buffer.erase(0, start);
+      if (spotList().due()) spotList().write();
+    }
+  } atEnd{buffer, start};
+  pieceClock.read = false;
   checkAwardFileForPiece();
   // Upper-cased as UCASE does, in place.
-  const std::size_t from = s.lineBuffer.size();
-  s.lineBuffer += withoutEscapes(text, s.escapeState);
-  for (std::size_t i = from; i < s.lineBuffer.size(); ++i) {
-    char& c = s.lineBuffer[i];
+  const std::size_t from = buffer.size();
+  appendWithoutEscapes(buffer, text, s.escapeState);
+  for (std::size_t i = from; i < buffer.size(); ++i) {
+    char& c = buffer[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  // The loop only takes text from the front: a buffer without a bulletin has none in
+  // what is left of it either.
+  const bool anyBulletin = buffer.find("WWV") != std::string::npos;
+  const bool anyShowDx = cluster::settings.UseShowDx && buffer.find(">\r") != std::string::npos;
+  SpotText spotText;
   for (;;) {
-    std::string& buffer = s.lineBuffer;
-    wwvStep(buffer);
-    std::size_t p = buffer.find("DX DE ");
+    const std::string_view view = std::string_view(buffer).substr(start);
+    if (anyBulletin) wwvStep(view);
+    std::size_t p = view.find("DX DE ");
     std::size_t skip = DX_SKIP, length = DX_LENGTH;
     bool showDx = false;
-    if (cluster::settings.UseShowDx) {
+    if (anyShowDx) {
       // A SHOW/DX reply line ends with the spotter in angle brackets: its ">" stands in
       // column 56 or later, and the line starts after the CR LF of the line before it.
-      const std::size_t e = buffer.find(">\r");
+      const std::size_t e = view.find(">\r");
       if (e != std::string::npos && e + 1 >= 56 && (p == std::string::npos || e < p)) {
-        const std::size_t c = buffer.find('\r', e + 1 > 81 ? e - 80 : 0);
+        const std::size_t c = view.find('\r', e + 1 > 81 ? e - 80 : 0);
         if (c != std::string::npos && c < e) {
           p = c + 1;
           skip = 1;
@@ -349,34 +482,36 @@ void PARSESPOTS(const std::string& text) {
       }
     }
     if (p == std::string::npos) {
-      if (buffer.size() > BUFFER_LIMIT) buffer.clear();
+      if (view.size() > BUFFER_LIMIT) start = buffer.size();
       return;
     }
-    if (buffer.size() - (p + 1) <= length) return;
-    std::string spotText = buffer.substr(std::min(p + skip, buffer.size()), SPOT_TEXT);
+    if (view.size() - (p + 1) <= length) return;
+    spotText.assign(view.substr(std::min(p + skip, view.size()), SPOT_TEXT));
     bool rejected = false;
-    std::size_t consumed = std::min(p + length, buffer.size());
+    std::size_t consumed = std::min(p + length, view.size());
     if (showDx) {
       s.spotter = "SHOW/DX";
-      spotText = " " + spotText;
-      rejected = spotText.size() < 40 || spotText[39] != 'Z';
+      std::memmove(spotText.chars.data() + 1, spotText.chars.data(), std::min(spotText.size, SpotText::CAPACITY - 1));
+      spotText.chars[0] = ' ';
+      spotText.size = std::min(spotText.size + 1, SpotText::CAPACITY);
+      rejected = spotText.size < 40 || spotText.chars[39] != 'Z';
     } else {
       // A line that ends early (no time, a short comment) is cut at its CR and consumed
       // only up to it, so that the start of the next line is not eaten with it.
-      const std::size_t cr = spotText.find('\r');
+      const std::size_t cr = spotText.view().find('\r');
       if (cr != std::string::npos) {
-        spotText.resize(cr);
+        spotText.cut(cr);
         consumed = std::min(consumed, p + skip + cr);
       }
       // A cut line (one that ends early) takes its own spotter too, not the last one's.
-      s.spotter = spotterAt(buffer, p);
+      s.spotter = spotterAt(view, p);
     }
-    buffer.erase(0, consumed);
+    start += consumed;
     if (rejected) continue;
-    spotText = withoutControls(spotText);
+    spotText.blankControls();
     // A line cut short is put in its columns as a whole one is.
-    if (spotText.size() > 10) spotText = normalised(spotText);
-    if (!showDx && isRepeat(spotText)) continue;
+    if (spotText.size > 10) normalise(spotText);
+    if (!showDx && isRepeat(spotText.view())) continue;
     process(spotText, showDx);
   }
 }
@@ -401,25 +536,9 @@ std::string spotFrequencyText(std::string_view columns) {
 }
 
 void STORESPOT(const SpotRecord& record) {
-  QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
-  slot.set(qso::callsign, record.raw(spot::callsign));
-  slot.set(qso::name, "DE " + PADRIGHT(spots.spotter, 7));
-  const std::string frequency = spotFrequencyText(record.raw(spot::frequency));
-  slot.set(qso::frequency, frequency);
-  std::string text, mode;
-  if (!frequency.empty()) GETPLAN(region(), frequency, text, mode);
-  slot.set(qso::mode, mode);
-  slot.set(qso::infoField, record.raw(spot::comment));
-  shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
-  slot.set(qso::qsoDate, SERIALTODATE(shell::settings.ProgramUtc));
-  const std::string time = SERIALTOTIME(shell::settings.ProgramUtc);
-  slot.set(qso::timeOn, time);
-  slot.set(qso::timeOff, time);
-  if (!cluster::settings.ClusterAutoLog) return;
-  fs::RandomFile log;
-  if (log.open(logbook::book.LogFolder + "CLUSTER.LOG", QsoRecord::SIZE, true)) {
-    if (!log.write(log.count() + 1, slot.write())) log.close();
-  }
+  pieceClock.read = false;  // a spot stored on its own reads the clock now
+  std::string segment;
+  storeSpot(record, clockOfPiece(), segment);
 }
 
 void readHitList() {
@@ -434,6 +553,12 @@ void readHitList() {
 void forgetSpotList() {
   spotList().pending.clear();
   spotList().file.close();
+}
+
+void flushSpotList() { spotList().write(); }
+
+void flushSpotListWhenDue() {
+  if (spotList().due()) spotList().write();
 }
 
 std::string spotCommand(const std::string& frequency, const std::string& callsign, const std::string& comment) {

@@ -166,6 +166,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
     MHPRNTNT(" QSL status for highlighted spot: ", 28, 3, main);
     const int first = std::max(1, last - PAGE + 1);
     fs::RandomFile list;
+    flushSpotList();
     const bool open = count > 0 && list.open(spotListPath(), SpotRecord::SIZE, false);
     if (count > 0) {
       MHPRNTNT(STR(count) + " Total \xC4\xC4 Viewing" + STR(first) + " to" + STR(last) + " ", 3, 25, main);

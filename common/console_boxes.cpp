@@ -508,9 +508,10 @@ std::string ConsoleListBox(const std::vector<std::string>& items, const std::str
       std::string line = index < n ? " " + items[static_cast<std::size_t>(index)] : std::string();
       l->write(listTop + i, left + 2, PADRIGHT(line, static_cast<std::size_t>(inner)), index == current ? kit::FOCUS : kit::FIELD);
     }
-    // Marks when there is more above or below.
-    l->write(listTop, left + width - 2, first > 0 ? "\x18" : "\xBA", kit::BODY);
-    l->write(listTop + visible - 1, left + width - 2, first + visible < n ? "\x19" : "\xBA", kit::BODY);
+    // Marks on the right-hand frame when there is more above or below; the frame itself
+    // where there is not.
+    l->write(listTop, left + width - 1, first > 0 ? "\x18" : "\xBA", kit::BODY);
+    l->write(listTop + visible - 1, left + width - 1, first + visible < n ? "\x19" : "\xBA", kit::BODY);
     row.draw(*l, -1);
   };
   auto chosen = [&] { return std::to_string(current + 1); };

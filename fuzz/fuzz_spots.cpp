@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cluster::spots.lineBuffer.size() > 256 + piece.size() + 80)
       fuzzing::fail("the line buffer grows without bound");
   }
+  cluster::flushSpotList();
   const std::string list = fuzzing::readFile(home + "WIN-ZOL.SPT");
   if (static_cast<std::int64_t>(list.size()) != static_cast<std::int64_t>(s.SpotCount) * 68)
     fuzzing::fail("spot count " + std::to_string(s.SpotCount) + " against " + std::to_string(list.size()) + " bytes");

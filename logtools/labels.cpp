@@ -206,6 +206,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
   const bool courier = IEQUALS(TRIM(logtools::labelSettings.LastFont), "Courier New");
   const std::string sep = courier ? " - " : "   ";
   std::vector<std::string> lines;
+  std::vector<std::int32_t> gathered;
   std::string manager;
   t.multiQsoCount = 0;
   for (std::int32_t n = first; n <= book.QsoCount; ++n) {
@@ -228,10 +229,13 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
     if (!courier) freq = PADRIGHT(freq, 9);
     lines.push_back(TRIM(dateText(q)) + "   " + timeText(q) + sep + freq + sep + LEFT(q.get(qso::reportSent), 3) + sep +
                     labelModeText(q.fullMode()));
-    book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
+    gathered.push_back(n);
   }
   slotOf(logbook::fileSlot) = keptFile;
   if (t.multiQsoCount <= 1) return;
+  // Only the QSOs this label shows are done: those gathered before a satellite QSO ended
+  // the gathering get labels of their own.
+  for (std::int32_t n : gathered) book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
   const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Multi);
   labels.writeLine(1, utf8(labelCallsignLine(keptFile, manager)), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));

@@ -40,8 +40,9 @@ void QSLLABEL(print::LabelWriter& labels);
 void SWLLABEL(print::LabelWriter& labels);
 void ADDRESSLABEL(print::LabelWriter& labels);
 // Gathers the unlabelled QSOs of the file slot's callsign from QSO `first` on (at most 3,
-// 8 for label type 21; a satellite QSO ends it alone), marks them "P" and prints one
-// label for them when there are more than one; tools.multiQsoCount tells how many.
+// 8 for label type 21; a satellite QSO ends it, with no label), and when there are more
+// than one prints one label for them and marks them "P"; tools.multiQsoCount tells how
+// many (1 after a satellite QSO).
 void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWriter& labels);
 
 }  // namespace zol::logtools

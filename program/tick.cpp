@@ -103,6 +103,7 @@ void spotsFile() {
 
 // ---- phase 1: link service and WWV line ----
 void linkAndWwv() {
+  cluster::flushSpotListWhenDue();
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING && shell::loop.ScreenState != shell::SCREEN_EDIT_BY_CALL) shell::loop.clusterOffScreen = 0;
   if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) serviceLink();
   if (cluster::settings.WwvInfo && cluster::spots.WwvPending && shell::loop.ScreenState == shell::SCREEN_LOGGING && !shell::loop.contestMode) {

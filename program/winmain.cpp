@@ -163,6 +163,7 @@ void SAVEANDCLOSE() {
   logbook::stopLoad();
   if (station::devices.WinKeyInUse) station::wkClose();
   OnTimer(0, shell::TIMERCALLBACK);
+  cluster::flushSpotList();  // the last spots gathered reach the spot list
   CLOSEALLFILES();
   station::CLOSEPORTDRIVER(shell::loop.portDriverHandle);
   // The window and the last frequency, mode and rig, for the next start. A failure is told

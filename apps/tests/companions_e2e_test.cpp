@@ -230,6 +230,9 @@ TEST_F(Companions, HelpOpensFromCtrlHAndTheMenu) {
   ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == page + "\n" + page + "\n"; }, SLOW))
       << readFile(home / "shown");
   keys("Escape");
+  // The menu is gone before the next key: an Esc read together with the key after it
+  // would make one Alt key of the two.
+  ASSERT_TRUE(waitForText("Contents", false, SLOW)) << screen();
 
   stdfs::remove(page);
   keys("C-h");

@@ -116,6 +116,7 @@ class SpotTest : public zol::testing::ProgramTest {
   }
   // The spot list's records.
   std::vector<std::string> spotList() const {
+    flushSpotList();  // what the parser gathered and has not written yet
     const std::string bytes = folder.read("WIN-ZOL.SPT");
     std::vector<std::string> records;
     for (std::size_t at = 0; at + SpotRecord::SIZE <= bytes.size(); at += SpotRecord::SIZE)

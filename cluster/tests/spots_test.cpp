@@ -2,7 +2,9 @@
 // the hit list and the repeat ring decide, and what reaches the spot list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cluster/cluster.h"
@@ -260,7 +262,29 @@ TEST_F(SpotParser, TheSpotCountGoesPast32767) {
   cluster::settings.SpotCount = 32767;
   PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
   EXPECT_EQ(cluster::settings.SpotCount, 32768);
+  flushSpotList();
   EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 32768u * SpotRecord::SIZE);
+}
+
+// A busy node sends many pieces a second: the spots they bring are gathered and written
+// together, once they have waited a moment (at the next piece or the tick's call), and at
+// once when the list is to be read.
+TEST_F(SpotParser, GatheredSpotsReachTheListOnceTheyHaveWaitedOrWhenItIsRead) {
+  const auto listSize = [this] { return folder.read("WIN-ZOL.SPT").size(); };
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  PARSESPOTS(dxLine("K1TTT", "14195.0", "VP8XYZ", "UP 5"));
+  ASSERT_EQ(cluster::settings.SpotCount, 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  flushSpotListWhenDue();  // the tick's call
+  EXPECT_EQ(listSize(), 2 * SpotRecord::SIZE);
+  PARSESPOTS(dxLine("W3LPL", "7003.5", "ZL2ABC", "CW"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  PARSESPOTS("");  // the next piece, even an empty one
+  EXPECT_EQ(listSize(), 3 * SpotRecord::SIZE);
+  PARSESPOTS(dxLine("W3LPL", "21074.0", "VK2XYZ", "FT8"));
+  flushSpotList();  // the list is to be read
+  ASSERT_EQ(listSize(), 4 * SpotRecord::SIZE);
+  EXPECT_EQ(spotList()[3].substr(10, 12), "VK2XYZ      ");
 }
 
 TEST_F(SpotParser, FilterActiveByTheBandStringsAndNewDxOnlyNotByTheContinent) {

@@ -224,6 +224,7 @@ TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (cluster::settings.SpotCount < 10000 && std::chrono::steady_clock::now() < end) DATATERMINAL();
   EXPECT_EQ(cluster::settings.SpotCount, 10000);
+  flushSpotList();
   EXPECT_EQ(folder.read("WIN-ZOL.SPT").size(), 10000u * 68);
   EXPECT_EQ(spotList().back().substr(10, 12), "K9999X      ");
 }

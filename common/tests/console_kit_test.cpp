@@ -147,6 +147,25 @@ TEST_F(Kit, ListBoxKeysLettersAndClicks) {
   EXPECT_EQ(ConsoleListBox(items, "", "t"), "3");
 }
 
+// A list longer than the box marks on its right-hand frame that there is more below, then
+// above; where there is no more the frame stays, with nothing drawn beside it.
+TEST_F(Kit, ListBoxMarksMoreOnItsFrame) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= 40; ++i) items.push_back("Site " + std::to_string(i));
+  // The right-hand frame's characters on the first and the last row of the list, and the
+  // character inside each of them.
+  const auto marks = [&] {
+    const int top = find(" Site ").first, bottom = top + 23;
+    const std::size_t frame = row(top + 1).rfind('\xBA');
+    return std::vector<std::string>{row(top).substr(frame - 1, 2), row(bottom).substr(frame - 1, 2)};
+  };
+  std::vector<std::string> atStart, atEnd;
+  script->then([&] { atStart = marks(); }).key("End").then([&] { atEnd = marks(); }).keys("\x1b");
+  EXPECT_EQ(ConsoleListBox(items, "", "t"), "");
+  EXPECT_EQ(atStart, (std::vector<std::string>{" \xBA", " \x19"}));
+  EXPECT_EQ(atEnd, (std::vector<std::string>{" \x18", " \xBA"}));
+}
+
 TEST_F(Kit, SplashBoxStaysUntilHidden) {
   SplashBoxShow(34, 1, 32766, 32766, "STATION #1 selected", "WinKey", "", 2, 0);
   EXPECT_TRUE(screenHas("STATION #1 selected"));

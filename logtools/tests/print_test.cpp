@@ -272,6 +272,31 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
 }
 
+// Multi-QSO labels gather a station's QSOs; a satellite QSO ends the gathering, and each
+// QSO gathered until then still gets its own label before its QSL SENT changes.
+TEST_F(Labels, QsosGatheredBeforeASatelliteQsoStillGetTheirLabels) {
+  std::vector<QsoRecord> qsos = {makeQso("Q7GG", "20240201", "P"), makeQso("Q7GG", "20240202", "P"),
+                                 makeQso("Q7GG", "20240203", "P"), makeQso("Q8HH", "20240204", "P"),
+                                 makeQso("Q8HH", "20240205", "P")};
+  qsos[1].setFullMode("SSB");
+  qsos[2].setFullMode("SAT");
+  openLog(qsos);
+  logtools::labelSettings.MultiQsoLabels = -1;
+  prompts.type("0");
+  prompts.answers.push_back(Answer::Yes);
+  prompts.type("S");
+  PRINTLABELS(4);  // the QSOs waiting for a QSL
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Q7GG"), 3u) << text;  // three labels of their own
+  EXPECT_EQ(count("Q8HH"), 1u) << text;  // one label of two QSOs
+  EXPECT_EQ(sentLetters(), "SSSSS");
+}
+
 TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
   const std::string before = folder.read("Logs/TEST.LOG");
   prompts.type("0");

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/prompt.h"
@@ -257,6 +259,9 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
     expected += PADLEFT("14025.0", 9) + " " + PADRIGHT(call, 12) + " " + PADRIGHT("CW 599", 31) + "1344Z  W3LPL  ";
   }
   EXPECT_EQ(cluster::settings.SpotCount, 3);
+  // The parser gathers the spots it accepts; the tick writes them once they have waited.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  for (int i = 0; i < 7; ++i) BACKGROUNDTICK();
   std::ifstream list(home_ / "WIN-ZOL.SPT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), expected);
 }

@@ -182,10 +182,7 @@ bool isRepeat(std::string_view text) {
 
 std::string_view region() {
   const std::string& r = shell::settings.BandplanRegion;
-  const std::size_t first = r.find_first_not_of(' ');
-  const std::string_view name =
-      first == std::string::npos ? std::string_view() : std::string_view(r).substr(first, r.find_last_not_of(' ') - first + 1);
-  if (IEQUALS(name, "NONE")) return "North America";
+  if (IEQUALS(trimmedView(r), "NONE")) return "North America";
   return r;
 }
 
@@ -519,15 +516,10 @@ void PARSESPOTS(const std::string& text) {
 std::string spotFrequencyText(std::string_view columns) {
   std::string kHz(columns.substr(0, 9));
   std::replace(kHz.begin(), kHz.end(), ':', ' ');
-  const auto trimmed = [](std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view()
-                                            : text.substr(first, text.find_last_not_of(' ') - first + 1);
-  };
-  const std::string_view number = trimmed(kHz);
+  const std::string_view number = trimmedView(kHz);
   if (number.empty() || !isFrequencyText(number) || !(VAL(number) > 0)) return {};
   kHz.resize(9, ' ');
-  std::string text(trimmed(std::string_view(kHz).substr(0, 4)));
+  std::string text(trimmedView(std::string_view(kHz).substr(0, 4)));
   text += '.';
   text.append(kHz, 4, 5);
   text += '0';

@@ -193,12 +193,14 @@ std::string RTRIM(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-std::string TRIM(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
   std::size_t first = 0, end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   while (first < end && text[first] == ' ') ++first;
-  return std::string(text.substr(first, end - first));
+  return text.substr(first, end - first);
 }
+
+std::string TRIM(std::string_view text) { return std::string(trimmedView(text)); }
 
 std::string UCASE(std::string_view text) {
   std::string out(text);

@@ -46,6 +46,8 @@ std::string XFIELD(int fieldNumber);
 std::string LTRIM(std::string_view text);
 std::string RTRIM(std::string_view text);
 std::string TRIM(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view trimmedView(std::string_view text);
 std::string UCASE(std::string_view text);  // ASCII letters only, as the files use them
 std::string LCASE(std::string_view text);
 // The text cut or padded with blanks to exactly `width` bytes, left-aligned.

@@ -392,9 +392,7 @@ std::string Identification::country() const { return identified ? RTRIM(record.r
 
 std::string_view Identification::spotEntityKey() const {
   if (!identified) return {};
-  std::string_view key = record.raw(pl::entityKey);
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-  while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+  std::string_view key = trimmedView(record.raw(pl::entityKey));
   if (!key.empty() && key.front() == '*' && !sharedWithActive) key.remove_prefix(1);
   return key;
 }

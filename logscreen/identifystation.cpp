@@ -25,14 +25,6 @@ using logbook::found;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-// `text` without the blanks at its ends, as TRIM gives it, in place.
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = 0, end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  while (first < end && text[first] == ' ') ++first;
-  return text.substr(first, end - first);
-}
-
 // Distance and heading to a record's position; a deleted entity's record holds dates
 // where the position would be, so its position is unknown.
 void distanceToRecord(const PrefixLibRecord& rec) {
@@ -55,18 +47,6 @@ void clearEntity(PrefixLibRecord& rec) {
   rec.set(pl::zoneField58, "");
 }
 
-// `to` made `text` in the room it has: one spot after another, no string is made for
-// each. `text` may lie in `to` itself (a spot's call identified again).
-void setText(std::string& to, std::string_view text) {
-  if (text.size() > to.size()) {
-    to.clear();
-    to.append(text);
-    return;
-  }
-  std::char_traits<char>::move(to.data(), text.data(), text.size());
-  to.resize(text.size());
-}
-
 void identifySpot(std::string_view c) {
   logbook::IdentifyRules rules;
   rules.skipDeleted = true;
@@ -78,12 +58,14 @@ void identifySpot(std::string_view c) {
     found.SpotCountry.clear();
     return;
   }
-  // The call first: it may lie in one of the strings written here.
-  setText(found.SpotCall, id.portable ? std::string_view(id.workCall) : c);
+  // Assigned into the strings there are (one spot after another, no new ones), the call
+  // first: it may lie in one of them. An assignment from a text within the string itself
+  // is sound.
+  found.SpotCall.assign(id.portable ? std::string_view(id.workCall) : c);
   found.PrefixRecordBuffer = id.record;
   if (id.wholeCall) found.CurrentCountry = id.country();
-  setText(found.SpotEntityKey, id.spotEntityKey());
-  setText(found.SpotCountry, trimmed(id.record.raw(pl::countryName)));
+  found.SpotEntityKey.assign(id.spotEntityKey());
+  found.SpotCountry.assign(trimmedView(id.record.raw(pl::countryName)));
 }
 
 }  // namespace
@@ -128,7 +110,7 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   found.CurrentCountry.clear();
   clearEntity(found.PrefixRecordBuffer);
 
-  const std::string_view given = trimmed(call);
+  const std::string_view given = trimmedView(call);
   if (given.empty() || given == "CQ") return finish();
   if (!normal) {
     identifySpot(given);

@@ -7,6 +7,7 @@
 
 #include "awards/awards.h"
 #include "cluster/links.h"
+#include "common/basic.h"
 #include "common/librecords.h"
 #include "cluster/state.h"
 #include "common/prompt.h"
@@ -135,14 +136,8 @@ void linkCluster() {
     const bool choiceBoxShown = found.ChoiceBoxShown, worked = found.WorkedBeforePasted,
                reidentify = found.ReidentifyRequested;
     logscreen::IDENTIFYSTATION(call, -1);
-    std::string_view continent;
-    if (!found.SpotEntityKey.empty()) {
-      continent = found.PrefixRecordBuffer.raw(prefixlib::continent);
-      while (!continent.empty() && continent.back() == ' ') continent.remove_suffix(1);
-      while (!continent.empty() && continent.front() == ' ') continent.remove_prefix(1);
-    }
-    cluster::spots.spotContinent.clear();
-    cluster::spots.spotContinent.append(continent);
+    cluster::spots.spotContinent.assign(
+        found.SpotEntityKey.empty() ? std::string_view() : trimmedView(found.PrefixRecordBuffer.raw(prefixlib::continent)));
     found.PrefixRecordBuffer = record;
     found.CurrentCountry = std::move(country);
     found.ChoiceBoxShown = choiceBoxShown;

@@ -217,28 +217,6 @@ bool onHitList(const SpotRecord& record) {
   return false;
 }
 
-// The last accepted spot is kept aside and put back after a spot the filters drop; the
-// copies go into the strings already there (one spot after another: no new ones).
-void saveLastSpotState(LastSpotCopy& c) {
-  c.record = spots.LastSpotRecord;
-  c.bandName = spots.lastBandName;
-  c.modeCode = spots.lastModeCode;
-  c.spotter = spots.spotter;
-  c.entityKey = logbook::found.SpotEntityKey;
-  c.country = logbook::found.SpotCountry;
-  c.callsign = logbook::found.SpotCall;
-}
-
-void restoreLastSpotState(const LastSpotCopy& c) {
-  spots.LastSpotRecord = c.record;
-  spots.lastBandName = c.bandName;
-  spots.lastModeCode = c.modeCode;
-  spots.spotter = c.spotter;
-  logbook::found.SpotEntityKey = c.entityKey;
-  logbook::found.SpotCountry = c.country;
-  logbook::found.SpotCall = c.callsign;
-}
-
 // The spot list is kept open between spots. The spots accepted are gathered and written
 // in place together: a busy node sends many pieces a second, and a write for each would
 // cost more than reading them. What has gathered is written once it is a moment old (at
@@ -412,6 +390,28 @@ void process(const SpotText& spotText, bool showDx) {
 }
 
 }  // namespace
+
+// The last accepted spot is kept aside and put back after a spot the filters drop; the
+// copies go into the strings already there (one spot after another: no new ones).
+void saveLastSpotState(LastSpotCopy& c) {
+  c.record = spots.LastSpotRecord;
+  c.bandName = spots.lastBandName;
+  c.modeCode = spots.lastModeCode;
+  c.spotter = spots.spotter;
+  c.entityKey = logbook::found.SpotEntityKey;
+  c.country = logbook::found.SpotCountry;
+  c.callsign = logbook::found.SpotCall;
+}
+
+void restoreLastSpotState(const LastSpotCopy& c) {
+  spots.LastSpotRecord = c.record;
+  spots.lastBandName = c.bandName;
+  spots.lastModeCode = c.modeCode;
+  spots.spotter = c.spotter;
+  logbook::found.SpotEntityKey = c.entityKey;
+  logbook::found.SpotCountry = c.country;
+  logbook::found.SpotCall = c.callsign;
+}
 
 void identifySpot(const std::string& call) {
   if (links.identifySpot) {

@@ -1,6 +1,8 @@
 // What the parts of the cluster code share among themselves.
 #pragma once
 
+#include "cluster/state.h"
+
 namespace zol::cluster {
 
 // The DXCC award file is to be checked for a change at its next use (each piece of
@@ -10,5 +12,10 @@ void checkAwardFileAgain();
 void checkAwardFileForPiece();
 // Forgets the award file read (a reset).
 void forgetAwardFile();
+
+// The last spot (its record, band, mode, spotter and identification) kept aside in `c`,
+// into the strings already there, and put back from it.
+void saveLastSpotState(LastSpotCopy& c);
+void restoreLastSpotState(const LastSpotCopy& c);
 
 }  // namespace zol::cluster

@@ -6,6 +6,7 @@
 
 #include "cluster/cluster.h"
 #include "cluster/spotrecord.h"
+#include "cluster/spots_internal.h"
 #include "cluster/state.h"
 #include "cluster/telnet.h"
 #include "cluster/terminal.h"
@@ -134,8 +135,8 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
   auto& s = shell::settings;
   auto& loop = shell::loop;
   const std::int32_t countAtEntry = cluster::settings.SpotCount;
-  const LastSpotCopy lastSpot{spots.LastSpotRecord, spots.lastBandName, spots.lastModeCode, spots.spotter,
-                              logbook::found.SpotEntityKey, logbook::found.SpotCountry, logbook::found.SpotCall};
+  LastSpotCopy lastSpot;
+  saveLastSpotState(lastSpot);
   const std::int16_t bandAtEntry = spots.lastBandNumber, classAtEntry = spots.lastModeClass;
   const std::int16_t bottomMode = s.BottomWindowMode;
   s.BottomWindowMode = 1;
@@ -300,13 +301,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
     }
   }
   if (cluster::settings.SpotCount == countAtEntry) {
-    spots.LastSpotRecord = lastSpot.record;
-    spots.lastBandName = lastSpot.bandName;
-    spots.lastModeCode = lastSpot.modeCode;
-    spots.spotter = lastSpot.spotter;
-    logbook::found.SpotEntityKey = lastSpot.entityKey;
-    logbook::found.SpotCountry = lastSpot.country;
-    logbook::found.SpotCall = lastSpot.callsign;
+    restoreLastSpotState(lastSpot);
     spots.lastBandNumber = bandAtEntry;
     spots.lastModeClass = classAtEntry;
   }

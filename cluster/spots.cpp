@@ -293,16 +293,11 @@ const PieceClock& clockOfPiece() {
 void storeSpot(const SpotRecord& record, const PieceClock& clock, std::string& segment) {
   QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
   slot.set(qso::callsign, record.raw(spot::callsign));
-  std::array<char, 10> name;
-  name.fill(' ');
-  std::memcpy(name.data(), "DE ", 3);
-  std::memcpy(name.data() + 3, spots.spotter.data(), std::min<std::size_t>(7, spots.spotter.size()));
-  slot.set(qso::name, std::string_view(name.data(), name.size()));
+  slot.set(qso::name, "DE " + PADRIGHT(spots.spotter, 7));
   const std::string frequency = spotFrequencyText(record.raw(spot::frequency));
   slot.set(qso::frequency, frequency);
-  thread_local std::string mode;
+  std::string mode;
   segment.clear();
-  mode.clear();
   if (!frequency.empty()) GETPLAN(region(), frequency, segment, mode);
   slot.set(qso::mode, mode);
   slot.set(qso::infoField, record.raw(spot::comment));
@@ -326,7 +321,7 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   s.LastSpotText.assign(s.LastSpotRecord, 0, SPOT_KEPT);
   s.lastBandName = band.bandName;
   s.lastModeCode = band.modeCode;
-  s.LastSpotFrequency = TRIM(logbook::book.QsoBuffer[logbook::spotSlot].raw(qso::frequency));
+  s.LastSpotFrequency = logbook::book.QsoBuffer[logbook::spotSlot].get(qso::frequency);
   s.LastSpotEntity = logbook::found.SpotEntityKey;
   s.NewSpot = -1;
   s.NewSpotShown = 0;
@@ -350,13 +345,10 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
 
 void process(const SpotText& spotText, bool showDx) {
   auto& s = spots;
-  // The spot's columns, blanks to 61, then the spotter.
-  std::array<char, SpotRecord::SIZE> image;
-  image.fill(' ');
-  std::memcpy(image.data(), spotText.chars.data(), std::min<std::size_t>(spotText.size, 61));
-  std::memcpy(image.data() + 61, s.spotter.data(), std::min<std::size_t>(7, s.spotter.size()));
-  const SpotRecord record = SpotRecord::read(std::string_view(image.data(), image.size()));
-  thread_local std::string segment;
+  // The spot's columns, blanks after them, then the spotter.
+  SpotRecord record = SpotRecord::read(spotText.view());
+  record.set(spot::spotter, s.spotter);
+  std::string segment;
   storeSpot(record, clockOfPiece(), segment);
   const QsoRecord& slot = logbook::book.QsoBuffer[logbook::spotSlot];
   BandInfo band = GETBAND(slot.raw(qso::frequency), slot.raw(qso::mode));

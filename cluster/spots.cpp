@@ -85,9 +85,13 @@ struct SpotText {
   std::size_t size = 0;
 
   std::string_view view() const { return {chars.data(), size}; }
-  void assign(std::string_view text) {
-    size = std::min(text.size(), CAPACITY);
-    std::memcpy(chars.data(), text.data(), size);
+  // `head` and then `text`, cut to the capacity.
+  void assign(std::string_view head, std::string_view text) {
+    size = std::min(head.size(), CAPACITY);
+    std::memcpy(chars.data(), head.data(), size);
+    const std::size_t n = std::min(text.size(), CAPACITY - size);
+    std::memcpy(chars.data() + size, text.data(), n);
+    size += n;
   }
   void cut(std::size_t length) { size = std::min(size, length); }
   // Control characters become blanks, so that the columns stay where they were.
@@ -433,7 +437,7 @@ void PARSESPOTS(const std::string& text) {
     std::size_t& start;
     ~AtEnd() {
       buffer.erase(0, start);
-      if (spotList().due()) spotList().write();
+      flushSpotListWhenDue();
     }
   } atEnd{buffer, start};
   pieceClock.read = false;
@@ -475,14 +479,12 @@ void PARSESPOTS(const std::string& text) {
       return;
     }
     if (view.size() - (p + 1) <= length) return;
-    spotText.assign(view.substr(std::min(p + skip, view.size()), SPOT_TEXT));
+    // A SHOW/DX line's columns start one later than a "DX de" line's.
+    spotText.assign(showDx ? " " : "", view.substr(std::min(p + skip, view.size()), SPOT_TEXT));
     bool rejected = false;
     std::size_t consumed = std::min(p + length, view.size());
     if (showDx) {
       s.spotter = "SHOW/DX";
-      std::memmove(spotText.chars.data() + 1, spotText.chars.data(), std::min(spotText.size, SpotText::CAPACITY - 1));
-      spotText.chars[0] = ' ';
-      spotText.size = std::min(spotText.size + 1, SpotText::CAPACITY);
       rejected = spotText.size < 40 || spotText.chars[39] != 'Z';
     } else {
       // A line that ends early (no time, a short comment) is cut at its CR and consumed

@@ -15,7 +15,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/macros.h"
 #include "logbook/state.h"
-#include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"
@@ -267,9 +267,6 @@ void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std
   pages.text(c[0], y[5] - 12, UCASE(expanded(l.textSwlCard, slot)));
 }
 
-const std::array<std::string, 5> SAMPLE_ADDRESS = {"A. Sample", "1 Example Road", "Second Floor", "0000 SAMPLETOWN",
-                                                   "SAMPLELAND"};
-
 void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
   QslData d;
   d.callsignLine = "TestCall  VIA  TestManager";
@@ -282,8 +279,8 @@ void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
   d.power = "5 W";
   d.rig = "FT-7";
   d.ant = "Dipole";
-  drawQsl(pages, l, d, printedByText(SAMPLE_ADDRESS[0], l));
-  if (tools.AddressLabelsMode > 0) addressPage(pages, l, SAMPLE_ADDRESS);
+  drawQsl(pages, l, d, printedByText(LABEL_SAMPLE_ADDRESS[0], l));
+  if (tools.AddressLabelsMode > 0) addressPage(pages, l, LABEL_SAMPLE_ADDRESS);
 }
 
 // The multi-QSO label for the QSO number n (in the file slot): the unlabelled QSOs of its

@@ -949,15 +949,6 @@ void CLEARUPPERBOX() {
   MHPRNTNT(std::string(24, ' '), 11, 58, shell::colours.mainColor);
 }
 
-void STAMPQSLDATE(int slot) {
-  if (!shell::settings.StoreQslSentDate || slot < 0 || slot >= logbook::QSO_SLOTS) return;
-  QsoRecord& qso = book.QsoBuffer[static_cast<std::size_t>(slot)];
-  const std::string sent = qso.get(qso::qslSent);
-  if (sent != "Y" && sent != "D" && sent != "B" && sent != "M") return;
-  if (!qso.get(qso::infoField).empty()) return;
-  qso.set(qso::infoField, "<QSL: " + DATETODAY(shell::settings.DateFormatCode) + ">");
-}
-
 void ASKTIMEOFFSET(double& hours) {
   shell::TIMEROFF();
   const std::optional<std::string> answer =

@@ -9,6 +9,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"

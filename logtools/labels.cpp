@@ -353,8 +353,9 @@ void PRINTLABELS(std::int16_t printType) {
         bool deferredMulti = false;
         if (take && printType != 7 && printType != 5 && multi) {
           if (entry() && entry()->mark() == 'P') {
+            // On an earlier multi-QSO label, whose QSO had the station's address label.
             qslDone = true;
-            take = t.AddressLabelsMode > 0 && take;
+            take = false;
           } else if (!s.AddressLabelFirst) {
             place([&] { MULTIQSOLABEL(n, printType, labels); });
             if (t.multiQsoCount > 1) qslDone = true;

@@ -28,6 +28,7 @@
 #include "logbook/state.h"
 #include "logbook/writeback.h"
 #include "logtools/adif_export.h"
+#include "logtools/labelprinter.h"
 #include "logtools/labels.h"
 #include "logtools/links.h"
 #include "logtools/logtools.h"
@@ -381,7 +382,9 @@ bool startPrinting(Run& run) {
   if (!TRIM(s.DedicatedLabelPrinter).empty() &&
       prompt::ask("Print label(s) using dedicated label printer " + UCASE(TRIM(s.DedicatedLabelPrinter)),
                   mb::YESNO, mb::ICONQUESTION) == Answer::Yes) {
+    // One QSL label a match: the address mode an earlier label job left does not hold.
     run.dedicated = true;
+    tools.AddressLabelsMode = 0;
   } else {
     const bool callbookOn = std::any_of(lookup::callbook.CallbookSourceFlags.begin(),
                                         lookup::callbook.CallbookSourceFlags.end(), [](std::int16_t f) { return f != 0; });
@@ -423,7 +426,12 @@ void labelOutput(Run& run, std::int32_t n) {
   auto entry = [&]() -> logbook::CallIndexEntry& { return book.CallIndex[static_cast<std::size_t>(n)]; };
   if (run.dedicated) {
     if (run.dedicatedStopped) return;
-    PRINTLABELS(1007);
+    // A label that did not reach the printer (told) marks nothing, and the rest are not
+    // tried.
+    if (printOnLabelPrinter(1007) == 0) {
+      run.dedicatedStopped = true;
+      return;
+    }
     entry().setMark('P');
     if (++run.dedicatedCount % 20 == 0 &&
         prompt::ask("So far, " + std::to_string(run.dedicatedCount) + " labels have been sent to the printer.\\n\\n"
@@ -856,16 +864,17 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     run.marks.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
-  labelled = run.output == LABEL_OUT && !run.dedicated;
   exported = run.output == ADIF_OUT;
   const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
 
   closeOutputs(run);
   if (run.unique && !run.unique->finish())
     prompt::error("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
-  const bool printed = run.output == PRINTER_OUT || run.output == LABEL_OUT;
-  if (printed && run.cancelled) labelled = false;
   endPrinting(run);
+  // Only labels that were printed are offered for the QSL SENT update: a sheet that was
+  // cancelled or could not be written or printed has none; the dedicated printer's
+  // labels went out one by one, each marked as it was printed.
+  if (run.output == LABEL_OUT) labelled = run.dedicated ? run.dedicatedCount > 0 : !run.cancelled;
   tools.LabelPrinting = 0;
   if (run.output == LOGBOOK_OUT && found > 0) {
     FILLIT(1, 80, 35, 36, mainColour());

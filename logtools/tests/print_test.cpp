@@ -298,6 +298,33 @@ TEST_F(Labels, QsosGatheredBeforeASatelliteQsoStillGetTheirLabels) {
   EXPECT_EQ(sentLetters(), "SSSSS");
 }
 
+// With multi-QSO and address labels, a station's QSOs share one QSL label and the station
+// gets one address label: the QSOs the multi-QSO label took get no label of their own.
+TEST_F(Labels, QsosOnAMultiQsoLabelGetNoAddressLabelOfTheirOwn) {
+  openLog({makeQso("Q3CC", "20240301", "P"), makeQso("Q3CC", "20240302", "P"), makeQso("Q3CC", "20240303", "P")});
+  logtools::labelSettings.MultiQsoLabels = -1;
+  logtools::labelSettings.AddressLabelFirst = 0;
+  tools.AddressLabelsMode = 2;
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] = -1;
+  lookup::callbook.SamLibrary = FAKE_SAM_LIBRARY;
+  folder.write("sam/Q3CC.rec", "Q3CC Born: 1961 Class: E\rAvery Quill\r12 Elm St\rHartford, CT 06101\r");
+  ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
+  prompts.type("0");
+  prompts.answers.push_back(Answer::No);  // no QSL SENT update
+  PRINTLABELS(4);
+  ::unsetenv("ZOL_FAKE_SAM");
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("12 Elm St"), 1u) << text;
+  EXPECT_EQ(count("01-MAR-2024"), 1u) << text;  // the QSOs once, on the multi-QSO label
+  EXPECT_EQ(count("03-MAR-2024"), 1u) << text;
+}
+
 TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
   const std::string before = folder.read("Logs/TEST.LOG");
   prompts.type("0");

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "common/basic.h"
 #include "common/dates.h"
@@ -13,7 +14,9 @@
 #include "logbook/state.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
+#include "lookup/state.h"
 #include "platform/print/tests/pdf_text.h"
+#include "platform/print/tests/private_cups.h"
 #include "shell/state.h"
 #include "testsupport/program_test.h"
 
@@ -212,23 +215,93 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
             "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3");
 }
 
-TEST_F(Search, LabelOutputPrintsTheMatchesAndUpdatesQslSent) {
+// Labels that were printed are offered for the QSL SENT update; a sheet whose PDF cannot
+// be written changes no QSO and asks nothing.
+TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
+  for (const bool blocked : {false, true}) {
+    writeLog("TEST", fixture());
+    open("TEST");
+    prompts = {};
+    logtools::labelSettings.LabelStyle = 5;
+    const std::filesystem::path pdf = folder / "Output/Search_Results_-_Label_Printing.pdf";
+    std::filesystem::remove_all(pdf);
+    if (blocked) std::filesystem::create_directories(pdf);  // a folder where the PDF goes
+    scriptCallsignSearch('4');
+    prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
+    prompts.answers = {Answer::Yes};     // update QSL SENT
+    SEARCHLOG(0);
+    std::string sent;
+    for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
+    if (blocked) {
+      EXPECT_EQ(sent, "NNNN");
+      EXPECT_TRUE(prompts.questions.empty()) << prompts.questions[0];
+      ASSERT_EQ(prompts.errors.size(), 1u);
+      EXPECT_NE(prompts.errors[0].find("could not be written"), std::string::npos) << prompts.errors[0];
+      for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n)
+        EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+    const std::string text = print::testing::squeezed(print::testing::pdfText(pdf));
+    EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q9AB"), std::string::npos);
+    EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+    EXPECT_EQ(sent, "YNYN");
+  }
+}
+
+// The search's labels on the dedicated label printer (a queue of the test's own cupsd):
+// one QSL label a match whatever address mode an earlier job left, and the QSL SENT
+// update of the QSOs whose label was printed.
+class SearchOnTheLabelPrinter : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    cupsFolder = std::filesystem::temp_directory_path() / ("zol_searchq_" + std::to_string(getpid()));
+    std::filesystem::create_directories(cupsFolder);
+    std::ofstream(cupsFolder / "label.ppd") << print::testing::LABEL_PRINTER_PPD;
+    const std::string why = cupsd.start(cupsFolder, "zolroll", "-P '" + (cupsFolder / "label.ppd").string() + "'");
+    if (!why.empty()) GTEST_SKIP() << why;
+    logtools::labelSettings.DedicatedLabelPrinter = "Roll";
+    folder.write("Roll.INI",
+                 "[LABELSETUP]\r\nPrinterName=zolroll\r\nLabelType=1\r\nColumn1X=30\r\nColumn2X=330\r\nColumn3X=630\r\n"
+                 "XOffset1=90\r\nXOffset2=90\r\nXOffset3=90\r\nXOffset4=120\r\nLine1Y=10\r\nLine2Y=80\r\n"
+                 "Line3Y=130\r\nLine4Y=180\r\nLine5Y=235\r\nLine6Y=290\r\nBoxX2=1000\r\nBoxY2=320\r\n");
+  }
+  void TearDown() override {
+    cupsd.stop();
+    std::filesystem::remove_all(cupsFolder);
+    Search::TearDown();
+  }
+  std::filesystem::path cupsFolder;
+  print::testing::PrivateCupsd cupsd;
+};
+
+TEST_F(SearchOnTheLabelPrinter, EachMatchGetsItsQslLabelAndItsQslSentUpdate) {
   writeLog("TEST", fixture());
   open("TEST");
-  logtools::labelSettings.LabelStyle = 5;
+  // An "Address Labels Only" job before, with someone else's address looked up.
+  tools.AddressLabelsMode = 1;
+  lookup::result.addressLines = {"Someone Else", "1 Other Road", "", "", ""};
   scriptCallsignSearch('4');
-  prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
-  prompts.answers = {Answer::Yes};     // update QSL SENT
+  prompts.inputs = {"Q9*", "S"};                // pattern, the P letter
+  prompts.answers = {Answer::Yes, Answer::Yes};  // the dedicated printer, update QSL SENT
   SEARCHLOG(0);
-  const std::string pdf = tools.lastPdfPath;
-  ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
-  const std::string text = print::testing::squeezed(print::testing::pdfText(pdf));
-  EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
-  EXPECT_NE(text.find("Q9AB"), std::string::npos);
-  EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+  for (const auto& [job, call] : {std::pair{1, "Q9XYZ"}, std::pair{2, "Q9AB"}}) {
+    ASSERT_NE(cupsd.waitForJob(job).find("[Job " + std::to_string(job) + "] File of type"), std::string::npos)
+        << cupsd.log();
+    std::string text = print::testing::pdfText(cupsd.spooled(job));
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });  // the callsign's letters are spaced
+    EXPECT_NE(text.find(call), std::string::npos) << text;
+    EXPECT_EQ(text.find("SomeoneElse"), std::string::npos) << text;
+  }
+  EXPECT_EQ(prompts.inputTitles, (std::vector<std::string>{"CALLSIGN pattern to search for:", "QSL SENT - P replacement letter"}));
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(prompts.questions[1], "Update logbook QSL SENT for PRINTED LABELS");
   std::string sent;
   for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
   EXPECT_EQ(sent, "YNYN");
+  EXPECT_EQ(tools.AddressLabelsMode, 1);  // the label menu's mode is kept for its next job
 }
 
 TEST_F(Search, UniqueSearchWritesUniqueDat) {

@@ -523,7 +523,9 @@ bool matches(Run& run, std::int32_t n) {
   bool hit = false;
   if (run.type == 3) {
     const SearchPair& pair = run.pairs.front();
-    hit = run.unique->test(searchFieldText(pair.fieldNumber, pair.pattern, run.matchCase));
+    // The unique search has no pattern: every value of the field counts ("*" keeps the
+    // CQ zone, which a pattern would otherwise have to equal).
+    hit = run.unique->test(searchFieldText(pair.fieldNumber, "*", run.matchCase));
   } else if (run.type == 4) {
     const SearchPair& pair = run.pairs.front();
     hit = matchTable(run.table, searchFieldText(pair.fieldNumber, "*", run.matchCase));
@@ -759,12 +761,15 @@ bool searchLogbook(Run& run) {
   return true;
 }
 
-// The logbooks of an all-logbook search: every *.LOG of the logbook folder but the dupe log.
+// The logbooks of an all-logbook search: every *.LOG of the logbook folder but the dupe log
+// and the logbook file the search writes its matches to.
 std::vector<std::string> logbooksToSearch(const Run& run) {
   if (!search.SearchAllLogbooks) return {book.LogName};
+  const std::string output = run.output == LOGBOOK_OUT ? UCASE(fs::resolve(run.outputPath)) : std::string();
   std::vector<std::string> names;
   for (const std::string& file : fs::listFolder(book.LogFolder + "*.LOG")) {
     if (UCASE(file) == UCASE(DUPEFILENAME())) continue;
+    if (!output.empty() && UCASE(fs::resolve(book.LogFolder + file)) == output) continue;
     std::string name = file;
     EXTREMOVE(name);
     names.push_back(name);

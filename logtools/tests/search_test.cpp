@@ -304,17 +304,49 @@ TEST_F(SearchOnTheLabelPrinter, EachMatchGetsItsQslLabelAndItsQslSentUpdate) {
   EXPECT_EQ(tools.AddressLabelsMode, 1);  // the label menu's mode is kept for its next job
 }
 
+// A unique search lists each value of its field once, in UNIQUE.DAT too; the CQ zone is
+// compared by its value like any other field.
 TEST_F(Search, UniqueSearchWritesUniqueDat) {
-  writeLog("TEST", fixture());
-  open("TEST");
-  script->key("Down").key("Enter");  // type 3
-  script->keys("2");                 // screen
-  for (int i = 0; i < 9; ++i) script->key("Down");
-  script->key("Enter");              // the state field
-  prompts.answers = {Answer::No};
-  script->pause(1000).key("Esc");
+  struct Case {
+    int downs;  // the field's row in the field list
+    const char* listed;
+  } cases[] = {{9, "MA\r\nNY\r\n"}, {22, "05\r\n14\r\n"}};
+  std::vector<QsoRecord> qsos = fixture();
+  const char* const zones[] = {"05", "14", "05", ""};
+  for (std::size_t i = 0; i < qsos.size(); ++i) qsos[i].set(qso::cqZone, zones[i]);
+  for (const Case& c : cases) {
+    writeLog("TEST", qsos);
+    open("TEST");
+    search.firstFieldRow = 6;  // the list starts at its first field, not at the last search's
+    std::string screen;
+    script->key("Down").key("Enter");  // type 3
+    script->keys("2");                 // screen
+    for (int i = 0; i < c.downs; ++i) script->key("Down");
+    script->key("Enter");
+    prompts.answers = {Answer::No};
+    script->pause(1000).then([&] { screen = shown(); }).key("Esc");
+    SEARCHLOG(0);
+    EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), c.listed);
+    EXPECT_NE(screen.find("Entries Found = 2"), std::string::npos) << screen;
+  }
+}
+
+// Every logbook of the folder but the logbook file the matches go to: each match is
+// written once.
+TEST_F(Search, AllLogbooksLeaveOutTheirOutputLogbook) {
+  writeLog("ALPHA", {qsoOf("K1AA"), qsoOf("Q9AA")});
+  writeLog("BRAVO", {qsoOf("Q9BB"), qsoOf("K1CC")});
+  open("ALPHA");
+  script->key("F2").key("Enter");
+  script->keys("1");                  // a logbook file
+  script->key("Enter").key("Enter");  // the callsign field
+  script->key("Esc");                 // the closing line
+  prompts.inputs = {"RESULT", "Q9*"};
   SEARCHLOG(0);
-  EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), "MA\r\nNY\r\n");
+  search.SearchAllLogbooks = 0;
+  std::string calls;
+  for (const auto& q : records(folder.read("Logs/RESULT.LOG"))) calls += q.get(qso::callsign) + " ";
+  EXPECT_EQ(calls, "Q9AA Q9BB ");
 }
 
 // The search and replace asks for no output; an empty replacement of "*" asks first.

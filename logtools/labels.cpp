@@ -265,7 +265,7 @@ void PRINTLABELS(std::int16_t printType) {
   }
 
   const int type = labelType();
-  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+  const print::LabelSheet sheet = labelSheetOf(type);
   const std::string labelName = s.LandscapeLabels && type == 1 ? std::string("Seiko") : sheet.name;
 
   std::int32_t skip = 1;

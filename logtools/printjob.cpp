@@ -1,6 +1,7 @@
 #include "logtools/printjob.h"
 
 #include "common/basic.h"
+#include "common/dialogs.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/prompt.h"
@@ -37,6 +38,30 @@ const char* const NO_PRINTER = "(No printer: keep the PDF in the Output folder)"
 std::string printoutPath(const std::string& title) { return outputFolder() + pdfName(title); }
 
 bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
+
+print::LabelSheet labelSheetOf(int type) {
+  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+  const bool single = isSingleLabelType(type);
+  if (!single && type != 19) return sheet;
+  std::int16_t kind = static_cast<std::int16_t>(type);
+  std::string section;
+  GETLABELTYPE(kind, section);
+  if (type == 1 && labelSettings.LandscapeLabels) section = "Seiko";
+  const IniDocument ini = readIniDocument(fs::resolve(programFolder() + "DDOCML.INI"));
+  // A measure or count that is missing, unreadable or beyond any paper keeps the default.
+  auto value = [&](const char* key, double fallback, double least) {
+    const double v = VAL(ini.get(section, key, ""));
+    return v >= least && v <= 50 ? v : fallback;
+  };
+  print::Paper page{value("pagewidth", sheet.paper.width, 0.5), value("pageheight", sheet.paper.height, 0.5)};
+  if (single) {
+    if (labelSettings.LandscapeLabels && page.width < page.height) std::swap(page.width, page.height);
+    return print::centredSheet(sheet.name, page, 1, 1, page.width, page.height);
+  }
+  return print::centredSheet(sheet.name, page, static_cast<int>(value("across", sheet.across, 1)),
+                             static_cast<int>(value("down", sheet.rows, 1)), value("labelwidth", sheet.labelWidth, 0.5),
+                             value("labelheight", sheet.labelHeight, 0.5));
+}
 
 std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }
 
@@ -93,9 +118,10 @@ std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* e
   print::Paper paper = t.paperCode == 1 ? print::LETTER : t.paperCode == 20 ? print::ENVELOPE_10
                        : t.paperCode == 31                                 ? print::ENVELOPE_C6
                                                                            : print::A4;
-  if (labelJob) paper = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4).paper;
-  auto job = std::make_unique<PrintJob>(PrintJob{print::Document(title.substr(0, 512), paper, t.orientation == 1),
-                                                 title.substr(0, 512), labelJob});
+  // A label job's page is its sheet's, already turned for a single label in landscape.
+  if (labelJob) paper = labelSheetOf(type).paper;
+  auto job = std::make_unique<PrintJob>(PrintJob{
+      print::Document(title.substr(0, 512), paper, !labelJob && t.orientation == 1), title.substr(0, 512), labelJob});
   return job;
 }
 

@@ -397,7 +397,7 @@ bool startPrinting(Run& run) {
     CHOOSEQSLCOMMENT(1);
     if (shell::loop.cancelFlag) return false;
     const int type = s.LabelStyle;
-    const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+    const print::LabelSheet sheet = labelSheetOf(type);
     run.job = STARTPRINTJOB("Search Results - Label Printing", &error);
     if (!run.job) {
       prompt::error("Error initializing the labels, Type: " + sheet.name + "\\n" + error);

@@ -427,6 +427,11 @@ void LABELFORCALL() {
   const auto& s = logtools::labelSettings;
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   lookup::state.labelMode = true;
+  // The rig poll and the tick stay off while the box is up, so that nothing is drawn over
+  // it; a box shown meanwhile gives the tick back, so the hold-off is set at each round.
+  const std::int32_t keptPolling = loop.rigOffScreen;
+  loop.rigOffScreen = -1;
+  loop.tickHoldOff = 999999;
   loop.cancelFlag = 0;
   t.stationFilter.clear();
   // With a dedicated label printer the box is two rows longer to name it.
@@ -469,6 +474,7 @@ void LABELFORCALL() {
   };
   bool leave = false;
   while (!leave && !loop.quitFlag) {
+    loop.tickHoldOff = 999999;
     FILLIT(17, 64, 4, lastRow - 1, main);
     for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
     if (canQsl) {
@@ -492,7 +498,8 @@ void LABELFORCALL() {
       res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
       if (loop.quitFlag) break;
       const int key = shell::fieldEnd().key;
-      if (key == shell::exitcode::ESC || (key >= shell::exitcode::fKey(10) && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
+      // Esc or any function key (F1 to F12) ends the editing.
+      if (key == shell::exitcode::ESC || (key >= shell::exitcode::F12 && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
         code = key;
         break;
       }
@@ -555,6 +562,8 @@ void LABELFORCALL() {
     lookup::CALLLOOKUP();
   }
   loop.cancelFlag = 0;
+  loop.tickHoldOff = 0;
+  loop.rigOffScreen = keptPolling;
   lookup::state.labelMode = false;
 }
 

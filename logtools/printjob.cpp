@@ -4,8 +4,8 @@
 #include "common/dialogs.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/printout.h"
 #include "common/prompt.h"
-#include "common/shellsound.h"
 #include "logtools/state.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
@@ -63,7 +63,7 @@ print::LabelSheet labelSheetOf(int type) {
                              value("labelheight", sheet.labelHeight, 0.5));
 }
 
-std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }
+std::string chosenPrinter() { return settingsPrinter(shell::settings.SettingsPath); }
 
 void PRINTERSETUP() {
   std::string error;
@@ -134,24 +134,7 @@ bool ENDPRINTJOB(PrintJob& job, bool cancelled) {
     return false;
   }
   tools.lastPdfPath = path;
-  // A preview needs a desktop to show it on; over a plain terminal the path is told.
-  const bool desktop = !fs::environment("DISPLAY").empty() || !fs::environment("WAYLAND_DISPLAY").empty();
-  if (tools.previewFlag && desktop) {
-    if (!PSHELLEXECUTE("xdg-open", {path}))
-      prompt::message("The printout is kept as " + path + " (no viewer: xdg-open is missing).", mb::ICONINFORMATION,
-                      " " + job.title);
-    return true;
-  }
-  const std::string printer = tools.previewFlag ? std::string() : chosenPrinter();
-  if (printer.empty()) {
-    prompt::message("No printer is chosen: the printout is kept as\\n" + path, mb::ICONINFORMATION, " " + job.title);
-    return true;
-  }
-  if (!print::sendToPrinter(printer, path, job.title, &error)) {
-    prompt::error("The printout did not reach the printer " + printer + ":\\n" + error + "\\nIt is kept as " + path + ".");
-    return false;
-  }
-  return true;
+  return deliverPrintout(path, job.title, tools.previewFlag ? std::string() : chosenPrinter(), tools.previewFlag != 0);
 }
 
 print::Font kitFont(const std::string& name, int style, double size, std::uint32_t colour) {

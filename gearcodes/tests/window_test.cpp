@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -295,22 +293,15 @@ TEST_F(WindowTest, ThePrintedListGoesWhereEveryPrintoutGoes) {
   EXPECT_EQ(prompts.messages.size(), 1u);  // nothing more to tell
 
   // The printer of the printer set-up takes it as a job of its own name.
-  const sfs::path cupsFolder = sfs::temp_directory_path() / ("zol_gearq_" + std::to_string(getpid()));
-  sfs::create_directories(cupsFolder);
-  print::testing::PrivateCupsd cupsd;
-  const std::string why = cupsd.start(cupsFolder, "zolgear");
-  if (!why.empty()) {
-    sfs::remove_all(cupsFolder);
-    GTEST_SKIP() << why;
-  }
+  print::testing::TemporaryCupsd cupsd;
+  const std::string why = cupsd.start("zolgear", false);
+  if (!why.empty()) GTEST_SKIP() << why;
   folder.write("WIN-ZOL.INI", "[General]\r\nPrint Preview=OFF\r\nPrinter=zolgear\r\n");
   QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
   const std::string log = cupsd.waitForJob(1);
   EXPECT_NE(log.find("[Job 1] File of type application/pdf queued"), std::string::npos) << log;
   EXPECT_NE(pdfText(cupsd.spooled(1).string()).find("END OF REPORT"), std::string::npos);
   EXPECT_EQ(prompts.messages.size(), 1u);
-  cupsd.stop();
-  sfs::remove_all(cupsFolder);
 }
 
 }  // namespace

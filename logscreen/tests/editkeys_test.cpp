@@ -3,7 +3,6 @@
 // restored, given QSL letters and paged through, each written in place.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -348,21 +347,12 @@ class EditKeysOnALabelPrinter : public EditKeys {
  protected:
   void SetUp() override {
     EditKeys::SetUp();
-    cupsFolder = std::filesystem::temp_directory_path() / ("zol_f7q_" + std::to_string(getpid()));
-    std::filesystem::create_directories(cupsFolder);
-    std::ofstream(cupsFolder / "label.ppd") << print::testing::LABEL_PRINTER_PPD;
-    const std::string why = cupsd.start(cupsFolder, "zolf7", "-P '" + (cupsFolder / "label.ppd").string() + "'");
+    const std::string why = cupsd.start("zolf7");
     if (!why.empty()) GTEST_SKIP() << why;
     logtools::labelSettings.DedicatedLabelPrinter = "Roll";
     std::ofstream(home() + "Roll.INI") << "[LABELSETUP]\r\nPrinterName=zolf7\r\nLabelType=1\r\nLine1Y=10\r\n";
   }
-  void TearDown() override {
-    cupsd.stop();
-    std::filesystem::remove_all(cupsFolder);
-    EditKeys::TearDown();
-  }
-  std::filesystem::path cupsFolder;
-  print::testing::PrivateCupsd cupsd;
+  print::testing::TemporaryCupsd cupsd;
 };
 
 TEST_F(EditKeysOnALabelPrinter, TheLabelBoxMarksThePrintedQsoSent) {

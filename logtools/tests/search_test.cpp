@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "common/basic.h"
 #include "common/dates.h"
@@ -257,10 +256,7 @@ class SearchOnTheLabelPrinter : public Search {
  protected:
   void SetUp() override {
     Search::SetUp();
-    cupsFolder = std::filesystem::temp_directory_path() / ("zol_searchq_" + std::to_string(getpid()));
-    std::filesystem::create_directories(cupsFolder);
-    std::ofstream(cupsFolder / "label.ppd") << print::testing::LABEL_PRINTER_PPD;
-    const std::string why = cupsd.start(cupsFolder, "zolroll", "-P '" + (cupsFolder / "label.ppd").string() + "'");
+    const std::string why = cupsd.start("zolroll");
     if (!why.empty()) GTEST_SKIP() << why;
     logtools::labelSettings.DedicatedLabelPrinter = "Roll";
     folder.write("Roll.INI",
@@ -268,13 +264,7 @@ class SearchOnTheLabelPrinter : public Search {
                  "XOffset1=90\r\nXOffset2=90\r\nXOffset3=90\r\nXOffset4=120\r\nLine1Y=10\r\nLine2Y=80\r\n"
                  "Line3Y=130\r\nLine4Y=180\r\nLine5Y=235\r\nLine6Y=290\r\nBoxX2=1000\r\nBoxY2=320\r\n");
   }
-  void TearDown() override {
-    cupsd.stop();
-    std::filesystem::remove_all(cupsFolder);
-    Search::TearDown();
-  }
-  std::filesystem::path cupsFolder;
-  print::testing::PrivateCupsd cupsd;
+  print::testing::TemporaryCupsd cupsd;
 };
 
 TEST_F(SearchOnTheLabelPrinter, EachMatchGetsItsQslLabelAndItsQslSentUpdate) {

@@ -141,37 +141,35 @@ Child& Child::operator=(Child&& other) noexcept {
   return *this;
 }
 
+bool Child::stillRunning(bool block) {
+  int status = 0;
+  const pid_t got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (got == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return false;
+  }
+  if (got < 0 && errno != EINTR) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
 int Child::wait(const std::function<void()>& idle) {
-  while (pid_ > 0) {
-    int status = 0;
-    const pid_t got = ::waitpid(pid_, &status, idle ? WNOHANG : 0);
-    if (got == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      pid_ = -1;
-    } else if (got < 0 && errno != EINTR) {
-      pid_ = -1;
-    } else if (got == 0) {
-      idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+  while (pid_ > 0 && stillRunning(!idle)) {
+    if (!idle) continue;  // interrupted: wait again
+    idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return status_;
 }
 
 std::optional<int> Child::waitFor(int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-  while (pid_ > 0) {
-    int status = 0;
-    const pid_t got = ::waitpid(pid_, &status, WNOHANG);
-    if (got == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      pid_ = -1;
-    } else if (got < 0 && errno != EINTR) {
-      pid_ = -1;
-    } else if (got == 0) {
-      if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+  while (pid_ > 0 && stillRunning(false)) {
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return status_;
 }

@@ -50,6 +50,9 @@ class Child {
   std::optional<int> waitFor(int ms);
 
  private:
+  // One look at the program (waiting for its end when `block`): false once it has ended
+  // (its status kept) or cannot be waited for, true while it runs.
+  bool stillRunning(bool block);
   friend Result start(const std::string&, const std::vector<std::string>&, const std::string&, Child&, bool);
   int pid_ = -1;
   int status_ = -1;

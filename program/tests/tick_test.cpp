@@ -59,6 +59,15 @@ class BackgroundTick : public zol::testing::ProgramTest {
     ProgramTest::TearDown();
   }
 
+  // A band plan TEST with a CW segment at 14.000-14.070 MHz, in use, on the logging screen
+  // in automatic logging.
+  void useTestBandPlan() {
+    const std::string plans = (home_ / "Bandplans").string();
+    fsys::create_directories(plans);
+    std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
+    shell::settings.BandplanRegion = "TEST";
+    shell::settings.autoLogging = -1;
+  }
   // Runs ticks until the phase `phase` has run (at most one cycle and one tick).
   void runPhase(int phase) {
     for (int i = 0; i < 8; ++i) {
@@ -269,11 +278,7 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
 }
 
 TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
-  const std::string plans = (home_ / "Bandplans").string();
-  fsys::create_directories(plans);
-  std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
-  shell::settings.BandplanRegion = "TEST";
-  shell::settings.autoLogging = -1;
+  useTestBandPlan();
   logbook::screenQso().set(qso::frequency, "14.025");
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
@@ -297,11 +302,7 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
 // the tick would write into it stays out. F11 ends the editing like any function key, and
 // the box is drawn again whole.
 TEST_F(BackgroundTick, TheLabelBoxKeepsTheTickOffItAndF11EndsItsEditing) {
-  const std::string plans = (home_ / "Bandplans").string();
-  fsys::create_directories(plans);
-  std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
-  shell::settings.BandplanRegion = "TEST";
-  shell::settings.autoLogging = -1;
+  useTestBandPlan();
   shell::loop.loggingScreenShown = -1;
   logbook::screenQso().set(qso::frequency, "14.025");
   QsoRecord& qso = logbook::book.QsoBuffer[logbook::fileSlot];

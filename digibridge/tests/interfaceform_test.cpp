@@ -74,6 +74,12 @@ class Bridge : public ::testing::Test {
     for (const auto& e : stdfs::directory_iterator(home / "Interface")) out.push_back(e.path().string());
     return out;
   }
+  // The text of the one hand-off file, once DigiBridge has written it.
+  std::string theHandOff() {
+    EXPECT_TRUE(waitUntil([&] { return handOffFiles().size() == 1; }));
+    const auto files = handOffFiles();
+    return files.size() == 1 ? home.read("Interface/" + stdfs::path(files[0]).filename().string()) : std::string();
+  }
   void connectAndForward() {
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
     ASSERT_TRUE(form->forwardData()->isEnabled());
@@ -120,8 +126,7 @@ TEST_F(Bridge, FollowsMixwAndHandsEachSavedQsoToWinZol) {
   EXPECT_NE(prompts.messages[0].find("ALWAYS quit MixW BEFORE"), std::string::npos);
 
   mixw.save();
-  ASSERT_TRUE(waitUntil([&] { return handOffFiles().size() == 1; }));
-  const program::HandOffFile file = program::readHandOff(home.read("Interface/" + stdfs::path(handOffFiles()[0]).filename().string()));
+  const program::HandOffFile file = program::readHandOff(theHandOff());
   ASSERT_TRUE(file.complete);
   EXPECT_EQ(file.error, 0);
   EXPECT_EQ(file.line[1], "Q1ABC");
@@ -158,8 +163,7 @@ TEST_F(Bridge, LineBreaksInAFieldStayInsideItsLine) {
   qso["QTH"] = "Munich\r\n";
   mixw.fill(qso);
   mixw.save();
-  ASSERT_TRUE(waitUntil([&] { return handOffFiles().size() == 1; }));
-  const std::string content = home.read("Interface/" + stdfs::path(handOffFiles()[0]).filename().string());
+  const std::string content = theHandOff();
   const program::HandOffFile file = program::readHandOff(content);
   ASSERT_TRUE(file.complete);
   EXPECT_EQ(file.error, 0);

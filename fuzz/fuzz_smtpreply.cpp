@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,12 +19,18 @@
 
 namespace {
 
-// How long the server waits for the client's next words before it answers anyway.
-constexpr int PATIENCE_MS = 100;
+// How long the server waits for the client's next words before it answers anyway, and
+// how many replies it gives at the most.
+constexpr int PATIENCE_MS = 10;
+constexpr std::size_t MOST_REPLIES = 16;
+
+constexpr const char* MESSAGE = "Subject: TQ8\r\n\r\nThe signed log.\r\n";
+// The end of the message as it goes over the wire: its last line and the closing ".".
+constexpr const char* MESSAGE_END = "The signed log.\r\n.\r\n";
 
 struct Played {
-  std::string sent;          // every byte the server sent
-  bool messageEnded = false;  // the client sent the message's closing "."
+  std::string sent;   // every byte the server sent
+  std::string heard;  // every byte the client sent
 };
 
 // Reads what the client sends until a line is whole (or, in the message, until its
@@ -48,16 +55,17 @@ void play(int listener, const std::vector<std::string_view>& replies, Played& pl
   const int fd = ::accept(listener, nullptr, nullptr);
   if (fd < 0) return;
   bool inMessage = false;
-  for (std::size_t i = 0; i < replies.size(); ++i) {
+  for (std::size_t i = 0; i < std::min(replies.size(), MOST_REPLIES); ++i) {
     std::string reply(replies[i]);
     if (reply.empty() || reply.back() != '\n') reply += "\r\n";
     if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) break;
     played.sent += reply;
     const bool dataAccepted = inMessage;
     std::string heard;
-    if (!readClient(fd, dataAccepted, heard)) break;
+    const bool open = readClient(fd, dataAccepted, heard);
+    played.heard += heard;
+    if (!open) break;
     if (dataAccepted) {
-      played.messageEnded |= heard.find("\r\n.\r\n") != std::string::npos || heard.rfind(".\r\n", 0) == 0;
       inMessage = false;
     } else {
       // The next reply answers DATA: a 3xx one lets the message come.
@@ -91,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   smtp.port = ntohs(address.sin_port);
   smtp.timeoutSeconds = 1;
   smtp.encryption = mail::Encryption::WhenOffered;
-  const mail::Result result = mail::send(smtp, "n0call@example.org", {"lotw@example.org"},
-                                         "Subject: TQ8\r\n\r\nThe signed log.\r\n");
+  const mail::Result result = mail::send(smtp, "n0call@example.org", {"lotw@example.org"}, MESSAGE);
   server.join();
   ::close(listener);
 
-  if (result.sent() && !played.messageEnded) fuzzing::fail("the message counts as sent, but not all of it went");
+  if (result.sent() && played.heard.find(MESSAGE_END) == std::string::npos)
+    fuzzing::fail("the message counts as sent, but not all of it went");
   if (!result.sent() && result.error.empty()) fuzzing::fail("a failure without its reason");
   if (result.failure == mail::Failure::Rejected &&
       (result.serverReply.empty() || played.sent.find(result.serverReply) == std::string::npos))

@@ -32,6 +32,9 @@ targets+=(commas tabular commaloggers logmaster)
 # FILE-ZOL's readers of dBASE tables, ARIES-2 logbooks, CT and NA contest logs and
 # other loggers' record files.
 targets+=(dbase aries ct na recordfiles)
+# The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
+# LOGSENDER.INI.
+targets+=(ddeconversation digibridgeini smtpreply logsenderini)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

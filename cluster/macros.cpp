@@ -6,6 +6,7 @@
 #include "common/prompt.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
+#include "cluster/telnet.h"
 #include "cluster/terminal.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -68,7 +69,7 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
     prompt::error(" ERROR: Could not find a macro file called " + path);
     return;
   }
-  const bool viaTelnet = cluster::settings.TelnetOn && telnet.TelnetSocket != 0;
+  const bool viaTelnet = cluster::settings.TelnetOn != 0;
   const bool tnc = !viaTelnet && tncPortOpen();
   const auto askParameter = [] {
     const std::int32_t busy = shell::loop.tickBusy;
@@ -91,7 +92,12 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
       SPLASHBOX("Sending macro:", line, "");
       if (viaTelnet) {
         std::string out = line + "\r";
-        TELNETSEND(out);
+        if (!TELNETSEND(out)) {
+          // The line stays as the input line, the rest of the macro is not sent.
+          SplashBoxHide();
+          noteUnsent(line);
+          break;
+        }
       } else if (tnc) {
         tncSend(line);
       }

@@ -123,6 +123,16 @@ struct TelnetState {
   std::int32_t keepAliveDue = 0;
   // Consecutive send errors (0 or 1): the first reconnects silently, the second asks.
   std::int32_t sendErrorCount = 0;
+  // The node closed the link or a send failed and the operator has not given it up: the
+  // next receive or send brings it back. `lostSite` is the site to reopen, `reopenedAt`
+  // the PDQTIMER time of the last silent reconnect (a link that drops again soon after is
+  // not reopened without asking).
+  bool linkLost = false;
+  std::string lostSite;
+  std::int32_t reopenedAt = -1;
+  // What the link has to tell the operator (lost, connected again), shown with the next
+  // pass of the terminal and never read as cluster text.
+  std::string notice;
 };
 inline TelnetState telnet;
 

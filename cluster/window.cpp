@@ -63,9 +63,9 @@ void sendSpotCommand(const std::string& command) {
   if (station::devices.TncOn && tncPortOpen()) tncSend(command + "\r");
   if (cluster::settings.DxTelnetStatus && !appendOutgoing(command))
     prompt::error("The spot could not be written to " + programFolder() + "OUTGOING.TXT:\\n" + command);
-  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
+  if (cluster::settings.TelnetOn) {
     std::string line = command + "\r";
-    TELNETSEND(line);
+    if (!TELNETSEND(line)) prompt::error("The spot was not sent to the cluster (no link):\\n" + command);
   }
 }
 

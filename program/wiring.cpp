@@ -7,6 +7,7 @@
 
 #include "awards/awards.h"
 #include "cluster/links.h"
+#include "common/console_kit.h"
 #include "common/basic.h"
 #include "common/librecords.h"
 #include "cluster/state.h"
@@ -91,6 +92,7 @@ void linkLookup() {
     logscreen::DRAWLOGHEADER();
   };
   l.showIotaStatus = logscreen::SHOWIOTASTATUS;
+  l.keyWaiting = ConsoleKeyWaiting;
 }
 
 // The station's keyer calls go to the keyer library, which win-zol links.

@@ -61,8 +61,11 @@ std::string withoutEscapes(std::string_view text, int& state);
 void STORESPOT(const SpotRecord& record);
 // The frequency text of a spot's kHz columns: MHz, ".", the kHz digits, "." and the tenths
 // with a "0" ("  14025.3" gives "14.025.30"), cut to 9 characters; empty when the columns
-// hold no number of kHz.
+// hold no number of kHz or one that does not give that form (below 1000 kHz, shifted).
 std::string spotFrequencyText(std::string_view kHzColumns);
+// The text is a spot's frequency in the program's form: MHz (one to four digits), ".",
+// three kHz digits, and as far as nine characters reach ".", the tenths and "0".
+bool spotFrequencyForm(std::string_view text);
 // IDENTIFYSTATION of a spotted call in spot mode (through the links).
 void identifySpot(const std::string& call);
 // Reads the hit list Win-ZOL.HIT of the program folder: up to 15 lines (a missing file

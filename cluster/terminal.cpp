@@ -596,8 +596,9 @@ void foreground() {
         if (t.downloadActive) break;
         t.printActive = !t.printActive;
         if (t.printActive) {
-          t.printPath = programFolder() + "PRINT.TXT";
-          if (!fs::writeAtomic(t.printPath, "")) t.printActive = false;
+          // The print file that the printing on Esc prints.
+          t.printPath = outputFolder() + "PRINT.TXT";
+          if (!fs::makeDirectories(outputFolder()) || !fs::writeAtomic(t.printPath, "")) t.printActive = false;
         }
         drawKeyBar();
         break;

@@ -16,8 +16,11 @@
 #include "common/dates.h"
 #include "common/ini.h"
 #include "common/timing.h"
+#include "common/screen.h"
+#include "contest/state.h"
 #include "logbook/state.h"
 #include "platform/console/headless.h"
+#include "shell/links.h"
 #include "shell/state.h"
 #include "testsupport/peers/cluster_node.h"
 
@@ -285,6 +288,56 @@ TEST_F(TelnetLink, TheTerminalCapturesUploadsAndSendsTypedLines) {
   EXPECT_NE(node.received().find("sh/dx 5\r\n"), std::string::npos);
   EXPECT_EQ(terminal.history[9], "sh/dx 5");
   EXPECT_NE(terminal.scrollBack.find(">>> sh/dx 5"), std::string::npos);
+}
+
+// The foreground terminal writes the spots to the list as they come (not only when it is
+// left), and F2 then Esc prints the text captured meanwhile, not an older print file.
+TEST_F(TelnetLink, TheTerminalKeepsSpotsAsTheyComeAndPrintsWhatItCaptured) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  folder.write("Output/PRINT.TXT", "an old report");
+  std::string printed;
+  shell::links.printTextFile = [&](const std::string&) { printed = folder.read("Output/PRINT.TXT"); };
+  std::size_t listWhileIn = 0;
+  auto& s = *script;
+  s.key("F2");
+  s.then([&] {
+    node.send(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  s.pause(50);
+  s.then([&] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
+  s.pause(50);
+  s.then([&] { listWhileIn = folder.read("WIN-ZOL.SPT").size(); });
+  s.key("Esc");
+  shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
+  DATATERMINAL();
+  shell::links.printTextFile = nullptr;
+  EXPECT_EQ(listWhileIn, 68u);
+  EXPECT_NE(printed.find("JA1XYZ"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("an old report"), std::string::npos) << printed;
+}
+
+// The DIGI marker of the logging screen stays off the bottom window only where that
+// window lists a contest's needed multipliers.
+TEST_F(TelnetLink, TheDigiMarkerFollowsTheContestsMultipliers) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.BottomWindowMode = 4;
+  MHPRNTNT(std::string(15, '\xC4'), 27, 36, 0);
+  for (const auto& [kinds, marker] : std::vector<std::pair<int, bool>>{{0, true}, {1, false}}) {
+    contest::definition.MultiplierKinds = static_cast<std::int16_t>(kinds);
+    const std::string line = "text of the node " + std::to_string(kinds);
+    node.send(line + "\r\n");
+    ASSERT_TRUE(pump([&] { return terminal.scrollBack.find(line) != std::string::npos; }));
+    EXPECT_EQ(text(27, 36, 15) == " DIGI Activity ", marker) << kinds;
+    DATATERMINAL();  // a pass without text puts the frame line back
+    EXPECT_NE(text(27, 36, 15), " DIGI Activity ");
+  }
+  contest::definition.MultiplierKinds = 0;
 }
 
 // 10,000 spots at full speed while the logging screen shows the terminal in its bottom

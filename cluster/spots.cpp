@@ -417,6 +417,8 @@ void identifySpot(const std::string& call) {
   logbook::found.SpotEntityKey.clear();
   logbook::found.SpotCountry.clear();
   spots.spotContinent.clear();
+  spots.spotLatitude.clear();
+  spots.spotLongitude.clear();
 }
 
 std::int32_t CLUSTERFILTERACTIVE() {

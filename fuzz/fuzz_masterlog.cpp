@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   logbook::book.LogFolder = home + "Logs/";
   lookup::callbook.MasterLogOn = -1;
 
-  // The record that should be offered: the last whole one with the call.
+  // The record that should be offered: the last whole one with the call (a blank call is
+  // not looked up).
   std::string expected;
-  for (std::size_t at = 0; at + QsoRecord::SIZE <= file.size(); at += QsoRecord::SIZE) {
+  for (std::size_t at = 0; !TRIM(call).empty() && at + QsoRecord::SIZE <= file.size(); at += QsoRecord::SIZE) {
     const QsoRecord record = QsoRecord::read(std::string_view(file).substr(at, QsoRecord::SIZE));
     if (std::string(record.raw(qso::callsign)) == call) expected = record.write();
   }

@@ -140,6 +140,11 @@ void linkCluster() {
     logscreen::IDENTIFYSTATION(call, -1);
     cluster::spots.spotContinent.assign(
         found.SpotEntityKey.empty() ? std::string_view() : trimmedView(found.PrefixRecordBuffer.raw(prefixlib::continent)));
+    // The entity's position, for the heading the cluster window turns the beam to (a
+    // deleted entity's record holds no position).
+    const bool placed = !found.SpotEntityKey.empty() && !found.PrefixRecordBuffer.isDeleted();
+    cluster::spots.spotLatitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::latitude)) : std::string_view());
+    cluster::spots.spotLongitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::longitude)) : std::string_view());
     found.PrefixRecordBuffer = record;
     found.CurrentCountry = std::move(country);
     found.ChoiceBoxShown = choiceBoxShown;

@@ -54,20 +54,22 @@ TEST_F(ShippedScoreTest, ArrlInternationalDxFromWve) {
 
 TEST_F(ShippedScoreTest, ArrlInternationalDxFromOutsideWve) {
   // 3 points a QSO with a W/VE station (KH6 and KL7 are DX) on 160, 80, 40, 20, 15 and
-  // 10 m CW; the 48 states, DC and the 13 provinces and territories once per band;
-  // nothing for a QSO with another DX station.
+  // 10 m CW; the 48 states, DC and the Canadian multipliers, Newfoundland and Labrador
+  // apart, once per band; nothing for a QSO with another DX station.
   run({6,
        {Q("W1AW", "14.025").withEntity("K").withTrack("CT"),     // 3, CT on 20 m
         Q("K1ABC", "14.030").withEntity("K").withTrack("CT"),    // 3
         Q("W1AW", "14.026").withEntity("K").withTrack("CT"),     // dupe on 20 m: 0
         Q("W1AW", "7.025").withEntity("K").withTrack("CT"),      // 3, CT on 40 m
         Q("VE3XX", "21.025").withEntity("VE").withTrack("ON"),   // 3, ON on 15 m
+        Q("VO1AA", "21.030").withEntity("VE").withTrack("NL"),   // 3, NL on 15 m
+        Q("VO2AA", "21.035").withEntity("VE").withTrack("LB"),   // 3, LB on 15 m
         Q("DL1ABC", "14.040").withEntity("DL"),                  // DX to DX: nothing
         Q("KH6ZZ", "14.045").withEntity("KH6").withTrack("HI"),  // Hawaii is DX: nothing
         Q("N6XX", "14.050").withEntity("K").withTrack("XX"),     // 3, XX is no state
         Q("W2XYZ", "1.830").withEntity("K").withTrack("NY"),     // 3, NY on 160 m
         Q("W3ZZ", "5.357").withEntity("K").withTrack("PA")},     // 60 m: nothing
-       18, 4, "72"});                                            // 18 points x 4 multipliers
+       24, 6, "144"});                                           // 24 points x 6 multipliers
 }
 
 TEST_F(ShippedScoreTest, CqWpxIsAnEstimateByContinent) {

@@ -29,8 +29,9 @@
 //   CONTEST.06  ARRL International DX, CW, as a station outside W/VE: 3 points a QSO with
 //               a W/VE station (two bonus rules of 3 points for the entities K and VE; a
 //               QSO with any other station earns nothing), the 48 contiguous states, DC and
-//               the 13 provinces and territories of Canada once per band (table
-//               ARRLDX_STPR), typed as the W/VE station sends them.
+//               the 14 Canadian multipliers once per band (table ARRLDX_STPR), typed as the
+//               W/VE station sends them: the provinces and territories, with Newfoundland
+//               (VO1, NL) and Labrador (VO2, LB) counted apart as the rules count them.
 //   CONTEST.ID  a copy of CONTEST.01, the contest offered first.
 //   ARRL_SEC.MLT     the 85 ARRL and RAC sections (the list since the Maritime section was
 //                    divided into NB, NS and PE).
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
         lines({"AL", "AZ", "AR", "CA", "CO", "CT", "DE", "FL", "GA", "ID", "IL", "IN", "IA", "KS", "KY", "LA", "ME",
                "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK",
                "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY", "DC", "NB", "NS",
-               "QC", "ON", "MB", "SK", "AB", "BC", "NT", "NL", "YT", "PE", "NU"}));
+               "QC", "ON", "MB", "SK", "AB", "BC", "NT", "NL", "LB", "YT", "PE", "NU"}));
   write(folder + "CA_CNTY.MLT",
         lines({"ALAM", "ALPI", "AMAD", "BUTT", "CALA", "COLU", "CCOS", "DELN", "ELDO", "FRES", "GLEN", "HUMB",
                "IMPE", "INYO", "KERN", "KING", "LAKE", "LASS", "LANG", "MADE", "MARN", "MARP", "MEND", "MERC",

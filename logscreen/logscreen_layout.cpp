@@ -336,6 +336,8 @@ void DRAWDATEREPORTLINES() {
     editor.ActionCode = editor.returnField;
     logscreen::screen.keepScreenQso = -1;
     IDENTIFYSTATION(TRIM(raw(qso::callsign)), IDENTIFY_NORMAL);
+    // The award grid shows the picked station's entity, as for a callsign typed in.
+    if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
     cluster::spots.SpotPicked = 0;
     logscreen::screen.stampTaken = -1;
     logscreen::screen.qsoStartStamp = 0;

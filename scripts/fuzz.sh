@@ -18,7 +18,7 @@ targets+=(rigfile rigreply)
 # The station's own files: band data tables, CW memories, rotator descriptions.
 targets+=(stationfiles)
 # The replies and records of the callsign look-up's sources.
-targets+=(callbookreply hamcallrecord cdrecords)
+targets+=(callbookreply hamcallrecord cdrecords masterlog)
 # The cluster's readers of a node's text and of the macro files.
 targets+=(spots terminal macros)
 # The layout files of the dedicated label printer.

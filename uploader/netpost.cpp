@@ -33,6 +33,7 @@ UploadResultCode exchangeResult(const http::Response& reply) {
     case http::Failure::Security:
     case http::Failure::TooLarge:
     case http::Failure::Transfer:
+    case http::Failure::Stopped:  // the uploads set no stop
       return UPLOAD_TRANSFER_ERROR;
   }
   if (reply.status == 401 || reply.status == 403) return UPLOAD_LOGIN_FAILED;

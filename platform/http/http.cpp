@@ -64,10 +64,16 @@ struct Watch {
   curl_off_t down = 0, up = 0;
   long idleMs;
   bool timedOut = false;
+  const std::function<bool()>* stopWhen = nullptr;
+  bool stopped = false;
 };
 
 int watchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
   auto* watch = static_cast<Watch*>(user);
+  if (watch->stopWhen && *watch->stopWhen && (*watch->stopWhen)()) {
+    watch->stopped = true;
+    return 1;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (down != watch->down || up != watch->up) {
     watch->down = down;
@@ -196,6 +202,7 @@ Response perform(const Request& request) {
   if (request.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
   Watch watch;
   watch.idleMs = idleTimeoutMs;
+  watch.stopWhen = &request.stopWhen;
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
@@ -263,6 +270,7 @@ Response perform(const Request& request) {
       return timedOut(TimeLimit::Connect, "no answer from " + host + " in time (" + detail + ")", number);
     }
     case CURLE_ABORTED_BY_CALLBACK:
+      if (watch.stopped) return failed(Failure::Stopped, "the exchange with " + host + " was ended before its reply", number);
       if (watch.timedOut)
         return timedOut(TimeLimit::Idle, "no answer from " + host + " for " + durationText(idleTimeoutMs),
                         static_cast<int>(CURLE_OPERATION_TIMEDOUT));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,9 @@ struct Request {
   // A reply longer than this is dropped and the request fails.
   std::size_t maxReplyBytes = 64u << 20;
   std::string userAgent = "WIN-ZOL";
+  // Asked while the exchange waits (several times a second while data moves, about once a
+  // second while the server is silent): true ends the exchange, Failure::Stopped.
+  std::function<bool()> stopWhen;
 };
 
 enum class Failure {
@@ -69,6 +73,7 @@ enum class Failure {
   Security,          // the server's certificate or the encryption failed
   TooLarge,          // the reply passed maxReplyBytes
   Transfer,          // the connection broke or the server spoke nonsense
+  Stopped,           // stopWhen ended the exchange
 };
 
 // Which time limit ended a request that timed out.

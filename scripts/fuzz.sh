@@ -32,6 +32,8 @@ targets+=(commas tabular commaloggers logmaster)
 # FILE-ZOL's readers of dBASE tables, ARIES-2 logbooks, CT and NA contest logs and
 # other loggers' record files.
 targets+=(dbase aries ct na recordfiles)
+# The write-back journal a crash leaves beside a logbook; text pasted into a field.
+targets+=(writeback paste)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

@@ -1,5 +1,6 @@
 #include "platform/spawn/spawn.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -164,6 +165,10 @@ int Child::wait(const std::function<void()>& idle) {
     }
   }
   return status_;
+}
+
+void Child::terminate() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
 }
 
 Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,

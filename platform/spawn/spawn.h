@@ -46,6 +46,8 @@ class Child {
   // Waits until the program has ended; `idle` (when given) is called every 50 ms
   // meanwhile. The exit status, or -1 when it was ended by a signal or not started.
   int wait(const std::function<void()>& idle = {});
+  // Asks the program to end (SIGTERM), as the caller is ending itself.
+  void terminate();
 
  private:
   friend Result start(const std::string&, const std::vector<std::string>&, const std::string&, Child&);

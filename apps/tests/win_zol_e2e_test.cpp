@@ -50,6 +50,15 @@ class WinZol : public zol::testing::ProgramSession {
     session.keys("F1");
   }
   std::string ini() { return readFile(home / "WIN-ZOL.INI"); }
+  // The program on MYLOG with a QSO being typed and the File menu open over it.
+  void fileMenuOverAQso() {
+    start("MYLOG");
+    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+    type("k9xyz");
+    keys("Tab");
+    keys("M-f");
+    ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  }
 };
 
 // The program's process id: it is the child of the pane's shell.
@@ -248,12 +257,7 @@ TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
 // started again opens the same logbook at once.
 TEST_F(WinZol, AKilledTerminalEndsTheProgramAndLetsTheLogbookGo) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\nLast Frequency=7.010\r\n";
-  start("MYLOG");
-  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
-  type("k9xyz");
-  keys("Tab");
-  keys("M-f");
-  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  ASSERT_NO_FATAL_FAILURE(fileMenuOverAQso());
   keys("o");
   ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
   const std::string pid = programPid(*this);
@@ -273,12 +277,7 @@ TEST_F(WinZol, AKilledTerminalEndsTheProgramAndLetsTheLogbookGo) {
 // shown and the terminal given back.
 TEST_F(WinZol, ATerminationSignalWithAQuestionOpenEndsWithinASecond) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
-  start("MYLOG");
-  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
-  type("k9xyz");
-  keys("Tab");
-  keys("M-f");
-  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  ASSERT_NO_FATAL_FAILURE(fileMenuOverAQso());
   keys("x");
   ASSERT_TRUE(waitForText("DISCARD UNSAVED CHANGES")) << screen();
   const std::string pid = programPid(*this);

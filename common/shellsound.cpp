@@ -30,7 +30,16 @@ int PSHELLTOAPP(const std::string& program, const std::vector<std::string>& args
   }
   const bool terminal = console::hasInstalledConsole();
   if (terminal) console::current().backend().stop();
-  const spawn::Result result = spawn::run(path, args, true);
+  spawn::Child child;
+  spawn::Result result = spawn::start(path, args, {}, child);
+  // Asked to end meanwhile (a termination signal, the terminal gone): the program on the
+  // terminal is asked too, and ends as its own exit does before this one goes on ending.
+  bool told = false;
+  if (result.started) result.exitStatus = child.wait([&] {
+    if (told || !console::current().shutdownRequested()) return;
+    told = true;
+    child.terminate();
+  });
   if (terminal) {
     console::Console& c = console::current();
     c.backend().start();

@@ -16,6 +16,7 @@
 #include "converter/converter.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 
 namespace zol::converter {
@@ -457,6 +458,15 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
     return 1;
   }
   resetState();
+  // A closed terminal or a termination signal: every box and the menu then get Esc, and
+  // the menu's Esc ends the program with its files closed, as the operator's does; a wait
+  // that does not see it closes them and ends.
+  OnShutdown([](std::int32_t) { return 1; });
+  console::current().setLastResort([] {
+    const console::ShutdownReason reason = console::current().shutdownReason();
+    CLOSEALLFILES();
+    console::endProcess(reason);
+  });
   if (AlreadyRunning(TITLE, 0)) return 0;
   ConsoleTitle(TITLE);
   Console80x(36);

@@ -20,6 +20,10 @@ namespace zol::fuzzing {
 
 namespace stdfs = std::filesystem;
 
+namespace {
+console::HeadlessBackend* g_headless = nullptr;
+}
+
 const std::string& freshProgram(bool seeded) {
   static std::string home;
   static bool seededDone = false;
@@ -28,8 +32,12 @@ const std::string& freshProgram(bool seeded) {
     home = folder.path();
     ::setenv("WINZOL_HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home + "xdg").c_str(), 1);
-    console::install(std::make_unique<console::HeadlessBackend>());
   }
+  // A console of its own for every input: an earlier input's idle time, left-over keys
+  // or timer would make this one behave as it never could alone.
+  auto backend = std::make_unique<console::HeadlessBackend>();
+  g_headless = backend.get();
+  console::install(std::move(backend));
   if (seeded && !seededDone) {
     const char* source = std::getenv("ZOL_SOURCE_DIR");
     if (!initProgramFolder(std::string(source ? source : ZOL_SOURCE_DIR) + "/data")) fail("cannot seed " + home);
@@ -41,6 +49,11 @@ const std::string& freshProgram(bool seeded) {
   stdfs::create_directories(home + "Logs");
   stdfs::create_directories(home + "Awards");
   return home;
+}
+
+console::HeadlessBackend& headless() {
+  if (!g_headless) fail("headless() before freshProgram()");
+  return *g_headless;
 }
 
 std::vector<std::string_view> splitInput(std::string_view input, std::string_view separator) {

@@ -8,12 +8,20 @@
 #include <string_view>
 #include <vector>
 
+namespace zol::console {
+class HeadlessBackend;
+}
+
 namespace zol::fuzzing {
 
 // The run's program folder (made once, seeded with the shipped reference libraries when
-// `seeded`), with the program's state reset and a silent prompt service; call it at the
-// start of every input.
+// `seeded`), with the program's state reset, a silent prompt service and a new headless
+// console (nothing of an earlier input's keys, idle time or timer carries over); call it
+// at the start of every input.
 const std::string& freshProgram(bool seeded = false);
+
+// The headless console's back end of this input, for scripting keys.
+console::HeadlessBackend& headless();
 
 // Splits an input into parts at each occurrence of `separator`.
 std::vector<std::string_view> splitInput(std::string_view input, std::string_view separator);

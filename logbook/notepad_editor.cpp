@@ -95,7 +95,8 @@ void EDITNOTEPAD(int row, int showOnly) {
     std::string text(book.NoteBuffer.line(static_cast<std::size_t>(line)));
     const int code = editLine(row + line - 1, line, text);
     book.NoteBuffer.setLine(static_cast<std::size_t>(line), text);
-    if (code > 9000) {
+    // Esc, or the program being closed: the note stays as it was.
+    if (code > 9000 || shell::loop.quitFlag) {
       book.NoteCount = rememberedCount;
       if (!perCallsign) screen.set(qso::noteNumber, rememberedNumber);
       shell::loop.cancelFlag = -1;

@@ -116,6 +116,8 @@ bool crossesPage(std::int64_t n, std::size_t from, std::size_t to) {
 
 }  // namespace
 
+std::string sealedWriteBackJournal(std::string entries, std::size_t count) { return sealed(std::move(entries), count); }
+
 std::string writeBackJournalPath() { return book.LogFolder + book.LogName + ".L_J"; }
 
 QsoWriteBack::~QsoWriteBack() {

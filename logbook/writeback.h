@@ -63,6 +63,11 @@ class QsoWriteBack {
 // The journal of the open logbook's write-back.
 std::string writeBackJournalPath();
 
+// A journal as a write-back leaves it, around `count` entries written out as it writes
+// them (a line each: QSO number, offset and length of the bytes that change, the bytes as
+// they were and as they become); for tests and fuzzing of the opening's replay.
+std::string sealedWriteBackJournal(std::string entries, std::size_t count);
+
 // Completes the QSOs that a write-back cut short left half written, from the journal
 // beside the logbook (file 1 open); removes the journal. A journal that was itself not
 // written whole stands for a block whose QSOs were not touched, and goes. Run when the

@@ -23,6 +23,7 @@
 #include "logscreen/viewer.h"
 #include "logtools/logtools.h"
 #include "lookup/state.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "program/datainterface.h"
@@ -159,6 +160,7 @@ std::int32_t SHUTDOWNHANDLER(std::int32_t) {
 void SAVEANDCLOSE() {
   if (exitState.exitRoutineDone) return;
   exitState.exitRoutineDone = true;
+  console::current().setLastResort(nullptr);
   // A load still reading behind the first screen is let go; the next opening loads anew.
   logbook::stopLoad();
   if (station::devices.WinKeyInUse) station::wkClose();
@@ -278,6 +280,12 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   SETTEXTCODEPAGE(850);
   wireProgram();
   InitConsoleTools();
+  OnShutdown(SHUTDOWNHANDLER);
+  console::current().setLastResort([] {
+    const console::ShutdownReason reason = console::current().shutdownReason();
+    SAVEANDCLOSE();  // the exit screen gives the terminal back
+    console::endProcess(reason);
+  });
 
   const std::string folder = programFolder();
   std::string seedFailure;
@@ -383,7 +391,6 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   }
   announceStation();
   shell::TIMERON();
-  OnShutdown(SHUTDOWNHANDLER);
   PLOCATE(2, 12);
 
   while (MAINLOOPPASS()) {

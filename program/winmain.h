@@ -38,12 +38,16 @@ bool MAINLOOPPASS();
 
 // The console's shutdown callback (terminal closed, SIGHUP, SIGTERM, SIGINT): it only
 // sets quitFlag; every screen then returns, the main loop ends and SAVEANDCLOSE runs
-// once, on the main thread. Returns SHUTDOWN_HANDLED.
+// once, on the main thread. Returns SHUTDOWN_HANDLED. WINMAIN registers it as it starts,
+// so that a terminal closed during the first dialogs ends the program the same way, and
+// with it the last resort: a program still waiting shortly after the shutdown began (a
+// wait that does not see it) runs SAVEANDCLOSE from that wait and ends.
 std::int32_t SHUTDOWNHANDLER(std::int32_t reason);
 
 // The exit routine: closes the keyer, stops the tick, closes every file and the port
 // driver, writes the window position (unless minimised) and the last frequency, mode and
 // rig to WIN-ZOL.INI and shows the exit screen. Runs once; a second call does nothing.
+// Once it has begun the last resort is not needed: it ends the program itself.
 void SAVEANDCLOSE();
 
 // Connects the routines of the subsystems to one another and to the console (the hooks

@@ -35,6 +35,8 @@ targets+=(dbase aries ct na recordfiles)
 # The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
 # LOGSENDER.INI.
 targets+=(ddeconversation digibridgeini smtpreply logsenderini)
+# The write-back journal a crash leaves beside a logbook; text pasted into a field.
+targets+=(writeback paste)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

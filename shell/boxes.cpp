@@ -139,6 +139,15 @@ void ASKQSORANGE(std::int32_t& start, std::int32_t& end) {
   end = b;
 }
 
+std::string READKEYSWAITING() {
+  std::string keys;
+  for (std::string key = READKEYNOWAIT(); !key.empty(); key = READKEYNOWAIT()) {
+    keys += key;
+    if (key == "\x1b") break;
+  }
+  return keys;
+}
+
 void PAUSEBOX() {
   const std::int32_t saved = loop.fullScreenMenu;
   loop.fullScreenMenu = -1;

@@ -23,7 +23,9 @@ void CLEARSCREEN();
 // keypad "*" gives "*". A right-button release gives Esc; a left-button release on a key
 // name of the screen (<F1>, <Esc>, <PgDn> ...) gives that key; other mouse events give "".
 std::string READKEYNOWAIT();
-
+// Every key typed so far, one READKEYNOWAIT after another until none is left; it stops
+// after an Esc (which is all there is once the program is being closed).
+std::string READKEYSWAITING();
 
 // Asks for a range of QSO dates in the date format of the settings. On OK `start` and
 // `end` hold stored dates ("YYYYMMDD", padded to 11); on Cancel cancelFlag is -1.

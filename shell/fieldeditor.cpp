@@ -320,7 +320,7 @@ void Editor::placeCursor() {
 void Editor::run() {
   setUp();
   for (;;) {
-    if (loop.quitFlag) return;
+    if (loop.quitFlag || con_.shuttingDown()) return;
     if (mask_.at(pos_)) pos_ += pos_ > previousPos_ ? 1 : -1;
     if (pos_ < 1) pos_ = 1;
     previousPos_ = pos_;
@@ -373,6 +373,8 @@ std::optional<KeyEvent> Editor::nextKey() {
   // keeps the clock and the other windows going, and a move comes back here to be checked
   // against the menu bar.
   if (!con_.poll(console::UNTIL_INPUT)) return std::nullopt;
+  // Once the program is being closed the field ends as it stands, with no key acted on.
+  if (loop.quitFlag || con_.shuttingDown()) return std::nullopt;
   const std::optional<console::InputEvent> event = con_.read();
   if (!event) return std::nullopt;
   if (event->isMouse()) {

@@ -94,8 +94,7 @@ class BuiltInPath final : public KeyerPath {
       }
       printSent(std::string(1, c));
       key(morseElements(c));
-      std::string keys;
-      for (std::string next = shell::READKEYNOWAIT(); !next.empty(); next = shell::READKEYNOWAIT()) keys += next;
+      const std::string keys = shell::READKEYSWAITING();
       k.input += keys;
       if (keys.find('\x1b') != std::string::npos || (k.memoryMode && keys.find('-') != std::string::npos)) {
         shell::loop.cancelFlag = -1;

@@ -220,8 +220,7 @@ class WinKeyPath final : public KeyerPath {
       if (c == ';') (void)wkMergeChar('A', 'S');
       else if (c == '@') (void)wkMergeChar('S', 'N');
       else (void)wkChar(static_cast<unsigned char>(c));
-      std::string keys;
-      for (std::string key = shell::READKEYNOWAIT(); !key.empty(); key = shell::READKEYNOWAIT()) keys += key;
+      const std::string keys = shell::READKEYSWAITING();
       k.input += keys;
       if (keys.find('\x1b') != std::string::npos || (k.memoryMode && keys.find('-') != std::string::npos)) {
         shell::loop.cancelFlag = -1;

@@ -50,7 +50,38 @@ class WinZol : public zol::testing::ProgramSession {
     session.keys("F1");
   }
   std::string ini() { return readFile(home / "WIN-ZOL.INI"); }
+  // The program on MYLOG with a QSO being typed and the File menu open over it.
+  void fileMenuOverAQso() {
+    start("MYLOG");
+    ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+    type("k9xyz");
+    keys("Tab");
+    keys("M-f");
+    ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  }
 };
+
+// The program's process id: it is the child of the pane's shell.
+std::string programPid(zol::testing::TmuxSession& session) {
+  const std::string shell = session.run(session.tmux("display -p -t zol '#{pane_pid}'"));
+  return session.run("pgrep -P " + std::to_string(std::stol(shell)));
+}
+
+// Milliseconds until process `pid` has ended (a zombie counts as ended), at most `ms`.
+long msUntilGone(pid_t pid, int ms) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = [&] {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  };
+  while (elapsed() < ms) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return elapsed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return elapsed();
+}
 
 }  // namespace
 
@@ -213,14 +244,50 @@ TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   start("MYLOG");
   ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
-  // The program is the child of the pane's shell.
-  const std::string shell = run(tmux("display -p -t zol '#{pane_pid}'"));
-  const std::string pid = run("pgrep -P " + std::to_string(std::stol(shell)));
+  const std::string pid = programPid(*this);
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM), 0);
   ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
   EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
   EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+}
+
+// The terminal killed under the program (as when an SSH link drops) with a list box open
+// over a QSO being typed: the program ends within two seconds as Exit does, and a program
+// started again opens the same logbook at once.
+TEST_F(WinZol, AKilledTerminalEndsTheProgramAndLetsTheLogbookGo) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\nLast Frequency=7.010\r\n";
+  ASSERT_NO_FATAL_FAILURE(fileMenuOverAQso());
+  keys("o");
+  ASSERT_TRUE(waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << screen();
+  const std::string pid = programPid(*this);
+  ASSERT_FALSE(pid.empty());
+  kill();
+  EXPECT_LT(msUntilGone(static_cast<pid_t>(std::stol(pid)), 5000), 2000);
+  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();  // the exit routine ran
+
+  start("MYLOG");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  EXPECT_EQ(screen().find("already running"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("in use by another"), std::string::npos) << screen();
+}
+
+// A termination signal with a question open (Exit with a QSO being typed) ends the
+// program within a second as Exit does: the question is left unanswered, the farewell
+// shown and the terminal given back.
+TEST_F(WinZol, ATerminationSignalWithAQuestionOpenEndsWithinASecond) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  ASSERT_NO_FATAL_FAILURE(fileMenuOverAQso());
+  keys("x");
+  ASSERT_TRUE(waitForText("DISCARD UNSAVED CHANGES")) << screen();
+  const std::string pid = programPid(*this);
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM), 0);
+  EXPECT_LT(msUntilGone(static_cast<pid_t>(std::stol(pid)), 5000), 1000);
+  ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+  EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
+  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+  EXPECT_NE(readFile(home / "stty").find(" echo "), std::string::npos) << readFile(home / "stty");
 }
 
 // Two programs, each with its own program folder, on one logbook: the second is told that

@@ -14,6 +14,7 @@
 #include "common/dialogs.h"
 #include "common/ini.h"
 #include "common/screen.h"
+#include "common/shellsound.h"
 #include "platform/console/headless.h"
 #include "testsupport/headless_test.h"
 
@@ -500,6 +501,24 @@ TEST_F(Kit, InkeyVirtualKeysAndScrollLock) {
   EXPECT_EQ(LockKeyState(145), 1);
   script->keys("x");
   EXPECT_TRUE(ConsoleWAIT().key.mods & console::MOD_SCROLL_LOCK);
+}
+
+// A termination signal while a program runs on the terminal in the foreground (FILE-ZOL,
+// an editor): that program is asked to end too, and the wait for it ends with it.
+TEST_F(Kit, ATerminationSignalDuringAProgramOnTheTerminalEndsThatProgramToo) {
+  const std::string child = home.string() + "/child.sh";
+  const std::string told = home.string() + "/told";
+  std::ofstream(child) << "#!/bin/sh\n"
+                          "trap 'echo told > " + told + "; exit 3' TERM\n"
+                          "kill -TERM $PPID\n"
+                          "n=0; while [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n";
+  stdfs::permissions(child, stdfs::perms::owner_all);
+  console::installSignalHandlers();  // the signal asks for the shutdown instead of ending the test
+  OnShutdown([](std::int32_t) { return 1; });
+  std::string error;
+  EXPECT_EQ(PSHELLTOAPP(child, {}, 1, &error), 3) << error;
+  EXPECT_TRUE(stdfs::exists(told));
+  EXPECT_TRUE(console::current().shuttingDown());
 }
 
 TEST_F(Kit, SecondInstanceSeesTheLock) {

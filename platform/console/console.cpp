@@ -295,23 +295,31 @@ void Console::delayNextTick(int ms) {
   if (timerRunning()) nextTick_ = backend_->nowMs() + std::max(ms, 1);
 }
 
+void Console::setLastResort(std::function<void()> lastResort) { lastResort_ = std::move(lastResort); }
+
 void Console::runDue() {
   if (shutdownRequested() && !shutdownStarted_) {
     shutdownStarted_ = true;
+    shutdownAt_ = backend_->nowMs();
     ShutdownReason reason = ShutdownReason::Hangup;
     if (localShutdown_ != 0) reason = static_cast<ShutdownReason>(localShutdown_);
     else if (g_signalReason != 0) reason = static_cast<ShutdownReason>(g_signalReason);
-    if (shutdownHandler_) {
-      shutdownHandler_(reason);
-      shutdownDone_ = true;
-    } else {
-      // Nobody to save anything: give the terminal back and end.
-      uninstall();
-      std::exit(128 + (reason == ShutdownReason::Hangup ? SIGHUP : reason == ShutdownReason::Interrupt ? SIGINT : SIGTERM));
+    shutdownReason_ = reason;
+    if (!shutdownHandler_) endProcess(reason);  // nobody to save anything
+    shutdownHandler_(reason);
+    shutdownDone_ = true;
+    return;
+  }
+  if (shutdownStarted_) {
+    // Still waiting long after the shutdown began: something waits for what cannot come.
+    if (lastResort_ && backend_->nowMs() - shutdownAt_ >= SHUTDOWN_GRACE_MS) {
+      const std::function<void()> lastResort = std::move(lastResort_);
+      lastResort_ = nullptr;
+      lastResort();
     }
     return;
   }
-  if (shutdownStarted_ || inTimer_ || !timerRunning()) return;
+  if (inTimer_ || !timerRunning()) return;
   const std::int64_t now = backend_->nowMs();
   if (now < nextTick_) return;
   nextTick_ = now + timerInterval_;
@@ -381,15 +389,18 @@ void Console::pump(int timeoutMs) {
 
 bool Console::poll(int timeoutMs) {
   pump(timeoutMs);
-  return !input_.empty() && backend_->usable();
+  return shutdownStarted_ || (!input_.empty() && backend_->usable());
 }
 
 std::optional<InputEvent> Console::peek() {
+  if (shutdownStarted_ && (input_.empty() || !backend_->usable())) return InputEvent::ofKey(specialKey(Special::Escape));
   if (input_.empty() || !backend_->usable()) return std::nullopt;
   return input_.front();
 }
 
 bool Console::keyWaiting() {
+  // A shutdown ends the wait as a key would: the Esc that read() then gives.
+  if (shutdownStarted_ || shutdownRequested()) return true;
   if (!backend_->usable()) return false;
   // A terminal is asked for what was typed; a scripted screen hands its keys over only
   // when the program reads them.
@@ -404,6 +415,10 @@ bool Console::keyWaiting() {
 }
 
 std::optional<InputEvent> Console::read() {
+  if (shutdownStarted_ && (input_.empty() || !backend_->usable())) {
+    last_ = InputEvent::ofKey(specialKey(Special::Escape));
+    return last_;
+  }
   if (input_.empty() || !backend_->usable()) return std::nullopt;
   InputEvent e = input_.front();
   input_.pop_front();
@@ -432,9 +447,13 @@ void Console::flushInput() {
 void Console::inject(const InputEvent& event) { input_.push_back(event); }
 
 void Console::sleep(int ms) {
-  const std::int64_t until = backend_->nowMs() + std::max(ms, 0);
+  // Nothing is worth waiting for once the shutdown has begun; a millisecond still passes,
+  // so that a loop that sleeps until a time comes gets there.
+  if (shutdownStarted_) ms = std::min(ms, 1);
+  std::int64_t until = backend_->nowMs() + std::max(ms, 0);
   for (;;) {
     runDue();
+    if (shutdownStarted_) until = std::min(until, backend_->nowMs() + 1);
     flush();
     const std::int64_t left = until - backend_->nowMs();
     if (left <= 0) break;
@@ -474,6 +493,11 @@ Console& install(std::unique_ptr<Backend> backend) {
 void uninstall() {
   instance().reset();
   g_installed = false;
+}
+
+void endProcess(ShutdownReason reason) {
+  uninstall();
+  std::exit(128 + (reason == ShutdownReason::Hangup ? SIGHUP : reason == ShutdownReason::Interrupt ? SIGINT : SIGTERM));
 }
 
 void setEmergencyRestore(void (*restore)()) { g_emergencyRestore = restore; }

@@ -18,6 +18,10 @@
 // signal, the shutdown callback once. A key wait that finds nothing to do sleeps until
 // input arrives or the timer is due (UNTIL_INPUT), so that an idle program costs no
 // processor time between ticks.
+//
+// Once the shutdown has begun nobody is there to press a key: every wait and every read
+// of a key gives Esc, so that each box, menu and screen closes, and sleeps end at once.
+// A program that still waits SHUTDOWN_GRACE_MS later is ended by its last resort.
 #pragma once
 
 #include <array>
@@ -41,6 +45,10 @@ constexpr int PAGES = 4;
 // The timeout of a wait that ends only when input arrives, the periodic timer is due or a
 // shutdown is asked for.
 constexpr int UNTIL_INPUT = -1;
+
+// How long after the shutdown began the program may still wait or sleep before its last
+// resort ends it.
+constexpr int SHUTDOWN_GRACE_MS = 700;
 
 struct Cell {
   unsigned char ch = ' ';
@@ -98,7 +106,7 @@ class Backend {
   // Waits up to `timeoutMs` (0: no wait; negative: no limit) for input and appends what
   // arrived to `out`. May return early without input (a signal came in).
   virtual void waitInput(int timeoutMs, std::vector<InputEvent>& out) = 0;
-  // Blocks for `ms` milliseconds.
+  // Blocks for `ms` milliseconds; may return early when a signal comes in.
   virtual void sleep(int ms) = 0;
   // Milliseconds of a monotonic clock.
   virtual std::int64_t nowMs() = 0;
@@ -191,15 +199,20 @@ class Console {
   // ---- input ----
   // Runs the timer and the shutdown when due and collects input, waiting up to
   // `timeoutMs` for some; UNTIL_INPUT waits until input comes, the timer has run or a
-  // shutdown has begun (at once when it has). True when input is waiting.
+  // shutdown has begun (at once when it has). True when input is waiting (always once
+  // the shutdown has begun: the Esc that read() then gives).
   bool poll(int timeoutMs = 0);
-  // The first waiting event without taking it (after poll(0)).
+  // The first waiting event without taking it (after poll(0)). Once the shutdown has
+  // begun, the Esc key when nothing waits.
   std::optional<InputEvent> peek();
   // A key is waiting: a terminal's input is collected without waiting and without running
   // the timer (for a routine that waits on something else and stops when the operator
-  // types); a scripted back end counts only the keys already taken from its script.
+  // types); a scripted back end counts only the keys already taken from its script. True
+  // too once a shutdown is asked for.
   bool keyWaiting();
-  // Takes the first waiting event (after poll(0)); nothing when none waits.
+  // Takes the first waiting event (after poll(0)); nothing when none waits, or once the
+  // shutdown has begun the Esc key (a loop that reads until nothing is left must stop
+  // at an Esc then).
   std::optional<InputEvent> read();
   // Waits for the next event, running the timer meanwhile. Once the console is shutting
   // down it returns the Esc key at once, so that every box and menu closes.
@@ -226,7 +239,8 @@ class Console {
 
   // ---- time ----
   std::int64_t nowMs() { return backend_->nowMs(); }
-  // Waits, running the timer and the shutdown as a key wait does; input is kept.
+  // Waits, running the timer and the shutdown as a key wait does; input is kept. Once the
+  // shutdown has begun it waits a millisecond at most.
   void sleep(int ms);
 
   // ---- periodic timer ----
@@ -251,6 +265,13 @@ class Console {
   bool shutdownRequested() const;
   // True from the start of the shutdown callback on: every wait returns Esc at once.
   bool shuttingDown() const { return shutdownStarted_; }
+  // What ends the program when it still waits or sleeps SHUTDOWN_GRACE_MS after the
+  // shutdown began (a loop that does not see the shutdown): runs once from that wait and
+  // must not return (see endProcess). Nothing (the default) leaves the program to end by
+  // itself; the exit routine clears it when it begins.
+  void setLastResort(std::function<void()> lastResort);
+  // The reason of the shutdown that began (Hangup before any).
+  ShutdownReason shutdownReason() const { return shutdownReason_; }
 
   // ---- output ----
   // Brings the terminal up to date (only changed cells are sent).
@@ -294,9 +315,12 @@ class Console {
   bool inTimer_ = false;
 
   std::function<void(ShutdownReason)> shutdownHandler_;
+  std::function<void()> lastResort_;
   int localShutdown_ = 0;
   bool shutdownStarted_ = false;
   bool shutdownDone_ = false;
+  ShutdownReason shutdownReason_ = ShutdownReason::Hangup;
+  std::int64_t shutdownAt_ = 0;
 
   bool dirty_ = true;
   std::int64_t lastFlush_ = 0;
@@ -309,6 +333,9 @@ Console& current();
 Console& install(std::unique_ptr<Backend> backend);
 // Gives the terminal back and forgets the console.
 void uninstall();
+// Gives the terminal back and ends the process with the status of a program ended by
+// the signal behind `reason` (128 + its number).
+[[noreturn]] void endProcess(ShutdownReason reason);
 // True when a console was installed (not only made on first use).
 bool hasInstalledConsole();
 

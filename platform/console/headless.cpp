@@ -79,6 +79,7 @@ void HeadlessBackend::advance(int ms) {
     if (!script_.empty() && std::holds_alternative<Hangup>(script_.front())) {
       script_.pop_front();
       hungUp_ = true;
+      return;  // as the signal of a hang-up ends a sleep
     }
     if (!script_.empty()) {
       if (auto* p = std::get_if<Pause>(&script_.front())) {

@@ -83,7 +83,8 @@ class HeadlessBackend : public Backend {
   void beep() override { ++beeps_; }
   void setBusyPointer(bool busy) override { busy_ = busy; }
 
-  // Lets time pass (pauses in the script are used up first).
+  // Lets time pass (pauses in the script are used up first); a hang-up in the script ends
+  // it there, as the hang-up's signal ends a sleep.
   void advance(int ms);
 
  private:

@@ -209,11 +209,11 @@ class TerminalBackend : public Backend {
     checkResize();
   }
 
+  // A signal ends the sleep early: the console sleeps the rest once it has looked at it
+  // (a resize), or not at all (a shutdown).
   void sleep(int ms) override {
     struct timespec ts {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-      if (g_resized) checkResize();
-    }
+    if (nanosleep(&ts, &ts) != 0 && errno == EINTR && g_resized) checkResize();
   }
 
   std::int64_t nowMs() override {

@@ -1,5 +1,6 @@
 #include "platform/spawn/spawn.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -172,6 +173,10 @@ std::optional<int> Child::waitFor(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return status_;
+}
+
+void Child::terminate() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
 }
 
 Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,

@@ -48,6 +48,8 @@ class Child {
   // Waits at most `ms` milliseconds: the exit status (-1 after a signal) when the program
   // ended meanwhile, nothing when it still runs (it may be waited for again).
   std::optional<int> waitFor(int ms);
+  // Asks the program to end (SIGTERM), as the caller is ending itself.
+  void terminate();
 
  private:
   // One look at the program (waiting for its end when `block`): false once it has ended

@@ -240,8 +240,8 @@ TEST_F(Timer, OnceTheShutdownHasBegunAKeyWaitReturnsAtOnce) {
   con->setTimer(50, [] {});
   con->requestShutdown(ShutdownReason::Terminate);
   const auto start = con->nowMs();
-  EXPECT_FALSE(con->poll(UNTIL_INPUT));
-  EXPECT_FALSE(con->poll(UNTIL_INPUT));
+  EXPECT_TRUE(con->poll(UNTIL_INPUT));  // the Esc that closes whatever waits
+  EXPECT_TRUE(con->poll(UNTIL_INPUT));
   EXPECT_EQ(calls, 1);
   EXPECT_LE(con->nowMs() - start, 2);  // no wait beyond the headless millisecond per poll
 }
@@ -287,6 +287,36 @@ TEST_F(Timer, ShutdownRunsOnceFromTheWaitThenEveryWaitIsEsc) {
   con->sleep(100);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ticks, ticksAtShutdown);  // no ticks after the exit routine
+}
+
+// A loop that polls for a key, or sleeps until something comes, sees Esc and no more
+// sleeping once the shutdown has begun; one that still waits after the grace time meets
+// the program's last resort, once.
+TEST_F(Timer, AfterTheShutdownReadsGiveEscSleepsEndAndAStuckWaitMeetsTheLastResort) {
+  struct Ended {};
+  con->setShutdownHandler([](ShutdownReason) {});
+  int lastResorts = 0;
+  con->setLastResort([&] {
+    ++lastResorts;
+    throw Ended{};
+  });
+  script->hangup();
+  const std::int64_t hungUp = con->nowMs();
+  con->poll(0);
+  ASSERT_TRUE(con->shuttingDown());
+  EXPECT_TRUE(con->poll(0));
+  EXPECT_EQ(con->peek()->key.ch, 27);
+  EXPECT_EQ(con->read()->key.ch, 27);
+  const std::int64_t before = con->nowMs();
+  con->sleep(5000);
+  EXPECT_LE(con->nowMs() - before, 1);
+  // A loop that never looks at the keys.
+  EXPECT_THROW(
+      for (;;) con->sleep(20), Ended);
+  EXPECT_EQ(lastResorts, 1);
+  EXPECT_GE(con->nowMs() - hungUp, SHUTDOWN_GRACE_MS);
+  con->sleep(20);  // once only
+  EXPECT_EQ(lastResorts, 1);
 }
 
 TEST_F(Timer, RequestedShutdownCarriesItsReason) {

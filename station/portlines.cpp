@@ -56,11 +56,14 @@ void loadBandTable(int table) {
   }
 }
 
-// The modem lines of the serial port that the keyer holds: set through the port it has
-// open, since nobody else may open it meanwhile.
+// The modem lines of the serial port that the keyer holds, or of the rig's port that it
+// keys through: set through the port that is open, since nobody else may open it meanwhile.
 bool heldKeyerLines(int com, bool dtr, bool rts) {
-  if (keyer.keyerComFile == 0 || keyerComNumber(keyer.portAddress) != com) return false;
-  serial::Port* port = SERIALPORT(keyer.keyerComFile);
+  if (keyerComNumber(keyer.portAddress) != com) return false;
+  std::int32_t file = keyer.keyerComFile;
+  if (file == 0 && onRigPort(std::to_string(com))) file = devices.RigPortFile;
+  if (file <= 0) return false;
+  serial::Port* port = SERIALPORT(file);
   if (port == nullptr || !port->isOpen()) return false;
   (void)port->setModemLines(dtr, rts);
   return true;

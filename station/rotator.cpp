@@ -52,7 +52,11 @@ void overwrite(std::string& command, std::int32_t position, std::size_t width, c
   command.replace(at, n, text.substr(0, n));
 }
 
+// The port the rotator talks over: the rig's when it is on the rig's COM port, else its own.
 serial::Port* rotorPort() {
+  const int device = devices.RotorDevice;
+  if ((device == ROTOR1 || device == ROTOR2) && onRigPort(devices.DeviceTable[static_cast<std::size_t>(device)].com))
+    return devices.RigPortFile > 0 ? SERIALPORT(devices.RigPortFile) : nullptr;
   return devices.RotorPortFile > 0 ? SERIALPORT(devices.RotorPortFile) : nullptr;
 }
 
@@ -137,11 +141,6 @@ void ROTATORDRIVE(std::int32_t bearing) {
   const int device = devices.RotorDevice;
   if (device != ROTOR1 && device != ROTOR2) return;
   const int station = device == ROTOR1 ? 1 : 2;
-  // A rotator on the rig's COM port talks through the rig's open port.
-  const std::string rotorCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].com);
-  const std::string rigCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(devices.CurrentStation == 2 ? 2 : 1)].com);
-  if (!rotorCom.empty() && rotorCom == rigCom && devices.RigPortFile > 0 && SERIALPORT(devices.RigPortFile))
-    devices.RotorPortFile = devices.RigPortFile;
   if (isArswin()) {
     // The outside rotator program has no counterpart here.
     prompt::error("ARS Program not found");

@@ -65,7 +65,16 @@ void LOADRIGFILE(const std::string& path) {
 
 
 std::int32_t reservePortFile() {
-  return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
+  return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1,
+                   keyer.keyerComFile + 1});
+}
+
+bool onRigPort(const std::string& com) {
+  const DeviceSettings& rigDevice = devices.DeviceTable[devices.CurrentStation == 2 ? 2 : 1];
+  const std::string type = UCASE(TRIM(rigDevice.type));
+  if (type.empty() || type == "NONE" || rigDescription.kachina || rigDescription.pegasus) return false;
+  const std::string port = TRIM(com);
+  return !port.empty() && port == TRIM(rigDevice.com);
 }
 
 namespace {
@@ -142,8 +151,11 @@ void OPENCOMPORT(std::int16_t& device) {
     if (rigDescription.kachina || rigDescription.pegasus) return;
     file = &devices.RigPortFile;
   } else if (device == ROTOR1 || device == ROTOR2) {
-    const std::size_t station = devices.CurrentStation == 2 ? 2 : 1;
-    if (TRIM(s.com) == TRIM(devices.DeviceTable[station].com)) return;  // it shares the rig's port
+    if (onRigPort(s.com)) {
+      // It talks through the rig's port; a port of its own from before is let go.
+      if (devices.RotorPortFile > 0) CLOSEFILE(devices.RotorPortFile);
+      return;
+    }
     file = &devices.RotorPortFile;
   } else {
     file = &devices.TncPortFile;
@@ -188,6 +200,11 @@ void REOPENPORTS() {
     std::int16_t choice = devices.KeyerPortChoice;
     OPENKEYERPORT(choice);
     DELAYMILLISEC(10);
+  }
+  if ((devices.KeyerPortChoice < 1 || devices.KeyerPortChoice >= CW1) && keyer.keyerComFile > 0) {
+    // No built-in keyer any more: the serial port it held is free for the other devices.
+    CLOSEFILE(keyer.keyerComFile);
+    keyer.keyerComFile = 0;
   }
   if (rig.RotatorOn && devices.RotorDevice > 0) {
     std::int16_t rotor = devices.RotorDevice;

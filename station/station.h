@@ -48,8 +48,13 @@ void LOADCWMEMORIES();
 // left closed: a rig is then offline, a rotator or the TNC off.
 void OPENCOMPORT(std::int16_t& device);
 
-// A file number for a port, different from the ones already kept for the other ports.
+// A file number for a port, different from the ones already kept for the other ports
+// (the keyer's included).
 std::int32_t reservePortFile();
+// Whether COM port `com` (its number as text) is the one the current station's rig talks
+// over: a rotator or a built-in keyer on it then works through the rig's open port and
+// holds none of its own, so that only the rig opens and closes it.
+bool onRigPort(const std::string& com);
 
 // ---- Rig, band output and port driver ------------------------------------------------
 

@@ -228,8 +228,6 @@ void REOPENPORTS() {
 
 namespace {
 
-constexpr std::int32_t KEYER_NOT_OPEN = -9;
-
 // A call of the keyer library, or "not open" while the library is not wired.
 template <typename Call, typename... Args>
 std::int32_t keyerCall(const Call& call, Args&&... args) {
@@ -252,7 +250,10 @@ std::int32_t wkOpen(std::uint8_t& version, std::int32_t com) {
 std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block) {
   return keyerCall(keyerLink.sendDefaults, block);
 }
-std::int32_t wkClose() { return keyerCall(keyerLink.close); }
+std::int32_t wkClose() {
+  winKey.waitingText.clear();
+  return keyerCall(keyerLink.close);
+}
 std::int32_t wkChar(std::int32_t c) { return keyerCall(keyerLink.character, c); }
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b) { return keyerCall(keyerLink.mergeChar, a, b); }
 std::int32_t wkWpm(std::int32_t wpm) { return keyerCall(keyerLink.wpm, wpm); }
@@ -262,7 +263,10 @@ std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int3
 }
 std::int32_t wkGetPot() { return keyerCall(keyerLink.getPot); }
 std::int32_t wkPinConfig(std::int32_t value) { return keyerCall(keyerLink.pinConfig, value); }
-std::int32_t wkClearBuffer() { return keyerCall(keyerLink.clearBuffer); }
+std::int32_t wkClearBuffer() {
+  winKey.waitingText.clear();
+  return keyerCall(keyerLink.clearBuffer);
+}
 std::int32_t wkKey(std::int32_t down) { return keyerCall(keyerLink.key, down); }
 std::int32_t wkSetFarnsworth(std::int32_t wpm) { return keyerCall(keyerLink.farnsworth, wpm); }
 std::int32_t wkGetStatus() { return keyerCall(keyerLink.getStatus); }

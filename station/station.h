@@ -93,9 +93,10 @@ void REOPENPORTS();
 // The WinKey status callback (kind 1 status, 2 speed pot, 3 echo). It runs on the keyer
 // library's reader thread and only hands the values over; WINKEYTAKESTATUS, run on the
 // main thread by the background tick and the keyer screen, applies them (KeyerSpeed with
-// WinKeyNewSpeed, winKeyBusy cleared on idle or break-in, the break-in and buffer-full
-// flags, and every echoed character, in order, appended to winKey.echoText; WinKeyEcho
-// is the last of them).
+// WinKeyNewSpeed, winKeyBusy cleared on idle once no text waits, or on break-in, which
+// also drops the waiting text; the break-in and buffer-full flags, and every echoed
+// character, in order, appended to winKey.echoText; WinKeyEcho is the last of them), and
+// feeds the keyer what waits for it (FEEDWINKEY).
 void WINKEYSTATUS(std::int32_t kind, std::int32_t value);
 void WINKEYTAKESTATUS();
 // Empties what the callback handed over and not yet taken.
@@ -124,11 +125,20 @@ struct KeyerLinkCalls {
   std::function<std::int32_t()> xoff;
 };
 inline KeyerLinkCalls keyerLink;
+// What the keyer library answers: a call made while no keyer is open, and a buffered
+// call whose bytes its send queue has no room for.
+constexpr std::int32_t KEYER_NOT_OPEN = -9;
+constexpr std::int32_t KEYER_QUEUE_FULL = -11;
+// Hands the keyer library as much of winKey.waitingText as its queue takes now (";" as
+// the merged A and S, the at sign as the merged S and N); the rest waits for the next
+// call. Without an open keyer the waiting text is dropped.
+void FEEDWINKEY();
 // Registers WINKEYSTATUS as the library's status callback.
 std::int32_t wkSetCallback();
 // Opens the WinKey on COM `com`, on the device that [Serial Devices] gives that port.
 std::int32_t wkOpen(std::uint8_t& version, std::int32_t com);
 std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block);
+// Closes the keyer; the text waiting for it is dropped.
 std::int32_t wkClose();
 std::int32_t wkChar(std::int32_t c);
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b);
@@ -137,6 +147,7 @@ std::int32_t wkWeight(std::int32_t weight);
 std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int32_t third);
 std::int32_t wkGetPot();
 std::int32_t wkPinConfig(std::int32_t value);
+// Empties the keyer's buffer, and drops the text waiting for it.
 std::int32_t wkClearBuffer();
 std::int32_t wkKey(std::int32_t down);
 std::int32_t wkSetFarnsworth(std::int32_t wpm);

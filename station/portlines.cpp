@@ -122,19 +122,15 @@ void BANDOUTPUT(const std::string& frequency) {
   if (frequency != rig.LastBandOutputFrequency) {
     rig.LastBandOutputFrequency = frequency;
     const double mhz = VAL(frequency);
-    // A QSO without a frequency says nothing about the band: the switch stays as it is.
-    if (mhz > 0) {
-      const int band = bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz);
-      // A frequency in no band, or a band without a line of its own, turns every line
-      // off rather than leave the last band's antenna or filter in place.
-      if (address > 0) SETPORTBYTE(address, bandByte(band, coding));
-      if (band > 0) {
-        const std::string mode = logbook::screenQso().get(qso::mode);
-        rig.AntennaSwitchText = " " + GETBAND(frequency, mode).bandName + "M ";
-        shell::loop.planFrequency.clear();
-      } else {
-        rig.AntennaSwitchText.clear();
-      }
+    const int band = mhz > 0 ? bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz) : 0;
+    // A frequency in no band (or none at all), or a band without a line of its own, leaves
+    // the switch on the antenna it has: turning every line off would leave none chosen.
+    const std::uint8_t byte = bandByte(band, coding);
+    if (address > 0 && byte != 0) SETPORTBYTE(address, byte);
+    if (band > 0) {
+      const std::string mode = logbook::screenQso().get(qso::mode);
+      rig.AntennaSwitchText = " " + GETBAND(frequency, mode).bandName + "M ";
+      shell::loop.planFrequency.clear();
     }
     if (rig.AntennaSwitchText.empty()) rig.AntennaSwitchText = "?";
   }

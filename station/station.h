@@ -80,7 +80,8 @@ void QSYRIG(std::string& frequency, std::string& mode);
 // Puts the band of the screen QSO's frequency (MHz text) on the current station's
 // band-output port, by the station's .FRQ table, and tells the switch which station is
 // active (address + 2 of every band port: 0 station 1, 2 station 2); sets the antenna
-// switch text. A frequency in no band of the table turns every line off.
+// switch text. A frequency in no band of the table, and a band without a line of its own
+// in one-line output (9 to 11), leave the port as it is.
 void BANDOUTPUT(const std::string& frequency);
 // Opens the port lines once (no installation step here); the handle is above 0 while
 // they are open. A failure is told in a box, [General] "VXD Init" becomes "FAIL" and

@@ -312,14 +312,16 @@ void SETRIGFREQ(const std::string& frequency) {
     return;
   }
   std::string command;
-  if (!buildSetFrequency(frequency, command)) {
-    double mhz = frequencyValue(frequency) - transverterOffset();
+  const bool built = buildSetFrequency(frequency, command);
+  const double mhz = frequencyValue(frequency) - transverterOffset();
+  // The OMNI-V family has no set-frequency command: its band command takes the rig there.
+  if (d.omniV ? !(mhz > 0) : !built) {
     prompt::message("The frequency " + decimalText(mhz) + " MHz cannot be set on the " + d.rigName + ".",
                     mb::ICONINFORMATION, " Win-ZOL* - Rig");
     return;
   }
   if (d.omniV) {
-    SENDOMNIBAND(decimalText(frequencyValue(frequency) - transverterOffset()));
+    SENDOMNIBAND(decimalText(mhz));
   } else if (d.framed) {
     SENDFRAMEDCOMMAND(command);
   } else {

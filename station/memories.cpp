@@ -191,7 +191,8 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
   s.mode = TRIM(mode);
   const std::int16_t screenBefore = shell::loop.ScreenState;
   shell::loop.ScreenState = shell::SCREEN_RIG_MEMORIES;
-  shell::loop.rigOffScreen = -1;
+  // The tick keeps off the screen (its clock would stand on the function-key box).
+  shell::loop.tickBusy = -1;
   BOX("", 59, 80, 2, 11, shell::colours.boxColor, shell::colours.boxColor);
   MHPRNTNT("FUNCTION KEYS:", 2, 61, shell::colours.boxColor);
   const char* const keys[] = {"<F1>  = Save", "<F2>  = Recall", "<F3>  = Edit", "<F4>  = Mem Files",
@@ -279,7 +280,7 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
     }
   }
   shell::CLEARSCREEN();
-  shell::loop.rigOffScreen = 0;
+  shell::loop.tickBusy = 0;
   shell::loop.ScreenState = screenBefore;
 }
 

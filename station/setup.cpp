@@ -37,9 +37,22 @@ bool validDevice(int device) { return device >= RIG1 && device < DEVICE_COUNT; }
 
 void cancelled() { shell::loop.cancelFlag = -1; }
 
-// A choice from a list; the item chosen, or nothing (the cancel flag set) when cancelled.
-std::optional<std::string> pick(const std::string& title, const std::string& text, const std::vector<std::string>& items) {
-  const int chosen = prompt::choose(text, title, items);
+// The position (1-based) of `value` among `items`, 0 when it is none of them;
+// `firstLetter` compares only the first letters (the parity settings).
+int positionOf(const std::vector<std::string>& items, const std::string& value, bool firstLetter = false) {
+  const std::string v = UCASE(TRIM(value));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = UCASE(items[i]);
+    if (firstLetter ? !v.empty() && item[0] == v[0] : item == v) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// A choice from a list opened on the item at `current` (1-based; 0 none); the item
+// chosen, or nothing (the cancel flag set) when cancelled.
+std::optional<std::string> pick(const std::string& title, const std::string& text, const std::vector<std::string>& items,
+                                int current) {
+  const int chosen = prompt::choose(text, title, items, current);
   if (chosen < 1 || chosen > static_cast<int>(items.size())) {
     cancelled();
     return std::nullopt;
@@ -62,7 +75,9 @@ void pickLineSetting(std::int16_t device, std::string& value, const std::string&
     prompt::error("Undefined COM PORT!");
     return;
   }
-  const auto choice = pick(" " + deviceLabel(device), caption, items);
+  // The list opens on the value in use, or on its first item.
+  const int current = std::max(positionOf(items, value, field == &DeviceSettings::parity), 1);
+  const auto choice = pick(" " + deviceLabel(device), caption, items, current);
   if (!choice) return;
   value = *choice;
   table(device).*field = value;
@@ -192,7 +207,7 @@ void PICKCOMPORT(std::int16_t& device, std::string& port) {
   for (int n = 1; n <= 25; ++n) items.push_back("COM" + std::to_string(n));
   for (;;) {
     const std::string previous = table(device).com;
-    const auto choice = pick(" " + deviceLabel(device), "Select a COM PORT", items);
+    const auto choice = pick(" " + deviceLabel(device), "Select a COM PORT", items, positionOf(items, "COM" + TRIM(previous)));
     if (!choice) {
       port = "COM" + TRIM(previous);
       return;
@@ -273,38 +288,61 @@ void ROTATOROFFSET(std::int32_t& station) {
 }
 
 void CUSTOMPORTADDRESS(std::int32_t& address) {
+  (void)prompt::message(std::string("This selection permits you to specify a BASE ADDRESS for a PORT, \\n") +
+                            "in case your computer has non-standard hardware.  The base address\\n" +
+                            "is shown under RESOURCES in Device Manager of Windows.  PLEASE:\\n" +
+                            "USE THIS ONLY IF YOU ARE CERTAIN OF YOUR CONFIGURATION!!",
+                        mb::ICONINFORMATION, " CUSTOM HARDWARE PORT ADDRESS");
   char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(address > 0 ? address : 0));
-  const auto answer = prompt::input(" Port address", "Port base address (hexadecimal):", address > 0 ? hex : "");
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(address > 0 ? address & 0xFFFF : 0));
+  const auto answer = prompt::input(" Win-ZOL* - PORT BASE ADDRESS", "Enter BASE ADDRESS of PORT in HEX (03BC):", hex);
   address = 0;
   if (!answer) {
     cancelled();
     return;
   }
-  std::string text = UCASE(TRIM(*answer));
+  std::string text = LEFT(UCASE(TRIM(*answer)), 8);  // the box takes eight characters
   if (text.rfind("&H", 0) == 0) text.erase(0, 2);
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
+  if (text.empty() || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     prompt::error("A port address is a hexadecimal number, such as 378.");
     return;
   }
+  // The last five digits count.
+  text = RIGHT(std::string(5, '0') + text, 5);
   const std::int32_t value = static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 16));
   address = value < 500 ? 0 : value;
 }
 
 void SETUPTNC(std::int16_t& device, std::string& type) {
   if (device != TNC) return;
-  const std::string current = UCASE(TRIM(table(TNC).type));
-  type = current.empty() || current == "OFF" ? "ON" : "OFF";
+  const std::string current = UCASE(TRIM(type));
+  if (current.empty() || current == "OFF") {
+    type = "ON";
+    shell::loop.cancelFlag = 0;
+  } else {
+    type = "OFF";
+  }
   table(TNC).type = type;
   store(TNC, "type", type);
+  if (type != "OFF") {
+    std::string port = "COM" + TRIM(table(TNC).com);
+    PICKCOMPORT(device, port);
+    if (!shell::loop.cancelFlag) PICKBAUD(device, table(TNC).baud);
+    if (!shell::loop.cancelFlag) PICKDATABITS(device, table(TNC).data);
+    if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(TNC).stop);
+    if (!shell::loop.cancelFlag) PICKPARITY(device, table(TNC).parity);
+  }
+  shell::loop.cancelFlag = 0;
+  devices.TncOn = FLAG(type == "ON");
 }
 
 void PICKKEYER(std::int16_t& device, std::string& model) {
   if (device != CW1 && device != CW2) return;
   const int station = device == CW1 ? 1 : 2;
   const std::string section = deviceSection(device);
+  const std::vector<std::string> models{"NONE", "Built-In Keyer", "WinKey"};
   const auto choice = pick("CW Keyer Selection", "Pick a CW KEYER for STATION " + std::string(station == 1 ? "#1" : "#2"),
-                           {"NONE", "Built-In Keyer", "WinKey"});
+                           models, positionOf(models, model));
   if (!choice) return;
   model = *choice;
   table(device).type = model;

@@ -134,6 +134,13 @@ double frequencyValue(std::string_view text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
+std::string logbookMode(std::string_view rigMode) {
+  const std::string m = UCASE(TRIM(rigMode));
+  if (m == "FSK") return "RTTY";
+  const int index = rigModeIndex(m);
+  return index == 1 || index == 9 ? "CW" : m;
+}
+
 int rigModeIndex(std::string_view mode) {
   const std::string m = UCASE(TRIM(mode));
   if (m == "CW" || m == "CWW" || m == "CWF") return 1;
@@ -344,8 +351,7 @@ void SETRIGMODE(const std::string& mode) {
   if (index == 0) return;
   poll.modeHoldOff = 10;
   if (onLoggingScreen()) {
-    const std::string shown = index == 1 || index == 9 ? std::string("CW") : UCASE(TRIM(mode));
-    logbook::screenQso().set(qso::mode, shown);
+    logbook::screenQso().set(qso::mode, logbookMode(mode));
     drawMode();
   }
   const std::string command = buildSetMode(index);
@@ -720,7 +726,7 @@ void POLLRIG() {
     if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !station::rig.NoRigMode && p.screenUpdate &&
         !TRIM(p.rigModeText).empty()) {
       QsoRecord& qso = logbook::screenQso();
-      qso.set(qso::mode, p.rigModeText);
+      qso.set(qso::mode, logbookMode(p.rigModeText));
       qso.set(qso::modeExt, " ");
       const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 9;
       if (!inField) drawMode();

@@ -75,7 +75,8 @@ std::string memoryFrequencyText(const std::string& digits) {
 }
 
 char memoryModeCode(const std::string& mode) {
-  const std::string m = UCASE(TRIM(mode));
+  std::string m = UCASE(TRIM(mode));
+  if (m == "RTTY") m = "FSK";  // the logbook's name of the file's FSK
   for (int code = 1; code <= 7; ++code)
     if (m == MEMORY_MODES[code]) return static_cast<char>('0' + code);
   return ' ';
@@ -232,9 +233,9 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
           std::string md = TRIM(memoryModeText(m.modeCode));
           QsoRecord& qso = logbook::screenQso();
           qso.set(qso::frequency, f);
-          qso.set(qso::mode, md);
+          qso.set(qso::mode, logbookMode(md));
           frequency = PADRIGHT(f, 9);
-          mode = PADRIGHT(md, 4);
+          mode = PADRIGHT(logbookMode(md), 4);
           QSYRIG(f, md);
         }
         break;

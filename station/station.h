@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zol::station {
 
@@ -62,6 +63,9 @@ bool onRigPort(const std::string& com);
 void POLLRIG();
 void POLLKACHINA();
 void POLLPEGASUS();
+// A mode as a rig reports it ("FSK", "CWN" ...) in the logbook's own words: the rig's FSK
+// is the logbook's RTTY, its narrow or reverse CW plain CW; other modes stay as they are.
+std::string logbookMode(std::string_view rigMode);
 // Whether the loaded rig description asks for the rig to be read on request only (its
 // manual-polling mark): then F10 reads frequency and mode into the QSO.
 bool rigReadOnRequest();

@@ -84,6 +84,18 @@ void pickLineSetting(std::int16_t device, std::string& value, const std::string&
   store(device, key, value);
 }
 
+// The port of a device and then, unless `lineSettings` is false, its line settings, each
+// asked while no box before it was cancelled.
+void askPort(std::int16_t& device, bool lineSettings = true) {
+  std::string port = "COM" + TRIM(table(device).com);
+  PICKCOMPORT(device, port);
+  if (!lineSettings) return;
+  if (!shell::loop.cancelFlag) PICKBAUD(device, table(device).baud);
+  if (!shell::loop.cancelFlag) PICKDATABITS(device, table(device).data);
+  if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(device).stop);
+  if (!shell::loop.cancelFlag) PICKPARITY(device, table(device).parity);
+}
+
 }  // namespace
 
 std::string deviceSection(int device) {
@@ -108,15 +120,8 @@ void PICKRIG(std::int16_t& station, std::string& type) {
     if (devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
     shell::loop.cancelFlag = 0;
     std::int16_t device = station;
-    std::string port = "COM" + TRIM(table(station).com);
-    PICKCOMPORT(device, port);
-    if (type != "KACHINA") {
-      if (!shell::loop.cancelFlag) PICKBAUD(device, table(station).baud);
-      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(station).data);
-      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(station).stop);
-      if (!shell::loop.cancelFlag) PICKPARITY(device, table(station).parity);
-      if (!shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
-    }
+    askPort(device, type != "KACHINA");
+    if (type != "KACHINA" && !shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
   }
   if (type != "NONE") {
     devices.RigOn = -1;
@@ -185,12 +190,7 @@ void PICKROTATOR(std::int16_t& device, std::string& type) {
     } else if (type != "NONE" && type != previous) {
       if (devices.RotorPortFile > 0) CLOSEFILE(devices.RotorPortFile);
       shell::loop.cancelFlag = 0;
-      std::string port = "COM" + TRIM(table(device).com);
-      PICKCOMPORT(device, port);
-      if (!shell::loop.cancelFlag) PICKBAUD(device, table(device).baud);
-      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(device).data);
-      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(device).stop);
-      if (!shell::loop.cancelFlag) PICKPARITY(device, table(device).parity);
+      askPort(device);
       std::int32_t offsetStation = station;
       if (!shell::loop.cancelFlag) ROTATOROFFSET(offsetStation);
     }
@@ -324,14 +324,7 @@ void SETUPTNC(std::int16_t& device, std::string& type) {
   }
   table(TNC).type = type;
   store(TNC, "type", type);
-  if (type != "OFF") {
-    std::string port = "COM" + TRIM(table(TNC).com);
-    PICKCOMPORT(device, port);
-    if (!shell::loop.cancelFlag) PICKBAUD(device, table(TNC).baud);
-    if (!shell::loop.cancelFlag) PICKDATABITS(device, table(TNC).data);
-    if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(TNC).stop);
-    if (!shell::loop.cancelFlag) PICKPARITY(device, table(TNC).parity);
-  }
+  if (type != "OFF") askPort(device);
   shell::loop.cancelFlag = 0;
   devices.TncOn = FLAG(type == "ON");
 }

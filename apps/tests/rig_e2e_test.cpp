@@ -25,6 +25,17 @@ using Clock = std::chrono::steady_clock;
 class RigOnScreen : public zol::testing::ProgramSession {
  protected:
   RigOnScreen() : ProgramSession("zol-rig-e2e") {}
+
+  // The shipped TS-590 description as the rig of station 1, on COM1 mapped to `port`,
+  // and the program started on its logging screen.
+  void startWithTs590(const std::string& port, const std::string& baud) {
+    std::filesystem::create_directories(home / "Rigs");
+    std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
+    std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << port << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud="
+                                        << baud << "\r\n";
+    start(programCommand(home, "") + "; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(firstStart());
+  }
 };
 
 TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
@@ -32,12 +43,7 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
   rig.setFrequency(7074000);
   rig.setMode(2);  // USB
-  std::filesystem::create_directories(home / "Rigs");
-  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
-  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
-                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
-  start(programCommand(home, "") + "; sleep 60");
-  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(pty.devicePath(), "9600"));
   ASSERT_TRUE(waitForText("7.074.00")) << screen();
   EXPECT_NE(row(13).find("USB"), std::string::npos) << screen();
 
@@ -86,12 +92,7 @@ TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
   ASSERT_EQ(peer.started(), 0) << peer.log();
   (void)peer.rigctl("F 14074000");
   peer.mode("USB");
-  std::filesystem::create_directories(home / "Rigs");
-  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
-  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << peer.port()
-                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=4800\r\n";
-  start(programCommand(home, "") + "; sleep 60");
-  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(peer.port(), "4800"));
   const auto modeShown = [&](const std::string& mode) {
     return waitFor([&] { return row(13).find("MODE \xE2\x96\xBA" + mode + " ") != std::string::npos; }, 4000);
   };

@@ -46,10 +46,10 @@ std::int32_t ticksSince(std::int32_t then) {
   return d;
 }
 
-// Up to 9 significant digits, no leading blank, no exponent.
-std::string decimalText(double value) {
+// Up to `significant` digits, no leading blank, no exponent.
+std::string decimalText(double value, int significant = 9) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  std::snprintf(text, sizeof text, "%.*g", significant, value);
   std::string s = text;
   if (s.find('e') != std::string::npos) {
     std::snprintf(text, sizeof text, "%.6f", value);
@@ -488,9 +488,7 @@ void OMNIFREQCORRECT(double f, int code) {
   static constexpr double ADDEND[12] = {16.3, 18, 21.5, 24.5, 18, 32.5, 25, 28.5, 32, 32.5, 33, 33.5};
   double value = f + (code >= 0 && code < 12 ? ADDEND[code] : 0.0) - 9;
   if (code == 5 || code < 4) value -= 10.5;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.7g", value);
-  poll.rigFreqText = text;
+  poll.rigFreqText = decimalText(value, 7);
 }
 
 bool decodeFrequencyAnswer() {

@@ -15,8 +15,9 @@ targets+=(states dxccnum entitylists multtable bandplan datamode tracklabels spo
 targets+=(awardfiles iotalib countieslib)
 # The rig's description files and its replies.
 targets+=(rigfile rigreply)
-# The station's own files: band data tables, CW memories, rotator descriptions.
-targets+=(stationfiles)
+# The station's own files: band data tables, CW memories, rotator descriptions; the rig
+# poll's collection of a rig's bytes; the voice keyer's message files.
+targets+=(stationfiles rigpoll voicewav)
 # The replies and records of the callsign look-up's sources.
 targets+=(callbookreply hamcallrecord cdrecords masterlog)
 # The cluster's readers of a node's text and of the macro files.

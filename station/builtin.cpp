@@ -174,8 +174,7 @@ void BUILTINKEYER(std::int32_t code) {
     return;
   }
   const int station = devices.CurrentStation == 2 ? 2 : 1;
-  // The keyer may be taking over the rig's serial port.
-  if (choice == station && devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
+  // On the rig's serial port the keyer keys through the rig's open port.
   std::int16_t keyerChoice = static_cast<std::int16_t>(choice);
   OPENKEYERPORT(keyerChoice);
   DELAYMILLISEC(50);
@@ -188,7 +187,7 @@ void BUILTINKEYER(std::int32_t code) {
 
   if (keyer.keyerComFile > 0) {
     CLOSEFILE(keyer.keyerComFile);
-    keyer.keyerComFile = 0;  // the number may be the rig port's, which opens again below
+    keyer.keyerComFile = 0;
   }
   if (choice == station) {
     std::int16_t rigDevice = static_cast<std::int16_t>(station);

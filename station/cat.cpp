@@ -46,10 +46,10 @@ std::int32_t ticksSince(std::int32_t then) {
   return d;
 }
 
-// Up to 9 significant digits, no leading blank, no exponent.
-std::string decimalText(double value) {
+// Up to `significant` digits, no leading blank, no exponent.
+std::string decimalText(double value, int significant = 9) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  std::snprintf(text, sizeof text, "%.*g", significant, value);
   std::string s = text;
   if (s.find('e') != std::string::npos) {
     std::snprintf(text, sizeof text, "%.6f", value);
@@ -132,6 +132,13 @@ double frequencyValue(std::string_view text) {
   REALVALUE(t);
   const double v = VAL(t);
   return std::isfinite(v) ? v : 0.0;
+}
+
+std::string logbookMode(std::string_view rigMode) {
+  const std::string m = UCASE(TRIM(rigMode));
+  if (m == "FSK") return "RTTY";
+  const int index = rigModeIndex(m);
+  return index == 1 || index == 9 ? "CW" : m;
 }
 
 int rigModeIndex(std::string_view mode) {
@@ -312,14 +319,16 @@ void SETRIGFREQ(const std::string& frequency) {
     return;
   }
   std::string command;
-  if (!buildSetFrequency(frequency, command)) {
-    double mhz = frequencyValue(frequency) - transverterOffset();
+  const bool built = buildSetFrequency(frequency, command);
+  const double mhz = frequencyValue(frequency) - transverterOffset();
+  // The OMNI-V family has no set-frequency command: its band command takes the rig there.
+  if (d.omniV ? !(mhz > 0) : !built) {
     prompt::message("The frequency " + decimalText(mhz) + " MHz cannot be set on the " + d.rigName + ".",
                     mb::ICONINFORMATION, " Win-ZOL* - Rig");
     return;
   }
   if (d.omniV) {
-    SENDOMNIBAND(decimalText(frequencyValue(frequency) - transverterOffset()));
+    SENDOMNIBAND(decimalText(mhz));
   } else if (d.framed) {
     SENDFRAMEDCOMMAND(command);
   } else {
@@ -342,8 +351,7 @@ void SETRIGMODE(const std::string& mode) {
   if (index == 0) return;
   poll.modeHoldOff = 10;
   if (onLoggingScreen()) {
-    const std::string shown = index == 1 || index == 9 ? std::string("CW") : UCASE(TRIM(mode));
-    logbook::screenQso().set(qso::mode, shown);
+    logbook::screenQso().set(qso::mode, logbookMode(mode));
     drawMode();
   }
   const std::string command = buildSetMode(index);
@@ -480,9 +488,7 @@ void OMNIFREQCORRECT(double f, int code) {
   static constexpr double ADDEND[12] = {16.3, 18, 21.5, 24.5, 18, 32.5, 25, 28.5, 32, 32.5, 33, 33.5};
   double value = f + (code >= 0 && code < 12 ? ADDEND[code] : 0.0) - 9;
   if (code == 5 || code < 4) value -= 10.5;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.7g", value);
-  poll.rigFreqText = text;
+  poll.rigFreqText = decimalText(value, 7);
 }
 
 bool decodeFrequencyAnswer() {
@@ -718,7 +724,7 @@ void POLLRIG() {
     if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !station::rig.NoRigMode && p.screenUpdate &&
         !TRIM(p.rigModeText).empty()) {
       QsoRecord& qso = logbook::screenQso();
-      qso.set(qso::mode, p.rigModeText);
+      qso.set(qso::mode, logbookMode(p.rigModeText));
       qso.set(qso::modeExt, " ");
       const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 9;
       if (!inField) drawMode();

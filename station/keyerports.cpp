@@ -6,6 +6,7 @@
 #include "platform/serial/serial.h"
 #include "station/portlines.h"
 #include "station/state.h"
+#include "station/station.h"
 
 namespace zol::station {
 
@@ -23,22 +24,26 @@ void OPENKEYERPORT(std::int16_t& choice) {
   if (choice != 1 && choice != 2) return;
   const auto station = static_cast<std::size_t>(choice);
   keyer.portAddress = VALINT32(devices.KeyerPortAddress[station]);
+  // The port the keyer held before is its own to let go; the new one is claimed below.
+  if (keyer.keyerComFile > 0) CLOSEFILE(keyer.keyerComFile);
+  keyer.keyerComFile = 0;
   const int com = keyerComNumber(keyer.portAddress);
-  if (com == 0) {
-    keyer.keyerComFile = 0;
-    return;
-  }
-  keyer.keyerComFile = devices.RigPortFile > 0 ? devices.RigPortFile : FREEFILE();
-  CLOSEFILE(keyer.keyerComFile);
-  const std::string path = serial::comDevicePath(com, configuredSerialDevice(com));
-  if (OPENSERIAL(keyer.keyerComFile, path) != serial::OpenStatus::Opened) {
-    // Held elsewhere or missing: the port-line layer tries the device itself and tells
-    // once when it cannot reach it.
-    CLOSEFILE(keyer.keyerComFile);
-    keyer.keyerComFile = 0;
-  }
+  if (com == 0) return;
   DeviceSettings& rigDevice = devices.DeviceTable[station];
+  // The keyer owns the modem lines of its port from now on.
   if (VALINT32(TRIM(rigDevice.com)) == com) rigDevice.dtr = "OFF";
+  // On the rig's port the keyer keys through the rig's open port; only the rig opens and
+  // closes it. Any other port the keyer holds itself, under a number of its own.
+  if (!onRigPort(std::to_string(com))) {
+    keyer.keyerComFile = reservePortFile();
+    const std::string path = serial::comDevicePath(com, configuredSerialDevice(com));
+    if (OPENSERIAL(keyer.keyerComFile, path) != serial::OpenStatus::Opened) {
+      // Held elsewhere or missing: the port-line layer tries the device itself and tells
+      // once when it cannot reach it.
+      CLOSEFILE(keyer.keyerComFile);
+      keyer.keyerComFile = 0;
+    }
+  }
   SETPORTBYTE(keyer.portAddress, 0);
 }
 

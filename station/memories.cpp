@@ -75,7 +75,8 @@ std::string memoryFrequencyText(const std::string& digits) {
 }
 
 char memoryModeCode(const std::string& mode) {
-  const std::string m = UCASE(TRIM(mode));
+  std::string m = UCASE(TRIM(mode));
+  if (m == "RTTY") m = "FSK";  // the logbook's name of the file's FSK
   for (int code = 1; code <= 7; ++code)
     if (m == MEMORY_MODES[code]) return static_cast<char>('0' + code);
   return ' ';
@@ -191,7 +192,8 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
   s.mode = TRIM(mode);
   const std::int16_t screenBefore = shell::loop.ScreenState;
   shell::loop.ScreenState = shell::SCREEN_RIG_MEMORIES;
-  shell::loop.rigOffScreen = -1;
+  // The tick keeps off the screen (its clock would stand on the function-key box).
+  shell::loop.tickBusy = -1;
   BOX("", 59, 80, 2, 11, shell::colours.boxColor, shell::colours.boxColor);
   MHPRNTNT("FUNCTION KEYS:", 2, 61, shell::colours.boxColor);
   const char* const keys[] = {"<F1>  = Save", "<F2>  = Recall", "<F3>  = Edit", "<F4>  = Mem Files",
@@ -231,9 +233,9 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
           std::string md = TRIM(memoryModeText(m.modeCode));
           QsoRecord& qso = logbook::screenQso();
           qso.set(qso::frequency, f);
-          qso.set(qso::mode, md);
+          qso.set(qso::mode, logbookMode(md));
           frequency = PADRIGHT(f, 9);
-          mode = PADRIGHT(md, 4);
+          mode = PADRIGHT(logbookMode(md), 4);
           QSYRIG(f, md);
         }
         break;
@@ -279,7 +281,7 @@ void RIGMEMORIES(std::string& frequency, std::string& mode) {
     }
   }
   shell::CLEARSCREEN();
-  shell::loop.rigOffScreen = 0;
+  shell::loop.tickBusy = 0;
   shell::loop.ScreenState = screenBefore;
 }
 

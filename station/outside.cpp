@@ -13,6 +13,7 @@
 #include "platform/files/random_file.h"
 #include "shell/state.h"
 #include "station/cat.h"
+#include "station/station.h"
 #include "station/state.h"
 
 namespace zol::station {
@@ -89,7 +90,7 @@ void showReading(const std::string& frequency, const std::string& mode) {
     p.lastShownFreq = frequency;
   }
   if (!station::rig.NoRigMode && !mode.empty()) {
-    qso.set(qso::mode, mode);
+    qso.set(qso::mode, logbookMode(mode));
     if (mode != p.lastShownMode) {
       MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
       p.lastShownMode = mode;

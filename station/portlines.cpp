@@ -56,11 +56,14 @@ void loadBandTable(int table) {
   }
 }
 
-// The modem lines of the serial port that the keyer holds: set through the port it has
-// open, since nobody else may open it meanwhile.
+// The modem lines of the serial port that the keyer holds, or of the rig's port that it
+// keys through: set through the port that is open, since nobody else may open it meanwhile.
 bool heldKeyerLines(int com, bool dtr, bool rts) {
-  if (keyer.keyerComFile == 0 || keyerComNumber(keyer.portAddress) != com) return false;
-  serial::Port* port = SERIALPORT(keyer.keyerComFile);
+  if (keyerComNumber(keyer.portAddress) != com) return false;
+  std::int32_t file = keyer.keyerComFile;
+  if (file == 0 && onRigPort(std::to_string(com))) file = devices.RigPortFile;
+  if (file <= 0) return false;
+  serial::Port* port = SERIALPORT(file);
   if (port == nullptr || !port->isOpen()) return false;
   (void)port->setModemLines(dtr, rts);
   return true;
@@ -119,19 +122,15 @@ void BANDOUTPUT(const std::string& frequency) {
   if (frequency != rig.LastBandOutputFrequency) {
     rig.LastBandOutputFrequency = frequency;
     const double mhz = VAL(frequency);
-    // A QSO without a frequency says nothing about the band: the switch stays as it is.
-    if (mhz > 0) {
-      const int band = bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz);
-      // A frequency in no band, or a band without a line of its own, turns every line
-      // off rather than leave the last band's antenna or filter in place.
-      if (address > 0) SETPORTBYTE(address, bandByte(band, coding));
-      if (band > 0) {
-        const std::string mode = logbook::screenQso().get(qso::mode);
-        rig.AntennaSwitchText = " " + GETBAND(frequency, mode).bandName + "M ";
-        shell::loop.planFrequency.clear();
-      } else {
-        rig.AntennaSwitchText.clear();
-      }
+    const int band = mhz > 0 ? bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz) : 0;
+    // A frequency in no band (or none at all), or a band without a line of its own, leaves
+    // the switch on the antenna it has: turning every line off would leave none chosen.
+    const std::uint8_t byte = bandByte(band, coding);
+    if (address > 0 && byte != 0) SETPORTBYTE(address, byte);
+    if (band > 0) {
+      const std::string mode = logbook::screenQso().get(qso::mode);
+      rig.AntennaSwitchText = " " + GETBAND(frequency, mode).bandName + "M ";
+      shell::loop.planFrequency.clear();
     }
     if (rig.AntennaSwitchText.empty()) rig.AntennaSwitchText = "?";
   }

@@ -24,11 +24,14 @@ std::uint8_t bandByte(int band, std::int32_t coding);
 int keyerComNumber(std::int32_t address);
 
 // Claims the serial device behind the built-in keyer's port address of station `choice`
-// (1 or 2) on keyerComFile, so that the keyer owns its modem lines (rig `choice` on the
-// same COM port gets its DTR setting "OFF" in memory), and writes 0 there: key up, both
-// lines low. A parallel port or another address claims nothing (keyerComFile 0); choices
-// 6 and 7 (a WinKey) do nothing. A port that cannot be opened leaves keyerComFile 0; the
-// lines are then set on the device directly when it can be reached.
+// (1 or 2) on keyerComFile, a number of the keyer's own, so that the keyer owns its modem
+// lines (rig `choice` on the same COM port gets its DTR setting "OFF" in memory), and
+// writes 0 there: key up, both lines low. The port the keyer held before is let go first.
+// A port the current station's rig talks over is not opened a second time: the keyer keys
+// through the rig's open port (keyerComFile 0). A parallel port or another address claims
+// nothing (keyerComFile 0); choices 6 and 7 (a WinKey) do nothing. A port that cannot be
+// opened leaves keyerComFile 0; the lines are then set on the device directly when it can
+// be reached.
 void OPENKEYERPORT(std::int16_t& choice);
 
 // Lets the port lines go at the end of the program; the handle becomes 0.

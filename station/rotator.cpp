@@ -52,7 +52,11 @@ void overwrite(std::string& command, std::int32_t position, std::size_t width, c
   command.replace(at, n, text.substr(0, n));
 }
 
+// The port the rotator talks over: the rig's when it is on the rig's COM port, else its own.
 serial::Port* rotorPort() {
+  const int device = devices.RotorDevice;
+  if ((device == ROTOR1 || device == ROTOR2) && onRigPort(devices.DeviceTable[static_cast<std::size_t>(device)].com))
+    return devices.RigPortFile > 0 ? SERIALPORT(devices.RigPortFile) : nullptr;
   return devices.RotorPortFile > 0 ? SERIALPORT(devices.RotorPortFile) : nullptr;
 }
 
@@ -115,16 +119,39 @@ std::string rotorDriveCommand(const RotorDescription& d, std::int32_t bearing, s
 
 std::string rotorStopCommand(const RotorDescription& d) {
   std::string command = d.stopCommand;
-  if (d.stopPatchPosition > 0 && d.stopPatchLength > 0)
-    overwrite(command, d.stopPatchPosition, static_cast<std::size_t>(d.stopPatchLength),
-              std::string(static_cast<std::size_t>(d.stopPatchLength), static_cast<char>(d.stopPatchValue & 0xFF)));
+  // The patch never reaches beyond the command, whatever length the file asks for.
+  const std::size_t size = command.size();
+  if (d.stopPatchPosition > 0 && d.stopPatchLength > 0 && static_cast<std::size_t>(d.stopPatchPosition) <= size) {
+    const std::size_t at = static_cast<std::size_t>(d.stopPatchPosition - 1);
+    const std::size_t n = std::min(static_cast<std::size_t>(d.stopPatchLength), size - at);
+    command.replace(at, n, std::string(n, static_cast<char>(d.stopPatchValue & 0xFF)));
+  }
   return command;
+}
+
+std::string rotorDescriptionFault(const RotorDescription& d) {
+  if (d.stopPatchPosition <= 0 || d.stopPatchLength <= 0) return {};
+  const std::int64_t size = static_cast<std::int64_t>(d.stopCommand.size());
+  if (d.stopPatchPosition > size || d.stopPatchLength > size - d.stopPatchPosition + 1)
+    return "its stop command (line 7) has " + std::to_string(size) + " characters, but lines 8 and 9 patch " +
+           std::to_string(d.stopPatchLength) + " of them from character " + std::to_string(d.stopPatchPosition) + ".";
+  if (d.stopPatchValue < 0 || d.stopPatchValue > 255)
+    return "line 10 (" + std::to_string(d.stopPatchValue) + ") is no character code from 0 to 255.";
+  return {};
 }
 
 void LOADROTORFILE(const std::string& path) {
   std::string content;
   if (!fs::readAll(fs::resolve(path), content)) return;
-  rotorDescription = parseRotorDescription(content);
+  const RotorDescription description = parseRotorDescription(content);
+  if (const std::string fault = rotorDescriptionFault(description); !fault.empty()) {
+    // Nothing of the file is used: no command of it goes to the rotator.
+    rotorDescription = RotorDescription{};
+    rig.RotatorOn = 0;
+    prompt::error("The rotator file " + path + " is not usable:\\n" + fault);
+    return;
+  }
+  rotorDescription = description;
   std::string model = FILENAMEONLY(path);
   if (const std::size_t point = model.rfind('.'); point != std::string::npos) model.erase(point);
   rig.RotatorModel = model;
@@ -137,11 +164,6 @@ void ROTATORDRIVE(std::int32_t bearing) {
   const int device = devices.RotorDevice;
   if (device != ROTOR1 && device != ROTOR2) return;
   const int station = device == ROTOR1 ? 1 : 2;
-  // A rotator on the rig's COM port talks through the rig's open port.
-  const std::string rotorCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].com);
-  const std::string rigCom = TRIM(devices.DeviceTable[static_cast<std::size_t>(devices.CurrentStation == 2 ? 2 : 1)].com);
-  if (!rotorCom.empty() && rotorCom == rigCom && devices.RigPortFile > 0 && SERIALPORT(devices.RigPortFile))
-    devices.RotorPortFile = devices.RigPortFile;
   if (isArswin()) {
     // The outside rotator program has no counterpart here.
     prompt::error("ARS Program not found");

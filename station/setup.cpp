@@ -37,9 +37,22 @@ bool validDevice(int device) { return device >= RIG1 && device < DEVICE_COUNT; }
 
 void cancelled() { shell::loop.cancelFlag = -1; }
 
-// A choice from a list; the item chosen, or nothing (the cancel flag set) when cancelled.
-std::optional<std::string> pick(const std::string& title, const std::string& text, const std::vector<std::string>& items) {
-  const int chosen = prompt::choose(text, title, items);
+// The position (1-based) of `value` among `items`, 0 when it is none of them;
+// `firstLetter` compares only the first letters (the parity settings).
+int positionOf(const std::vector<std::string>& items, const std::string& value, bool firstLetter = false) {
+  const std::string v = UCASE(TRIM(value));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = UCASE(items[i]);
+    if (firstLetter ? !v.empty() && item[0] == v[0] : item == v) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// A choice from a list opened on the item at `current` (1-based; 0 none); the item
+// chosen, or nothing (the cancel flag set) when cancelled.
+std::optional<std::string> pick(const std::string& title, const std::string& text, const std::vector<std::string>& items,
+                                int current) {
+  const int chosen = prompt::chooseFrom(text, title, items, current);
   if (chosen < 1 || chosen > static_cast<int>(items.size())) {
     cancelled();
     return std::nullopt;
@@ -62,11 +75,25 @@ void pickLineSetting(std::int16_t device, std::string& value, const std::string&
     prompt::error("Undefined COM PORT!");
     return;
   }
-  const auto choice = pick(" " + deviceLabel(device), caption, items);
+  // The list opens on the value in use, or on its first item.
+  const int current = std::max(positionOf(items, value, field == &DeviceSettings::parity), 1);
+  const auto choice = pick(" " + deviceLabel(device), caption, items, current);
   if (!choice) return;
   value = *choice;
   table(device).*field = value;
   store(device, key, value);
+}
+
+// The port of a device and then, unless `lineSettings` is false, its line settings, each
+// asked while no box before it was cancelled.
+void askPort(std::int16_t& device, bool lineSettings = true) {
+  std::string port = "COM" + TRIM(table(device).com);
+  PICKCOMPORT(device, port);
+  if (!lineSettings) return;
+  if (!shell::loop.cancelFlag) PICKBAUD(device, table(device).baud);
+  if (!shell::loop.cancelFlag) PICKDATABITS(device, table(device).data);
+  if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(device).stop);
+  if (!shell::loop.cancelFlag) PICKPARITY(device, table(device).parity);
 }
 
 }  // namespace
@@ -93,15 +120,8 @@ void PICKRIG(std::int16_t& station, std::string& type) {
     if (devices.RigPortFile > 0) CLOSEFILE(devices.RigPortFile);
     shell::loop.cancelFlag = 0;
     std::int16_t device = station;
-    std::string port = "COM" + TRIM(table(station).com);
-    PICKCOMPORT(device, port);
-    if (type != "KACHINA") {
-      if (!shell::loop.cancelFlag) PICKBAUD(device, table(station).baud);
-      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(station).data);
-      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(station).stop);
-      if (!shell::loop.cancelFlag) PICKPARITY(device, table(station).parity);
-      if (!shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
-    }
+    askPort(device, type != "KACHINA");
+    if (type != "KACHINA" && !shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
   }
   if (type != "NONE") {
     devices.RigOn = -1;
@@ -170,12 +190,7 @@ void PICKROTATOR(std::int16_t& device, std::string& type) {
     } else if (type != "NONE" && type != previous) {
       if (devices.RotorPortFile > 0) CLOSEFILE(devices.RotorPortFile);
       shell::loop.cancelFlag = 0;
-      std::string port = "COM" + TRIM(table(device).com);
-      PICKCOMPORT(device, port);
-      if (!shell::loop.cancelFlag) PICKBAUD(device, table(device).baud);
-      if (!shell::loop.cancelFlag) PICKDATABITS(device, table(device).data);
-      if (!shell::loop.cancelFlag) PICKSTOPBITS(device, table(device).stop);
-      if (!shell::loop.cancelFlag) PICKPARITY(device, table(device).parity);
+      askPort(device);
       std::int32_t offsetStation = station;
       if (!shell::loop.cancelFlag) ROTATOROFFSET(offsetStation);
     }
@@ -192,7 +207,7 @@ void PICKCOMPORT(std::int16_t& device, std::string& port) {
   for (int n = 1; n <= 25; ++n) items.push_back("COM" + std::to_string(n));
   for (;;) {
     const std::string previous = table(device).com;
-    const auto choice = pick(" " + deviceLabel(device), "Select a COM PORT", items);
+    const auto choice = pick(" " + deviceLabel(device), "Select a COM PORT", items, positionOf(items, "COM" + TRIM(previous)));
     if (!choice) {
       port = "COM" + TRIM(previous);
       return;
@@ -273,38 +288,54 @@ void ROTATOROFFSET(std::int32_t& station) {
 }
 
 void CUSTOMPORTADDRESS(std::int32_t& address) {
+  (void)prompt::message(std::string("This selection permits you to specify a BASE ADDRESS for a PORT, \\n") +
+                            "in case your computer has non-standard hardware.  The base address\\n" +
+                            "is shown under RESOURCES in Device Manager of Windows.  PLEASE:\\n" +
+                            "USE THIS ONLY IF YOU ARE CERTAIN OF YOUR CONFIGURATION!!",
+                        mb::ICONINFORMATION, " CUSTOM HARDWARE PORT ADDRESS");
   char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(address > 0 ? address : 0));
-  const auto answer = prompt::input(" Port address", "Port base address (hexadecimal):", address > 0 ? hex : "");
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(address > 0 ? address & 0xFFFF : 0));
+  const auto answer = prompt::input(" Win-ZOL* - PORT BASE ADDRESS", "Enter BASE ADDRESS of PORT in HEX (03BC):", hex);
   address = 0;
   if (!answer) {
     cancelled();
     return;
   }
-  std::string text = UCASE(TRIM(*answer));
+  std::string text = LEFT(UCASE(TRIM(*answer)), 8);  // the box takes eight characters
   if (text.rfind("&H", 0) == 0) text.erase(0, 2);
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
+  if (text.empty() || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     prompt::error("A port address is a hexadecimal number, such as 378.");
     return;
   }
+  // The last five digits count.
+  text = RIGHT(std::string(5, '0') + text, 5);
   const std::int32_t value = static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 16));
   address = value < 500 ? 0 : value;
 }
 
 void SETUPTNC(std::int16_t& device, std::string& type) {
   if (device != TNC) return;
-  const std::string current = UCASE(TRIM(table(TNC).type));
-  type = current.empty() || current == "OFF" ? "ON" : "OFF";
+  const std::string current = UCASE(TRIM(type));
+  if (current.empty() || current == "OFF") {
+    type = "ON";
+    shell::loop.cancelFlag = 0;
+  } else {
+    type = "OFF";
+  }
   table(TNC).type = type;
   store(TNC, "type", type);
+  if (type != "OFF") askPort(device);
+  shell::loop.cancelFlag = 0;
+  devices.TncOn = FLAG(type == "ON");
 }
 
 void PICKKEYER(std::int16_t& device, std::string& model) {
   if (device != CW1 && device != CW2) return;
   const int station = device == CW1 ? 1 : 2;
   const std::string section = deviceSection(device);
+  const std::vector<std::string> models{"NONE", "Built-In Keyer", "WinKey"};
   const auto choice = pick("CW Keyer Selection", "Pick a CW KEYER for STATION " + std::string(station == 1 ? "#1" : "#2"),
-                           {"NONE", "Built-In Keyer", "WinKey"});
+                           models, positionOf(models, model));
   if (!choice) return;
   model = *choice;
   table(device).type = model;

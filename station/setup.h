@@ -1,7 +1,7 @@
 // The set-up pickers of station control: the rig, rotator, keyer and TNC of each station
 // and the serial line settings of every device, as the Setup menu offers them.
 //
-// Each picker shows its choice in a list or input box, keeps the choice in the shared
+// Each picker shows its choice in a list (opened on the value in use) or input box, keeps the choice in the shared
 // station state and writes it to its device's section of WIN-ZOL.INI ("Rig1", "Rig2",
 // "TNC", "Rotor1", "Rotor2", "CW1", "CW2"). A cancelled box sets the shared cancel flag
 // and changes nothing. The screens that drive a device (the rotator box, the rig program
@@ -39,9 +39,11 @@ void TRANSVERTEROFFSET(std::int16_t& station);
 // Asks and stores a station's rotator offset in degrees (-90 to +270; another number is
 // stored as 0) as [Rotor1] or [Rotor2] "offset".
 void ROTATOROFFSET(std::int32_t& station);
-// Asks a port base address in hexadecimal; 0 when cancelled or below 500.
+// Asks a port base address in hexadecimal, after a box that says what it is for (the
+// last five digits count); 0 when cancelled, not hexadecimal (told) or below 500.
 void CUSTOMPORTADDRESS(std::int32_t& address);
-// Switches the TNC on or off ([TNC] "type" "ON" or "OFF"); the new type in `type`.
+// Switches the TNC on or off ([TNC] "type" "ON" or "OFF"; the new type in `type`) and,
+// switched on, asks its port and line settings until a box is cancelled; TncOn follows.
 void SETUPTNC(std::int16_t& device, std::string& type);
 // Chooses "NONE", "Built-In Keyer" or "WinKey" as the keyer of device 6 or 7 and writes
 // its "model" (a built-in keyer without a port gets "&H03FC", COM1's modem lines; a

@@ -240,6 +240,9 @@ struct WinKeyState {
   std::int16_t keyerXoff = 0;    // the keyer reported status 1 (its buffer is filling)
   std::string echoText;          // characters echoed and not yet printed, oldest first
   bool farnsworth = false;       // Home on the keyer screen switched Farnsworth on
+  // Characters to send that the keyer library's queue had no room for yet, oldest first;
+  // they follow as it empties.
+  std::string waitingText;
 };
 inline WinKeyState winKey;
 

@@ -65,7 +65,16 @@ void LOADRIGFILE(const std::string& path) {
 
 
 std::int32_t reservePortFile() {
-  return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1});
+  return std::max({FIRST_PORT_FILE, devices.RigPortFile + 1, devices.RotorPortFile + 1, devices.TncPortFile + 1,
+                   keyer.keyerComFile + 1});
+}
+
+bool onRigPort(const std::string& com) {
+  const DeviceSettings& rigDevice = devices.DeviceTable[devices.CurrentStation == 2 ? 2 : 1];
+  const std::string type = UCASE(TRIM(rigDevice.type));
+  if (type.empty() || type == "NONE" || rigDescription.kachina || rigDescription.pegasus) return false;
+  const std::string port = TRIM(com);
+  return !port.empty() && port == TRIM(rigDevice.com);
 }
 
 namespace {
@@ -142,8 +151,11 @@ void OPENCOMPORT(std::int16_t& device) {
     if (rigDescription.kachina || rigDescription.pegasus) return;
     file = &devices.RigPortFile;
   } else if (device == ROTOR1 || device == ROTOR2) {
-    const std::size_t station = devices.CurrentStation == 2 ? 2 : 1;
-    if (TRIM(s.com) == TRIM(devices.DeviceTable[station].com)) return;  // it shares the rig's port
+    if (onRigPort(s.com)) {
+      // It talks through the rig's port; a port of its own from before is let go.
+      if (devices.RotorPortFile > 0) CLOSEFILE(devices.RotorPortFile);
+      return;
+    }
     file = &devices.RotorPortFile;
   } else {
     file = &devices.TncPortFile;
@@ -189,6 +201,11 @@ void REOPENPORTS() {
     OPENKEYERPORT(choice);
     DELAYMILLISEC(10);
   }
+  if ((devices.KeyerPortChoice < 1 || devices.KeyerPortChoice >= CW1) && keyer.keyerComFile > 0) {
+    // No built-in keyer any more: the serial port it held is free for the other devices.
+    CLOSEFILE(keyer.keyerComFile);
+    keyer.keyerComFile = 0;
+  }
   if (rig.RotatorOn && devices.RotorDevice > 0) {
     std::int16_t rotor = devices.RotorDevice;
     OPENCOMPORT(rotor);
@@ -210,8 +227,6 @@ void REOPENPORTS() {
 }
 
 namespace {
-
-constexpr std::int32_t KEYER_NOT_OPEN = -9;
 
 // A call of the keyer library, or "not open" while the library is not wired.
 template <typename Call, typename... Args>
@@ -235,7 +250,10 @@ std::int32_t wkOpen(std::uint8_t& version, std::int32_t com) {
 std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block) {
   return keyerCall(keyerLink.sendDefaults, block);
 }
-std::int32_t wkClose() { return keyerCall(keyerLink.close); }
+std::int32_t wkClose() {
+  winKey.waitingText.clear();
+  return keyerCall(keyerLink.close);
+}
 std::int32_t wkChar(std::int32_t c) { return keyerCall(keyerLink.character, c); }
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b) { return keyerCall(keyerLink.mergeChar, a, b); }
 std::int32_t wkWpm(std::int32_t wpm) { return keyerCall(keyerLink.wpm, wpm); }
@@ -245,7 +263,10 @@ std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int3
 }
 std::int32_t wkGetPot() { return keyerCall(keyerLink.getPot); }
 std::int32_t wkPinConfig(std::int32_t value) { return keyerCall(keyerLink.pinConfig, value); }
-std::int32_t wkClearBuffer() { return keyerCall(keyerLink.clearBuffer); }
+std::int32_t wkClearBuffer() {
+  winKey.waitingText.clear();
+  return keyerCall(keyerLink.clearBuffer);
+}
 std::int32_t wkKey(std::int32_t down) { return keyerCall(keyerLink.key, down); }
 std::int32_t wkSetFarnsworth(std::int32_t wpm) { return keyerCall(keyerLink.farnsworth, wpm); }
 std::int32_t wkGetStatus() { return keyerCall(keyerLink.getStatus); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zol::station {
 
@@ -48,8 +49,13 @@ void LOADCWMEMORIES();
 // left closed: a rig is then offline, a rotator or the TNC off.
 void OPENCOMPORT(std::int16_t& device);
 
-// A file number for a port, different from the ones already kept for the other ports.
+// A file number for a port, different from the ones already kept for the other ports
+// (the keyer's included).
 std::int32_t reservePortFile();
+// Whether COM port `com` (its number as text) is the one the current station's rig talks
+// over: a rotator or a built-in keyer on it then works through the rig's open port and
+// holds none of its own, so that only the rig opens and closes it.
+bool onRigPort(const std::string& com);
 
 // ---- Rig, band output and port driver ------------------------------------------------
 
@@ -57,6 +63,9 @@ std::int32_t reservePortFile();
 void POLLRIG();
 void POLLKACHINA();
 void POLLPEGASUS();
+// A mode as a rig reports it ("FSK", "CWN" ...) in the logbook's own words: the rig's FSK
+// is the logbook's RTTY, its narrow or reverse CW plain CW; other modes stay as they are.
+std::string logbookMode(std::string_view rigMode);
 // Whether the loaded rig description asks for the rig to be read on request only (its
 // manual-polling mark): then F10 reads frequency and mode into the QSO.
 bool rigReadOnRequest();
@@ -75,7 +84,8 @@ void QSYRIG(std::string& frequency, std::string& mode);
 // Puts the band of the screen QSO's frequency (MHz text) on the current station's
 // band-output port, by the station's .FRQ table, and tells the switch which station is
 // active (address + 2 of every band port: 0 station 1, 2 station 2); sets the antenna
-// switch text. A frequency in no band of the table turns every line off.
+// switch text. A frequency in no band of the table, and a band without a line of its own
+// in one-line output (9 to 11), leave the port as it is.
 void BANDOUTPUT(const std::string& frequency);
 // Opens the port lines once (no installation step here); the handle is above 0 while
 // they are open. A failure is told in a box, [General] "VXD Init" becomes "FAIL" and
@@ -88,9 +98,10 @@ void REOPENPORTS();
 // The WinKey status callback (kind 1 status, 2 speed pot, 3 echo). It runs on the keyer
 // library's reader thread and only hands the values over; WINKEYTAKESTATUS, run on the
 // main thread by the background tick and the keyer screen, applies them (KeyerSpeed with
-// WinKeyNewSpeed, winKeyBusy cleared on idle or break-in, the break-in and buffer-full
-// flags, and every echoed character, in order, appended to winKey.echoText; WinKeyEcho
-// is the last of them).
+// WinKeyNewSpeed, winKeyBusy cleared on idle once no text waits, or on break-in, which
+// also drops the waiting text; the break-in and buffer-full flags, and every echoed
+// character, in order, appended to winKey.echoText; WinKeyEcho is the last of them), and
+// feeds the keyer what waits for it (FEEDWINKEY).
 void WINKEYSTATUS(std::int32_t kind, std::int32_t value);
 void WINKEYTAKESTATUS();
 // Empties what the callback handed over and not yet taken.
@@ -119,11 +130,20 @@ struct KeyerLinkCalls {
   std::function<std::int32_t()> xoff;
 };
 inline KeyerLinkCalls keyerLink;
+// What the keyer library answers: a call made while no keyer is open, and a buffered
+// call whose bytes its send queue has no room for.
+constexpr std::int32_t KEYER_NOT_OPEN = -9;
+constexpr std::int32_t KEYER_QUEUE_FULL = -11;
+// Hands the keyer library as much of winKey.waitingText as its queue takes now (";" as
+// the merged A and S, the at sign as the merged S and N); the rest waits for the next
+// call. Without an open keyer the waiting text is dropped.
+void FEEDWINKEY();
 // Registers WINKEYSTATUS as the library's status callback.
 std::int32_t wkSetCallback();
 // Opens the WinKey on COM `com`, on the device that [Serial Devices] gives that port.
 std::int32_t wkOpen(std::uint8_t& version, std::int32_t com);
 std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block);
+// Closes the keyer; the text waiting for it is dropped.
 std::int32_t wkClose();
 std::int32_t wkChar(std::int32_t c);
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b);
@@ -132,6 +152,7 @@ std::int32_t wkWeight(std::int32_t weight);
 std::int32_t wkSetupSpeedPot(std::int32_t minimum, std::int32_t range, std::int32_t third);
 std::int32_t wkGetPot();
 std::int32_t wkPinConfig(std::int32_t value);
+// Empties the keyer's buffer, and drops the text waiting for it.
 std::int32_t wkClearBuffer();
 std::int32_t wkKey(std::int32_t down);
 std::int32_t wkSetFarnsworth(std::int32_t wpm);

@@ -44,7 +44,9 @@ void playMessage(int message) {
   const std::string path = fs::resolve(messageFile(message));
   if (!fs::isFile(path)) return;  // no recording of this message: the outside keyer alone
   std::string why;
-  if (!sound::play(path, &why) && why.find("no sound device") != std::string::npos) noSound(why);
+  if (sound::play(path, &why)) return;
+  if (why.find("no sound device") != std::string::npos) noSound(why);
+  else prompt::error("The voice keyer message " + std::to_string(message) + " cannot be played:\\n" + why + ".");
 }
 
 // The recording goes to a file beside the message, which replaces it only when done.

@@ -87,10 +87,34 @@ void WINKEYSTATUS(std::int32_t kind, std::int32_t value) {
   }
 }
 
+void FEEDWINKEY() {
+  std::string& waiting = winKey.waitingText;
+  std::size_t taken = 0;
+  for (; taken < waiting.size(); ++taken) {
+    const char c = waiting[taken];
+    std::int32_t result = 0;
+    if (c == ';') result = wkMergeChar('A', 'S');
+    else if (c == '@') result = wkMergeChar('S', 'N');
+    else result = wkChar(static_cast<unsigned char>(c));
+    if (result == KEYER_QUEUE_FULL) break;
+    if (result == KEYER_NOT_OPEN) {
+      taken = waiting.size();
+      break;
+    }
+  }
+  waiting.erase(0, taken);
+}
+
 void WINKEYTAKESTATUS() {
   WinKeyMailbox& box = mailbox();
-  if (box.memoryEnded.exchange(false)) keyer.winKeyBusy = 0;
-  if (box.breakIn.exchange(false)) winKey.breakInSeen = -1;
+  if (box.breakIn.exchange(false)) {
+    winKey.breakInSeen = -1;
+    winKey.waitingText.clear();  // the paddles took over: the keyer dropped what it had queued
+  }
+  // An idle keyer has ended a memory only when nothing waits to follow it.
+  const bool textWaited = !winKey.waitingText.empty();
+  FEEDWINKEY();
+  if (box.memoryEnded.exchange(false) && !textWaited && winKey.waitingText.empty()) keyer.winKeyBusy = 0;
   const std::uint32_t idle = box.lastIdle.load(), xoff = box.lastXoff.load();
   if (xoff != box.takenXoff.load() || idle != box.takenIdle.load()) {
     box.takenXoff.store(xoff);
@@ -179,7 +203,8 @@ class WinKeyPath final : public KeyerPath {
       const std::uint32_t busy = box.lastBusy.load(), idle = box.lastIdle.load();
       // An idle report ends the text once the keyer stays idle for a moment: a keyer whose
       // buffer ran empty between two characters the host was still sending goes busy again.
-      const bool idleAfterText = busy > mark_ && idle > busy && steadyMs() - box.lastIdleMs.load() >= IDLE_SETTLE_MS;
+      const bool idleAfterText = busy > mark_ && idle > busy && steadyMs() - box.lastIdleMs.load() >= IDLE_SETTLE_MS &&
+                                 winKey.waitingText.empty();
       ended = k.printedCount >= k.expectedLength + 1 || idleAfterText || timedOut();
     }
     if (!ended) return false;
@@ -217,15 +242,17 @@ class WinKeyPath final : public KeyerPath {
       if (c == ':') c = '+';
       else if (c == '>') c = ':';
       else if (c == '<') c = '>';
-      if (c == ';') (void)wkMergeChar('A', 'S');
-      else if (c == '@') (void)wkMergeChar('S', 'N');
-      else (void)wkChar(static_cast<unsigned char>(c));
+      // The keyer library's queue may be full: what it has no room for waits in order,
+      // and follows as the keyer sends.
+      winKey.waitingText += c;
+      FEEDWINKEY();
       const std::string keys = shell::READKEYSWAITING();
       k.input += keys;
       if (keys.find('\x1b') != std::string::npos || (k.memoryMode && keys.find('-') != std::string::npos)) {
         shell::loop.cancelFlag = -1;
         break;
       }
+      if (!winKey.waitingText.empty()) continue;  // nothing to pace while text waits
       if (wkXoff() == 1 || winKey.keyerXoff) {
         DELAYMILLISEC(10);
         burst = 0;

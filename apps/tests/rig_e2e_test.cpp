@@ -1,8 +1,11 @@
 // The rig on the logging screen of the real program: WIN-ZOL runs in tmux with COM1 mapped
-// to a pseudo-terminal whose other side a simulated rig with a text CAT protocol answers.
-// The frequency turned on the rig shows on the logging screen within a poll interval.
-// Skipped where tmux is not installed.
+// to a pseudo-terminal whose other side a rig answers: the simulated rig with a text CAT
+// protocol, or Hamlib's dummy rig behind its Kenwood front end (station/tests/
+// hamlib_peer.sh). The frequency and mode of the rig follow on the logging screen, F1
+// saves the QSO with them, and a frequency typed on the screen tunes the rig. Skipped
+// where tmux (or Hamlib's programs) are not installed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +25,17 @@ using Clock = std::chrono::steady_clock;
 class RigOnScreen : public zol::testing::ProgramSession {
  protected:
   RigOnScreen() : ProgramSession("zol-rig-e2e") {}
+
+  // The shipped TS-590 description as the rig of station 1, on COM1 mapped to `port`,
+  // and the program started on its logging screen.
+  void startWithTs590(const std::string& port, const std::string& baud) {
+    std::filesystem::create_directories(home / "Rigs");
+    std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
+    std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << port << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud="
+                                        << baud << "\r\n";
+    start(programCommand(home, "") + "; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(firstStart());
+  }
 };
 
 TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
@@ -29,12 +43,7 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
   rig.setFrequency(7074000);
   rig.setMode(2);  // USB
-  std::filesystem::create_directories(home / "Rigs");
-  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
-  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
-                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
-  start(programCommand(home, "") + "; sleep 60");
-  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(pty.devicePath(), "9600"));
   ASSERT_TRUE(waitForText("7.074.00")) << screen();
   EXPECT_NE(row(13).find("USB"), std::string::npos) << screen();
 
@@ -47,4 +56,76 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   std::printf("the turned frequency showed after %lld ms\n", static_cast<long long>(took));
 }
 
+// Hamlib's dummy rig behind its Kenwood front end, for one test.
+class HamlibPeer {
+ public:
+  explicit HamlibPeer(std::filesystem::path folder) : folder_(std::move(folder)) {
+    const int status = std::system((script() + " start " + folder_.string() + " >" + folder_.string() + ".log 2>&1").c_str());
+    started_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
+  ~HamlibPeer() { (void)std::system((script() + " stop " + folder_.string()).c_str()); }
+  HamlibPeer(const HamlibPeer&) = delete;
+  HamlibPeer& operator=(const HamlibPeer&) = delete;
+
+  // 0 started, 77 Hamlib's programs are not installed, else it failed.
+  int started() const { return started_; }
+  std::string log() const { return zol::testing::readFile(folder_.string() + ".log"); }
+  // WIN-ZOL's end of the pseudo-terminal pair.
+  std::string port() const { return (folder_ / "ours").string(); }
+  // A rigctl command to the dummy ("f", "F 7030000"); its answer.
+  std::string rigctl(const std::string& command) const {
+    return zol::testing::TmuxSession::run(script() + " rigctl " + folder_.string() + " " + command);
+  }
+  void mode(const std::string& mode) const { (void)zol::testing::TmuxSession::run(script() + " mode " + folder_.string() + " " + mode); }
+
+ private:
+  static std::string script() { return "sh " + std::string(ZOL_SOURCE_DIR) + "/station/tests/hamlib_peer.sh"; }
+  std::filesystem::path folder_;
+  int started_ = 1;
+};
+
 }  // namespace
+
+TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
+  HamlibPeer peer(home.string() + "-hamlib");
+  if (peer.started() == 77) GTEST_SKIP() << peer.log();
+  ASSERT_EQ(peer.started(), 0) << peer.log();
+  (void)peer.rigctl("F 14074000");
+  peer.mode("USB");
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(peer.port(), "4800"));
+  const auto modeShown = [&](const std::string& mode) {
+    return waitFor([&] { return row(13).find("MODE \xE2\x96\xBA" + mode + " ") != std::string::npos; }, 4000);
+  };
+  ASSERT_TRUE(waitForText("14.074.00")) << screen();
+  EXPECT_TRUE(modeShown("USB")) << row(13);
+
+  // The rig turned and switched to CW, then to FSK: the logbook's RTTY.
+  (void)peer.rigctl("F 7030000");
+  peer.mode("CW");
+  EXPECT_TRUE(waitForText("7.030.00", true, 4000)) << screen();
+  EXPECT_TRUE(modeShown("CW")) << row(13);
+  peer.mode("RTTY");
+  EXPECT_TRUE(modeShown("RTTY")) << row(13);
+
+  // A frequency typed on the screen tunes the rig.
+  type("w1aw");
+  keys("Tab");
+  click(12, 13);
+  ASSERT_TRUE(waitForCursor(12, 13)) << screen();
+  type("21.074");
+  keys("Enter");
+  EXPECT_TRUE(waitFor([&] { return peer.rigctl("f").rfind("21074000", 0) == 0; }, 4000)) << peer.rigctl("f");
+  EXPECT_TRUE(waitForText("21.074.00", true, 4000)) << screen();
+  click(2, 16);  // back in the callsign field, the mode field shows the rig's mode again
+  peer.mode("CW");
+  EXPECT_TRUE(modeShown("CW")) << row(13);
+
+  // F1 saves the QSO with the rig's frequency and mode.
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
+  ASSERT_EQ(log.size(), 292u);
+  EXPECT_EQ(log.substr(20, 12), "W1AW        ");
+  EXPECT_EQ(log.substr(186, 9), "21.074.00");
+  EXPECT_EQ(log.substr(195, 4), "CW  ");
+}

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,25 +61,53 @@ void setDevice(const std::string& pcmName) {
   state().device = pcmName.empty() ? "default" : pcmName;
 }
 
-bool play(const std::string& path, std::string* why) {
-  stopPlaying();
+SoundFile::~SoundFile() { close(); }
+
+bool SoundFile::open(const std::string& path, std::string* why) {
+  close();
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     fail(why, "cannot read " + path + " (" + sf_strerror(nullptr) + ")");
     return false;
   }
-  snd_pcm_t* pcm = openPcm(SND_PCM_STREAM_PLAYBACK, info.channels, info.samplerate, why);
-  if (pcm == nullptr) {
+  if (info.channels < 1 || info.channels > MAX_CHANNELS || info.samplerate < MIN_RATE || info.samplerate > MAX_RATE) {
+    fail(why, "cannot play " + path + ": " + std::to_string(info.channels) + " channels at " +
+                  std::to_string(info.samplerate) + " Hz is no voice message");
     sf_close(file);
     return false;
   }
+  file_ = file;
+  channels_ = info.channels;
+  rate_ = info.samplerate;
+  return true;
+}
+
+void SoundFile::close() {
+  if (file_ != nullptr) sf_close(static_cast<SNDFILE*>(file_));
+  file_ = nullptr;
+  channels_ = rate_ = 0;
+}
+
+long SoundFile::read(short* samples, long frames) {
+  if (file_ == nullptr || frames <= 0) return 0;
+  const sf_count_t got = sf_readf_short(static_cast<SNDFILE*>(file_), samples, frames);
+  return got > 0 ? static_cast<long>(got) : 0;
+}
+
+bool play(const std::string& path, std::string* why) {
+  stopPlaying();
+  auto file = std::make_unique<SoundFile>();
+  if (!file->open(path, why)) return false;
+  snd_pcm_t* pcm = openPcm(SND_PCM_STREAM_PLAYBACK, file->channels(), file->rate(), why);
+  if (pcm == nullptr) return false;
   Sound& s = state();
   s.stopPlay = false;
-  s.player = std::thread([file, pcm, channels = info.channels, &s] {
-    std::vector<short> buffer(static_cast<std::size_t>(1024 * channels));
-    sf_count_t frames = 0;
-    while (!s.stopPlay && (frames = sf_readf_short(file, buffer.data(), 1024)) > 0) {
+  s.player = std::thread([file = std::move(file), pcm, &s] {
+    constexpr long FRAMES = 1024;
+    std::vector<short> buffer(static_cast<std::size_t>(FRAMES * file->channels()));
+    long frames = 0;
+    while (!s.stopPlay && (frames = file->read(buffer.data(), FRAMES)) > 0) {
       snd_pcm_sframes_t written = snd_pcm_writei(pcm, buffer.data(), static_cast<snd_pcm_uframes_t>(frames));
       if (written < 0) written = snd_pcm_recover(pcm, static_cast<int>(written), 1);
       if (written < 0) break;
@@ -86,7 +115,6 @@ bool play(const std::string& path, std::string* why) {
     if (s.stopPlay) snd_pcm_drop(pcm);
     else snd_pcm_drain(pcm);
     snd_pcm_close(pcm);
-    sf_close(file);
   });
   return true;
 }

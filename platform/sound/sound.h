@@ -13,6 +13,32 @@ namespace zol::sound {
 // The ALSA device used ("default" unless set; tests use "null").
 void setDevice(const std::string& pcmName);
 
+// A sound file (a WAV file, or another form the library reads) read as 16-bit frames.
+// A file that is no sound file, or has a form no voice message has (channels outside 1 to
+// 8, a rate outside 1000 to 192000 Hz), is refused with the reason.
+class SoundFile {
+ public:
+  static constexpr int MAX_CHANNELS = 8;
+  static constexpr int MIN_RATE = 1000, MAX_RATE = 192000;
+
+  SoundFile() = default;
+  ~SoundFile();
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
+
+  bool open(const std::string& path, std::string* why = nullptr);
+  void close();
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  // Reads up to `frames` frames into `samples` (room for frames x channels() values); the
+  // number of frames read, 0 at the end of the file or when it cannot be read further.
+  long read(short* samples, long frames);
+
+ private:
+  void* file_ = nullptr;
+  int channels_ = 0, rate_ = 0;
+};
+
 // Starts playing a WAV file; false, with the reason, when the file or the device cannot
 // be opened.
 bool play(const std::string& path, std::string* why = nullptr);

@@ -12,13 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "logbook/state.h"
 #include "platform/files/files.h"
+#include "platform/serial/serial.h"
+#include "program/menu_commands.h"
 #include "shell/state.h"
 #include "station/links.h"
+#include "station/rotator.h"
 #include "station/setup.h"
 #include "station/state.h"
 #include "station/station.h"
 #include "testsupport/program_test.h"
+#include "station/tests/rig_simulator.h"
 #include "testsupport/pty_pair.h"
 #include "winkey_emulator.h"
 
@@ -82,6 +87,8 @@ class StationSwitch : public zol::testing::ProgramTest {
     ASSERT_TRUE(fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/NONE.RIG", rigFile));
     folder.write("Rigs/NONE.RIG", rigFile);
     folder.write("Rotors/TESTROT.ROT", "TESTROT\r\n");
+    ASSERT_TRUE(fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rotors/DCU-1.ROT", rigFile));
+    folder.write("Rotors/DCU-1.ROT", rigFile);
   }
   // A device of the table on a port: COM n mapped to `path` in [Serial Devices].
   void device(int d, const std::string& type, int com) {
@@ -185,6 +192,60 @@ TEST_F(StationSwitch, AStationWithOnlyARotatorOrWithNothing) {
   EXPECT_EQ(d.RotorDevice, station::ROTOR2);
   EXPECT_EQ(station::rig.RotatorOn, -1);
   EXPECT_EQ(d.RigOn, 0);
+}
+
+TEST_F(StationSwitch, PickingTheKeyerAndTheRotatorPortLeavesTheRigPolled) {
+  // The rig on COM1 with the rotator beside it, the built-in keyer on COM2's modem lines.
+  zol::testing::PtyPair rigPort, keyerPort;
+  zol::testing::WinKeyEmulator winKey;
+  writeIni("[Serial Devices]\r\nCOM1=" + rigPort.devicePath() + "\r\nCOM2=" + keyerPort.devicePath() + "\r\nCOM5=" +
+           winKey.devicePath() + "\r\n");
+  wireProgram();
+  zol::testing::RigSimulator rig(rigPort, zol::testing::RigSimulator::Protocol::Text);
+  rig.setFrequency(7030000);
+  auto& d = station::devices;
+  device(station::RIG1, "TS-590", 1);
+  device(station::ROTOR1, "DCU-1", 1);
+  device(station::CW1, "Built-In Keyer", 5);
+  d.KeyerPortAddress[1] = "&H02FC";
+  d.KeyerPortChoice = 1;
+  d.CurrentStation = 1;
+  d.RigOn = -1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.autoLogging = -1;
+  station::LOADRIGFILE(folder / "Rigs/TS-590.RIG");
+  station::LOADROTORFILE(folder / "Rotors/DCU-1.ROT");
+  station::REOPENPORTS();
+  const auto polledTo = [&](const std::string& shown) {
+    for (int i = 0; i < 80; ++i) {
+      station::POLLRIG();
+      if (logbook::screenQso().get(qso::frequency) == shown) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(polledTo("7.030.00")) << logbook::screenQso().get(qso::frequency);
+  // The rotator talks through the rig's port.
+  station::ROTATORDRIVE(90);
+  for (int i = 0; i < 40 && rig.received().find("AP1090;AM1;") == std::string::npos; ++i) std::this_thread::sleep_for(25ms);
+  EXPECT_NE(rig.received().find("AP1090;AM1;"), std::string::npos) << rig.received();
+
+  // A WinKey for station 1 (on COM5), then the rotator's COM1 picked again.
+  MenuOutcome outcome;
+  prompts.choices = {3, 5};
+  ASSERT_TRUE(STATIONMENUCOMMAND(3001, outcome));
+  EXPECT_EQ(d.KeyerPortChoice, station::CW1);
+  prompts.choices = {1};
+  ASSERT_TRUE(STATIONMENUCOMMAND(2202, outcome));
+
+  // The rig's port is still open and polled; the keyer's COM2 is free again.
+  rig.setFrequency(14025000);
+  EXPECT_TRUE(polledTo("14.025.00")) << logbook::screenQso().get(qso::frequency);
+  EXPECT_EQ(station::rig.RigPortUnavailable, 0);
+  serial::Port keyerSide, rigSide;
+  EXPECT_EQ(keyerSide.open(keyerPort.devicePath()), serial::OpenStatus::Opened);
+  EXPECT_EQ(rigSide.open(rigPort.devicePath()), serial::OpenStatus::Busy);
+  EXPECT_TRUE(prompts.errors.empty()) << joined(prompts.errors);
 }
 
 }  // namespace

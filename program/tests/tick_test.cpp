@@ -33,6 +33,7 @@
 #include "program/tick.h"
 #include "program/winmain.h"
 #include "station/state.h"
+#include "station/station.h"
 #include "program/state.h"
 
 namespace zol::program {
@@ -139,6 +140,20 @@ TEST_F(BackgroundTick, AMessageBoxKeepsTheRunningTimerIdle) {
   EXPECT_NE(Tick.phase, 7);
   EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:46:00");
   shell::TIMEROFF();
+}
+
+TEST_F(BackgroundTick, TheFrequencyMemoryScreenKeepsTheClockOffItsBox) {
+  shell::loop.loggingScreenShown = -1;
+  shell::TIMERON();
+  std::string rowTwo;
+  script->pause(3000).then([&] { rowTwo = text(2, 51, 30); });
+  script->key("Esc");
+  std::string frequency = "14.025", mode = "CW";
+  station::RIGMEMORIES(frequency, mode);
+  shell::TIMEROFF();
+  EXPECT_EQ(rowTwo.find("FUNCTION KEYS:"), 10u) << rowTwo;  // column 61
+  EXPECT_EQ(rowTwo.find("13:45"), std::string::npos) << rowTwo;
+  EXPECT_EQ(shell::loop.tickBusy, 0);
 }
 
 TEST_F(BackgroundTick, ClockIsRedrawnAtTheFirstPhaseSixAfterAHoldOff) {

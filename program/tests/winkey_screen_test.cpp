@@ -7,12 +7,14 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/fileio.h"
 #include "common/ini.h"
 #include "contest/state.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
+#include "program/tick.h"
 #include "shell/state.h"
 #include "station/keyerscreen.h"
 #include "station/state.h"
@@ -275,6 +277,38 @@ TEST_F(WinKeyScreen, AMemoryFromTheLoggingScreenLeavesTheKeyerSending) {
   station::WINKEYKEYER(2);
   EXPECT_EQ(station::keyer.winKeyBusy, 0);
   ASSERT_TRUE(waitUntil([&] { return keyer.keyed() == " CQ TEST  5NN "; })) << keyer.keyed();
+  ASSERT_EQ(station::wkClose(), 0);
+}
+
+TEST_F(WinKeyScreen, MemoriesStackedWhileTheKeyerIsBusyAreSentWhole) {
+  WinKeyEmulator keyer;
+  setUpKeyer(keyer);
+  // Four memories of 50 characters each, more than the keyer and the library's queue
+  // hold together.
+  std::vector<std::string> memories;
+  std::string expected;
+  for (std::size_t n = 0; n < 4; ++n) {
+    std::string text;  // words of four letters, each memory its own
+    while (text.size() < 50) text += text.size() % 5 == 4 ? ' ' : static_cast<char>('A' + (n * 7 + text.size()) % 26);
+    text.back() = 'E';
+    memories.push_back(text);
+    expected += " " + text + " ";  // each memory key sends a blank first and one after
+  }
+  station::keyer.CwMemoryLines = memories;
+  keyer.hold(true);  // still sending an earlier text: nothing leaves its buffer
+  for (int n = 1; n <= 4; ++n) station::WINKEYKEYER(n);
+  EXPECT_EQ(station::keyer.winKeyBusy, -1);
+  keyer.hold(false);
+  // The background tick follows the keyer, as on the logging screen.
+  ASSERT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return keyer.keyed().size() >= expected.size();
+  }, 20000ms)) << keyer.keyed().size() << " of " << expected.size() << " characters keyed";
+  EXPECT_EQ(keyer.keyed(), expected);
+  EXPECT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return station::keyer.winKeyBusy == 0;
+  }));
   ASSERT_EQ(station::wkClose(), 0);
 }
 

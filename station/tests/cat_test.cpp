@@ -107,6 +107,27 @@ TEST_F(CatEngine, FrequencyDigitsFollowTheDescription) {
   }
 }
 
+TEST_F(CatEngine, TheOmniVHasNoFrequencyCommandAndIsTunedByBand) {
+  // A description with no set-frequency lines: the band command goes out instead.
+  const std::string omni = rigText({{1, "TEN-TEC OMNI-V"}, {2, "N"}});
+  struct Case {
+    const char* frequency;
+    std::string sent;  // empty: nothing can be sent, and the operator is told
+  };
+  for (const Case& c : {Case{"14.025", "4"}, Case{"28.700.00", "9"}, Case{"abc", ""}}) {
+    SCOPED_TRACE(c.frequency);
+    CLOSEALLFILES();
+    prompts.messages.clear();
+    setUpRig("OMNI", omni);
+    openRig();
+    RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
+    station::SETRIGFREQ(c.frequency);
+    for (int i = 0; i < 40 && rig.received().size() < c.sent.size(); ++i) DELAYMILLISEC(10);
+    EXPECT_EQ(rig.received(), c.sent);
+    EXPECT_EQ(prompts.messages.size(), c.sent.empty() ? 1u : 0u);
+  }
+}
+
 TEST_F(CatEngine, AnIdentifiedRigIsTunedOnItsActiveVfo) {
   setUpRig("TS-590");
   openRig();

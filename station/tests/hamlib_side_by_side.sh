@@ -1,67 +1,50 @@
 #!/bin/sh
-# Side by side with Hamlib: rigctld runs its dummy rig, rigctlcom makes it look like a rig
-# with a text CAT protocol on one end of a socat pseudo-terminal pair, and WIN-ZOL's CAT
-# code (station-cat-tool) drives the other end with a description of that protocol. What
-# WIN-ZOL sets must read back through rigctl, and what rigctl sets must show up in
-# WIN-ZOL's reading. Skipped (exit 77) where the programs are missing.
-#
-# The description reads the frequency with "FA;" alone: the rigctlcom of Debian 12 ends
-# when it is asked for the mode ("MD;", "IF;") through its network backend.
-#   hamlib_side_by_side.sh <station-cat-tool>
+# Side by side with Hamlib: its dummy rig behind its Kenwood front end on a pseudo-terminal
+# (hamlib_peer.sh), and WIN-ZOL's CAT code (station-cat-tool) on the other end with the
+# shipped TS-590 description, as the logging screen would use it. What WIN-ZOL sets must
+# read back through rigctl, and the frequency and mode that rigctl sets must show up in
+# WIN-ZOL's reading, in the logbook's words. Skipped (exit 77) where the programs are
+# missing.
+#   hamlib_side_by_side.sh <station-cat-tool> <TS-590.RIG>
 set -u
 tool=$1
-for program in rigctld rigctlcom rigctl socat; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "SKIP: $program is not installed (Debian packages libhamlib-utils and socat)"
-    exit 77
-  fi
-done
-
+description=$2
+here=$(dirname "$0")
 work=$(mktemp -d)
-pids=""
 cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  "$here/hamlib_peer.sh" stop "$work/peer"
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 fail() {
   echo "FAIL: $*"
-  for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
+  for log in "$work"/*.log "$work"/peer/*.log; do [ -f "$log" ] && { echo "--- $log"; cat "$log"; }; done
   exit 1
 }
 
-port=$((20000 + $$ % 20000))
-rigctld -m 1 -T 127.0.0.1 -t "$port" >"$work/rigctld.log" 2>&1 &
-pids="$pids $!"
-socat pty,raw,echo=0,link="$work/ours" pty,raw,echo=0,link="$work/emulated" >"$work/socat.log" 2>&1 &
-pids="$pids $!"
-for _ in $(seq 50); do
-  [ -e "$work/ours" ] && [ -e "$work/emulated" ] && rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && break
-  sleep 0.1
-done
-[ -e "$work/ours" ] || fail "socat made no pseudo-terminal pair"
-rigctlcom -m 2 -r "127.0.0.1:$port" -R "$work/emulated" -S 4800 >"$work/rigctlcom.log" 2>&1 &
-pids="$pids $!"
-sleep 1
+"$here/hamlib_peer.sh" start "$work/peer"
+status=$?
+[ $status -eq 0 ] || exit $status
+peer() { "$here/hamlib_peer.sh" "$@" ; }
 
 mkdir -p "$work/home/Rigs"
-# Name, poll interval, no acknowledge, no echo, no initialisation, text; the frequency
-# read (FA; answering FA + 11 digits + ;), no mode read; the frequency set as FA...;.
-printf '%s\r\n' "RIGCTLCOM EMULATION" 0.5 "" 0 "" S "" - "FA;" 14 3 11 "" "" - "" "" "" "" "" \
-  "" "" "" "" "" "" - "FA00000000000;" 3 11 >"$work/home/Rigs/EMULATED.RIG"
-printf '[Serial Devices]\r\nCOM1=%s\r\n' "$work/ours" >"$work/home/WIN-ZOL.INI"
+cp "$description" "$work/home/Rigs/TS-590.RIG"
+printf '[Serial Devices]\r\nCOM1=%s\r\n' "$work/peer/ours" >"$work/home/WIN-ZOL.INI"
 export WINZOL_HOME="$work/home"
 
-"$tool" EMULATED 4800 set 14.074 >"$work/tool.log" 2>&1 || fail "WIN-ZOL could not set the frequency"
+"$tool" TS-590 4800 set 14.074 >"$work/tool.log" 2>&1 || fail "WIN-ZOL could not set the frequency"
 sleep 0.5
-got=$(rigctl -m 2 -r "127.0.0.1:$port" f)
+got=$(peer rigctl "$work/peer" f)
 [ "$got" = 14074000 ] || fail "rigctl reads $got after WIN-ZOL set 14.074 MHz"
 
-rigctl -m 2 -r "127.0.0.1:$port" F 7030000 || fail "rigctl could not set the frequency"
-reading=$("$tool" EMULATED 4800 read 2>>"$work/tool.log") || fail "WIN-ZOL read nothing: $reading"
-case "$reading" in
-  7.030.00*) ;;
-  *) fail "WIN-ZOL reads \"$reading\" after rigctl set 7.030 MHz" ;;
-esac
-echo "PASS: WIN-ZOL set 14.074 MHz, rigctl read $got; rigctl set 7.030 MHz, WIN-ZOL read $reading"
+# The dummy's frequency and mode, read by WIN-ZOL; its FSK (RTTY) is the logbook's RTTY,
+# and the QSO's nine characters of frequency keep the hundreds of hertz above 100 MHz.
+for case in "7030000 CW 7.030.00 CW" "3790000 LSB 3.790.00 LSB" "14080000 RTTY 14.080.00 RTTY" \
+            "28450000 USB 28.450.00 USB" "145500000 FM 145.500.0 FM" "7150000 AM 7.150.00 AM"; do
+  set -- $case
+  peer rigctl "$work/peer" F "$1" || fail "rigctl could not set $1 Hz"
+  peer mode "$work/peer" "$2" || fail "rigctl could not set $2"
+  reading=$("$tool" TS-590 4800 read 2>>"$work/tool.log") || fail "WIN-ZOL read nothing: $reading"
+  [ "$reading" = "$3 $4" ] || fail "WIN-ZOL reads \"$reading\" after rigctl set $1 Hz $2, not \"$3 $4\""
+done
+echo "PASS: WIN-ZOL set 14.074 MHz, rigctl read $got; six frequencies and modes set by rigctl read back by WIN-ZOL"

@@ -142,5 +142,39 @@ TEST_F(MemoryScreen, SaveAndRecallRoundTripThroughTheFile) {
   EXPECT_EQ(station::memoryFrequencyText(read[1].frequencyDigits), "1296.100.00");
 }
 
+TEST_F(MemoryScreen, EditAndFileSwitchingKeepEachFileItsOwn) {
+  folder.write("Win-ZOL.MEM", "00014025000" "03" + std::string(25, 'x') + "0" + "00014025000");
+  shell::settings.keyboardAction = -1;  // the first key typed replaces a field
+  // F3: memory 1 becomes 7.150 USB "RAG CHEW".
+  script->key("F3").keys("7.150").key("Enter").keys("USB").key("Enter").keys("RAG CHEW").key("Enter");
+  // F5: a new file CONTEST.MEM starts as a copy; memory 2 saved there.
+  prompts.type("CONTEST");
+  script->key("F5");
+  script->key("Down").key("F1").keys("DX").key("Enter");
+  script->then([&] { EXPECT_NE(row(18).find("FILE: CONTEST.MEM"), std::string::npos) << row(18); });
+  // F4: back to Win-ZOL.MEM, the second of the files offered; its memory 2 is empty.
+  script->key("F4").key("Down").key("Enter");
+  script->then([&] {
+    EXPECT_NE(row(18).find("FILE: Win-ZOL.MEM"), std::string::npos) << row(18);
+    EXPECT_EQ(text(3, 8, 33), PADRIGHT("7.150.00", 14) + "USB" + std::string(7, ' ') + "RAG CHEW ");
+    EXPECT_EQ(TRIM(text(4, 8, 50)), "");
+  });
+  script->key("Esc");
+  std::string frequency = "21.300", mode = "USB";
+  station::RIGMEMORIES(frequency, mode);
+
+  const std::string edited = "00007150000" "02" + PADRIGHT("RAG CHEW", 25) + "0" + "00007150000";
+  const std::string saved = "00021300000" "02" + PADRIGHT("DX", 25) + "0" + "00021300000";
+  const std::string home = folder.read("Win-ZOL.MEM"), contest = folder.read("CONTEST.MEM");
+  ASSERT_EQ(home.size(), 22u * 50u);
+  ASSERT_EQ(contest.size(), 22u * 50u);
+  EXPECT_EQ(home.substr(0, 50), edited);
+  EXPECT_EQ(contest.substr(0, 50), edited);
+  EXPECT_EQ(contest.substr(50, 50), saved);
+  EXPECT_EQ(home.substr(50, 11), std::string(11, '0'));
+  EXPECT_EQ(prompts.inputTitles, std::vector<std::string>{"Enter Win-ZOL* Rig Memory Name"});
+  EXPECT_EQ(station::memories.fileName, "Win-ZOL.MEM");  // the choice stays for the next visit
+}
+
 }  // namespace
 }  // namespace zol::testing

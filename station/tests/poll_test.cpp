@@ -50,6 +50,28 @@ TEST_F(RigPolling, EachShippedRigFillsTheScreenQso) {
   }
 }
 
+TEST_F(RigPolling, ARigInFskOrRttyIsLoggedAsRtty) {
+  struct Case {
+    std::string type;
+    RigSimulator::Protocol protocol;
+    int code;  // the rig's own code of its FSK or RTTY mode
+  };
+  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 6}, Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x0A},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x04}}) {
+    SCOPED_TRACE(c.type);
+    CLOSEALLFILES();
+    setUpRig(c.type);
+    openRig();
+    RigSimulator rig(pty, c.protocol);
+    rig.setMode(c.code);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "RTTY"; })) << screenQso().get(qso::mode);
+    // The logbook's RTTY tunes the rig back to that mode.
+    rig.setMode(c.protocol == RigSimulator::Protocol::Text ? 1 : 0);
+    station::SETRIGMODE("RTTY");
+    EXPECT_TRUE(pollUntil([&] { return rig.mode() == c.code; })) << rig.mode();
+  }
+}
+
 TEST_F(RigPolling, AnIdentifiedRigShowsItsVfos) {
   setUpRig("TS-590");
   openRig();

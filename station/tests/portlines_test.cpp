@@ -41,28 +41,32 @@ TEST_F(BandOutput, EveryBandGivesItsByteInBothCodings) {
     for (const std::int32_t coding : {2, 1}) {
       const std::uint8_t expected = coding == 2 ? c.coded : c.oneLine;
       antenna(1, 0x378, coding);
-      station::BANDOUTPUT("1.900");  // another band first, so that a value is left to undo
+      station::BANDOUTPUT("1.900");  // another band first, whose line a band without one keeps
       lines.clear();
       station::BANDOUTPUT(c.mhz);
-      EXPECT_EQ(lines.valuesAt(0x378), std::vector<std::uint8_t>{expected}) << c.mhz << " coding " << coding;
+      EXPECT_EQ(lines.valuesAt(0x378), expected ? std::vector<std::uint8_t>{expected} : std::vector<std::uint8_t>{})
+          << c.mhz << " coding " << coding;
     }
   }
   EXPECT_TRUE(prompts.errors.empty());
 }
 
-TEST_F(BandOutput, TheSwitchTextFollowsTheBandAndAnUnchangedFrequencyWritesNothing) {
-  antenna(1, 0x378, 2);
+TEST_F(BandOutput, OutsideTheBandsTheSwitchKeepsItsAntenna) {
+  // One line per band: 10 m has no line of its own and 5 MHz no band; the 20 m line stays
+  // set, and the switch text says so, until a band with a line comes.
+  antenna(1, 0x378, 1);
+  station::BANDOUTPUT("5.000");  // no band yet: nothing written, and the text says so
+  EXPECT_EQ(station::rig.AntennaSwitchText, "?");
   station::BANDOUTPUT("14.025.30");
   EXPECT_EQ(station::rig.AntennaSwitchText, " 20M ");
-  lines.clear();
-  station::BANDOUTPUT("14.025.30");
-  EXPECT_TRUE(lines.writes().empty());
+  station::BANDOUTPUT("14.025.30");  // unchanged: nothing written again
   station::BANDOUTPUT("5.000");
-  EXPECT_EQ(station::rig.AntennaSwitchText, "?");
-  // A QSO without a frequency leaves the switch as it is.
-  lines.clear();
-  station::BANDOUTPUT("");
-  EXPECT_TRUE(lines.writes().empty());
+  EXPECT_EQ(station::rig.AntennaSwitchText, " 20M ");
+  station::BANDOUTPUT("28.400");
+  station::BANDOUTPUT("");  // a QSO without a frequency
+  station::BANDOUTPUT("7.025");
+  EXPECT_EQ(station::rig.AntennaSwitchText, " 40M ");
+  EXPECT_EQ(lines.valuesAt(0x378), (std::vector<std::uint8_t>{16, 4}));
 }
 
 TEST_F(BandOutput, TheStationSignalGoesToEveryBandPort) {
@@ -103,7 +107,7 @@ TEST_F(BandOutput, AShortOrMissingTableLeavesTheOtherBandsOut) {
   antenna(1, 0x378, 2);
   station::BANDOUTPUT("1.85");
   station::BANDOUTPUT("3.6");
-  EXPECT_EQ(lines.valuesAt(0x378), (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(lines.valuesAt(0x378), (std::vector<std::uint8_t>{1}));
   EXPECT_EQ(station::bandOfFrequency(4, 14.0), 5);
   std::filesystem::remove(folder / "WIN-ZOL4.FRQ");
   station::resetPortLineState();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "station/setup.h"
 #include "station/tests/station_fixture.h"
 
@@ -121,9 +124,9 @@ TEST_F(StationSetup, ANewRigTypeAsksThePortQuestionsAndWritesThem) {
   useConsolePrompts();
   keys({"Down", "Enter"});                                  // TS-590
   keys({"Down", "Down", "Enter"});                          // COM3
-  keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // 56000
+  keys({"Down", "Down", "Down", "Down", "Enter"});          // 56000, four down from 4800
   keys({"Down", "Enter"});                                  // 7 data bits
-  keys({"Down", "Enter"});                                  // 2 stop bits
+  keys({"Enter"});                                          // 2 stop bits, as they were
   keys({"Down", "Down", "Down", "Enter"});                  // Mark
   keys({"Enter"});                                          // the offset as it is
   std::int16_t station = 1;
@@ -170,6 +173,79 @@ TEST_F(StationSetup, LineSettingListsAreTheOnesTheRigsUse) {
   station::PICKBAUD(device, value);
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0], "Undefined COM PORT!");
+}
+
+TEST_F(StationSetup, EachListOpensOnTheValueInUse) {
+  // On the screen: Enter alone keeps what is set.
+  useConsolePrompts();
+  keys({"Enter"});
+  std::int16_t device = station::RIG1;
+  std::string value = "19200";
+  station::PICKBAUD(device, value);
+  EXPECT_EQ(value, "19200");
+
+  setPrompts(&prompts);
+  auto& rig = station::devices.DeviceTable[station::RIG1];
+  rig.com = "3";
+  struct Case {
+    const char* what;
+    std::function<void()> pick;
+    int current;
+  };
+  std::string text;
+  const Case cases[] = {
+      {"baud", [&] { text = "9600"; station::PICKBAUD(device, text); }, 4},
+      {"a baud rate not in the list", [&] { text = "300"; station::PICKBAUD(device, text); }, 1},
+      {"parity by its first letter", [&] { text = "S"; station::PICKPARITY(device, text); }, 5},
+      {"stop bits", [&] { text = "2"; station::PICKSTOPBITS(device, text); }, 2},
+      {"port", [&] { text = "COM3"; station::PICKCOMPORT(device, text); }, 3},
+      {"keyer", [&] { std::int16_t cw = station::CW1; text = "WinKey"; station::PICKKEYER(cw, text); }, 3},
+  };
+  for (const Case& c : cases) {
+    c.pick();  // no answer queued: cancelled, nothing changes
+    ASSERT_FALSE(prompts.choiceStarts.empty());
+    EXPECT_EQ(prompts.choiceStarts.back(), c.current) << c.what;
+  }
+  EXPECT_EQ(rig.baud, "19200");  // the cancelled lists changed nothing
+}
+
+TEST_F(StationSetup, TheTncSwitchedOnAsksItsPortAndOffAsksNothing) {
+  auto& tnc = station::devices.DeviceTable[station::TNC];
+  tnc = {"OFF", "1", "9600", "8", "1", "N", "", "", ""};
+  writeIni("");
+  prompts.choices = {4, 2, 1, 1, 2};  // COM4, 2400, 8 data bits, 1 stop bit, odd
+  std::int16_t device = station::TNC;
+  station::SETUPTNC(device, tnc.type);
+  EXPECT_EQ(tnc.type, "ON");
+  EXPECT_EQ(station::devices.TncOn, -1);
+  EXPECT_EQ(prompts.choiceTitles.size(), 5u);
+  EXPECT_EQ(folder.read("WIN-ZOL.INI"), "[TNC]\r\ntype=ON\r\ncom=4\r\nbaud=2400\r\ndata=8\r\nstop=1\r\nparity=Odd\r\n");
+
+  station::SETUPTNC(device, tnc.type);
+  EXPECT_EQ(tnc.type, "OFF");
+  EXPECT_EQ(station::devices.TncOn, 0);
+  EXPECT_EQ(prompts.choiceTitles.size(), 5u);  // nothing more asked
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+TEST_F(StationSetup, ACustomPortAddressIsExplainedFirstAndReadAsHex) {
+  struct Case {
+    std::optional<std::string> typed;
+    std::int32_t address;
+  } cases[] = {{"378", 0x378}, {"1F0", 0}, {"&H2f8", 0x2F8}, {"00000378", 0x378}, {"12378", 0x12378},
+               {std::nullopt, 0}, {"3Z8", 0}};
+  for (const Case& c : cases) {
+    std::int32_t address = 0x3BC;
+    prompts.inputs.push_back(c.typed);
+    station::CUSTOMPORTADDRESS(address);
+    EXPECT_EQ(address, c.address) << c.typed.value_or("cancel");
+  }
+  EXPECT_EQ(prompts.messageTitles.front(), " CUSTOM HARDWARE PORT ADDRESS");
+  EXPECT_EQ(prompts.messages.front().rfind("This selection permits you to specify a BASE ADDRESS for a PORT, \\n", 0), 0u);
+  EXPECT_EQ(prompts.inputTitles.front(), " Win-ZOL* - PORT BASE ADDRESS");
+  EXPECT_EQ(prompts.inputPrompts.front(), "Enter BASE ADDRESS of PORT in HEX (03BC):");
+  EXPECT_EQ(prompts.inputStarts.front(), "03BC");
+  EXPECT_EQ(prompts.errors, std::vector<std::string>{"A port address is a hexadecimal number, such as 378."});
 }
 
 TEST_F(StationSetup, AKeyerCannotTakeTheRigsPort) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/radio.h"
 #include "station/rigfile.h"
 #include "station/tests/station_fixture.h"
 
@@ -136,6 +139,29 @@ TEST_F(RigFileLoad, AMissingFileIsReportedAndTheDescriptionStays) {
   EXPECT_EQ(prompts.errors[0], "Could not open " + folder / "Rigs/GONE.RIG");
   EXPECT_EQ(station::rigDescription.rigName, "KENWOOD TS-590");
   EXPECT_FALSE(station::poll.needsInit);
+}
+
+TEST(RigFile, EveryModeAShippedRigReportsIsOneTheLogbookKnows) {
+  const char* const readBack[] = {"", "CW", "LSB", "USB", "FM", "AM", "FSK", "RTTY", "PKT", "CW"};
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZOL_SOURCE_DIR) + "/data/Rigs")) {
+    if (entry.path().extension() != ".RIG") continue;
+    ++files;
+    std::string text;
+    ASSERT_TRUE(fs::readAll(entry.path().string(), text));
+    const RigDescription d = station::parseRigDescription(text, "1");
+    for (int index = 1; index < station::RIG_MODE_COUNT; ++index) {
+      // A code of "0" (an empty line) never matches a two-character answer.
+      if (d.modeAnswerCodes[static_cast<std::size_t>(index)] == "0") continue;
+      const std::string logged = station::logbookMode(readBack[index]);
+      SCOPED_TRACE(entry.path().filename().string() + " reads back " + readBack[index] + ", logged as " + logged);
+      EXPECT_TRUE(isKnownMode(logged));
+      EXPECT_FALSE(ADIFMODE(logged).empty());
+      // The logbook's mode tunes the rig back to a mode it has.
+      EXPECT_FALSE(d.setModeCodes[static_cast<std::size_t>(station::rigModeIndex(logged))].empty());
+    }
+  }
+  EXPECT_GE(files, 3);
 }
 
 }  // namespace

@@ -183,6 +183,37 @@ TEST_F(RotatorDrive, NoPortOrTheOutsideProgramIsTold) {
   EXPECT_EQ(prompts.errors, (std::vector<std::string>{"No Rotator Available", "ARS Program not found"}));
 }
 
+TEST_F(RotatorDrive, AFileWhosePatchDoesNotFitItsStopCommandIsRefused) {
+  struct Case {
+    const char *position, *length, *value;
+    bool usable;
+  } cases[] = {
+      {"1", "2147483647", "65", false},  // line 9 asks for two gigabytes
+      {"3", "1", "65", false},           // beyond "S" and CR
+      {"1", "1", "300", false},          // no character code
+      {"1", "2", "65", true},
+      {"0", "2147483647", "65", true},   // no patch at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position) + " " + c.length + " " + c.value);
+    prompts.errors.clear();
+    station::rig.RotatorOn = 0;
+    folder.write("Rotors/ODD.ROT", std::string("ODD\r\nM000^\r\n2\r\n3\r\n0\r\n\r\nS^\r\n") + c.position + "\r\n" +
+                                       c.length + "\r\n" + c.value + "\r\n");
+    station::LOADROTORFILE(folder / "Rotors/ODD.ROT");
+    EXPECT_EQ(station::rig.RotatorOn, c.usable ? -1 : 0);
+    if (c.usable) {
+      EXPECT_TRUE(prompts.errors.empty());
+    } else {
+      ASSERT_EQ(prompts.errors.size(), 1u);
+      EXPECT_NE(prompts.errors[0].find("ODD.ROT is not usable:"), std::string::npos) << prompts.errors[0];
+      EXPECT_EQ(station::rotorDescription.stopCommand, "");
+    }
+    // Built from such a description anyway, the stop command keeps its length.
+    EXPECT_EQ(station::rotorStopCommand(station::parseRotorDescription(folder.read("Rotors/ODD.ROT"))).size(), 2u);
+  }
+}
+
 TEST_F(RotatorDrive, AnOffsetOutOfRangeBecomesZero) {
   struct Case {
     std::optional<std::string> typed;

@@ -75,6 +75,14 @@ TEST_F(VoiceKeyer, RecordingHoldsTheRecordLineBetweenTheTwoBoxes) {
   EXPECT_TRUE(prompts.errors.empty());
 }
 
+TEST_F(VoiceKeyer, AMessageFileThatCannotBePlayedIsToldAndTheLinePulses) {
+  folder.write("VOICE/MSG3.WAV", "RIFF, but nothing a sound file holds");
+  key(3);
+  EXPECT_EQ(lines.trace(), (std::vector<std::string>{"378=8", "378=0"}));
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("The voice keyer message 3 cannot be played:\\ncannot read ", 0), 0u) << prompts.errors[0];
+}
+
 TEST_F(VoiceKeyer, WithoutASoundDeviceTheLinesStillPulse) {
   sound::setDevice("no-such-sound-device");
   key(5);

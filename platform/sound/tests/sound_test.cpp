@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sound/sound.h"
 
@@ -46,6 +49,45 @@ TEST(SoundTest, AMissingDeviceOrFileIsToldNotFatal) {
   EXPECT_FALSE(play(scratch("missing.wav"), &why));
   EXPECT_NE(why.find("cannot read"), std::string::npos);
   setDevice("");
+}
+
+// A 16-bit PCM WAV file of `frames` frames, every sample 1000.
+std::string wav(int channels, int rate, int frames) {
+  std::string data;
+  for (int i = 0; i < frames * channels; ++i) data += std::string("\xE8\x03", 2);
+  const auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const auto ch = static_cast<std::uint32_t>(channels), r = static_cast<std::uint32_t>(rate);
+  const std::string fmt = le(1, 2) + le(ch, 2) + le(r, 4) + le(r * ch * 2, 4) + le(ch * 2, 2) + le(16, 2);
+  const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<std::uint32_t>(data.size()), 4) + data;
+  return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+TEST(SoundTest, AFileOfAFormNoVoiceMessageHasIsRefused) {
+  struct Case {
+    int channels, rate;
+    bool usable;
+  } cases[] = {{1, 8000, true}, {2, 44100, true}, {16, 8000, false}, {1, 100, false}, {1, 384000, false}};
+  const std::string path = scratch("form.wav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate) + " Hz");
+    std::ofstream(path, std::ios::binary) << wav(c.channels, c.rate, 10);
+    SoundFile file;
+    std::string why;
+    ASSERT_EQ(file.open(path, &why), c.usable) << why;
+    if (!c.usable) {
+      EXPECT_NE(why.find("is no voice message"), std::string::npos) << why;
+      continue;
+    }
+    std::vector<short> samples(static_cast<std::size_t>(64 * c.channels));
+    EXPECT_EQ(file.read(samples.data(), 64), 10);
+    EXPECT_EQ(samples[0], 1000);
+    EXPECT_EQ(file.read(samples.data(), 64), 0);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

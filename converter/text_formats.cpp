@@ -83,6 +83,7 @@ void countVerdict(LineVerdict verdict, LineCounts& counts) {
 
 std::string LineCounts::report(const char* what) const {
   std::string text = std::string(" ") + what + " read: " + NUMTEXT(lines) + ", QSOs written: " + NUMTEXT(written);
+  if (detailLines > 0) text += "\\n " + std::string(what) + " of QSL letters and states: " + NUMTEXT(detailLines);
   const std::int64_t dropped = notQso + badDate + shortLine;
   if (dropped == 0) return text;
   std::string reasons;

@@ -44,6 +44,7 @@ struct LineCounts {
   std::int64_t notQso = 0;    // lines that do not look like a QSO
   std::int64_t badDate = 0;   // lines whose date names no day
   std::int64_t shortLine = 0; // lines with fewer fields than the format's
+  std::int64_t detailLines = 0;  // lines that add to the QSO before them (QSL letters, state)
   // The summary's lines: what was read and written, and what was dropped and why.
   std::string report(const char* what) const;
 };

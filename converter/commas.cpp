@@ -3,6 +3,7 @@
 #include "converter/commas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <tuple>
 
@@ -41,6 +42,15 @@ std::pair<std::string, std::string> splitUnderscore(const std::string& text) {
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
+// MM-DD-YY, as spreadsheets read it, for the years the import reads back from two digits
+// (1940 to 2039); MM-DD-YYYY for any other year, so that no QSO changes its century.
+std::string commaDate(const std::string& date) {
+  const std::string year = date.substr(0, 4);
+  const int value = std::atoi(year.c_str());
+  const bool twoDigits = value >= 1940 && value <= 2039;
+  return date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + (twoDigits ? year.substr(2, 2) : year);
+}
+
 }  // namespace
 
 std::string commaLine(const QsoRecord& qso) {
@@ -50,7 +60,7 @@ std::string commaLine(const QsoRecord& qso) {
       RTRIM(ansiText(qso.raw(qso::name))),
       RTRIM(ansiText(qso.raw(qso::qth))),
       RTRIM(qso.raw(qso::state)) + "_" + TRIM(ansiText(qso.raw(qso::country))),
-      date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + date.substr(2, 2),
+      commaDate(date),
       timeWithSeconds(qso.raw(qso::timeOn)),
       timeWithSeconds(qso.raw(qso::timeOff)),
       TRIM(qso.raw(qso::frequency)),

@@ -80,6 +80,23 @@ TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
   EXPECT_EQ(back[1].get(qso::trackField), "T9");
 }
 
+TEST_F(Commas, EveryYearComesBackInItsCentury) {
+  // Two digits where the import reads them back into the right century, four elsewhere.
+  const std::vector<std::pair<const char*, const char*>> years = {
+      {"19391231", "12-31-1939"}, {"19400101", "01-01-40"}, {"20391231", "12-31-39"},
+      {"20400101", "01-01-2040"}, {"20991231", "12-31-2099"}};
+  std::vector<QsoRecord> qsos;
+  for (const auto& [date, written] : years) qsos.push_back(qso("K1ABC", date));
+  writeLogbook("LOG", qsos);
+  const std::string file = exportLog("LOG");
+  for (const auto& [date, written] : years)
+    EXPECT_NE(file.find(std::string(",") + written + ","), std::string::npos) << date << "\n" << file;
+  importFile(file, "BACK");
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), years.size());
+  for (std::size_t i = 0; i < years.size(); ++i) EXPECT_EQ(back[i].get(qso::qsoDate), years[i].first);
+}
+
 TEST_F(Commas, ImportedLines) {
   struct Case {
     const char* line;

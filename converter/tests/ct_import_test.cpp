@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/radio.h"
 #include "converter/ct_import.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
@@ -198,6 +199,16 @@ TEST(CtBandFrequency, Table) {
     std::string result;
     CTBANDFREQ(c.code, result, c.vhf, c.allBands);
     EXPECT_EQ(result, c.frequency) << "code " << c.code << " FD " << c.fieldDay << " version " << c.version;
+  }
+  // 1.25 m, from every column that has it, is the frequency the logbook files under that band.
+  for (const Case& c : std::vector<Case>{{9, false, 9, false, false, "222"}, {13, false, 9, false, true, "222"},
+                                         {3, false, 9, true, false, "222"}, {11, true, 7, false, false, "222"}}) {
+    ct.fieldDay = c.fieldDay;
+    ct.version = c.version;
+    std::string result;
+    CTBANDFREQ(c.code, result, c.vhf, c.allBands);
+    EXPECT_EQ(result, c.frequency) << "code " << c.code;
+    EXPECT_EQ(GETBAND(result, "CW").bandName, "220") << "code " << c.code;
   }
   ct = CtState{};
 }

@@ -206,6 +206,18 @@ TEST_F(RecordFiles, Logic) {
   EXPECT_NE(summary().find("LOGIC records read: 5, imported: 3"), std::string::npos) << summary();
   EXPECT_NE(summary().find("without a callsign skipped: 1"), std::string::npos) << summary();
   EXPECT_NE(summary().find("marked deleted in the table skipped: 1"), std::string::npos) << summary();
+
+  // The year stands in four digits, whichever century it is of.
+  IMPORTLOGIC(source("LOGIC.DBF", logicTable({{"K1ABC", "20350704", "120000", "14.250", "", "K"},
+                                             {"K2ABC", "19851231", "120000", "14.250", "", "K"},
+                                             {"K3ABC", "  300105", "120000", "14.250", "", "K"}},
+                                            3)),
+              target(), 0);
+  const auto years = readLogbook("NEW");
+  ASSERT_EQ(years.size(), 3u);
+  EXPECT_EQ(years[0].get(qso::qsoDate), "20350704");
+  EXPECT_EQ(years[1].get(qso::qsoDate), "19851231");
+  EXPECT_EQ(years[2].get(qso::qsoDate), "20300105");  // two digits only: the date step's century
 }
 
 TEST_F(RecordFiles, LogicHeaderBoundByTheFile) {

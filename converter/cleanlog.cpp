@@ -105,18 +105,19 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
       }
     }
   }
-  if (!commitTarget(target, targetPath)) return;
+  // ERROR.LOG first: the removed QSOs are kept also when none is left to copy.
   if (!errors.commit(&why)) {
     reportWriteProblem(errorLog, why);
     return;
   }
-  highestNote = lastNote;
   const std::int64_t read = std::min<std::int64_t>(j, count + 1) - 1;
   if (removed > 0) {
     PRINTAT("REMOVED QSOs are in logbook ERROR.LOG", 3, 23, 0);
     PRINTAT("Number of QSOs removed =" + STR(removed), 4, 23, 0);
   }
   run.summaryReport = " QSOs read:" + STR(read) + ", copied:" + STR(read - removed) + ", removed to ERROR.LOG:" + STR(removed);
+  if (!commitTarget(target, targetPath)) return;
+  highestNote = lastNote;
   CONVERSIONSUMMARY();
 }
 

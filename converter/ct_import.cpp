@@ -1,6 +1,7 @@
 // CT's binary contest logs into a logbook.
 #include "converter/ct_import.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/basic.h"
@@ -31,6 +32,18 @@ std::string callsignOf(std::string_view raw) {
   const std::string text = plainText(raw);
   const std::size_t blank = text.find(' ');
   return blank == std::string::npos ? text.substr(0, 11) : text.substr(0, blank);
+}
+
+// A callsign as a contest log keeps it: letters, digits and strokes.
+bool isCallsign(std::string_view call) {
+  return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
+  });
+}
+
+// The records without a callsign, which hold no QSO, told after the reading.
+void noteSkipped(ImportTally& tally) {
+  if (tally.skipped > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(tally.skipped));
 }
 
 // The decimal digits of a frequency in Hz, with a "0" in front below 10 MHz.
@@ -146,6 +159,18 @@ CtRecord CtRecord::read(std::string_view bytes) {
   return r;
 }
 
+bool hasCtVersion(const CtHeader& header) {
+  const std::string text = TRIM(plainText(header.raw(cthead::version)));
+  const std::size_t point = text.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view whole(text);
+  const bool number = point == std::string::npos ? digits(whole)
+                                                 : digits(whole.substr(0, point)) && digits(whole.substr(point + 1));
+  return number && ctVersion(header) > 0;
+}
+
 float ctVersion(const CtHeader& header) {
   const auto version = static_cast<float>(VAL(plainText(header.raw(cthead::version))));
   return std::isfinite(version) && version > 0 ? version : 0.0F;
@@ -191,6 +216,10 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (held < CtOldRecord::SIZE) noteShortRecord(tally, held, CtOldRecord::SIZE);
     const CtOldRecord r = CtOldRecord::read(bytes);
     ++tally.read;
+    if (!isCallsign(callsignOf(r.raw(ctold::callsign)))) {
+      ++tally.skipped;
+      continue;
+    }
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -211,6 +240,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (!sink(q)) return false;
     ++tally.written;
   }
+  noteSkipped(tally);
   return true;
 }
 
@@ -232,6 +262,10 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (held < recordSize) noteShortRecord(tally, held, recordSize);
     const CtRecord r = CtRecord::read(bytes);
     ++tally.read;
+    if (!isCallsign(callsignOf(r.raw(ctnew::callsign)))) {
+      ++tally.skipped;
+      continue;
+    }
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -313,6 +347,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (!sink(q)) return false;
     ++tally.written;
   }
+  noteSkipped(tally);
   return true;
 }
 
@@ -320,9 +355,9 @@ void IMPORTCTOLD(const std::string& sourcePath, const std::string& targetPath, s
   fs::RandomFile source;
   if (!openSource(source, sourcePath)) return;
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }, tally,
+                  "CT records"))
     return;
-  run.summaryReport = tally.report("CT records");
   CONVERSIONSUMMARY();
 }
 
@@ -332,9 +367,9 @@ void IMPORTCT(const std::string& sourcePath, const std::string& targetPath, std:
   ct.warc = warc;
   CursorOff();
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCt(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCt(source, tally, sink); }, tally,
+                  "CT records"))
     return;
-  run.summaryReport = tally.report("CT records");
   CONVERSIONSUMMARY();
 }
 
@@ -343,6 +378,11 @@ void importCtLog(const std::string& sourcePath, const std::string& targetPath, s
   if (!openSource(source, sourcePath)) return;
   const CtHeader header = readHeader(source);
   source.close();
+  // A file without a version number is not a CT log; its bytes would make QSOs of junk.
+  if (!hasCtVersion(header)) {
+    ERRORBOX(sourcePath + "\\nis not a CT contest log: it holds no version number.");
+    return;
+  }
   // The answers of an earlier CT import do not carry over into this one.
   ct = CtState{};
   ct.version = ctVersion(header);

@@ -318,7 +318,6 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(table.records), 14, 34, 0);
-  if (!commitTarget(target, targetPath)) return;
   std::string report = " dBASE records imported: " + NUMTEXT(table.records);
   if (table.declaredRecords != table.records) {
     report += "\\n The table's header declares " + NUMTEXT(table.declaredRecords) + " records; the file holds " +
@@ -327,6 +326,7 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     report += ".";
   }
   run.summaryReport = report;
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

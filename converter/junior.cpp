@@ -226,8 +226,8 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
       return;
     }
   }
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = " QSOs imported: " + NUMTEXT(count) + ", notes: " + NUMTEXT(notesCopied);
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

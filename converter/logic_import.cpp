@@ -137,9 +137,8 @@ void IMPORTLOGIC(const std::string& sourcePath, const std::string& targetPath, s
     return;
   }
   if (!importInto(targetPath, existingCount,
-                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }))
+                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }, tally, "LOGIC records"))
     return;
-  run.summaryReport = tally.report("LOGIC records");
   CONVERSIONSUMMARY();
 }
 

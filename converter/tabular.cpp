@@ -613,8 +613,8 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     ++counts.written;
   }
   show();
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report(r.preset.block > 0 ? "Blocks" : "Lines");
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -124,8 +124,8 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     ++counts.written;
   }
   show(lineNumber, counts);
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report("Lines");
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -1,7 +1,6 @@
 // CT's binary contest logs into a logbook.
 #include "converter/ct_import.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/basic.h"
@@ -12,6 +11,7 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -32,13 +32,6 @@ std::string callsignOf(std::string_view raw) {
   const std::string text = plainText(raw);
   const std::size_t blank = text.find(' ');
   return blank == std::string::npos ? text.substr(0, 11) : text.substr(0, blank);
-}
-
-// A callsign as a contest log keeps it: letters, digits and strokes.
-bool isCallsign(std::string_view call) {
-  return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
-  });
 }
 
 // The records without a callsign, which hold no QSO, told after the reading.
@@ -216,7 +209,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (held < CtOldRecord::SIZE) noteShortRecord(tally, held, CtOldRecord::SIZE);
     const CtOldRecord r = CtOldRecord::read(bytes);
     ++tally.read;
-    if (!isCallsign(callsignOf(r.raw(ctold::callsign)))) {
+    if (!isCallsignText(callsignOf(r.raw(ctold::callsign)))) {
       ++tally.skipped;
       continue;
     }
@@ -262,7 +255,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (held < recordSize) noteShortRecord(tally, held, recordSize);
     const CtRecord r = CtRecord::read(bytes);
     ++tally.read;
-    if (!isCallsign(callsignOf(r.raw(ctnew::callsign)))) {
+    if (!isCallsignText(callsignOf(r.raw(ctnew::callsign)))) {
       ++tally.skipped;
       continue;
     }

@@ -80,9 +80,8 @@ void IMPORTCT(const std::string& sourcePath, const std::string& targetPath, std:
 void CTBANDFREQ(int bandCode, std::string& result, bool vhf, bool allBands);
 
 // The readings of the two importers, record by record, without the screen: each QSO is
-// built in pipeline.importRecord and handed to `sink`; a record whose callsign is empty
-// or holds characters no callsign has is skipped (counted in the tally). False when the
-// sink refused one.
+// built in pipeline.importRecord and handed to `sink`; a record without a callsign
+// (isCallsignText) is skipped and counted in the tally. False when the sink refused one.
 bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink);
 bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink);
 

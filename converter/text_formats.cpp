@@ -55,6 +55,18 @@ std::string ansiText(std::string_view logText) {
   return adif::ansiText(logText);
 }
 
+bool isCallsignText(std::string_view call) {
+  bool letter = false, digit = false;
+  for (const char c : call) {
+    const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool isDigit = c >= '0' && c <= '9';
+    if (!isLetter && !isDigit && c != '/') return false;
+    letter = letter || isLetter;
+    digit = digit || isDigit;
+  }
+  return letter && digit;
+}
+
 std::string oAsZero(std::string text) {
   for (char& c : text)
     if (c == 'O' || c == 'o') c = '0';

@@ -30,6 +30,10 @@ std::string fullYear(std::string_view twoDigits, int pivot);
 // the files other programs read (Windows-1252).
 std::string ansiText(std::string_view logText);
 
+// Whether a text can be a callsign: letters, digits and strokes, with a letter and a digit
+// among them. A line or record whose callsign is not is no QSO.
+bool isCallsignText(std::string_view call);
+
 // The letter O read as the digit 0 (both cases).
 std::string oAsZero(std::string text);
 // "HHMM" as "HH:MM".

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/dbase.h"
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
@@ -23,6 +24,10 @@ LogicTable logicTable(const fs::RandomFile& source, std::string& refused) {
   std::string bytes;
   if (readPadded(source, 1, LogicHeader::SIZE, bytes, '\0') < LogicHeader::SIZE) {
     refused = "The file is too short to be a dBASE table.";
+    return t;
+  }
+  if (!isDbfVersion(static_cast<unsigned char>(bytes[0]))) {
+    refused = "Its first byte is not the version of a dBASE table: it is no LOGIC log.";
     return t;
   }
   const LogicHeader header = LogicHeader::read(bytes);

@@ -241,7 +241,9 @@ TEST_F(RecordFiles, LogicHeaderBoundByTheFile) {
   const auto header = [](std::uint16_t headerLength, std::uint16_t recordLength) {
     return Bytes().number(0, 3, 1).u32(4, 2).u16(8, headerLength).u16(10, recordLength).size(600).str();
   };
-  for (const std::string& bad : {header(60000, 230), header(97, 0), std::string("\x03\x01", 2)}) {
+  std::string adif = "<ADIF_VER:5>3.1.0 <EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <EOR>\r\n";
+  adif += std::string(600, ' ');
+  for (const std::string& bad : {header(60000, 230), header(97, 0), std::string("\x03\x01", 2), adif}) {
     prompts.errors.clear();
     IMPORTLOGIC(source("LOGIC.DBF", bad), target(), 0);
     ASSERT_EQ(prompts.errors.size(), 1u);

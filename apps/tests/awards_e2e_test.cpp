@@ -72,6 +72,11 @@ class Awards : public zol::testing::ProgramSession {
     const auto [r, c] = find(text);
     return r > 0 ? row(r) : std::string();
   }
+  // Waits until the row holding `label` shows `value`: a redraw of the whole menu may be
+  // caught half done on a slow machine, before the row is drawn again.
+  bool rowShows(const std::string& label, const std::string& value) {
+    return waitFor([&] { return rowWith(label).find(value) != std::string::npos; }, SLOW);
+  }
   // The line of a captured screen that holds `text`; empty when none does.
   static std::string lineOf(const std::string& shown, const std::string& text) {
     const std::size_t at = shown.find(text);
@@ -121,13 +126,13 @@ TEST_F(Awards, DxccViewByBandAndModeAndOneSlotEdited) {
   expect("BAND SELECTION:");
   clickOn("20 Meters");
   expect("BAND SELECTION:", false);
-  EXPECT_NE(rowWith("Current Band").find("20 Meters"), std::string::npos) << screen();
+  EXPECT_TRUE(rowShows("Current Band", "20 Meters")) << screen();
   keys("Down");
   keys("Enter");  // the mode
   expect("MODE SELECTION:");
   type("c");
   expect("MODE SELECTION:", false);
-  EXPECT_NE(rowWith("Current Mode").find("CW"), std::string::npos) << screen();
+  EXPECT_TRUE(rowShows("Current Mode", "CW")) << screen();
   keys("Escape");
   expect("View DXCC Details for 20 Meters, CW Mode");
 

@@ -18,20 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zol;
   const std::string& home = fuzzing::freshProgram(false);
   converter::resetState();
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto parts = fuzzing::splitInput(input, "\n##NOTES##\n");
-  const std::string log(parts[0]);
-  const std::string notes = parts.size() > 1 ? std::string(parts[1]) : std::string();
   const std::string logs = home + "Logs/";
-  fuzzing::writeFile(logs + "SRC.LOG", log);
-  if (parts.size() > 1) fuzzing::writeFile(logs + "SRC.NOT", notes);
-  else std::remove((logs + "SRC.NOT").c_str());
+  const fuzzing::LogbookInput in =
+      fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), logs + "SRC.LOG");
+  const std::string& log = in.log;
   for (const char* old : {"Logs/OUT.LOG", "Logs/OUT.NOT", "ERROR.LOG", "ERROR.NOT"}) std::remove((home + old).c_str());
 
   std::int32_t highestNote = 0;
   converter::CLEANLOG(logs + "SRC.LOG", logs + "OUT.LOG", 0, highestNote);
-  if (fuzzing::readFile(logs + "SRC.LOG") != log) fuzzing::fail("the logbook was changed");
-  if (parts.size() > 1 && fuzzing::readFile(logs + "SRC.NOT") != notes) fuzzing::fail("its notes were changed");
+  if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("the logbook or its notes were changed");
 
   const std::string copied = fuzzing::readFile(logs + "OUT.LOG");
   const std::string removed = fuzzing::readFile(home + "ERROR.LOG");

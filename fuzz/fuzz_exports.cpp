@@ -37,15 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zol;
   const std::string& home = fuzzing::freshProgram(true);
   converter::resetState();
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto parts = fuzzing::splitInput(input, "\n##NOTES##\n");
-  const std::string log(parts[0]);
-  const std::string notes = parts.size() > 1 ? std::string(parts[1]) : std::string();
   const std::string logs = home + "Logs/", out = home + "Import Export/";
   std::filesystem::create_directories(out);
-  fuzzing::writeFile(logs + "SRC.LOG", log);
-  if (parts.size() > 1) fuzzing::writeFile(logs + "SRC.NOT", notes);
-  else std::remove((logs + "SRC.NOT").c_str());
+  const fuzzing::LogbookInput in =
+      fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), logs + "SRC.LOG");
+  const std::string& log = in.log;
   std::remove((logs + "SRC.BAK").c_str());
   const std::size_t qsos = log.size() / QsoRecord::SIZE;
 
@@ -87,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::fail("the Junior logbook does not hold whole records, one per QSO at most");
   if (!junior.empty() && !logbook::readsAsOldLayout(junior)) fuzzing::fail("a Junior logbook its import refuses");
 
-  if (fuzzing::readFile(logs + "SRC.LOG") != log) fuzzing::fail("the logbook was changed");
-  if (parts.size() > 1 && fuzzing::readFile(logs + "SRC.NOT") != notes) fuzzing::fail("its notes were changed");
+  if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("the logbook or its notes were changed");
 
   // dBASE: the header, a record for each QSO, the end mark.
   std::remove((out + "OUT.DBF").c_str());

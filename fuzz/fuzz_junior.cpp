@@ -17,20 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zol;
   const std::string& home = fuzzing::freshProgram(true);
   converter::resetState();
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto parts = fuzzing::splitInput(input, "\n##NOTES##\n");
-  const std::string junior(parts[0]);
-  const std::string notes = parts.size() > 1 ? std::string(parts[1]) : std::string();
   const std::string source = home + "JR.LOG", target = home + "Logs/OUT.LOG";
-  fuzzing::writeFile(source, junior);
-  if (parts.size() > 1) fuzzing::writeFile(home + "JR.NOT", notes);
-  else std::remove((home + "JR.NOT").c_str());
+  const fuzzing::LogbookInput in =
+      fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), source);
+  const std::string& junior = in.log;
   std::remove(target.c_str());
   std::remove((home + "Logs/OUT.NOT").c_str());
 
   converter::IMPORTJUNIOR(source, target);
-  if (fuzzing::readFile(source) != junior) fuzzing::fail("the Junior logbook was changed");
-  if (parts.size() > 1 && fuzzing::readFile(home + "JR.NOT") != notes) fuzzing::fail("the Junior notes were changed");
+  if (!in.unchanged(source)) fuzzing::fail("the Junior logbook or its notes were changed");
   const std::string log = fuzzing::readFile(target);
   const std::size_t qsos = logbook::readsAsOldLayout(junior) ? junior.size() / logbook::OldQsoRecord::SIZE : 0;
   if (qsos == 0) {
@@ -43,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size() != 8)
       fuzzing::fail("a QSO without its date");
   }
-  const std::size_t noteCount = (notes.size() + NoteRecord::SIZE - 1) / NoteRecord::SIZE;
+  const std::size_t noteCount = (in.notes.size() + NoteRecord::SIZE - 1) / NoteRecord::SIZE;
   if (fuzzing::readFile(home + "Logs/OUT.NOT").size() != noteCount * NoteRecord::SIZE)
     fuzzing::fail("the notes did not come along one for one");
   return 0;

@@ -72,9 +72,11 @@ std::string commaLine(const QsoRecord& qso) {
       RTRIM(ansiText(qso.raw(qso::infoField))) + "_" + RTRIM(ansiText(qso.raw(qso::trackField)))};
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
+    // A control character (a line break kept in a field) would end the line early.
     std::string f = RTRIM(fields[i]);
     for (char& c : f)
       if (c == ',') c = ';';
+      else if (static_cast<unsigned char>(c) < 32) c = ' ';
     if (i > 0) line += ',';
     line += f;
   }
@@ -99,7 +101,8 @@ LineVerdict readCommaLine(std::string_view raw) {
 
   QsoRecord& q = pipeline.importRecord;
   q = QsoRecord{};
-  const std::string call = UCASE(TRIM(field(1)));
+  // The callsign as the record keeps it (cut to its field), which is what must be one.
+  const std::string call = UCASE(TRIM(field(1))).substr(0, qso::LAYOUT[qso::callsign].width);
 
   // State and country.
   std::string state, country;

@@ -1,6 +1,7 @@
 // A logbook of any content (with a notes file of any content) cleaned into a new logbook:
 // no fault; the logbook and its notes are only read; every whole QSO record is either
-// copied or put unchanged into ERROR.LOG, in order; a copied QSO has a callsign of more
+// copied or put into ERROR.LOG, in order, unchanged but for its record end (so that the
+// logbook opens); a copied QSO has a callsign of more
 // than two characters that can be one, in upper case, its record end, and a note number
 // that is 0 or leads to one of the notes written.
 #include <cstdint>
@@ -36,11 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (copied.size() + removed.size() != log.size() / QsoRecord::SIZE * QsoRecord::SIZE)
     fuzzing::fail("a QSO neither copied nor removed");
   // The removed QSOs as they stood, in order, among the source's records.
+  const std::size_t body = QsoRecord::SIZE - 2;
   std::size_t next = 0;
   for (std::size_t at = 0; at < removed.size(); at += QsoRecord::SIZE) {
-    while (next < log.size() && log.compare(next, QsoRecord::SIZE, removed, at, QsoRecord::SIZE) != 0)
+    if (removed.compare(at + body, 2, "\r\n") != 0) fuzzing::fail("a removed QSO without its record end");
+    while (next + QsoRecord::SIZE <= log.size() && log.compare(next, body, removed, at, body) != 0)
       next += QsoRecord::SIZE;
-    if (next >= log.size()) fuzzing::fail("a removed QSO changed or out of order");
+    if (next + QsoRecord::SIZE > log.size()) fuzzing::fail("a removed QSO changed or out of order");
     next += QsoRecord::SIZE;
   }
   if (notesWritten.size() != static_cast<std::size_t>(highestNote) * NoteRecord::SIZE)

@@ -80,6 +80,21 @@ TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
   EXPECT_EQ(back[1].get(qso::trackField), "T9");
 }
 
+TEST_F(Commas, ALineBreakKeptInAFieldStaysInItsLine) {
+  QsoRecord q = qso("K1ABC");
+  q.set(qso::infoField, "two\r\nlines");
+  q.set(qso::name, "Tab\there");
+  writeLogbook("LOG", {q, qso("W1AW")});
+  const std::string file = exportLog("LOG");
+  EXPECT_EQ(file.substr(0, file.find("\r\n")),
+            "K1ABC,Tab here,,_,01-05-23,12:30:00,12:30:00,14.025,CW,,,,,two  lines_");
+  importFile(file, "BACK");
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].get(qso::infoField), "two  lines");
+  EXPECT_EQ(back[1].get(qso::callsign), "W1AW");
+}
+
 TEST_F(Commas, EveryYearComesBackInItsCentury) {
   // Two digits where the import reads them back into the right century, four elsewhere.
   const std::vector<std::pair<const char*, const char*>> years = {
@@ -141,6 +156,7 @@ TEST_F(Commas, ImportedLines) {
            {",Bob,,,01-05-03,1230", LineVerdict::NotQso},
            {"CLUB NEWS,,,,01-05-03,1230", LineVerdict::NotQso},  // no callsign: a blank, no digit
            {"\x89PNG", LineVerdict::NotQso},
+           {"55555555555555555530TE,,,,01-05-03,1230", LineVerdict::NotQso},  // cut to 12: no letter
            {"K1A,,,,01-05-03,AB30", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},

@@ -389,6 +389,9 @@ TEST_F(Tabular, ExportedLines) {
     EXPECT_EQ(line.substr(32, 2), band) << frequency;
     EXPECT_EQ(line.substr(47, 1), letter) << frequency;
   }
+  // A line break kept in a field stays in the line.
+  q.set(qso::name, "Ro\r\nb");
+  EXPECT_EQ(tabularLine(q, s, false).substr(49, 4), "Ro  ");
   // Callsigns that are no callsign are left out: no digit, a bad first character, the ignore text.
   s.ignoreText = "QST";
   for (const char* call : {"ARRL", "-K1AB", "QST1", "K"}) EXPECT_EQ(tabularLine(qso(call), s, false), "") << call;

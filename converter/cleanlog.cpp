@@ -57,7 +57,8 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
     }
     QsoRecord qso = source.read(j);
     const QsoRecord original = qso;
-    std::string call = UCASE(RTRIM(qso.raw(qso::callsign)));
+    // Blanks before the callsign are no part of it: " CW" is no callsign of three characters.
+    std::string call = UCASE(TRIM(qso.raw(qso::callsign)));
     if (!call.empty() && call[0] == '\x01') {
       PRINTAT("EOF Encountered; STOP NOW (Y/N)?", 14, 34, 0);
       const int key = readOneKey();

@@ -28,8 +28,11 @@ const std::string& freshProgram(bool seeded) {
     home = folder.path();
     ::setenv("WINZOL_HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home + "xdg").c_str(), 1);
-    console::install(std::make_unique<console::HeadlessBackend>());
   }
+  // A console of its own for every input: the headless one's idle time and its count of
+  // reads after the script ended would otherwise add up over a whole run, until it takes
+  // the run for a program that waits for ever.
+  console::install(std::make_unique<console::HeadlessBackend>());
   if (seeded && !seededDone) {
     const char* source = std::getenv("ZOL_SOURCE_DIR");
     if (!initProgramFolder(std::string(source ? source : ZOL_SOURCE_DIR) + "/data")) fail("cannot seed " + home);

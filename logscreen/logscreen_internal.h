@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "logscreen/state.h"
@@ -13,6 +14,11 @@ namespace zol::logscreen {
 std::string stateLine(bool partial);
 // Writes a field line: the label at (row, column), the separator and the value.
 void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour);
+// In contest mode the multiplier line: the definition's multiplier label and the
+// multiplier key, on row 4 or, when the received exchange comes first, on row 5; nothing
+// when the contest has no multiplier line.
+int multiplierLineRow();
+void drawMultiplierLine();
 
 // The WWV line is drawn again by the next tick.
 void markWwvLine();
@@ -22,6 +28,10 @@ void rearmDxccGrid();
 // The callbook look-up of the current callsign (CALLLOOKUP); lookupFound takes its
 // found flag.
 void lookUpCurrentCall();
+
+// The field the last field's ending moves to (Enter, Up, a field chosen outright: the
+// field left plus the move); nullopt when a key such as F1 or Esc ended it.
+std::optional<int> movedToField();
 
 // The actions of the dispatch table.
 void editScreenField(int field);

@@ -34,6 +34,9 @@ targets+=(commas tabular commaloggers logmaster)
 targets+=(dbase aries ct na recordfiles)
 # FILE-ZOL's import of Junior logbooks, its clean-up and its exports of logbooks of any content.
 targets+=(junior cleanlog exports)
+# The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
+# LOGSENDER.INI.
+targets+=(ddeconversation digibridgeini smtpreply logsenderini)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

@@ -49,8 +49,9 @@ struct Request {
   // 0 they take the place of the seconds. (A silence is noticed within about a second.)
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
-  // Above 0: the whole exchange must be over within this many milliseconds, for a
-  // service whose replies are short.
+  // Above 0: the overall deadline. The whole exchange (connection, request, reply) must
+  // be over within this many milliseconds, however steadily the server sends: a server
+  // that answers a byte at a time keeps it no longer.
   long totalTimeoutMs = 0;
   // A reply longer than this is dropped and the request fails.
   std::size_t maxReplyBytes = 64u << 20;
@@ -70,8 +71,17 @@ enum class Failure {
   Transfer,          // the connection broke or the server spoke nonsense
 };
 
+// Which time limit ended a request that timed out.
+enum class TimeLimit {
+  None,
+  Connect,  // no connection within the connection time-out
+  Idle,     // nothing moved for the idle time-out
+  Total,    // the exchange was not over by its overall deadline
+};
+
 struct Response {
   Failure failure = Failure::None;
+  TimeLimit timeLimit = TimeLimit::None;  // set when failure is TimedOut
   long status = 0;     // the HTTP status code of the reply (0 when none came)
   std::string body;    // the reply's content
   std::string error;   // why it failed, in plain words; empty on success

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -65,13 +66,21 @@ class AppendKilled : public ConverterTest {
     ASSERT_TRUE(tmux.waitForText("Hit <F1> to begin the conversion")) << tmux.screen();
     tmux.keys("F1");
   }
-  // file-zol killed as a power cut or the OOM killer would end it, and gone.
+  // file-zol killed as a power cut or the OOM killer would end it. It has ended when it is
+  // a zombie (its files closed, its lock given back) or gone: tmux may take a while to
+  // collect it.
   void killFileZol() {
     const auto pid =
         static_cast<pid_t>(std::atoi(TmuxSession::run(tmux.tmux("display -p -t zol '#{pane_pid}'")).c_str()));
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    ASSERT_TRUE(tmux.waitFor([&] { return ::kill(pid, 0) != 0; }, 10000));
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    ASSERT_TRUE(tmux.waitFor([&] {
+      std::string line;
+      std::getline(std::ifstream(stat), line);
+      const std::size_t name = line.rfind(')');
+      return name == std::string::npos || line.compare(name, 3, ") Z") == 0;
+    }, 10000));
     tmux.kill();
   }
   // The logbook opened as WIN-ZOL opens it: its QSOs, or -1 when it was refused.

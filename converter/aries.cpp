@@ -107,11 +107,11 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
-  if (!commitTarget(target, targetPath)) return;
   std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(count) + ", long comments made notes: " + NUMTEXT(notes);
   if (leftOver > 0)
     report += "\\n The last " + NUMTEXT(leftOver) + " bytes of the file are no whole QSO and were not read.";
   run.summaryReport = report;
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -57,7 +57,8 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
     }
     QsoRecord qso = source.read(j);
     const QsoRecord original = qso;
-    std::string call = UCASE(RTRIM(qso.raw(qso::callsign)));
+    // Blanks before the callsign are no part of it: " CW" is no callsign of three characters.
+    std::string call = UCASE(TRIM(qso.raw(qso::callsign)));
     if (!call.empty() && call[0] == '\x01') {
       PRINTAT("EOF Encountered; STOP NOW (Y/N)?", 14, 34, 0);
       const int key = readOneKey();
@@ -105,18 +106,19 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
       }
     }
   }
-  if (!commitTarget(target, targetPath)) return;
+  // ERROR.LOG first: the removed QSOs are kept also when none is left to copy.
   if (!errors.commit(&why)) {
     reportWriteProblem(errorLog, why);
     return;
   }
-  highestNote = lastNote;
   const std::int64_t read = std::min<std::int64_t>(j, count + 1) - 1;
   if (removed > 0) {
     PRINTAT("REMOVED QSOs are in logbook ERROR.LOG", 3, 23, 0);
     PRINTAT("Number of QSOs removed =" + STR(removed), 4, 23, 0);
   }
   run.summaryReport = " QSOs read:" + STR(read) + ", copied:" + STR(read - removed) + ", removed to ERROR.LOG:" + STR(removed);
+  if (!commitTarget(target, targetPath)) return;
+  highestNote = lastNote;
   CONVERSIONSUMMARY();
 }
 

@@ -3,6 +3,7 @@
 #include "converter/commas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <tuple>
 
@@ -41,6 +42,15 @@ std::pair<std::string, std::string> splitUnderscore(const std::string& text) {
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
+// MM-DD-YY, as spreadsheets read it, for the years the import reads back from two digits
+// (1940 to 2039); MM-DD-YYYY for any other year, so that no QSO changes its century.
+std::string commaDate(const std::string& date) {
+  const std::string year = date.substr(0, 4);
+  const int value = std::atoi(year.c_str());
+  const bool twoDigits = value >= 1940 && value <= 2039;
+  return date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + (twoDigits ? year.substr(2, 2) : year);
+}
+
 }  // namespace
 
 std::string commaLine(const QsoRecord& qso) {
@@ -50,7 +60,7 @@ std::string commaLine(const QsoRecord& qso) {
       RTRIM(ansiText(qso.raw(qso::name))),
       RTRIM(ansiText(qso.raw(qso::qth))),
       RTRIM(qso.raw(qso::state)) + "_" + TRIM(ansiText(qso.raw(qso::country))),
-      date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + date.substr(2, 2),
+      commaDate(date),
       timeWithSeconds(qso.raw(qso::timeOn)),
       timeWithSeconds(qso.raw(qso::timeOff)),
       TRIM(qso.raw(qso::frequency)),
@@ -62,9 +72,11 @@ std::string commaLine(const QsoRecord& qso) {
       RTRIM(ansiText(qso.raw(qso::infoField))) + "_" + RTRIM(ansiText(qso.raw(qso::trackField)))};
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
+    // A control character (a line break kept in a field) would end the line early.
     std::string f = RTRIM(fields[i]);
     for (char& c : f)
       if (c == ',') c = ';';
+      else if (static_cast<unsigned char>(c) < 32) c = ' ';
     if (i > 0) line += ',';
     line += f;
   }
@@ -89,7 +101,8 @@ LineVerdict readCommaLine(std::string_view raw) {
 
   QsoRecord& q = pipeline.importRecord;
   q = QsoRecord{};
-  const std::string call = UCASE(TRIM(field(1)));
+  // The callsign as the record keeps it (cut to its field), which is what must be one.
+  const std::string call = UCASE(TRIM(field(1))).substr(0, qso::LAYOUT[qso::callsign].width);
 
   // State and country.
   std::string state, country;
@@ -134,7 +147,7 @@ LineVerdict readCommaLine(std::string_view raw) {
     if (date.size() >= 3) date[2] = '/';
     if (date.size() >= 6) date[5] = '/';
   }
-  if (call.empty() || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
+  if (!isCallsignText(call) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
     return LineVerdict::NotQso;
   on = withoutColons(on);
   off = withoutColons(off);

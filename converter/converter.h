@@ -69,7 +69,8 @@ class TargetLogbook;
 // be opened, the box says why and the result is false.
 [[nodiscard]] bool openTarget(TargetLogbook& target, const std::string& targetPath);
 // Puts the finished logbook in place of the old one; when it cannot, the box says why and
-// the result is false.
+// the result is false. A conversion that wrote no QSO changes nothing: the box says so,
+// with the converter's report (run.summaryReport, set before), and the result is false.
 [[nodiscard]] bool commitTarget(TargetLogbook& target, const std::string& targetPath);
 
 // ---- the converters -----------------------------------------------------------------

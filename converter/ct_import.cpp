@@ -11,6 +11,7 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -31,6 +32,11 @@ std::string callsignOf(std::string_view raw) {
   const std::string text = plainText(raw);
   const std::size_t blank = text.find(' ');
   return blank == std::string::npos ? text.substr(0, 11) : text.substr(0, blank);
+}
+
+// The records without a callsign, which hold no QSO, told after the reading.
+void noteSkipped(ImportTally& tally) {
+  if (tally.skipped > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(tally.skipped));
 }
 
 // The decimal digits of a frequency in Hz, with a "0" in front below 10 MHz.
@@ -146,6 +152,18 @@ CtRecord CtRecord::read(std::string_view bytes) {
   return r;
 }
 
+bool hasCtVersion(const CtHeader& header) {
+  const std::string text = TRIM(plainText(header.raw(cthead::version)));
+  const std::size_t point = text.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view whole(text);
+  const bool number = point == std::string::npos ? digits(whole)
+                                                 : digits(whole.substr(0, point)) && digits(whole.substr(point + 1));
+  return number && ctVersion(header) > 0;
+}
+
 float ctVersion(const CtHeader& header) {
   const auto version = static_cast<float>(VAL(plainText(header.raw(cthead::version))));
   return std::isfinite(version) && version > 0 ? version : 0.0F;
@@ -154,12 +172,13 @@ float ctVersion(const CtHeader& header) {
 void CTBANDFREQ(int bandCode, std::string& result, bool vhf, bool allBands) {
   int c = bandCode;
   if ((c >= 17 && c <= 27) || (c >= 33 && c <= 43)) c -= c <= 27 ? 16 : 32;
-  static constexpr const char* FIELD_DAY_OLD[] = {"", "", "", "7.0", "14.0", "18.0", "21.0", "24.0", "28.0", "50.0", "144.0", "220"};
+  // 1.25 m as the logbook's band plan has it (222 to 225 MHz), in every column.
+  static constexpr const char* FIELD_DAY_OLD[] = {"", "", "", "7.0", "14.0", "18.0", "21.0", "24.0", "28.0", "50.0", "144.0", "222"};
   static constexpr const char* FIELD_DAY_NEW[] = {"", "", "", "3.5", "7.0", "7.0", "14.0", "21.0", "21.0", "28.0", "28.0", "50.0"};
   static constexpr const char* VHF[] = {"", "50", "144", "222", "432", "903", "1.2G", "2.3G", "3.4G", "5.7G", "10G", "24G"};
   static constexpr const char* ALL_BANDS[] = {"", "1.8", "3.5", "7.0", "10.1", "14.0", "18.1", "21.0", "24.9", "28.0", "432", "903"};
-  static constexpr const char* CONTEST_BANDS[] = {"", "1.8", "3.5", "7.0", "14.0", "21.0", "28.0", "50", "144", "220", "432", "903"};
-  static constexpr const char* SHARED[] = {"144", "220", "432", "1.2G", "SAT"};
+  static constexpr const char* CONTEST_BANDS[] = {"", "1.8", "3.5", "7.0", "14.0", "21.0", "28.0", "50", "144", "222", "432", "903"};
+  static constexpr const char* SHARED[] = {"144", "222", "432", "1.2G", "SAT"};
   if (c >= 1 && c <= 11) {
     const auto i = static_cast<std::size_t>(c);
     if (ct.fieldDay && c >= 3) result = ct.version <= 8.0F ? FIELD_DAY_OLD[i] : FIELD_DAY_NEW[i];
@@ -190,6 +209,10 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (held < CtOldRecord::SIZE) noteShortRecord(tally, held, CtOldRecord::SIZE);
     const CtOldRecord r = CtOldRecord::read(bytes);
     ++tally.read;
+    if (!isCallsignText(callsignOf(r.raw(ctold::callsign)))) {
+      ++tally.skipped;
+      continue;
+    }
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -210,6 +233,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (!sink(q)) return false;
     ++tally.written;
   }
+  noteSkipped(tally);
   return true;
 }
 
@@ -231,6 +255,10 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (held < recordSize) noteShortRecord(tally, held, recordSize);
     const CtRecord r = CtRecord::read(bytes);
     ++tally.read;
+    if (!isCallsignText(callsignOf(r.raw(ctnew::callsign)))) {
+      ++tally.skipped;
+      continue;
+    }
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -312,6 +340,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (!sink(q)) return false;
     ++tally.written;
   }
+  noteSkipped(tally);
   return true;
 }
 
@@ -319,9 +348,9 @@ void IMPORTCTOLD(const std::string& sourcePath, const std::string& targetPath, s
   fs::RandomFile source;
   if (!openSource(source, sourcePath)) return;
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }, tally,
+                  "CT records"))
     return;
-  run.summaryReport = tally.report("CT records");
   CONVERSIONSUMMARY();
 }
 
@@ -331,9 +360,9 @@ void IMPORTCT(const std::string& sourcePath, const std::string& targetPath, std:
   ct.warc = warc;
   CursorOff();
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCt(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCt(source, tally, sink); }, tally,
+                  "CT records"))
     return;
-  run.summaryReport = tally.report("CT records");
   CONVERSIONSUMMARY();
 }
 
@@ -342,6 +371,11 @@ void importCtLog(const std::string& sourcePath, const std::string& targetPath, s
   if (!openSource(source, sourcePath)) return;
   const CtHeader header = readHeader(source);
   source.close();
+  // A file without a version number is not a CT log; its bytes would make QSOs of junk.
+  if (!hasCtVersion(header)) {
+    ERRORBOX(sourcePath + "\\nis not a CT contest log: it holds no version number.");
+    return;
+  }
   // The answers of an earlier CT import do not carry over into this one.
   ct = CtState{};
   ct.version = ctVersion(header);

@@ -66,6 +66,9 @@ void importCtLog(const std::string& sourcePath, const std::string& targetPath, s
 // The version (the number of the 4 characters at byte 36; 0 for anything but a positive
 // number) and the operator (the 10 characters at 49, zero bytes as blanks).
 float ctVersion(const CtHeader& header);
+// Whether those 4 characters are a version number at all (digits, a point and digits, as
+// "9.19" or "10.0"): a file without one is no CT log.
+bool hasCtVersion(const CtHeader& header);
 // Whether IMPORTCT reads this version, and whether IMPORTCTOLD does.
 inline bool ctNewLayout(float version) { return version >= 8.0F && version < 11.0F; }
 
@@ -77,7 +80,8 @@ void IMPORTCT(const std::string& sourcePath, const std::string& targetPath, std:
 void CTBANDFREQ(int bandCode, std::string& result, bool vhf, bool allBands);
 
 // The readings of the two importers, record by record, without the screen: each QSO is
-// built in pipeline.importRecord and handed to `sink`. False when the sink refused one.
+// built in pipeline.importRecord and handed to `sink`; a record without a callsign
+// (isCallsignText) is skipped and counted in the tally. False when the sink refused one.
 bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink);
 bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink);
 

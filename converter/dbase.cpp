@@ -68,6 +68,17 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
 
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
+// A column descriptor as dBASE writes it: a name of letters, digits, "_" and "-" ended by
+// zero bytes, a type letter and a length.
+bool isColumnDescriptor(std::string_view d) {
+  const std::string_view name = d.substr(0, std::min(d.substr(0, 11).find('\0'), std::size_t{11}));
+  const bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+  static constexpr std::string_view TYPES = "CDNFLMBGPYTIV@O+0QWX";
+  return named && TYPES.find(d[11]) != std::string_view::npos && d[16] != '\0';
+}
+
 std::uint32_t u32(std::string_view b, std::size_t at) { return littleEndian(b.substr(at, 4)); }
 std::uint16_t u16(std::string_view b, std::size_t at) { return static_cast<std::uint16_t>(littleEndian(b.substr(at, 2))); }
 
@@ -141,10 +152,20 @@ std::string today() { return SERIALTODATE(NOW()).substr(0, 8); }
 
 // ---- reading a table -------------------------------------------------------------------
 
+bool isDbfVersion(unsigned char version) {
+  static constexpr unsigned char VERSIONS[] = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,
+                                               0x63, 0x7B, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB};
+  return std::find(std::begin(VERSIONS), std::end(VERSIONS), version) != std::end(VERSIONS);
+}
+
 bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, std::string& why) {
   t = DbfTable{};
   if (fileSize < 32 || head.size() < 32) {
     why = "The file is too short to hold the header of a dBASE table.";
+    return false;
+  }
+  if (!isDbfVersion(static_cast<unsigned char>(head[0]))) {
+    why = "Its first byte is not the version of a dBASE table.";
     return false;
   }
   t.declaredRecords = u32(head, 4);
@@ -160,9 +181,18 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
   }
   const std::size_t declaredColumns = (t.headerLength - 33) / 32;
   std::size_t offset = 1;
+  bool ended = false;
   for (std::size_t i = 0; i < declaredColumns; ++i) {
     const std::string_view d = head.substr(32 + 32 * i, 32);
-    if (d[0] == '\r') break;  // the descriptors end before the header does
+    if (d[0] == '\r') {  // the descriptors end before the header does
+      ended = true;
+      break;
+    }
+    if (!isColumnDescriptor(d)) {
+      why = "The description of its column " + NUMTEXT(static_cast<std::int64_t>(i + 1)) +
+            " is not that of a dBASE column (a name, a type and a length).";
+      return false;
+    }
     std::string name(d.substr(0, NAME_ROOM));
     for (char& ch : name)
       if (ch == '\0') ch = ' ';
@@ -176,6 +206,10 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
     why = "The table's header declares no columns.";
     return false;
   }
+  if (!ended && (32 + 32 * declaredColumns >= head.size() || head[32 + 32 * declaredColumns] != '\r')) {
+    why = "Its column descriptions are not ended as those of a dBASE table are.";
+    return false;
+  }
   t.recordSize = offset;
   // The records the file holds: the whole ones, and a last one cut short; the few bytes
   // of the end mark after the last record are no record.
@@ -186,6 +220,12 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
   t.records = std::min(t.declaredRecords, held);
   t.lastRecordCut = t.records > whole;
   matchColumns(t);
+  if (t.columnOf[F_CALLSIGN] < 0) {
+    std::string names;
+    for (const DbfColumn& c : t.columns) names += (names.empty() ? "" : ", ") + c.name;
+    why = "None of its columns holds the callsign (its columns: " + names + ").";
+    return false;
+  }
   return true;
 }
 
@@ -318,7 +358,6 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(table.records), 14, 34, 0);
-  if (!commitTarget(target, targetPath)) return;
   std::string report = " dBASE records imported: " + NUMTEXT(table.records);
   if (table.declaredRecords != table.records) {
     report += "\\n The table's header declares " + NUMTEXT(table.declaredRecords) + " records; the file holds " +
@@ -327,6 +366,7 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     report += ".";
   }
   run.summaryReport = report;
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -51,6 +51,9 @@ struct DbfTable {
   bool lastRecordCut = false;
 };
 
+// The first byte of a table: the versions of dBASE III, IV and V and of the programs that
+// write their tables, with and without memo files.
+bool isDbfVersion(unsigned char version);
 // Reads the header of a table from the file's first bytes (at least its header, when the
 // file has one) and the file's size. False, with the reason in the program's words,
 // when the header cannot be that of a table this file holds.

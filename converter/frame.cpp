@@ -16,6 +16,7 @@
 #include "converter/converter.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "logbook/logfiles.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 
@@ -181,6 +182,15 @@ bool settleExistingTarget() {
     if (key == '2') {
       PRINTAT(" WORKING ", 25, 65, 240);
       console::current().flush();
+      // A last record that a stopped write cut short is kept aside before the QSOs are
+      // counted, as WIN-ZOL does when it opens the logbook.
+      if (const logbook::PartialRecord partial = logbook::cutPartialRecord(run.targetPath); partial.found) {
+        if (!partial.cut) {
+          ERRORBOX(partial.report(run.targetPath));
+          return false;
+        }
+        MESSAGEBOX(partial.report(run.targetPath), mb::TOPMOST, " Logbook repaired");
+      }
       SourceLogbook target;
       if (!target.open(run.targetPath)) {
         ERRORBOX("The file could not be opened!");
@@ -416,7 +426,20 @@ bool openTarget(TargetLogbook& target, const std::string& targetPath) {
 
 bool commitTarget(TargetLogbook& target, const std::string& targetPath) {
   std::string why;
+  if (target.written() == 0) {
+    // Nothing to put in the logbook's place: a source that is not of its type, or holds
+    // no QSO, never empties the logbook it was to replace.
+    target.abandon();
+    std::string text = " No QSO was found in " + run.sourcePath + ". \\n";
+    text += fs::isFile(targetPath) ? " The logbook " + targetPath + " was left as it was. "
+                                   : " No logbook was written. ";
+    if (!run.summaryReport.empty()) text += "\\n\\n" + run.summaryReport;
+    run.summaryReport.clear();
+    MESSAGEBOX(text, mb::TOPMOST, " Nothing converted");
+    return false;
+  }
   if (target.commit(&why)) return true;
+  run.summaryReport.clear();
   reportWriteProblem(targetPath, why);
   return false;
 }

@@ -98,13 +98,12 @@ void IMPORTHAMRAD(const std::string& sourcePath, const std::string& targetPath, 
     return;
   }
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHamrad(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHamrad(source, tally, sink); },
+                  tally, "HAMRAD records"))
     return;
   // The import ends without a summary unless it has something to tell.
-  if (!tally.notes.empty()) {
-    run.summaryReport = tally.report("HAMRAD records");
-    CONVERSIONSUMMARY();
-  }
+  if (!tally.notes.empty()) CONVERSIONSUMMARY();
+  else run.summaryReport.clear();
 }
 
 }  // namespace zol::converter

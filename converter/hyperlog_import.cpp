@@ -108,9 +108,9 @@ void IMPORTHYPERLOG(const std::string& sourcePath, const std::string& targetPath
     return;
   }
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHyperlog(source, tally, sink); }))
+  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHyperlog(source, tally, sink); },
+                  tally, "HyperLog records"))
     return;
-  run.summaryReport = tally.report("HyperLog records");
   CONVERSIONSUMMARY();
 }
 

@@ -133,10 +133,11 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     old.set(oldqso::special, withoutZeros(qso.raw(qso::trackField)));
 
     // A QSO without a date that is one takes today's, as one without any date does: the
-    // older layout keeps the date as a day number.
+    // older layout keeps the date as a day number, of the years 1900 to 2099 (a Junior
+    // logbook with another would be read as no logbook at all).
     const std::string stored(qso.raw(qso::qsoDate));
     std::string date = stored.substr(4, 2) + "-" + stored.substr(6, 2) + "-" + stored.substr(0, 4);
-    if (VAL(date) == 0 || DATETOSERIAL(date) == 0) date = DATETODAY(6);
+    if (VAL(date) == 0 || !logbook::isOldLayoutSerial(DATETOSERIAL(date))) date = DATETODAY(6);
     const double day = DATETOSERIAL(date);
     old.setSerial(oldqso::dateTime, day + TIMETOSERIAL(oldTime(qso.raw(qso::timeOn))));
     old.setSerial(oldqso::timeOffSerial, day + TIMETOSERIAL(oldTime(qso.raw(qso::timeOff))));
@@ -226,8 +227,8 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
       return;
     }
   }
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = " QSOs imported: " + NUMTEXT(count) + ", notes: " + NUMTEXT(notesCopied);
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/dbase.h"
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
@@ -23,6 +24,10 @@ LogicTable logicTable(const fs::RandomFile& source, std::string& refused) {
   std::string bytes;
   if (readPadded(source, 1, LogicHeader::SIZE, bytes, '\0') < LogicHeader::SIZE) {
     refused = "The file is too short to be a dBASE table.";
+    return t;
+  }
+  if (!isDbfVersion(static_cast<unsigned char>(bytes[0]))) {
+    refused = "Its first byte is not the version of a dBASE table: it is no LOGIC log.";
     return t;
   }
   const LogicHeader header = LogicHeader::read(bytes);
@@ -49,7 +54,6 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
   std::string bytes;
   const auto length = static_cast<std::size_t>(std::min<std::int64_t>(recordLength, LogicRecord::SIZE));
   std::int64_t empty = 0, deleted = 0;
-  pipeline.dateFormat = 1;
   for (std::int64_t n = 1; n <= records; ++n) {
     showEntry(n, n == records);
     readPadded(source, headerLength + (n - 1) * recordLength + 1, length, bytes, ' ');
@@ -73,7 +77,13 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (TRIM(date.substr(4, 2)).empty()) {
       q.set(qso::qsoDate, SERIALTODATE(nowUtc()));
     } else {
-      std::string monthFirst = date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + date.substr(2, 2), stored;
+      // The table keeps the year in four digits, and so does the logbook (a year of two
+      // digits would put 2035 in the last century).
+      const std::string year = date.substr(0, 4);
+      const bool fourDigits = year.find_first_not_of("0123456789") == std::string::npos;
+      std::string monthFirst = date.substr(4, 2) + "-" + date.substr(6, 2) + "-" + (fourDigits ? year : date.substr(2, 2)),
+                  stored;
+      pipeline.dateFormat = fourDigits ? 6 : 1;
       NORMALIZEDATE(monthFirst, stored);
       q.set(qso::qsoDate, stored);
     }
@@ -132,9 +142,8 @@ void IMPORTLOGIC(const std::string& sourcePath, const std::string& targetPath, s
     return;
   }
   if (!importInto(targetPath, existingCount,
-                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }))
+                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }, tally, "LOGIC records"))
     return;
-  run.summaryReport = tally.report("LOGIC records");
   CONVERSIONSUMMARY();
 }
 

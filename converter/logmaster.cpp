@@ -234,13 +234,13 @@ void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPat
     }
   }
   show();
-  if (!commitTarget(target, targetPath)) return;
   std::string report = " QSOs written: " + NUMTEXT(scan.written);
   if (scan.twice > 0) report += ", met twice and written once: " + NUMTEXT(scan.twice);
   if (scan.notQso + scan.badDate > 0)
     report += "\\n QSOs dropped: " + NUMTEXT(scan.notQso + scan.badDate) + " (" + NUMTEXT(scan.notQso) +
               " not a QSO, " + NUMTEXT(scan.badDate) + " with a date that is no date)";
   run.summaryReport = report;
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

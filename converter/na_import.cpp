@@ -234,9 +234,8 @@ void IMPORTNA(const std::string& sourcePath, const std::string& targetPath, std:
   const NaLayout layout = naLayoutOf(sourcePath);
   ImportTally tally;
   if (!importInto(targetPath, existingCount,
-                  [&](const QsoSink& sink) { return readNa(source, layout, answers, tally, sink); }))
+                  [&](const QsoSink& sink) { return readNa(source, layout, answers, tally, sink); }, tally, "NA records"))
     return;
-  run.summaryReport = tally.report("NA records");
   CONVERSIONSUMMARY();
 }
 

@@ -53,7 +53,7 @@ void showEntry(std::int64_t n, bool last, bool at41) {
 }
 
 bool importInto(const std::string& targetPath, std::int32_t existingCount,
-                const std::function<bool(const QsoSink&)>& reading) {
+                const std::function<bool(const QsoSink&)>& reading, const ImportTally& tally, const std::string& what) {
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return false;
   std::int64_t k = 0;
@@ -62,8 +62,8 @@ bool importInto(const std::string& targetPath, std::int32_t existingCount,
     reportWriteProblem(targetPath, target.lastError());
     return false;
   }
-  if (!commitTarget(target, targetPath)) return false;
-  return true;
+  run.summaryReport = tally.report(what);
+  return commitTarget(target, targetPath);
 }
 
 }  // namespace zol::converter

@@ -32,6 +32,7 @@ std::string plainText(std::string_view bytes);
 struct ImportTally {
   std::int64_t read = 0;     // source records read
   std::int64_t written = 0;  // QSOs written
+  std::int64_t skipped = 0;  // records read that hold no QSO (told in the notes)
   std::vector<std::string> notes;
   // The lines for the summary box: records read and imported, then the notes.
   std::string report(const std::string& what) const;
@@ -46,11 +47,13 @@ using QsoSink = std::function<bool(const QsoRecord&)>;
 // 1024th and when `last`.
 void showEntry(std::int64_t n, bool last = false, bool at41 = false);
 
-// Runs a reading into the target logbook: appended to, or built beside the old one and
-// put in its place when complete. QSO k of the reading becomes record existingCount + k.
-// A failed write or commit is reported ("Problem writing to file ...") and gives false;
-// a built logbook is then dropped and the old one stays.
+// Runs a reading into the target logbook, built beside the old one and put in its place
+// when complete. QSO k of the reading becomes record existingCount + k. The tally's
+// report, with `what` the records read, goes to the summary. A failed write or commit is
+// reported ("Problem writing to file ...") and gives false, as does a reading that gave no
+// QSO; the new logbook is then dropped and the old one stays.
 [[nodiscard]] bool importInto(const std::string& targetPath, std::int32_t existingCount,
-                              const std::function<bool(const QsoSink&)>& reading);
+                              const std::function<bool(const QsoSink&)>& reading, const ImportTally& tally,
+                              const std::string& what);
 
 }  // namespace zol::converter

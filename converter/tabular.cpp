@@ -376,17 +376,16 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   return LineVerdict::Take;
 }
 
-bool readTotalHamLine(std::string_view line, const TabularImport& r) {
+TotalHamLine readTotalHamLine(std::string_view line, const TabularImport& r) {
   QsoRecord& q = pipeline.importRecord;
-  if (const std::size_t at = line.find("RQSL:"); at != std::string_view::npos)
-    q.set(qso::qslRcvd, UCASE(MID(line, at + 7, 1)));
-  if (const std::size_t at = line.find("STATE:"); at != std::string_view::npos && hasColumn(r.setup, TF_STATE))
-    q.set(qso::state, UCASE(TRIM(MID(line, at + 8, 2))));
-  if (const std::size_t at = line.find("SQSL:"); at != std::string_view::npos) {
-    q.set(qso::qslSent, UCASE(MID(line, at + 7, 1)));
-    return true;
-  }
-  return false;
+  const std::size_t received = line.find("RQSL:"), state = line.find("STATE:"), sent = line.find("SQSL:");
+  if (received == std::string_view::npos && state == std::string_view::npos && sent == std::string_view::npos)
+    return TotalHamLine::NotExtra;
+  if (received != std::string_view::npos) q.set(qso::qslRcvd, UCASE(MID(line, received + 7, 1)));
+  if (state != std::string_view::npos && hasColumn(r.setup, TF_STATE)) q.set(qso::state, UCASE(TRIM(MID(line, state + 8, 2))));
+  if (sent == std::string_view::npos) return TotalHamLine::Extra;
+  q.set(qso::qslSent, UCASE(MID(line, sent + 7, 1)));
+  return TotalHamLine::Last;
 }
 
 // ---- the set-up screen ---------------------------------------------------------------
@@ -580,14 +579,31 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     PRINTAT("Entry =" + STR(counts.lines) + " ", 14, 34, 0);
     console::current().flush();
   };
-  while (more && source.next(line)) {
+  // A line read after a QSO that turned out not to be one of its QSL lines: the next
+  // line to read as any line.
+  std::string held;
+  bool holding = false;
+  const auto next = [&](std::string& out) {
+    if (!holding) return source.next(out);
+    out.swap(held);
+    holding = false;
+    return true;
+  };
+  while (more && next(line)) {
     if (counts.lines % PROGRESS_EVERY == 0) show();
     const LineVerdict verdict = readTabularLine(line, r);
     countVerdict(verdict, counts);
     if (verdict != LineVerdict::Take) continue;
-    if (r.preset.totalHam) {
-      for (int k = 0; k < 4 && source.next(line); ++k)
-        if (readTotalHamLine(line, r)) break;
+    // TOTALHAM: the QSO's QSL and state lines, as many of the next four as are there.
+    for (int k = 0; r.preset.totalHam && k < 4 && source.next(held); ++k) {
+      const TotalHamLine kind = readTotalHamLine(held, r);
+      if (kind == TotalHamLine::NotExtra) {
+        holding = true;
+        break;
+      }
+      ++counts.lines;
+      ++counts.detailLines;
+      if (kind == TotalHamLine::Last) break;
     }
     completeEntity();
     if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
@@ -597,8 +613,8 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     ++counts.written;
   }
   show();
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report(r.preset.block > 0 ? "Blocks" : "Lines");
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -63,9 +63,12 @@ struct TabularImport {
 // Fills pipeline.importRecord from one line or block (the entity look-ups not yet run);
 // Take when it is a QSO.
 LineVerdict readTabularLine(std::string_view line, TabularImport& import);
-// One of the lines after a QSO in the TOTALHAM preset: its QSL letters and state go into
-// pipeline.importRecord; true when it ends the QSO's extra lines.
-bool readTotalHamLine(std::string_view line, const TabularImport& import);
+// What a line after a QSO is in the TOTALHAM preset: one of the QSO's QSL and state lines,
+// the last of them (the sent QSL letter), or none of them (the next QSO's line, or another
+// line read as lines are).
+enum class TotalHamLine { Extra, Last, NotExtra };
+// Reads such a line: its QSL letters and state go into pipeline.importRecord.
+TotalHamLine readTotalHamLine(std::string_view line, const TabularImport& import);
 // The tabular date of a text in a format, as YYYYMMDD; today's for an empty date.
 std::string tabularDate(const std::string& text, const std::string& format);
 

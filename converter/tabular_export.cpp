@@ -105,6 +105,9 @@ std::string tabularLine(const QsoRecord& qso, const TabularSetup& setup, bool dx
         break;
       default: value = TRIM(qso.raw(tabularField(n).field)); break;
     }
+    // A control character (a line break kept in a field) would end the line early.
+    for (char& c : value)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
     const auto at = static_cast<std::size_t>(column - 1);
     const auto width = static_cast<std::size_t>(length);
     if (line.size() < at + width) line.resize(at + width, ' ');

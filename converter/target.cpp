@@ -41,17 +41,13 @@ bool TargetLogbook::openPart(Part& part, const std::string& path, std::size_t re
   part.block.clear();
   part.blockStart = 0;
   part.records = 0;
-  std::string where = path;
-  if (!append) {
-    part.workPath = workPathOf(path);
-    where = part.workPath;
-    if (fs::isFile(where) && !fs::removeFile(where, &error_)) return false;
-  } else {
-    part.workPath.clear();
-    fs::makeWritable(path);
-  }
-  if (!part.file.open(where, recordSize, true) || part.file.isReadOnly()) {
-    error_ = part.file.lastError().empty() ? "Cannot write " + where : part.file.lastError();
+  part.workPath = workPathOf(path);
+  if (fs::isFile(part.workPath) && !fs::removeFile(part.workPath, &error_)) return false;
+  // An append starts from a copy of the file: the file itself is not written until the
+  // new one is complete.
+  if (append && fs::isFile(path) && !fs::copyFile(path, part.workPath, true, &error_)) return false;
+  if (!part.file.open(part.workPath, recordSize, true) || part.file.isReadOnly()) {
+    error_ = part.file.lastError().empty() ? "Cannot write " + part.workPath : part.file.lastError();
     part.file.close();
     return false;
   }
@@ -61,7 +57,7 @@ bool TargetLogbook::openPart(Part& part, const std::string& path, std::size_t re
 bool TargetLogbook::open(const std::string& path, bool append, std::string* error) {
   if (open_) abandon();
   path_ = path;
-  append_ = append;
+  written_ = 0;
   error_.clear();
   const bool opened = openPart(log_, path, QsoRecord::SIZE, append) &&
                       openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
@@ -98,8 +94,10 @@ bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::strin
 bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
   // The record as it stands, with the CR LF that ends every record.
   std::string_view image(qso.image().data(), QsoRecord::SIZE);
-  if (image.substr(QsoRecord::SIZE - 2) != "\r\n") return open_ && log_.put(n, qso.write(), error_);
-  return open_ && log_.put(n, image, error_);
+  const bool ok = open_ && (image.substr(QsoRecord::SIZE - 2) != "\r\n" ? log_.put(n, qso.write(), error_)
+                                                                        : log_.put(n, image, error_));
+  if (ok) ++written_;
+  return ok;
 }
 
 bool TargetLogbook::writeNote(std::int64_t n, const NoteRecord& note) {
@@ -123,15 +121,13 @@ bool TargetLogbook::commit(std::string* error) {
   }
   log_.file.close();
   notes_.file.close();
-  if (!append_) {
-    // The notes first: a logbook never points into notes that are not there yet.
-    for (Part* part : {&notes_, &log_}) {
-      if (!fs::replaceFile(part->workPath, part->finalPath, &error_)) {
-        ok = false;
-        break;
-      }
-      part->workPath.clear();
+  // The notes first: a logbook never points into notes that are not there yet.
+  for (Part* part : {&notes_, &log_}) {
+    if (!fs::replaceFile(part->workPath, part->finalPath, &error_)) {
+      ok = false;
+      break;
     }
+    part->workPath.clear();
   }
   if (!ok) {
     abandon();
@@ -144,11 +140,6 @@ bool TargetLogbook::commit(std::string* error) {
 
 void TargetLogbook::abandon() {
   for (Part* part : {&log_, &notes_}) {
-    if (append_) {
-      std::string ignored;
-      static_cast<void>(part->flushBlock(ignored));
-      static_cast<void>(part->file.flush());
-    }
     part->block.clear();
     part->file.close();
     if (!part->workPath.empty()) {

@@ -1,10 +1,10 @@
 // The logbooks a conversion reads and writes.
 //
-// A target logbook (QsoRecords) and its notes file (NoteRecords) are either appended to
-// in place, or built anew beside the old files and put in their places only when the
-// conversion is complete, so that a conversion that fails or is stopped leaves the old
-// logbook as it was. Records are written in blocks; a write that fails is reported by
-// the call that made it or by commit().
+// A target logbook (QsoRecords) and its notes file (NoteRecords) are built beside the old
+// files, as a copy of them when the conversion appends, and put in their places only when
+// the conversion is complete: a conversion that fails, or a program killed at any moment,
+// leaves the old logbook as it was. Records are written in blocks; a write that fails is
+// reported by the call that made it or by commit().
 #pragma once
 
 #include <cstdint>
@@ -29,21 +29,23 @@ class TargetLogbook {
   TargetLogbook(const TargetLogbook&) = delete;
   TargetLogbook& operator=(const TargetLogbook&) = delete;
 
-  // Opens the logbook at `path` and its notes file: `append` writes into them as they
-  // are, otherwise new files are built beside them. False, with the reason, when they
-  // cannot be opened.
+  // Opens the logbook at `path` and its notes file: new ones are built beside them, with
+  // their records to begin with when `append`. False, with the reason, when they cannot
+  // be opened.
   [[nodiscard]] bool open(const std::string& path, bool append, std::string* error = nullptr);
   const std::string& path() const { return path_; }
 
   // QSO n (1-based) of the target; false when it could not be written.
   [[nodiscard]] bool write(std::int64_t n, const QsoRecord& qso);
   [[nodiscard]] bool writeNote(std::int64_t n, const NoteRecord& note);
+  // The QSOs written so far.
+  std::int64_t written() const { return written_; }
 
   // Makes everything written durable and, for a built logbook, puts the new files in the
   // places of the old ones. False, with the reason, when that failed (the old files then
   // stay as they were).
   [[nodiscard]] bool commit(std::string* error = nullptr);
-  // Drops a built logbook; an appended one keeps what was written.
+  // Drops the new logbook; the old one stays as it was.
   void abandon();
   const std::string& lastError() const { return error_; }
 
@@ -51,7 +53,7 @@ class TargetLogbook {
   struct Part {
     fs::RandomFile file;
     std::string finalPath;
-    std::string workPath;  // where a new file is built; empty when appending
+    std::string workPath;  // where the new file is built
     std::size_t recordSize = 0;
     std::int64_t blockStart = 0;  // the record number of the pending block's first record
     std::string block;
@@ -62,8 +64,8 @@ class TargetLogbook {
   [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
 
   std::string path_;
-  bool append_ = false;
   bool open_ = false;
+  std::int64_t written_ = 0;
   Part log_;
   Part notes_;
   std::string error_;

@@ -55,6 +55,18 @@ std::string ansiText(std::string_view logText) {
   return adif::ansiText(logText);
 }
 
+bool isCallsignText(std::string_view call) {
+  bool letter = false, digit = false;
+  for (const char c : call) {
+    const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool isDigit = c >= '0' && c <= '9';
+    if (!isLetter && !isDigit && c != '/') return false;
+    letter = letter || isLetter;
+    digit = digit || isDigit;
+  }
+  return letter && digit;
+}
+
 std::string oAsZero(std::string text) {
   for (char& c : text)
     if (c == 'O' || c == 'o') c = '0';
@@ -83,6 +95,7 @@ void countVerdict(LineVerdict verdict, LineCounts& counts) {
 
 std::string LineCounts::report(const char* what) const {
   std::string text = std::string(" ") + what + " read: " + NUMTEXT(lines) + ", QSOs written: " + NUMTEXT(written);
+  if (detailLines > 0) text += "\\n " + std::string(what) + " of QSL letters and states: " + NUMTEXT(detailLines);
   const std::int64_t dropped = notQso + badDate + shortLine;
   if (dropped == 0) return text;
   std::string reasons;
@@ -123,8 +136,8 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     ++counts.written;
   }
   show(lineNumber, counts);
-  if (!commitTarget(target, targetPath)) return;
   run.summaryReport = counts.report("Lines");
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

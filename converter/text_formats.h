@@ -30,6 +30,10 @@ std::string fullYear(std::string_view twoDigits, int pivot);
 // the files other programs read (Windows-1252).
 std::string ansiText(std::string_view logText);
 
+// Whether a text can be a callsign: letters, digits and strokes, with a letter and a digit
+// among them. A line or record whose callsign is not is no QSO.
+bool isCallsignText(std::string_view call);
+
 // The letter O read as the digit 0 (both cases).
 std::string oAsZero(std::string text);
 // "HHMM" as "HH:MM".
@@ -44,6 +48,7 @@ struct LineCounts {
   std::int64_t notQso = 0;    // lines that do not look like a QSO
   std::int64_t badDate = 0;   // lines whose date names no day
   std::int64_t shortLine = 0; // lines with fewer fields than the format's
+  std::int64_t detailLines = 0;  // lines that add to the QSO before them (QSL letters, state)
   // The summary's lines: what was read and written, and what was dropped and why.
   std::string report(const char* what) const;
 };

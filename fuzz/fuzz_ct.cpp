@@ -1,6 +1,7 @@
 // A CT contest log read as FILE-ZOL's import reads it, by the version its header names:
 // no fault, nothing read past the file, and one QSO of the logbook's size for every
-// record the file begins. The first byte holds the answers to the contest questions.
+// record the file begins that has a callsign. The first byte holds the answers to the
+// contest questions.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto length = static_cast<std::int64_t>(file.size());
   const std::int64_t begun = length < first ? 0 : (length - first) / recordSize + 1;
   if (first > 0 && tally.read != begun) fuzzing::fail("records read do not match the records the file begins");
-  if (qsos != tally.written || tally.written != tally.read) fuzzing::fail("a record read was not imported");
+  if (qsos != tally.written || tally.written + tally.skipped != tally.read)
+    fuzzing::fail("a record read was neither imported nor skipped");
   if (!loaded && converter::pipeline.librariesLoaded) {
     library = logbook::library;
     libraries.keys = converter::pipeline.keys;

@@ -80,6 +80,23 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+LogbookInput writeLogbookInput(std::string_view input, const std::string& path) {
+  const auto parts = splitInput(input, "\n##NOTES##\n");
+  LogbookInput in;
+  in.log = std::string(parts[0]);
+  in.hasNotes = parts.size() > 1;
+  if (in.hasNotes) in.notes = std::string(parts[1]);
+  in.notesPath = path.substr(0, path.rfind('.')) + ".NOT";
+  writeFile(path, in.log);
+  if (in.hasNotes) writeFile(in.notesPath, in.notes);
+  else std::remove(in.notesPath.c_str());
+  return in;
+}
+
+bool LogbookInput::unchanged(const std::string& path) const {
+  return readFile(path) == log && (!hasNotes || readFile(notesPath) == notes);
+}
+
 void fail(const std::string& what) {
   std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
   std::abort();

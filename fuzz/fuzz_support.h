@@ -30,6 +30,18 @@ std::vector<std::string_view> splitInput(std::string_view input, std::string_vie
 void writeFile(const std::string& path, std::string_view bytes);
 std::string readFile(const std::string& path);
 
+// An input that is a logbook's bytes and, after a line "##NOTES##", its notes file's: the
+// logbook written at `path`, its notes beside it (<name>.NOT; none without that line).
+struct LogbookInput {
+  std::string log;
+  std::string notes;
+  bool hasNotes = false;
+  std::string notesPath;
+  // Whether both files still hold what was written.
+  bool unchanged(const std::string& path) const;
+};
+LogbookInput writeLogbookInput(std::string_view input, const std::string& path);
+
 // Ends the run with a message when an invariant does not hold (the fuzzer keeps the input).
 [[noreturn]] void fail(const std::string& what);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/qso_record.h"
+#include "platform/files/random_file.h"
 
 namespace zol::logbook {
 
@@ -30,6 +31,25 @@ inline constexpr std::size_t INFO_LABEL_ROOM = 11;
 // old 166-byte layout is converted first; any other file is refused and the operator
 // chooses another logbook.
 void OPENLOGBOOK();
+// A logbook whose last QSO record was cut short (a write stopped half way, by a kill or a
+// full disk): its whole records read as QSOs, and fewer than 292 bytes follow them.
+struct PartialRecord {
+  bool found = false;          // the file ends so
+  bool cut = false;            // the bytes were kept aside and the file cut to its whole records
+  std::int64_t bytes = 0;      // the bytes of the partial record
+  std::int64_t wholeRecords = 0;
+  std::string keptIn;          // the file beside the logbook that holds them
+  std::string error;           // why they could not be kept aside or cut off
+  // What was done, for the operator.
+  std::string report(const std::string& logbookName) const;
+};
+// Finds such a partial record at the end of an open logbook file (records of 292 bytes)
+// and, when there is one, keeps its bytes in a new file beside the logbook (its name
+// with ".TAIL", or ".TAIL2" and on when that is taken) before it cuts them off. A file
+// that does not end so, or that is no logbook, is left as it is (found false).
+PartialRecord cutPartialRecord(fs::RandomFile& file);
+// The same for a logbook that is not open.
+PartialRecord cutPartialRecord(const std::string& path);
 // The logbook dialog; a chosen logbook becomes current through SETLOGBOOK. Cancelled,
 // the current logbook stays open; cancelFlag is set when it holds no QSOs.
 void CHOOSELOGBOOK();

@@ -56,12 +56,7 @@ std::string cleaned(std::string_view text) {
   return TRIM(out);
 }
 
-// The day serials of the years 1900 to 2099: old logbooks hold nothing else, and a file
-// whose numbers fall outside is something other than an old logbook.
-constexpr double FIRST_SERIAL = 2;       // 1900-01-01
 constexpr double END_SERIAL = 73051;     // 2100-01-01
-
-bool plausibleSerial(double serial) { return std::isfinite(serial) && serial >= FIRST_SERIAL && serial < END_SERIAL; }
 
 // An IOTA reference out of a text such as "EU.005 Some Island": the separator after the
 // continent becomes "-" and the reference is cut out around it.
@@ -109,11 +104,16 @@ std::string oldBandFrequency(std::string_view band) {
   return text;
 }
 
+bool isOldLayoutSerial(double serial) {
+  constexpr double FIRST_SERIAL = 2;  // 1900-01-01
+  return std::isfinite(serial) && serial >= FIRST_SERIAL && serial < END_SERIAL;
+}
+
 bool readsAsOldLayout(std::string_view image) {
   if (image.empty() || image.size() % OldQsoRecord::SIZE != 0) return false;
   for (std::size_t off = 0; off < image.size(); off += OldQsoRecord::SIZE) {
     const OldQsoRecord old = OldQsoRecord::read(image.substr(off, OldQsoRecord::SIZE));
-    if (!plausibleSerial(old.serial(oldqso::dateTime))) return false;
+    if (!isOldLayoutSerial(old.serial(oldqso::dateTime))) return false;
     const double off2 = old.serial(oldqso::timeOffSerial);
     if (!std::isfinite(off2) || std::fabs(off2) >= END_SERIAL) return false;
   }

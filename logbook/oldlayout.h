@@ -62,6 +62,9 @@ std::string oldBandFrequency(std::string_view band);
 // A Maidenhead locator of 4 or 6 characters ("FN42", "JO62qm"), in either case.
 bool isMaidenheadGrid(std::string_view text);
 
+// Whether a day serial is a date from 1900 to 2099: old logbooks hold nothing else, and a
+// file whose numbers fall outside is something other than an old logbook.
+bool isOldLayoutSerial(double serial);
 // Whether a file image reads as an old-layout logbook: whole records, and every QSO's
 // date serial a date from 1900 to 2099.
 bool readsAsOldLayout(std::string_view image);

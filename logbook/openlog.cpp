@@ -61,6 +61,25 @@ bool looksLikeQsoRecords(fs::RandomFile& file) {
   return fitting * 2 >= records;
 }
 
+// Whether a file whose size is no whole number of QSO records ends in a record cut short:
+// its whole records read as QSOs (the first and the last of them), or, without a whole
+// record, its first bytes are the digits of a QSO date. A file of the old layout or of
+// another kind does not.
+bool endsInPartialRecord(fs::RandomFile& file) {
+  const std::int64_t size = file.size();
+  const std::int64_t whole = size / static_cast<std::int64_t>(QsoRecord::SIZE);
+  if (size <= 0 || size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0) return false;
+  if (whole == 0) {
+    std::string start;
+    if (!file.readBytes(1, 8, start) || start.empty()) return false;
+    return size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0 &&
+           std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  std::string first, last;
+  if (!file.read(1, first) || !file.read(whole, last) || !readsAsQso(first) || !readsAsQso(last)) return false;
+  return size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0 || looksLikeQsoRecords(file);
+}
+
 // Set while the operator chooses another logbook in place of a refused one, which the
 // dialog must then not open again when it is cancelled.
 bool refusing = false;
@@ -75,6 +94,60 @@ void refuseLogbook(const std::string& text) {
 }
 
 }  // namespace
+
+std::string PartialRecord::report(const std::string& logbookName) const {
+  if (!cut) {
+    return "The logbook " + logbookName + " ends in a QSO record cut short (" + NUMTEXT(bytes) +
+           " bytes), which could not be kept aside:\\n" + error;
+  }
+  return "The last QSO record of the logbook " + logbookName + " was cut short (" + NUMTEXT(bytes) +
+         " bytes), as a write stopped half way leaves it.\\nThose bytes are kept in " + keptIn +
+         "\\nand were cut off; the logbook holds its " + NUMTEXT(wholeRecords) + " whole QSOs.";
+}
+
+PartialRecord cutPartialRecord(fs::RandomFile& file) {
+  PartialRecord r;
+  if (!endsInPartialRecord(file)) return r;
+  r.found = true;
+  const std::int64_t size = file.size();
+  r.wholeRecords = size / static_cast<std::int64_t>(QsoRecord::SIZE);
+  r.bytes = size - r.wholeRecords * static_cast<std::int64_t>(QsoRecord::SIZE);
+  std::string tail;
+  if (!file.readBytes(r.wholeRecords * static_cast<std::int64_t>(QsoRecord::SIZE) + 1, static_cast<std::size_t>(r.bytes), tail) ||
+      static_cast<std::int64_t>(tail.size()) != r.bytes) {
+    r.error = file.lastError();
+    return r;
+  }
+  // A name no earlier partial record has taken; the bytes are on the disk before they go
+  // from the logbook.
+  std::string base = file.path();
+  if (const std::size_t point = base.rfind('.'); point != std::string::npos && point > base.find_last_of('/') + 1)
+    base.resize(point);
+  for (int k = 1; r.keptIn.empty() || fs::exists(r.keptIn); ++k) {
+    if (k > 99) {
+      r.error = "There are too many files " + base + ".TAIL* already.";
+      return r;
+    }
+    r.keptIn = base + ".TAIL" + (k == 1 ? std::string() : std::to_string(k));
+  }
+  if (!fs::writeAtomic(r.keptIn, tail, &r.error)) return r;
+  if (!file.truncate(r.wholeRecords) || !file.flush()) {
+    r.error = file.lastError();
+    return r;
+  }
+  r.cut = true;
+  return r;
+}
+
+PartialRecord cutPartialRecord(const std::string& path) {
+  fs::RandomFile file;
+  if (!file.open(path, QsoRecord::SIZE, false)) {
+    PartialRecord r;
+    r.error = file.lastError();
+    return r;
+  }
+  return cutPartialRecord(file);
+}
 
 bool openLogbookFile(const std::string& path, bool create, std::string& error) {
   // Open and locked on this very file already: it stays so, as the lock is never let go
@@ -121,6 +194,15 @@ OpenResult openLogbookFiles() {
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
   fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
+  // A last record cut short is kept aside and cut off; the whole QSOs before it open.
+  if (const PartialRecord partial = cutPartialRecord(file); partial.found) {
+    if (!partial.cut) {
+      CLOSEFILE(LOGBOOK_FILE);
+      refuseLogbook(partial.report(book.LogName));
+      return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
+    }
+    prompt::message(partial.report(book.LogName), 0, " Logbook repaired");
+  }
   const std::int64_t size = file.size();
 
   // The date of the first QSO, unless the file is no logbook at all (the load refuses

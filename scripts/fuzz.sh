@@ -33,6 +33,8 @@ targets+=(commas tabular commaloggers logmaster)
 # FILE-ZOL's readers of dBASE tables, ARIES-2 logbooks, CT and NA contest logs and
 # other loggers' record files.
 targets+=(dbase aries ct na recordfiles)
+# FILE-ZOL's import of Junior logbooks, its clean-up and its exports of logbooks of any content.
+targets+=(junior cleanlog exports)
 # The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
 # LOGSENDER.INI.
 targets+=(ddeconversation digibridgeini smtpreply logsenderini)

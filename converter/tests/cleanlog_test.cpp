@@ -42,8 +42,9 @@ TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
   QsoRecord damagedNote = qso("K3ABC");
   damagedNote.set(qso::noteNumber, "1");
   QsoRecord whole = qso("K4ABC", "20230105", "123400");
-  const std::vector<QsoRecord> source = {qso("K1-AB"), qso("K1.AB"), qso("K1"), deleted,
-                                         repaired,     beyond,       damagedNote, whole};
+  // The last: a callsign of two characters behind a blank.
+  const std::vector<QsoRecord> source = {qso("K1-AB"), qso("K1.AB"),   qso("K1"), deleted, repaired,
+                                         beyond,       damagedNote, whole,      qso(" CW")};
   writeLogbook("SRC", source, {noteOf(std::string(480, '`')), noteOf("A note of two words  and more")});
   // The target already holds 10 QSOs, whose notes go up to 4.
   std::vector<QsoRecord> old(10, qso("K0OLD"));
@@ -54,8 +55,9 @@ TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
   CLEANLOG(folder / "Logs/SRC.LOG", folder / "Logs/DST.LOG", 10, highest);
 
   const auto removed = errorLog();
-  ASSERT_EQ(removed.size(), 4u);
+  ASSERT_EQ(removed.size(), 5u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(removed[i], source[i]) << i;  // unchanged
+  EXPECT_EQ(removed[4], source[8]);
   const auto qsos = readLogbook("DST");
   ASSERT_EQ(qsos.size(), 14u);
   const QsoRecord& r = qsos[10];  // QSO 5 of the source after four removed, behind the ten
@@ -72,8 +74,8 @@ TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
   EXPECT_EQ(qsos[13].get(qso::timeOn), "123400");  // a whole time stays
   EXPECT_EQ(highest, 5);
   EXPECT_NE(shown().find("REMOVED QSOs are in logbook ERROR.LOG"), std::string::npos);
-  EXPECT_NE(shown().find("Number of QSOs removed = 4"), std::string::npos);
-  EXPECT_NE(prompts.messages.back().find("QSOs read: 8, copied: 4, removed to ERROR.LOG: 4"), std::string::npos)
+  EXPECT_NE(shown().find("Number of QSOs removed = 5"), std::string::npos);
+  EXPECT_NE(prompts.messages.back().find("QSOs read: 9, copied: 4, removed to ERROR.LOG: 5"), std::string::npos)
       << prompts.messages.back();
 }
 

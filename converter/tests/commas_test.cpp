@@ -80,6 +80,38 @@ TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
   EXPECT_EQ(back[1].get(qso::trackField), "T9");
 }
 
+TEST_F(Commas, ALineBreakKeptInAFieldStaysInItsLine) {
+  QsoRecord q = qso("K1ABC");
+  q.set(qso::infoField, "two\r\nlines");
+  q.set(qso::name, "Tab\there");
+  writeLogbook("LOG", {q, qso("W1AW")});
+  const std::string file = exportLog("LOG");
+  EXPECT_EQ(file.substr(0, file.find("\r\n")),
+            "K1ABC,Tab here,,_,01-05-23,12:30:00,12:30:00,14.025,CW,,,,,two  lines_");
+  importFile(file, "BACK");
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].get(qso::infoField), "two  lines");
+  EXPECT_EQ(back[1].get(qso::callsign), "W1AW");
+}
+
+TEST_F(Commas, EveryYearComesBackInItsCentury) {
+  // Two digits where the import reads them back into the right century, four elsewhere.
+  const std::vector<std::pair<const char*, const char*>> years = {
+      {"19391231", "12-31-1939"}, {"19400101", "01-01-40"}, {"20391231", "12-31-39"},
+      {"20400101", "01-01-2040"}, {"20991231", "12-31-2099"}};
+  std::vector<QsoRecord> qsos;
+  for (const auto& [date, written] : years) qsos.push_back(qso("K1ABC", date));
+  writeLogbook("LOG", qsos);
+  const std::string file = exportLog("LOG");
+  for (const auto& [date, written] : years)
+    EXPECT_NE(file.find(std::string(",") + written + ","), std::string::npos) << date << "\n" << file;
+  importFile(file, "BACK");
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), years.size());
+  for (std::size_t i = 0; i < years.size(); ++i) EXPECT_EQ(back[i].get(qso::qsoDate), years[i].first);
+}
+
 TEST_F(Commas, ImportedLines) {
   struct Case {
     const char* line;
@@ -122,6 +154,9 @@ TEST_F(Commas, ImportedLines) {
   for (const auto& [line, verdict] : std::vector<std::pair<const char*, LineVerdict>>{
            {"CALL,NAME,CITY,STATE,DATE,TIME ON,TIME OFF,FREQ", LineVerdict::NotQso},
            {",Bob,,,01-05-03,1230", LineVerdict::NotQso},
+           {"CLUB NEWS,,,,01-05-03,1230", LineVerdict::NotQso},  // no callsign: a blank, no digit
+           {"\x89PNG", LineVerdict::NotQso},
+           {"55555555555555555530TE,,,,01-05-03,1230", LineVerdict::NotQso},  // cut to 12: no letter
            {"K1A,,,,01-05-03,AB30", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
@@ -142,6 +177,36 @@ TEST_F(Commas, AppendNumbersAfterTheExistingQsosAndCountsDroppedLines) {
   EXPECT_NE(prompts.messages[0].find(" Lines read: 3, QSOs written: 2\\n Lines dropped: 1 (1 not a QSO)"),
             std::string::npos)
       << prompts.messages[0];
+}
+
+TEST_F(Commas, AnAppendThatFailsOrFindsNoQsoLeavesTheLogbookAsItWas) {
+  writeLogbook("MINE", {qso("K0OLD"), qso("K0OLD"), qso("K0OLD"), qso("K0OLD")});
+  const std::string old = folder.read("Logs/MINE.LOG");
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "K" + std::to_string(i) + "AB,,,,01-05-03,1230\r\n";
+  // The disk fills up half way: the box tells it, and the logbook has not grown a byte.
+  testing::onAFullDisk([&] { importFile(lines, "MINE", 4); });
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("Problem writing to file"), std::string::npos) << prompts.errors[0];
+  EXPECT_EQ(folder.read("Logs/MINE.LOG"), old);
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // A file of another kind, appended or replacing: nothing written, and the box says so.
+  for (const bool append : {true, false}) {
+    prompts.messages.clear();
+    run.sourcePath = folder / "Import Export/IN.CSV";
+    importFile("not,a,qso\r\n" + std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "MINE", append ? 4 : 0);
+    EXPECT_EQ(folder.read("Logs/MINE.LOG"), old) << append;
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messageTitles.back(), " Nothing converted");
+    EXPECT_NE(prompts.messages[0].find(" No QSO was found in " + (folder / "Import Export/IN.CSV")), std::string::npos)
+        << prompts.messages[0];
+    EXPECT_NE(prompts.messages[0].find("The logbook " + (folder / "Logs/MINE.LOG") + " was left as it was."),
+              std::string::npos)
+        << prompts.messages[0];
+    EXPECT_NE(prompts.messages[0].find("Lines dropped: 2 (2 not a QSO)"), std::string::npos) << prompts.messages[0];
+  }
+  EXPECT_FALSE(folder.exists("Logs/.MINE.LOG.FZWORK"));
 }
 
 TEST(CommaFiles, CountFileBesideTheTarget) {

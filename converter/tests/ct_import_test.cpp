@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/radio.h"
 #include "converter/ct_import.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
@@ -170,10 +171,42 @@ TEST_F(CtImport, FileEndingInsideARecord) {
   EXPECT_EQ(qsos[1].get(qso::frequency), "10.1");  // nothing of it is read from beyond the file
   EXPECT_NE(summary().find("ends inside its last record (30 of 50 bytes)"), std::string::npos) << summary();
 
-  // A file that ends in its header holds no QSOs and says so.
+  // A file that ends in its header holds no QSOs: the logbook it was to replace stays,
+  // and the box says why.
   import(ctFile("8.51", {}).str().substr(0, 600), warcContest);
-  EXPECT_TRUE(readLogbook("NEW").empty());
+  EXPECT_EQ(readLogbook("NEW").size(), 2u);
+  EXPECT_NE(summary().find("No QSO was found in"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("was left as it was"), std::string::npos) << summary();
   EXPECT_NE(summary().find("ends before its first QSO record"), std::string::npos) << summary();
+}
+
+TEST_F(CtImport, FilesThatAreNoCtLogAreRefused) {
+  writeLogbook("NEW", {qso("K1OLD")});
+  const std::string old = folder.read("Logs/NEW.LOG");
+  // Random bytes; a CT layout whose version is blank, zero bytes or no number.
+  std::string random(1 << 16, '\0');
+  std::uint32_t seed = 12345;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string layout = ctFile("9.19", {{"K1ABC", "MA", 4, 14025300, SEVEN_PM}}).str();
+  std::vector<std::string> files = {random};
+  for (const std::string& version : {std::string("    "), std::string(4, '\0'), std::string("V9.1"), std::string("9..1")})
+    files.push_back(layout.substr(0, 35) + version + layout.substr(39));
+  for (const std::string& file : files) {
+    prompts.errors.clear();
+    import(file);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find("is not a CT contest log: it holds no version number."), std::string::npos);
+    EXPECT_EQ(folder.read("Logs/NEW.LOG"), old);
+  }
+  // Records whose callsign is empty or no callsign hold no QSO.
+  import(ctFile("7.12", {{"K1ABC", "", 4, 14025300, NOON_30}, {"", "", 4, 14025300, NOON_30},
+                         {"\xC7\xFC" "1AB#", "", 4, 14025300, NOON_30}, {"W1AW", "", 4, 14025300, NOON_30}})
+             .str());
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[1].get(qso::callsign), "W1AW");
+  EXPECT_NE(summary().find("CT records read: 4, imported: 2"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("without a callsign skipped: 2"), std::string::npos) << summary();
 }
 
 TEST(CtBandFrequency, Table) {
@@ -198,6 +231,16 @@ TEST(CtBandFrequency, Table) {
     std::string result;
     CTBANDFREQ(c.code, result, c.vhf, c.allBands);
     EXPECT_EQ(result, c.frequency) << "code " << c.code << " FD " << c.fieldDay << " version " << c.version;
+  }
+  // 1.25 m, from every column that has it, is the frequency the logbook files under that band.
+  for (const Case& c : std::vector<Case>{{9, false, 9, false, false, "222"}, {13, false, 9, false, true, "222"},
+                                         {3, false, 9, true, false, "222"}, {11, true, 7, false, false, "222"}}) {
+    ct.fieldDay = c.fieldDay;
+    ct.version = c.version;
+    std::string result;
+    CTBANDFREQ(c.code, result, c.vhf, c.allBands);
+    EXPECT_EQ(result, c.frequency) << "code " << c.code;
+    EXPECT_EQ(GETBAND(result, "CW").bandName, "220") << "code " << c.code;
   }
   ct = CtState{};
 }

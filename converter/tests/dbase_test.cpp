@@ -178,10 +178,22 @@ TEST_F(Dbase, ReadsNoFurtherThanTheFileHolds) {
   const std::string noColumns = dbfTable({}, {});
   // The header declares a million records; the file holds two, the second cut short.
   const std::string cut = dbfTable(cols, {{"W1AW", "Hiram"}, {"K1ABC", "Bob"}}, "", 1000000).substr(0, table.size() - 9);
+  // Files that are no dBASE table, or a table of no QSOs.
+  std::string version = table, badName = table, unended = table;
+  version[0] = 'U';
+  badName.replace(32, 4, "\xFF\x01\xFE\x02");
+  unended[32 + 32 * cols.size()] = '\0';
+  const std::string adif = "<ADIF_VER:5>3.1.0 <EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <EOR>\r\n";
   const std::vector<Case> cases = {
       {"shorter than a header", table.substr(0, 20), refused, "too short"},
       {"a header longer than the file", manyColumns, refused, "declares 65535 bytes"},
       {"no columns", noColumns, refused, "no columns"},
+      {"an ADIF file", adif, refused, "not the version of a dBASE table"},
+      {"another version byte", version, refused, "not the version of a dBASE table"},
+      {"a column without a name", badName, refused, "column 1 is not that of a dBASE column"},
+      {"column descriptions not ended", unended, refused, "not ended as those of a dBASE table are"},
+      {"no callsign column", dbfTable({{"NAME", 'C', 10}, {"QTH", 'C', 10}}, {{"Bob", "Boston"}}), refused,
+       "None of its columns holds the callsign (its columns: NAME, QTH)."},
       {"more records declared than held", cut, 2, "declares 1000000 records; the file holds 2, the last one cut short"},
   };
   for (const Case& c : cases) {

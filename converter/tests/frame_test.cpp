@@ -150,6 +150,35 @@ TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {
   EXPECT_EQ(prompts.questions.at(0), "You are about to ERASE the old file " + (folder / "Logs/MINE.LOG") + "\\n Overwrite it");
 }
 
+TEST_F(Frame, AnAppendTargetEndingInACutRecordHasItKeptAside) {
+  writeLogbook("MINE", {qso("K0OLD"), qso("K1OLD")});
+  const std::string whole = folder.read("Logs/MINE.LOG");
+  const std::string cut = qso("K2CUT").write().substr(0, 100);
+  folder.write("Logs/MINE.LOG", whole + cut);
+  folder.write("Import Export/IN.CSV", "W1AW,,,,01-05-23,1230\r\n");
+  choose(5, folder / "Import Export/IN.CSV");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->keys("2");
+  script->then([&] {
+    EXPECT_EQ(run.existingCount, 2);
+    EXPECT_EQ(folder.read("Logs/MINE.TAIL"), cut);
+    EXPECT_EQ(folder.read("Logs/MINE.LOG"), whole);
+  });
+  script->pause(10);
+  script->key("F1");
+  script->pause(10);
+  script->key("Esc");
+  RUNMENU();
+  ASSERT_EQ(prompts.messageTitles.size(), 2u);
+  EXPECT_EQ(prompts.messageTitles[0], " Logbook repaired");
+  EXPECT_NE(prompts.messages[0].find("(100 bytes)"), std::string::npos) << prompts.messages[0];
+  EXPECT_EQ(prompts.messageTitles[1], " Complete");
+  const auto log = readLogbook("MINE");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(folder.read("Logs/MINE.LOG").substr(0, whole.size()), whole);
+  EXPECT_EQ(log[2].get(qso::callsign), "W1AW");
+}
+
 TEST_F(Frame, RefusedChoices) {
   folder.write("Logs/A.LOG", "");
   folder.write("Import Export/OLD.DBF", "");

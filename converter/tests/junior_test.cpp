@@ -59,7 +59,7 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   QsoRecord sameNote = qso("W1AW", "", "120000");
   sameNote.set(qso::noteNumber, "1");
   sameNote.set(qso::qslSent, "Y");
-  QsoRecord beyond = qso("K3ABC");
+  QsoRecord beyond = qso("K3ABC", "40240116");  // a year the older layout cannot hold
   beyond.set(qso::noteNumber, "99");
   beyond.set(qso::qslSent, "Y");
   beyond.set(qso::qslRcvd, "C");
@@ -87,6 +87,8 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   EXPECT_EQ(when(old[1].serial(oldqso::dateTime)), "20261214 120000");  // no date: today
   EXPECT_EQ(old[1].get(oldqso::qsl), "Y");
   EXPECT_EQ(old[2].get(oldqso::qsl), "C");
+  EXPECT_EQ(when(old[2].serial(oldqso::dateTime)), "20261214 123000");  // year 4024: today
+  EXPECT_TRUE(logbook::readsAsOldLayout(folder.read("Logs/JR.LOG")));
   // The note of two QSOs is copied for each; a note beyond the QSOs or of filler is not.
   EXPECT_EQ(s.noteNumber(), 1);
   EXPECT_EQ(old[1].noteNumber(), 2);

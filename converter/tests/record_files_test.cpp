@@ -206,6 +206,18 @@ TEST_F(RecordFiles, Logic) {
   EXPECT_NE(summary().find("LOGIC records read: 5, imported: 3"), std::string::npos) << summary();
   EXPECT_NE(summary().find("without a callsign skipped: 1"), std::string::npos) << summary();
   EXPECT_NE(summary().find("marked deleted in the table skipped: 1"), std::string::npos) << summary();
+
+  // The year stands in four digits, whichever century it is of.
+  IMPORTLOGIC(source("LOGIC.DBF", logicTable({{"K1ABC", "20350704", "120000", "14.250", "", "K"},
+                                             {"K2ABC", "19851231", "120000", "14.250", "", "K"},
+                                             {"K3ABC", "  300105", "120000", "14.250", "", "K"}},
+                                            3)),
+              target(), 0);
+  const auto years = readLogbook("NEW");
+  ASSERT_EQ(years.size(), 3u);
+  EXPECT_EQ(years[0].get(qso::qsoDate), "20350704");
+  EXPECT_EQ(years[1].get(qso::qsoDate), "19851231");
+  EXPECT_EQ(years[2].get(qso::qsoDate), "20300105");  // two digits only: the date step's century
 }
 
 TEST_F(RecordFiles, LogicHeaderBoundByTheFile) {
@@ -229,7 +241,9 @@ TEST_F(RecordFiles, LogicHeaderBoundByTheFile) {
   const auto header = [](std::uint16_t headerLength, std::uint16_t recordLength) {
     return Bytes().number(0, 3, 1).u32(4, 2).u16(8, headerLength).u16(10, recordLength).size(600).str();
   };
-  for (const std::string& bad : {header(60000, 230), header(97, 0), std::string("\x03\x01", 2)}) {
+  std::string adif = "<ADIF_VER:5>3.1.0 <EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <EOR>\r\n";
+  adif += std::string(600, ' ');
+  for (const std::string& bad : {header(60000, 230), header(97, 0), std::string("\x03\x01", 2), adif}) {
     prompts.errors.clear();
     IMPORTLOGIC(source("LOGIC.DBF", bad), target(), 0);
     ASSERT_EQ(prompts.errors.size(), 1u);

@@ -315,12 +315,48 @@ TEST_F(Tabular, BlocksTabsAndTheExtraLinesOfQsls) {
   ASSERT_EQ(readTabularLine("K1ABC\t010585", r), LineVerdict::Take);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(pipeline.importRecord.get(qso::qslRcvd), "");
-  EXPECT_FALSE(readTotalHamLine("  RQSL: y", r));
-  EXPECT_FALSE(readTotalHamLine("STATE: ct", r));
-  EXPECT_TRUE(readTotalHamLine("SQSL: N", r));
+  EXPECT_EQ(readTotalHamLine("  RQSL: y", r), TotalHamLine::Extra);
+  EXPECT_EQ(readTotalHamLine("STATE: ct", r), TotalHamLine::Extra);
+  EXPECT_EQ(readTotalHamLine("SQSL: N", r), TotalHamLine::Last);
+  EXPECT_EQ(readTotalHamLine("K2DEF   010585", r), TotalHamLine::NotExtra);
   EXPECT_EQ(pipeline.importRecord.get(qso::qslRcvd), "Y");
   EXPECT_EQ(pipeline.importRecord.get(qso::qslSent), "N");
   EXPECT_EQ(pipeline.importRecord.get(qso::state), "CT");
+}
+
+TEST_F(Tabular, TotalHamReadsTheQslLinesOnlyWhileTheyAreThere) {
+  // Each QSO is followed by as many of its QSL and state lines as it has: all three, none,
+  // one or two; the line of the next QSO where one was expected is that QSO.
+  folder.write("Import Export/TOTALHAM.TAB",
+               tabFileText(setupOf({{TF_CALLSIGN, 1, 8}, {TF_DATE, 9, 6}, {TF_STATE, 20, 2}, {TF_QSL_SENT, 24, 1}})));
+  const auto qsoLine = [](const char* call) { return lineOf({{1, call}, {9, "010585"}, {24, "N"}}) + "\r\n"; };
+  folder.write("Import Export/TH.TXT", qsoLine("K1ABC") + "RQSL: Y\r\nSTATE: CT\r\nSQSL: Y\r\n" + qsoLine("K2DEF") +
+                                           qsoLine("K3GHI") + "RQSL: Y\r\n" + qsoLine("K4JKL") + "SQSL: B\r\n" +
+                                           qsoLine("K5MNO") + "STATE: TX\r\n");
+  setupScreen(tabPath("TOTALHAM.TAB"));
+  script->key("F4");
+  script->keys("SSB").key("Enter").keys("14.2").key("Enter").keys("59").key("Enter").key("Enter").key("Enter");
+  IMPORTTABULAR(tabPath("TH.TXT"), folder / "Logs/TH.LOG", 0);
+  const auto log = readLogbook("TH");
+  ASSERT_EQ(log.size(), 5u);
+  struct Expected {
+    const char* call;
+    const char* sent;
+    const char* rcvd;
+    const char* state;
+  };
+  const std::vector<Expected> expected = {
+      {"K1ABC", "Y", "Y", "CT"}, {"K2DEF", "N", "", ""}, {"K3GHI", "N", "Y", ""}, {"K4JKL", "B", "", ""}, {"K5MNO", "N", "", "TX"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log[i].get(qso::callsign), expected[i].call) << i;
+    EXPECT_EQ(log[i].get(qso::qslSent), expected[i].sent) << i;
+    EXPECT_EQ(log[i].get(qso::qslRcvd), expected[i].rcvd) << i;
+    EXPECT_EQ(log[i].get(qso::state), expected[i].state) << i;
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find(" Lines read: 11, QSOs written: 5\\n Lines of QSL letters and states: 6"),
+            std::string::npos)
+      << prompts.messages[0];
 }
 
 
@@ -353,6 +389,9 @@ TEST_F(Tabular, ExportedLines) {
     EXPECT_EQ(line.substr(32, 2), band) << frequency;
     EXPECT_EQ(line.substr(47, 1), letter) << frequency;
   }
+  // A line break kept in a field stays in the line.
+  q.set(qso::name, "Ro\r\nb");
+  EXPECT_EQ(tabularLine(q, s, false).substr(49, 4), "Ro  ");
   // Callsigns that are no callsign are left out: no digit, a bad first character, the ignore text.
   s.ignoreText = "QST";
   for (const char* call : {"ARRL", "-K1AB", "QST1", "K"}) EXPECT_EQ(tabularLine(qso(call), s, false), "") << call;

@@ -68,6 +68,39 @@ TEST_F(LogfilesTest, RefusedThenChooserCancelledLeavesNothingOpen) {
   EXPECT_EQ(readFile(logs + "BAD.LOG"), std::string(100, 'x'));
 }
 
+TEST_F(LogfilesTest, ALastRecordCutShortIsKeptAsideAndTheRestOpens) {
+  // Whole QSOs and then part of one, as a write stopped half way leaves them; 292 + 40
+  // bytes is also the size of two records of the old layout, which the content overrules.
+  const std::string two = makeQso("DL1ABC").write() + makeQso("F5XYZ").write();
+  const std::string next = makeQso("JA1XYZ", "20240102").write();
+  struct Case {
+    std::size_t whole;
+    std::size_t cut;
+  };
+  for (const Case& c : std::vector<Case>{{2, 1}, {2, 8}, {2, 291}, {1, 40}, {0, 100}}) {
+    SCOPED_TRACE(std::to_string(c.whole) + " records and " + std::to_string(c.cut) + " bytes");
+    stdfs::remove(logs + "TORN.TAIL");
+    messages.clear();
+    const std::string kept = two.substr(0, c.whole * QsoRecord::SIZE);
+    writeFile(logs + "TORN.LOG", kept + next.substr(0, c.cut));
+    open("TORN");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(book.LogName, "TORN");
+    EXPECT_EQ(book.QsoCount, static_cast<std::int32_t>(c.whole));
+    EXPECT_EQ(readFile(logs + "TORN.LOG"), kept);
+    EXPECT_EQ(readFile(logs + "TORN.TAIL"), next.substr(0, c.cut));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cut short (" + std::to_string(c.cut) + " bytes)"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(logs + "TORN.TAIL"), std::string::npos) << messages[0];
+  }
+  // A second one keeps the first's bytes where they are.
+  writeFile(logs + "TORN.LOG", two + next.substr(0, 10));
+  open("TORN");
+  EXPECT_EQ(readFile(logs + "TORN.TAIL2"), next.substr(0, 10));
+  EXPECT_EQ(readFile(logs + "TORN.TAIL"), next.substr(0, 100));
+  EXPECT_EQ(book.QsoCount, 2);
+}
+
 TEST_F(LogfilesTest, FirstDateCheck) {
   struct Case { const char* date; bool warned; };
   const Case cases[] = {{"20050101", false}, {"19990101", false}, {"2AB50101", true}, {"DL1ABC  ", true}};

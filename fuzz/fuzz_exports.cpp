@@ -1,0 +1,105 @@
+// A logbook of any content (with a notes file of any content) exported to the comma,
+// tabular, ARIES-2, Junior and dBASE formats: no fault; the logbook and its notes are only
+// read (but for the dBASE export, which first converts a logbook of the older layout);
+// the comma file holds one line of 14 fields for each QSO and its count file the count;
+// a tabular line is one line; the ARIES-2 file holds one record for each QSO; the Junior
+// logbook one 166-byte record for each QSO it keeps, which its import reads back; the
+// dBASE table its header, one record for each QSO and its end mark.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/basic.h"
+#include "common/qso_record.h"
+#include "converter/aries.h"
+#include "converter/commas.h"
+#include "converter/converter.h"
+#include "converter/dbase.h"
+#include "converter/junior.h"
+#include "converter/state.h"
+#include "converter/tabular.h"
+#include "fuzz/fuzz_support.h"
+#include "logbook/oldlayout.h"
+
+namespace {
+
+std::uint32_t u32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 4; i-- > 0;) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zol;
+  const std::string& home = fuzzing::freshProgram(true);
+  converter::resetState();
+  const std::string logs = home + "Logs/", out = home + "Import Export/";
+  std::filesystem::create_directories(out);
+  const fuzzing::LogbookInput in =
+      fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), logs + "SRC.LOG");
+  const std::string& log = in.log;
+  std::remove((logs + "SRC.BAK").c_str());
+  const std::size_t qsos = log.size() / QsoRecord::SIZE;
+
+  // Comma file: a line of 14 fields for each QSO, the count beside it.
+  converter::EXPORTCSV(logs + "SRC.LOG", out + "OUT.CSV");
+  const std::string csv = fuzzing::readFile(out + "OUT.CSV");
+  std::size_t lines = 0;
+  for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
+    const std::string_view line = std::string_view(csv).substr(at, end - at);
+    if (line.find_first_of("\r\n") != std::string_view::npos) fuzzing::fail("a comma line broken in two");
+    std::size_t commas = 0;
+    for (char c : line) commas += c == ',' ? 1 : 0;
+    if (commas != 13) fuzzing::fail("a comma line without its 14 fields");
+  }
+  if (lines != qsos || (!csv.empty() && csv.rfind("\r\n") + 2 != csv.size()))
+    fuzzing::fail("the comma file does not hold one line per QSO");
+  if (fuzzing::readFile(out + "OUT.NUM") != NUMTEXT(static_cast<std::int64_t>(qsos)) + "\r\n")
+    fuzzing::fail("the count file does not hold the count");
+
+  // Tabular lines, with the default set-up and as the DXBASE preset writes them.
+  converter::TabularSetup setup;
+  converter::defaultColumns(setup);
+  for (std::size_t i = 0; i < qsos; ++i) {
+    const QsoRecord q = QsoRecord::read(std::string_view(log).substr(i * QsoRecord::SIZE, QsoRecord::SIZE));
+    for (const bool dxbase : {false, true})
+      if (converter::tabularLine(q, setup, dxbase).find_first_of("\r\n") != std::string::npos)
+        fuzzing::fail("a tabular line broken in two");
+  }
+
+  // ARIES-2: one record for each QSO.
+  converter::EXPORTARIES(logs + "SRC.LOG", out + "OUT.ARI", 0);
+  if (fuzzing::readFile(out + "OUT.ARI").size() != qsos * converter::AriesRecord::SIZE)
+    fuzzing::fail("the ARIES-2 file does not hold one record per QSO");
+
+  // Junior: whole records the import reads back.
+  converter::EXPORTJUNIOR(logs + "SRC.LOG", out + "OUT.JR");
+  const std::string junior = fuzzing::readFile(out + "OUT.JR");
+  if (junior.size() % logbook::OldQsoRecord::SIZE != 0 || junior.size() / logbook::OldQsoRecord::SIZE > qsos)
+    fuzzing::fail("the Junior logbook does not hold whole records, one per QSO at most");
+  if (!junior.empty() && !logbook::readsAsOldLayout(junior)) fuzzing::fail("a Junior logbook its import refuses");
+
+  if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("the logbook or its notes were changed");
+
+  // dBASE: the header, a record for each QSO, the end mark.
+  std::remove((out + "OUT.DBF").c_str());
+  converter::EXPORTDBASE(logs + "SRC.LOG", out + "OUT.DBF");
+  const std::string table = fuzzing::readFile(out + "OUT.DBF");
+  if (!table.empty()) {
+    const std::size_t header = converter::dbf::HEADER_LENGTH;
+    if (table.size() < header + 2) fuzzing::fail("a dBASE table without its header");
+    const std::uint32_t records = u32(table, 4);
+    if (table.size() != header + records * converter::DbfExportRecord::SIZE + 2 ||
+        table.compare(table.size() - 2, 2, "\x1a\0", 2) != 0)
+      fuzzing::fail("the dBASE table does not hold its records and end mark");
+    if (log.size() % QsoRecord::SIZE == 0 && records != qsos)
+      fuzzing::fail("the dBASE table does not hold one record per QSO");
+  } else if (log.size() % QsoRecord::SIZE == 0) {
+    fuzzing::fail("no dBASE table for a logbook of whole QSOs");
+  }
+  return 0;
+}

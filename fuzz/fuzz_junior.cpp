@@ -1,0 +1,45 @@
+// A Log-ZOL Junior logbook (the older 166-byte layout) with a notes file of any content
+// imported into a new logbook: no fault; the Junior files are only read; a file that is
+// refused, or holds no QSO, leaves no logbook; one that is read gives one whole QSO for
+// each of its records, and its notes come along, one for one.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "common/qso_record.h"
+#include "converter/junior.h"
+#include "converter/state.h"
+#include "fuzz/fuzz_support.h"
+#include "logbook/oldlayout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zol;
+  const std::string& home = fuzzing::freshProgram(true);
+  converter::resetState();
+  const std::string source = home + "JR.LOG", target = home + "Logs/OUT.LOG";
+  const fuzzing::LogbookInput in =
+      fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), source);
+  const std::string& junior = in.log;
+  std::remove(target.c_str());
+  std::remove((home + "Logs/OUT.NOT").c_str());
+
+  converter::IMPORTJUNIOR(source, target);
+  if (!in.unchanged(source)) fuzzing::fail("the Junior logbook or its notes were changed");
+  const std::string log = fuzzing::readFile(target);
+  const std::size_t qsos = logbook::readsAsOldLayout(junior) ? junior.size() / logbook::OldQsoRecord::SIZE : 0;
+  if (qsos == 0) {
+    if (!log.empty() || fuzzing::readFile(home + "Logs/OUT.NOT").size() > 0) fuzzing::fail("a logbook of no QSO was written");
+    return 0;
+  }
+  if (log.size() != qsos * QsoRecord::SIZE) fuzzing::fail("the logbook does not hold one QSO per record");
+  for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE) {
+    if (log.compare(at + QsoRecord::SIZE - 2, 2, "\r\n") != 0) fuzzing::fail("a record without its end");
+    if (QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size() != 8)
+      fuzzing::fail("a QSO without its date");
+  }
+  const std::size_t noteCount = (in.notes.size() + NoteRecord::SIZE - 1) / NoteRecord::SIZE;
+  if (fuzzing::readFile(home + "Logs/OUT.NOT").size() != noteCount * NoteRecord::SIZE)
+    fuzzing::fail("the notes did not come along one for one");
+  return 0;
+}

@@ -113,7 +113,7 @@ std::string labelModeText(const std::string& mode) {
 
 std::string labelFrequencyText(const std::string& frequency) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", VAL(frequency));
+  std::snprintf(text, sizeof text, "%.3f", frequencyValue(frequency));
   std::string out = text;
   if (out.size() > 4 && out.substr(out.size() - 4) == ".000") out.replace(out.size() - 4, 4, ".0");
   return out;

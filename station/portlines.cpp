@@ -118,7 +118,7 @@ void BANDOUTPUT(const std::string& frequency) {
   const std::int32_t coding = devices.AntennaType[static_cast<std::size_t>(station)];
   if (frequency != rig.LastBandOutputFrequency) {
     rig.LastBandOutputFrequency = frequency;
-    const double mhz = VAL(frequency);
+    const double mhz = frequencyValue(frequency);
     // A QSO without a frequency says nothing about the band: the switch stays as it is.
     if (mhz > 0) {
       const int band = bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz);

@@ -105,11 +105,7 @@ std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
   return RTRIM(spaced);
 }
 
-std::string labelModeText(const std::string& mode) {
-  const std::string m = TRIM(mode);
-  if (m == "USB" || m == "LSB") return m;
-  return ADIFMODE(m);
-}
+std::string labelModeText(const std::string& mode) { return UCASE(TRIM(mode)); }
 
 std::string labelFrequencyText(const std::string& frequency) {
   char text[32];
@@ -148,7 +144,7 @@ void QSLLABEL(print::LabelWriter& labels) {
   const double base = baseSize(Layout::Qsl), small = smallSize(base);
   labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   std::string mode = "  MODE: " + labelModeText(q.fullMode());
-  if (satellite(q)) mode = "  MODE: SAT/" + ADIFMODE(trackWord(q, 1));
+  if (satellite(q)) mode = "  MODE: SAT/" + labelModeText(trackWord(q, 1));
   labels.writeLine(2, utf8("ON: " + dateText(q) + mode), labelFont(false, small));
   labels.writeLine(3, utf8("UTC: " + timeText(q) + "       MHz: " + labelFrequencyText(q.get(qso::frequency))),
                    labelFont(false, small));

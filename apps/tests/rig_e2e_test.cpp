@@ -47,4 +47,29 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   std::printf("the turned frequency showed after %lld ms\n", static_cast<long long>(took));
 }
 
+// With the rig polled, F1 saves the QSO with the frequency the poll wrote (the program's
+// own form, tens of hertz and all) and the rig's mode.
+TEST_F(RigOnScreen, F1SavesTheQsoWithThePolledFrequencyAndMode) {
+  zol::testing::PtyPair pty;
+  zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
+  rig.setFrequency(14250300);
+  rig.setMode(2);  // USB
+  std::filesystem::create_directories(home / "Rigs");
+  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
+  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
+                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
+  start(programCommand(home, "") + "; sleep 60");
+  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_TRUE(waitForText("14.250.30")) << screen();
+  type("w1aw");
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  EXPECT_EQ(screen().find("is not a number"), std::string::npos) << screen();
+  const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
+  ASSERT_EQ(log.size(), 292u);
+  EXPECT_EQ(log.substr(20, 12), "W1AW        ");
+  EXPECT_EQ(log.substr(186, 9), "14.250.30");  // the frequency
+  EXPECT_EQ(log.substr(195, 4), "USB ");       // the mode
+}
+
 }  // namespace

@@ -265,7 +265,11 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   contest.set(qso::reportRcvd, "001");
   contest.set(qso::trackField, "MA");
   contest.set(qso::state, "ON");
-  exportAll({accents, sat, contest});
+  QsoRecord ft4 = qso("JA1XY"), c4fm = qso("W1ABC");
+  ft4.setFullMode("FT4");
+  c4fm.setFullMode("C4FM");
+  c4fm.set(qso::frequency, "145.500");
+  exportAll({accents, sat, contest, ft4, c4fm});
 
   const auto theirs = zol::testing::parsedByAdifParser(module, path);
   std::vector<std::map<std::string, std::string>> ours;
@@ -276,7 +280,7 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
     ours.emplace_back();
     for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
   }
-  ASSERT_EQ(theirs.size(), 3u);
+  ASSERT_EQ(theirs.size(), 5u);
   EXPECT_EQ(theirs, ours);
   EXPECT_EQ(theirs[0].at("NAME"), "J\xFCrgen M\xF6ller");
   EXPECT_EQ(theirs[0].at("QTH"), "K\xF6ln");
@@ -287,6 +291,8 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   EXPECT_EQ(theirs[1].at("BAND"), "70cm");
   EXPECT_EQ(theirs[2].at("SRX_STRING"), "001-MA");
   EXPECT_EQ(theirs[2].at("VE_PROV"), "ON");
+  EXPECT_EQ(theirs[3].at("MODE") + "/" + theirs[3].at("SUBMODE"), "MFSK/FT4");
+  EXPECT_EQ(theirs[4].at("MODE") + "/" + theirs[4].at("SUBMODE"), "DIGITALVOICE/C4FM");
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ using Clock = std::chrono::steady_clock;
 class RigOnScreen : public zol::testing::ProgramSession {
  protected:
   RigOnScreen() : ProgramSession("zol-rig-e2e") {}
+
+  // Starts the program with a TS-590 as Rig 1 on COM1, which is the pseudo-terminal.
+  void startWithTheRigOn(const zol::testing::PtyPair& pty) {
+    std::filesystem::create_directories(home / "Rigs");
+    std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
+    std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
+                                        << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
+    start(programCommand(home, "") + "; sleep 60");
+    ASSERT_NO_FATAL_FAILURE(firstStart());
+  }
 };
 
 TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
@@ -29,12 +39,7 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
   rig.setFrequency(7074000);
   rig.setMode(2);  // USB
-  std::filesystem::create_directories(home / "Rigs");
-  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
-  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
-                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
-  start(programCommand(home, "") + "; sleep 60");
-  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_NO_FATAL_FAILURE(startWithTheRigOn(pty));
   ASSERT_TRUE(waitForText("7.074.00")) << screen();
   EXPECT_NE(row(13).find("USB"), std::string::npos) << screen();
 
@@ -54,12 +59,7 @@ TEST_F(RigOnScreen, F1SavesTheQsoWithThePolledFrequencyAndMode) {
   zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
   rig.setFrequency(14250300);
   rig.setMode(2);  // USB
-  std::filesystem::create_directories(home / "Rigs");
-  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
-  std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << pty.devicePath()
-                                      << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud=9600\r\n";
-  start(programCommand(home, "") + "; sleep 60");
-  ASSERT_NO_FATAL_FAILURE(firstStart());
+  ASSERT_NO_FATAL_FAILURE(startWithTheRigOn(pty));
   ASSERT_TRUE(waitForText("14.250.30")) << screen();
   type("w1aw");
   keys("F1");

@@ -131,13 +131,7 @@ TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   const std::string module = adifParser(why);
   if (module.empty()) GTEST_SKIP() << why;
   const auto theirs = parsedByAdifParser(module, folder / "Import Export/OUT.ADI");
-  std::vector<std::map<std::string, std::string>> ours;
-  adif::Reader reader(file);
-  adif::Record record;
-  while (reader.next(record)) {
-    ours.emplace_back();
-    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
-  }
+  const auto ours = zol::testing::parsedByOurReader(file);
   ASSERT_EQ(theirs.size(), 7u);
   EXPECT_EQ(theirs, ours);
   auto field = [&](std::size_t r, const char* name) {

@@ -157,13 +157,7 @@ TEST_F(AdifFiles, OtherLoggersFilesComeInAndGoBackOut) {
     prompts = {};
     const std::string file = exportAll(name, qsos.size());
     EXPECT_EQ(summary().find("Not exported"), std::string::npos) << summary();
-    std::vector<std::map<std::string, std::string>> ours;
-    adif::Reader reader(file);
-    adif::Record record;
-    while (reader.next(record)) {
-      ours.emplace_back();
-      for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
-    }
+    const auto ours = zol::testing::parsedByOurReader(file);
     ASSERT_EQ(ours.size(), logger.qsos.size());
     const auto field = [](const std::map<std::string, std::string>& r, const char* tag) {
       const auto it = r.find(tag);

@@ -272,14 +272,7 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   exportAll({accents, sat, contest, ft4, c4fm});
 
   const auto theirs = zol::testing::parsedByAdifParser(module, path);
-  std::vector<std::map<std::string, std::string>> ours;
-  const std::string file = folder.read("Logs/OUT.ADI");
-  adif::Reader reader(file);
-  adif::Record record;
-  while (reader.next(record)) {
-    ours.emplace_back();
-    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
-  }
+  const auto ours = zol::testing::parsedByOurReader(folder.read("Logs/OUT.ADI"));
   ASSERT_EQ(theirs.size(), 5u);
   EXPECT_EQ(theirs, ours);
   EXPECT_EQ(theirs[0].at("NAME"), "J\xFCrgen M\xF6ller");

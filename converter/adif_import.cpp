@@ -677,12 +677,12 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     }
     q.set(qso::noteNumber, std::to_string(r.noteCounter));
   }
-  // An entity named by its number and no zone: the zone of the call, when the call is
-  // of that entity, else the entity's own.
+  completeEntity();
+  // An entity named by its number, and no zone from the file or the state: the zone of
+  // the call, when the call is of that entity, else the entity's own.
   if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos &&
       q.raw(qso::dxccPrefix).find_first_not_of(' ') != std::string_view::npos)
     q.set(qso::cqZone, zoneOfEntity(call, TRIM(q.raw(qso::dxccPrefix))));
-  completeEntity();
   return AdifSkip::None;
 }
 

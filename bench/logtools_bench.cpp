@@ -131,6 +131,7 @@ void BM_SortByDateAndTime(benchmark::State& state) {
     state.PauseTiming();
     CLOSEALLFILES();
     if (!fs::writeAtomic(folder() + "Logs/BENCH.LOG", image)) std::abort();
+    (void)fs::removeFile(folder() + "Logs/DUPES.LOG");  // each run starts without the last run's dupes
     openBench();
     logbook::book.LogSortField = 3;
     logtools::tools.SortDescription = "DATE/TIME";

@@ -1,6 +1,8 @@
 #include "common/location.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/basic.h"
@@ -10,7 +12,6 @@ namespace zol {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::vector<std::string> strokeParts(std::string_view call) {
   std::vector<std::string> parts;
@@ -25,49 +26,94 @@ std::vector<std::string> strokeParts(std::string_view call) {
   return parts;
 }
 
-// A suffix that tells how the station operates, not where: /P, /M, /A, /MM, /AM, /QRP...
-bool isConditionSuffix(const std::string& part) {
-  if (part.size() == 1) return isLetter(part[0]);
-  if (part == "MM" || part == "AM" || part == "QRP" || part == "QRPP" || part == "LH") return true;
-  return part[0] == 'M' && (isDigit(part[1]) || part[1] == 'M');
+// A part after the station's call that tells how it operates, not where: portable,
+// mobile, maritime and aeronautical mobile (with or without a region digit), a licence
+// class (/A, /E, /J, /AG, /AE), rover, beacon, low power, lighthouse, youth and scout
+// activities.
+bool isConditionSuffix(std::string_view part) {
+  static constexpr std::string_view kSuffixes[] = {"P",  "M",   "A",    "E",  "J",   "R",    "B",    "G",
+                                                   "MM", "AM",  "AG",   "AE", "QRP", "QRPP", "LH",   "LGT",
+                                                   "YOTA", "JOTA", "JOTI"};
+  for (std::string_view s : kSuffixes)
+    if (part == s) return true;
+  const std::size_t digits = part.size() > 1 && part[1] == 'M' ? 2 : 1;
+  if (part.size() <= digits || part[0] != 'M') return false;
+  for (std::size_t i = digits; i < part.size(); ++i)
+    if (!isDigit(part[i])) return false;
+  return true;
 }
 
-// Prefix of one call or designator: up to the end of the first run of digits found from
-// the second character on; without such a digit, `noDigit` decides.
-std::string prefixOf(const std::string& text, bool designator) {
+// The letters after the last digit of a part: a whole call has a suffix of two or more
+// ("K2ZZ"), a designator none or one ("KH9", "VP2E").
+std::size_t suffixLength(std::string_view part) {
+  const std::size_t d = part.find_last_of("0123456789");
+  return d == std::string_view::npos ? part.size() : part.size() - d - 1;
+}
+
+// Up to the end of the first run of digits found from the second character on; nullopt
+// without such a digit.
+std::optional<std::string> throughFirstDigits(const std::string& text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;
     std::size_t end = i;
     while (end < text.size() && isDigit(text[end])) ++end;
     return text.substr(0, end);
   }
-  if (designator) return text + "0";
-  return text.substr(0, 2) + "0";
+  return std::nullopt;
+}
+
+// The prefix of a call: "K1ABC" -> "K1", "OE250X" -> "OE250"; a call without a digit
+// takes a 0 after its first two letters ("XEFTJW" -> "XE0").
+std::string prefixOfCall(const std::string& call) {
+  return throughFirstDigits(call).value_or(call.substr(0, 2) + "0");
+}
+
+// The prefix a portable designator gives: the designator as it stands ("KH9", "VP2E");
+// one without a digit takes a 0 after its second letter ("PA" -> "PA0"). A part with a
+// suffix of a whole call in that place gives its call's prefix.
+std::string prefixOfDesignator(const std::string& designator) {
+  const std::optional<std::string> prefix = throughFirstDigits(designator);
+  if (!prefix) return designator.substr(0, 2) + "0";
+  return suffixLength(designator) > 1 ? *prefix : designator;
 }
 
 }  // namespace
 
 std::string GETWPX(std::string_view call) {
   std::vector<std::string> parts = strokeParts(call);
-  // Operating-condition suffixes say nothing about the prefix.
-  while (parts.size() > 1 && isConditionSuffix(parts.back())) parts.pop_back();
+  // How the station operates says nothing about the prefix.
+  if (parts.size() > 1)
+    parts.erase(std::remove_if(parts.begin() + 1, parts.end(), [](const std::string& p) { return isConditionSuffix(p); }),
+                parts.end());
   if (parts.empty()) return {};
-  if (parts.size() == 1) return prefixOf(parts[0], false);
 
-  // A single digit after the call replaces its call area.
-  const std::string& last = parts.back();
-  if (last.size() == 1 && isDigit(last[0])) {
-    std::string base = prefixOf(parts.front(), false);
-    std::size_t end = base.size();
-    std::size_t start = end;
-    while (start > 1 && isDigit(base[start - 1])) --start;
-    return base.substr(0, start) + last;
+  // A single digit after the call: the station works in that call area.
+  char area = 0;
+  if (parts.size() > 1 && parts.back().size() == 1 && isDigit(parts.back()[0])) {
+    area = parts.back()[0];
+    parts.pop_back();
   }
-  // Otherwise the shorter part is the designator of where the station is.
-  const std::string& a = parts[0];
-  const std::string& b = parts[1];
-  const std::string& designator = b.size() < a.size() ? b : a;
-  return prefixOf(designator, true);
+
+  std::string prefix;
+  if (parts.size() == 1) {
+    prefix = prefixOfCall(parts[0]);
+  } else {
+    // The designator of where the station is: the shortest part; of parts equally long,
+    // the one with the shorter suffix ("VP2E" beside "K2ZZ"); then the first.
+    const std::string* designator = &parts[0];
+    for (const std::string& p : parts) {
+      if (p.size() < designator->size() ||
+          (p.size() == designator->size() && suffixLength(p) < suffixLength(*designator)))
+        designator = &p;
+    }
+    prefix = prefixOfDesignator(*designator);
+  }
+  if (area != 0) {
+    std::size_t digits = prefix.size();
+    while (digits > 1 && isDigit(prefix[digits - 1])) --digits;
+    prefix = prefix.substr(0, digits) + area;
+  }
+  return prefix;
 }
 
 std::string GETPROVINCE(std::string_view call) {

@@ -10,11 +10,14 @@ namespace zol {
 
 // The WPX prefix of a callsign: the letters and digits in front of its suffix, up to the
 // last digit of the first run of digits after the first character ("K1ABC" -> "K1",
-// "2E0ABC" -> "2E0", "S50A" -> "S50"). A portable designator wins ("K1ABC/VE3" and
-// "VE3/K1ABC" -> "VE3"), a designator without a digit gets a 0 ("DL/N0CALL" -> "DL0"),
-// a single digit after the stroke replaces the call area ("N0CALL/4" -> "N4"); /P, /M,
-// /MM, /AM, /QRP and other one-letter suffixes are ignored; a call without any digit
-// gets a 0 after its first two letters ("RAEM" -> "RA0"). Empty for an empty call.
+// "2E0ABC" -> "2E0", "OE250X" -> "OE250"); a call without any digit gets a 0 after its
+// first two letters ("XEFTJW" -> "XE0"). A portable designator becomes the prefix as it
+// stands, on either side of the stroke ("K2ZZ/VP2E" and "VP2E/K2ZZ" -> "VP2E",
+// "N8BJQ/KH9" -> "KH9"); one without a digit gets a 0 after its second letter
+// ("PA/N8BJQ" -> "PA0"); a single digit after the stroke replaces the call area
+// ("W1AW/4" -> "W4"). /P, /M, /MM, /AM, /A, /E, /J, /QRP and the like are ignored.
+// Empty for an empty call. The result may be longer than the 4 characters a QSO record
+// keeps of it.
 std::string GETWPX(std::string_view call);
 inline void GETWPX(std::string_view call, std::string& prefix) { prefix = GETWPX(call); }
 

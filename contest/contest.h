@@ -98,7 +98,10 @@ void CHOOSECONTEST();
 // The names of the multiplier tables in the Contest folder, beside the set-up editor.
 void SHOWMULTTABLES();
 // The Sweepstakes exchange form of the logging screen: which 0 edits the screen QSO's
-// sent report, any other value its received report, at `row`.
+// sent report, any other value its received report, at `row`. ActionCode comes in as the
+// logging screen's field the form stands in and leaves as the field editor leaves it for
+// that field: Enter past the last part is the next field, Up before the first the one
+// before, any other key that key on this field.
 void SSEXCHANGE(std::int32_t row, std::int32_t which);
 
 // ---- Cabrillo ------------------------------------------------------------------------

@@ -269,13 +269,18 @@ void SetupEditor::editPoints(int field) {
 }
 
 void SetupEditor::run() {
+  namespace ex = shell::exitcode;
   shell::EditorState& ed = shell::editor;
   shell::TIMEROFF();
   while (true) {
     if (shell::loop.quitFlag) return;
     ConsoleSleep(25);
-    const std::int32_t lowest = newSetup_ ? 1 : 2;
-    if (ed.ActionCode < lowest) ed.ActionCode = lowest;
+    // A move below the lowest field stays on it: the name (field 1) is edited only in a
+    // new set-up.
+    const int lowest = newSetup_ ? 1 : 2;
+    if (const shell::FieldEnd moved = shell::fieldEnd();
+        (moved.key == ex::STAY || moved.key == ex::NEXT || moved.key == ex::PREVIOUS) && moved.field + moved.key < lowest)
+      ed.ActionCode = lowest;
     if (redraw_) {
       redraw_ = false;
       if (reload_) {
@@ -291,7 +296,6 @@ void SetupEditor::run() {
                  shell::colours.boxColor);
       }
     }
-    namespace ex = shell::exitcode;
     const shell::FieldEnd end = shell::fieldEnd();
     switch (end.key) {
       case ex::STAY:
@@ -417,9 +421,10 @@ void SHOWMULTTABLES() {
 }
 
 void SSEXCHANGE(std::int32_t row, std::int32_t which) {
+  namespace ex = shell::exitcode;
   shell::EditorState& ed = shell::editor;
+  // The logging screen's field that the form stands in.
   const std::int32_t returnField = ed.ActionCode;
-  ed.ActionCode = 1;
   QsoRecord& q = logbook::screenQso();
   const qso::Field target = which == 0 ? qso::reportSent : qso::reportRcvd;
   const std::string report(q.raw(target));
@@ -437,26 +442,35 @@ void SSEXCHANGE(std::int32_t row, std::int32_t which) {
                  : std::array<Part, 3>{{{"PRE", MID(report, 1, 1), 1, 15, true},
                                         {"CHK", MID(report, 3, 2), 2, 17, false},
                                         {"SEC", MID(report, 6, 3), 3, 20, true}}};
-  while (ed.ActionCode >= 1 && ed.ActionCode <= 3) {
-    if (shell::loop.menuRequest) return;
-    Part& p = parts[static_cast<std::size_t>(ed.ActionCode - 1)];
+  // Each part is edited as the logging screen's field, so that a key ends it for that
+  // field; Enter and Up move between the parts, and past the first or the last on to the
+  // field before or after.
+  for (int part = 1;;) {
+    if (shell::loop.menuRequest || shell::loop.quitFlag) return;
+    Part& p = parts[static_cast<std::size_t>(part - 1)];
     MHPRNTNT(p.label, row - 1, p.column, shell::colours.mainColor);
     std::string text = PADRIGHT(p.text, p.width);
     ed.editUpperCase = p.upper;
+    ed.ActionCode = returnField;
     shell::EDITFIELD(row, p.column, text);
     p.text = PADRIGHT(text, p.width);
     q.set(target, parts[0].text + "-" + parts[1].text + "-" + parts[2].text);
     MHPRNTNT(std::string(q.raw(target)), row, 15, shell::colours.mainColor);
     MHPRNTNT(std::string(10, '\xC4'), row - 1, 15, shell::colours.mainColor);
-  }
-  const std::int32_t c = ed.ActionCode > 20 ? ed.ActionCode : returnField;
-  if (ed.ActionCode < 1) {
-    ed.ActionCode = c - 1;
-  } else if (ed.ActionCode > 5000) {
-    ed.returnField = static_cast<std::int16_t>(std::clamp<std::int32_t>(returnField, -32768, 32767));
-    ed.ActionCode = c;
-  } else {
-    ed.ActionCode = c + 1;
+    const shell::FieldEnd end = shell::fieldEnd();
+    switch (end.key) {
+      case ex::NEXT:
+      case ex::PREVIOUS:
+        part += end.key;
+        if (part < 1 || part > 3) return;
+        break;
+      case ex::STAY:  // the part again, unless another field was clicked
+        if (end.field != returnField) return;
+        break;
+      default:
+        ed.returnField = static_cast<std::int16_t>(std::clamp<std::int32_t>(returnField, -32768, 32767));
+        return;
+    }
   }
 }
 

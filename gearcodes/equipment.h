@@ -44,6 +44,8 @@ std::vector<EquipmentCode> loadedCodes();
 // keys) stays as it was. Without any code the sample code is written. False, with the
 // reason in `error`, when the file could not be written; it is then left as it was.
 [[nodiscard]] bool SAVEEQUIPMENT(const std::vector<EquipmentCode>& codes, std::string* error = nullptr);
+// The name of the print job of the list, and of its PDF's title.
+inline const std::string PRINT_JOB_TITLE = std::string("Win-ZOL* equipment editor v. ") + GEARCODES_VERSION;
 // Prints the list of the codes (in the order given) to a PDF file in the Output folder;
 // its path in `pdfPath`. False, with the reason in `error`, when it could not be written.
 [[nodiscard]] bool PRINTEQUIPMENT(const std::vector<EquipmentCode>& codes, std::string& pdfPath,

@@ -21,6 +21,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/msgbox.h"
+#include "common/printout.h"
 #include "gearcodes/inifile.h"
 #include "gearcodes/qttext.h"
 #include "qtkit/qtprompts.h"
@@ -367,8 +368,11 @@ void MainWindow::PRINTLIST() {
     prompt::message("The list of equipment codes could not be printed:\\n" + why, mb::OK | mb::ICONSTOP, " Error");
     return;
   }
-  prompt::message("The list of equipment codes is in " + pdf + ".", mb::OK | mb::ICONINFORMATION,
-                  " Print list of equipment codes");
+  // The printer and Print Preview of WIN-ZOL's printer set-up, as for its own printouts.
+  const std::string settings = programFolder() + "WIN-ZOL.INI";
+  const bool preview = settingsPrintPreview(settings);
+  // A printer that does not take it is told; the PDF stays in the Output folder either way.
+  (void)deliverPrintout(pdf, PRINT_JOB_TITLE, preview ? std::string() : settingsPrinter(settings), preview);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

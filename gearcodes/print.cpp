@@ -1,5 +1,5 @@
 // The printed list of equipment codes: an A4 PDF file written by Qt's PDF writer into
-// the Output folder.
+// the Output folder, which then goes where every printout of the suite goes.
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
@@ -81,19 +81,19 @@ class ListPainter {
 }  // namespace
 
 bool PRINTEQUIPMENT(const std::vector<EquipmentCode>& codes, std::string& pdfPath, std::string* error) {
-  const std::string title = std::string("Win-ZOL* equipment editor v. ") + GEARCODES_VERSION;
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setTitle(qt(title));
+    writer.setTitle(qt(PRINT_JOB_TITLE));
     writer.setCreator(qt(std::string("GearCodes v. ") + GEARCODES_VERSION));
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                      QPageLayout::Millimeter));
     ListPainter page(writer);
     page.heading("Win-ZOL* EQUIPMENT CODES");
+    page.line(qt(codeCountLine(codes.size())), page.body());
     const double now = NOW();
     page.line(qt("Printed at " + TIMEFORMAT(SERIALTOTIME(now)) + " on " + DATEFORMAT(SERIALTODATE(now), 5) +
                  " by GearCodes v. " + GEARCODES_VERSION + ". " + codeCountLine(codes.size())),

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/files/files.h"
 #include "platform/spawn/spawn.h"
 
 namespace {
+
+// How long the desktop's opener is given to say that it could not show the page.
+constexpr int VIEWER_GRACE_MS = 3000;
 
 bool endsWithNoCase(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
@@ -49,9 +53,18 @@ extern "C" int OPENHELP(const char* helpFile, char* message, size_t messageSize)
     return result(OPENHELP_NO_VIEWER,
                   "The help file cannot be shown: there is no viewer (xdg-open, of the package xdg-utils).",
                   message, messageSize);
-  const zol::spawn::Result started = zol::spawn::run(viewer, {page}, false);
+  zol::spawn::Child opener;
+  const zol::spawn::Result started = zol::spawn::start(viewer, {page}, "", opener, true);
   if (!started.started)
     return result(OPENHELP_NOT_STARTED, "The help viewer could not be started: " + started.error, message,
                   messageSize);
+  // xdg-open hands the page to the desktop's viewer and ends; where there is none (no
+  // desktop) it ends with an error. One still at work after a while has found a viewer.
+  const std::optional<int> ended = opener.waitFor(VIEWER_GRACE_MS);
+  if (ended && *ended != 0)
+    return result(OPENHELP_NOT_SHOWN,
+                  "No viewer of the desktop could show the help (xdg-open ended with " + std::to_string(*ended) +
+                      "). Open " + page + " in a web browser.",
+                  message, messageSize);
   return result(OPENHELP_STARTED, "", message, messageSize);
 }

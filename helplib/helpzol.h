@@ -2,7 +2,8 @@
  *
  * The help is HTML shipped with the program: for a help file named NAME.CHM the page
  * Help/NAME.html beside it is shown (any other file is shown as it is), through
- * xdg-open. The call returns at once; the viewer runs on its own. */
+ * xdg-open. The call returns once xdg-open has handed the page on (or after three
+ * seconds); the viewer runs on its own. */
 #ifndef ZOL_HELPLIB_HELPZOL_H
 #define ZOL_HELPLIB_HELPZOL_H
 
@@ -17,7 +18,8 @@ enum {
   OPENHELP_STARTED = 0,     /* the viewer was started */
   OPENHELP_NO_FILE = 1,     /* the help file is not there */
   OPENHELP_NO_VIEWER = 2,   /* xdg-open is not installed */
-  OPENHELP_NOT_STARTED = 3  /* the viewer could not be started */
+  OPENHELP_NOT_STARTED = 3, /* the viewer could not be started */
+  OPENHELP_NOT_SHOWN = 4    /* xdg-open found no viewer (no desktop) */
 };
 
 /* Shows the help for `helpFile` (a path of any length). Unless the viewer was started,

@@ -202,10 +202,11 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
     }
   }
 
-  // WPX prefix.
+  // WPX prefix: of the whole call, whose strokes tell which part gives it (the part that
+  // told the entity may be a call of the same letters as a designator: "VP2E").
   std::string wpx;
   if ((!fillMode || q.get(qso::wpxPrefix).empty()) && mayChange) {
-    found.WpxWorkCall = id.workCall;
+    found.WpxWorkCall = c;
     wpx = GETWPX(found.WpxWorkCall);
     q.set(qso::wpxPrefix, wpx);
     contest::MULTKEY(logbook::screenSlot);

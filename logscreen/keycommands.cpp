@@ -26,6 +26,7 @@
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/fieldend.h"
 #include "shell/links.h"
 #include "shell/state.h"
 #include "station/setup.h"
@@ -47,14 +48,14 @@ std::string raw(const QsoRecord& q, qso::Field f) { return std::string(q.raw(f))
 bool editing() { return shell::qsoEdit.editInProgress != 0; }
 void backToField() { editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1; }
 
-// Ends the edit of a logged QSO instead of acting: the dispatch runs again with 9001,
+// Ends the edit of a logged QSO instead of acting: the dispatch runs again with REDRAW,
 // which leaves the edit as Esc does.
 bool cancelEdit() {
   markWwvLine();
   loop.ScreenState = shell::SCREEN_EDIT_QSO;
   loop.FullRedraw = true;
   loop.PartialRedraw = false;
-  editor.ActionCode = 9001;
+  editor.ActionCode = shell::exitcode::REDRAW;
   return true;
 }
 
@@ -71,7 +72,7 @@ std::string trimAll(std::string_view text) {
 bool editByCallsign() {
   markWwvLine();
   if (shell::qsoEdit.editFromPane) {
-    editor.ActionCode = 9001;
+    editor.ActionCode = shell::exitcode::REDRAW;
     return true;
   }
   if (shell::qsoEdit.editFromNetList) {

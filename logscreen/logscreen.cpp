@@ -1,6 +1,7 @@
 #include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 
+#include <optional>
 #include <string>
 
 #include "awards/menus.h"
@@ -31,6 +32,7 @@
 #include "logtools/logtools.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/fieldend.h"
 #include "shell/state.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -190,6 +192,12 @@ void actionCallMatches() {
   }
   REFRESHLOGSCREEN();
   editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;
+}
+
+std::optional<int> movedToField() {
+  const FieldEnd end = fieldEnd();
+  if (end.key != exitcode::STAY && end.key != exitcode::NEXT && end.key != exitcode::PREVIOUS) return std::nullopt;
+  return end.field + end.key;
 }
 
 namespace {
@@ -489,7 +497,11 @@ void LOGSCREEN() {
       contestAddressRows();
       editor.editHighlight = true;
       editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
-      if (loop.contestMode && !shell::qsoEdit.editInProgress && editor.ActionCode > Run.lastField && editor.ActionCode < 30) editor.ActionCode = 1;
+      // In contest mode the cycle goes round from its last field to the first.
+      if (loop.contestMode && !shell::qsoEdit.editInProgress) {
+        const std::optional<int> target = movedToField();
+        if (target && *target > Run.lastField && *target < 30) editor.ActionCode = 1;
+      }
       if (!dispatch()) return;
       if (Run.leave) return;
       if (Run.nextOuterPass) break;

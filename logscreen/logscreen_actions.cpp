@@ -1,5 +1,6 @@
 // The actions of the logging screen's dispatch: editing a field, leaving with Esc,
 // saving, restamping and clearing.
+#include <optional>
 #include <string>
 
 #include "common/prompt.h"
@@ -39,7 +40,8 @@ std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(
 
 // A field skipped in the current mode hands the cursor on.
 void skip() {
-  if (editor.ActionCode <= Run.lastField) editor.ActionCode = Run.skipTarget;
+  if (const std::optional<int> target = movedToField(); target && *target <= Run.lastField)
+    editor.ActionCode = Run.skipTarget;
 }
 
 // Edits a text at the field's place; `atEnd` starts with the cursor after the text.
@@ -353,7 +355,8 @@ void editTransmitterId() {
   text = LEFT(TRIM(text), 1);
   if (!text.empty() && text > "1") text = "0";
   qso.set(qso::transmitterId, text);
-  if (editor.ActionCode <= Run.lastField) editor.ActionCode = Run.skipTarget;
+  if (const std::optional<int> target = movedToField(); target && *target <= Run.lastField)
+    editor.ActionCode = Run.skipTarget;
   Run.skipTarget = 3;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "logscreen/state.h"
@@ -22,6 +23,10 @@ void rearmDxccGrid();
 // The callbook look-up of the current callsign (CALLLOOKUP); lookupFound takes its
 // found flag.
 void lookUpCurrentCall();
+
+// The field the last field's ending moves to (Enter, Up, a field chosen outright: the
+// field left plus the move); nullopt when a key such as F1 or Esc ended it.
+std::optional<int> movedToField();
 
 // The actions of the dispatch table.
 void editScreenField(int field);

@@ -232,6 +232,9 @@ void DRAWSPOTPANEL() {
     if (RTRIM(LEFT(cluster::spots.LastSpotText, 59)).size() > 2) {
       cluster::spots.SpotGridDrawn = -1;
       cluster::SHOWDXCCNEEDED(cluster::spots.LastSpotEntity);
+    } else {
+      // The spot's grid takes these rows once a spot comes in.
+      MHPRNTNT(" No DX spot has come in yet.", c + 2, 2, colours.mainColor);
     }
     title = cluster::CLUSTERFILTERACTIVE() != 0 ? "NEEDED SPOT" : "LAST DX SPOT";
   } else if (cluster::clusterLinkOn()) {

@@ -25,6 +25,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "shell/fieldeditor.h"
+#include "shell/fieldend.h"
 #include "shell/listkey.h"
 #include "shell/state.h"
 #include "shell/timer.h"
@@ -542,12 +543,12 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
         if (loop.quitFlag) return;
         matchList.lastPickRow = row;
         if (row == 0) {
-          editor.ActionCode = 9001;
+          editor.ActionCode = shell::exitcode::REDRAW;
         } else {
           shell::qsoEdit.editQsoNumber = matchList.editCursor = matchList.ListItems[static_cast<std::size_t>(row)];
         }
       }
-      if (editor.ActionCode > 9000) {
+      if (const shell::FieldEnd end = shell::fieldEnd(); end.key == shell::exitcode::REDRAW || end.key == shell::exitcode::ESC) {
         endCallList();
         screen.EditFoundCount = found;
         return;

@@ -15,7 +15,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/macros.h"
 #include "logbook/state.h"
-#include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"
@@ -267,9 +267,6 @@ void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std
   pages.text(c[0], y[5] - 12, UCASE(expanded(l.textSwlCard, slot)));
 }
 
-const std::array<std::string, 5> SAMPLE_ADDRESS = {"A. Sample", "1 Example Road", "Second Floor", "0000 SAMPLETOWN",
-                                                   "SAMPLELAND"};
-
 void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
   QslData d;
   d.callsignLine = "TestCall  VIA  TestManager";
@@ -282,8 +279,8 @@ void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
   d.power = "5 W";
   d.rig = "FT-7";
   d.ant = "Dipole";
-  drawQsl(pages, l, d, printedByText(SAMPLE_ADDRESS[0], l));
-  if (tools.AddressLabelsMode > 0) addressPage(pages, l, SAMPLE_ADDRESS);
+  drawQsl(pages, l, d, printedByText(LABEL_SAMPLE_ADDRESS[0], l));
+  if (tools.AddressLabelsMode > 0) addressPage(pages, l, LABEL_SAMPLE_ADDRESS);
 }
 
 // The multi-QSO label for the QSO number n (in the file slot): the unlabelled QSOs of its
@@ -408,9 +405,24 @@ void clearMarks() {
 
 bool escWaiting() { return shell::READKEYNOWAIT() == "\x1b"; }
 
+// The QSO on the logging screen, when it is the one whose label was printed, is marked as
+// sent: direct or through the bureau. The label box's copy of it (the file slot) takes the
+// letter too, as the box hands that copy back to the screen. A label of the last logged
+// QSO leaves the new QSO being entered as it is.
+void markSentOnScreen(const QsoRecord& printed) {
+  QsoRecord& screen = slotOf(logbook::screenSlot);
+  const std::string sent = UCASE(TRIM(screen.get(qso::qslSent)));
+  if (TRIM(screen.get(qso::callsign)) != TRIM(printed.get(qso::callsign)) || (sent != "P" && sent != "N")) return;
+  const std::string via = UCASE(TRIM(screen.get(qso::qslVia)));
+  screen.set(qso::qslSent, via == "DCT" || via == "DIRECT" ? "D" : "B");
+  QsoRecord& box = slotOf(logbook::fileSlot);
+  if (TRIM(box.get(qso::callsign)) == TRIM(printed.get(qso::callsign))) box.set(qso::qslSent, screen.get(qso::qslSent));
+  MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);
+}
+
 }  // namespace
 
-void printOnLabelPrinter(std::int16_t printType) {
+int printOnLabelPrinter(std::int16_t printType) {
   auto& loop = shell::loop;
   auto& t = tools;
   const auto& s = logtools::labelSettings;
@@ -423,7 +435,7 @@ void printOnLabelPrinter(std::int16_t printType) {
   if (printType == 1003) shell::ASKDATERANGE(firstDate, lastDate);
   if (loop.cancelFlag) {
     loop.cancelFlag = 0;
-    return;
+    return 0;
   }
   firstDate = TRIM(firstDate);
   lastDate = TRIM(lastDate);
@@ -432,14 +444,14 @@ void printOnLabelPrinter(std::int16_t printType) {
 
   const std::string path = labelPrinterLayoutPath();
   LabelPrinterLayout layout = LabelPrinterLayout::read(readIniDocument(path));
-  if ((layout.printerName.empty() || layout.labelType == 0) && !setUpPrinter(layout, path)) return;
+  if ((layout.printerName.empty() || layout.labelType == 0) && !setUpPrinter(layout, path)) return 0;
 
   const bool test = UCASE(layout.printerName) == "TEST";
   if (!test) {
     const std::vector<std::string> known = print::printers();
     if (std::find(known.begin(), known.end(), layout.printerName) == known.end()) {
       prompt::error("Unable to look up printer " + layout.printerName + ".\\nAborting print job.");
-      return;
+      return 0;
     }
   }
 
@@ -467,6 +479,7 @@ void printOnLabelPrinter(std::int16_t printType) {
 
   bool cancelled = false;
   bool marked = false;
+  bool sentOnScreen = false;
   if (printType >= 1001 && printType <= 1004) {
     const std::string filter = UCASE(TRIM(t.stationFilter));
     MOUSEHOURGLASS();
@@ -502,23 +515,13 @@ void printOnLabelPrinter(std::int16_t printType) {
       const std::optional<std::string> answer =
           prompt::input(" Win-ZOL* Label Print - How many labels?", "Number of address labels to print:",
                         t.labelCountAnswer.empty() ? "1" : t.labelCountAnswer);
-      if (!answer) return;
+      if (!answer) return 0;
       t.labelCountAnswer = TRIM(*answer);
       const int copies = std::clamp(static_cast<int>(VAL(t.labelCountAnswer)), 1, 999);
       for (int i = 0; i < copies; ++i) addressPage(pages, layout, lookup::result.addressLines);
     } else {
       qslPage(pages, layout, logbook::fileSlot);
-      // The QSO on the logging screen, when it is the one printed, is marked as sent:
-      // direct or through the bureau. (A label of the last logged QSO leaves the new QSO
-      // being entered as it is.)
-      QsoRecord& screen = slotOf(logbook::screenSlot);
-      const std::string sent = UCASE(TRIM(screen.get(qso::qslSent)));
-      const bool same = TRIM(screen.get(qso::callsign)) == TRIM(current.get(qso::callsign));
-      if (same && (sent == "P" || sent == "N")) {
-        const std::string via = UCASE(TRIM(screen.get(qso::qslVia)));
-        screen.set(qso::qslSent, via == "DCT" || via == "DIRECT" ? "D" : "B");
-        MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);
-      }
+      sentOnScreen = true;
       if (t.AddressLabelsMode == 2) addressPage(pages, layout, lookup::result.addressLines);
     }
   }
@@ -542,13 +545,17 @@ void printOnLabelPrinter(std::int16_t printType) {
     prompt::message("Printername: TEST\\nzMethod/XQAddress: " + std::to_string(printType) + " / " +
                         std::to_string(t.AddressLabelsMode),
                     mb::ICONINFORMATION, "PRINT ROUTINE ABORTED");
+  if (printed && sentOnScreen) markSentOnScreen(current);
   if (printed && marked && !cancelled) {
     std::int32_t from = 1;
     std::int16_t type = printType;
     UPDATEQSLSENT(from, type);
   }
-  clearMarks();
+  // Only the jobs of several QSOs mark them; a single label leaves the marks of a search
+  // that prints its matches one by one as they are.
+  if (printType <= 1004) clearMarks();
   loop.cancelFlag = 0;
+  return printed ? pages.count() : 0;
 }
 
 }  // namespace zol::logtools

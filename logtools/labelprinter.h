@@ -60,7 +60,8 @@ std::pair<std::string, std::string> equipmentOf(const std::string& trackCode);
 
 // PRINTLABELS for print types 1001 to 1007 (the label job's types with 1000 added): the
 // labels go to the dedicated label printer, one a page, and the QSOs that got a label
-// are offered for the QSL SENT update.
-void printOnLabelPrinter(std::int16_t printType);
+// are offered for the QSL SENT update. The number of labels that reached the printer (0
+// for the printer TEST, a job stopped before it printed, or one the printer refused).
+int printOnLabelPrinter(std::int16_t printType);
 
 }  // namespace zol::logtools

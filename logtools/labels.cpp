@@ -1,24 +1,20 @@
-// QSL, SWL and address labels through the print layer's label sheets, the label box of
-// the logging screen, and the QSL SENT update that follows a label job.
+// QSL, SWL and address labels through the print layer's label sheets, and the label box
+// of the logging screen.
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
-#include "awards/awards.h"
 #include "common/basic.h"
-#include "common/dates.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/prompt.h"
 #include "common/radio.h"
 #include "common/screen.h"
-#include "common/version.h"
 #include "logbook/logfiles.h"
 #include "logbook/macros.h"
 #include "logbook/state.h"
-#include "logbook/writeback.h"
 #include "logtools/labelprinter.h"
 #include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"
@@ -39,11 +35,6 @@ using logbook::book;
 QsoRecord& slotOf(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
 
 std::string utf8(const std::string& oem) { return codepage::toUtf8(oem); }
-
-// The settings that say where the product lives, for the "Printed by" line.
-std::string webAddress() {
-  return TRIM(GETINI(shell::settings.SettingsPath, "Labels", "WebAddress", "win-zol.example.org"));
-}
 
 int labelType() { return logtools::labelSettings.LabelStyle; }
 bool singleLabelType(int type) { return type == 1 || type == 2 || (type >= 16 && type <= 18); }
@@ -69,74 +60,13 @@ print::Font labelFont(bool bold, double size, std::uint32_t colour = 0) {
   return kitFont(TRIM(logtools::labelSettings.LastFont), bold ? 1 : 0, size, colour);
 }
 
-bool satellite(const QsoRecord& q) { return UCASE(TRIM(q.get(qso::mode))) == "SAT"; }
-std::string trackWord(const QsoRecord& q, int index) {
-  const std::string track = TRIM(q.get(qso::trackField));
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : track + " ") {
-    if (c == ' ') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return index < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(index)] : std::string();
-}
-
-}  // namespace
-
-// ---- label texts ----
-
-std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
-  const std::string via = TRIM(manager.empty() ? q.get(qso::qslVia) : manager);
-  const std::string call = TRIM(q.get(qso::callsign));
-  if (!via.empty() && logtools::labelSettings.ManagerPrint) {
-    const std::string upper = UCASE(via);
-    if (upper == "DCT" || upper == "DIRECT") return call + "  (DCT)";
-    return call + "  VIA  " + via;
-  }
-  std::string spaced;
-  for (char c : PADRIGHT(q.get(qso::callsign), 12)) {
-    spaced += c;
-    spaced += ' ';
-  }
-  return RTRIM(spaced);
-}
-
-std::string labelModeText(const std::string& mode) { return UCASE(TRIM(mode)); }
-
-std::string labelFrequencyText(const std::string& frequency) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", frequencyValue(frequency));
-  std::string out = text;
-  if (out.size() > 4 && out.substr(out.size() - 4) == ".000") out.replace(out.size() - 4, 4, ".0");
-  return out;
-}
-
-namespace {
-
-std::string dateText(const QsoRecord& q) { return DATEFORMAT(q.get(qso::qsoDate), 10); }
-std::string timeText(const QsoRecord& q) { return LEFT(TIMEFORMAT(q.get(qso::timeOn)), 5); }
-
-std::string printedByLine() {
-  return std::string("Printed by Win-ZOL* v. ") + PROGRAM_VERSION + "   -   " + webAddress();
-}
-
 void printedBy(print::LabelWriter& labels, int linesUsed) {
   const int lines = labels.linesPerLabel(10);
   if (!logtools::labelSettings.WinZolOnLabels || lines < 6 || linesUsed >= lines) return;
-  labels.writeLine(lines, printedByLine(), labelFont(false, 5));
+  labels.writeLine(lines, labelPrintedByLine(), labelFont(false, 5));
 }
 
 }  // namespace
-
-std::string labelDateText(const QsoRecord& q) { return dateText(q); }
-std::string labelTimeText(const QsoRecord& q) { return timeText(q); }
-bool labelSatellite(const QsoRecord& q) { return satellite(q); }
-std::string labelTrackWord(const QsoRecord& q, int index) { return trackWord(q, index); }
-std::string labelPrintedByLine() { return printedByLine(); }
 
 void QSLLABEL(print::LabelWriter& labels) {
   const QsoRecord& q = slotOf(logbook::fileSlot);
@@ -144,12 +74,12 @@ void QSLLABEL(print::LabelWriter& labels) {
   const double base = baseSize(Layout::Qsl), small = smallSize(base);
   labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   std::string mode = "  MODE: " + labelModeText(q.fullMode());
-  if (satellite(q)) mode = "  MODE: SAT/" + labelModeText(trackWord(q, 1));
-  labels.writeLine(2, utf8("ON: " + dateText(q) + mode), labelFont(false, small));
-  labels.writeLine(3, utf8("UTC: " + timeText(q) + "       MHz: " + labelFrequencyText(q.get(qso::frequency))),
+  if (labelSatellite(q)) mode = "  MODE: SAT/" + labelModeText(labelTrackWord(q, 1));
+  labels.writeLine(2, utf8("ON: " + labelDateText(q) + mode), labelFont(false, small));
+  labels.writeLine(3, utf8("UTC: " + labelTimeText(q) + "       MHz: " + labelFrequencyText(q.get(qso::frequency))),
                    labelFont(false, small));
   std::string report = "REPORT: " + PADRIGHT(q.get(qso::reportSent), 10);
-  if (satellite(q)) report += UCASE(trackWord(q, 0));
+  if (labelSatellite(q)) report += UCASE(labelTrackWord(q, 0));
   labels.writeLine(4, utf8(RTRIM(report)), labelFont(false, small));
   std::string comment = RTRIM(s.LabelComment);
   EXPANDMACROS(comment, logbook::fileSlot);
@@ -172,7 +102,7 @@ void SWLLABEL(print::LabelWriter& labels) {
   }
   labels.writeLine(1, utf8(RTRIM("To SWL:   " + spaced)), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   labels.writeLine(2, utf8("Confirming my QSO with: " + q.get(qso::callsign)), labelFont(false, small));
-  labels.writeLine(3, utf8(dateText(q) + "  " + timeText(q) + " UTC"), labelFont(false, small));
+  labels.writeLine(3, utf8(labelDateText(q) + "  " + labelTimeText(q) + " UTC"), labelFont(false, small));
   labels.writeLine(4, utf8(labelFrequencyText(q.get(qso::frequency)) + " MHz  " + q.fullMode()), labelFont(false, small));
   std::string comment;
   if (s.KeepSwlCommentLine) {
@@ -213,7 +143,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
     const QsoRecord& q = slotOf(logbook::scratchSlot);
     if (q.isDeleted()) continue;
     if (printType == 4 && UCASE(q.get(qso::qslSent)) != "P") continue;
-    if (satellite(q)) {
+    if (labelSatellite(q)) {
       t.multiQsoCount = 1;
       lines.clear();
       break;
@@ -223,7 +153,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
     if (TRIM(q.get(qso::qslVia)).size() >= 3) manager = TRIM(q.get(qso::qslVia));
     std::string freq = labelFrequencyText(q.get(qso::frequency));
     if (!courier) freq = PADRIGHT(freq, 9);
-    lines.push_back(TRIM(dateText(q)) + "   " + timeText(q) + sep + freq + sep + LEFT(q.get(qso::reportSent), 3) + sep +
+    lines.push_back(TRIM(labelDateText(q)) + "   " + labelTimeText(q) + sep + freq + sep + LEFT(q.get(qso::reportSent), 3) + sep +
                     labelModeText(q.fullMode()));
     gathered.push_back(n);
   }
@@ -304,112 +234,12 @@ void ASKSKIPLABELS(std::int32_t& count) {
   count = 1 + std::max(0, static_cast<int>(VAL(*answer)));
 }
 
-// ---- the QSL SENT update ----
-
-bool SETQSLSENT(std::int32_t n, int slot) {
-  QsoRecord& q = slotOf(slot);
-  const std::string sent = UCASE(TRIM(q.get(qso::qslSent))), rcvd = UCASE(TRIM(q.get(qso::qslRcvd)));
-  std::string letter = sent;
-  if (sent.empty() || sent == "N")
-    letter = "Y";
-  else if (sent == "P")
-    letter = LEFT(UCASE(TRIM(logtools::labelSettings.QslSentUpdate)), 1);
-  else if (rcvd == "Y")
-    letter = "Y";
-  if (letter.empty()) letter = "S";
-  if (letter == sent && q.get(qso::qslSent) == sent) return true;
-  q.set(qso::qslSent, letter);
-  STAMPQSLDATE(slot);
-  logbook::QsoWriteBack write;
-  if (!write.put(n, q) || !write.finish()) {
-    prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + write.lastError());
-    return false;
-  }
-  if (n >= 1 && n <= book.QsoCount) book.CallIndex[static_cast<std::size_t>(n)].setMark('*');
-  return true;
-}
-
-void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
-  auto& loop = shell::loop;
-  auto& s = shell::settings;
-  if (printType == 7 && !shell::qsoEdit.editingLoggedQso()) return;
-  // The label box's own job of all of its station's waiting QSOs is updated as well.
-  bool update = !(loop.cancelFlag || (lookup::state.labelMode && printType != 1004) || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
-  if (update) {
-    update = prompt::ask("Update logbook QSL SENT for PRINTED LABELS", mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes;
-    if (!update) loop.cancelFlag = 0;
-  }
-  if (update) {
-    std::string stored = TRIM(logtools::labelSettings.QslSentUpdate);
-    if (stored.empty()) stored = "S";
-    const std::optional<std::string> letter =
-        prompt::input("QSL SENT - P replacement letter", " Enter the letter to replace QSL SENT = P:", stored);
-    if (!letter || TRIM(*letter).empty()) {
-      update = false;
-    } else {
-      logtools::labelSettings.QslSentUpdate = LEFT(UCASE(TRIM(*letter)), 1);
-      if (!storeSetting(s.SettingsPath, "Labels", "QSL Sent Update", logtools::labelSettings.QslSentUpdate))
-        prompt::error("The letter could not be stored in " + s.SettingsPath + ".");
-    }
-  }
-  if (printType == 7) {
-    // The label box's QSO: only a logged QSO open for editing carries the mark; the QSO
-    // on the screen keeps its edits and takes the new letter.
-    const std::int32_t n = shell::qsoEdit.editQsoNumber;
-    if (!shell::qsoEdit.editingLoggedQso() || n < 1 || n > book.QsoCount ||
-        book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P')
-      return;
-    book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
-    if (!update) return;
-    const QsoRecord kept = slotOf(logbook::fileSlot);
-    logbook::READQSO(n);
-    const bool written = SETQSLSENT(n, logbook::fileSlot);
-    const std::string letter = slotOf(logbook::fileSlot).get(qso::qslSent);
-    slotOf(logbook::fileSlot) = kept;
-    if (written) slotOf(logbook::fileSlot).set(qso::qslSent, letter);
-    return;
-  }
-  if (printType == 1004) {
-    // The dedicated printer's labels of the QSOs waiting for a QSL (of one station when
-    // the label box named it): every such QSO takes the new letter.
-    const std::string filter = UCASE(TRIM(tools.stationFilter));
-    for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
-      if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
-      if (!update) continue;
-      logbook::READQSO(n);
-      const QsoRecord& q = slotOf(logbook::fileSlot);
-      if (q.isDeleted() || UCASE(TRIM(q.get(qso::qslSent))) != "P" ||
-          (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter))
-        continue;
-      if (!SETQSLSENT(n, logbook::fileSlot)) {
-        update = false;  // told; the QSOs after it keep their letters
-        continue;
-      }
-      awards::UPDATEAWARDS(slotOf(logbook::fileSlot));
-    }
-    return;
-  }
-  for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n) {
-    if (book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P') continue;
-    book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
-    if (!update) continue;
-    logbook::READQSO(n);
-    if (!SETQSLSENT(n, logbook::fileSlot)) {
-      update = false;  // told; the QSOs after it keep their letters
-      continue;
-    }
-    awards::UPDATEAWARDS(slotOf(logbook::fileSlot));
-  }
-}
-
 namespace {
 
 void clearLabelMarks(std::int32_t first) {
   for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n)
     if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
 }
-
-const char* const SAMPLE_ADDRESS[] = {"A. Sample", "1 Example Road", "Second Floor", "0000 SAMPLETOWN", "SAMPLELAND"};
 
 bool escWaitingForLabels() { return shell::READKEYNOWAIT() == "\x1b"; }
 
@@ -435,7 +265,7 @@ void PRINTLABELS(std::int16_t printType) {
   }
 
   const int type = labelType();
-  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+  const print::LabelSheet sheet = labelSheetOf(type);
   const std::string labelName = s.LandscapeLabels && type == 1 ? std::string("Seiko") : sheet.name;
 
   std::int32_t skip = 1;
@@ -523,8 +353,9 @@ void PRINTLABELS(std::int16_t printType) {
         bool deferredMulti = false;
         if (take && printType != 7 && printType != 5 && multi) {
           if (entry() && entry()->mark() == 'P') {
+            // On an earlier multi-QSO label, whose QSO had the station's address label.
             qslDone = true;
-            take = t.AddressLabelsMode > 0 && take;
+            take = false;
           } else if (!s.AddressLabelFirst) {
             place([&] { MULTIQSOLABEL(n, printType, labels); });
             if (t.multiQsoCount > 1) qslDone = true;
@@ -564,7 +395,7 @@ void PRINTLABELS(std::int16_t printType) {
         if (printType == 5 && t.AddressLabelsMode > 0) {
           place([&] {
             int line = 1;
-            for (const char* text : SAMPLE_ADDRESS) labels.writeLine(line++, text, labelFont(false, baseSize(Layout::Address)));
+            for (const std::string& text : LABEL_SAMPLE_ADDRESS) labels.writeLine(line++, text, labelFont(false, baseSize(Layout::Address)));
           });
         }
         if (s.AddressLabelFirst && !cancelled) {
@@ -596,6 +427,11 @@ void LABELFORCALL() {
   const auto& s = logtools::labelSettings;
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   lookup::state.labelMode = true;
+  // The rig poll and the tick stay off while the box is up, so that nothing is drawn over
+  // it; a box shown meanwhile gives the tick back, so the hold-off is set at each round.
+  const std::int32_t keptPolling = loop.rigOffScreen;
+  loop.rigOffScreen = -1;
+  loop.tickHoldOff = 999999;
   loop.cancelFlag = 0;
   t.stationFilter.clear();
   // With a dedicated label printer the box is two rows longer to name it.
@@ -638,6 +474,7 @@ void LABELFORCALL() {
   };
   bool leave = false;
   while (!leave && !loop.quitFlag) {
+    loop.tickHoldOff = 999999;
     FILLIT(17, 64, 4, lastRow - 1, main);
     for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
     if (canQsl) {
@@ -661,7 +498,8 @@ void LABELFORCALL() {
       res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
       if (loop.quitFlag) break;
       const int key = shell::fieldEnd().key;
-      if (key == shell::exitcode::ESC || (key >= shell::exitcode::fKey(10) && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
+      // Esc or any function key (F1 to F12) ends the editing.
+      if (key == shell::exitcode::ESC || (key >= shell::exitcode::F12 && key <= shell::exitcode::fKey(1) && key % 100 == 0)) {
         code = key;
         break;
       }
@@ -724,6 +562,8 @@ void LABELFORCALL() {
     lookup::CALLLOOKUP();
   }
   loop.cancelFlag = 0;
+  loop.tickHoldOff = 0;
+  loop.rigOffScreen = keptPolling;
   lookup::state.labelMode = false;
 }
 

@@ -1,32 +1,12 @@
-// The layouts of one label (QSL, SWL, multi-QSO, address) and the texts they are made of.
+// The layouts of one label on a sheet (QSL, SWL, multi-QSO, address), the comment line and
+// the skip question of a label job.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "common/qso_record.h"
 #include "platform/print/print.h"
 
 namespace zol::logtools {
-
-// The callsign line of a QSL label: with ManagerPrint on and a QSL via (or `manager`),
-// the callsign + "  VIA  " + the manager, or + "  (DCT)" for DCT/DIRECT; otherwise the
-// 12 characters of the callsign, each followed by a blank (trailing blanks dropped).
-std::string labelCallsignLine(const QsoRecord& qso, const std::string& manager);
-// A mode as a label prints it: as the logbook holds it, upper case.
-std::string labelModeText(const std::string& mode);
-// The frequency in MHz with three decimals; ".000" becomes ".0".
-std::string labelFrequencyText(const std::string& frequency);
-
-// The date (format code 10) and HH:MM of a QSO as the labels print them.
-std::string labelDateText(const QsoRecord& qso);
-std::string labelTimeText(const QsoRecord& qso);
-// A satellite QSO (mode "SAT") and the blank-separated words of its TRACK field (0 the
-// satellite, 1 its mode); an empty text for a word that is not there.
-bool labelSatellite(const QsoRecord& qso);
-std::string labelTrackWord(const QsoRecord& qso, int index);
-// "Printed by Win-ZOL* v. " + the version + "   -   " + the product's web address.
-std::string labelPrintedByLine();
 
 // The comment line of the QSL labels: the kept one, or chosen from the list of stored
 // ones and edited (Cancel sets cancelFlag).

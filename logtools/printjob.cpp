@@ -1,10 +1,11 @@
 #include "logtools/printjob.h"
 
 #include "common/basic.h"
+#include "common/dialogs.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/printout.h"
 #include "common/prompt.h"
-#include "common/shellsound.h"
 #include "logtools/state.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
@@ -38,7 +39,31 @@ std::string printoutPath(const std::string& title) { return outputFolder() + pdf
 
 bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
 
-std::string chosenPrinter() { return TRIM(GETINI(shell::settings.SettingsPath, "General", "Printer", "")); }
+print::LabelSheet labelSheetOf(int type) {
+  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+  const bool single = isSingleLabelType(type);
+  if (!single && type != 19) return sheet;
+  std::int16_t kind = static_cast<std::int16_t>(type);
+  std::string section;
+  GETLABELTYPE(kind, section);
+  if (type == 1 && labelSettings.LandscapeLabels) section = "Seiko";
+  const IniDocument ini = readIniDocument(fs::resolve(programFolder() + "DDOCML.INI"));
+  // A measure or count that is missing, unreadable or beyond any paper keeps the default.
+  auto value = [&](const char* key, double fallback, double least) {
+    const double v = VAL(ini.get(section, key, ""));
+    return v >= least && v <= 50 ? v : fallback;
+  };
+  print::Paper page{value("pagewidth", sheet.paper.width, 0.5), value("pageheight", sheet.paper.height, 0.5)};
+  if (single) {
+    if (labelSettings.LandscapeLabels && page.width < page.height) std::swap(page.width, page.height);
+    return print::centredSheet(sheet.name, page, 1, 1, page.width, page.height);
+  }
+  return print::centredSheet(sheet.name, page, static_cast<int>(value("across", sheet.across, 1)),
+                             static_cast<int>(value("down", sheet.rows, 1)), value("labelwidth", sheet.labelWidth, 0.5),
+                             value("labelheight", sheet.labelHeight, 0.5));
+}
+
+std::string chosenPrinter() { return settingsPrinter(shell::settings.SettingsPath); }
 
 void PRINTERSETUP() {
   std::string error;
@@ -93,9 +118,10 @@ std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* e
   print::Paper paper = t.paperCode == 1 ? print::LETTER : t.paperCode == 20 ? print::ENVELOPE_10
                        : t.paperCode == 31                                 ? print::ENVELOPE_C6
                                                                            : print::A4;
-  if (labelJob) paper = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4).paper;
-  auto job = std::make_unique<PrintJob>(PrintJob{print::Document(title.substr(0, 512), paper, t.orientation == 1),
-                                                 title.substr(0, 512), labelJob});
+  // A label job's page is its sheet's, already turned for a single label in landscape.
+  if (labelJob) paper = labelSheetOf(type).paper;
+  auto job = std::make_unique<PrintJob>(PrintJob{
+      print::Document(title.substr(0, 512), paper, !labelJob && t.orientation == 1), title.substr(0, 512), labelJob});
   return job;
 }
 
@@ -108,24 +134,7 @@ bool ENDPRINTJOB(PrintJob& job, bool cancelled) {
     return false;
   }
   tools.lastPdfPath = path;
-  // A preview needs a desktop to show it on; over a plain terminal the path is told.
-  const bool desktop = !fs::environment("DISPLAY").empty() || !fs::environment("WAYLAND_DISPLAY").empty();
-  if (tools.previewFlag && desktop) {
-    if (!PSHELLEXECUTE("xdg-open", {path}))
-      prompt::message("The printout is kept as " + path + " (no viewer: xdg-open is missing).", mb::ICONINFORMATION,
-                      " " + job.title);
-    return true;
-  }
-  const std::string printer = tools.previewFlag ? std::string() : chosenPrinter();
-  if (printer.empty()) {
-    prompt::message("No printer is chosen: the printout is kept as\\n" + path, mb::ICONINFORMATION, " " + job.title);
-    return true;
-  }
-  if (!print::sendToPrinter(printer, path, job.title, &error)) {
-    prompt::error("The printout did not reach the printer " + printer + ":\\n" + error + "\\nIt is kept as " + path + ".");
-    return false;
-  }
-  return true;
+  return deliverPrintout(path, job.title, tools.previewFlag ? std::string() : chosenPrinter(), tools.previewFlag != 0);
 }
 
 print::Font kitFont(const std::string& name, int style, double size, std::uint32_t colour) {

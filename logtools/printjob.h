@@ -57,5 +57,11 @@ void PRINTQSODETAIL(print::Document& document, std::int32_t n, double& y);
 void PRINTQSOLINE(print::Document& document, double& y);
 // Letter when the Paper Size setting says so, else A4.
 bool letterPaper();
+// The sheet of a label type: the print layer's measure, except that the page of the
+// single-label types (1, 2, 16-18) and the CUSTOM type 19 come from DDOCML.INI in the
+// program folder (the section named as GETLABELTYPE names the type, "Seiko" for type 1
+// in landscape; "pagewidth" and "pageheight" in inches, and for CUSTOM "across", "down",
+// "labelwidth" and "labelheight"). A single label in landscape is turned wider than tall.
+print::LabelSheet labelSheetOf(int labelType);
 
 }  // namespace zol::logtools

@@ -28,6 +28,7 @@
 #include "logbook/state.h"
 #include "logbook/writeback.h"
 #include "logtools/adif_export.h"
+#include "logtools/labelprinter.h"
 #include "logtools/labels.h"
 #include "logtools/links.h"
 #include "logtools/logtools.h"
@@ -381,7 +382,9 @@ bool startPrinting(Run& run) {
   if (!TRIM(s.DedicatedLabelPrinter).empty() &&
       prompt::ask("Print label(s) using dedicated label printer " + UCASE(TRIM(s.DedicatedLabelPrinter)),
                   mb::YESNO, mb::ICONQUESTION) == Answer::Yes) {
+    // One QSL label a match: the address mode an earlier label job left does not hold.
     run.dedicated = true;
+    tools.AddressLabelsMode = 0;
   } else {
     const bool callbookOn = std::any_of(lookup::callbook.CallbookSourceFlags.begin(),
                                         lookup::callbook.CallbookSourceFlags.end(), [](std::int16_t f) { return f != 0; });
@@ -394,7 +397,7 @@ bool startPrinting(Run& run) {
     CHOOSEQSLCOMMENT(1);
     if (shell::loop.cancelFlag) return false;
     const int type = s.LabelStyle;
-    const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+    const print::LabelSheet sheet = labelSheetOf(type);
     run.job = STARTPRINTJOB("Search Results - Label Printing", &error);
     if (!run.job) {
       prompt::error("Error initializing the labels, Type: " + sheet.name + "\\n" + error);
@@ -423,7 +426,12 @@ void labelOutput(Run& run, std::int32_t n) {
   auto entry = [&]() -> logbook::CallIndexEntry& { return book.CallIndex[static_cast<std::size_t>(n)]; };
   if (run.dedicated) {
     if (run.dedicatedStopped) return;
-    PRINTLABELS(1007);
+    // A label that did not reach the printer (told) marks nothing, and the rest are not
+    // tried.
+    if (printOnLabelPrinter(1007) == 0) {
+      run.dedicatedStopped = true;
+      return;
+    }
     entry().setMark('P');
     if (++run.dedicatedCount % 20 == 0 &&
         prompt::ask("So far, " + std::to_string(run.dedicatedCount) + " labels have been sent to the printer.\\n\\n"
@@ -515,7 +523,9 @@ bool matches(Run& run, std::int32_t n) {
   bool hit = false;
   if (run.type == 3) {
     const SearchPair& pair = run.pairs.front();
-    hit = run.unique->test(searchFieldText(pair.fieldNumber, pair.pattern, run.matchCase));
+    // The unique search has no pattern: every value of the field counts ("*" keeps the
+    // CQ zone, which a pattern would otherwise have to equal).
+    hit = run.unique->test(searchFieldText(pair.fieldNumber, "*", run.matchCase));
   } else if (run.type == 4) {
     const SearchPair& pair = run.pairs.front();
     hit = matchTable(run.table, searchFieldText(pair.fieldNumber, "*", run.matchCase));
@@ -750,12 +760,15 @@ bool searchLogbook(Run& run) {
   return true;
 }
 
-// The logbooks of an all-logbook search: every *.LOG of the logbook folder but the dupe log.
+// The logbooks of an all-logbook search: every *.LOG of the logbook folder but the dupe log
+// and the logbook file the search writes its matches to.
 std::vector<std::string> logbooksToSearch(const Run& run) {
   if (!search.SearchAllLogbooks) return {book.LogName};
+  const std::string output = run.output == LOGBOOK_OUT ? UCASE(fs::resolve(run.outputPath)) : std::string();
   std::vector<std::string> names;
   for (const std::string& file : fs::listFolder(book.LogFolder + "*.LOG")) {
     if (UCASE(file) == UCASE(DUPEFILENAME())) continue;
+    if (!output.empty() && UCASE(fs::resolve(book.LogFolder + file)) == output) continue;
     std::string name = file;
     EXTREMOVE(name);
     names.push_back(name);
@@ -855,16 +868,17 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     run.marks.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
-  labelled = run.output == LABEL_OUT && !run.dedicated;
   exported = run.output == ADIF_OUT;
   const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
 
   closeOutputs(run);
   if (run.unique && !run.unique->finish())
     prompt::error("UNIQUE.DAT could not be written.\\n" + run.unique->lastError());
-  const bool printed = run.output == PRINTER_OUT || run.output == LABEL_OUT;
-  if (printed && run.cancelled) labelled = false;
   endPrinting(run);
+  // Only labels that were printed are offered for the QSL SENT update: a sheet that was
+  // cancelled or could not be written or printed has none; the dedicated printer's
+  // labels went out one by one, each marked as it was printed.
+  if (run.output == LABEL_OUT) labelled = run.dedicated ? run.dedicatedCount > 0 : !run.cancelled;
   tools.LabelPrinting = 0;
   if (run.output == LOGBOOK_OUT && found > 0) {
     FILLIT(1, 80, 35, 36, mainColour());
@@ -948,15 +962,6 @@ void CLEARUPPERBOX() {
   FILLIT(28, 50, 2, 5, shell::colours.mainColor);
   MHPRNTNT(std::string(22, '\xC4'), 3, 28, shell::colours.mainColor);
   MHPRNTNT(std::string(24, ' '), 11, 58, shell::colours.mainColor);
-}
-
-void STAMPQSLDATE(int slot) {
-  if (!shell::settings.StoreQslSentDate || slot < 0 || slot >= logbook::QSO_SLOTS) return;
-  QsoRecord& qso = book.QsoBuffer[static_cast<std::size_t>(slot)];
-  const std::string sent = qso.get(qso::qslSent);
-  if (sent != "Y" && sent != "D" && sent != "B" && sent != "M") return;
-  if (!qso.get(qso::infoField).empty()) return;
-  qso.set(qso::infoField, "<QSL: " + DATETODAY(shell::settings.DateFormatCode) + ">");
 }
 
 void ASKTIMEOFFSET(double& hours) {

@@ -3,9 +3,10 @@
 // taken out (the only place where they leave the logbook), and Output/DupeReport.TXT.
 //
 // Nothing is written until the whole new logbook stands in memory. Then the old logbook
-// is copied to its .BAK file, the dupe log is written whole (every dropped record in it),
-// and only then does the new logbook replace the old one in one step: a crash at any
-// point leaves the old logbook or the new one, whole, with every dropped record kept.
+// is copied to its .BAK file, the dupe log is written whole (the records of earlier sorts
+// and every record dropped now), and only then does the new logbook replace the old one
+// in one step: a crash at any point leaves the old logbook or the new one, whole, with
+// every dropped record kept.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -94,6 +95,17 @@ BandMode bandModeOf(const QsoRecord& q) {
 bool dataPair(const QsoRecord& a, const QsoRecord& b) {
   const std::string ma = UCASE(TRIM(a.raw(qso::mode))), mb = UCASE(TRIM(b.raw(qso::mode)));
   return (ma == "DATA" && logbook::ISDATAMODE(mb)) || (mb == "DATA" && logbook::ISDATAMODE(ma));
+}
+
+// The dupe log keeps the records of every sort: this sort's follow those of the earlier
+// ones (a short last record of a damaged file is filled out first), and the file is
+// replaced whole.
+bool appendToDupeLog(const std::string& path, const std::string& records, std::string* error) {
+  std::string content;
+  if (fs::isFile(path) && !fs::readAll(path, content, error)) return false;
+  if (const std::size_t part = content.size() % QsoRecord::SIZE; part != 0) content.append(QsoRecord::SIZE - part, ' ');
+  content += records;
+  return fs::writeAtomic(path, content, error);
 }
 
 }  // namespace
@@ -413,7 +425,7 @@ void SORTLOG() {
     if (!run->finish()) return false;
     out += tail;
     if (!append(out)) return false;
-    if (!dupes.empty() && !fs::writeAtomic(dupePath, dupes, &why)) {
+    if (!dupes.empty() && !appendToDupeLog(dupePath, dupes, &why)) {
       failure = "the dupe log " + dupePath + " could not be written: " + why;
       return false;
     }

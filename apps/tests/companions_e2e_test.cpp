@@ -207,16 +207,16 @@ TEST_F(Companions, BackupFromTheMenuAndTheProgramRestoresIntoAnotherProgramFolde
     EXPECT_EQ(readFile(other / file), readFile(home / file)) << file;
 }
 
-// Ctrl-H and the Help menu show the help page in the viewer; without the page the
-// operator is told.
+// Ctrl-H and the Help menu show the help page in the viewer, and the viewer is collected
+// when it ends; where it finds no desktop, or the page is missing, the operator is told.
 TEST_F(Companions, HelpOpensFromCtrlHAndTheMenu) {
   const stdfs::path bin = home / "bin";
   stdfs::create_directories(bin);
-  {
-    std::ofstream viewer(bin / "xdg-open");
-    viewer << "#!/bin/sh\necho \"$1\" >> \"" << (home / "shown").string() << "\"\n";
-  }
-  stdfs::permissions(bin / "xdg-open", stdfs::perms::owner_all);
+  auto viewer = [&](const std::string& script) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << script;
+    stdfs::permissions(bin / "xdg-open", stdfs::perms::owner_all);
+  };
+  viewer("echo \"$1\" >> \"" + (home / "shown").string() + "\"\n");
   start(programCommand(home, "", "PATH=" + bin.string() + ":$PATH") + "; sleep 60");
   ASSERT_NO_FATAL_FAILURE(firstStart(SLOW));
   const std::string page = (home / "Help/WIN-ZOL.html").string();
@@ -224,15 +224,27 @@ TEST_F(Companions, HelpOpensFromCtrlHAndTheMenu) {
 
   keys("C-h");
   ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == page + "\n"; }, SLOW)) << readFile(home / "shown");
+  // The program's children that have ended and were not collected.
+  const auto firstLine = [](std::string text) { return text.substr(0, text.find('\n')); };
+  const std::string program =
+      firstLine(run("pgrep -P " + firstLine(run(tmux("display -p -t zol '#{pane_pid}'"))) + " -x win-zol"));
+  ASSERT_FALSE(program.empty());
+  EXPECT_TRUE(waitFor([&] { return run("ps -o stat= --ppid " + program + " | grep -c Z").find('0') == 0; }, SLOW))
+      << run("ps -o pid,stat,args --ppid " + program);
   keys("M-h");
   ASSERT_TRUE(waitForText("Contents", true, SLOW)) << screen();
   keys("Enter");
   ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == page + "\n" + page + "\n"; }, SLOW))
       << readFile(home / "shown");
-  keys("Escape");
-  // The menu is gone before the next key: an Esc read together with the key after it
-  // would make one Alt key of the two.
+  // The command closes the menu by itself: no Esc is needed (an Esc and the next key sent
+  // at once would be read as one Alt key).
   ASSERT_TRUE(waitForText("Contents", false, SLOW)) << screen();
+
+  viewer("exit 3\n");  // xdg-open without a desktop
+  keys("C-h");
+  ASSERT_TRUE(waitForText("No viewer of the desktop could", true, SLOW)) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText("No viewer of the desktop could", false, SLOW)) << screen();
 
   stdfs::remove(page);
   keys("C-h");

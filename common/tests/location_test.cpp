@@ -12,11 +12,22 @@ TEST(Location, WpxPrefix) {
     const char* call;
     const char* prefix;
   } cases[] = {
-      {"K1ABC", "K1"},       {"N0CALL", "N0"},     {"2E0ABC", "2E0"},   {"S50A", "S50"},
-      {"9A1A", "9A1"},       {"4U1UN", "4U1"},     {"3DA0RU", "3DA0"},  {"RAEM", "RA0"},
-      {"K1ABC/VE3", "VE3"},  {"VE3/K1ABC", "VE3"}, {"EA8/W1AW", "EA8"}, {"DL/N0CALL", "DL0"},
-      {"N0CALL/4", "N4"},    {"N0CALL/P", "N0"},   {"W1AW/MM", "W1"},   {"K1ABC/QRP", "K1"},
-      {"DL/N0CALL/P", "DL0"}, {"k1abc", "K1"},     {" W1AW ", "W1"},    {"", ""},
+      // Plain calls: through the first run of digits after the first character, kept
+      // whole however many digits it has.
+      {"K1ABC", "K1"}, {"WD8ABC", "WD8"}, {"2E0ABC", "2E0"}, {"9A1A", "9A1"}, {"4U1UN", "4U1"},
+      {"3DA0RU", "3DA0"}, {"OE25ABC", "OE25"}, {"OE250X", "OE250"}, {"LY1000A", "LY1000"},
+      // Without a digit: a 0 after the first two letters.
+      {"XEFTJW", "XE0"}, {"RAEM", "RA0"},
+      // A portable designator as it stands, on either side of the stroke.
+      {"K2ZZ/VP2E", "VP2E"}, {"VP2E/K2ZZ", "VP2E"}, {"N8BJQ/KH9", "KH9"}, {"K1ABC/VE3", "VE3"},
+      {"VE3/K1ABC", "VE3"}, {"PA/N8BJQ", "PA0"}, {"DL/N0CALL/P", "DL0"}, {"F/DL1ABC", "F0"},
+      // A call area digit after the stroke.
+      {"W1AW/4", "W4"}, {"OE25ABC/3", "OE3"}, {"XEFTJW/2", "XE2"}, {"W1AW/4/QRP", "W4"},
+      // How the station operates does not count.
+      {"N0CALL/P", "N0"}, {"W1AW/M", "W1"}, {"W1AW/MM", "W1"}, {"W1AW/AM", "W1"}, {"K1ABC/A", "K1"},
+      {"K1ABC/E", "K1"}, {"JA1ABC/J", "JA1"}, {"K1ABC/QRP", "K1"}, {"G3XYZ/MM2", "G3"}, {"K1ROV/R", "K1"}, {"DL1XYZ/YOTA", "DL1"},
+      // Written any way.
+      {"k2zz/vp2e", "VP2E"}, {" W1AW ", "W1"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GETWPX(c.call), c.prefix) << c.call;
   std::string p;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "contest/tests/contest_fixture.h"
+#include "shell/fieldend.h"
 #include "shell/state.h"
 
 namespace zol::contest::testing {
@@ -236,12 +237,31 @@ TEST_F(SetupEditorTest, TheSweepstakesExchangeFormBuildsTheReport) {
   script->key("Up");
   SSEXCHANGE(7, 0);
   EXPECT_EQ(shell::editor.ActionCode, 6);
-  // Esc leaves the form with the logging screen's field remembered.
-  shell::editor.ActionCode = 7;
-  script->key("Esc");
-  SSEXCHANGE(7, 0);
-  EXPECT_EQ(shell::editor.ActionCode, 9001);
-  EXPECT_EQ(shell::editor.returnField, 7);
+}
+
+TEST_F(SetupEditorTest, AKeyThatLeavesTheSweepstakesFormActsOnTheFormsField) {
+  namespace ex = shell::exitcode;
+  struct Case {
+    const char* key;
+    int part;  // the part of the form the key ends
+    shell::FieldEnd end;
+  } cases[] = {
+      {"Esc", 1, {ex::ESC, 7}},          // Esc, not a redraw of the screen
+      {"F1", 2, {ex::fKey(1), 7}},       // saves, for the exchange field
+      {"PgDn", 3, {ex::PGDN, 7}},
+      {"Ctrl+p", 2, {ex::CTRL_P, 7}},    // a key without a field in its code
+      {"Ctrl+F3", 1, {ex::CTRL_FN, 3}},  // a numbered key keeps its number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    shell::editor.ActionCode = 7;
+    shell::editor.returnField = 1;
+    for (int part = 1; part < c.part; ++part) script->keys("\r");
+    script->key(c.key);
+    SSEXCHANGE(7, 0);
+    EXPECT_EQ(shell::fieldEnd(), c.end);
+    EXPECT_EQ(shell::editor.returnField, 7);
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ShippedScoreTest, CaliforniaQsoPartyIsAnEstimateOfDupes) {
 }
 
 TEST_F(ShippedScoreTest, ArrlJuneVhf) {
-  // 1 point a QSO on 50 and 144 MHz, 2 on 222 and 432, 4 on 902 and 1296, 8 from 2.3 GHz
+  // 1 point a QSO on 50 and 144 MHz, 2 on 222 and 432, 3 on 902 and 1296, 4 from 2.3 GHz
   // up, any mode; each grid square once per band; a station once per band whatever the
   // mode, again from another grid square (a rover). Every grid square counts: the
   // contest has no multiplier table.
@@ -117,22 +117,26 @@ TEST_F(ShippedScoreTest, ArrlJuneVhf) {
         Q("K1ABC", "50.090", "CW").withGrid("FN31"),     // the same band in CW: a dupe
         Q("K1ABC", "144.200", "USB").withGrid("FN31"),   // 1, FN31 on 2 m
         Q("W2XYZ", "144.210", "FM").withGrid("FN20"),    // 1, FN20 on 2 m
+        Q("N1TT", "222.100", "USB").withGrid("FN31"),    // 2, FN31 on 1.25 m
         Q("K1TEN", "432.100", "CW").withGrid("FN32"),    // 2, FN32 on 70 cm
-        Q("W1MW", "1296.100", "CW").withGrid("FN42"),    // 4, FN42 on 23 cm
-        Q("W1UW", "10368.100", "CW").withGrid("FN42"),   // 8, FN42 on 3 cm
+        Q("W1NH", "903.100", "CW").withGrid("FN42"),     // 3, FN42 on 33 cm
+        Q("W1MW", "1296.100", "CW").withGrid("FN42"),    // 3, FN42 on 23 cm
+        Q("W1SW", "2304.100", "CW").withGrid("FN42"),    // 4, FN42 on 13 cm
+        Q("W1UW", "10368.100", "CW").withGrid("FN42"),   // 4, FN42 on 3 cm
         Q("K1ROV/R", "144.200", "USB").withGrid("FN31"), // 1, FN31 on 2 m again
         Q("K1ROV/R", "144.205", "USB").withGrid("FN42"), // another grid: 1, FN42 on 2 m
         Q("N1HF", "14.025", "CW").withGrid("FN31"),      // 20 m: nothing
         Q("W1FT", "50.313", "FT8").withGrid("FN43")},    // 1, FN43 on 6 m
-       20, 8, "160"});
+       24, 11, "264"});                                  // 24 points x 11 grid squares per band
 }
 
 TEST_F(ShippedScoreTest, ArrlSweepstakes) {
-  // 2 points a CW QSO on 160, 80, 40, 20, 15 and 10 m; each station once; the 85 ARRL and
-  // RAC sections once each.
+  // 2 points a CW QSO on 160, 80, 40, 20, 15 and 10 m; each station once, whatever it
+  // sends; the 85 ARRL and RAC sections once each.
   run({5,
-       {Q("K1ABC", "14.030").withTrack("EMA"),           // 2, EMA
-        Q("K1ABC", "7.030").withTrack("EMA"),            // once a contest: a dupe
+       {Q("K1ABC", "14.030").withTrack("EMA").reports("", "  12-A-72"),  // 2, EMA
+        Q("K1ABC", "7.030").withTrack("EMA").reports("", "  12-A-72"),   // once a contest: a dupe
+        Q("K1ABC", "3.530").withTrack("EMA").reports("", " 140-B-73"),   // another precedence and check: a dupe
         Q("N6XX", "7.035").withTrack("SCV"),             // 2, SCV
         Q("W9YY", "21.030").withTrack("ILL"),            // 2, ILL is no section
         Q("VE3AA", "28.030").withTrack("ONE"),           // 2, ONE
@@ -140,6 +144,16 @@ TEST_F(ShippedScoreTest, ArrlSweepstakes) {
         Q("K0QQ", "10.120").withTrack("MN"),             // 30 m: nothing
         Q("N1DD", "3.530").withTrack("EMA")},            // 2
        10, 3, "30"});
+}
+
+TEST_F(ShippedScoreTest, SweepstakesStationLoggedAgainWithAnotherSection) {
+  // By the rules K1ABC logged again on 80 m as CT is a dupe and adds no CT: 2 x 1 = 2. The
+  // score keys a dupe on the section as well (a QSO party's mobile in another county
+  // counts again), so it counts the QSO and CT: 4 x 2 = 8, as the README says.
+  run({5,
+       {Q("K1ABC", "14.030").withTrack("EMA"),           // 2, EMA
+        Q("K1ABC", "3.530").withTrack("CT")},            // a dupe by the rules
+       4, 2, "8"});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 //               whatever the band; the definition counts dupes per band and mode, so the
 //               score is an estimate and the name says so.
 //   CONTEST.04  ARRL June VHF contest: the grid square exchanged; 1 point a QSO on 50 and
-//               144 MHz, 2 on 222 and 432 MHz, 4 on 902 and 1296 MHz, 8 from 2.3 GHz up,
+//               144 MHz, 2 on 222 and 432 MHz, 3 on 902 and 1296 MHz, 4 from 2.3 GHz up,
 //               every mode alike; each grid square a multiplier once per band; a station
 //               once per band whatever the mode (the rule of a contest named "VHF").
 //   CONTEST.05  ARRL Sweepstakes, CW: serial number, precedence, check and section;
@@ -39,7 +39,8 @@
 //                    and VE.
 //   ARRLDX_STPR.MLT  the multipliers of a DX station in the ARRL International DX contest.
 //
-// All of it is taken from the public rules of these contests.
+// All of it is taken from the public rules of these contests; data/README.md names the
+// rules and their date beside each definition.
 //
 // Usage: make-contest-definitions <Contest folder>
 #include <cstdio>
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
        [] {
          contest::BandPoints p = points({10, 11}, 1);
          for (int b : {12, 13}) p[static_cast<std::size_t>(b)] = 2;
-         for (int b : {14, 15}) p[static_cast<std::size_t>(b)] = 4;
-         for (int b : {16, 17, 18}) p[static_cast<std::size_t>(b)] = 8;
+         for (int b : {14, 15}) p[static_cast<std::size_t>(b)] = 3;
+         for (int b : {16, 17, 18}) p[static_cast<std::size_t>(b)] = 4;
          return p;
        }(),
        none, none, -1, "", 0, "", 0, ""},

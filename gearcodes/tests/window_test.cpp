@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
+#include <thread>
 
 #include "common/dates.h"
 #include "common/msgbox.h"
@@ -18,10 +22,14 @@
 #include "gearcodes/state.h"
 #include "gearcodes/tests/gearcodes_fixture.h"
 #include "platform/files/files.h"
+#include "platform/print/tests/private_cups.h"
 #include "platform/spawn/spawn.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::gearcodes::testing {
 namespace {
+
+namespace sfs = std::filesystem;
 
 const std::string THREE_CODES =
     "; my station\r\n"
@@ -239,25 +247,61 @@ std::string pdfText(const std::string& pdf) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
-TEST_F(WindowTest, ThePrintedListIsAPdfInTheOutputFolder) {
+// The printed list is a PDF in the Output folder with the count of the codes under its
+// heading; it goes where WIN-ZOL's printouts go: kept and told without a printer, to the
+// CUPS printer of the printer set-up (a queue of the test's own cupsd), or to the desktop's
+// viewer with Print Preview.
+TEST_F(WindowTest, ThePrintedListGoesWhereEveryPrintoutGoes) {
   if (spawn::findExecutable("pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("183005"));
   std::string many = THREE_CODES;
   for (int i = 0; i < 60; ++i) many += "[K" + std::to_string(100 + i) + "]\r\nRIG=Rig " + std::to_string(i) + "\r\n";
   MainWindow& w = open(&many);
+  const std::string pdf = folder / "Output/EQUIPMENT.PDF";
+
+  folder.write("WIN-ZOL.INI", "[General]\r\nPrint Preview=OFF\r\n");
   QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
   ASSERT_EQ(prompts.messageTitles.size(), 1u);
-  const std::string pdf = folder / "Output/EQUIPMENT.PDF";
-  EXPECT_EQ(prompts.messages[0], "The list of equipment codes is in " + pdf + ".");
+  EXPECT_EQ(prompts.messages[0], "No printer is chosen: the printout is kept as\\n" + pdf);
+  EXPECT_EQ(prompts.messageTitles[0], " Win-ZOL* equipment editor v. 1.00");
   const std::string text = pdfText(pdf);
-  EXPECT_NE(text.find("Win-ZOL* EQUIPMENT CODES Printed at 18:30:05 on 2026-12-14 by GearCodes v. 1.00. There are "
-                      "currently 63 equipment codes in use. AB Rig: FT-817 Ant: Vertical Comment: [blank] ABC "
-                      "Rig: IC-7300 Ant: Yagi Comment: home K100 Rig: Rig 0"),
+  EXPECT_NE(text.find("Win-ZOL* EQUIPMENT CODES There are currently 63 equipment codes in use. Printed at 18:30:05 on "
+                      "2026-12-14 by GearCodes v. 1.00. There are currently 63 equipment codes in use. AB Rig: FT-817 "
+                      "Ant: Vertical Comment: [blank] ABC Rig: IC-7300 Ant: Yagi Comment: home K100 Rig: Rig 0"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("Win-ZOL* EQUIPMENT CODES (continued listing)"), std::string::npos) << text;
   EXPECT_NE(text.find("Z1 Rig: TS-590 Ant: [blank] Comment: [blank] ----- END OF REPORT -----"), std::string::npos)
       << text;
+
+  // With Print Preview the desktop's viewer shows it.
+  const sfs::path bin = folder / "bin";
+  sfs::create_directories(bin);
+  const std::string shown = (bin / "shown").string();
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << shown << ".part'; mv '" << shown << ".part' '"
+                                  << shown << "'\n";
+  sfs::permissions(bin / "xdg-open", sfs::perms::owner_all);
+  {
+    const char* path = std::getenv("PATH");
+    zol::testing::ScopedEnv onPath("PATH", bin.string() + ":" + (path ? path : ""));
+    zol::testing::ScopedEnv display("DISPLAY", ":99");
+    folder.write("WIN-ZOL.INI", "[General]\r\nPrint Preview=ON\r\n");
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    for (int i = 0; i < 250 && !sfs::exists(shown); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(folder.read("bin/shown"), pdf + "\n");
+  EXPECT_EQ(prompts.messages.size(), 1u);  // nothing more to tell
+
+  // The printer of the printer set-up takes it as a job of its own name.
+  print::testing::TemporaryCupsd cupsd;
+  const std::string why = cupsd.start("zolgear", false);
+  if (!why.empty()) GTEST_SKIP() << why;
+  folder.write("WIN-ZOL.INI", "[General]\r\nPrint Preview=OFF\r\nPrinter=zolgear\r\n");
+  QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+  const std::string log = cupsd.waitForJob(1);
+  EXPECT_NE(log.find("[Job 1] File of type application/pdf queued"), std::string::npos) << log;
+  EXPECT_NE(pdfText(cupsd.spooled(1).string()).find("END OF REPORT"), std::string::npos);
+  EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 }  // namespace

@@ -71,6 +71,15 @@ TEST_F(Help, AMissingHelpFileOrViewerIsTold) {
   EXPECT_EQ(OPENHELP((home + "win-zol.chm").c_str(), message, 12), OPENHELP_NO_VIEWER);
   EXPECT_STREQ(message, "The help fi");  // cut to the buffer
   EXPECT_FALSE(stdfs::exists(record));
+
+  // xdg-open without a desktop finds no viewer and ends with an error.
+  stdfs::create_directories(root / "nodesktop");
+  std::ofstream(root / "nodesktop/xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n";
+  stdfs::permissions(root / "nodesktop/xdg-open", stdfs::perms::owner_all);
+  ::setenv("PATH", (root / "nodesktop").string().c_str(), 1);
+  EXPECT_EQ(OPENHELP((home + "WIN-ZOL.CHM").c_str(), message, sizeof message), OPENHELP_NOT_SHOWN);
+  EXPECT_EQ(std::string(message), "No viewer of the desktop could show the help (xdg-open ended with 3). Open " + home +
+                                      "Help/WIN-ZOL.html in a web browser.");
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "logscreen/state.h"
 #include "logscreen/viewer.h"
 #include "logscreen/workedbefore.h"
+#include "logtools/state.h"
+#include "platform/print/tests/private_cups.h"
 #include "logscreen/tests/logscreen_fixture.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
@@ -339,6 +341,36 @@ TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {
 
 // F11 takes the newest spot of the spot list over as a new QSO, and remembers where the
 // rig was; a clicked spot line is taken over the same way.
+// F7 with a dedicated label printer (a queue of the test's own cupsd): the label of the
+// QSO in progress is printed, and its QSL SENT "P" becomes "B" on the screen and stays.
+class EditKeysOnALabelPrinter : public EditKeys {
+ protected:
+  void SetUp() override {
+    EditKeys::SetUp();
+    const std::string why = cupsd.start("zolf7");
+    if (!why.empty()) GTEST_SKIP() << why;
+    logtools::labelSettings.DedicatedLabelPrinter = "Roll";
+    std::ofstream(home() + "Roll.INI") << "[LABELSETUP]\r\nPrinterName=zolf7\r\nLabelType=1\r\nLine1Y=10\r\n";
+  }
+  print::testing::TemporaryCupsd cupsd;
+};
+
+TEST_F(EditKeysOnALabelPrinter, TheLabelBoxMarksThePrintedQsoSent) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::reportSent, "599");
+  qso().set(qso::qslSent, "P");
+  logscreen::Run.currentCall = "DL1XYZ";
+  script_->key("F2");  // QSL label
+  script_->keys("y");  // on the dedicated label printer
+  script_->keys("n");  // only this QSO, not all of DL1XYZ's waiting ones
+  actionLabel();
+  ASSERT_NE(cupsd.waitForJob(1).find("[Job 1] File of type"), std::string::npos) << cupsd.log();
+  EXPECT_EQ(qso().get(qso::qslSent), "B");
+  EXPECT_EQ(text(18, 12, 1), "B");
+  EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
+}
+
 TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
   open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
   const auto spotLine = [](const std::string& kHz, const std::string& call) {

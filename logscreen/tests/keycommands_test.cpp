@@ -52,7 +52,6 @@ class FakePrograms {
   }
   ~FakePrograms() {
     ::setenv("PATH", saved_.c_str(), 1);
-    spawn::reapFinished();
     fsys::remove_all(dir_);
   }
   // A program that writes its arguments, one a line, into <name>.args.

@@ -344,5 +344,17 @@ TEST_F(StatusPanel, BottomWindowTitlesAndTheSpotGridFlags) {
   }
 }
 
+// Before the first spot the last-spot window says that none has come in.
+TEST_F(StatusPanel, TheLastSpotWindowSaysWhenNoSpotHasComeInYet) {
+  cluster::settings.TelnetOn = -1;
+  shell::settings.BottomWindowMode = 2;
+  cluster::spots.LastSpotText.clear();
+  DRAWSPOTPANEL();
+  EXPECT_EQ(TRIM(row(29)), "No DX spot has come in yet.");
+  cluster::spots.LastSpotText = "DX de K1TTT:     14025.0  JA1XYZ       CW";
+  DRAWSPOTPANEL();
+  EXPECT_EQ(row(29).find("No DX spot"), std::string::npos) << row(29);
+}
+
 }  // namespace
 }  // namespace zol::logscreen

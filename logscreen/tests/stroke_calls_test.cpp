@@ -34,7 +34,9 @@ TEST_F(StrokeCallsOnScreen, TheEntityShownIsWhereTheStationIs) {
     const char* wpx;
   };
   const Case cases[] = {
-      {"n2xy/vp2e", "Anguilla", "VP2E", "VP2"},              // a prefix as long as the call
+      {"n2xy/vp2e", "Anguilla", "VP2E", "VP2E"},             // a prefix as long as the call
+      {"vp2e/n2xy", "Anguilla", "VP2E", "VP2E"},             // ... written in front
+      {"n8bjq/kh9", "Wake Island", "KH9", "KH9"},
       {"n2xyz/kp4/p", "Puerto Rico", "KP4", "KP4"},          // two strokes
       {"n2xyz/lh", "United States", "K", "N2"},              // a lighthouse, not Norway
       {"dl1xyz/yota", "Fed. Rep. of Germany", "DL", "DL1"},  // a youth station, not Romania

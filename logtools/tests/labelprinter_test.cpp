@@ -284,19 +284,10 @@ class LabelPrinterQueue : public LabelPrinter {
  protected:
   void SetUp() override {
     LabelPrinter::SetUp();
-    cupsFolder = sfs::temp_directory_path() / ("zol_labelq_" + std::to_string(getpid()));
-    sfs::create_directories(cupsFolder);
-    std::ofstream(cupsFolder / "label.ppd") << print::testing::LABEL_PRINTER_PPD;
-    const std::string why = cupsd.start(cupsFolder, "zollabel", "-P '" + (cupsFolder / "label.ppd").string() + "'");
+    const std::string why = cupsd.start("zollabel");
     if (!why.empty()) GTEST_SKIP() << why;
   }
-  void TearDown() override {
-    cupsd.stop();
-    sfs::remove_all(cupsFolder);
-    LabelPrinter::TearDown();
-  }
-  sfs::path cupsFolder;
-  print::testing::PrivateCupsd cupsd;
+  print::testing::TemporaryCupsd cupsd;
 };
 
 TEST_F(LabelPrinterQueue, TheSetUpNamesPrinterAndPaperAndTheLabelsReachTheQueue) {

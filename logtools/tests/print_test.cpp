@@ -9,6 +9,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"
@@ -298,6 +299,79 @@ TEST_F(Labels, QsosGatheredBeforeASatelliteQsoStillGetTheirLabels) {
   EXPECT_EQ(count("Q7GG"), 3u) << text;  // three labels of their own
   EXPECT_EQ(count("Q8HH"), 1u) << text;  // one label of two QSOs
   EXPECT_EQ(sentLetters(), "SSSSS");
+}
+
+// With multi-QSO and address labels, a station's QSOs share one QSL label and the station
+// gets one address label: the QSOs the multi-QSO label took get no label of their own.
+TEST_F(Labels, QsosOnAMultiQsoLabelGetNoAddressLabelOfTheirOwn) {
+  openLog({makeQso("Q3CC", "20240301", "P"), makeQso("Q3CC", "20240302", "P"), makeQso("Q3CC", "20240303", "P")});
+  logtools::labelSettings.MultiQsoLabels = -1;
+  logtools::labelSettings.AddressLabelFirst = 0;
+  tools.AddressLabelsMode = 2;
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] = -1;
+  lookup::callbook.SamLibrary = FAKE_SAM_LIBRARY;
+  folder.write("sam/Q3CC.rec", "Q3CC Born: 1961 Class: E\rAvery Quill\r12 Elm St\rHartford, CT 06101\r");
+  ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
+  prompts.type("0");
+  prompts.answers.push_back(Answer::No);  // no QSL SENT update
+  PRINTLABELS(4);
+  ::unsetenv("ZOL_FAKE_SAM");
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("12 Elm St"), 1u) << text;
+  EXPECT_EQ(count("01-MAR-2024"), 1u) << text;  // the QSOs once, on the multi-QSO label
+  EXPECT_EQ(count("03-MAR-2024"), 1u) << text;
+}
+
+// The page of a single label (and the CUSTOM sheet) is the one DDOCML.INI gives for the
+// label type, with the defaults where it gives none; a single label is one page.
+TEST_F(Labels, SingleLabelAndCustomPagesComeFromDdocmlIni) {
+  struct Case {
+    std::int16_t type;
+    bool landscape;
+    const char* ddocml;
+    const char* pdf;
+    const char* pageSize;  // points
+    int pages;
+  } cases[] = {
+      {1, false, "", "Avery_4010", "277x72", 5},
+      {1, false, "[Avery 4010]\r\npagewidth=4.5\r\npageheight=1.25\r\n", "Avery_4010", "324x90", 5},
+      {1, true, "[Seiko]\r\npagewidth=1.1\r\npageheight=3.5\r\n", "Seiko", "252x79", 5},
+      {17, false, "[Envelope #10]\r\npagewidth=9\r\npageheight=4\r\n", "Envelope_10", "648x288", 5},
+      {19, false, "[CUSTOM]\r\npagewidth=6\r\npageheight=4\r\nacross=1\r\ndown=2\r\nlabelwidth=5\r\nlabelheight=2\r\n",
+       "Custom", "432x288", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ddocml);
+    logtools::labelSettings.LabelStyle = c.type;
+    logtools::labelSettings.LandscapeLabels = c.landscape ? -1 : 0;
+    folder.write("DDOCML.INI", c.ddocml);
+    if (c.type == 19) prompts.type("0");     // a sheet: no labels skipped
+    prompts.answers.push_back(Answer::No);  // no QSL SENT update
+    PRINTLABELS(1);
+    const std::string pdf = folder / ("Output/Win-ZOL_Label_Printing_" + std::string(c.pdf) + ".pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+    EXPECT_EQ(print::testing::pdfPageSize(pdf), c.pageSize);
+    EXPECT_EQ(pdfPages(pdf), c.pages);
+    EXPECT_NE(squeezed(pdfText(pdf)).find("MHz: 14.025"), std::string::npos);  // the text is on the page
+    std::filesystem::remove(pdf);
+  }
+  // The shipped file says what the program has without it.
+  std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/DDOCML.INI", folder / "DDOCML.INI",
+                             std::filesystem::copy_options::overwrite_existing);
+  logtools::labelSettings.LandscapeLabels = 0;
+  for (const int type : {1, 2, 16, 17, 18, 19}) {
+    const print::LabelSheet shipped = labelSheetOf(type), builtIn = print::labelSheet(type, print::A4);
+    EXPECT_EQ(shipped.paper.width, builtIn.paper.width) << type;
+    EXPECT_EQ(shipped.paper.height, builtIn.paper.height) << type;
+    EXPECT_EQ(shipped.perSheet(), builtIn.perSheet()) << type;
+    EXPECT_EQ(shipped.labelWidth, builtIn.labelWidth) << type;
+  }
 }
 
 TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {

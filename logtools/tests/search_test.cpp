@@ -13,7 +13,9 @@
 #include "logbook/state.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
+#include "lookup/state.h"
 #include "platform/print/tests/pdf_text.h"
+#include "platform/print/tests/private_cups.h"
 #include "shell/state.h"
 #include "testsupport/program_test.h"
 
@@ -213,36 +215,129 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
             "\\n\\nNot exported: 1 without a frequency or band.");
 }
 
-TEST_F(Search, LabelOutputPrintsTheMatchesAndUpdatesQslSent) {
+// Labels that were printed are offered for the QSL SENT update; a sheet whose PDF cannot
+// be written changes no QSO and asks nothing.
+TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
+  for (const bool blocked : {false, true}) {
+    writeLog("TEST", fixture());
+    open("TEST");
+    prompts = {};
+    logtools::labelSettings.LabelStyle = 5;
+    const std::filesystem::path pdf = folder / "Output/Search_Results_-_Label_Printing.pdf";
+    std::filesystem::remove_all(pdf);
+    if (blocked) std::filesystem::create_directories(pdf);  // a folder where the PDF goes
+    scriptCallsignSearch('4');
+    prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
+    prompts.answers = {Answer::Yes};     // update QSL SENT
+    SEARCHLOG(0);
+    std::string sent;
+    for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
+    if (blocked) {
+      EXPECT_EQ(sent, "NNNN");
+      EXPECT_TRUE(prompts.questions.empty()) << prompts.questions[0];
+      ASSERT_EQ(prompts.errors.size(), 1u);
+      EXPECT_NE(prompts.errors[0].find("could not be written"), std::string::npos) << prompts.errors[0];
+      for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n)
+        EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+    const std::string text = print::testing::squeezed(print::testing::pdfText(pdf));
+    EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q9AB"), std::string::npos);
+    EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+    EXPECT_EQ(sent, "YNYN");
+  }
+}
+
+// The search's labels on the dedicated label printer (a queue of the test's own cupsd):
+// one QSL label a match whatever address mode an earlier job left, and the QSL SENT
+// update of the QSOs whose label was printed.
+class SearchOnTheLabelPrinter : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    const std::string why = cupsd.start("zolroll");
+    if (!why.empty()) GTEST_SKIP() << why;
+    logtools::labelSettings.DedicatedLabelPrinter = "Roll";
+    folder.write("Roll.INI",
+                 "[LABELSETUP]\r\nPrinterName=zolroll\r\nLabelType=1\r\nColumn1X=30\r\nColumn2X=330\r\nColumn3X=630\r\n"
+                 "XOffset1=90\r\nXOffset2=90\r\nXOffset3=90\r\nXOffset4=120\r\nLine1Y=10\r\nLine2Y=80\r\n"
+                 "Line3Y=130\r\nLine4Y=180\r\nLine5Y=235\r\nLine6Y=290\r\nBoxX2=1000\r\nBoxY2=320\r\n");
+  }
+  print::testing::TemporaryCupsd cupsd;
+};
+
+TEST_F(SearchOnTheLabelPrinter, EachMatchGetsItsQslLabelAndItsQslSentUpdate) {
   writeLog("TEST", fixture());
   open("TEST");
-  logtools::labelSettings.LabelStyle = 5;
+  // An "Address Labels Only" job before, with someone else's address looked up.
+  tools.AddressLabelsMode = 1;
+  lookup::result.addressLines = {"Someone Else", "1 Other Road", "", "", ""};
   scriptCallsignSearch('4');
-  prompts.inputs = {"Q9*", "0", "S"};  // pattern, labels to skip, the P letter
-  prompts.answers = {Answer::Yes};     // update QSL SENT
+  prompts.inputs = {"Q9*", "S"};                // pattern, the P letter
+  prompts.answers = {Answer::Yes, Answer::Yes};  // the dedicated printer, update QSL SENT
   SEARCHLOG(0);
-  const std::string pdf = tools.lastPdfPath;
-  ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
-  const std::string text = print::testing::squeezed(print::testing::pdfText(pdf));
-  EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
-  EXPECT_NE(text.find("Q9AB"), std::string::npos);
-  EXPECT_EQ(text.find("K1ABC"), std::string::npos);
+  for (const auto& [job, call] : {std::pair{1, "Q9XYZ"}, std::pair{2, "Q9AB"}}) {
+    ASSERT_NE(cupsd.waitForJob(job).find("[Job " + std::to_string(job) + "] File of type"), std::string::npos)
+        << cupsd.log();
+    std::string text = print::testing::pdfText(cupsd.spooled(job));
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });  // the callsign's letters are spaced
+    EXPECT_NE(text.find(call), std::string::npos) << text;
+    EXPECT_EQ(text.find("SomeoneElse"), std::string::npos) << text;
+  }
+  EXPECT_EQ(prompts.inputTitles, (std::vector<std::string>{"CALLSIGN pattern to search for:", "QSL SENT - P replacement letter"}));
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(prompts.questions[1], "Update logbook QSL SENT for PRINTED LABELS");
   std::string sent;
   for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
   EXPECT_EQ(sent, "YNYN");
+  EXPECT_EQ(tools.AddressLabelsMode, 1);  // the label menu's mode is kept for its next job
 }
 
+// A unique search lists each value of its field once, in UNIQUE.DAT too; the CQ zone is
+// compared by its value like any other field.
 TEST_F(Search, UniqueSearchWritesUniqueDat) {
-  writeLog("TEST", fixture());
-  open("TEST");
-  script->key("Down").key("Enter");  // type 3
-  script->keys("2");                 // screen
-  for (int i = 0; i < 9; ++i) script->key("Down");
-  script->key("Enter");              // the state field
-  prompts.answers = {Answer::No};
-  script->pause(1000).key("Esc");
+  struct Case {
+    int downs;  // the field's row in the field list
+    const char* listed;
+  } cases[] = {{9, "MA\r\nNY\r\n"}, {22, "05\r\n14\r\n"}};
+  std::vector<QsoRecord> qsos = fixture();
+  const char* const zones[] = {"05", "14", "05", ""};
+  for (std::size_t i = 0; i < qsos.size(); ++i) qsos[i].set(qso::cqZone, zones[i]);
+  for (const Case& c : cases) {
+    writeLog("TEST", qsos);
+    open("TEST");
+    search.firstFieldRow = 6;  // the list starts at its first field, not at the last search's
+    std::string screen;
+    script->key("Down").key("Enter");  // type 3
+    script->keys("2");                 // screen
+    for (int i = 0; i < c.downs; ++i) script->key("Down");
+    script->key("Enter");
+    prompts.answers = {Answer::No};
+    script->pause(1000).then([&] { screen = shown(); }).key("Esc");
+    SEARCHLOG(0);
+    EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), c.listed);
+    EXPECT_NE(screen.find("Entries Found = 2"), std::string::npos) << screen;
+  }
+}
+
+// Every logbook of the folder but the logbook file the matches go to: each match is
+// written once.
+TEST_F(Search, AllLogbooksLeaveOutTheirOutputLogbook) {
+  writeLog("ALPHA", {qsoOf("K1AA"), qsoOf("Q9AA")});
+  writeLog("BRAVO", {qsoOf("Q9BB"), qsoOf("K1CC")});
+  open("ALPHA");
+  script->key("F2").key("Enter");
+  script->keys("1");                  // a logbook file
+  script->key("Enter").key("Enter");  // the callsign field
+  script->key("Esc");                 // the closing line
+  prompts.inputs = {"RESULT", "Q9*"};
   SEARCHLOG(0);
-  EXPECT_EQ(folder.read("Logs/UNIQUE.DAT"), "MA\r\nNY\r\n");
+  search.SearchAllLogbooks = 0;
+  std::string calls;
+  for (const auto& q : records(folder.read("Logs/RESULT.LOG"))) calls += q.get(qso::callsign) + " ";
+  EXPECT_EQ(calls, "Q9AA Q9BB ");
 }
 
 // The search and replace asks for no output; an empty replacement of "*" asks first.

@@ -130,7 +130,7 @@ TEST_F(Sorting, KeysAlignFrequenciesAndNumbersAndPutBlanksLast) {
 
 // Seconds decide between QSOs without LoTW flags; with a LoTW "Y" the minutes decide
 // unless seconds are forced. QSL letters and LoTW flags merge into one record; pure
-// duplicates and deleted QSOs go to the dupe log, which holds exactly this run's records.
+// duplicates and deleted QSOs go to the dupe log, after the records of earlier sorts.
 TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   QsoRecord secA = qsoOf("Q1AA", "110000"), secB = qsoOf("Q1AA", "110030");
   QsoRecord lotwA = qsoOf("Q2BB", "120000"), lotwB = qsoOf("Q2BB", "120045");
@@ -147,7 +147,8 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   QsoRecord lotwOnly = qsoOf("Q5EE", "150000"), lotwOnlyB = qsoOf("Q5EE", "150000");
   lotwOnlyB.set(qso::lotwRcvd, "Y");
   openLog({qslB, secB, gone, lotwB, secA, qslA, lotwA, lotwOnly, lotwOnlyB});
-  folder.write("Logs/DUPES.LOG", std::string(6 * QsoRecord::SIZE, 'x'));  // an earlier, longer run
+  const QsoRecord earlier = qsoOf("Q9ZZ", "090000");
+  folder.write("Logs/DUPES.LOG", earlier.write() + earlier.write());  // what an earlier sort dropped
 
   prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
   sortBy(3, "DATE/TIME");
@@ -159,9 +160,11 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   EXPECT_EQ(kept[3].get(qso::qslSent), "Y");
   EXPECT_EQ(kept[4].get(qso::lotwRcvd), "Y");
   const auto dupes = records(folder.read("Logs/DUPES.LOG"));
-  ASSERT_EQ(dupes.size(), 2u);  // nothing of the earlier run is left
-  EXPECT_EQ(dupes[0].write(), lotwB.write());
-  EXPECT_EQ(dupes[1].write(), gone.write());
+  ASSERT_EQ(dupes.size(), 4u);  // the earlier sort's records stay, this sort's follow
+  EXPECT_EQ(dupes[0].write(), earlier.write());
+  EXPECT_EQ(dupes[1].write(), earlier.write());
+  EXPECT_EQ(dupes[2].write(), lotwB.write());
+  EXPECT_EQ(dupes[3].write(), gone.write());
   ASSERT_EQ(prompts.questions.size(), 3u);
   EXPECT_NE(prompts.questions[1].find("REMOVE DUPE QSO"), std::string::npos);
   EXPECT_NE(prompts.questions[2].find("MERGED or REMOVED"), std::string::npos);

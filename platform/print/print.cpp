@@ -17,8 +17,10 @@ namespace {
 
 constexpr double POINTS = 72.0;  // per inch
 
+// A landscape page is wider than tall; a portrait one keeps the measures it was given, as
+// a label or an envelope may be wider than tall.
 Paper oriented(Paper paper, bool landscape) {
-  if (landscape != (paper.width > paper.height)) std::swap(paper.width, paper.height);
+  if (landscape && paper.width < paper.height) std::swap(paper.width, paper.height);
   return paper;
 }
 
@@ -220,19 +222,23 @@ LabelSheet labelSheet(int labelType, Paper paper) {
   const SheetRow* row = &SHEETS[4];
   for (const SheetRow& r : SHEETS)
     if (r.type == labelType) row = &r;
+  const Paper page = row->paper < 0 ? Paper{row->width, row->height} : row->paper == 9 ? A4 : paper;
+  return centredSheet(row->name, page, row->across, row->rows, row->width, row->height);
+}
+
+LabelSheet centredSheet(std::string name, Paper paper, int across, int rows, double labelWidth, double labelHeight) {
   LabelSheet sheet;
-  sheet.name = row->name;
-  sheet.across = row->across;
-  sheet.rows = row->rows;
-  sheet.labelWidth = row->width;
-  sheet.labelHeight = row->height;
-  if (row->paper < 0) {
-    sheet.paper = Paper{row->width, row->height};
-    sheet.pitchX = row->width;
-    sheet.pitchY = row->height;
+  sheet.name = std::move(name);
+  sheet.paper = paper;
+  sheet.across = std::max(1, across);
+  sheet.rows = std::max(1, rows);
+  sheet.labelWidth = labelWidth;
+  sheet.labelHeight = labelHeight;
+  if (sheet.single()) {
+    sheet.labelWidth = sheet.pitchX = paper.width;
+    sheet.labelHeight = sheet.pitchY = paper.height;
     return sheet;
   }
-  sheet.paper = row->paper == 9 ? A4 : paper;
   // Columns are spaced by the gap left over (at most 1/8 inch), rows touch.
   const double spare = sheet.paper.width - sheet.across * sheet.labelWidth;
   const double gap = sheet.across > 1 ? std::clamp(spare / (sheet.across + 1), 0.0, 0.125) : 0.0;

@@ -36,6 +36,8 @@ enum class Field { PageNumber, PageCount };
 
 class Document {
  public:
+  // A landscape document turns a page taller than wide; a portrait one keeps the paper's
+  // measures as given.
   Document(std::string title, Paper paper, bool landscape = false);
 
   const std::string& title() const { return title_; }
@@ -111,6 +113,9 @@ struct LabelSheet {
 // The label sheet of a label type (1-22) of the Label Setup menu; the paper of the sheets
 // that follow the Paper Size setting is `paper`. Unknown types give type 5's sheet.
 LabelSheet labelSheet(int labelType, Paper paper);
+// A sheet of `across` x `rows` labels of the size given, centred on the paper; a single
+// label (1 x 1) is the page itself, whatever size is given for it.
+LabelSheet centredSheet(std::string name, Paper paper, int across, int rows, double labelWidth, double labelHeight);
 
 // Labels placed on a document: a label has lines; text goes to the next line of the
 // current label in the font given; next() moves on, to a new page after the last label

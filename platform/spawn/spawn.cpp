@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 extern char** environ;
@@ -23,27 +25,18 @@ bool isExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Programs started without waiting; reaped once they have ended, so that none is left
-// behind as a zombie.
-std::vector<pid_t>& running() {
-  static std::vector<pid_t> pids;
-  return pids;
+// A program nobody waits for is collected the moment it ends by a thread of its own that
+// waits for it, so that none is left behind as a zombie, whatever the caller does next.
+void reapWhenEnded(pid_t pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 }  // namespace
 
-void reapFinished() {
-  auto& pids = running();
-  for (std::size_t i = 0; i < pids.size();) {
-    int status = 0;
-    const pid_t got = ::waitpid(pids[i], &status, WNOHANG);
-    if (got == pids[i] || (got < 0 && errno == ECHILD)) {
-      pids.erase(pids.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-}
 
 std::string findExecutable(const std::string& program) {
   if (program.empty()) return {};
@@ -78,7 +71,6 @@ namespace {
 // gets /dev/null for its input and output.
 pid_t launch(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
              bool detached, Result& result) {
-  reapFinished();
   const std::string path = findExecutable(program);
   if (path.empty()) {
     result.error = "program not found: " + program;
@@ -121,7 +113,7 @@ Result run(const std::string& program, const std::vector<std::string>& args, boo
   const pid_t pid = launch(program, args, {}, !wait, result);
   if (pid < 0) return result;
   if (!wait) {
-    running().push_back(pid);
+    reapWhenEnded(pid);
     return result;
   }
   int status = 0;
@@ -134,14 +126,14 @@ Result run(const std::string& program, const std::vector<std::string>& args, boo
 }
 
 Child::~Child() {
-  if (pid_ > 0) running().push_back(pid_);
+  if (pid_ > 0) reapWhenEnded(pid_);
 }
 
 Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
 
 Child& Child::operator=(Child&& other) noexcept {
   if (this != &other) {
-    if (pid_ > 0) running().push_back(pid_);
+    if (pid_ > 0) reapWhenEnded(pid_);
     pid_ = other.pid_;
     status_ = other.status_;
     other.pid_ = -1;
@@ -149,28 +141,44 @@ Child& Child::operator=(Child&& other) noexcept {
   return *this;
 }
 
+bool Child::stillRunning(bool block) {
+  int status = 0;
+  const pid_t got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (got == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return false;
+  }
+  if (got < 0 && errno != EINTR) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
 int Child::wait(const std::function<void()>& idle) {
-  while (pid_ > 0) {
-    int status = 0;
-    const pid_t got = ::waitpid(pid_, &status, idle ? WNOHANG : 0);
-    if (got == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      pid_ = -1;
-    } else if (got < 0 && errno != EINTR) {
-      pid_ = -1;
-    } else if (got == 0) {
-      idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+  while (pid_ > 0 && stillRunning(!idle)) {
+    if (!idle) continue;  // interrupted: wait again
+    idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return status_;
+}
+
+std::optional<int> Child::waitFor(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  while (pid_ > 0 && stillRunning(false)) {
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return status_;
 }
 
 Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
-             Child& child) {
+             Child& child, bool detached) {
   Result result;
   child = Child();
-  const pid_t pid = launch(program, args, workingFolder, false, result);
+  const pid_t pid = launch(program, args, workingFolder, detached, result);
   if (pid > 0) child.pid_ = pid;
   return result;
 }

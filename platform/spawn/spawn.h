@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,9 @@ struct Result {
 // Starts `program` with the arguments (argv[0] is the program itself). A program name
 // without "/" is searched on PATH. With `wait` the call returns when the program has
 // ended; otherwise at once, and the program is left to run on its own, its input and
-// output away from the caller's terminal (/dev/null).
+// output away from the caller's terminal (/dev/null). Every program started is collected
+// when it ends, also one nobody waits for: none stays behind as a zombie.
 Result run(const std::string& program, const std::vector<std::string>& args, bool wait);
-
-// Collects the programs started without waiting that have ended since (run() does it too).
-void reapFinished();
 
 // The full path of an executable program: a name with "/" as it stands when it can be
 // executed, a bare name searched on PATH; empty when there is none.
@@ -46,17 +45,24 @@ class Child {
   // Waits until the program has ended; `idle` (when given) is called every 50 ms
   // meanwhile. The exit status, or -1 when it was ended by a signal or not started.
   int wait(const std::function<void()>& idle = {});
+  // Waits at most `ms` milliseconds: the exit status (-1 after a signal) when the program
+  // ended meanwhile, nothing when it still runs (it may be waited for again).
+  std::optional<int> waitFor(int ms);
 
  private:
-  friend Result start(const std::string&, const std::vector<std::string>&, const std::string&, Child&);
+  // One look at the program (waiting for its end when `block`): false once it has ended
+  // (its status kept) or cannot be waited for, true while it runs.
+  bool stillRunning(bool block);
+  friend Result start(const std::string&, const std::vector<std::string>&, const std::string&, Child&, bool);
   int pid_ = -1;
   int status_ = -1;
 };
 
 // Starts `program` with the arguments (as run() does) in `workingFolder` (the caller's
-// when empty) without waiting; `child` then stands for it.
+// when empty) without waiting; `child` then stands for it. A `detached` program has its
+// input and output away from the caller's terminal, as run() leaves one.
 Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
-             Child& child);
+             Child& child, bool detached = false);
 
 // The operator's text editor as an argument vector: $VISUAL, else $EDITOR (each split at
 // blanks, never given to a shell), else the desktop's opener (xdg-open).

@@ -18,9 +18,11 @@
 #include "common/dates.h"
 #include "common/fileio.h"
 #include "common/files.h"
+#include "common/screen.h"
 #include "common/shellsound.h"
 #include "common/timing.h"
 #include "logbook/state.h"
+#include "logtools/logtools.h"
 #include "platform/console/headless.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
@@ -57,6 +59,15 @@ class BackgroundTick : public zol::testing::ProgramTest {
     ProgramTest::TearDown();
   }
 
+  // A band plan TEST with a CW segment at 14.000-14.070 MHz, in use, on the logging screen
+  // in automatic logging.
+  void useTestBandPlan() {
+    const std::string plans = (home_ / "Bandplans").string();
+    fsys::create_directories(plans);
+    std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
+    shell::settings.BandplanRegion = "TEST";
+    shell::settings.autoLogging = -1;
+  }
   // Runs ticks until the phase `phase` has run (at most one cycle and one tick).
   void runPhase(int phase) {
     for (int i = 0; i < 8; ++i) {
@@ -267,11 +278,7 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
 }
 
 TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
-  const std::string plans = (home_ / "Bandplans").string();
-  fsys::create_directories(plans);
-  std::ofstream(plans + "/TEST.BPL") << "14000 14070 CW CW segment\r\n";
-  shell::settings.BandplanRegion = "TEST";
-  shell::settings.autoLogging = -1;
+  useTestBandPlan();
   logbook::screenQso().set(qso::frequency, "14.025");
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
@@ -289,6 +296,34 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "OUT OF BAND");
   EXPECT_EQ(sounds_, std::vector<std::string>{"BLEEP.WAV"});
+}
+
+// The label box keeps the tick and the rig poll off while it is up: the band-plan field
+// the tick would write into it stays out. F11 ends the editing like any function key, and
+// the box is drawn again whole.
+TEST_F(BackgroundTick, TheLabelBoxKeepsTheTickOffItAndF11EndsItsEditing) {
+  useTestBandPlan();
+  shell::loop.loggingScreenShown = -1;
+  logbook::screenQso().set(qso::frequency, "14.025");
+  QsoRecord& qso = logbook::book.QsoBuffer[logbook::fileSlot];
+  qso.set(qso::callsign, "Q1ABC");
+  qso.set(qso::reportSent, "599");
+  auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
+  std::string duringBox, afterF11;
+  std::int32_t polling = 0;
+  script.then([&] {
+    for (int i = 0; i < 8; ++i) BACKGROUNDTICK();
+    duringBox = text(14, 25, 30);
+    polling = shell::loop.rigOffScreen;
+    MHPRNTNT(std::string(40, '#'), 16, 20, 0);  // something drawn over the box
+  });
+  script.key("F11").then([&] { afterF11 = text(16, 25, 26); }).key("Esc");
+  logtools::LABELFORCALL();
+  EXPECT_EQ(duringBox, "<F2> PRINT QSL LABEL FOR Q1ABC");
+  EXPECT_EQ(polling, -1);
+  EXPECT_EQ(afterF11, "<F3> PRINT LABEL FOR -SWL-");
+  EXPECT_EQ(shell::loop.rigOffScreen, 0);
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
 }
 
 }  // namespace

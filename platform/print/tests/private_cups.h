@@ -144,4 +144,26 @@ class PrivateCupsd {
   std::string socket_;
 };
 
+// A private cupsd in a temporary folder of its own, which goes when the cupsd stops at the
+// end of the test; its queue is the roll-label printer of LABEL_PRINTER_PPD, or a printer
+// without a driver description.
+class TemporaryCupsd : public PrivateCupsd {
+ public:
+  ~TemporaryCupsd() {
+    stop();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  // The reason when it could not start, for GTEST_SKIP.
+  std::string start(const std::string& queue, bool labelPrinter = true) {
+    folder_ = std::filesystem::temp_directory_path() / ("zol_cups_" + queue + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    if (!labelPrinter) return PrivateCupsd::start(folder_, queue);
+    std::ofstream(folder_ / "label.ppd") << LABEL_PRINTER_PPD;
+    return PrivateCupsd::start(folder_, queue, "-P '" + (folder_ / "label.ppd").string() + "'");
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 }  // namespace zol::print::testing

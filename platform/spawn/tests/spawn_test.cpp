@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace zol::spawn {
 namespace {
@@ -64,6 +66,44 @@ TEST(Spawn, AChildRunsInItsFolderAndIsWaitedForLater) {
   Child missing;
   EXPECT_FALSE(start("sh", {"-c", "exit 0"}, "/nonexistent-folder", missing).started);
   EXPECT_EQ(missing.wait(), -1);
+}
+
+// The zombie children of this process, by pid.
+std::vector<int> zombieChildren() {
+  std::vector<int> zombies;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+    std::ifstream in(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state == 'Z' && ppid == ::getpid())
+      zombies.push_back(std::atoi(name.c_str()));
+  }
+  return zombies;
+}
+
+// A program nobody waits for, started on its own or dropped as a child, is collected as
+// soon as it ends: no zombie stays behind until the next program is started.
+TEST(Spawn, ProgramsNobodyWaitsForLeaveNoZombie) {
+  ASSERT_TRUE(run("sh", {"-c", "exit 0"}, false).started);
+  {
+    Child dropped;
+    ASSERT_TRUE(start("sh", {"-c", "exit 4"}, "", dropped).started);
+  }
+  Child timed;
+  ASSERT_TRUE(start("sh", {"-c", "sleep 0.3; exit 5"}, "", timed, true).started);
+  EXPECT_EQ(timed.waitFor(20), std::nullopt);  // still running
+  EXPECT_EQ(timed.waitFor(5000), 5);
+  std::vector<int> zombies = zombieChildren();
+  for (int i = 0; i < 100 && !zombies.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    zombies = zombieChildren();
+  }
+  EXPECT_TRUE(zombies.empty()) << zombies.size() << " zombies";
 }
 
 TEST(Spawn, TextEditorFromTheEnvironment) {

@@ -62,7 +62,6 @@ TEST(WebAddress, XdgOpenGetsTheAddressAsItsOneArgument) {
   std::stringstream all;
   all << in.rdbuf();
   ::setenv("PATH", saved.c_str(), 1);
-  reapFinished();
   std::filesystem::remove_all(dir);
   EXPECT_EQ(all.str(), "1\n" + address + "\n");
 }

@@ -1,0 +1,67 @@
+#include "logtools/labeltext.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/ini.h"
+#include "common/radio.h"
+#include "common/version.h"
+#include "logtools/state.h"
+#include "shell/state.h"
+
+namespace zol::logtools {
+
+std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
+  const std::string via = TRIM(manager.empty() ? q.get(qso::qslVia) : manager);
+  const std::string call = TRIM(q.get(qso::callsign));
+  if (!via.empty() && labelSettings.ManagerPrint) {
+    const std::string upper = UCASE(via);
+    if (upper == "DCT" || upper == "DIRECT") return call + "  (DCT)";
+    return call + "  VIA  " + via;
+  }
+  std::string spaced;
+  for (char c : PADRIGHT(q.get(qso::callsign), 12)) {
+    spaced += c;
+    spaced += ' ';
+  }
+  return RTRIM(spaced);
+}
+
+std::string labelModeText(const std::string& mode) { return UCASE(TRIM(mode)); }
+
+std::string labelFrequencyText(const std::string& frequency) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", frequencyValue(frequency));
+  std::string out = text;
+  if (out.size() > 4 && out.substr(out.size() - 4) == ".000") out.replace(out.size() - 4, 4, ".0");
+  return out;
+}
+
+std::string labelDateText(const QsoRecord& q) { return DATEFORMAT(q.get(qso::qsoDate), 10); }
+std::string labelTimeText(const QsoRecord& q) { return LEFT(TIMEFORMAT(q.get(qso::timeOn)), 5); }
+
+bool labelSatellite(const QsoRecord& q) { return UCASE(TRIM(q.get(qso::mode))) == "SAT"; }
+
+std::string labelTrackWord(const QsoRecord& q, int index) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : TRIM(q.get(qso::trackField)) + " ") {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return index >= 0 && index < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(index)] : std::string();
+}
+
+std::string labelPrintedByLine() {
+  // Where the product lives is a setting of its own.
+  const std::string web = TRIM(GETINI(shell::settings.SettingsPath, "Labels", "WebAddress", "win-zol.example.org"));
+  return std::string("Printed by Win-ZOL* v. ") + PROGRAM_VERSION + "   -   " + web;
+}
+
+}  // namespace zol::logtools

@@ -1,0 +1,36 @@
+// The texts the labels are made of, on sheets and on the dedicated label printer alike:
+// the callsign line, the date, time, frequency and mode of a QSO, its satellite, the
+// "Printed by" line and the sample address of the test labels.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/qso_record.h"
+
+namespace zol::logtools {
+
+// The callsign line of a QSL label: with ManagerPrint on and a QSL via (or `manager`),
+// the callsign + "  VIA  " + the manager, or + "  (DCT)" for DCT/DIRECT; otherwise the
+// 12 characters of the callsign, each followed by a blank (trailing blanks dropped).
+std::string labelCallsignLine(const QsoRecord& qso, const std::string& manager);
+// A mode as a label prints it: as the logbook holds it, upper case.
+std::string labelModeText(const std::string& mode);
+// The frequency in MHz with three decimals; ".000" becomes ".0".
+std::string labelFrequencyText(const std::string& frequency);
+
+// The date (format code 10) and HH:MM of a QSO as the labels print them.
+std::string labelDateText(const QsoRecord& qso);
+std::string labelTimeText(const QsoRecord& qso);
+// A satellite QSO (mode "SAT") and the blank-separated words of its TRACK field (0 the
+// satellite, 1 its mode); an empty text for a word that is not there.
+bool labelSatellite(const QsoRecord& qso);
+std::string labelTrackWord(const QsoRecord& qso, int index);
+// "Printed by Win-ZOL* v. " + the version + "   -   " + the product's web address.
+std::string labelPrintedByLine();
+
+// The address the test labels print in place of a looked-up one.
+inline const std::array<std::string, 5> LABEL_SAMPLE_ADDRESS = {"A. Sample", "1 Example Road", "Second Floor",
+                                                                "0000 SAMPLETOWN", "SAMPLELAND"};
+
+}  // namespace zol::logtools

@@ -244,9 +244,9 @@ double frequencyValue(std::string_view text) {
       ++count;
       if (points > 0) ++decimals;
     } else if (c == '.' || c == ',') {
-      // The decimal point; a second point (never a comma) groups the digits of the
-      // program's own form, and a third ends the number.
-      if (points == 2 || (points == 1 && c != '.')) break;
+      // The decimal point; a second point after three decimals (the kHz) groups the
+      // digits of the program's own form; any other point ends the number.
+      if (points == 2 || (points == 1 && (c != '.' || decimals != 3))) break;
       ++points;
     } else {
       break;
@@ -261,7 +261,8 @@ double frequencyValue(std::string_view text) {
 bool isFrequencyText(std::string_view text) {
   const std::string_view t = trimmedView(text);
   // Up to three groups of digits: whole MHz, then after a decimal point or comma the
-  // fraction, and in the program's own form after a second point the tens of hertz.
+  // fraction, and in the program's own form (three digits of kHz) after a second point
+  // the hundreds and tens of hertz.
   std::size_t groups = 1, digits = 0, inGroup = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
@@ -271,7 +272,7 @@ bool isFrequencyText(std::string_view text) {
     } else if ((c == '.' || c == ',') && groups == 1) {
       ++groups;
       inGroup = 0;
-    } else if (c == '.' && groups == 2 && inGroup > 0) {
+    } else if (c == '.' && groups == 2 && inGroup == 3) {
       ++groups;
       inGroup = 0;
     } else {

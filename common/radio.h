@@ -66,7 +66,7 @@ enum class FrequencyCheck {
 // only grouping the digits (14.0253). 0 when the text does not begin with a number.
 double frequencyValue(std::string_view text);
 // A frequency text: digits with at most one decimal point or comma, or the program's own
-// form (a second point followed by digits); blanks around.
+// form (three digits of kHz, a second point and digits); blanks around.
 bool isFrequencyText(std::string_view text);
 // Tidies a frequency text in place before a QSO is stored: blanks trimmed, a decimal
 // comma becomes a point; the width of the text is kept when it was padded. A text that is

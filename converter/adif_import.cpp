@@ -143,21 +143,6 @@ bool printable(std::string_view v) {
 }
 
 // A date of eight digits that is a real date.
-bool realDate(std::string_view d);
-
-// The QSO date of the record as the logbook stores it: YYYYMMDD as written, or with day
-// and month swapped when the month is above 12 (a file that wrote YYYYDDMM); empty when
-// it is no real date either way.
-std::string qsoDateOf(std::string_view d) {
-  if (realDate(d)) return std::string(d);
-  if (d.size() == 8 && (d[4] > '1' || (d[4] == '1' && d[5] > '2'))) {
-    std::string swapped(d);
-    std::swap_ranges(swapped.begin() + 4, swapped.begin() + 6, swapped.begin() + 6);
-    if (realDate(swapped)) return swapped;
-  }
-  return {};
-}
-
 bool realDate(std::string_view d) {
   if (d.size() != 8) return false;
   int year = 0, month = 0, day = 0;
@@ -167,6 +152,15 @@ bool realDate(std::string_view d) {
     part = part * 10 + (d[i] - '0');
   }
   return INVALIDDATE(year, month, day) == 0;
+}
+
+// The date of eight digits with day and month swapped, when its month is above 12 (a file
+// that wrote YYYYDDMM) and that makes a real date; empty otherwise.
+std::string swappedDate(std::string_view d) {
+  if (d.size() != 8 || !(d[4] > '1' || (d[4] == '1' && d[5] > '2'))) return {};
+  std::string swapped(d);
+  std::swap_ranges(swapped.begin() + 4, swapped.begin() + 6, swapped.begin() + 6);
+  return realDate(swapped) ? swapped : std::string();
 }
 
 bool holdsNoCase(std::string_view text, std::string_view upperWord) {
@@ -423,7 +417,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     if (realDate(d)) {
       q.set(qso::qsoDate, d);  // a real date in the stored form already
     } else {
-      const std::string date = qsoDateOf(d);
+      const std::string date = swappedDate(d);
       if (date.empty()) return AdifSkip::BadDate;
       q.set(qso::qsoDate, date);
     }

@@ -1,10 +1,14 @@
 #include "backup/backup.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/prompt.h"
+#include "common/qso_record.h"
+#include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
@@ -14,8 +18,12 @@ namespace {
 
 constexpr const char* LEFT_OUT[] = {"*.?_?", "*.BAK", "*.ZIP"};
 constexpr const char* LOGBOOK_PATTERNS[] = {"*.LOG", "*.TRK", "*.NOT", "*.DAT"};
-// Large enough for any logbook, small enough that a forged size cannot exhaust memory.
-constexpr std::uint64_t ENTRY_LIMIT = std::uint64_t{1} << 32;
+// No restored file is larger than a logbook can be: as many QSOs as a logbook numbers.
+constexpr std::uint64_t ENTRY_LIMIT = std::uint64_t{INT32_MAX} * QsoRecord::SIZE;
+// What a restore leaves free on the disk, so that the logbook can still take QSOs.
+constexpr std::uint64_t FREE_SPACE_RESERVE = std::uint64_t{16} << 20;
+// A restore of more bytes than this shows its progress.
+constexpr std::uint64_t PROGRESS_FROM = std::uint64_t{4} << 20;
 
 // The award files a restore brings back: the award files of a logbook, not the copies a
 // rebuild works from (their extensions hold a "_").
@@ -38,33 +46,58 @@ std::string archiveName(const std::string& zipPath) {
   return name.find('.') == std::string::npos ? zipPath + ".ZIP" : zipPath;
 }
 
-// The files of the backup, in the order of the archive, each once.
-std::vector<zip::Source> fileSet(const std::string& archive, const std::string& logFolder, const std::string& logName) {
+// The one name of the folder of a file, whatever the spelling.
+std::string folderOf(const std::string& path) {
+  const std::string folder = FILEPATH(path);
+  return fs::canonicalPath(folder.empty() ? "." : folder);
+}
+
+// Where the files of a backup are taken from: a folder and a pattern each.
+std::vector<std::string> setPatterns(const std::string& logFolder, const std::string& logName) {
   const std::string home = FILEPATH(EXENAME());
   std::vector<std::string> patterns = {logFolder + logName + ".*", home + "Awards/" + logName + ".*", home + "*.INI"};
   if (MHFILEEXISTS(logFolder + "CALLNOTE.DAT")) patterns.push_back(logFolder + "CALLNOTE.*");
-  const std::string self = fs::canonicalPath(archive);
+  return patterns;
+}
+
+// The files of the backup, in the order of the archive, each once.
+std::vector<zip::Source> fileSet(const std::vector<std::string>& patterns) {
   std::vector<zip::Source> files;
   std::set<std::string> names;
   for (const std::string& pattern : patterns) {
     const std::string folder = FILEPATH(pattern);
-    for (const std::string& name : fs::listFolder(pattern)) {
-      if (leftOut(name) || !names.insert(name).second) continue;
-      const std::string path = folder + name;
-      if (fs::canonicalPath(path) == self) continue;
-      files.push_back({path, name});
-    }
+    for (const std::string& name : fs::listFolder(pattern))
+      if (!leftOut(name) && names.insert(name).second) files.push_back({folder + name, name});
   }
   return files;
 }
 
-// Writes the archive; the zip library's code (0 when written) and the reason.
-int writeArchive(const std::string& zipPath, const std::string& logFolder, const std::string& logName,
-                 const std::string& comment, std::string& why) {
-  const std::string archive = archiveName(zipPath);
-  int code = 0;
-  if (!zip::create(archive, fileSet(archive, logFolder, logName), comment, &code, &why) && code == 0) code = -1;
-  return code;
+// An archive that would stand in the place of a file it backs up, or be taken into the
+// next backup as one of them, would destroy what it keeps: its name is one the backup's
+// patterns take in their folder, or the file it names is one of the backup's.
+bool takesTheNameOfABackedUpFile(const std::string& archive, const std::vector<std::string>& patterns,
+                                 const std::vector<zip::Source>& files) {
+  const std::string name = FILENAMEONLY(archive);
+  const std::string folder = folderOf(archive);
+  for (const std::string& pattern : patterns)
+    if (!leftOut(name) && fs::wildcardMatch(name, FILENAMEONLY(pattern)) && folderOf(pattern) == folder) return true;
+  const std::string self = fs::canonicalPath(archive);
+  for (const zip::Source& file : files)
+    if (fs::canonicalPath(file.path) == self) return true;
+  return false;
+}
+
+enum class Written { Yes, Failed, Refused };
+
+// Writes the archive unless its name is refused; the zip library's code (0 when
+// written) and the reason.
+Written writeArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                     const std::vector<zip::Source>& files, const std::string& comment, int& code, std::string& why) {
+  if (takesTheNameOfABackedUpFile(archive, patterns, files)) return Written::Refused;
+  code = 0;
+  if (zip::create(archive, files, comment, &code, &why)) return Written::Yes;
+  if (code == 0) code = -1;
+  return Written::Failed;
 }
 
 // Opens the archive and checks every entry; the reason when it cannot be restored from.
@@ -89,21 +122,88 @@ bool matchesAny(const std::string& name, const std::vector<std::string>& pattern
   return false;
 }
 
-// Restores the entries matching the patterns into the folder; false, with the reason,
-// at the first that cannot be written.
-bool restoreInto(zip::Reader& reader, const std::vector<std::string>& patterns, const std::string& folder,
-                 std::string& why) {
-  if (!fs::makeDirectories(folder, &why)) return false;
+// An entry of the archive and the file it is restored to.
+struct Restored {
+  std::size_t index;
+  std::string path;
+  std::uint64_t size;  // as the archive states it
+};
+using RestoreList = std::vector<Restored>;
+
+RestoreList restoreList(const zip::Reader& reader, const std::vector<std::string>& patterns, const std::string& folder) {
+  RestoreList list;
   for (std::size_t i = 0; i < reader.entries().size(); ++i) {
-    const std::string name = plainName(reader.entries()[i].name);
-    if (name.empty() || reader.entries()[i].directory || !matchesAny(name, patterns)) continue;
-    std::string bytes;
-    if (!reader.read(i, bytes, ENTRY_LIMIT)) {
+    const zip::Entry& entry = reader.entries()[i];
+    const std::string name = plainName(entry.name);
+    if (!name.empty() && !entry.directory && matchesAny(name, patterns)) list.push_back({i, folder + name, entry.size});
+  }
+  return list;
+}
+
+std::uint64_t bytesOf(const RestoreList& list) {
+  std::uint64_t total = 0;
+  for (const Restored& file : list) total += file.size;
+  return total;
+}
+
+// Refuses, before anything is written, an entry larger than any file of a logbook can be
+// and a restore that would not leave room on the disk.
+bool fits(const RestoreList& list, std::string& why) {
+  for (const Restored& file : list) {
+    if (file.size > ENTRY_LIMIT) {
+      why = "The archive is refused: its entry " + FILENAMEONLY(file.path) + " states " + std::to_string(file.size) +
+            " bytes, more than a logbook can be.";
+      return false;
+    }
+  }
+  const std::uint64_t needed = bytesOf(list);
+  std::set<std::string> folders;
+  for (const Restored& file : list) folders.insert(FILEPATH(file.path));
+  for (const std::string& folder : folders) {
+    const std::int64_t free = fs::freeSpace(folder);
+    if (free >= 0 && needed + FREE_SPACE_RESERVE > static_cast<std::uint64_t>(free)) {
+      why = "The files of the archive take " + std::to_string(needed) + " bytes, but only " + std::to_string(free) +
+            " bytes are free in " + folder + ".";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The bar of a long restore: the bytes written of all it writes.
+class Progress {
+ public:
+  Progress(std::uint64_t total, std::string caption) : total_(total), caption_(std::move(caption)) {}
+  void at(std::uint64_t done) {
+    if (total_ <= PROGRESS_FROM) return;
+    const auto percent = static_cast<std::int32_t>(std::min<std::uint64_t>(done, total_) * 100 / total_);
+    if (percent == shown_) return;
+    shown_ = percent;
+    BARGRAPH(100, percent, caption_, first_);
+  }
+
+ private:
+  std::uint64_t total_;
+  std::string caption_;
+  std::int32_t shown_ = -1;
+  std::int16_t first_ = -1;
+};
+
+// Restores the files of the list, each written as it is read; false, with the reason,
+// at the first that cannot be written. An entry holding more than it states is refused.
+bool restore(zip::Reader& reader, const RestoreList& list, std::uint64_t& done, Progress& progress,
+             std::string& why) {
+  for (const Restored& file : list) {
+    if (!fs::makeDirectories(FILEPATH(file.path), &why)) return false;
+    const std::uint64_t before = done;
+    if (!reader.extract(file.index, file.path, file.size,
+                        [&](std::uint64_t written) { progress.at(done = before + written); })) {
       why = reader.error();
       return false;
     }
-    if (!fs::writeAtomic(folder + name, bytes, &why)) return false;
+    done = before + file.size;
   }
+  progress.at(done);
   return true;
 }
 
@@ -139,18 +239,39 @@ std::string refusal(const zip::Entry& entry) {
 }
 
 void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std::string& logName) {
-  std::string why;
-  const int code = writeArchive(zipPath, logFolder, logName, "Backup of " + logName + " logbook files", why);
   const std::string title = "Win-ZOL* Logbook Backup";
-  if (code != 0) tell("Error " + std::to_string(code) + " during backup.", false, title, why);
-  else tell("Backup Successful to " + archiveName(zipPath), true, title);
+  const std::string archive = archiveName(zipPath);
+  const std::vector<std::string> patterns = setPatterns(logFolder, logName);
+  const std::vector<zip::Source> files = fileSet(patterns);
+  if (!takesTheNameOfABackedUpFile(archive, patterns, files) && fs::isFile(archive) &&
+      !prompt::yes("The file " + archive + " exists.\\nDo you want to REPLACE it with the backup?", mb::OK,
+                   mb::ICONQUESTION))
+    return;
+  int code = 0;
+  std::string why;
+  switch (writeArchive(archive, patterns, files, "Backup of " + logName + " logbook files", code, why)) {
+    case Written::Yes: tell("Backup Successful to " + archive, true, title); break;
+    case Written::Failed: tell("Error " + std::to_string(code) + " during backup.", false, title, why); break;
+    case Written::Refused:
+      tell("The backup cannot be written to " + archive + ":\\nthat is the name of a file of " + logName +
+               " that the backup takes.\\nNothing was written. Please choose another name.",
+           false, title);
+      break;
+  }
 }
 
 void ZIPLOGQUIET(const std::string& zipPath, const std::string& logFolder, const std::string& logName,
                  std::string& result) {
+  const std::string archive = archiveName(zipPath);
+  const std::vector<std::string> patterns = setPatterns(logFolder, logName);
+  // Nobody can be asked: an existing file is replaced only when it is an archive (the
+  // backup of an earlier run).
+  zip::Reader earlier;
+  int code = 0;
   std::string why;
-  if (writeArchive(zipPath, logFolder, logName, "", why) == 0)
-    result = " BACKUP of " + logName + " files stored in " + archiveName(zipPath) + ".";
+  if ((!fs::isFile(archive) || earlier.open(archive)) &&
+      writeArchive(archive, patterns, fileSet(patterns), "", code, why) == Written::Yes)
+    result = " BACKUP of " + logName + " files stored in " + archive + ".";
   else
     result = " ERROR backing up " + logName + " and associated files.";
 }
@@ -166,12 +287,22 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
   const std::string archive = UCASE(zipPath);
   zip::Reader reader;
   std::string why;
-  if (!openForRestore(reader, zipPath, why) ||
-      !restoreInto(reader, {std::begin(LOGBOOK_PATTERNS), std::end(LOGBOOK_PATTERNS)}, logFolder, why)) {
+  RestoreList logs, awards;
+  bool ok = openForRestore(reader, zipPath, why);
+  if (ok) {
+    logs = restoreList(reader, {std::begin(LOGBOOK_PATTERNS), std::end(LOGBOOK_PATTERNS)}, logFolder);
+    awards = restoreList(reader, awardPatterns(), FILEPATH(EXENAME()) + "Awards/");
+    RestoreList all = logs;
+    all.insert(all.end(), awards.begin(), awards.end());
+    ok = fits(all, why);
+  }
+  Progress progress(bytesOf(logs) + bytesOf(awards), "Win-ZOL* Restore Progress");
+  std::uint64_t done = 0;
+  if (!ok || !restore(reader, logs, done, progress, why)) {
     tell("Restore of " + archive + " logbook failed.", false, title, why);
     return false;
   }
-  if (!restoreInto(reader, awardPatterns(), FILEPATH(EXENAME()) + "Awards/", why))
+  if (!restore(reader, awards, done, progress, why))
     tell("Restore of " + archive + " award files failed.", false, title, why);
   else
     tell("Restore of " + archive + " logs and awards complete.", true, title);
@@ -182,7 +313,15 @@ bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
   const std::string title = "Win-ZOL* Settings Restore";
   zip::Reader reader;
   std::string why;
-  if (!openForRestore(reader, zipPath, why) || !restoreInto(reader, {"*.INI"}, programFolder, why)) {
+  RestoreList settings;
+  bool ok = openForRestore(reader, zipPath, why);
+  if (ok) {
+    settings = restoreList(reader, {"*.INI"}, programFolder);
+    ok = fits(settings, why);
+  }
+  Progress progress(bytesOf(settings), "Win-ZOL* SETTINGS Restore Progress");
+  std::uint64_t done = 0;
+  if (!ok || !restore(reader, settings, done, progress, why)) {
     tell("Restore of Win-ZOL* INI files failed.", false, title, why);
     return false;
   }

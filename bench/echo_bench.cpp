@@ -5,9 +5,13 @@
 // and the slowest echo are reported beside the mean. WIN_ZOL_PROGRAM=<path> times another
 // build of the program instead of this one. The second benchmark does the same while a
 // fake DX cluster node on 127.0.0.1 sends the program 1,000 spots a second over its
-// telnet link; the third while the program polls a rig: COM1 is a pseudo-terminal whose
-// other side answers the shipped text-protocol description's commands. A fourth reads
-// from /proc what processor time the idle program takes on its logging screen.
+// telnet link (the program connects at start, leaves its data terminal and takes the
+// spots in the background while the letters go into the logging screen's CALLSIGN
+// field); the third while the program polls a rig: COM1 is a pseudo-terminal whose other
+// side answers the shipped text-protocol description's commands. A fourth reads from
+// /proc what processor time the idle program takes on its logging screen. A fifth sends
+// 1,000 spots a second for 20 seconds to the program on its logging screen and times how
+// long after the last spot the spot list holds them all.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -165,6 +169,12 @@ class Program {
     }
   }
   std::size_t size() const { return output_.size(); }
+  // A file of the program folder, its size in bytes (0 when missing).
+  std::uintmax_t fileSize(const std::string& name) const {
+    std::error_code error;
+    const std::uintmax_t n = std::filesystem::file_size(home_ + "/" + name, error);
+    return error ? 0 : n;
+  }
   // Processor time the program has used so far (user and system), in seconds.
   double cpuSeconds() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -190,10 +200,10 @@ class Program {
 };
 
 // A fake cluster node: a login prompt, then `perSecond` spot lines a second, each a new
-// callsign, until stopped.
+// callsign, until stopped or `total` lines (0: no end) are sent.
 class FakeNode {
  public:
-  explicit FakeNode(int perSecond) {
+  explicit FakeNode(int perSecond, int total = 0) {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -203,7 +213,7 @@ class FakeNode {
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
       std::abort();
     port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this, perSecond] {
+    thread_ = std::thread([this, perSecond, total] {
       struct pollfd p {listen_, POLLIN, 0};
       while (!stop_ && ::poll(&p, 1, 50) <= 0) {
       }
@@ -216,7 +226,7 @@ class FakeNode {
       auto next = Clock::now();
       while (!stop_) {
         std::string batch;
-        for (int i = 0; i < perSecond / 100; ++i, ++n) {
+        for (int i = 0; i < perSecond / 100 && (total == 0 || n < total); ++i, ++n) {
           char line[96];
           // The usual layout: the frequency ends in column 24, the callsign starts in
           // column 27, the comment in column 40, the time stands in columns 71-75.
@@ -224,7 +234,11 @@ class FakeNode {
                         10 - static_cast<int>(std::to_string(n).size()), "", "", 1000 + n % 1000);
           batch += line;
         }
-        if (::send(c, batch.data(), batch.size(), MSG_NOSIGNAL) < 0) break;
+        if (!batch.empty() && ::send(c, batch.data(), batch.size(), MSG_NOSIGNAL) < 0) break;
+        if (total > 0 && n >= total && !finished_) {
+          lastSent_ = Clock::now();
+          finished_ = true;
+        }
         char sink[4096];
         while (::recv(c, sink, sizeof sink, MSG_DONTWAIT) > 0) {
         }
@@ -240,8 +254,13 @@ class FakeNode {
     ::close(listen_);
   }
   int port() const { return port_; }
+  // All `total` lines are sent, and when the last one went.
+  bool finished() const { return finished_; }
+  Clock::time_point lastSent() const { return lastSent_; }
 
  private:
+  std::atomic<bool> finished_{false};
+  Clock::time_point lastSent_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -292,14 +311,59 @@ void BM_KeystrokeEcho(benchmark::State& state) {
   timeEchoes(state, program);
 }
 
+// The settings of a program that connects to the node at start without asking.
+std::string clusterIni(const FakeNode& node) {
+  return "[INTERNET TELNET]\r\nstatus=ON\r\nlast site=127.0.0.1:" + std::to_string(node.port()) +
+         "\r\nAuto Connect=ON\r\n";
+}
+
+// After connecting at start the program shows its data terminal: Esc leaves it for the
+// logging screen, where the spots are taken in the background. False when the screens
+// did not come.
+bool toLoggingScreen(Program& program) {
+  if (!program.waitFor("DATA TERMINAL", 0, 20000)) return false;
+  const auto until = Clock::now() + std::chrono::seconds(1);  // the login is answered
+  while (Clock::now() < until) program.readFor(50);
+  const std::size_t from = program.size();
+  program.type("\x1b");
+  return program.waitFor("ECHO", from, 5000);
+}
+
 // While the node sends 1,000 spots a second, the program takes them in the background
-// (the screen keeps changing, so "settle" waits only for the quiet between batches).
+// and the letters go into the logging screen's CALLSIGN field (the screen keeps
+// changing, so "settle" waits only for the quiet between batches).
 void BM_KeystrokeEchoUnderSpots(benchmark::State& state) {
   FakeNode node(1000);
-  Program program("", "[INTERNET TELNET]\r\nstatus=ON\r\nlast site=localhost:" + std::to_string(node.port()) +
-                  "\r\nAuto Connect=ON\r\n");
+  Program program("", clusterIni(node));
+  if (!toLoggingScreen(program)) {
+    state.SkipWithError("the logging screen did not come back from the data terminal");
+    return;
+  }
   timeEchoes(state, program, "J", true);
 }
+
+// 1,000 spots a second for 20 seconds: the seconds from the node's last spot until the
+// spot list (WIN-ZOL.SPT, 68 bytes a spot) holds all 20,000.
+void BM_SpotsAtContestRate(benchmark::State& state) {
+  constexpr int SPOTS = 20000;
+  for (auto _ : state) {
+    FakeNode node(1000, SPOTS);
+    Program program("", clusterIni(node));
+    if (!toLoggingScreen(program)) {
+      state.SkipWithError("the logging screen did not come back from the data terminal");
+      return;
+    }
+    while (!node.finished()) program.readFor(50);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (program.fileSize("WIN-ZOL.SPT") < static_cast<std::uintmax_t>(SPOTS) * 68 && Clock::now() < deadline)
+      program.readFor(20);
+    const double lag = std::chrono::duration<double>(Clock::now() - node.lastSent()).count();
+    state.SetIterationTime(lag);
+    state.counters["spots_kept"] = static_cast<double>(program.fileSize("WIN-ZOL.SPT") / 68);
+    state.counters["lag_s"] = lag;
+  }
+}
+BENCHMARK(BM_SpotsAtContestRate)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK(BM_KeystrokeEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_KeystrokeEchoUnderSpots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -26,14 +26,16 @@ bool clusterLinkOn();
 // without a site the site list, nonzero when a site was chosen.
 std::int32_t ASKTELNETCONNECT();
 // Connects to the current telnet site (two tries, a host given as an address once); on
-// failure the error box, and the site and TelnetHost are emptied. A site that is empty or
-// "NONE" takes the built-in host; a bare name such as "localhost" is used as typed.
+// failure the error box, and the site and TelnetHost are emptied. A site without a point
+// (empty, "NONE", a bare word) takes the built-in host.
 void TELNETCONNECT();
 // With ScreenState 7 the data terminal screen until Esc. Called by the tick with any
 // other ScreenState: nothing while clusterOffScreen or terminalHold is set or no link is
 // on; else one pass: what the link has brought goes to the parser, the scroll-back
 // buffer and the bottom window (when it shows the terminal).
 void DATATERMINAL();
+// Received telnet text waits to be worked through by the next pass.
+bool linkBacklog();
 // Sends terminal macro n (n.KEY of the program folder) over the telnet link or the TNC;
 // `rest` returns the last line when it had no "<CR>", else empty.
 void SENDMACRO(std::int32_t n, std::string& rest);
@@ -59,8 +61,11 @@ std::string withoutEscapes(std::string_view text, int& state);
 void STORESPOT(const SpotRecord& record);
 // The frequency text of a spot's kHz columns: MHz, ".", the kHz digits, "." and the tenths
 // with a "0" ("  14025.3" gives "14.025.30"), cut to 9 characters; empty when the columns
-// hold no number of kHz.
+// hold no number of kHz or one that does not give that form (below 1000 kHz, shifted).
 std::string spotFrequencyText(std::string_view kHzColumns);
+// The text is a spot's frequency in the program's form: MHz (one to four digits), ".",
+// three kHz digits, and as far as nine characters reach ".", the tenths and "0".
+bool spotFrequencyForm(std::string_view text);
 // IDENTIFYSTATION of a spotted call in spot mode (through the links).
 void identifySpot(const std::string& call);
 // Reads the hit list Win-ZOL.HIT of the program folder: up to 15 lines (a missing file
@@ -122,10 +127,13 @@ void SHOWBANDFILTERS();
 // The telnet site list of WIN-ZOL.INI: the choice becomes the current site, "[NONE]"
 // switches the telnet client off, Esc sets the cancel flag.
 void PICKTELNETSITE(std::string& site);
-// Sends one line to the telnet host (trimmed, with a LF); a dropped link is reconnected
-// once silently, a second failure in a row asks.
-void TELNETSEND(std::string& line);
-// Closes the telnet link (nothing when closed); TelnetSocket becomes 0.
+// Sends one line to the telnet host (trimmed, with a LF); true when it went out. A link
+// that broke is reconnected once silently (the line then goes out on the new link), a
+// second failure in a row tells and asks. False while no link is open or being brought
+// back (the operator gave it up, or never connected).
+[[nodiscard]] bool TELNETSEND(std::string& line);
+// Closes the telnet link (nothing when closed); TelnetSocket becomes 0 and a lost link is
+// no longer brought back.
 void closeTelnetLink();
 
 }  // namespace zol::cluster

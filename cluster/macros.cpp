@@ -1,11 +1,13 @@
 // The terminal macro files: n.KEY of the program folder sent line by line over the
 // telnet link or the TNC, with the markup for control characters, a parameter typed when
 // the line is sent, and the %-macros of the QSO on the logging screen.
+#include <optional>
 #include <string>
 
 #include "common/prompt.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
+#include "cluster/telnet.h"
 #include "cluster/terminal.h"
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -68,7 +70,7 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
     prompt::error(" ERROR: Could not find a macro file called " + path);
     return;
   }
-  const bool viaTelnet = cluster::settings.TelnetOn && telnet.TelnetSocket != 0;
+  const bool viaTelnet = cluster::settings.TelnetOn != 0;
   const bool tnc = !viaTelnet && tncPortOpen();
   const auto askParameter = [] {
     const std::int32_t busy = shell::loop.tickBusy;
@@ -91,16 +93,25 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
       SPLASHBOX("Sending macro:", line, "");
       if (viaTelnet) {
         std::string out = line + "\r";
-        TELNETSEND(out);
+        if (!TELNETSEND(out)) {
+          // The line stays as the input line, the rest of the macro is not sent.
+          SplashBoxHide();
+          noteUnsent(line);
+          break;
+        }
       } else if (tnc) {
         tncSend(line);
       }
       rest.clear();
       SplashBoxHide();
     }
-    // Esc stops the macro after the line sent.
-    const std::string key = ConsoleINKEY();
-    if (key == "\x1b") break;
+    // Esc stops the macro after the line sent; another key typed meanwhile stays for the
+    // terminal's input line.
+    const std::optional<InputEvent> waiting = ConsolePEEK();
+    if (waiting && waiting->isKey() && waiting->key.text() == "\x1b") {
+      (void)ConsoleINKEY();
+      break;
+    }
   }
   if (!file.close()) {
     // A file read to its end closes without loss.

@@ -44,8 +44,10 @@ void pick(const std::string& call, const std::string& frequency) {
   }
   scratch.set(qso::mode, mode);
   spots.SpotPicked = -1;
-  station::SETRIGFREQ(frequency);
-  if (!TRIM(mode).empty()) station::SETRIGMODE(mode);
+  // The rig is tuned as every QSY tunes it: the operator's order of mode and frequency
+  // with its pause, one request for the rigs driven through another program's file.
+  std::string f = frequency;
+  station::QSYRIG(f, mode);
   shell::loop.tickBusy = busy;
 }
 
@@ -86,7 +88,7 @@ void QSYFROMSPOTLINE(std::string& line) {
   const std::string text = TRIM(MID(part, point - 7, 4)) + "." + TRIM(MID(part, point - 3, 4)) + MID(part, point + 1, 1) + "0";
   // A line whose frequency is no number (a clicked row that only looks like a spot)
   // picks nothing.
-  if (!(VAL(text) > 0) || TRIM(withoutNul(call)).empty()) return;
+  if (!spotFrequencyForm(LEFT(text, 9)) || TRIM(withoutNul(call)).empty()) return;
   pick(call, LEFT(text, 9));
 }
 

@@ -417,6 +417,8 @@ void identifySpot(const std::string& call) {
   logbook::found.SpotEntityKey.clear();
   logbook::found.SpotCountry.clear();
   spots.spotContinent.clear();
+  spots.spotLatitude.clear();
+  spots.spotLongitude.clear();
 }
 
 std::int32_t CLUSTERFILTERACTIVE() {
@@ -507,6 +509,26 @@ void PARSESPOTS(const std::string& text) {
   }
 }
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool spotFrequencyForm(std::string_view t) {
+  // MHz (one to four digits), ".", the three kHz digits, and as far as the nine
+  // characters reach: ".", the tenths digit, "0".
+  const std::size_t p = t.find('.');
+  if (p == std::string_view::npos || p == 0 || p > 4 || t.size() < p + 4 || t.size() > p + 7) return false;
+  for (std::size_t i = 0; i < p; ++i)
+    if (!digit(t[i])) return false;
+  for (std::size_t i = p + 1; i <= p + 3; ++i)
+    if (!digit(t[i])) return false;
+  if (t.size() > p + 4 && t[p + 4] != '.') return false;
+  if (t.size() > p + 5 && !digit(t[p + 5])) return false;
+  return t.size() <= p + 6 || t[p + 6] == '0';
+}
+
 std::string spotFrequencyText(std::string_view columns) {
   std::string kHz(columns.substr(0, 9));
   std::replace(kHz.begin(), kHz.end(), ':', ' ');
@@ -518,6 +540,8 @@ std::string spotFrequencyText(std::string_view columns) {
   text.append(kHz, 4, 5);
   text += '0';
   if (text.size() > 9) text.resize(9);
+  // Columns that are no spot's frequency (a short or shifted number) tune nothing.
+  if (!spotFrequencyForm(text)) return {};
   return text;
 }
 

@@ -90,6 +90,8 @@ struct SpotState {
   // the call identified last for a spot.
   std::string spotter;
   std::string spotContinent;
+  // The position of that call's entity (empty when unknown).
+  std::string spotLatitude, spotLongitude;
   // Band and mode of the last accepted spot (GETBAND): band number 1 to 11, mode class,
   // band name and mode code.
   std::int16_t lastBandNumber = 0;
@@ -123,6 +125,16 @@ struct TelnetState {
   std::int32_t keepAliveDue = 0;
   // Consecutive send errors (0 or 1): the first reconnects silently, the second asks.
   std::int32_t sendErrorCount = 0;
+  // The node closed the link or a send failed and the operator has not given it up: the
+  // next receive or send brings it back. `lostSite` is the site to reopen, `reopenedAt`
+  // the PDQTIMER time of the last silent reconnect (a link that drops again soon after is
+  // not reopened without asking).
+  bool linkLost = false;
+  std::string lostSite;
+  std::int32_t reopenedAt = -1;
+  // What the link has to tell the operator (lost, connected again), shown with the next
+  // pass of the terminal and never read as cluster text.
+  std::string notice;
 };
 inline TelnetState telnet;
 

@@ -3,6 +3,8 @@
 // WIN-ZOL.INI.
 #include "cluster/telnet.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,17 @@ namespace {
 
 constexpr unsigned char IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
 constexpr std::int32_t TICKS_PER_MINUTE = 1128;
-// Bytes taken from the node per pass: a contest weekend brings spots faster than a small
-// poll could take them, so what is waiting is taken in larger pieces.
-constexpr std::size_t RECEIVE_MAX = 4096;
+// What is waiting at the node's socket is taken in pieces of this size, for at most
+// READ_MS per call: a contest weekend or a skimmer feed brings spots faster than a small
+// poll could take them. While the text not yet handled passes BACKLOG_MAX nothing more is
+// read, so that the node waits (the connection's flow control) instead of the memory
+// growing.
+constexpr std::size_t RECEIVE_PIECE = 65536;
+constexpr std::int64_t READ_MS = 2;
+constexpr std::size_t BACKLOG_MAX = 1u << 20;
+// A link that drops again within this many PDQTIMER ticks (30 seconds) of a silent
+// reconnect is not reopened without asking.
+constexpr std::int32_t REOPEN_QUIET_TICKS = 540;
 
 // Errors as the operator is told them: a host that does not answer, no network at all.
 constexpr int ERROR_NOT_RESPONDING = 57, ERROR_NO_SOCKETS = 68;
@@ -108,10 +118,25 @@ void splitSite(const std::string& site, std::string& host, int& port) {
   }
 }
 
-void closeTelnetLink() {
+namespace {
+
+void closeSocket() {
   link().socket.close();
   link().filter = TelnetFilter{};
   markOpen(false);
+}
+
+}  // namespace
+
+std::string siteToConnect(const std::string& site) {
+  const std::string text = TRIM(site);
+  // A site without a point (empty, "NONE", a bare word) takes the built-in host.
+  return text.find('.') == std::string::npos ? std::string(DEFAULT_SITE) : text;
+}
+
+void closeTelnetLink() {
+  closeSocket();
+  telnet.linkLost = false;
 }
 
 std::int32_t ASKTELNETCONNECT() {
@@ -128,12 +153,9 @@ std::int32_t ASKTELNETCONNECT() {
 
 void TELNETCONNECT() {
   auto& s = cluster::settings;
-  std::string site = TRIM(s.TelnetLastSite);
-  // Only a missing site takes the built-in host: a bare name ("localhost", a host of the
-  // local network) is connected to as typed.
-  if (site.empty() || UCASE(site) == "NONE") site = DEFAULT_SITE;
+  const std::string site = siteToConnect(s.TelnetLastSite);
   if (link().socket.isOpen()) {
-    closeTelnetLink();
+    closeSocket();
     ConsoleSleep(500);
   }
   std::string host;
@@ -143,7 +165,7 @@ void TELNETCONNECT() {
   int code = 0;
   for (int attempt = 1; attempt <= 2; ++attempt) {
     shell::loop.tickHoldOff = 99999;
-    closeTelnetLink();
+    closeSocket();
     int error = 0;
     const net::ConnectStatus status = link().socket.connect(host, port, attempt == 1 ? 5000 : 15000, &error);
     if (status == net::ConnectStatus::Connected) {
@@ -156,7 +178,7 @@ void TELNETCONNECT() {
   }
   SplashBoxHide();
   if (code != 0) {
-    closeTelnetLink();
+    closeSocket();
     s.TelnetLastSite.clear();
     telnet.TelnetHost.clear();
     std::string reason;
@@ -191,18 +213,107 @@ void TELNETCONNECT() {
   shell::loop.tickHoldOff = 0;
 }
 
+namespace {
+
+// The site the link is to be reopened on: the current site, else the host it was open to.
+std::string siteInUse() {
+  const std::string site = TRIM(cluster::settings.TelnetLastSite);
+  if (!site.empty()) return site;
+  return telnet.TelnetHost == "DROPPED OFFLINE!" ? std::string() : TRIM(telnet.TelnetHost);
+}
+
+void tell(const std::string& text) { telnet.notice += "\r\n*** " + text + "\r\n"; }
+
+// Reopens the link on `site` with the login answered again, whatever "Prompt At Login"
+// says; TELNETCONNECT tells why when it cannot. True when the link is open.
+bool reopen(const std::string& site) {
+  auto& s = cluster::settings;
+  const std::int16_t prompt = s.TelnetPromptAtLogin;
+  s.TelnetPromptAtLogin = 0;
+  s.TelnetLastSite = site;
+  closeSocket();
+  TELNETCONNECT();
+  s.TelnetPromptAtLogin = prompt;
+  if (telnet.TelnetSocket == 0) return false;
+  telnet.linkLost = false;
+  telnet.sendErrorCount = 0;
+  telnet.reopenedAt = PDQTIMER();
+  tell("Connected again to " + UCASE(site));
+  return true;
+}
+
+// The link is given up: no more tries until the operator connects again.
+void giveUp() {
+  closeSocket();
+  telnet.TelnetHost = "DROPPED OFFLINE!";
+  telnet.linkLost = false;
+  telnet.sendErrorCount = 0;
+  tell("Not connected: the link to the cluster was given up");
+}
+
+// Asks whether to connect again until the link is open (true) or the operator says no.
+bool askReopen(const std::string& site) {
+  while (!site.empty()) {
+    ConsoleSleep(1000);
+    if (!prompt::yes("Do you want to RE-CONNECT")) break;
+    if (reopen(site)) return true;
+  }
+  giveUp();
+  return false;
+}
+
+bool reopenedLately() {
+  if (telnet.reopenedAt < 0) return false;
+  const std::int32_t since = PDQTIMER() - telnet.reopenedAt;
+  return since >= 0 && since < REOPEN_QUIET_TICKS;
+}
+
+// The node closed the link: the operator is told, and it is reopened at once; when that
+// fails (or the link dropped again just after a reconnect) the operator is asked.
+void linkClosedByNode() {
+  // After the operator's BYE or QUIT the node's close is the end of the session.
+  if (TRIM(telnet.TelnetHost).empty()) {
+    closeTelnetLink();
+    tell("The node closed the link");
+    return;
+  }
+  const std::string site = telnet.linkLost ? telnet.lostSite : siteInUse();
+  closeSocket();
+  telnet.linkLost = true;
+  telnet.lostSite = site;
+  tell("The link to " + UCASE(site) + " was closed by the node: connecting again");
+  if (!reopenedLately() && reopen(site)) return;
+  askReopen(site);
+}
+
+}  // namespace
+
 std::int32_t TELNETRECEIVE(std::string& text) {
   text.clear();
-  if (!cluster::settings.TelnetOn || telnet.TelnetSocket == 0 || !link().socket.isOpen()) return 0;
-  std::string raw;
-  const long n = link().socket.receive(raw, RECEIVE_MAX, 0);
-  if (n < 0) {
-    // The node hung up: the next send reconnects as after a send error.
-    closeTelnetLink();
+  if (!cluster::settings.TelnetOn) return 0;
+  if (telnet.TelnetSocket == 0 || !link().socket.isOpen()) {
+    if (telnet.linkLost) linkClosedByNode();
     return 0;
   }
+  // Everything that waits, read for a moment at most.
+  std::string raw;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    std::string piece;
+    const long n = link().socket.receive(piece, RECEIVE_PIECE, 0);
+    if (n < 0) {
+      if (raw.empty()) {
+        linkClosedByNode();
+        return 0;
+      }
+      break;  // what came before the close is taken first; the next call sees the close
+    }
+    if (n == 0) break;
+    raw += piece;
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(READ_MS)) break;
+  }
   const std::int32_t now = PDQTIMER();
-  if (n > 0) {
+  if (!raw.empty()) {
     std::string replies;
     text = link().filter.take(raw, replies);
     if (!replies.empty() && !link().socket.sendAll(replies)) {
@@ -216,55 +327,42 @@ std::int32_t TELNETRECEIVE(std::string& text) {
     telnet.keepAliveDue = now + telnet.keepAliveTicks;
     if (!telnet.autoLoginArmed) {
       std::string blank = " ";
-      TELNETSEND(blank);
+      if (!TELNETSEND(blank)) {
+        // Told by TELNETSEND; the link is reopened or given up there.
+      }
     }
   }
   return 0;
 }
 
-namespace {
-
-void reconnectSilently() {
-  auto& s = cluster::settings;
-  const std::int16_t prompt = s.TelnetPromptAtLogin;
-  s.TelnetPromptAtLogin = 0;
-  if (TRIM(s.TelnetLastSite).empty()) s.TelnetLastSite = telnet.TelnetHost;
-  closeTelnetLink();
-  TELNETCONNECT();
-  if (telnet.TelnetSocket != 0) telnet.sendErrorCount = 0;
-  s.TelnetPromptAtLogin = prompt;
+void noteUnsent(const std::string& line) {
+  telnet.notice += "\r\n*** Not sent, no link to the cluster: " + line + "\r\n";
 }
 
-}  // namespace
+bool telnetBacklogFull() { return telnet.TelnetReceiveBuffer.size() >= BACKLOG_MAX; }
 
-void TELNETSEND(std::string& line) {
-  if (!cluster::settings.TelnetOn || telnet.TelnetSocket == 0 || line.empty()) return;
+bool TELNETSEND(std::string& line) {
+  if (!cluster::settings.TelnetOn || line.empty()) return false;
+  if (telnet.TelnetSocket == 0 && !telnet.linkLost) return false;
   const std::string out = TRIM(line) + "\n";
   int error = 0;
-  if (link().socket.isOpen() && link().socket.sendAll(out, 2000, &error)) {
+  if (telnet.TelnetSocket != 0 && link().socket.isOpen() && link().socket.sendAll(out, 2000, &error)) {
     telnet.sendErrorCount = 0;
-    return;
+    return true;
   }
   SplashBoxHide();
-  ++telnet.sendErrorCount;
-  if (telnet.sendErrorCount == 1) {
-    reconnectSilently();
-    if (telnet.TelnetSocket != 0 && link().socket.sendAll(out)) return;
-    if (telnet.TelnetSocket != 0) return;
+  const std::string site = telnet.linkLost ? telnet.lostSite : siteInUse();
+  telnet.linkLost = true;
+  telnet.lostSite = site;
+  // The first failure in a row reconnects at once and sends the line again.
+  if (++telnet.sendErrorCount == 1) {
+    if (reopen(site)) return link().socket.sendAll(out);
+    return false;
   }
   telnet.sendErrorCount = 0;
-  const std::string site = TRIM(cluster::settings.TelnetLastSite).empty() ? telnet.TelnetHost : cluster::settings.TelnetLastSite;
   prompt::error("Error sending to " + site + "\\nError code = " + std::to_string(error == 0 ? 10057 : 10000 + error));
-  if (!TRIM(site).empty()) {
-    ConsoleSleep(1000);
-    if (prompt::yes("Do you want to RE-CONNECT")) {
-      cluster::settings.TelnetLastSite = site;
-      reconnectSilently();
-      if (telnet.TelnetSocket != 0) return;
-    }
-  }
-  closeTelnetLink();
-  telnet.TelnetHost = "DROPPED OFFLINE!";
+  if (askReopen(site)) return link().socket.sendAll(out);
+  return false;
 }
 
 bool telnetSendRaw(std::string_view bytes) {
@@ -314,7 +412,13 @@ void PICKTELNETSITE(std::string& site) {
   std::vector<std::string> shown;
   for (const std::string& entry : sites)
     if (!entry.empty()) shown.push_back(entry);
-  const int choice = prompt::choose("Select Internet Telnet Site", " Internet TELNET Site", shown);
+  // The list opens on the current site, else on the first site after the commands.
+  int start = 4;
+  const std::string current = UCASE(TRIM(s.TelnetLastSite));
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (!current.empty() && UCASE(shown[i]) == current) start = static_cast<int>(i + 1);
+  start = std::min(start, static_cast<int>(shown.size()));
+  const int choice = prompt::chooseFrom("Select Internet Telnet Site", " Internet TELNET Site", shown, start);
   const std::string picked = choice >= 1 && choice <= static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(choice - 1)] : "";
   if (picked.empty()) {
     shell::loop.cancelFlag = -1;
@@ -333,8 +437,9 @@ void PICKTELNETSITE(std::string& site) {
   if (picked == "[NEW TELNET SITE]") {
     const std::optional<std::string> answer =
         prompt::input("Win-ZOL* - Internet Telnet Host", "Enter the TELNET HOST NAME OR ADDRESS:", "");
+    // Cancelled or left empty: the current site stays.
     if (!answer || TRIM(*answer).empty()) {
-      shell::loop.cancelFlag = -1;
+      site = s.TelnetLastSite;
       return;
     }
     chosen = TRIM(*answer);

@@ -19,12 +19,22 @@ struct TelnetFilter {
   std::string take(std::string_view bytes, std::string& replies);
 };
 
-// Receives what the node has sent (at most `max` bytes), cleared of telnet commands; the
-// keep-alive is sent after the idle time. Returns the count of characters received (0 when
-// none); the link is closed (TelnetSocket 0) when the node dropped it.
+// Receives what the node has sent (all that waits, read for about 2 ms at most), cleared
+// of telnet commands; the keep-alive is sent after the idle time. Returns the count of
+// characters received (0 when none). When the node closed the link the operator is told
+// (telnet.notice) and the link reopened at once; when it cannot be, the operator is
+// asked whether to connect again.
 std::int32_t TELNETRECEIVE(std::string& text);
+// The received text not yet handled (telnet.TelnetReceiveBuffer) is as long as it may
+// grow: nothing more is read until it shrinks.
+bool telnetBacklogFull();
+// Tells the operator in the terminal's text that a line was not sent (no link).
+void noteUnsent(const std::string& line);
 // The site text split into host and port (":port" after the first character; 23 else).
 void splitSite(const std::string& site, std::string& host, int& port);
+// The site TELNETCONNECT connects to: the trimmed site, or the built-in host for a site
+// without a point (empty, "NONE", a bare word).
+std::string siteToConnect(const std::string& site);
 // The built-in sites of a new site list and the host used when no site is set.
 extern const char* const BUILT_IN_SITES[9];
 extern const char* const DEFAULT_SITE;

@@ -3,7 +3,9 @@
 // background from the timer tick, and the full-screen terminal with type-ahead, history,
 // capture, upload, printing and macros in the foreground.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cluster/cluster.h"
@@ -20,6 +22,7 @@
 #include "common/screen.h"
 #include "common/timing.h"
 #include "common/version.h"
+#include "contest/state.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
 #include "shell/boxes.h"
@@ -34,6 +37,9 @@ namespace {
 constexpr int TEXT_TOP = 2, TEXT_BOTTOM = 28, TEXT_ROWS = 27;
 constexpr int LOGIN_PASSES = 750;
 constexpr std::int32_t WAKE_TICKS = 4512;
+// A pass works through the telnet backlog for this long at most, a slice at a time.
+constexpr std::int64_t PASS_MS = 3;
+constexpr std::size_t SLICE = 4096;
 
 enum Mode { NO_DISPLAY = 0, WINDOW_SMALL = 1, WINDOW_LARGE = 2, FOREGROUND = 3 };
 
@@ -135,35 +141,40 @@ void appendTo(const std::string& path, std::string_view text) {
   }
 }
 
-// The link's send of one line (telnet, else the TNC).
-void sendLine(const std::string& line) {
-  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
+// The link's send of one line: the telnet link when the telnet client is on, else the
+// TNC. True when it went out.
+bool sendLine(const std::string& line) {
+  if (cluster::settings.TelnetOn) {
     std::string out = line + "\r";
-    TELNETSEND(out);
-  } else {
-    tncSend(line + "\r");
+    return TELNETSEND(out);
   }
+  tncSend(line + "\r");
+  return true;
 }
 
 void sendInputLine(int mode) {
   auto& t = terminal;
   const std::string line = t.typeAhead[5];
   if (t.typeAheadOn) {
-    sendLine(line);
+    const bool sent = sendLine(line);
     if (cluster::settings.TelnetOn) {
       const std::string word = UCASE(TRIM(line));
-      if (word == "BYE" || word == "QUIT") telnet.TelnetHost.clear();
+      if (sent && (word == "BYE" || word == "QUIT")) telnet.TelnetHost.clear();
+      if (sent) appendScrollBack("\r\n>>> " + line + "\n");
+      else noteUnsent(line);
     }
-    appendScrollBack("\r\n>>> " + line + "\n");
-  } else {
-    sendLine("");
+  } else if (!sendLine("")) {
+    noteUnsent("");
   }
   for (int i = 9; i > 0; --i) t.history[static_cast<std::size_t>(i - 1)] = t.history[static_cast<std::size_t>(i)];
   t.history[9] = line;
   t.historyIndex = 10;
   for (int i = 0; i < 5; ++i) t.typeAhead[static_cast<std::size_t>(i)] = t.typeAhead[static_cast<std::size_t>(i + 1)];
   t.typeAhead[5].clear();
-  if (mode == FOREGROUND) DRAWTERMINAL();
+  if (mode == FOREGROUND) {
+    if (!telnet.notice.empty()) appendScrollBack(std::exchange(telnet.notice, std::string()));
+    DRAWTERMINAL();
+  }
 }
 
 void typeCharacter(char c) {
@@ -171,11 +182,9 @@ void typeCharacter(char c) {
   t.typeAhead[5] += c;
   if (!t.typeAheadOn) {
     const std::string one(1, c);
-    if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
-      if (!telnetSendRaw(one)) {
-        std::string again = one;
-        TELNETSEND(again);
-      }
+    if (cluster::settings.TelnetOn) {
+      std::string again = one;
+      if (!telnetSendRaw(one) && !TELNETSEND(again)) noteUnsent(one);
     } else {
       tncSend(one);
     }
@@ -215,71 +224,12 @@ void initialise() {
   if (cluster::settings.ControlCWakeup) tncSend("\x03\x03\x03");
 }
 
-// One pass: the link read once, the text handed to the parser, the files and the screen.
-void pass(Mode mode) {
+// A received piece made ready and handed on: to the print and capture files, the spot
+// parser and the scroll-back buffer. True when it rang the bell.
+bool handle(std::string received, int mode) {
   auto& t = terminal;
-  auto& s = shell::settings;
-  if (cluster::settings.TenMinuteWakeup && ++t.wakeCounter % 76 == 0) {
-    const std::int32_t now = PDQTIMER();
-    if (now > t.nextWake || t.nextWake - now > 2 * WAKE_TICKS) {
-      t.nextWake = now + WAKE_TICKS;
-      tncSend("\r");
-      if (cluster::settings.TelnetOn) {
-        std::string cr = "\r";
-        TELNETSEND(cr);
-      }
-    }
-  }
-  std::string text;
-  std::string telnetText;
-  if (!t.scrollView) {
-    if (station::devices.TncOn) text = tncReceive();
-    if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
-      TELNETRECEIVE(telnetText);
-      if (telnetText == std::string(2, '\0')) telnetText.clear();
-      text += telnetText;
-    }
-  }
-  const bool piece = !TRIM(spots.SpotsLine).empty();
-  const bool input = !text.empty() || piece;
-
-  if (telnet.autoLoginArmed) {
-    if (++telnet.loginCounter > LOGIN_PASSES) {
-      telnet.autoLoginArmed = false;
-    } else {
-      const std::string seen = UCASE(t.previousText + telnetText);
-      if (seen.find("CALL") != std::string::npos || seen.find("LOGIN") != std::string::npos) {
-        telnet.autoLoginArmed = false;
-        beep();
-        if (mode == FOREGROUND) {
-          t.typeAhead[5] = TRIM(s.MyCall);
-          sendInputLine(mode);
-        } else {
-          std::string login = TRIM(s.MyCall) + "\r";
-          TELNETSEND(login);
-        }
-      }
-    }
-  }
-  if (!telnetText.empty()) t.previousText = telnetText;
-
-  if (!input) {
-    if (t.digiShown && mode == NO_DISPLAY) {
-      const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
-      MHPRNTNT(std::string(15, '\xC4'), row, 36, shell::colours.mainColor);
-      t.digiShown = false;
-    }
-    return;
-  }
-  std::string received = text;
-  if (piece) {
-    std::string p = spots.SpotsLine;
-    for (std::size_t at; (at = p.find("\r\n")) != std::string::npos;) p.erase(at, 2);
-    received = "\n" + p;
-    spots.SpotsLine = std::string(78, ' ');
-  }
   received = withoutEscapes(received, escapeState);
-  if (cleanReceived(received, cluster::settings.AddLfAtLineEnd != 0)) beep();
+  const bool bell = cleanReceived(received, cluster::settings.AddLfAtLineEnd != 0);
   if (t.printActive) {
     std::string printed = received;
     std::erase(printed, '\n');
@@ -295,14 +245,126 @@ void pass(Mode mode) {
     appendScrollBack(received);
     t.shownBefore = true;
   }
+  return bell;
+}
+
+// The next slice of the telnet backlog: up to SLICE bytes ending after a line end (a
+// longer line is cut at SLICE).
+std::string nextSlice() {
+  std::string& backlog = telnet.TelnetReceiveBuffer;
+  std::size_t size = std::min(backlog.size(), SLICE);
+  if (size < backlog.size()) {
+    const std::size_t end = backlog.rfind('\n', size - 1);
+    if (end != std::string::npos) size = end + 1;
+  }
+  std::string slice = backlog.substr(0, size);
+  backlog.erase(0, size);
+  return slice;
+}
+
+// The DIGI activity marker of the logging screen and the cluster window; not where the
+// bottom window lists the last QSOs, nor where it lists the needed multipliers of a
+// contest that has them.
+bool digiMarkerPlace() {
+  const int bottom = shell::settings.BottomWindowMode;
+  if (shell::loop.rigOffScreen) return false;
+  if (shell::loop.ScreenState != shell::SCREEN_LOGGING && shell::loop.ScreenState != shell::SCREEN_SPOT_WINDOW) return false;
+  return bottom != 5 && !(bottom == 4 && contest::definition.MultiplierKinds != 0);
+}
+
+// One pass: what the links have brought is read, the text handed to the parser, the files
+// and the screen. The telnet text joins a backlog that the pass works through for up to
+// PASS_MS, so that a busy node never holds the keyboard up; the rest waits for the next
+// pass (the tick comes back at once while some waits).
+void pass(Mode mode) {
+  auto& t = terminal;
+  auto& s = shell::settings;
+  const auto start = std::chrono::steady_clock::now();
+  // The spots of a burst reach the list once they have waited their moment, whichever
+  // screen is in front.
+  flushSpotListWhenDue();
+  if (cluster::settings.TenMinuteWakeup && ++t.wakeCounter % 76 == 0) {
+    const std::int32_t now = PDQTIMER();
+    if (now > t.nextWake || t.nextWake - now > 2 * WAKE_TICKS) {
+      t.nextWake = now + WAKE_TICKS;
+      tncSend("\r");
+      if (cluster::settings.TelnetOn) {
+        std::string cr = "\r";
+        if (!TELNETSEND(cr)) {
+          // Told by TELNETSEND; a wake-up that did not go out is not repeated.
+        }
+      }
+    }
+  }
+  std::string text;
+  std::string telnetText;
+  if (!t.scrollView) {
+    if (station::devices.TncOn) text = tncReceive();
+    if (cluster::settings.TelnetOn && (telnet.TelnetSocket != 0 || telnet.linkLost) && !telnetBacklogFull()) {
+      TELNETRECEIVE(telnetText);
+      if (telnetText == std::string(2, '\0')) telnetText.clear();
+      telnet.TelnetReceiveBuffer += telnetText;
+    }
+  }
+  const bool piece = !TRIM(spots.SpotsLine).empty();
+  const bool backlog = !t.scrollView && !telnet.TelnetReceiveBuffer.empty();
+  const bool input = !text.empty() || piece || backlog;
+
+  if (telnet.autoLoginArmed) {
+    if (++telnet.loginCounter > LOGIN_PASSES) {
+      telnet.autoLoginArmed = false;
+    } else {
+      const std::string seen = UCASE(t.previousText + telnetText);
+      if (seen.find("CALL") != std::string::npos || seen.find("LOGIN") != std::string::npos) {
+        telnet.autoLoginArmed = false;
+        beep();
+        if (mode == FOREGROUND) {
+          t.typeAhead[5] = TRIM(s.MyCall);
+          sendInputLine(mode);
+        } else {
+          std::string login = TRIM(s.MyCall) + "\r";
+          if (!TELNETSEND(login)) {
+            // Told by TELNETSEND; the node asks again after a reconnect.
+          }
+        }
+      }
+    }
+  }
+  if (!telnetText.empty()) t.previousText = telnetText;
+
+  const std::string notice = std::exchange(telnet.notice, std::string());
+  if (!input && notice.empty()) {
+    if (t.digiShown && mode == NO_DISPLAY) {
+      const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
+      MHPRNTNT(std::string(15, '\xC4'), row, 36, shell::colours.mainColor);
+      t.digiShown = false;
+    }
+    return;
+  }
+  bool bell = false;
+  if (piece) {
+    std::string p = spots.SpotsLine;
+    for (std::size_t at; (at = p.find("\r\n")) != std::string::npos;) p.erase(at, 2);
+    spots.SpotsLine = std::string(78, ' ');
+    bell |= handle("\n" + p, mode);
+  } else if (!text.empty()) {
+    bell |= handle(text, mode);
+  }
+  while (backlog && !telnet.TelnetReceiveBuffer.empty()) {
+    bell |= handle(nextSlice(), mode);
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(PASS_MS)) break;
+  }
+  if (bell) beep();
+  if (!notice.empty()) {
+    appendScrollBack(notice);
+    t.shownBefore = true;
+  }
   if (mode == FOREGROUND) {
     drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
     PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
   } else if (mode == WINDOW_SMALL || mode == WINDOW_LARGE) {
     showInWindow(mode);
-  } else if (!shell::loop.rigOffScreen && (shell::loop.ScreenState == shell::SCREEN_LOGGING ||
-                                            shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW) &&
-             s.BottomWindowMode != 5 && s.BottomWindowMode != 4) {
+  } else if (input && digiMarkerPlace()) {
     const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
     MHPRNTNT(" DIGI Activity ", row, 36, shell::colours.highlightColor);
     t.digiShown = true;
@@ -534,8 +596,9 @@ void foreground() {
         if (t.downloadActive) break;
         t.printActive = !t.printActive;
         if (t.printActive) {
-          t.printPath = programFolder() + "PRINT.TXT";
-          if (!fs::writeAtomic(t.printPath, "")) t.printActive = false;
+          // The print file that the printing on Esc prints.
+          t.printPath = outputFolder() + "PRINT.TXT";
+          if (!fs::makeDirectories(outputFolder()) || !fs::writeAtomic(t.printPath, "")) t.printActive = false;
         }
         drawKeyBar();
         break;
@@ -597,6 +660,8 @@ void appendScrollBack(std::string_view text) {
   sb.append(text);
   if (sb.size() > SCROLL_BACK) sb.erase(0, sb.size() - SCROLL_BACK);
 }
+
+bool linkBacklog() { return !telnet.TelnetReceiveBuffer.empty(); }
 
 void DATATERMINAL() {
   const bool foregroundCall = shell::loop.ScreenState == shell::SCREEN_DATA_TERMINAL;

@@ -18,6 +18,7 @@
 #include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
 #include "platform/files/files.h"
 #include "platform/files/random_file.h"
 #include "platform/files/text_file.h"
@@ -63,9 +64,9 @@ void sendSpotCommand(const std::string& command) {
   if (station::devices.TncOn && tncPortOpen()) tncSend(command + "\r");
   if (cluster::settings.DxTelnetStatus && !appendOutgoing(command))
     prompt::error("The spot could not be written to " + programFolder() + "OUTGOING.TXT:\\n" + command);
-  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0) {
+  if (cluster::settings.TelnetOn) {
     std::string line = command + "\r";
-    TELNETSEND(line);
+    if (!TELNETSEND(line)) prompt::error("The spot was not sent to the cluster (no link):\\n" + command);
   }
 }
 
@@ -73,6 +74,8 @@ void SENDDXSPOT(std::string& frequency, std::string& callsign) {
   auto& loop = shell::loop;
   std::string call = TRIM(callsign), freq = TRIM(frequency), comment;
   const std::int32_t holdOff = static_cast<std::int32_t>(loop.tickHoldOff);
+  // The tick stays off the box until it closes.
+  loop.tickHoldOff = 99999;
   loop.tickBusy = -1;
   const bool logging = loop.ScreenState == shell::SCREEN_LOGGING;
   if (logging) loop.terminalHold = -1;
@@ -211,12 +214,22 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         spots.highlightedCall = pickedCall;
         SHOWDXCCNEEDED(logbook::found.SpotEntityKey);
         if (station::rig.RotatorOn && station::devices.RotorDevice > 0) MHPRNTNT("<F12> Rotate Beam", 26, 57, main);
+        // The distance and heading to the spot's entity, which F12 turns the beam to.
+        if (!spots.spotLatitude.empty() && !spots.spotLongitude.empty())
+          logbook::DISTANCEHEADING(static_cast<float>(VAL(spots.spotLatitude)), static_cast<float>(VAL(spots.spotLongitude)));
       }
     }
 
-    // One key.
+    // One key; spots that come meanwhile are listed at once.
     std::string key;
-    while ((key = ConsoleINKEY()).empty()) ConsoleSleep(20);
+    while ((key = ConsoleINKEY()).empty() && cluster::settings.SpotCount == count) ConsoleSleep(20);
+    if (key.empty()) {
+      if (!scrolled && cluster::settings.SpotCount > count) {
+        if (highlight == last) highlight = cluster::settings.SpotCount;
+        last = cluster::settings.SpotCount;
+      }
+      continue;
+    }
     const bool extended = key.size() == 2 && key[0] == '\0';
     const int code = extended ? static_cast<unsigned char>(key[1]) : static_cast<unsigned char>(key[0]);
     if (!extended) {

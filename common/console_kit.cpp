@@ -125,6 +125,8 @@ std::optional<InputEvent> ConsolePEEK() {
   return c.peek();
 }
 
+bool ConsoleKeyWaiting() { return con::current().keyWaiting(); }
+
 std::optional<InputEvent> ConsoleREAD() {
   con::Console& c = con::current();
   c.poll(0);

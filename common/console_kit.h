@@ -94,6 +94,8 @@ using console::MouseEvent;
 std::optional<InputEvent> ConsolePEEK();
 // Takes the first waiting event; nothing when none waits.
 std::optional<InputEvent> ConsoleREAD();
+// A key waits to be read (nothing is taken and the timer does not run).
+bool ConsoleKeyWaiting();
 // Waits for the next event (the timer keeps running).
 InputEvent ConsoleWAIT();
 // One key as the programs read it, without waiting: "" when no key waits (a waiting

@@ -68,11 +68,13 @@ void drawBar(std::int32_t total, std::int32_t done, const std::string& caption, 
   con::Console& c = con::current();
   const int right = BAR_LEFT + BAR_WIDTH - 1;
   if (first) BOX("", BAR_LEFT, right, BAR_TOP, BAR_TOP + 4, kit::BODY, kit::SHADOW);
-  // The caption in the top border.
-  c.write(BAR_TOP, BAR_LEFT + 1, std::string(static_cast<std::size_t>(BAR_WIDTH - 2), static_cast<char>(H)), kit::BODY);
+  // The caption in the top border, written with the border in one piece: the screen may
+  // be brought up to date between two writes while the bar moves.
+  std::string border(static_cast<std::size_t>(BAR_WIDTH - 2), static_cast<char>(H));
   std::string t = " " + TRIM(caption) + " ";
   if (static_cast<int>(t.size()) > BAR_WIDTH - 2) t = t.substr(0, static_cast<std::size_t>(BAR_WIDTH - 2));
-  if (!TRIM(caption).empty()) c.write(BAR_TOP, BAR_LEFT + (BAR_WIDTH - static_cast<int>(t.size())) / 2, t, kit::BODY);
+  if (!TRIM(caption).empty()) border.replace(static_cast<std::size_t>((BAR_WIDTH - static_cast<int>(t.size())) / 2 - 1), t.size(), t);
+  c.write(BAR_TOP, BAR_LEFT + 1, border, kit::BODY);
   double part = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
   part = std::clamp(part, 0.0, 1.0);
   const int filled = static_cast<int>(part * BAR_CELLS + 0.5);

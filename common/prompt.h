@@ -41,6 +41,12 @@ class PromptService {
   // A list to choose from: the position (1-based) of the item chosen, 0 when cancelled.
   virtual int choose(const std::string& prompt, const std::string& title,
                      const std::vector<std::string>& items) = 0;
+  // The same list opened with item `start` (1-based) selected.
+  virtual int chooseFrom(const std::string& prompt, const std::string& title,
+                         const std::vector<std::string>& items, int start) {
+    (void)start;
+    return choose(prompt, title, items);
+  }
 };
 
 // The service installed; until one is, a silent one that shows nothing, answers No and
@@ -73,6 +79,10 @@ inline std::optional<std::string> inputSecret(const std::string& title, const st
 }
 inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
   return prompts().choose(text, title, items);
+}
+inline int chooseFrom(const std::string& text, const std::string& title, const std::vector<std::string>& items,
+                      int start) {
+  return prompts().chooseFrom(text, title, items, start);
 }
 // The yes/no question with the contract of the support library's GETANSWER, for the
 // routines written to it: `answer` becomes -1 for Yes and 0 otherwise, Cancel also sets

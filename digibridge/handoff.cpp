@@ -13,12 +13,27 @@ namespace {
 // How often a new name is drawn when the one drawn is taken.
 constexpr int NAME_DRAWS = 25;
 
+// A field as its one line of the file: each line break in it (CR LF, CR or LF), which
+// would move every later field onto the line of the next, becomes a blank.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      out += text[i];
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += ' ';
+  }
+  return out;
+}
+
 std::string joined(const HandOff& q, const std::string& end) {
   std::string out;
   for (const std::string* line : {&q.myCall, &q.callsign, &q.name, &q.qth, &q.reportSent, &q.reportRcvd, &q.frequency,
                                   &q.mode, &q.date, &q.timeOn, &q.timeOff, &q.notes, &q.power, &q.track, &q.iota,
                                   &q.locator, &q.qslSent})
-    out += *line + end;
+    out += oneLine(*line) + end;
   return out;
 }
 

@@ -1,7 +1,7 @@
 // The hand-off file of a QSO for WIN-ZOL's QSO data interface: 18 lines with CR LF in
 // the Interface folder of the program folder, named "MixW_" + 8 capital letters + ".QSO".
-// Lines 1 to 17 hold the QSO's fields as they stand (neither padded nor cut), line 18
-// the checksum of lines 1 to 17.
+// Lines 1 to 17 hold the QSO's fields as they stand (neither padded nor cut, a line
+// break inside a field written as a blank), line 18 the checksum of lines 1 to 17.
 #pragma once
 
 #include <string>

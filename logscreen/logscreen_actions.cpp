@@ -29,6 +29,7 @@
 #include "station/state.h"
 #include "station/station.h"
 #include "logscreen/state.h"
+#include "logscreen/statuslines.h"
 
 namespace zol::logscreen {
 
@@ -291,28 +292,64 @@ void editCounty() {
   settings.capitalizeMode = saved;
 }
 
+// A contest report: in the Sweepstakes the parts of the exchange, each in its own place
+// (the form's labels stand on the row above, which the multiplier line may hold);
+// otherwise the report field with the cursor at its end. True when it changed.
+bool editContestReport(int field, qso::Field target, bool upper) {
+  if (!contest::definition.sweepstakes) return editRecordField(field, target, upper, true);
+  const std::string before = raw(target);
+  const int row = fieldPlace(field).row;
+  contest::SSEXCHANGE(row, target == qso::reportSent ? 0 : -1);
+  if (row - 1 == multiplierLineRow()) drawMultiplierLine();
+  return RTRIM(before) != RTRIM(raw(target));
+}
+
+// The multiplier key as the operator gives it, on the multiplier line; it goes into the
+// QSO's field for the contest's kind of multiplier.
+void editMultiplierKey() {
+  const contest::ContestDefinition& d = contest::definition;
+  std::string& key = contest::multipliers.MultKey;
+  std::string text = LEFT(PADRIGHT(key, 14), 12);
+  editor.editUpperCase = true;
+  EDITFIELD(multiplierLineRow(), static_cast<int>(d.MultiplierLabel.size()) + 4, text);
+  key = PADRIGHT(LEFT(text, 12), 14);
+  contest::SETQSOMULT();
+  if (d.multGrid) {
+    std::string grid = key;
+    VUCCSTATUSLINE(grid);
+    logbook::GRIDTOLATLON(grid);
+  }
+}
+
 // The contest cycle of fields 2 to 7 and the fields it passes over.
 bool contestField(int field) {
   QsoRecord& qso = logbook::screenQso();
+  const contest::ContestDefinition& d = contest::definition;
   switch (field) {
     case 2:
-      if (contest::definition.RcvdExchangeFirst) editRecordField(3, qso::reportRcvd, true, true);
-      else skip();
+      if (d.RcvdExchangeFirst) {
+        if (editContestReport(3, qso::reportRcvd, true)) logscreen::screen.RcvdReportTyped = true;
+      } else if (!d.MultiplierLabel.empty()) {
+        editMultiplierKey();
+      } else {
+        skip();
+      }
       return true;
     case 3:
       Run.skipTarget = 1;
-      if (contest::definition.RcvdExchangeFirst) {
-        skip();
-      } else if (editRecordField(3, qso::reportRcvd, false, true)) {
+      if (d.RcvdExchangeFirst) {
+        editMultiplierKey();
+      } else if (editContestReport(3, qso::reportRcvd, false)) {
         logscreen::screen.RcvdReportTyped = true;
       }
       return true;
     case 4:
-      editReportSent(true);
+      if (!d.sweepstakes) editReportSent(true);
+      else if (editContestReport(2, qso::reportSent, true)) logscreen::screen.SentReportTyped = true;
       Run.skipTarget = 7;
       return true;
     case 5:
-      if (contest::definition.SerialNumbersSent) {
+      if (d.SerialNumbersSent) {
         std::string text = logscreen::screen.SerialText;
         EDITFIELD(8, 17, text);
         logscreen::screen.SerialText = LEFT(TRIM(text), 4);

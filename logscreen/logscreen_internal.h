@@ -14,6 +14,11 @@ namespace zol::logscreen {
 std::string stateLine(bool partial);
 // Writes a field line: the label at (row, column), the separator and the value.
 void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour);
+// In contest mode the multiplier line: the definition's multiplier label and the
+// multiplier key, on row 4 or, when the received exchange comes first, on row 5; nothing
+// when the contest has no multiplier line.
+int multiplierLineRow();
+void drawMultiplierLine();
 
 // The WWV line is drawn again by the next tick.
 void markWwvLine();

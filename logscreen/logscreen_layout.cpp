@@ -128,6 +128,13 @@ void fieldLine(const std::string& label, int row, int column, const std::string&
   MHPRNTNT(label + SEPARATOR + value, row, column, colour);
 }
 
+int multiplierLineRow() { return contest::definition.RcvdExchangeFirst ? 5 : 4; }
+
+void drawMultiplierLine() {
+  if (!loop.contestMode || contest::definition.MultiplierLabel.empty()) return;
+  fieldLine(contest::definition.MultiplierLabel, multiplierLineRow(), 2, PADRIGHT(contest::multipliers.MultKey, 14), 0);
+}
+
 void DRAWLOGHEADER() {
   if (loop.ScreenState == SCREEN_LABEL_PRINT) return;
   MHPRNTNT(rule(160), 34, 1, colours.boxColor);
@@ -292,8 +299,7 @@ void DRAWDATEREPORTLINES() {
   const bool rcvdFirst = loop.contestMode && contest::definition.RcvdExchangeFirst;
   const int rcvdRow = rcvdFirst ? 4 : 5;
   fieldLine("REPORT RCVD", rcvdRow, 2, raw(qso::reportRcvd), colours.mainColor);
-  if (loop.contestMode && !contest::definition.MultiplierLabel.empty())
-    fieldLine(contest::definition.MultiplierLabel, rcvdFirst ? 5 : 4, 2, PADRIGHT(contest::multipliers.MultKey, 14), 0);
+  drawMultiplierLine();
   if (loop.contestMode) {
     std::string sent = raw(qso::reportSent);
     const std::size_t at = sent.find("%N");
@@ -330,6 +336,8 @@ void DRAWDATEREPORTLINES() {
     editor.ActionCode = editor.returnField;
     logscreen::screen.keepScreenQso = -1;
     IDENTIFYSTATION(TRIM(raw(qso::callsign)), IDENTIFY_NORMAL);
+    // The award grid shows the picked station's entity, as for a callsign typed in.
+    if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
     cluster::spots.SpotPicked = 0;
     logscreen::screen.stampTaken = -1;
     logscreen::screen.qsoStartStamp = 0;

@@ -75,8 +75,10 @@ CleanedCall cleanLookupCall(const std::string& call) {
   return cleaned;
 }
 
-std::string lookupStatusText(bool found) {
+std::string lookupStatusText(bool found, bool failed) {
   if (!anySource()) return std::string(19, '\xC4');
+  // A call that was not checked is never reported as missing from the callbook.
+  if (failed && !found) return lined("─ Look-up failed ──");
   const auto& flags = callbook.CallbookSourceFlags;
   if (!online()) return lined(found ? "─── QTH from CD ───" : "─ Call not on CD ──");
   if (flags[SOURCE_QRZ]) return lined(found ? "── Internet QRZ ───" : "─ Call not on QRZ ─");
@@ -89,6 +91,7 @@ void CALLLOOKUP() {
   const bool sources = anySource();
   for (std::string& line : r.addressLines) line.assign(ADDRESS_LINE_WIDTH, '\0');
   r.found = 0;
+  r.failed = false;
   const std::string call = TRIM(state.lookupCall);
   if (call.size() < 3) return;
 
@@ -117,7 +120,7 @@ void CALLLOOKUP() {
   if (!r.found) HAMQTHWEBLOOKUP();
 
   if (showStatus && callbook.LookupWhen > 0 && (callbook.MasterLogOn || sources))
-    MHPRNTNT(lookupStatusText(r.found != 0), 6, 30, colours.mainColor);
+    MHPRNTNT(lookupStatusText(r.found != 0, r.failed), 6, 30, colours.mainColor);
 
   if (shell::settings.capitalizeMode == 2) {
     r.name = UCASE(r.name), r.city = UCASE(r.city), r.county = UCASE(r.county);

@@ -30,6 +30,30 @@ bool redirection(std::string& call) {
   return true;
 }
 
+// A field as one line of text: line ends and other control characters become a blank,
+// and a field that ended in them has no blank at its end.
+std::string withoutControls(std::string field) {
+  bool any = false;
+  for (char& c : field) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      c = ' ';
+      any = true;
+    }
+  }
+  if (any) field = RTRIM(field);
+  return field;
+}
+
+// The service's refusal of the account is a line of text that begins with "Error" and
+// holds no field of a record; an address that holds the word is no refusal.
+bool loginRefused(const std::string& reply) {
+  const std::string text = UCASE(TRIM(reply));
+  if (text.rfind("ERROR", 0) != 0) return false;
+  for (char c : text)
+    if (isMark(c)) return false;
+  return true;
+}
+
 void buildMarks() {
   if (!state.hamcallMarks.empty()) return;
   for (int code = 181; code <= 222; ++code) state.hamcallMarks += static_cast<char>(code);
@@ -61,7 +85,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
     const std::size_t from = marks[k] + 1;
     // The last field runs to the end of the text and keeps every character.
     const std::size_t to = k + 1 < marks.size() ? marks[k + 1] : text.size();
-    const std::string field = text.substr(from, to - from);
+    const std::string field = withoutControls(text.substr(from, to - from));
     switch (static_cast<unsigned char>(text[marks[k]])) {
       case 182: r.licenceClass = LEFT(field, 1); break;
       case 184: first = field + " "; break;
@@ -128,6 +152,7 @@ void HAMCALLWEBLOOKUP() {
     if (cb.HamCallUser.empty() || cb.HamCallPassword.empty() || shell::loop.cancelFlag) return;
   }
   buildMarks();
+  if (serviceResting()) return;
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const std::vector<std::pair<std::string, std::string>> fields = {{"username", cb.HamCallUser},
                                                                      {"password", cb.HamCallPassword},
@@ -138,17 +163,22 @@ void HAMCALLWEBLOOKUP() {
     if (!reply.completed()) {
       const bool unsent = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
                           reply.failure == http::Failure::Security;
-      prompt::error((unsent ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
-                    failureCode(reply));
+      const std::string message =
+          (unsent ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
+          failureCode(reply);
+      // A site that cannot be reached is told once and rested.
+      if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(reply, message);
+      else prompt::error(message);
       result.found = 0;
       return;
     }
+    serviceReached();
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
       continue;
     }
     const std::string capitals = UCASE(reply.body);
-    if (capitals.find("ERROR") != std::string::npos) {
+    if (loginRefused(reply.body)) {
       prompt::error("HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=" +
                     cb.HamCallUser);
       result.found = 0;

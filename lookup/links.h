@@ -25,6 +25,9 @@ struct Links {
   std::function<void()> redrawPanels;
   // The IOTA status line of a reference (SHOWIOTASTATUS); unlinked: nothing.
   std::function<void(std::string& reference)> showIotaStatus;
+  // The operator has typed a key while an online look-up waits for its service (the wait
+  // then ends); unlinked: never.
+  std::function<bool()> keyWaiting;
 };
 inline Links links;
 

@@ -28,8 +28,9 @@ struct CleanedCall {
 };
 CleanedCall cleanLookupCall(const std::string& call);
 
-// The status text of a finished look-up (19 characters of code page 850).
-std::string lookupStatusText(bool found);
+// The status text of a finished look-up (19 characters of code page 850); `failed`: the
+// look-up could not be made.
+std::string lookupStatusText(bool found, bool failed = false);
 
 // ---- Online services (QRZ, HamQTH, HamCall) ------------------------------------------
 

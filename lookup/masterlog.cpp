@@ -24,16 +24,24 @@ namespace {
 constexpr std::size_t RECORD = 292;
 const std::string PROMPT = " Found in MASTER.LOG database!    <Esc> = Don't use info!   -OR-    HIT ANY KEY ";
 
-// Keeps the background tick and the cluster service off the screen while it lives.
+// Keeps the background tick and the cluster service off the screen while it lives: the
+// tick draws nothing, and the terminal's background pass (which the tick still runs) is
+// held, so that no cluster text lands on the record and its notepad.
 class ScreenHold {
  public:
-  ScreenHold() : before_(shell::loop.fullScreenMenu) { shell::loop.fullScreenMenu = -1; }
-  ~ScreenHold() { shell::loop.fullScreenMenu = before_; }
+  ScreenHold() : menu_(shell::loop.fullScreenMenu), terminal_(shell::loop.terminalHold) {
+    shell::loop.fullScreenMenu = -1;
+    shell::loop.terminalHold = -1;
+  }
+  ~ScreenHold() {
+    shell::loop.fullScreenMenu = menu_;
+    shell::loop.terminalHold = terminal_;
+  }
   ScreenHold(const ScreenHold&) = delete;
   ScreenHold& operator=(const ScreenHold&) = delete;
 
  private:
-  std::int32_t before_;
+  std::int32_t menu_, terminal_;
 };
 
 void showRecord(std::int32_t number) {

@@ -2,6 +2,8 @@
 // for five minutes, then look-ups with it; the XML replies read into the look-up result.
 // Both are reached over https only, the credentials and the key in the body of a form
 // post, never in an address.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "common/qso_record.h"
 #include "common/timing.h"
 #include "logbook/state.h"
+#include "lookup/links.h"
 #include "lookup/lookup.h"
 #include "lookup/online_internal.h"
 #include "lookup/state.h"
@@ -119,6 +122,9 @@ http::Response postForm(const std::string& host, const std::string& path,
   request.totalTimeoutMs = request.connectTimeoutMs;
   request.maxReplyBytes = 1u << 20;
   request.userAgent = "WIN-ZOL";
+  // A key the operator types ends the wait: the logging screen is never held for a
+  // service that does not answer.
+  request.stopWhen = [] { return links.keyWaiting && links.keyWaiting(); };
   http::Response reply = http::perform(request);
   // An error page of the server is no reply of the service.
   if (reply.completed() && reply.status >= 400) {
@@ -126,6 +132,36 @@ http::Response postForm(const std::string& host, const std::string& path,
     reply.error = "the server answered with status " + std::to_string(reply.status);
   }
   return reply;
+}
+
+bool unreachable(const http::Response& reply) {
+  return reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
+         reply.failure == http::Failure::TimedOut || reply.failure == http::Failure::Security;
+}
+
+bool serviceResting() {
+  if (NOW() < state.serviceRestUntil) {
+    result.failed = true;
+    return true;
+  }
+  return false;
+}
+
+void serviceNotReached(const http::Response& reply, const std::string& message) {
+  CallbookResult& r = result;
+  r.found = 0;
+  r.failed = true;
+  // A key typed meanwhile: the operator moved on; the next callsign tries again.
+  if (reply.failure == http::Failure::Stopped) return;
+  state.serviceRestUntil = NOW() + SERVICE_REST_SECONDS / 86400.0;
+  if (state.serviceDownTold) return;
+  state.serviceDownTold = true;
+  prompt::error(message);
+}
+
+void serviceReached() {
+  state.serviceRestUntil = 0.0;
+  state.serviceDownTold = false;
 }
 
 namespace {
@@ -158,18 +194,41 @@ bool keyRefused(const std::string& errorText) {
          errorText.find("SESSION") != std::string::npos;
 }
 
+// The one deadline of a whole look-up, logins included.
+class Deadline {
+ public:
+  explicit Deadline(std::int32_t ms) : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
+  // The time left, in milliseconds (0 when it has passed).
+  std::int32_t left() const {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now()).count();
+    return static_cast<std::int32_t>(std::max<long long>(ms, 0));
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
+
+std::int32_t within(std::int32_t timeoutMs, const Deadline& deadline) {
+  return std::max<std::int32_t>(1, std::min(timeoutMs > 0 ? timeoutMs : 6000, deadline.left()));
+}
+
 enum class Login { Done, Retry, Failed };
 
-Login logIn(const Service& s) {
+Login logIn(const Service& s, const Deadline& deadline) {
   callbook.CallbookLoginTime = NOW();
-  const http::Response reply = postForm(s.host, s.path, s.loginFields(s.user, s.password), callbook.LoginTimeoutMs);
+  const http::Response reply =
+      postForm(s.host, s.path, s.loginFields(s.user, s.password), within(callbook.LoginTimeoutMs, deadline));
   if (!reply.completed()) {
     const bool noConnection = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
                               reply.failure == http::Failure::Security;
-    prompt::error((noConnection ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
-                  " Internet site.\\n" + failureCode(reply));
+    const std::string message = (noConnection ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
+                                " Internet site.\\n" + failureCode(reply);
+    if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(reply, message);
+    else prompt::error(message);
     return Login::Failed;
   }
+  serviceReached();
   const XmlReply xml(reply.body);
   s.key = xml.value(s.keyTag);
   if (TRIM(reply.body).empty()) {
@@ -195,26 +254,35 @@ void webLookup(const Service& s) {
     s.askLogin();
     if (s.user.empty() || s.password.empty() || shell::loop.cancelFlag) return;
   }
+  if (serviceResting()) return;
   const std::string call = LCASE(TRIM(state.lookupCall));
+  // The whole look-up, logins and retries included, is over within the login's time-out.
+  const Deadline deadline(callbook.LoginTimeoutMs > 0 ? callbook.LoginTimeoutMs : 6000);
   std::string lastFailure;  // the code of the last failed exchange, for the closing box
   bool keyRenewed = false;
   for (int attempt = 1;; ++attempt) {
-    if (attempt > 5) {
+    if (attempt > 5 || (attempt > 1 && deadline.left() == 0)) {
       prompt::error("Error during " + s.name + " Internet lookup.\\n" +
                     (lastFailure.empty() ? std::string("Five attempts were made with no response.") : lastFailure));
       return;
     }
     if (s.key.empty() || keyIsOld()) {
-      const Login login = logIn(s);
+      const Login login = logIn(s, deadline);
       if (login == Login::Failed) return;
       if (login == Login::Retry) continue;
     }
-    const http::Response reply = postForm(s.host, s.path, s.lookupFields(s.key, call), callbook.LookupTimeoutMs);
+    const http::Response reply =
+        postForm(s.host, s.path, s.lookupFields(s.key, call), within(callbook.LookupTimeoutMs, deadline));
     if (!reply.completed()) {
-      s.key.clear();
+      // A service that cannot be reached is told once and rested; the key stays good.
+      if (unreachable(reply) || reply.failure == http::Failure::Stopped) {
+        serviceNotReached(reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
+        return;
+      }
       lastFailure = failureCode(reply);
       continue;
     }
+    serviceReached();
     lastFailure.clear();
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
@@ -224,7 +292,7 @@ void webLookup(const Service& s) {
     const std::string error = UCASE(xml.value(s.errorTag));
     if (!error.empty()) {
       r.found = 0;
-      // A key the service no longer takes gets one new login and one more try.
+      // Only the service's word that the key expired logs in again, once.
       if (keyRefused(error) && !keyRenewed) {
         keyRenewed = true;
         s.key.clear();

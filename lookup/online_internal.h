@@ -37,4 +37,18 @@ http::Response postForm(const std::string& host, const std::string& path,
 // "(ERROR n)" for a failed exchange, with the reason in words on the next line.
 std::string failureCode(const http::Response& reply);
 
+// An online service that was not reached (no connection, no answer in time, a refused
+// certificate) rests this long: the look-ups in between do not try it.
+constexpr double SERVICE_REST_SECONDS = 30.0;
+// The exchange failed because the service was not reached.
+bool unreachable(const http::Response& reply);
+// The service rests after it was not reached: the look-up is marked failed (true).
+bool serviceResting();
+// The service was not reached, or a key ended the wait: the look-up is marked failed;
+// unless a key ended it the service rests, and the operator is told with `message` the
+// first time (until a look-up gets through again).
+void serviceNotReached(const http::Response& reply, const std::string& message);
+// A look-up got through: the service is no longer resting, and a next failure is told.
+void serviceReached();
+
 }  // namespace zol::lookup

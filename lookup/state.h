@@ -83,6 +83,9 @@ struct CallbookResult {
   // 5 country. A line that no source wrote holds NUL characters.
   std::array<std::string, 5> addressLines{};
 
+  // The look-up could not be made: the online service was not reached (or is resting
+  // after it was not), or a key ended the wait. The status line says so.
+  bool failed = false;
   // The result waits for the logging screen to take it over.
   bool pending = false;
   // The last look-up was made for a QSL manager's callsign: the screen QSO takes nothing.
@@ -110,6 +113,10 @@ struct LookupState {
   std::int16_t qrzSearchOption = 0, qrzFieldOption = 0;
   // The HamCall mark characters (codes 181 to 222).
   std::string hamcallMarks;
+  // An online service that could not be reached is not tried again before this time (a
+  // day serial), and the operator has been told (once, until a look-up gets through).
+  double serviceRestUntil = 0.0;
+  bool serviceDownTold = false;
 };
 inline LookupState state;
 

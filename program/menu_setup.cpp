@@ -120,7 +120,9 @@ void telnetSite() {
       shell::loop.tickHoldOff = 999999;
       if (wasOn && cluster::telnet.TelnetSocket != 0) {
         std::string bye = "bye";
-        cluster::TELNETSEND(bye);
+        if (!cluster::TELNETSEND(bye)) {
+          // The link is closed below in any case.
+        }
         ConsoleSleep(500);
       }
       closeTelnet();

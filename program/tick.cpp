@@ -417,6 +417,11 @@ void BACKGROUNDTICK() {
   // every tick, it takes a reply as soon as it is there.
   if (Tick.phase != 2) rigPoll();
   runPhase(Tick.phase);
+  // Cluster text the link has brought and not yet worked through is served on every tick
+  // until it is done, so that a busy node is kept up with.
+  if (Tick.phase != 1 && cluster::linkBacklog() && cluster::clusterLinkOn() &&
+      shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL)
+    serviceLink();
   shell::loop.tickHoldOff = 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "awards/awards.h"
 #include "cluster/links.h"
+#include "common/console_kit.h"
 #include "common/basic.h"
 #include "common/librecords.h"
 #include "cluster/state.h"
@@ -91,6 +92,7 @@ void linkLookup() {
     logscreen::DRAWLOGHEADER();
   };
   l.showIotaStatus = logscreen::SHOWIOTASTATUS;
+  l.keyWaiting = ConsoleKeyWaiting;
 }
 
 // The station's keyer calls go to the keyer library, which win-zol links.
@@ -138,6 +140,11 @@ void linkCluster() {
     logscreen::IDENTIFYSTATION(call, -1);
     cluster::spots.spotContinent.assign(
         found.SpotEntityKey.empty() ? std::string_view() : trimmedView(found.PrefixRecordBuffer.raw(prefixlib::continent)));
+    // The entity's position, for the heading the cluster window turns the beam to (a
+    // deleted entity's record holds no position).
+    const bool placed = !found.SpotEntityKey.empty() && !found.PrefixRecordBuffer.isDeleted();
+    cluster::spots.spotLatitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::latitude)) : std::string_view());
+    cluster::spots.spotLongitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::longitude)) : std::string_view());
     found.PrefixRecordBuffer = record;
     found.CurrentCountry = std::move(country);
     found.ChoiceBoxShown = choiceBoxShown;

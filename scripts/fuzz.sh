@@ -18,7 +18,7 @@ targets+=(rigfile rigreply)
 # The station's own files: band data tables, CW memories, rotator descriptions.
 targets+=(stationfiles)
 # The replies and records of the callsign look-up's sources.
-targets+=(callbookreply hamcallrecord cdrecords)
+targets+=(callbookreply hamcallrecord cdrecords masterlog)
 # The cluster's readers of a node's text and of the macro files.
 targets+=(spots terminal macros)
 # The layout files of the dedicated label printer.
@@ -32,6 +32,9 @@ targets+=(commas tabular commaloggers logmaster)
 # FILE-ZOL's readers of dBASE tables, ARIES-2 logbooks, CT and NA contest logs and
 # other loggers' record files.
 targets+=(dbase aries ct na recordfiles)
+# The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
+# LOGSENDER.INI.
+targets+=(ddeconversation digibridgeini smtpreply logsenderini)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

@@ -60,8 +60,12 @@ class ConsolePrompts final : public PromptService {
   }
 
   int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
+    return chooseFrom(prompt, title, items, 1);
+  }
+  int chooseFrom(const std::string& prompt, const std::string& title, const std::vector<std::string>& items,
+                 int start) override {
     TIMEROFF();
-    const std::string chosen = ConsoleListBox(items, prompt, title);
+    const std::string chosen = ConsoleListBox(items, prompt, title, 0, 0x7FFF, start);
     TIMERON();
     const std::int64_t position = VALINT(chosen);
     if (position < 1 || position > static_cast<std::int64_t>(items.size())) return 0;

@@ -22,6 +22,8 @@ class ScriptedPrompts final : public PromptService {
   std::vector<std::string> inputStarts;
   std::vector<std::string> maskedTitles;
   std::vector<std::vector<std::string>> choiceItems;
+  // The item each list opened on (1 when the routine named none).
+  std::vector<int> choiceStarts;
   // Whether the focus was on Yes for each question.
   std::vector<bool> yesFocused;
   // The answers to play.
@@ -64,7 +66,12 @@ class ScriptedPrompts final : public PromptService {
     maskedTitles.push_back(title);
     return input(title, prompt, start);
   }
-  int choose(const std::string&, const std::string& title, const std::vector<std::string>& items) override {
+  int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
+    return chooseFrom(prompt, title, items, 1);
+  }
+  int chooseFrom(const std::string&, const std::string& title, const std::vector<std::string>& items,
+                 int start) override {
+    choiceStarts.push_back(start);
     choiceTitles.push_back(title);
     choiceItems.push_back(items);
     if (choices.empty()) return 0;

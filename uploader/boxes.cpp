@@ -1,5 +1,7 @@
 #include "uploader/boxes.h"
 
+#include <cctype>
+
 #include "common/basic.h"
 
 namespace zol::uploader {
@@ -15,6 +17,13 @@ bool askSetting(const std::string& title, const std::string& text, std::string& 
 std::string httpsHint(const std::string& url) {
   const std::string u = UCASE(TRIM(url));
   return u.rfind("HTTP://", 0) == 0 ? "\\nA password is only sent to an address that begins with https://." : "";
+}
+
+std::string exchangeLine(const std::string& why) {
+  if (why.empty()) return {};
+  std::string line = why;
+  line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  return "\\n" + line + ".";
 }
 
 }  // namespace zol::uploader

@@ -39,6 +39,9 @@ bool askSetting(const std::string& title, const std::string& text, std::string& 
 
 // A further line for the boxes about an address when it is a plain http one.
 std::string httpsHint(const std::string& url);
+// The line an error box adds when the exchange with the server itself failed: why, in
+// words (which time limit ran out, say); "" when it did not.
+std::string exchangeLine(const std::string& why);
 // The message of an upload result code of the LoTW upload.
 std::string lotwUploadMessage(std::int32_t code, const std::string& url);
 

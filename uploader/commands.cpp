@@ -70,25 +70,21 @@ void about() {
 }  // namespace
 
 void PICKADIFFILE() {
-  logsender.adifPath.clear();
   const FileDialog dialog{" Select ADIF file to sign and upload", outputFolder(), "",
                           "ADIF Files (*.ADI *.adi);;All Files (*)", "ADI"};
   const std::optional<std::string> chosen = links.openFile ? links.openFile(dialog) : std::nullopt;
-  if (chosen && fs::isFile(*chosen)) {
-    logsender.adifPath = *chosen;
-    const std::string name = FILENAMEONLY(*chosen);
-    logsender.statusText = " ADIF file: " + name;
-    logsender.windowTitle = std::string(PROGRAM_TITLE) + " - " + name;
-    if (tqslProgramExists()) {
-      logsender.greyed[BUTTON_SIGN] = false;
-      logsender.greyed[CMD_SIGN_UPLOAD] = false;
-    }
-    logsender.greyed[CMD_CLUBLOG_UPLOAD] = false;
-    logsender.greyed[CMD_HAMQTH_UPLOAD] = false;
-  } else {
-    logsender.statusText = " No ADIF file selected";
-    for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) logsender.greyed[id] = true;
+  // Cancelled: the file in hand (from the command line or an earlier pick) stays.
+  if (!chosen || !fs::isFile(*chosen)) return;
+  logsender.adifPath = *chosen;
+  const std::string name = FILENAMEONLY(*chosen);
+  logsender.statusText = " ADIF file: " + name;
+  logsender.windowTitle = std::string(PROGRAM_TITLE) + " - " + name;
+  if (tqslProgramExists()) {
+    logsender.greyed[BUTTON_SIGN] = false;
+    logsender.greyed[CMD_SIGN_UPLOAD] = false;
   }
+  logsender.greyed[CMD_CLUBLOG_UPLOAD] = false;
+  logsender.greyed[CMD_HAMQTH_UPLOAD] = false;
   refresh();
 }
 

@@ -43,7 +43,7 @@ bool tqslProgramExists();
 
 // Runs a menu command or button (uploader/state.h Command); a greyed one does nothing.
 void MAINFORMCOMMAND(int id);
-// File > Pick: an ADIF file from an open dialog, or none.
+// File > Pick: an ADIF file from an open dialog; cancelled, the file in hand stays.
 void PICKADIFFILE();
 // Writes the settings and closes the window (Exit, Esc, Ctrl+Q, a close request).
 void EXITLOGSENDER();

@@ -33,6 +33,7 @@ UploadResultCode exchangeResult(const http::Response& reply) {
     case http::Failure::Security:
     case http::Failure::TooLarge:
     case http::Failure::Transfer:
+    case http::Failure::Stopped:  // the uploads set no stop
       return UPLOAD_TRANSFER_ERROR;
   }
   if (reply.status == 401 || reply.status == 403) return UPLOAD_LOGIN_FAILED;
@@ -51,6 +52,9 @@ UploadResultCode arguments(const std::string& file, const std::string& url, cons
   return UPLOAD_OK;
 }
 
+// A time-out that is not a number (0) leaves the http layer's own.
+constexpr long DEFAULT_TIMEOUT_SECONDS = 30;
+
 http::Request post(const std::string& url, std::int32_t timeoutSeconds) {
   http::Request request;
   request.url = TRIM(url);
@@ -58,8 +62,16 @@ http::Request post(const std::string& url, std::int32_t timeoutSeconds) {
   request.carriesSecret = true;
   request.connectTimeoutSeconds = timeoutSeconds;
   request.idleTimeoutSeconds = timeoutSeconds;
+  request.totalTimeoutMs = (timeoutSeconds > 0 ? timeoutSeconds : DEFAULT_TIMEOUT_SECONDS) * 1000L;
   request.userAgent = std::string("WIN-ZOL LogSender/") + PROGRAM_VERSION;
   return request;
+}
+
+// Sends the request; the reason of a failed exchange goes to `why`.
+http::Response send(const http::Request& request, std::string* why) {
+  http::Response reply = http::perform(request);
+  if (why) *why = reply.completed() ? std::string() : reply.error;
+  return reply;
 }
 
 // A short record of the exchange in the results folder; never the secrets sent.
@@ -113,14 +125,15 @@ UploadResultCode hamQthResult(const http::Response& reply) {
 
 UploadResultCode uploadTQ8(const std::string& tq8Path, const std::string& uploadUrl, const std::string& userName,
                            const std::string& password, const std::int32_t& timeoutSeconds,
-                           const std::string& resultsPath) {
+                           const std::string& resultsPath, std::string* why) {
+  if (why) why->clear();
   if (tq8Path.empty()) return UPLOAD_NO_FILE;
   if (const UploadResultCode code = arguments(tq8Path, uploadUrl, userName, password); code != UPLOAD_OK)
     return code;
   http::Request request = post(uploadUrl, timeoutSeconds);
   request.form = {http::FormField::text("login", TRIM(userName)), http::FormField::text("password", password),
                   http::FormField::file("upfile", fs::resolve(tq8Path), FILENAMEONLY(tq8Path))};
-  const http::Response reply = http::perform(request);
+  const http::Response reply = send(request, why);
   const UploadResultCode code = lotwUploadResult(reply);
   keepRecord(resultsPath, tq8Path, request.url, reply, code);
   return code;
@@ -128,14 +141,15 @@ UploadResultCode uploadTQ8(const std::string& tq8Path, const std::string& upload
 
 UploadResultCode downloadADIF(const std::string& loginUrl, const std::string& reportUrl, const std::string& userName,
                               const std::string& password, const std::string& outputPath,
-                              const std::int32_t& timeoutSeconds) {
+                              const std::int32_t& timeoutSeconds, std::string* why) {
+  if (why) why->clear();
   (void)loginUrl;  // the report address is built on its host already
   if (const UploadResultCode code = arguments("", reportUrl, userName, password); code != UPLOAD_OK) return code;
   if (outputPath.empty()) return UPLOAD_UNSPECIFIED;
   http::Request request = post(reportUrl, timeoutSeconds);
   request.encoding = http::FormEncoding::UrlEncoded;
   request.form = {http::FormField::text("login", TRIM(userName)), http::FormField::text("password", password)};
-  const http::Response reply = http::perform(request);
+  const http::Response reply = send(request, why);
   const UploadResultCode code = lotwReportResult(reply);
   if (code != UPLOAD_OK) return code;
   return fs::writeAtomic(outputPath, reply.body) ? UPLOAD_OK : UPLOAD_TRANSFER_ERROR;
@@ -144,7 +158,8 @@ UploadResultCode downloadADIF(const std::string& loginUrl, const std::string& re
 UploadResultCode uploadClubLog(const std::string& adifPath, const std::string& uploadUrl, const std::string& email,
                                const std::string& password, const std::string& callsign, const std::int32_t& overwrite,
                                const std::string& applicationKey, const std::int32_t& timeoutSeconds,
-                               const std::string& resultsPath) {
+                               const std::string& resultsPath, std::string* why) {
+  if (why) why->clear();
   if (adifPath.empty()) return UPLOAD_NO_FILE;
   if (const UploadResultCode code = arguments(adifPath, uploadUrl, email, password); code != UPLOAD_OK) return code;
   http::Request request = post(uploadUrl, timeoutSeconds);
@@ -154,7 +169,7 @@ UploadResultCode uploadClubLog(const std::string& adifPath, const std::string& u
                   http::FormField::text("clear", overwrite == 1 ? "1" : "0"),
                   http::FormField::text("api", TRIM(applicationKey)),
                   http::FormField::file("file", fs::resolve(adifPath), FILENAMEONLY(adifPath))};
-  const http::Response reply = http::perform(request);
+  const http::Response reply = send(request, why);
   const UploadResultCode code = clubLogResult(reply);
   keepRecord(resultsPath, adifPath, request.url, reply, code);
   return code;
@@ -162,7 +177,9 @@ UploadResultCode uploadClubLog(const std::string& adifPath, const std::string& u
 
 UploadResultCode uploadHamQTH(const std::string& adifPath, const std::string& uploadUrl, const std::string& userName,
                               const std::string& password, const std::string& callsign,
-                              const std::int32_t& timeoutSeconds, const std::string& resultsPath) {
+                              const std::int32_t& timeoutSeconds, const std::string& resultsPath,
+                              std::string* why) {
+  if (why) why->clear();
   if (adifPath.empty()) return UPLOAD_NO_FILE;
   if (const UploadResultCode code = arguments(adifPath, uploadUrl, userName, password); code != UPLOAD_OK)
     return code;
@@ -171,7 +188,7 @@ UploadResultCode uploadHamQTH(const std::string& adifPath, const std::string& up
                   http::FormField::text("c", TRIM(callsign)), http::FormField::text("prg", "WIN-ZOL"),
                   http::FormField::text("cmd", "upload"),
                   http::FormField::file("f", fs::resolve(adifPath), FILENAMEONLY(adifPath))};
-  const http::Response reply = http::perform(request);
+  const http::Response reply = send(request, why);
   const UploadResultCode code = hamQthResult(reply);
   keepRecord(resultsPath, adifPath, request.url, reply, code);
   return code;

@@ -6,6 +6,11 @@
 // Each also keeps a short record of the exchange in its results folder
 // (Output/LoTWResults/, ...): the address, the result and what the server answered,
 // never a password.
+//
+// The time-out given bounds the connection, every silence, and the whole exchange (its
+// overall deadline): a server that answers a byte at a time holds it no longer. When
+// the exchange itself failed (no connection, a time-out, a broken transfer), `why`
+// (when given) says so in words, naming the limit that ran out; else it is emptied.
 #pragma once
 
 #include <cstdint>
@@ -32,23 +37,24 @@ enum UploadResultCode : std::int32_t {
 
 UploadResultCode uploadTQ8(const std::string& tq8Path, const std::string& uploadUrl, const std::string& userName,
                            const std::string& password, const std::int32_t& timeoutSeconds,
-                           const std::string& resultsPath);
+                           const std::string& resultsPath, std::string* why = nullptr);
 
 // Writes the report to `outputPath` (whole or not at all) only when the reply is an ADIF
 // report; a page in its place (how the service answers a failed log-in) is
 // UPLOAD_LOGIN_FAILED.
 UploadResultCode downloadADIF(const std::string& loginUrl, const std::string& reportUrl, const std::string& userName,
                               const std::string& password, const std::string& outputPath,
-                              const std::int32_t& timeoutSeconds);
+                              const std::int32_t& timeoutSeconds, std::string* why = nullptr);
 
 UploadResultCode uploadClubLog(const std::string& adifPath, const std::string& uploadUrl, const std::string& email,
                                const std::string& password, const std::string& callsign, const std::int32_t& overwrite,
                                const std::string& applicationKey, const std::int32_t& timeoutSeconds,
-                               const std::string& resultsPath);
+                               const std::string& resultsPath, std::string* why = nullptr);
 
 UploadResultCode uploadHamQTH(const std::string& adifPath, const std::string& uploadUrl, const std::string& userName,
                               const std::string& password, const std::string& callsign,
-                              const std::int32_t& timeoutSeconds, const std::string& resultsPath);
+                              const std::int32_t& timeoutSeconds, const std::string& resultsPath,
+                              std::string* why = nullptr);
 
 // The address of the LoTW report of a callsign from a start date ("YYYY-MM-DD") on, on
 // the host of the log-in address; the query values percent-encoded. Empty when the

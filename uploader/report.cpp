@@ -125,14 +125,16 @@ void DOWNLOADREPORT() {
   showStatus(" Downloading LoTW report for " + callsign + "  --  PSE STAND BY.");
   if (links.busy) links.busy(true);
   const std::int32_t timeout = timeoutSeconds(l.TimeoutValue);
+  std::string why;
   const std::int32_t code = address.empty() ? static_cast<std::int32_t>(UPLOAD_BAD_URL)
                                             : downloadADIF(TRIM(l.LoginURL), address, TRIM(l.UserName), l.Password,
-                                                           output, timeout);
+                                                           output, timeout, &why);
   if (links.busy) links.busy(false);
   showStatus(code == UPLOAD_OK ? " Download of LoTW report for " + callsign + " succeeded."
                                : std::string(" LoTW report unavailable."));
   if (code != UPLOAD_OK) {
-    box(" LoTW download error", downloadMessage(code, l.LoginURL) + "\\nAborting.", mb::OK | mb::ICONSTOP);
+    box(" LoTW download error", downloadMessage(code, l.LoginURL) + exchangeLine(why) + "\\nAborting.",
+        mb::OK | mb::ICONSTOP);
     return;
   }
   if (box(" Check the contents of the ADIF file?", "Open the ADIF file in your text editor?",

@@ -142,6 +142,7 @@ void upload(const Service& s, bool isClubLog) {
   }
 
   std::int32_t code = UPLOAD_UNSPECIFIED;
+  std::string why;
   bool ready = true;
   while (!accountComplete(s)) {
     if (!accountSetup(s)) {
@@ -150,7 +151,8 @@ void upload(const Service& s, bool isClubLog) {
     }
   }
   if (ready) {
-    // The callsign of the logbook is asked every time, and cannot be left empty.
+    // The callsign of the logbook is asked every time and cannot be left empty; Cancel
+    // uploads nothing.
     for (;;) {
       const std::optional<std::string> answer =
           prompt::input(" " + s.name + " callsign",
@@ -158,9 +160,12 @@ void upload(const Service& s, bool isClubLog) {
                                    " logbook to associate with these QSOs.",
                                "", "The callsign must be in your 'owned' list."}),
                         *s.callsign);
-      const std::string call = answer ? TRIM(*answer) : std::string();
-      if (!call.empty()) {
-        *s.callsign = UCASE(call);
+      if (!answer) {
+        showStatus(" " + s.name + " upload cancelled by user.");
+        return;
+      }
+      if (!TRIM(*answer).empty()) {
+        *s.callsign = UCASE(TRIM(*answer));
         break;
       }
     }
@@ -183,14 +188,15 @@ void upload(const Service& s, bool isClubLog) {
     const std::int32_t timeout = timeoutSeconds(*s.timeout);
     if (links.busy) links.busy(true);
     code = isClubLog ? uploadClubLog(adif, TRIM(*s.uploadUrl), TRIM(*s.user), *s.password, *s.callsign, overwrite,
-                                     logsender.clubLog.ApplicationKey, timeout, outputFolder() + "ClubLogResults")
+                                     logsender.clubLog.ApplicationKey, timeout, outputFolder() + "ClubLogResults", &why)
                      : uploadHamQTH(adif, TRIM(*s.uploadUrl), TRIM(*s.user), *s.password, *s.callsign, timeout,
-                                    outputFolder() + "HamQTHResults");
+                                    outputFolder() + "HamQTHResults", &why);
     if (links.busy) links.busy(false);
   }
   if (links.refresh) links.refresh();
   if (code != UPLOAD_OK) {
-    box(" " + s.name + " upload error", resultMessage(s, code) + "\\nAborting.", mb::OK | mb::ICONSTOP);
+    box(" " + s.name + " upload error", resultMessage(s, code) + exchangeLine(why) + "\\nAborting.",
+        mb::OK | mb::ICONSTOP);
     showStatus(" Error submitting file to " + s.name + ".");
   } else {
     showStatus(" " + s.name + " upload complete.");

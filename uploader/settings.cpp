@@ -47,12 +47,38 @@ void addSorted(std::vector<std::string>& list, const std::string& entry) {
   list.insert(std::upper_bound(list.begin(), list.end(), entry, sortsBefore), entry);
 }
 
+// Without TQSL nothing can be signed: the LoTW commands, and the button that signs,
+// are greyed for the rest of the run.
+void disableLotw() {
+  for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
+                 CMD_ADD_LOCATION, BUTTON_SIGN})
+    logsender.greyed[id] = true;
+}
+
+// Where TQSL comes from, for the boxes that say it is missing.
+std::string howToGetTqsl() {
+  return lines({"TQSL is in the package trustedqsl; install it with", "    sudo apt install trustedqsl",
+                "(or get it from the ARRL's LoTW web site) and start LogSender again."});
+}
+
 // Finds the TQSL folder: the one on PATH is taken as it is; any other is checked, and
-// the operator may point to the program instead.
+// the operator may point to the program instead. With neither, TQSL is not installed:
+// the operator is told so and how to get it.
 void findTqslFolder(std::string folder) {
   if (!folder.empty() && folder == logsender.pathTqslFolder) {
     logsender.tqslFolder = folder;
     return;
+  }
+  if (TRIM(folder).empty()) {
+    const int answer = box(" TQSL not installed",
+                           lines({"The TQSL program (tqsl), which signs ADIF files for the LoTW,", "is not installed.",
+                                  "", howToGetTqsl(), "", "Until then, the LoTW functions are disabled.", "",
+                                  "Locate the TQSL program manually?"}),
+                           mb::YESNO | mb::ICONEXCLAMATION);
+    if (answer != mb::IDYES) {
+      disableLotw();
+      return;
+    }
   }
   for (;;) {
     if (TRIM(folder).empty()) {
@@ -76,11 +102,10 @@ void findTqslFolder(std::string folder) {
       continue;
     }
     box(" tqsl could not be located",
-        lines({"As the TQSL program could not be located,", "all LoTW-related functions will be disabled."}),
+        lines({"As the TQSL program could not be located,", "all LoTW-related functions will be disabled.", "",
+               howToGetTqsl()}),
         mb::OK | mb::ICONINFORMATION);
-    for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
-                   CMD_ADD_LOCATION})
-      logsender.greyed[id] = true;
+    disableLotw();
     return;
   }
 }

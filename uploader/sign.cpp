@@ -212,6 +212,7 @@ void SIGNANDUPLOAD() {
 
   std::int32_t code = UPLOAD_UNSPECIFIED;
   bool told = false;  // the mailer shows its own box
+  std::string why;
   for (;;) {
     if (emailMethod()) {
       if (emailSettingsComplete()) {
@@ -230,7 +231,7 @@ void SIGNANDUPLOAD() {
         const std::int32_t timeout = timeoutSeconds(l.TimeoutValue);
         if (links.busy) links.busy(true);
         code = uploadTQ8(tq8, TRIM(l.UploadURL), TRIM(l.UserName), l.Password, timeout,
-                         outputFolder() + "LoTWResults");
+                         outputFolder() + "LoTWResults", &why);
         if (links.busy) links.busy(false);
         break;
       }
@@ -240,7 +241,9 @@ void SIGNANDUPLOAD() {
 
   repaint();
   if (code != UPLOAD_OK) {
-    if (!told) box(" LoTW upload error", lotwUploadMessage(code, l.UploadURL) + "\\nAborting.", mb::OK | mb::ICONSTOP);
+    if (!told)
+      box(" LoTW upload error", lotwUploadMessage(code, l.UploadURL) + exchangeLine(why) + "\\nAborting.",
+          mb::OK | mb::ICONSTOP);
     showStatus(" Error submitting file.");
     return;
   }

@@ -158,6 +158,21 @@ TEST_F(Companions, BackupFromTheMenuAndTheProgramRestoresIntoAnotherProgramFolde
   const std::string names = TmuxSession::run("unzip -Z1 " + (safe / "MENU.ZIP").string());
   for (const char* name : {".BAK", ".ZIP"}) EXPECT_EQ(names.find(name), std::string::npos) << names;
 
+  // An archive named like the logbook is refused, and the logbook stays as it was.
+  const std::string logbook = readFile(home / "Logs/MYLOG.LOG");
+  ASSERT_EQ(logbook.size(), RECORD);
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Backup logbook", true, SLOW)) << screen();
+  type("b");
+  ASSERT_TRUE(waitForText("Enter name of the ZIP backup file to be created", true, SLOW)) << screen();
+  for (int i = 0; i < 9; ++i) keys("BSpace");
+  type((home / "Logs/MYLOG.LOG").string());
+  keys("Enter");
+  ASSERT_TRUE(waitForText("Nothing was written.", true, SLOW)) << screen();
+  keys("Enter");
+  EXPECT_EQ(readFile(home / "Logs/MYLOG.LOG"), logbook);
+  EXPECT_TRUE(waitForText(" QSOs: 1 ", true, SLOW)) << screen();
+
   // The backup program, with the name typed in lower case; wrong arguments give 255.
   const std::string program = "WINZOL_HOME=" + home.string() + " " + BACKUP;
   const std::string printed = TmuxSession::run(program + " mylog " + safe.string() + "/; echo EXIT=$?");

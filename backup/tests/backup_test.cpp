@@ -3,14 +3,17 @@
 #include "backup/backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "common/basic.h"
+#include "common/msgbox.h"
 #include "platform/zip/tests/zip_maker.h"
 #include "platform/zip/zip.h"
 #include "testsupport/program_test.h"
@@ -58,6 +61,11 @@ class Backup : public testing::ProgramTest {
     return names;
   }
   std::string lastMessage() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+  static long peakMemoryKb() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  }
   std::string outside;
 };
 
@@ -94,7 +102,10 @@ TEST_F(Backup, ArchivesTheLogbookItsAwardsAndSettingsAndRestoresThemByteForByte)
 TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
   const std::string archive = outside + "N0CALL.ZIP";
   folder.write("outside/N0CALL.ZIP", "the old archive");
+  prompts.answer(true);
   ZIPLOG(outside + "N0CALL", logs(), "N0CALL");  // the extension is added
+  EXPECT_EQ(prompts.questions, std::vector<std::string>{"The file " + archive +
+                                                        " exists.\\nDo you want to REPLACE it with the backup?"});
   EXPECT_EQ(lastMessage(), "Backup Successful to " + archive);
   EXPECT_EQ(entryNames(archive).size(), 10u);
 
@@ -102,6 +113,50 @@ TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
   EXPECT_EQ(lastMessage().rfind("Error ", 0), 0u) << lastMessage();
   EXPECT_NE(lastMessage().find(" during backup."), std::string::npos) << lastMessage();
   EXPECT_FALSE(stdfs::exists(folder / "missing"));
+}
+
+// An archive named like a file that the backup takes would take its place (or join the
+// next backup): the name is refused, however it is spelt, and nothing is written.
+TEST_F(Backup, AnArchiveNamedLikeABackedUpFileIsRefusedAndTheFileKept) {
+  ::symlink((folder / "Logs/N0CALL.LOG").c_str(), (outside + "LINK.ZIP").c_str());
+  const std::string refused[] = {logs() + "N0CALL.LOG",    folder / "logs/n0call.log", logs() + "N0CALL.NEW",
+                                 folder / "Awards/N0CALL.DXC", folder / "BACKUP.INI",      logs() + "CALLNOTE.NOT",
+                                 outside + "LINK.ZIP"};
+  for (const std::string& name : refused) {
+    prompts.messages.clear();
+    ZIPLOG(name, logs(), "N0CALL");
+    EXPECT_EQ(lastMessage().rfind("The backup cannot be written to " + name + ":", 0), 0u) << lastMessage();
+    EXPECT_EQ(prompts.messageStyles.back(), mb::ICONSTOP);
+    std::string result;
+    ZIPLOGQUIET(name, logs(), "N0CALL", result);
+    EXPECT_EQ(result, " ERROR backing up N0CALL and associated files.") << name;
+  }
+  EXPECT_TRUE(prompts.questions.empty());
+  for (const auto& [file, bytes] : KEPT) EXPECT_EQ(folder.read(file), bytes) << file;
+  EXPECT_FALSE(stdfs::exists(logs() + "N0CALL.NEW"));
+  EXPECT_FALSE(stdfs::exists(folder / "BACKUP.INI"));
+}
+
+// Any other file is replaced only when the operator says so; the quiet backup, which
+// cannot ask, replaces only an earlier archive.
+TEST_F(Backup, AnotherExistingFileIsReplacedOnlyWhenConfirmed) {
+  folder.write("outside/NOTES.TXT", "my notes");
+  ZIPLOG(outside + "NOTES.TXT", logs(), "N0CALL");
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(folder.read("outside/NOTES.TXT"), "my notes");
+  prompts.answer(true);
+  ZIPLOG(outside + "NOTES.TXT", logs(), "N0CALL");
+  EXPECT_EQ(entryNames(outside + "NOTES.TXT").size(), 10u);
+
+  std::string result;
+  folder.write("outside/OTHER.DAT", "not an archive");
+  ZIPLOGQUIET(outside + "OTHER.DAT", logs(), "N0CALL", result);
+  EXPECT_EQ(result, " ERROR backing up N0CALL and associated files.");
+  EXPECT_EQ(folder.read("outside/OTHER.DAT"), "not an archive");
+  ZIPLOGQUIET(outside + "NOTES.TXT", logs(), "N0CALL", result);
+  EXPECT_EQ(result, " BACKUP of N0CALL files stored in " + outside + "NOTES.TXT.");
+  EXPECT_EQ(prompts.questions.size(), 2u);
 }
 
 TEST_F(Backup, TheQuietBackupNamesTheArchiveItWrote) {
@@ -144,6 +199,60 @@ TEST_F(Backup, AHostileArchiveIsRefusedAndNothingIsWritten) {
   EXPECT_TRUE(UNZIPLOG(outside + "F.ZIP", logs()));
   EXPECT_EQ(folder.read("Logs/N1NEW.LOG"), "new");
   EXPECT_EQ(folder.read("Awards/N1NEW.DXC"), "d");
+}
+
+// A small archive that unpacks to much: it is written to its file as it is read, with
+// the bar of a long restore, never held whole in memory.
+TEST_F(Backup, ALargeEntryIsRestoredPieceByPieceWithItsProgress) {
+  constexpr std::size_t SIZE = std::size_t{64} << 20;
+  const std::string zeros = outside + "ZEROS";
+  {
+    std::ofstream out(zeros, std::ios::binary);
+    const std::string block(1 << 20, '\0');
+    for (std::size_t i = 0; i < SIZE / block.size(); ++i) out << block;
+  }
+  testing::MadeEntry big("BIG.LOG", "");
+  big.file = zeros;
+  testing::makeZip(outside + "BIG.ZIP", {big});
+  stdfs::remove(zeros);
+  ASSERT_LT(stdfs::file_size(outside + "BIG.ZIP"), SIZE / 100);
+
+  const long before = peakMemoryKb();
+  EXPECT_TRUE(UNZIPLOG(outside + "BIG.ZIP", logs()));
+  EXPECT_LT(peakMemoryKb() - before, 32 * 1024) << "the entry was held in memory";
+  EXPECT_EQ(stdfs::file_size(logs() + "BIG.LOG"), SIZE);
+  EXPECT_NE(shown().find("Win-ZOL* Restore Progress"), std::string::npos) << shown();
+  EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
+  EXPECT_EQ(lastMessage(), "Restore of " + UCASE(outside) + "BIG.ZIP logs and awards complete.");
+}
+
+// Entries whose stated size is more than a logbook can be, or than the disk can take, are
+// refused before anything is written; one that holds more than it states is not
+// restored, and the file it would replace stays.
+TEST_F(Backup, AnEntryTooLargeForALogbookOrTheDiskIsRefused) {
+  const std::string archive = outside + "FORGED.ZIP";
+  const auto filesInLogs = [&] { return std::distance(stdfs::directory_iterator(logs()), stdfs::directory_iterator()); };
+  const auto files = filesInLogs();
+  struct Case {
+    std::uint64_t stated;
+    const char* reason;
+  } cases[] = {
+      {std::uint64_t{1} << 40, "bytes, more than a logbook can be."},
+      {std::uint64_t{550} << 30, "bytes are free in "},
+      {4, "is too large."},
+  };
+  for (const Case& c : cases) {
+    testing::makeForgedZip(archive, "N0CALL.LOG", "twelve bytes", c.stated);
+    prompts.messages.clear();
+    EXPECT_FALSE(UNZIPLOG(archive, logs())) << c.stated;
+    EXPECT_EQ(lastMessage().rfind("Restore of " + UCASE(archive) + " logbook failed.", 0), 0u) << lastMessage();
+    EXPECT_NE(lastMessage().find(c.reason), std::string::npos) << lastMessage();
+    EXPECT_EQ(folder.read("Logs/N0CALL.LOG"), KEPT.at("Logs/N0CALL.LOG"));
+    EXPECT_EQ(filesInLogs(), files) << "nothing left beside it";
+  }
+  testing::makeForgedZip(archive, "N0CALL.LOG", "twelve bytes", 12);
+  EXPECT_TRUE(UNZIPLOG(archive, logs())) << lastMessage();
+  EXPECT_EQ(folder.read("Logs/N0CALL.LOG"), "twelve bytes");
 }
 
 TEST_F(Backup, AnUnreadableArchiveRestoresNothingAndHasNoName) {

@@ -77,6 +77,7 @@ TEST_F(SpotFiles, SpotCommandsGoToOutgoingTxt) {
 TEST_F(SpotFiles, ASpotOfTheListTunesTheRigWithTheBandPlanMode) {
   PARSESPOTS(dxLine("W3LPL", "14025.3", "JA1XYZ", "CW 599") + dxLine("K1TTT", "14195.0", "VP8XYZ", "UP 5"));
   ASSERT_EQ(cluster::settings.SpotCount, 2);
+  station::devices.CurrentStation = 1;
   shell::settings.AutoModeSet = 1;
   QSYFROMSPOT(1);
   const QsoRecord& scratch = logbook::book.QsoBuffer[logbook::scratchSlot];
@@ -96,6 +97,36 @@ TEST_F(SpotFiles, ASpotOfTheListTunesTheRigWithTheBandPlanMode) {
   spots.SpotPicked = 0;
   for (std::int32_t n : {0, 3, -1}) QSYFROMSPOT(n);
   EXPECT_EQ(spots.SpotPicked, 0);
+  // The tuning goes as every QSY goes: a rig that takes no mode gets none.
+  station::rig.NoRigMode = -1;
+  station::rig.RigModeSet.clear();
+  QSYFROMSPOT(1);
+  EXPECT_EQ(station::rig.RigFrequencySet, "14.025.30");
+  EXPECT_EQ(station::rig.RigModeSet, "");
+}
+
+// Spots whose frequency columns give no frequency of the program's form are ignored:
+// the rig is never tuned to a malformed text.
+TEST_F(SpotFiles, ASpotWithAMalformedFrequencyTunesNothing) {
+  station::devices.CurrentStation = 1;
+  std::string list;
+  for (const char* kHz : {"        3", "    14025", "   .    5", " 1402 5.0", "  14025.3"})
+    list += record(kHz, "JA1XYZ", "CW", "1344Z", "W3LPL");
+  folder.write("WIN-ZOL.SPT", list);
+  cluster::settings.SpotCount = 5;
+  for (std::int32_t n = 1; n <= 4; ++n) {
+    spots.SpotPicked = 0;
+    station::rig.RigFrequencySet.clear();
+    QSYFROMSPOT(n);
+    EXPECT_EQ(spots.SpotPicked, 0) << n;
+    EXPECT_EQ(station::rig.RigFrequencySet, "") << n;
+  }
+  QSYFROMSPOT(5);
+  EXPECT_EQ(station::rig.RigFrequencySet, "14.025.30");
+  for (const auto& [text, form] : std::vector<std::pair<std::string, bool>>{
+           {"14.025.30", true}, {"144.300.0", true}, {"7.003.50", true}, {"1823.000.", true},
+           {".    30", false}, {"1.402.5.0", false}, {"14.02 .30", false}, {"14.025.35", false}, {"14025.30", false}})
+    EXPECT_EQ(spotFrequencyForm(text), form) << text;
 }
 
 TEST_F(SpotFiles, AClickedSpotLineOrShowDxLineIsPicked) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,8 +16,11 @@
 #include "common/dates.h"
 #include "common/ini.h"
 #include "common/timing.h"
+#include "common/screen.h"
+#include "contest/state.h"
 #include "logbook/state.h"
 #include "platform/console/headless.h"
+#include "shell/links.h"
 #include "shell/state.h"
 #include "testsupport/peers/cluster_node.h"
 
@@ -45,9 +49,8 @@ class TelnetLink : public testing::SpotTest {
     closeTelnetLink();
     SpotTest::TearDown();
   }
-  // Connects to the node by the name "localhost", a bare word kept as typed.
   void connect(const ClusterNode& node) {
-    cluster::settings.TelnetLastSite = "localhost:" + std::to_string(node.port());
+    cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
     TELNETCONNECT();
     ASSERT_NE(telnet.TelnetSocket, 0) << (prompts.errors.empty() ? "" : prompts.errors.back());
   }
@@ -72,7 +75,7 @@ TEST_F(TelnetLink, LoginOnceSpotsInTheBackgroundAndTheNodesOptionsRefused) {
   options.intervalMs = 2;
   ClusterNode node(options);
   connect(node);
-  EXPECT_EQ(telnet.TelnetHost, "localhost:" + std::to_string(node.port()));
+  EXPECT_EQ(telnet.TelnetHost, "127.0.0.1:" + std::to_string(node.port()));
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "last site", ""), telnet.TelnetHost);
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "INTERNET TELNET", "Keep Alive", ""), "4");
   ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount == 40 && !TRIM(spots.WwvLine).empty(); }))
@@ -117,36 +120,86 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   EXPECT_EQ(node.received().size(), before + 1);
 }
 
-TEST_F(TelnetLink, ADroppedLinkIsReconnectedOnceSilentlyThenAsked) {
+// The node closes the link: the operator reads that it was lost, the link is open again
+// at once with the login answered, and the spots go on reaching the list.
+TEST_F(TelnetLink, ALinkTheNodeClosesComesBackAndSpotsFlowAgain) {
+  ClusterNodeOptions options;
+  for (int i = 0; i < 200; ++i) options.lines.push_back(dxLine("W3LPL", "14025.0", "K" + std::to_string(i) + "DX", "CW"));
+  options.intervalMs = 5;
+  ClusterNode node(options);
+  shell::settings.BottomWindowMode = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount >= 20; }));
+  node.drop();
+  // The bottom window tells it.
+  ASSERT_TRUE(pump([&] { return shown().find("Connected again") != std::string::npos; }));
+  ASSERT_TRUE(pump([&] { return node.connections() == 2 && occurrences(node.received(), "DL1TST\r\n") == 2; }))
+      << node.received();
+  ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount == 200; })) << cluster::settings.SpotCount;
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_TRUE(prompts.questions.empty());
+  const std::string site = "127.0.0.1:" + std::to_string(node.port());
+  EXPECT_NE(terminal.scrollBack.find("*** The link to " + site + " was closed by the node: connecting again"),
+            std::string::npos);
+  EXPECT_NE(terminal.scrollBack.find("*** Connected again to " + site), std::string::npos);
+  EXPECT_EQ(telnet.TelnetHost, site);
+  // The keep-alive goes out on the new link.
+  const std::size_t before = node.received().size();
+  clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("135100"));
+  std::string text;
+  TELNETRECEIVE(text);
+  EXPECT_TRUE(node.waitForReceived(node.received().substr(0, before) + "\n", 2000));
+}
+
+// A node that is gone: the reconnect says why it failed, the operator is asked, and with
+// No the link is given up; what is typed or sent afterwards is not reported as sent.
+TEST_F(TelnetLink, ANodeThatIsGoneIsAskedAboutAndNothingIsReportedSent) {
+  auto node = std::make_unique<ClusterNode>();
+  connect(*node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  const std::string site = "127.0.0.1:" + std::to_string(node->port());
+  node.reset();
+  prompts.answer(true);   // connect again: refused once more
+  prompts.answer(false);  // then give up
+  ASSERT_TRUE(pump([&] { return telnet.TelnetHost == "DROPPED OFFLINE!"; }));
+  ASSERT_EQ(prompts.errors.size(), 2u);
+  EXPECT_EQ(prompts.errors[0].rfind("Could not open TELNET host 127.0.0.1\\n", 0), 0u) << prompts.errors[0];
+  EXPECT_EQ(prompts.questions, (std::vector<std::string>{"Do you want to RE-CONNECT", "Do you want to RE-CONNECT"}));
+  EXPECT_EQ(telnet.TelnetSocket, 0);
+  // Nothing more is tried, and a line is not sent.
+  std::string line = "sh/dx\r";
+  EXPECT_FALSE(TELNETSEND(line));
+  DATATERMINAL();
+  EXPECT_EQ(prompts.errors.size(), 2u);
+  // A typed line in the terminal: told as not sent, never echoed as sent.
+  script->keys("sh/dx\r").key("Esc");
+  shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
+  prompts.answer(false);  // the terminal offers to connect
+  DATATERMINAL();
+  EXPECT_NE(terminal.scrollBack.find("*** Not sent, no link to the cluster: sh/dx"), std::string::npos);
+  EXPECT_EQ(terminal.scrollBack.find(">>> sh/dx"), std::string::npos);
+  // A spot: the box says it did not go.
+  sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
+  ASSERT_EQ(prompts.errors.size(), 3u);
+  EXPECT_EQ(prompts.errors[2], "The spot was not sent to the cluster (no link):\\nDX 7003.5 DL1ABC up 2");
+  (void)site;
+}
+
+// A send that fails: reconnected at once and the line sent on the new link.
+TEST_F(TelnetLink, AFailedSendReconnectsAndSendsTheLine) {
   ClusterNode node;
   connect(node);
   ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
-  node.drop();
-  // The node's close is seen by the next receive; the next send reconnects and logs in.
-  ASSERT_TRUE(pump([&] { return telnet.TelnetSocket == 0; }));
-  std::string line = "sh/dx\r";
-  telnet.TelnetSocket = 1;  // the send finds a closed link as after a failed write
-  TELNETSEND(line);
-  EXPECT_NE(telnet.TelnetSocket, 0);
-  // The node counts the connection once its thread has taken it.
-  for (int i = 0; i < 400 && node.connections() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(node.connections(), 2);
-  EXPECT_TRUE(prompts.errors.empty());
-  ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();
-  EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", 2000));
-
-  // A node that is gone for good: the second failure tells and asks; No drops the link.
-  cluster::settings.TelnetLastSite = "localhost:1";
-  telnet.sendErrorCount = 1;
+  telnet.linkLost = true;  // as a send that found the socket broken leaves it
+  telnet.lostSite = telnet.TelnetHost;
   closeTelnetLink();
-  telnet.TelnetSocket = 1;
-  prompts.answer(false);
-  TELNETSEND(line);
-  EXPECT_EQ(telnet.TelnetSocket, 0);
-  EXPECT_EQ(telnet.TelnetHost, "DROPPED OFFLINE!");
-  ASSERT_FALSE(prompts.errors.empty());
-  EXPECT_EQ(prompts.errors.back().substr(0, 17), "Error sending to ");
-  EXPECT_EQ(prompts.questions.back(), "Do you want to RE-CONNECT");
+  telnet.linkLost = true;
+  std::string line = "sh/dx\r";
+  EXPECT_TRUE(TELNETSEND(line));
+  EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", 2000)) << node.received();
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_FALSE(telnet.linkLost);
 }
 
 TEST_F(TelnetLink, AHostThatDoesNotAnswerIsToldAndForgotten) {
@@ -165,6 +218,33 @@ TEST_F(TelnetLink, AHostThatDoesNotAnswerIsToldAndForgotten) {
     EXPECT_EQ(host, wantHost);
     EXPECT_EQ(port, wantPort);
   }
+  // A site without a point takes the built-in host.
+  for (const std::string site : {"", "NONE", "localhost", "localhost:7300", "nodename"})
+    EXPECT_EQ(siteToConnect(site), DEFAULT_SITE) << site;
+  EXPECT_EQ(siteToConnect(" 10.1.2.3:7300 "), "10.1.2.3:7300");
+}
+
+// The site list opens on the current site; a new site left empty keeps the current one.
+TEST_F(TelnetLink, TheSiteListOpensOnTheCurrentSiteAndAnEmptyNewSiteKeepsIt) {
+  writeIni("[INTERNET TELNET]\r\nstatus=ON\r\nsite00=[REMOVE A SITE FROM LIST]\r\nsite01=[NONE]\r\n"
+           "site02=[NEW TELNET SITE]\r\nsite03=dx.one.example:7300\r\nsite04=dx.two.example:8000\r\n");
+  for (const auto& [current, start] : std::vector<std::pair<std::string, int>>{
+           {"dx.two.example:8000", 5}, {"elsewhere.example", 4}, {"", 4}}) {
+    cluster::settings.TelnetLastSite = current;
+    std::string site = current;
+    shell::loop.cancelFlag = 0;
+    PICKTELNETSITE(site);  // cancelled
+    EXPECT_EQ(prompts.choiceStarts.back(), start) << current;
+  }
+  cluster::settings.TelnetLastSite = "dx.two.example:8000";
+  std::string site = cluster::settings.TelnetLastSite;
+  shell::loop.cancelFlag = 0;
+  prompts.choices.push_back(3);  // [NEW TELNET SITE]
+  prompts.type("   ");
+  PICKTELNETSITE(site);
+  EXPECT_EQ(site, "dx.two.example:8000");
+  EXPECT_EQ(cluster::settings.TelnetLastSite, "dx.two.example:8000");
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
 }
 
 // The foreground terminal: capture to DOWNLOAD.TXT with REPLACE and APPEND, an upload
@@ -208,6 +288,56 @@ TEST_F(TelnetLink, TheTerminalCapturesUploadsAndSendsTypedLines) {
   EXPECT_NE(node.received().find("sh/dx 5\r\n"), std::string::npos);
   EXPECT_EQ(terminal.history[9], "sh/dx 5");
   EXPECT_NE(terminal.scrollBack.find(">>> sh/dx 5"), std::string::npos);
+}
+
+// The foreground terminal writes the spots to the list as they come (not only when it is
+// left), and F2 then Esc prints the text captured meanwhile, not an older print file.
+TEST_F(TelnetLink, TheTerminalKeepsSpotsAsTheyComeAndPrintsWhatItCaptured) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  folder.write("Output/PRINT.TXT", "an old report");
+  std::string printed;
+  shell::links.printTextFile = [&](const std::string&) { printed = folder.read("Output/PRINT.TXT"); };
+  std::size_t listWhileIn = 0;
+  auto& s = *script;
+  s.key("F2");
+  s.then([&] {
+    node.send(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  s.pause(50);
+  s.then([&] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
+  s.pause(50);
+  s.then([&] { listWhileIn = folder.read("WIN-ZOL.SPT").size(); });
+  s.key("Esc");
+  shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
+  DATATERMINAL();
+  shell::links.printTextFile = nullptr;
+  EXPECT_EQ(listWhileIn, 68u);
+  EXPECT_NE(printed.find("JA1XYZ"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("an old report"), std::string::npos) << printed;
+}
+
+// The DIGI marker of the logging screen stays off the bottom window only where that
+// window lists a contest's needed multipliers.
+TEST_F(TelnetLink, TheDigiMarkerFollowsTheContestsMultipliers) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.BottomWindowMode = 4;
+  MHPRNTNT(std::string(15, '\xC4'), 27, 36, 0);
+  for (const auto& [kinds, marker] : std::vector<std::pair<int, bool>>{{0, true}, {1, false}}) {
+    contest::definition.MultiplierKinds = static_cast<std::int16_t>(kinds);
+    const std::string line = "text of the node " + std::to_string(kinds);
+    node.send(line + "\r\n");
+    ASSERT_TRUE(pump([&] { return terminal.scrollBack.find(line) != std::string::npos; }));
+    EXPECT_EQ(text(27, 36, 15) == " DIGI Activity ", marker) << kinds;
+    DATATERMINAL();  // a pass without text puts the frame line back
+    EXPECT_NE(text(27, 36, 15), " DIGI Activity ");
+  }
+  contest::definition.MultiplierKinds = 0;
 }
 
 // 10,000 spots at full speed while the logging screen shows the terminal in its bottom

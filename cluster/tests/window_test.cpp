@@ -12,6 +12,7 @@
 #include "common/ini.h"
 #include "common/qso_record.h"
 #include "logbook/state.h"
+#include "logscreen/identifystation.h"
 #include "platform/console/headless.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -48,14 +49,43 @@ TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
 TEST_F(SpotScreens, TheSpotBoxSendsTheCommandItShows) {
   cluster::settings.DxTelnetStatus = -1;
   prompts.answer(true);
+  shell::loop.tickHoldOff = 0;
+  std::int32_t holdOffInBox = 0;
+  script->then([&] { holdOffInBox = shell::loop.tickHoldOff; });
   script->keys("up 2\r");  // the comment; callsign and frequency came in
   std::string frequency = "7.003.50", call = "DL1ABC";
   SENDDXSPOT(frequency, call);
+  EXPECT_GT(holdOffInBox, 1000);  // the tick held off while the box is open
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
   ASSERT_EQ(prompts.questions.size(), 1u);
   EXPECT_EQ(prompts.questions[0], "Send Spot:\\nDX 7003.5 DL1ABC up 2");
   EXPECT_EQ(folder.read("OUTGOING.TXT"), "DX 7003.5 DL1ABC up 2\r\n");
   EXPECT_EQ(shell::loop.terminalHold, 0);
   EXPECT_EQ(shell::loop.tickBusy, 0);
+}
+
+// Spots that come while the window is open are listed at once; F12 turns the beam to
+// the highlighted spot's entity, not to the QSO on the logging screen.
+TEST_F(SpotScreens, TheWindowListsNewSpotsAndTurnsTheBeamToTheHighlightedEntity) {
+  shell::settings.MyLatitude = "41.7";
+  shell::settings.MyLongitude = "-72.7";
+  station::rig.RotatorOn = -1;
+  station::devices.RotorDevice = 4;
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  // The heading to Japan, as the logging screen's identification gives it.
+  logscreen::IDENTIFYSTATION("JA1XYZ", 0);
+  const std::int16_t toJapan = logbook::found.HeadingDegrees;
+  logbook::found.HeadingDegrees = 45;  // the QSO on the logging screen
+  std::string listed, rotator;
+  script->then([&] { PARSESPOTS(dxLine("K1TTT", "7003.5", "VK2XYZ", "UP 2")); });
+  script->pause(50).then([&] { listed = shown(); });
+  script->key("Up").key("F12").then([&] { rotator = shown(); }).key("Esc");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_NE(listed.find("2 Total"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("VK2XYZ"), std::string::npos) << listed;
+  EXPECT_NE(toJapan, 45);
+  EXPECT_NE(rotator.find("Drive Rotator to " + std::to_string(toJapan)), std::string::npos) << toJapan << rotator;
 }
 
 TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {

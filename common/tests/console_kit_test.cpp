@@ -303,8 +303,13 @@ TEST_F(Kit, ProgressBarAndWheel) {
   BARGRAPH(200, 0, "Rebuilding...", first);
   EXPECT_EQ(first, 0);
   EXPECT_TRUE(screenHas(" Rebuilding... "));
+  // The terminal, brought up to date while the bar moves, shows the caption too.
+  script->advance(1000);
   BARGRAPH(200, 100, "Rebuilding...", first);
   EXPECT_TRUE(screenHas(" 50%"));
+  std::string presented;
+  for (const console::Cell& cell : script->lastPresented().cells) presented += static_cast<char>(cell.ch);
+  EXPECT_NE(presented.find(" Rebuilding... "), std::string::npos);
   BARGRAPH(1, 1, "VUCC OK", first);
   EXPECT_TRUE(screenHas(" VUCC OK "));
   EXPECT_TRUE(screenHas("100%"));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,12 @@ class Bridge : public ::testing::Test {
     for (const auto& e : stdfs::directory_iterator(home / "Interface")) out.push_back(e.path().string());
     return out;
   }
+  // The text of the one hand-off file, once DigiBridge has written it.
+  std::string theHandOff() {
+    EXPECT_TRUE(waitUntil([&] { return handOffFiles().size() == 1; }));
+    const auto files = handOffFiles();
+    return files.size() == 1 ? home.read("Interface/" + stdfs::path(files[0]).filename().string()) : std::string();
+  }
   void connectAndForward() {
     QTest::mouseClick(form->connectButton(), Qt::LeftButton);
     ASSERT_TRUE(form->forwardData()->isEnabled());
@@ -119,8 +126,7 @@ TEST_F(Bridge, FollowsMixwAndHandsEachSavedQsoToWinZol) {
   EXPECT_NE(prompts.messages[0].find("ALWAYS quit MixW BEFORE"), std::string::npos);
 
   mixw.save();
-  ASSERT_TRUE(waitUntil([&] { return handOffFiles().size() == 1; }));
-  const program::HandOffFile file = program::readHandOff(home.read("Interface/" + stdfs::path(handOffFiles()[0]).filename().string()));
+  const program::HandOffFile file = program::readHandOff(theHandOff());
   ASSERT_TRUE(file.complete);
   EXPECT_EQ(file.error, 0);
   EXPECT_EQ(file.line[1], "Q1ABC");
@@ -144,6 +150,31 @@ TEST_F(Bridge, FollowsMixwAndHandsEachSavedQsoToWinZol) {
   form->edit("txtPower")->setText("5");
   form->close();
   EXPECT_EQ(GETINI(home / "DigiBridge.INI", "GENERAL", "TXPower", ""), "5");
+}
+
+// Notes typed over several lines in MixW stay in the line of the notes: the fields after
+// them keep their lines.
+TEST_F(Bridge, LineBreaksInAFieldStayInsideItsLine) {
+  home.write("DigiBridge.INI", "[GENERAL]\r\nTXPower=50\r\nTrack=FT1000\r\nQSLSent=B\r\n");
+  form = std::make_unique<TestForm>(home.path());
+  connectAndForward();
+  auto qso = testing::mixwQso("DL1ABC");
+  qso["Notes"] = "tnx\r\nfor the\nqso\rvy 73";
+  qso["QTH"] = "Munich\r\n";
+  mixw.fill(qso);
+  mixw.save();
+  const std::string content = theHandOff();
+  const program::HandOffFile file = program::readHandOff(content);
+  ASSERT_TRUE(file.complete);
+  EXPECT_EQ(file.error, 0);
+  EXPECT_EQ(file.line[4], "MUNICH");
+  EXPECT_EQ(file.line[12], "TNX FOR THE QSO VY 73");
+  EXPECT_EQ(file.line[13], "50");
+  EXPECT_EQ(file.line[14], "FT1000");
+  EXPECT_EQ(file.line[15], "EU-001");
+  EXPECT_EQ(file.line[17], "B");
+  // Nothing after the checksum line: the file has its 18 lines.
+  EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 18);
 }
 
 TEST_F(Bridge, AQsoWithoutItsEssentialsIsRefusedWithTheMissingItem) {

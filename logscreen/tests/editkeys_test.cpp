@@ -390,8 +390,10 @@ TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
   EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
 
   cluster::spots.NewSpot = -1;
+  shell::settings.AwardView = 1;
   actionPounce();
   EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
+  EXPECT_EQ(text(21, 52, 9), "VP8XYZ - ");  // the award grid shows the picked station's entity
   EXPECT_EQ(VAL(qso().raw(qso::frequency)), 14.195);
   EXPECT_EQ(qso().get(qso::mode), "SSB");
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::pounceSaveSlot].get(qso::callsign), "DL1XYZ");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dates.h"
+#include "common/files.h"
 #include "common/qso_record.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"

@@ -59,6 +59,16 @@ TEST_F(HamCall, TheMarksSayWhatEachFieldHolds) {
   EXPECT_EQ(result.state, "");
 }
 
+TEST_F(HamCall, LineEndsAndControlCharactersNeverReachTheFields) {
+  PARSEHAMCALLRECORD(record({{184, "Avery\r\n"}, {186, "Qu\x01ill"}, {188, "12 Elm\r\nSt"}, {191, "Hartford\r\n"},
+                             {192, "CT\r\n"}, {193, "06101"}}));
+  EXPECT_EQ(result.name, "Avery Qu ill");
+  EXPECT_EQ(result.city, "Hartford");
+  EXPECT_EQ(result.state, "CT");
+  EXPECT_EQ(result.addressLines[2], PADRIGHT("12 Elm  St", 35));
+  EXPECT_EQ(result.addressLines[3], PADRIGHT("Hartford, CT 06101", 35));
+}
+
 TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
   // The country field drops its own last character, and no more when it comes last.
   PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "Germany*"}}));
@@ -151,6 +161,13 @@ TEST_F(HamCall, OnlineMissesAndRefusals) {
   lookUp("N0FONT");
   EXPECT_EQ(result.found, 0);
   EXPECT_EQ(server.lookups("hamcall") - before, 3);
+  EXPECT_TRUE(prompts.errors.empty());
+
+  // "ERROR" in an address is no refused login.
+  server.add("N0ERR", {{}, {}, record({{184, "Avery"}, {186, "Quill"}, {188, "1 TERROR LANE"}, {191, "Error Springs"}})});
+  lookUp("N0ERR");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.city, "Error Springs");
   EXPECT_TRUE(prompts.errors.empty());
 
   callbook.HamCallPassword = "not it";

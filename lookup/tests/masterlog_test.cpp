@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "lookup/tests/lookup_fixture.h"
 #include "platform/console/headless.h"
+#include "shell/links.h"
+#include "shell/state.h"
 
 namespace zol::lookup {
 namespace {
@@ -43,6 +46,25 @@ TEST_F(MasterLog, TheLaterRecordIsOfferedAndAKeyPastesIt) {
   EXPECT_EQ(TRIM(qso().raw(qso::qth)), "Hartford");
   EXPECT_EQ(result.found, 0);  // MASTER.LOG finds nothing for the callbook
   EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+// While the record waits for a key, the tick draws no cluster text over it, even with the
+// bottom window set to show the terminal.
+TEST_F(MasterLog, TheTickDrawsNoClusterTextOverTheRecord) {
+  shell::settings.BottomWindowMode = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  cluster::settings.DxTelnetStatus = -1;  // spots from an outside program's file
+  std::string shownThen;
+  script->then([&] {
+    cluster::spots.SpotsLine = PADRIGHT("DX de W3LPL:     14025.0  JA1XYZ       CW 599", 76) + "\r\n";
+    for (int i = 0; i < 40; ++i) shell::links.tick();
+    shownThen = shown();
+  });
+  script->key("Enter");
+  lookUp("N0CALL");
+  EXPECT_NE(shownThen.find("Found in MASTER.LOG database!"), std::string::npos) << shownThen;
+  EXPECT_EQ(shownThen.find("JA1XYZ"), std::string::npos) << shownThen;
+  cluster::settings.DxTelnetStatus = 0;
 }
 
 TEST_F(MasterLog, AnUnknownCallShowsNothingAndEscPastesNothing) {

@@ -7,12 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "common/dates.h"
 #include "common/timing.h"
 #include "common/basic.h"
 #include "common/screen.h"
+#include "lookup/links.h"
 #include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
 
@@ -177,18 +180,63 @@ TEST_F(Online, AnOversizedReplyIsDroppedAndTold) {
   EXPECT_NE(prompts.errors[0].find("is larger than 1048576 bytes"), std::string::npos) << prompts.errors[0];
 }
 
-TEST_F(Online, ASlowServerTimesOutAndTheLastFailureIsTold) {
+// A service that stalls: the look-up gives the screen back within the login time-out
+// with one login, says once why, and marks the call as not checked; the next callsign
+// does not wait for it again until the pause is over, and then the service is asked anew.
+TEST_F(Online, AStalledServiceGivesTheScreenBackWithinTheLoginTimeOutAndIsToldOnce) {
   useOnline(SOURCE_QRZ);
-  callbook.LookupTimeoutMs = 150;
+  callbook.LoginTimeoutMs = 600;
+  lookUp("DL0XYZ");  // logged in
   FakeCallbook::Faults faults;
-  faults.delayMs = 600;
+  faults.delayMs = 1500;
   server.setFaults(faults);
+  const auto start = std::chrono::steady_clock::now();
   lookUp("N0CALL");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(1100));
   EXPECT_EQ(result.found, 0);
-  EXPECT_EQ(server.lookups("qrz"), 5);
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(server.logins("qrz"), 1);  // the password is not sent again for a silence
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0].rfind("Error during QRZ Internet lookup.\\n(ERROR 28)\\nno answer from 127.0.0.1 in time", 0), 0u)
       << prompts.errors[0];
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  // The next callsign at once: not asked, not told again, not reported as missing.
+  const int asked = server.lookups("qrz");
+  lookUp("DL0ABC");
+  EXPECT_EQ(server.lookups("qrz"), asked);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  // After the pause the service is asked again, and answers.
+  server.setFaults({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));  // the stalled replies are over
+  advanceMinutes(1);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_FALSE(result.failed);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+// A key typed while the service is silent ends the wait without a box; the next
+// callsign asks the service again.
+TEST_F(Online, AKeyTypedMeanwhileEndsTheWait) {
+  useOnline(SOURCE_HAMQTH);
+  lookUp("DL0XYZ");
+  FakeCallbook::Faults faults;
+  faults.delayMs = 2500;
+  server.setFaults(faults);
+  const auto start = std::chrono::steady_clock::now();
+  links.keyWaiting = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100); };
+  lookUp("N0CALL");
+  links.keyWaiting = nullptr;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
+  EXPECT_TRUE(result.failed);
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  server.setFaults({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
 }
 
 TEST_F(Online, NoServerAtAllStopsAtTheLogin) {
@@ -204,10 +252,14 @@ TEST_F(Online, NoServerAtAllStopsAtTheLogin) {
   ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
   callbook.HamQthHost = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
   lookUp("N0CALL");
+  // Told once, with the reason; the callsigns after it are not reported as missing.
+  lookUp("DL0ABC");
   ::close(held);
   ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
   EXPECT_EQ(prompts.errors[0].rfind("Could not open TCP port for HamQTH Internet site.\\n(ERROR 7)", 0), 0u)
       << prompts.errors[0];
+  EXPECT_NE(prompts.errors[0].find("cannot connect to 127.0.0.1"), std::string::npos) << prompts.errors[0];
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
 }
 
 TEST_F(Online, HamQthTakesItsOwnElements) {

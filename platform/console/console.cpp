@@ -389,6 +389,20 @@ std::optional<InputEvent> Console::peek() {
   return input_.front();
 }
 
+bool Console::keyWaiting() {
+  if (!backend_->usable()) return false;
+  // A terminal is asked for what was typed; a scripted screen hands its keys over only
+  // when the program reads them.
+  if (backend_->isTerminal()) {
+    std::vector<InputEvent> events;
+    backend_->waitInput(0, events);
+    for (const InputEvent& e : events) accept(e);
+  }
+  for (const InputEvent& e : input_)
+    if (e.type == InputEvent::Type::Key) return true;
+  return false;
+}
+
 std::optional<InputEvent> Console::read() {
   if (input_.empty() || !backend_->usable()) return std::nullopt;
   InputEvent e = input_.front();

@@ -195,6 +195,10 @@ class Console {
   bool poll(int timeoutMs = 0);
   // The first waiting event without taking it (after poll(0)).
   std::optional<InputEvent> peek();
+  // A key is waiting: a terminal's input is collected without waiting and without running
+  // the timer (for a routine that waits on something else and stops when the operator
+  // types); a scripted back end counts only the keys already taken from its script.
+  bool keyWaiting();
   // Takes the first waiting event (after poll(0)); nothing when none waits.
   std::optional<InputEvent> read();
   // Waits for the next event, running the timer meanwhile. Once the console is shutting

@@ -34,15 +34,6 @@ std::string escape(const std::string& field) {
   return out;
 }
 
-std::string line(const std::vector<std::string>& fields) {
-  std::string out;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += '\t';
-    out += escape(fields[i]);
-  }
-  return out + '\n';
-}
-
 std::vector<std::string> fieldsOf(const std::string& text) {
   std::vector<std::string> fields(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -57,15 +48,6 @@ std::vector<std::string> fieldsOf(const std::string& text) {
     }
   }
   return fields;
-}
-
-// Takes one message off the front of the bytes received; nothing while no line is whole.
-std::optional<std::vector<std::string>> takeMessage(std::string& input) {
-  const std::size_t end = input.find('\n');
-  if (end == std::string::npos) return std::nullopt;
-  std::string text = input.substr(0, end);
-  input.erase(0, end + 1);
-  return fieldsOf(text);
 }
 
 bool sendAll(int fd, const std::string& bytes, int flags) {
@@ -138,6 +120,23 @@ int remaining(Clock::time_point until) {
 
 }  // namespace
 
+std::string messageLine(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += '\t';
+    out += escape(fields[i]);
+  }
+  return out + '\n';
+}
+
+std::optional<std::vector<std::string>> takeMessage(std::string& input) {
+  const std::size_t end = input.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  std::string text = input.substr(0, end);
+  input.erase(0, end + 1);
+  return fieldsOf(text);
+}
+
 std::string serviceFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime == '/') return std::string(runtime) + "/win-zol-dde/";
@@ -192,7 +191,7 @@ bool Conversation::connect(const std::string& service, const std::string& topic,
 
 bool Conversation::send(const std::vector<std::string>& fields) {
   if (fd_ < 0) return fail("the conversation is not open");
-  if (!sendAll(fd_, line(fields), 0)) {
+  if (!sendAll(fd_, messageLine(fields), 0)) {
     disconnect();
     return fail("the server has gone");
   }
@@ -364,7 +363,7 @@ int Server::conversations() const {
 bool Server::send(Client& client, const std::vector<std::string>& fields) {
   // A client that does not read its messages loses its conversation rather than stop
   // the server.
-  return sendAll(client.fd, line(fields), MSG_DONTWAIT);
+  return sendAll(client.fd, messageLine(fields), MSG_DONTWAIT);
 }
 
 void Server::drop(std::size_t index) {

@@ -27,6 +27,12 @@
 
 namespace zol::dde {
 
+// A message as its line on the wire: the fields escaped, joined by tabs, ended by "\n".
+std::string messageLine(const std::vector<std::string>& fields);
+// Takes the first whole message off the front of the bytes received (its fields); nothing
+// while no line is whole.
+std::optional<std::vector<std::string>> takeMessage(std::string& input);
+
 // The folder of the services' sockets (with a trailing "/"), and one service's socket.
 std::string serviceFolder();
 std::string socketPath(const std::string& service);

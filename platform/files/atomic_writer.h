@@ -1,5 +1,5 @@
-// Internal to the files layer: a whole file written to a temporary file beside its
-// target and renamed over it when complete.
+// Internal to the platform layers (files, zip): a whole file written to a temporary file
+// beside its target and renamed over it when complete.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -414,6 +415,19 @@ std::int64_t fileSize(std::string_view path) {
   struct stat st;
   if (!statPath(path, st) || S_ISDIR(st.st_mode)) return -1;
   return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t freeSpace(std::string_view path) {
+  // A folder still to be made is on the file system of the nearest folder above it.
+  std::string at = withoutTrailingSlash(resolve(path));
+  struct statvfs vfs;
+  while (::statvfs(at.empty() ? "." : at.c_str(), &vfs) != 0) {
+    const std::size_t slash = at.rfind('/');
+    if (errno != ENOENT || at.empty()) return -1;
+    at = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : at.substr(0, slash);
+  }
+  const unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
 }
 
 std::optional<std::int64_t> modificationTime(std::string_view path) {

@@ -37,6 +37,9 @@ bool isDirectory(std::string_view path);
 [[nodiscard]] bool makeDirectories(std::string_view path, std::string* error = nullptr);
 // Size in bytes, -1 when the file does not exist.
 std::int64_t fileSize(std::string_view path);
+// The bytes the user may still write on the file system that holds `path` (a file or a
+// folder, or the nearest folder above it that exists); -1 when that cannot be told.
+std::int64_t freeSpace(std::string_view path);
 // Last modification, seconds since 1970-01-01 UTC; nothing when the file does not exist.
 std::optional<std::int64_t> modificationTime(std::string_view path);
 // What tells one version of a file from another without reading it: the file itself on

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -63,10 +64,16 @@ struct Watch {
   curl_off_t down = 0, up = 0;
   long idleMs;
   bool timedOut = false;
+  const std::function<bool()>* stopWhen = nullptr;
+  bool stopped = false;
 };
 
 int watchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
   auto* watch = static_cast<Watch*>(user);
+  if (watch->stopWhen && *watch->stopWhen && (*watch->stopWhen)()) {
+    watch->stopped = true;
+    return 1;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (down != watch->down || up != watch->up) {
     watch->down = down;
@@ -96,8 +103,15 @@ Response failed(Failure failure, std::string error, int code = 0) {
   return r;
 }
 
-// "30 seconds", "1.5 seconds".
-std::string idleText(long ms) {
+Response timedOut(TimeLimit limit, std::string error, int code) {
+  Response r = failed(Failure::TimedOut, std::move(error), code);
+  r.timeLimit = limit;
+  return r;
+}
+
+// "30 seconds", "1 second", "1.5 seconds".
+std::string durationText(long ms) {
+  if (ms == 1000) return "1 second";
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
   std::string text = std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1);
   while (text.back() == '0') text.pop_back();
@@ -188,6 +202,7 @@ Response perform(const Request& request) {
   if (request.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
   Watch watch;
   watch.idleMs = idleTimeoutMs;
+  watch.stopWhen = &request.stopWhen;
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
@@ -237,12 +252,28 @@ Response perform(const Request& request) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
       return failed(Failure::CannotConnect, "cannot connect to " + host + " (" + detail + ")", number);
-    case CURLE_OPERATION_TIMEDOUT:
-      return failed(Failure::TimedOut, "no answer from " + host + " in time (" + detail + ")", number);
+    case CURLE_OPERATION_TIMEDOUT: {
+      // Not connected yet: the connection's time-out (or the deadline, when that came
+      // first) ran out while connecting; once connected only the deadline can end it.
+      curl_off_t connected = 0;
+      curl_easy_getinfo(c, secure ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
+      if (connected == 0) {
+        const long limit = request.totalTimeoutMs > 0 ? std::min(request.totalTimeoutMs, connectTimeoutMs)
+                                                      : connectTimeoutMs;
+        return timedOut(TimeLimit::Connect, "no connection to " + host + " within " + durationText(limit), number);
+      }
+      if (request.totalTimeoutMs > 0)
+        return timedOut(TimeLimit::Total,
+                        "no answer from " + host + " in time: the exchange was not over within " +
+                            durationText(request.totalTimeoutMs),
+                        number);
+      return timedOut(TimeLimit::Connect, "no answer from " + host + " in time (" + detail + ")", number);
+    }
     case CURLE_ABORTED_BY_CALLBACK:
+      if (watch.stopped) return failed(Failure::Stopped, "the exchange with " + host + " was ended before its reply", number);
       if (watch.timedOut)
-        return failed(Failure::TimedOut, "no answer from " + host + " for " + idleText(idleTimeoutMs),
-                      static_cast<int>(CURLE_OPERATION_TIMEDOUT));
+        return timedOut(TimeLimit::Idle, "no answer from " + host + " for " + durationText(idleTimeoutMs),
+                        static_cast<int>(CURLE_OPERATION_TIMEDOUT));
       return failed(Failure::Transfer, "the exchange with " + host + " was stopped", number);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:

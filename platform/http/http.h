@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,12 +50,16 @@ struct Request {
   // 0 they take the place of the seconds. (A silence is noticed within about a second.)
   long connectTimeoutMs = 0;
   long idleTimeoutMs = 0;
-  // Above 0: the whole exchange must be over within this many milliseconds, for a
-  // service whose replies are short.
+  // Above 0: the overall deadline. The whole exchange (connection, request, reply) must
+  // be over within this many milliseconds, however steadily the server sends: a server
+  // that answers a byte at a time keeps it no longer.
   long totalTimeoutMs = 0;
   // A reply longer than this is dropped and the request fails.
   std::size_t maxReplyBytes = 64u << 20;
   std::string userAgent = "WIN-ZOL";
+  // Asked while the exchange waits (several times a second while data moves, about once a
+  // second while the server is silent): true ends the exchange, Failure::Stopped.
+  std::function<bool()> stopWhen;
 };
 
 enum class Failure {
@@ -68,10 +73,20 @@ enum class Failure {
   Security,          // the server's certificate or the encryption failed
   TooLarge,          // the reply passed maxReplyBytes
   Transfer,          // the connection broke or the server spoke nonsense
+  Stopped,           // stopWhen ended the exchange
+};
+
+// Which time limit ended a request that timed out.
+enum class TimeLimit {
+  None,
+  Connect,  // no connection within the connection time-out
+  Idle,     // nothing moved for the idle time-out
+  Total,    // the exchange was not over by its overall deadline
 };
 
 struct Response {
   Failure failure = Failure::None;
+  TimeLimit timeLimit = TimeLimit::None;  // set when failure is TimedOut
   long status = 0;     // the HTTP status code of the reply (0 when none came)
   std::string body;    // the reply's content
   std::string error;   // why it failed, in plain words; empty on success

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/atomic_writer.h"
 #include "platform/files/files.h"
 
 namespace zol::zip {
@@ -232,7 +233,10 @@ bool Reader::stream(std::size_t index, std::uint64_t limit, Sink&& sink) {
       ok = fail("The entry " + name + " is too large.");
       break;
     }
-    sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)), total)) {
+      ok = false;
+      break;
+    }
   }
   ::zip_fclose(file);
   return ok;
@@ -240,17 +244,27 @@ bool Reader::stream(std::size_t index, std::uint64_t limit, Sink&& sink) {
 
 bool Reader::read(std::size_t index, std::string& bytes, std::uint64_t limit) {
   bytes.clear();
-  return stream(index, limit, [&](std::string_view chunk) { bytes.append(chunk); });
+  return stream(index, limit, [&](std::string_view chunk, std::uint64_t) {
+    bytes.append(chunk);
+    return true;
+  });
 }
 
-bool Reader::extract(std::size_t index, std::string_view path) {
-  std::string bytes;
-  if (!read(index, bytes)) return false;
-  std::string why;
-  if (!fs::writeAtomic(path, bytes, &why)) {
+bool Reader::extract(std::size_t index, std::string_view path, std::uint64_t limit,
+                     const std::function<void(std::uint64_t)>& written) {
+  fs::detail::AtomicWriter writer;
+  const auto cannotWrite = [&] {
     code_ = ZIP_ER_WRITE;
-    return fail(why);
-  }
+    return fail(writer.error());
+  };
+  if (!writer.begin(path)) return cannotWrite();
+  const bool read = stream(index, limit, [&](std::string_view chunk, std::uint64_t total) {
+    if (!writer.append(chunk)) return cannotWrite();
+    if (written) written(total);
+    return true;
+  });
+  if (!read) return false;  // the writer drops its temporary file
+  if (!writer.commit()) return cannotWrite();
   return true;
 }
 

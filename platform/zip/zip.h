@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,9 +55,13 @@ class Reader {
   // The bytes of entry `index`; false when they cannot be read, or when they would be
   // more than `limit` bytes.
   bool read(std::size_t index, std::string& bytes, std::uint64_t limit = UINT64_MAX);
-  // Writes entry `index` to the file `path`, which it replaces whole only when the entry
-  // was read completely (the files layer's crash-safe write).
-  [[nodiscard]] bool extract(std::size_t index, std::string_view path);
+  // Writes entry `index` to the file `path` as it is read, a piece at a time, so that an
+  // entry of any size needs no more memory than one piece. The file is replaced whole
+  // only when the entry was read completely and came to no more than `limit` bytes;
+  // otherwise it stays as it was and nothing is left beside it. `written`, when given,
+  // is told the bytes written so far after each piece.
+  [[nodiscard]] bool extract(std::size_t index, std::string_view path, std::uint64_t limit = UINT64_MAX,
+                             const std::function<void(std::uint64_t)>& written = {});
   const std::string& error() const { return error_; }
   int code() const { return code_; }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t LINK = sizeof(std::function<void()>);
 static_assert(sizeof(shell::Links) == 9 * LINK, "a shell link was added: check it below");
 static_assert(sizeof(logbook::Links) == 8 * LINK, "a logbook link was added: check it below");
-static_assert(sizeof(lookup::Links) == 5 * LINK, "a look-up link was added: check it below");
+static_assert(sizeof(lookup::Links) == 6 * LINK, "a look-up link was added: check it below");
 static_assert(sizeof(cluster::Links) == 1 * LINK, "a cluster link was added: check it below");
 static_assert(sizeof(logtools::Links) == 3 * LINK, "a log tools link was added: check it below");
 static_assert(sizeof(station::Links) == 2 * LINK, "a station link was added: check it below");
@@ -40,7 +40,7 @@ TEST_F(Wiring, EveryLinkIsFilledAtStartUp) {
     EXPECT_TRUE(filled);
   const auto& l = lookup::links;
   for (bool filled : {bool(l.identifyStation), bool(l.formatQsoDetail), bool(l.pastePriorQso), bool(l.redrawPanels),
-                      bool(l.showIotaStatus)})
+                      bool(l.showIotaStatus), bool(l.keyWaiting)})
     EXPECT_TRUE(filled);
   EXPECT_TRUE(bool(cluster::links.identifySpot));
   const auto& t = logtools::links;

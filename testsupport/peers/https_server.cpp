@@ -216,7 +216,16 @@ struct HttpsServer::Impl {
                        "\r\nContent-Type: " + reply.contentType +
                        "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-    c.write(head + "\r\n" + reply.body);
+    const std::string bytes = head + "\r\n" + reply.body;
+    if (reply.byteEveryMs <= 0) {
+      c.write(bytes);
+      return;
+    }
+    for (char byte : bytes) {
+      if (!c.write(std::string(1, byte))) return;
+      std::unique_lock lock(mutex);
+      if (wake.wait_for(lock, std::chrono::milliseconds(reply.byteEveryMs), [&] { return listener.stopped(); })) return;
+    }
   }
 };
 

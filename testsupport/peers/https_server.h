@@ -41,6 +41,7 @@ struct HttpReply {
   std::string body;
   std::string contentType;
   int delayMs;                      // wait this long before answering
+  int byteEveryMs = 0;              // above 0: send the reply a byte at a time, this far apart
   bool closeWithoutReply = false;  // hang up instead of answering
   std::vector<std::pair<std::string, std::string>> headers;  // further headers ("Location")
 };

@@ -92,7 +92,9 @@ TEST_F(ReportTest, APageInPlaceOfTheReportIsALoginErrorAndIsNotSaved) {
        "Error logging in to the LoTW.\\nWrong username/password?\\n"},
       {{503, "maintenance"}, "The LoTW system is currently unavailable."},
       {{404, "no such page"}, "The download request was declined by the LoTW server."},
-      {{200, REPORT, "text/plain", 4000}, "The LoTW system is currently unavailable."},
+      {{200, REPORT, "text/plain", 4000},
+       "The LoTW system is currently unavailable.\\nNo answer from 127.0.0.1 in time: the exchange was not over "
+       "within 2 seconds."},
   };
   for (const auto& c : cases) {
     resetState();

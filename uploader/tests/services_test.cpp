@@ -31,11 +31,10 @@ TEST_F(ServicesTest, ClubLogAsksTheCallsignEveryTimeAndWhetherToOverwrite) {
   HttpsServer clublog([](const HttpRequest&) { return HttpReply{200, "OK"}; });
   startWithAccounts(clublog);
   prompts.type("   ");  // refused: the question comes back
-  prompts.cancelInput();
   prompts.type(" ve3/n0call ");
   prompts.press(mb::IDYES);
   MAINFORMCOMMAND(CMD_CLUBLOG_UPLOAD);
-  EXPECT_EQ(prompts.inputTitles, std::vector<std::string>(3, " ClubLog callsign"));
+  EXPECT_EQ(prompts.inputTitles, std::vector<std::string>(2, " ClubLog callsign"));
   EXPECT_EQ(prompts.messageTitles, std::vector<std::string>{" Overwrite logbook or add QSOs for callsign VE3/N0CALL ?"});
   EXPECT_EQ(prompts.messageStyles.back(), mb::YESNOCANCEL | mb::ICONQUESTION | mb::DEFBUTTON2);
   EXPECT_EQ(logsender.statusText, " ClubLog upload complete.");
@@ -63,6 +62,19 @@ TEST_F(ServicesTest, ClubLogAsksTheCallsignEveryTimeAndWhetherToOverwrite) {
   EXPECT_EQ(clublog.requests().size(), 2u);
   EXPECT_EQ(logsender.clubLog.Callsign, "K1ABC");
   EXPECT_EQ(logsender.statusText, " ClubLog upload cancelled by user.");
+
+  // Cancel in the callsign box uploads nothing either, for both services.
+  for (const int command : {CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) {
+    prompts = {};
+    prompts.cancelInput();
+    MAINFORMCOMMAND(command);
+    EXPECT_EQ(prompts.inputTitles.size(), 1u);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(logsender.statusText,
+              command == CMD_CLUBLOG_UPLOAD ? " ClubLog upload cancelled by user." : " HamQTH upload cancelled by user.");
+  }
+  EXPECT_EQ(clublog.requests().size(), 2u);
+  EXPECT_EQ(logsender.clubLog.Callsign, "K1ABC");
 }
 
 TEST_F(ServicesTest, HamQthUploadsWithItsOwnFields) {
@@ -148,6 +160,9 @@ TEST_F(ServicesTest, ErrorsAndTimeOutsGiveTheirMessages) {
     std::string clubLog, hamQth;
   };
   const std::string https = "\\nA password is only sent to an address that begins with https://.";
+  HttpReply dribbling{200, std::string(200, 'x')};
+  dribbling.byteEveryMs = 50;
+  const std::string deadline = "\\nNo answer from 127.0.0.1 in time: the exchange was not over within 2 seconds.";
   const Case cases[] = {
       {{403, "bad login"}, "", "LOGIN", "LOGIN"},
       {{400, "bad file"}, "", "The ADIF file was rejected by the ClubLog server.",
@@ -156,9 +171,10 @@ TEST_F(ServicesTest, ErrorsAndTimeOutsGiveTheirMessages) {
       {{200, "Error: wrong password"}, "", "", "LOGIN"},
       {{503, "down"}, "", "The ClubLog system is currently unavailable. Please check the ClubLog website for any news.",
        "The HamQTH system is currently unavailable. Please check the HamQTH website for any news."},
-      {{200, "late", "text/plain", 4000}, "",
-       "The ClubLog system is currently unavailable. Please check the ClubLog website for any news.",
-       "The HamQTH system is currently unavailable. Please check the HamQTH website for any news."},
+      // A reply a byte at a time never falls silent: the overall deadline ends it.
+      {dribbling, "",
+       "The ClubLog system is currently unavailable. Please check the ClubLog website for any news." + deadline,
+       "The HamQTH system is currently unavailable. Please check the HamQTH website for any news." + deadline},
       {{}, "http://127.0.0.1:1/upload", "The ClubLog upload URL is not properly specified." + https,
        "The HamQTH upload URL is not properly specified." + https},
   };

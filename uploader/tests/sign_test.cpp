@@ -95,13 +95,15 @@ TEST_F(SignTest, EachResultOfTheUploadGivesItsMessage) {
     HttpReply reply;
     std::int32_t code;
     std::string url;  // "" for the fake server's
+    std::string why = "";  // the line that says why the exchange failed
   };
   const Case cases[] = {
       {{200, "<!-- .UPL. rejected -->"}, UPLOAD_REJECTED, ""},
       {{403, "denied"}, UPLOAD_LOGIN_FAILED, ""},
       {{503, "down"}, UPLOAD_UNAVAILABLE, ""},
       {{200, "<html>what?</html>"}, UPLOAD_TRANSFER_ERROR, ""},
-      {{200, "late", "text/plain", 4000}, UPLOAD_UNAVAILABLE, ""},
+      {{200, "late", "text/plain", 4000}, UPLOAD_UNAVAILABLE, "",
+       "\\nNo answer from 127.0.0.1 in time: the exchange was not over within 2 seconds."},
       {{}, UPLOAD_BAD_URL, "http://127.0.0.1:1/lotwuser/upload"},
   };
   for (const Case& c : cases) {
@@ -111,7 +113,8 @@ TEST_F(SignTest, EachResultOfTheUploadGivesItsMessage) {
     startForWeb(lotw);
     if (!c.url.empty()) logsender.lotw.UploadURL = c.url;
     MAINFORMCOMMAND(BUTTON_SIGN);
-    EXPECT_EQ(lastBox(), " LoTW upload error|" + lotwUploadMessage(c.code, logsender.lotw.UploadURL) + "\\nAborting.")
+    EXPECT_EQ(lastBox(),
+              " LoTW upload error|" + lotwUploadMessage(c.code, logsender.lotw.UploadURL) + c.why + "\\nAborting.")
         << c.code;
     EXPECT_EQ(logsender.statusText, " Error submitting file.");
     EXPECT_TRUE(std::filesystem::exists(outputPath("LOG.TQ8"))) << "kept after a failed upload";

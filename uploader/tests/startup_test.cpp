@@ -66,50 +66,66 @@ TEST_F(StartupTest, TqslOnPathIsTakenAndAFolderThatLacksItIsAskedFor) {
   EXPECT_NE(ini().find("ProgramDir=" + fakeTqslFolder()), std::string::npos) << ini();
 }
 
-TEST_F(StartupTest, WithoutTqslTheLoTWCommandsAreGreyedButTheButtonReportsE1) {
+// Without TQSL the operator is told that it is not installed and how to get it, and
+// nothing offers to sign: neither the command nor the button.
+TEST_F(StartupTest, WithoutTqslLogSenderSaysSoAndOffersNoSigning) {
   hideTqsl();
   output("LOG.ADI", "<EOH>\n");
-  openAnswers.push_back(std::nullopt);  // the program dialog cancelled
-  prompts.press(mb::IDNO);              // do not look further
   start({"LOG.ADI"});
-  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" TQSL program not found", " tqsl could not be located"}));
+  ASSERT_EQ(prompts.messageTitles, std::vector<std::string>{" TQSL not installed"});
+  EXPECT_NE(prompts.messages[0].find("is not installed."), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find("sudo apt install trustedqsl"), std::string::npos) << prompts.messages[0];
+  EXPECT_TRUE(openAnswers.empty());
   for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
-                 CMD_ADD_LOCATION})
+                 CMD_ADD_LOCATION, BUTTON_SIGN})
     EXPECT_TRUE(isGreyed(id)) << id;
-  EXPECT_FALSE(isGreyed(BUTTON_SIGN));
   EXPECT_FALSE(isGreyed(CMD_CLUBLOG_UPLOAD));
-
-  MAINFORMCOMMAND(CMD_SIGN_UPLOAD);  // greyed: nothing
-  EXPECT_EQ(prompts.messages.size(), 2u);
   MAINFORMCOMMAND(BUTTON_SIGN);
-  EXPECT_EQ(lastBox(), " Error|An error has occured (E=1).\\nAborting.");
+  MAINFORMCOMMAND(CMD_SIGN_UPLOAD);
+  EXPECT_EQ(prompts.messages.size(), 1u);
 
   // Picking a file enables the uploads to ClubLog and HamQTH, not Sign/upload.
-  openAnswers.push_back(std::nullopt);
-  MAINFORMCOMMAND(CMD_PICK_FILE);
-  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
   openAnswers.push_back(output("OTHER.ADI", "<EOH>\n"));
   MAINFORMCOMMAND(CMD_PICK_FILE);
   EXPECT_EQ(logsender.statusText, " ADIF file: OTHER.ADI");
   EXPECT_TRUE(isGreyed(BUTTON_SIGN));
   EXPECT_TRUE(isGreyed(CMD_SIGN_UPLOAD));
-  EXPECT_FALSE(isGreyed(CMD_CLUBLOG_UPLOAD));
   EXPECT_FALSE(isGreyed(CMD_HAMQTH_UPLOAD));
+
+  // Looking for it by hand and not finding it ends with the same advice.
+  resetState();
+  prompts = {};
+  prompts.press(mb::IDYES);             // locate it manually
+  openAnswers.push_back(std::nullopt);  // the program dialog cancelled
+  prompts.press(mb::IDNO);              // do not look further
+  start({"LOG.ADI"});
+  EXPECT_EQ(prompts.messageTitles,
+            (std::vector<std::string>{" TQSL not installed", " TQSL program not found", " tqsl could not be located"}));
+  EXPECT_NE(prompts.messages[2].find("sudo apt install trustedqsl"), std::string::npos) << prompts.messages[2];
+  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
 }
 
-TEST_F(StartupTest, PickingAFileAndCancellingDropsIt) {
-  start({});
-  openAnswers.push_back(output("A.ADI", "<EOH>\n"));
-  MAINFORMCOMMAND(CMD_PICK_FILE);
-  EXPECT_EQ(logsender.adifPath, outputPath("A.ADI"));
-  EXPECT_EQ(logsender.windowTitle, "Win-ZOL* LogSender - A.ADI");
-  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_FALSE(isGreyed(id));
-
+// A file picked replaces the one in hand; a cancelled pick keeps it, also the one given
+// on the command line.
+TEST_F(StartupTest, PickingAFileReplacesTheOneInHandAndCancellingKeepsIt) {
+  output("LOG.ADI", "<EOH>\n");
+  start({"LOG.ADI"});
+  const auto expectFile = [&](const std::string& name) {
+    EXPECT_EQ(logsender.adifPath, outputPath(name));
+    EXPECT_EQ(logsender.statusText, " ADIF file: " + name);
+    EXPECT_EQ(logsender.windowTitle, "Win-ZOL* LogSender - " + name);
+    for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_FALSE(isGreyed(id));
+  };
   openAnswers.push_back(std::nullopt);
   MAINFORMCOMMAND(CMD_PICK_FILE);
-  EXPECT_EQ(logsender.adifPath, "");
-  EXPECT_EQ(logsender.statusText, " No ADIF file selected");
-  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_TRUE(isGreyed(id));
+  expectFile("LOG.ADI");
+
+  openAnswers.push_back(output("A.ADI", "<EOH>\n"));
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  expectFile("A.ADI");
+  openAnswers.push_back(std::nullopt);
+  MAINFORMCOMMAND(CMD_PICK_FILE);
+  expectFile("A.ADI");
 }
 
 TEST_F(StartupTest, TheTqslCommandsStartItInItsFolder) {

@@ -89,11 +89,11 @@ TEST_F(WindowTest, WithoutAFileTheUploadsAreGreyedUntilOneIsPicked) {
   EXPECT_TRUE(w->signButton()->isEnabled());
   for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) EXPECT_TRUE(w->action(id)->isEnabled()) << id;
 
-  openAnswers.push_back(std::nullopt);  // File > Pick, Cancel
+  openAnswers.push_back(std::nullopt);  // File > Pick, Cancel: the file stays
   w->action(CMD_PICK_FILE)->trigger();
-  EXPECT_EQ(w->statusText(), " No ADIF file selected");
-  EXPECT_FALSE(w->signButton()->isEnabled());
-  EXPECT_FALSE(w->action(CMD_HAMQTH_UPLOAD)->isEnabled());
+  EXPECT_EQ(w->statusText(), " ADIF file: A.ADI");
+  EXPECT_TRUE(w->signButton()->isEnabled());
+  EXPECT_TRUE(w->action(CMD_HAMQTH_UPLOAD)->isEnabled());
 }
 
 TEST_F(WindowTest, StartedWithAFileFromWinZol) {

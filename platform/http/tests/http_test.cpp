@@ -161,17 +161,39 @@ TEST_F(HttpTest, FailuresAreToldInWords) {
   }
 }
 
-TEST_F(HttpTest, AWholeExchangeLimitInMillisecondsEndsALateReplySoon) {
+// The overall deadline ends a late reply and one that comes a byte at a time (which the
+// idle time-out never ends); the failure says which limit ran out.
+TEST_F(HttpTest, TheOverallDeadlineEndsALateOrDribblingReplyAndIsNamed) {
   HttpsServer slow([](const HttpRequest&) { return HttpReply{200, "late", "text/plain", 3000}; });
-  Request request;
-  request.url = slow.url("/");
-  request.totalTimeoutMs = 300;
-  const auto start = std::chrono::steady_clock::now();
-  const Response response = perform(request);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(response.failure, Failure::TimedOut) << response.error;
-  EXPECT_EQ(response.code, 28);
-  EXPECT_LT(took, std::chrono::milliseconds(1500));
+  HttpsServer dribbles([](const HttpRequest&) {
+    HttpReply reply{200, std::string(200, 'x')};
+    reply.byteEveryMs = 50;
+    return reply;
+  });
+  struct Case {
+    std::string url;
+    long idleMs, totalMs;
+    TimeLimit limit;
+    std::string error;
+  } cases[] = {
+      {slow.url("/"), 0, 300, TimeLimit::Total, "no answer from 127.0.0.1 in time: the exchange was not over within 0.3 seconds"},
+      {dribbles.url("/"), 1000, 600, TimeLimit::Total, "the exchange was not over within 0.6 seconds"},
+      {slow.url("/"), 300, 0, TimeLimit::Idle, "no answer from 127.0.0.1 for 0.3 seconds"},
+  };
+  for (const Case& c : cases) {
+    Request request;
+    request.url = c.url;
+    request.idleTimeoutMs = c.idleMs;
+    request.totalTimeoutMs = c.totalMs;
+    const auto start = std::chrono::steady_clock::now();
+    const Response response = perform(request);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(response.failure, Failure::TimedOut) << response.error;
+    EXPECT_EQ(response.timeLimit, c.limit) << response.error;
+    EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+    EXPECT_EQ(response.code, 28);
+    EXPECT_LT(took, std::chrono::milliseconds(2000)) << c.error;
+  }
 }
 
 TEST(HttpEncoding, PercentAndFormEncoding) {

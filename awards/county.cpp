@@ -17,6 +17,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/prompt.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
@@ -40,7 +41,7 @@ void setCountyWindow() {
 }
 
 bool inWindow(const QsoRecord& q) {
-  const float f = static_cast<float>(VAL(q.raw(qso::frequency)));
+  const float f = static_cast<float>(frequencyValue(q.raw(qso::frequency)));
   return f >= 1.5f && f <= 10000.0f;
 }
 

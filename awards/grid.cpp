@@ -136,7 +136,7 @@ GridCell gridCellOf(const QsoRecord& qso, bool otherAbove144) {
   GridCell c;
   c.mode = GETMODENUM(qso.raw(qso::mode));
   c.band = GETBANDNUM(qso.raw(qso::frequency));
-  if (c.band == 0 && VAL(qso.raw(qso::frequency)) > 144.0) {
+  if (c.band == 0 && frequencyValue(qso.raw(qso::frequency)) > 144.0) {
     c.band = GRID_BANDS;
     if (otherAbove144) c.mode = MODE_OTHER;
   }

@@ -19,6 +19,7 @@
 #include "common/files.h"
 #include "common/librecords.h"
 #include "common/prompt.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "common/shellsound.h"
 #include "logbook/state.h"
@@ -44,7 +45,7 @@ std::vector<IotaLibRecord> libraryRecords() {
 }
 
 bool inWindow(const QsoRecord& q) {
-  const float f = static_cast<float>(VAL(q.raw(qso::frequency)));
+  const float f = static_cast<float>(frequencyValue(q.raw(qso::frequency)));
   return f >= 1.8f && f <= 30.0f;
 }
 

@@ -19,6 +19,7 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/prompt.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -52,7 +53,7 @@ std::string vpPath() {
 }
 
 bool inWindow(const QsoRecord& q) {
-  const float f = static_cast<float>(VAL(q.raw(qso::frequency)));
+  const float f = static_cast<float>(frequencyValue(q.raw(qso::frequency)));
   return f >= 27.9f && f <= 30.01f;
 }
 

@@ -10,6 +10,7 @@
 #include "awards/waz.h"
 #include "awards/wpx.h"
 #include "common/basic.h"
+#include "common/radio.h"
 #include "logbook/state.h"
 
 namespace zol::awards {
@@ -24,7 +25,7 @@ bool awardsWanted(const QsoRecord& q, AwardSteps& steps) {
   steps.was = q.get(qso::state).size() == 2;
   steps.waz = VAL(zone) > 0 && zone.find_first_of("-/") == std::string::npos;
   // The 6 m floor as the award files have always compared it: with 49.9 in single precision.
-  steps.vucc = VAL(q.get(qso::frequency)) > static_cast<double>(49.9f) && q.get(qso::grid).size() > 3;
+  steps.vucc = frequencyValue(q.get(qso::frequency)) > static_cast<double>(49.9f) && q.get(qso::grid).size() > 3;
   steps.wpx = !q.get(qso::wpxPrefix).empty() && !q.get(qso::qslRcvd).empty();
   steps.tenTen = !q.get(qso::tenTen).empty();
   steps.iota = q.get(qso::iota).size() > 3;

@@ -141,7 +141,7 @@ std::string bandLetters(const VuccGridRecord& r) {
 
 int VUCCBANDOFMHZ(std::string& frequency) {
   if (TRIM(frequency) == "10G") frequency = "10000";
-  const float v = static_cast<float>(VAL(frequency));
+  const float v = static_cast<float>(frequencyValue(frequency));
   for (std::size_t b = 0; b < EDGES.size(); ++b)
     if (v >= EDGES[b].low && v <= EDGES[b].high) return static_cast<int>(b) + 1;
   return 0;

@@ -299,7 +299,7 @@ void WAZAUTOUPDATE() {
         int m = GETMODENUM(q.raw(qso::mode));
         int b = GETBANDNUM(q.raw(qso::frequency));
         if (b == 0) {
-          if (VAL(q.raw(qso::frequency)) > 144.0) b = GRID_BANDS;
+          if (frequencyValue(q.raw(qso::frequency)) > 144.0) b = GRID_BANDS;
           else m = 0;
         }
         if (q.isDeleted()) m = 0;

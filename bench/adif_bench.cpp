@@ -81,7 +81,10 @@ std::string adifFile() {
     static const char* prefixes[] = {"K", "W", "N", "AA", "VE", "DL", "G", "F", "I", "EA", "JA", "VK", "ZL", "PY",
                                      "LU", "ZS", "UA", "UA9", "SM", "OH", "OK", "SP", "HA", "YO", "LZ", "9A", "S5",
                                      "KH6", "KL7", "VP2E", "EA8", "CT3", "4X", "A6", "VU", "BY", "HL", "DU", "YB", "XE"};
-    static const char* modes[] = {"CW", "SSB", "JT65", "RTTY", "PSK31", "FM"};
+    // ADIF 3's modes, with their submodes.
+    static const char* modes[][2] = {{"CW", ""},   {"SSB", ""},          {"SSB", "USB"},     {"FT8", ""},
+                                     {"MFSK", "FT4"}, {"RTTY", ""},      {"PSK", "PSK31"},   {"FM", ""},
+                                     {"DIGITALVOICE", "C4FM"}, {"JT65", ""}};
     static const char* bands[][2] = {{"160m", "1.830"}, {"80m", "3.550"}, {"40m", "7.025"}, {"30m", "10.120"},
                                      {"20m", "14.025"}, {"17m", "18.080"}, {"15m", "21.030"}, {"12m", "24.900"},
                                      {"10m", "28.050"}, {"6m", "50.150"}};
@@ -116,7 +119,9 @@ std::string adifFile() {
       field("TIME_OFF", time);
       field("BAND", band[0]);
       field("FREQ", band[1]);
-      field("MODE", modes[r / 3 % std::size(modes)]);
+      const auto& mode = modes[r / 3 % std::size(modes)];
+      field("MODE", mode[0]);
+      if (*mode[1]) field("SUBMODE", mode[1]);
       field("RST_SENT", "599");
       field("RST_RCVD", "579");
       field("NAME", "Operator");

@@ -53,7 +53,7 @@ const std::string& folder() {
   return f;
 }
 
-// The logbook and its notes: callsigns from many entities, ten bands, five modes, names
+// The logbook and its notes: callsigns from many entities, ten bands, twelve modes, names
 // and QTHs with accented letters, states on the North American QSOs.
 void makeLogbook() {
   using namespace zol;
@@ -66,7 +66,8 @@ void makeLogbook() {
   static const char* prefixes[][2] = {{"K", "K"}, {"W", "K"}, {"VE", "VE"}, {"DL", "DL"}, {"G", "G"}, {"F", "F"},
                                       {"JA", "JA"}, {"VK", "VK"}, {"PY", "PY"}, {"UA", "UA"}, {"EA", "EA"}, {"I", "I"}};
   static const char* freqs[] = {"1.830", "3.550", "7.025", "10.120", "14.025", "18.080", "21.030", "24.900", "28.050", "50.150"};
-  static const char* modes[] = {"CW", "SSB", "RTTY", "PSK31", "FM"};
+  // The modes of today's logbooks: ADIF writes most of them with a SUBMODE.
+  static const char* modes[] = {"CW", "USB", "LSB", "SSB", "FT8", "FT4", "JS8", "RTTY", "PSK31", "PSK63", "FM", "C4FM"};
   static const char* states[] = {"MA", "CA", "TX", "ON", "BC"};
   std::mt19937 random(7);
   QsoRecord base = bench::twentyMetreQso();

@@ -166,13 +166,13 @@ std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
   const std::size_t end = declared > NO_LIMIT - start ? NO_LIMIT : start + declared;
   std::size_t scan = start;
   for (;;) {
+    // The part of the value the buffer holds, taken again after each read: a tag that
+    // had to be completed by a read brought more of the value in.
     const std::size_t limit = std::min(end, buffer_.size());
-    while (scan < limit) {
+    if (scan < limit) {
       const std::size_t at = findTagStart(buffer_, scan, limit);
-      if (at == limit) {
-        scan = limit;
-        break;
-      }
+      scan = at == limit ? limit : at + 1;
+      if (at == limit) continue;
       Tag tag;
       int found = parseTag(at, tag);
       while (found == 0 && more()) found = parseTag(at, tag);
@@ -184,7 +184,7 @@ std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
           return at;
         }
       }
-      scan = at + 1;
+      continue;
     }
     if (end <= buffer_.size()) return end;
     if (!more()) {

@@ -168,9 +168,11 @@ std::string adifBandOfField(std::string_view rawFrequency) {
     return ADIFBAND(REALVALUE(value));
   });
 }
-std::string adifMode(std::string_view mode) {
-  static Remembered known;
-  return remembered(known, mode, [](std::string_view m) { return ADIFMODE(m); });
+const AdifModeForm& adifModeOfText(std::string_view mode) {
+  static std::unordered_map<std::string, AdifModeForm, TextHash, std::equal_to<>> known;
+  if (auto it = known.find(mode); it != known.end()) return it->second;
+  if (known.size() > 4096) known.clear();
+  return known.emplace(std::string(mode), adifModeForm(mode)).first->second;
 }
 
 // The DXCC entity number of an entity key; 0 when none.
@@ -262,6 +264,37 @@ class Writer {
 
 }  // namespace
 
+void Refusals::add(const std::string& reason) {
+  ++total_;
+  for (auto& [known, count] : counts_) {
+    if (known == reason) {
+      ++count;
+      return;
+    }
+  }
+  counts_.emplace_back(reason, 1);
+}
+
+std::string Refusals::text(std::string_view between) const {
+  static constexpr std::pair<std::string_view, std::string_view> PHRASES[] = {
+      {"Callsign", "without a callsign of 3 or more characters"},
+      {"Date", "without a QSO date"},
+      {"Start Time", "without a start time"},
+      {"End Time", "without an end time"},
+      {"Frequency", "without a frequency or band"},
+      {"QSO MARKED FOR DELETION IN LOG", "marked for deletion"},
+  };
+  std::string out;
+  for (const auto& [reason, count] : counts_) {
+    std::string_view phrase = reason;
+    for (const auto& [known, said] : PHRASES)
+      if (known == reason) phrase = said;
+    if (!out.empty()) out += between;
+    out += NUMTEXT(count) + " " + std::string(phrase);
+  }
+  return out;
+}
+
 AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const std::string& infoLabel) {
   AdifRecordRules r;
   r.trackLabel = trackLabel;
@@ -272,7 +305,6 @@ AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const 
   r.stateByEntity = true;
   r.emeTrackAsPropMode = true;
   r.fistsByTrackLabel = true;
-  r.noModeReason = " (unrecognized mode designator) ";
   return r;
 }
 
@@ -344,30 +376,27 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   const std::string_view rawMode = q.raw(qso::mode);
   const std::string_view rawTrack = q.raw(qso::trackField);
   const std::string_view track = texts.trimmed(qso::trackField);
-  std::string mode;
-  {
-    // The mode and its fifth character, one short text.
-    const std::string_view first = texts.trimmed(qso::mode), fifth = texts.trimmed(qso::modeExt);
-    std::array<char, 64> both;
-    if (first.size() + fifth.size() <= both.size()) {
-      std::memcpy(both.data(), first.data(), first.size());
-      std::memcpy(both.data() + first.size(), fifth.data(), fifth.size());
-      mode = adifMode(std::string_view(both.data(), first.size() + fifth.size()));
-    } else {
-      mode = adifMode(std::string(first) + std::string(fifth));
-    }
-  }
+  // The mode and its fifth character, one short text.
+  std::string loggedMode(texts.trimmed(qso::mode));
+  loggedMode += texts.trimmed(qso::modeExt);
+  AdifModeForm mode = adifModeOfText(loggedMode);
   std::string propMode;
   std::string satName;
-  if (holds(rawMode, "SAT") || holds(rawTrack, "SAT")) {
+  const bool satellite = holds(rawMode, "SAT") || holds(rawTrack, "SAT");
+  if (satellite) {
     propMode = "SAT";
-    if (trimView(rawMode) == "SAT" || mode.empty()) mode = "FM";
+    if (trimView(rawMode) == "SAT" || mode.mode.empty()) mode = {"FM", {}};
     const std::size_t p = rawTrack.find_first_of(" /\\,") + 1;  // 1-based, 0 when none
     std::string_view candidate;
     const std::string_view cleanTrack = texts.of(qso::trackField);
     if (p >= 4 && p <= 6) {
       candidate = cleanTrack.substr(0, p - 1);
-      if (track.size() > 5) mode = trimView(cleanTrack.substr(p, 3));
+      if (track.size() > 5) {
+        // The mode the TRACK names after the satellite, in ADIF's form where it has one.
+        const std::string_view named = trimView(cleanTrack.substr(p, 3));
+        mode = adifModeForm(named);
+        if (mode.mode.empty()) mode = {std::string(named), {}};
+      }
     } else {
       candidate = track;
     }
@@ -385,10 +414,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   else if (holds(rawMode, "AUR")) propMode = "AUR";
   const bool emeTrack = rules.emeTrackAsPropMode && IEQUALS(track, "EME");
   if (emeTrack) propMode = "EME";
-  if (mode.empty() && propMode.empty()) {
-    result.refused = true;
-    result.reason = "Mode" + rules.noModeReason;
-  }
+  // A mode ADIF has no name for goes with the QSO under the program's own tag, so that it
+  // comes back when the file is read again; a QSO without a mode needs no MODE at all.
+  const bool ownMode = mode.mode.empty() && !loggedMode.empty() && propMode.empty();
   if (rules.refuseDeleted && q.isDeleted()) refuse("QSO MARKED FOR DELETION IN LOG");
   if (result.refused) return;
 
@@ -403,7 +431,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
 
   if (!frequency.empty()) w.field("FREQ", frequency);
   if (!band.empty()) w.field("BAND", band);
-  if (!mode.empty()) w.field("MODE", mode);
+  if (!mode.mode.empty()) w.field("MODE", mode.mode);
+  if (!mode.submode.empty()) w.field("SUBMODE", mode.submode);
+  if (ownMode) w.field("APP_ZOL_MODE", loggedMode);
   if (const std::string_view power = texts.rtrimmed(qso::power); !power.empty()) w.field("TX_PWR", power);
   w.endLine(true);
 

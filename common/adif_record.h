@@ -1,9 +1,13 @@
-// One logbook QSO as an ADIF 2.2.7 record: the fields, their order and lines, and the
+// One logbook QSO as an ADIF 3.1 record: the fields, their order and lines, and the
 // tests that refuse a QSO ADIF cannot carry. WIN-ZOL's export and FILE-ZOL's export
 // build their records here; AdifRecordRules holds where the two differ.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/qso_record.h"
 
@@ -29,8 +33,6 @@ struct AdifRecordRules {
   bool emeTrackAsPropMode = false;
   // FISTS is written when the TRACK label (not the TRACK text) holds "FIST".
   bool fistsByTrackLabel = false;
-  // What follows "Mode" in the reason of a QSO without a mode.
-  std::string noModeReason = " (empty) ";
 
   // FILE-ZOL's rules.
   static AdifRecordRules converter(const std::string& trackLabel, const std::string& infoLabel);
@@ -42,9 +44,28 @@ struct AdifRecord {
   std::string text;    // the record's lines, each ending in CR LF, "<EOR>" and an empty line
 };
 
+// The header line that names the version of ADIF the exports write.
+inline constexpr std::string_view VERSION_LINE = "<ADIF_VER:5>3.1.4";
+
+// The QSOs an export refused, counted by reason, for the box that closes the export.
+class Refusals {
+ public:
+  void add(const std::string& reason);
+  std::int64_t total() const { return total_; }
+  // "2 without a callsign of 3 or more characters, 1 marked for deletion": each reason
+  // once, in the order met, `between` between two; empty when none was refused.
+  std::string text(std::string_view between = ", ") const;
+
+ private:
+  std::vector<std::pair<std::string, std::int64_t>> counts_;
+  std::int64_t total_ = 0;
+};
+
 // The record of `qso`; `note` is the text of its note (the six 80-character lines of its
 // NoteRecord), empty when it has none. Names, QTHs, comments and notes are written in
-// Windows-1252, and every length counts the bytes written.
+// Windows-1252, and every length counts the bytes written. The mode is written in ADIF
+// 3.1's form (MODE, and SUBMODE where ADIF has one); a QSO without a mode is written
+// without MODE, and one whose mode ADIF cannot name carries it as APP_ZOL_MODE.
 AdifRecord buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules);
 // The same into a record kept by the caller, whose room is used again (for an export of
 // many QSOs).

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -84,43 +83,6 @@ constexpr std::array<int, 18> CONTEST_BAND_CODES = {11, 10, 9, 8, 7, 6, 5, 4, 3,
                                                     12, 13, 14, 15, 16, 17, 18, 19, 20};
 constexpr double CONTEST_LAST_BAND_LOW = 5650.0;
 
-// The numeric value of a frequency text, a decimal comma read as a point.
-std::optional<double> frequencyValue(std::string_view text) {
-  // The usual text, digits with one decimal point among blanks, is read on the spot (the
-  // passes over a whole logbook ask for every QSO): the same value as below, as the
-  // digits and the power of ten are both exact and the division rounds once. VAL stops
-  // at a second point, so the program's own form (14.025.00) is read here too.
-  {
-    std::size_t at = text.find_first_not_of(' ');
-    const std::size_t end = text.find_last_not_of(' ');
-    if (at == std::string_view::npos) return std::nullopt;
-    std::uint64_t digits = 0;
-    int count = 0, decimals = -1;
-    bool secondPoint = false;
-    for (; at <= end; ++at) {
-      const char c = text[at];
-      if (c >= '0' && c <= '9') {
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (decimals >= 0) ++decimals;
-        ++count;
-      } else if ((c == '.' || c == ',') && decimals < 0) {
-        decimals = 0;
-      } else {
-        secondPoint = c == '.' || c == ',';
-        break;
-      }
-    }
-    if ((at > end || secondPoint) && count > 0 && count <= 15) {
-      static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      return static_cast<double>(digits) / POWERS[decimals < 0 ? 0 : decimals];
-    }
-  }
-  std::string t = TRIM(text);
-  if (t.empty()) return std::nullopt;
-  std::replace(t.begin(), t.end(), ',', '.');
-  return VAL(t);
-}
-
 const Band* bandOf(double mhz) {
   for (const Band& b : BANDS) {
     if (mhz >= b.low && mhz <= b.high) return &b;
@@ -129,50 +91,29 @@ const Band* bandOf(double mhz) {
 }
 
 const Band* bandOfText(std::string_view frequency) {
-  auto v = frequencyValue(frequency);
-  if (!v || *v <= 0.0) return nullptr;
-  return bandOf(*v);
+  const double v = frequencyValue(frequency);
+  return v > 0.0 ? bandOf(v) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------
-// Modes. One row per mode the logbook holds: its code, its class, its ADIF name.
+// Modes. One row per mode of the program's own: its code and its class. Any other mode
+// ADIF names is a digital (OTHER) mode; ADIF's forms are in adif_modes.cpp.
 
 struct Mode {
   std::string_view name;
   const char* code;
   int modeClass;
-  const char* adif;  // nullptr: ADIF has no such mode
 };
 
 constexpr Mode MODES[] = {
-    {"CW", "CW", MODE_CW, "CW"},        {"CWR", "CW", MODE_CW, "CW"},
-    {"CW-R", "CW", MODE_CW, "CW"},      {"CWN", "CW", MODE_CW, "CW"},
-    {"SSB", "PH", MODE_PHONE, "SSB"},   {"USB", "PH", MODE_PHONE, "SSB"},
-    {"LSB", "PH", MODE_PHONE, "SSB"},   {"PHONE", "PH", MODE_PHONE, nullptr},
-    {"PHON", "PH", MODE_PHONE, nullptr}, {"AM", "AM", MODE_PHONE, "AM"},
-    {"FM", "FM", MODE_PHONE, "FM"},     {"RTTY", "RY", MODE_OTHER, "RTTY"},
-    {"FSK", "RY", MODE_OTHER, "RTTY"},  {"AFSK", "RY", MODE_OTHER, "RTTY"},
-    {"RTTYM", "RY", MODE_OTHER, "RTTYM"}, {"SAT", "SA", MODE_OTHER, nullptr},
-    {"DATA", "DG", MODE_OTHER, nullptr}, {"DIGI", "DG", MODE_OTHER, nullptr},
-    {"PSK", "DG", MODE_OTHER, "PSK31"}, {"BPSK", "DG", MODE_OTHER, "PSK31"},
-    {"FT8", "DG", MODE_OTHER, nullptr}, {"FT4", "DG", MODE_OTHER, nullptr},
-    {"JT9", "DG", MODE_OTHER, nullptr}, {"PKT", "DG", MODE_OTHER, "PKT"},
-    {"SSTV", "DG", MODE_OTHER, "SSTV"}, {"OTHER", "DG", MODE_OTHER, nullptr},
+    {"CW", "CW", MODE_CW},      {"CWR", "CW", MODE_CW},     {"CW-R", "CW", MODE_CW},   {"CWN", "CW", MODE_CW},
+    {"SSB", "PH", MODE_PHONE},  {"USB", "PH", MODE_PHONE},  {"LSB", "PH", MODE_PHONE}, {"PHONE", "PH", MODE_PHONE},
+    {"PHON", "PH", MODE_PHONE}, {"AM", "AM", MODE_PHONE},   {"FM", "FM", MODE_PHONE},  {"RTTY", "RY", MODE_OTHER},
+    {"FSK", "RY", MODE_OTHER},  {"AFSK", "RY", MODE_OTHER}, {"RTTYM", "RY", MODE_OTHER}, {"SAT", "SA", MODE_OTHER},
+    {"DATA", "DG", MODE_OTHER}, {"DIGI", "DG", MODE_OTHER}, {"PSK", "DG", MODE_OTHER}, {"BPSK", "DG", MODE_OTHER},
+    {"FT8", "DG", MODE_OTHER},  {"FT4", "DG", MODE_OTHER},  {"JT9", "DG", MODE_OTHER}, {"PKT", "DG", MODE_OTHER},
+    {"SSTV", "DG", MODE_OTHER}, {"OTHER", "DG", MODE_OTHER},
 };
-
-// The modes of ADIF 2.2.7; each is its own ADIF name and a digital (OTHER) mode unless
-// the table above says otherwise.
-constexpr std::string_view ADIF_MODES[] = {
-    "AM",      "AMTORFEC", "ASCI",    "ATV",     "CHIP64",  "CHIP128", "CLO",     "CONTESTI",
-    "CW",      "DSTAR",    "DOMINO",  "DOMINOF", "FAX",     "FM",      "FMHELL",  "FSK31",
-    "FSK441",  "GTOR",     "HELL",    "HELL80",  "HFSK",    "ISCAT",   "JT44",    "JT4A",
-    "JT4B",    "JT4C",     "JT4D",    "JT4E",    "JT4F",    "JT4G",    "JT65",    "JT65A",
-    "JT65B",   "JT65C",    "JT6M",    "MFSK8",   "MFSK16",  "MT63",    "OLIVIA",  "PAC",
-    "PAC2",    "PAC3",     "PAX",     "PAX2",    "PCW",     "PKT",     "PSK10",   "PSK31",
-    "PSK63",   "PSK63F",   "PSK125",  "PSKAM10", "PSKAM31", "PSKAM50", "PSKFEC31", "PSKHELL",
-    "Q15",     "QPSK31",   "QPSK63",  "QPSK125", "ROS",     "RTTY",    "RTTYM",   "SSB",
-    "SSTV",    "THRB",     "THOR",    "THRBX",   "TOR",     "V4",      "VOI",     "WINMOR",
-    "WSPR"};
 
 const Mode* modeOf(std::string_view upper) {
   for (const Mode& m : MODES) {
@@ -181,9 +122,7 @@ const Mode* modeOf(std::string_view upper) {
   return nullptr;
 }
 
-bool isAdifMode(std::string_view upper) {
-  return std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), [&](std::string_view m) { return upper == m; });
-}
+bool isAdifMode(std::string_view upper) { return !adifModeForm(upper).mode.empty(); }
 
 std::string modeKey(std::string_view mode) { return UCASE(TRIM(mode)); }
 
@@ -290,15 +229,57 @@ bool CHECKFREQ(std::string_view bandText, double& lowMhz, double& highMhz) {
   return false;
 }
 
-bool isFrequencyText(std::string_view text) {
-  const std::string t = TRIM(text);
-  int digits = 0, points = 0;
-  for (char c : t) {
-    if (c >= '0' && c <= '9') ++digits;
-    else if (c == '.' || c == ',') ++points;
-    else return false;
+double frequencyValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  // The digits as one whole number and the count of those after the decimal point: the
+  // digits and the power of ten are both exact, so the division rounds once.
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0, points = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (count == 18) break;  // more digits than a frequency has
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (points > 0) ++decimals;
+    } else if (c == '.' || c == ',') {
+      // The decimal point; a second point after three decimals (the kHz) groups the
+      // digits of the program's own form; any other point ends the number.
+      if (points == 2 || (points == 1 && (c != '.' || decimals != 3))) break;
+      ++points;
+    } else {
+      break;
+    }
   }
-  return digits > 0 && points <= 1;
+  if (count == 0) return 0.0;
+  static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  return static_cast<double>(digits) / POWERS[decimals];
+}
+
+bool isFrequencyText(std::string_view text) {
+  const std::string_view t = trimmedView(text);
+  // Up to three groups of digits: whole MHz, then after a decimal point or comma the
+  // fraction, and in the program's own form (three digits of kHz) after a second point
+  // the hundreds and tens of hertz.
+  std::size_t groups = 1, digits = 0, inGroup = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      ++inGroup;
+    } else if ((c == '.' || c == ',') && groups == 1) {
+      ++groups;
+      inGroup = 0;
+    } else if (c == '.' && groups == 2 && inGroup == 3) {
+      ++groups;
+      inGroup = 0;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && (groups < 3 || inGroup > 0);
 }
 
 FrequencyCheck CHECKBAND(std::string& frequency, bool askBand) {
@@ -317,7 +298,7 @@ FrequencyCheck CHECKBAND(std::string& frequency, bool askBand) {
     return FrequencyCheck::Refused;
   }
   std::replace(t.begin(), t.end(), ',', '.');
-  const double v = VAL(t);
+  const double v = frequencyValue(t);
   if (askBand && !bandOf(v)) {
     if (v > 0.0 && bandOf(v / 1000.0)) {
       const std::string mhz = NUMTEXT(v / 1000.0);
@@ -336,12 +317,7 @@ FrequencyCheck CHECKBAND(std::string& frequency, bool askBand) {
 
 bool isKnownMode(std::string_view fullMode) {
   const std::string key = modeKey(fullMode);
-  if (key.empty()) return false;
-  if (modeOf(key) || isAdifMode(key)) return true;
-  if (key.size() < 5) return false;
-  const auto startsWithKey = [&](std::string_view name) { return name.size() > key.size() && name.substr(0, key.size()) == key; };
-  return std::any_of(std::begin(MODES), std::end(MODES), [&](const Mode& m) { return startsWithKey(m.name); }) ||
-         std::any_of(std::begin(ADIF_MODES), std::end(ADIF_MODES), startsWithKey);
+  return !key.empty() && (modeOf(key) || isAdifMode(key));
 }
 
 bool CHECKMODE(std::string& mode) {
@@ -355,12 +331,11 @@ void GETCONTESTBAND(std::string_view frequency, std::string& bandText, std::stri
                     std::string_view mode, std::string& modeGroup) {
   bandText.clear();
   bandLetter.clear();
-  auto v = frequencyValue(frequency);
-  if (v && *v > 0.0) {
+  if (const double v = frequencyValue(frequency); v > 0.0) {
     char letter = ' ';
-    if (*v >= CONTEST_LAST_BAND_LOW) {
+    if (v >= CONTEST_LAST_BAND_LOW) {
       letter = 'R';
-    } else if (const Band* b = bandOf(*v)) {
+    } else if (const Band* b = bandOf(v)) {
       letter = b->letter;
     }
     if (letter != ' ') {
@@ -376,11 +351,11 @@ void GETCONTESTBAND(std::string_view frequency, std::string& bandText, std::stri
 }
 
 std::string CABRILLOFREQ(std::string_view frequency) {
-  auto v = frequencyValue(frequency);
-  if (!v || *v <= 0.0) return {};
-  if (*v < 30.0) return NUMTEXT(static_cast<std::int64_t>(std::llround(*v * 1000.0)));
-  if (const Band* b = bandOf(*v); b && b->cabrillo) return b->cabrillo;
-  return NUMTEXT(static_cast<std::int64_t>(std::llround(*v * 1000.0)));
+  const double v = frequencyValue(frequency);
+  if (v <= 0.0) return {};
+  if (v < 30.0) return NUMTEXT(static_cast<std::int64_t>(std::llround(v * 1000.0)));
+  if (const Band* b = bandOf(v); b && b->cabrillo) return b->cabrillo;
+  return NUMTEXT(static_cast<std::int64_t>(std::llround(v * 1000.0)));
 }
 
 std::string ADIFBAND(std::string_view frequency) {
@@ -395,13 +370,7 @@ std::string ADIFBANDFREQ(std::string_view adifBand) {
   return {};
 }
 
-std::string ADIFMODE(std::string_view mode) {
-  std::string key = modeKey(mode);
-  if (key.empty()) return {};
-  if (const Mode* m = modeOf(key)) return m->adif ? m->adif : std::string();
-  if (isAdifMode(key)) return key;
-  return {};
-}
+std::string ADIFMODE(std::string_view mode) { return adifModeForm(mode).mode; }
 
 // -------------------------------------------------------------------------------------
 // ADIF entity numbers.
@@ -596,10 +565,10 @@ void GETPLAN(std::string_view region, std::string_view frequency, std::string& t
   mode.clear();
   const std::vector<PlanSegment>* plan = planOf(region);
   if (!plan) return;
-  auto v = frequencyValue(frequency);
-  if (!v || *v <= 0.0) return;
+  const double v = frequencyValue(frequency);
+  if (v <= 0.0) return;
   // Compare in Hz, so that an edge typed in kHz with decimals matches exactly.
-  const double hz = std::round(*v * 1e6);
+  const double hz = std::round(v * 1e6);
   for (const PlanSegment& s : *plan) {
     if (hz >= s.lowHz && hz <= s.highHz) {
       text = s.label;

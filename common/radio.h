@@ -2,8 +2,8 @@
 // in (award bands, contest bands, ADIF and Cabrillo names), which class a mode belongs
 // to, the band plans, and the QSL status letters with their order of merit.
 //
-// Frequencies are texts in MHz as the logbook stores them ("14.025", " 7.0305"); a
-// decimal comma is read as a point. Band edges are inclusive.
+// Frequencies are texts in MHz as the logbook stores them ("14.025", " 7.0305", and the
+// program's own "14.025.30"), read by frequencyValue. Band edges are inclusive.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,13 @@ enum class FrequencyCheck {
   Stored,   // the text (tidied, perhaps turned from kHz into MHz) may be stored
   Refused,  // not a number, or the operator would not store it: the QSO stays on the screen
 };
-// A frequency text: digits with at most one decimal point or comma, blanks around.
+// The value in MHz of a frequency text, read from its start: blanks skipped, a decimal
+// comma read as a point, and the program's own form of MHz, kHz and tens of hertz
+// ("14.025.30", as the rig poll and a picked spot write it) read whole, its second point
+// only grouping the digits (14.0253). 0 when the text does not begin with a number.
+double frequencyValue(std::string_view text);
+// A frequency text: digits with at most one decimal point or comma, or the program's own
+// form (three digits of kHz, a second point and digits); blanks around.
 bool isFrequencyText(std::string_view text);
 // Tidies a frequency text in place before a QSO is stored: blanks trimmed, a decimal
 // comma becomes a point; the width of the text is kept when it was padded. A text that is
@@ -72,8 +78,9 @@ FrequencyCheck CHECKBAND(std::string& frequency, bool askBand = true);
 // Tidies a mode text in place: trimmed, upper case, left-aligned in its width.
 // False when there is no mode: a QSO is never stored without one.
 bool CHECKMODE(std::string& mode);
-// A mode the program knows (its own modes and those of ADIF; a five-character text also
-// as the start of a longer ADIF name, as the logbook keeps five characters).
+// A mode the program knows: its own modes and those of ADIF 3.1, modes and submodes; a
+// five-character text also as the start of a longer ADIF name, as the logbook keeps five
+// characters ("PSK12", "OLIVI").
 bool isKnownMode(std::string_view fullMode);
 
 // Contest band of a QSO: band letter "A" (160 m) to "R" (5700 MHz and up), empty in no
@@ -92,10 +99,22 @@ inline void ADIFBAND(std::string_view frequency, std::string& band) { band = ADI
 // The lower edge in MHz of an ADIF 2.2.7 band named in any case ("20m" gives "14", "70CM"
 // "420"), as a number text; empty when ADIF has no such band.
 std::string ADIFBANDFREQ(std::string_view adifBand);
-// ADIF 2.2.7 mode of a logged mode (with its fifth character): "USB" and "LSB" give "SSB",
-// "FSK" gives "RTTY", an ADIF mode gives itself; empty when ADIF has no such mode.
+// A logged mode as ADIF 3.1 writes it: MODE, and SUBMODE where ADIF names the mode as
+// one of a family ("FT4" gives MFSK and FT4, "USB" SSB and USB, "C4FM" DIGITALVOICE and
+// C4FM, "PSK63" PSK and PSK63, "FT8" FT8 alone). Both empty when ADIF has no name for it
+// ("PHONE", "DATA", a blank mode).
+struct AdifModeForm {
+  std::string mode;
+  std::string submode;
+};
+AdifModeForm adifModeForm(std::string_view loggedMode);
+// The MODE of that form (the name the support library's ADIFMODE gives).
 std::string ADIFMODE(std::string_view mode);
 inline void ADIFMODE(std::string_view mode, std::string& adifMode) { adifMode = ADIFMODE(mode); }
+// The mode the logbook keeps (up to five characters, upper case) for an ADIF MODE and
+// SUBMODE: the submode where the logbook can keep it and write it back as that submode
+// (FT4, C4FM, JS8, PSK31, USB), else the mode (its family: MFSK16 is kept as MFSK).
+std::string loggedModeOf(std::string_view adifMode, std::string_view submode);
 
 // DXCC entity numbers of ADIF. With number above 0: entityKey and entityName of that
 // entity (empty when the number names none). Otherwise: number and entityName of the

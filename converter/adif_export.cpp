@@ -6,7 +6,6 @@
 #include "common/adif_record.h"
 #include "common/basic.h"
 #include "common/dates.h"
-#include "common/msgbox.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/state.h"
@@ -36,7 +35,7 @@ std::string header(const std::string& logbookPath, std::int64_t count) {
   const std::string date = SERIALTODATE(now);
   const std::string time = SERIALTOTIME(now);
   std::string h;
-  h += "<ADIF_VERS:5>2.2.7\r\n";
+  h += std::string(adif::VERSION_LINE) + "\r\n";
   h += "<ProgramID:8>Win-ZOL*\r\n";
   h += std::string("<ProgramVersion:4>") + LEFT(VERSION, 4) + "\r\n";
   h += "\r\n";
@@ -84,9 +83,8 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   }
   bool ok = out.put(header(logbookPath, static_cast<std::int64_t>(last) - first + 1));
   std::vector<std::int64_t> exported;
-  std::int64_t refused = 0;
+  adif::Refusals refused;
   adif::AdifRecord record;  // one record at a time, its room kept
-  bool cancelled = false;
   for (std::int64_t i = first; i <= last && ok; ++i) {
     if ((i - first) % PROGRESS_EVERY == 0) {
       PRINTAT("Processing entry #" + STR(i - first + 1) + " ", 14, 34, 0);
@@ -97,16 +95,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     const std::string note = noteNumber > 0 ? readNoteText(notes, noteNumber) : std::string();
     adif::buildRecord(qso, note, rules, record);
     if (record.refused) {
-      ++refused;
-      const std::string text = "Illegal QSO #" + NUMTEXT(i) + ": \\n" + qso.get(qso::callsign) + " on " +
-                               std::string(qso.raw(qso::qsoDate)) + "\\n" + "Frequency: " +
-                               std::string(qso.raw(qso::frequency)) + " Mode: " + std::string(qso.raw(qso::mode)) +
-                               std::string(qso.raw(qso::modeExt)) + "\\n" + "Reason: " + record.reason + ".\\n\\n" +
-                               "Click OK to skip this QSO, or CANCEL to quit exporting...";
-      if (MESSAGEBOX(text, mb::OKCANCEL | mb::ICONSTOP, " ADIF Export Error") == mb::IDCANCEL) {
-        cancelled = true;
-        break;
-      }
+      refused.add(record.reason);
       continue;
     }
     ok = out.put(record.text);
@@ -121,10 +110,10 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     reportWriteProblem(logbookPath, log.lastError());
     return;
   }
-  if (cancelled) return;
   PRINTAT("Processing entry #" + STR(static_cast<std::int64_t>(last) - first + 1) + " ", 14, 34, 0);
-  run.summaryReport = " QSOs exported: " + NUMTEXT(static_cast<std::int64_t>(exported.size())) +
-                      (refused > 0 ? ", skipped: " + NUMTEXT(refused) : std::string());
+  run.summaryReport = " QSOs exported: " + NUMTEXT(static_cast<std::int64_t>(exported.size()));
+  if (refused.total() > 0)
+    run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ");
   CONVERSIONSUMMARY();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/adif.h"
@@ -35,7 +36,7 @@ enum Tag : std::uint8_t {
   T_ARRL_SECT, T_SECTION, T_VE_PROV, T_QTH, T_DXCC, T_TX_PWR, T_NAME, T_ADDRESS, T_COMMENT, T_QSLMSG,
   T_CONTEST_ID, T_NOTES, T_APP_ZOL_TRACK, T_QSL_SENT, T_QSL_RCVD, T_QSL_VIA, T_CNTY, T_CQZ, T_GRIDSQUARE,
   T_PFX, T_OPERATOR, T_APP_LOTW_OWNCALL, T_IOTA, T_TEN_TEN, T_SAT_NAME, T_LOTW_SENT, T_LOTW_RCVD,
-  T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, TAG_COUNT
+  T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, T_SUBMODE, T_APP_ZOL_MODE, TAG_COUNT
 };
 
 std::uint64_t load8(const char* p) {
@@ -83,7 +84,8 @@ Tag tagOf(std::string_view name) {
       {"QSL_VIA", T_QSL_VIA}, {"CNTY", T_CNTY}, {"CQZ", T_CQZ}, {"GRIDSQUARE", T_GRIDSQUARE}, {"PFX", T_PFX},
       {"OPERATOR", T_OPERATOR}, {"APP_LOTW_OWNCALL", T_APP_LOTW_OWNCALL}, {"IOTA", T_IOTA},
       {"TEN_TEN", T_TEN_TEN}, {"SAT_NAME", T_SAT_NAME}, {"LOTW_SENT", T_LOTW_SENT}, {"LOTW_RCVD", T_LOTW_RCVD},
-      {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}};
+      {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}, {"SUBMODE", T_SUBMODE},
+      {"APP_ZOL_MODE", T_APP_ZOL_MODE}};
   // The names by their length and first and last letters, in a small open-addressed table.
   static const auto table = [] {
     std::array<std::pair<std::string_view, Tag>, 256> t{};
@@ -150,6 +152,15 @@ bool realDate(std::string_view d) {
     part = part * 10 + (d[i] - '0');
   }
   return INVALIDDATE(year, month, day) == 0;
+}
+
+// The date of eight digits with day and month swapped, when its month is above 12 (a file
+// that wrote YYYYDDMM) and that makes a real date; empty otherwise.
+std::string swappedDate(std::string_view d) {
+  if (d.size() != 8 || !(d[4] > '1' || (d[4] == '1' && d[5] > '2'))) return {};
+  std::string swapped(d);
+  std::swap_ranges(swapped.begin() + 4, swapped.begin() + 6, swapped.begin() + 6);
+  return realDate(swapped) ? swapped : std::string();
 }
 
 bool holdsNoCase(std::string_view text, std::string_view upperWord) {
@@ -333,12 +344,56 @@ const std::string& frequencyOfBand(std::string_view band) {
   static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
   static std::string uncached;
   if (auto it = known.find(band); it != known.end()) return it->second;
-  std::string name(band), frequency;
+  // A band written without its unit ("40", "70") is the band it names with one.
+  std::string adifBand(band);
+  for (const char* unit : {"m", "cm", "mm"}) {
+    if (!ADIFBANDFREQ(adifBand).empty()) break;
+    if (!ADIFBANDFREQ(std::string(band) + unit).empty()) adifBand = std::string(band) + unit;
+  }
+  std::string name(adifBand), frequency;
   BANDTOFREQ(name, frequency);
-  if (frequency == name || !IEQUALS(ADIFBAND(frequency), band)) frequency = ADIFBANDFREQ(band);
+  if (frequency == name || !IEQUALS(ADIFBAND(frequency), adifBand)) frequency = ADIFBANDFREQ(adifBand);
   if (known.size() < 1000) return known.emplace(std::string(band), std::move(frequency)).first->second;
   uncached = std::move(frequency);
   return uncached;
+}
+
+// The logbook's mode of an ADIF MODE and SUBMODE (loggedModeOf); the answers are kept, as
+// a file names few modes many times.
+const std::string& modeOfPair(std::string_view mode, std::string_view submode) {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  static std::string key, uncached;
+  key.assign(mode);
+  key += '\0';
+  key += submode;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  std::string logged = loggedModeOf(mode, submode);
+  if (known.size() < 1000) return known.emplace(key, std::move(logged)).first->second;
+  uncached = std::move(logged);
+  return uncached;
+}
+
+// A CQ zone as the logbook writes it, two digits ("5" and "05" are zone 05); empty for a
+// text that is no zone.
+std::string zoneText(std::string_view value) {
+  const std::int32_t zone = VALINT32(value);
+  if (zone < 1 || zone > 99) return {};
+  return zone < 10 ? "0" + std::to_string(zone) : std::to_string(zone);
+}
+
+std::string zoneOfEntity(const std::string& call, const std::string& entityKey) {
+  std::string text = call, key, name, zone;
+  FINDPREFIX(text, key, name, zone);
+  if (key != entityKey) {
+    text = entityKey;
+    FINDPREFIX(text, key, name, zone);
+    if (key != entityKey) return {};
+  }
+  return zoneText(LEFT(zone, 2));
 }
 
 }  // namespace
@@ -359,8 +414,13 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   if (f.has(T_QSO_DATE)) {
     std::string held;
     const std::string_view d = f.wordIn(T_QSO_DATE, held);
-    if (!realDate(d)) return AdifSkip::BadDate;
-    q.set(qso::qsoDate, d);  // a real date in the stored form already
+    if (realDate(d)) {
+      q.set(qso::qsoDate, d);  // a real date in the stored form already
+    } else {
+      const std::string date = swappedDate(d);
+      if (date.empty()) return AdifSkip::BadDate;
+      q.set(qso::qsoDate, date);
+    }
   } else {
     q.set(qso::qsoDate, SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0));
   }
@@ -417,11 +477,20 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     }
   }
   q.set(qso::frequency, frequency);
-  std::string heldMode;
-  const std::string_view mode = f.wordIn(T_MODE, heldMode);
-  std::string mode4 = upper(std::string(mode.substr(0, 4)));
-  std::string modeExt = mode.size() > 4 ? upper(std::string(mode.substr(4, 1))) : std::string();
-  if (mode4 == "SSB" && frequency.find('M') == std::string::npos) mode4 = VAL(frequency) < 8.0 ? "LSB" : "USB";
+  // The mode as the logbook keeps it: a submode it knows (FT4 of MFSK, C4FM of
+  // DIGITALVOICE), else the mode; a file of this program's own carries a mode ADIF has no
+  // name for under its own tag.
+  std::string heldMode, heldSubmode;
+  const std::string_view adifMode = f.wordIn(T_MODE, heldMode), submode = f.wordIn(T_SUBMODE, heldSubmode);
+  const std::string mode = adifMode.empty() && submode.empty() ? upper(LEFT(f.word(T_APP_ZOL_MODE), 5))
+                                                               : modeOfPair(adifMode, submode);
+  std::string mode4 = LEFT(mode, 4);
+  std::string modeExt = MID(mode, 5, 1);
+  if (mode4 == "SSB" && frequency.find('M') == std::string::npos) {
+    // The sideband of the band: USB on 60 m, where phone is USB by rule, and from 8 MHz on.
+    const double mhz = frequencyValue(frequency);
+    mode4 = mhz < 8.0 && ADIFBAND(frequency) != "60m" ? "LSB" : "USB";
+  }
   if (mode4 == "MFSK" && modeExt == "1") modeExt.clear();
   if (run.importPropMode && f.has(T_PROP_MODE)) {
     mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
@@ -541,7 +610,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
     q.set(qso::county, LTRIM(county.substr(after)));
   }
-  if (!r.lotw && f.has(T_CQZ) && VAL(f.text(T_CQZ)) > 0) q.set(qso::cqZone, f.word(T_CQZ));
+  if (!r.lotw && f.has(T_CQZ)) q.set(qso::cqZone, zoneText(f.word(T_CQZ)));
   std::string held;
   for (const auto& [tag, field] : {std::pair{T_GRIDSQUARE, qso::grid}, std::pair{T_PFX, qso::wpxPrefix},
                                   std::pair{T_IOTA, qso::iota}, std::pair{T_TEN_TEN, qso::tenTen}})
@@ -603,11 +672,40 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     q.set(qso::noteNumber, std::to_string(r.noteCounter));
   }
   completeEntity();
+  // An entity named by its number, and no zone from the file or the state: the zone of
+  // the call, when the call is of that entity, else the entity's own.
+  if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos &&
+      q.raw(qso::dxccPrefix).find_first_not_of(' ') != std::string_view::npos)
+    q.set(qso::cqZone, zoneOfEntity(call, TRIM(q.raw(qso::dxccPrefix))));
   return AdifSkip::None;
 }
 
 namespace {
 std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + what; }
+
+// What makes two QSOs the same one: callsign, date, time on to the minute (a time without
+// seconds gets its seconds from a counter), band and mode; as one number.
+std::uint64_t sameQsoKey(const QsoRecord& q) {
+  std::string key = UCASE(TRIM(q.raw(qso::callsign)));
+  key += '|';
+  key += q.raw(qso::qsoDate);
+  key += LEFT(TRIM(q.raw(qso::timeOn)), 4);
+  key += '|';
+  key += ADIFBAND(q.raw(qso::frequency));
+  key += '|';
+  key += UCASE(q.fullMode());
+  return std::hash<std::string>{}(key);
+}
+
+// The QSOs a logbook holds, by sameQsoKey; none when it cannot be read.
+std::unordered_set<std::uint64_t> loggedQsos(const std::string& path) {
+  std::unordered_set<std::uint64_t> keys;
+  SourceLogbook log;
+  if (!log.open(path)) return keys;
+  keys.reserve(static_cast<std::size_t>(log.count()));
+  for (std::int64_t n = 1; n <= log.count(); ++n) keys.insert(sameQsoKey(log.read(n)));
+  return keys;
+}
 }  // namespace
 
 void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
@@ -645,6 +743,9 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     CONVERSIONSUMMARY();
     return;
   }
+  // A file imported into a logbook that has QSOs: those it holds already are counted.
+  const std::unordered_set<std::uint64_t> logged =
+      run.appendToTarget && existingCount > 0 ? loggedQsos(targetPath) : std::unordered_set<std::uint64_t>();
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return;
   r.target = &target;
@@ -702,6 +803,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
       return;
     }
     ++r.imported;
+    if (!logged.empty() && logged.contains(sameQsoKey(pipeline.importRecord))) ++r.alreadyLogged;
     if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
   }
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
@@ -722,6 +824,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
+  if (r.alreadyLogged > 0)
+    report += "\\n Already in the logbook:" + STR(r.alreadyLogged) + " (same call, date, time on, band and mode)";
   if (reader.lengthsCut() > 0)
     report += "\\n Field lengths that ran past their data:" + STR(reader.lengthsCut()) + " (cut at the next tag)";
   run.summaryReport = report;

@@ -24,6 +24,7 @@ struct AdifImport {
   // Counts for the summary.
   std::int64_t read = 0, imported = 0, outsideRange = 0;
   std::int64_t noCall = 0, badDate = 0, otherOperator = 0;
+  std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
   bool writeFailed = false;
 };
 

@@ -205,7 +205,7 @@ void editReportSent(bool atEnd) {
   std::string mode;
   if (qso.get(qso::reportSent).size() > 2) mode = "CW";
   else if (!station::devices.RigOn) mode = "SSB";
-  else mode = VAL(qso.get(qso::frequency)) < 8 ? "LSB" : "USB";
+  else mode = frequencyValue(qso.get(qso::frequency)) < 8 ? "LSB" : "USB";
   PUTMODE(mode);
   MHPRNTNT(raw(qso::mode) + raw(qso::modeExt), 13, 8, 0);
   station::SETRIGMODE(mode);

@@ -5,7 +5,6 @@
 #include "common/dates.h"
 #include "common/fileio.h"
 #include "common/files.h"
-#include "common/msgbox.h"
 #include "common/prompt.h"
 #include "common/qso_record.h"
 #include "common/version.h"
@@ -65,7 +64,7 @@ bool WRITEADIFHEADER(const std::string& path, const std::string& subtitle) {
   const std::string time = TIMEFORMAT(SERIALTOTIME(now));
 
   std::string h;
-  h += "<ADIF_VERS:5>2.2.7\r\n";
+  h += std::string(adif::VERSION_LINE) + "\r\n";
   h += "<ProgramID:8>Win-ZOL*\r\n";
   h += "<ProgramVersion:4>" + PADRIGHT(LEFT(PROGRAM_VERSION, 4), 4) + "\r\n";
   h += "\r\n";
@@ -73,7 +72,7 @@ bool WRITEADIFHEADER(const std::string& path, const std::string& subtitle) {
   if (!subtitle.empty()) h += std::string(17, ' ') + subtitle + "\r\n";
   h += "\r\n";
   h += " Exported by Win-ZOL* for Linux, the amateur radio logbook suite,\r\n";
-  h += " as ADIF 2.2.7 (adif.org): texts in Windows-1252, lengths in bytes.\r\n";
+  h += " as ADIF 3.1.4 (adif.org): texts in Windows-1252, lengths in bytes.\r\n";
   h += "\r\n";
   h += "<EOH>\r\n";
   h += "\r\n";
@@ -93,15 +92,7 @@ AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber) {
   static adif::AdifRecord record;
   adif::buildRecord(qso, noteOf(qso), exportRules(), record);
   if (record.refused) {
-    const std::string text = "Illegal QSO #" + NUMTEXT(static_cast<std::int64_t>(qsoNumber)) + ": \\n" +
-                             qso.get(qso::callsign) + " on " + std::string(qso.raw(qso::qsoDate)) + "\\n" +
-                             "Freq:" + std::string(qso.raw(qso::frequency)) + " Mode:" + std::string(qso.raw(qso::mode)) +
-                             "\\n" + "Reason: " + record.reason + ".\\n\\n" +
-                             "Click OK to skip this QSO, or CANCEL to quit exporting...";
-    if (prompt::message(text, mb::OKCANCEL | mb::ICONSTOP, " ADIF Export Error") == mb::IDCANCEL) {
-      shell::loop.cancelFlag = -1;
-      return AdifAppend::Cancelled;
-    }
+    search.adifRefusals.add(record.reason);
     return AdifAppend::Skipped;
   }
   fs::TextFile* file = TEXTFILE(fileNumber);

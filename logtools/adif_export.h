@@ -15,16 +15,15 @@ namespace zol::logtools {
 
 // What became of one QSO.
 enum class AdifAppend {
-  Written,    // the record is in the file; AdifExportCount counts it
-  Skipped,    // refused (the operator chose OK in the error box)
-  Cancelled,  // refused, and the operator chose Cancel: cancelFlag is -1
-  Failed,     // the file could not be written (told); cancelFlag is -1
+  Written,  // the record is in the file; AdifExportCount counts it
+  Skipped,  // refused: search.adifRefusals counts it under its reason
+  Failed,   // the file could not be written (told); cancelFlag is -1
 };
 
 // Appends the QSO in QsoBuffer.fileSlot as one record to the text file open for
-// appending under `fileNumber`; `qsoNumber` names the QSO in the error box. A QSO that
-// ADIF cannot carry (callsign, date, times, frequency or mode unusable) is not written:
-// the operator is told why and may go on or stop the export.
+// appending under `fileNumber`; `qsoNumber` names the QSO should the file fail. A QSO
+// that ADIF cannot carry (callsign, date, times, or neither frequency nor band usable) is
+// not written; the search's closing box tells how many were refused and why.
 [[nodiscard]] AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber);
 
 }  // namespace zol::logtools

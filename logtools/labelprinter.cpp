@@ -163,7 +163,7 @@ QslData qslData(const QsoRecord& q, int slot, const LabelPrinterLayout& layout) 
   d.mode = labelModeText(q.fullMode());
   if (labelSatellite(q)) {
     d.modeCaption = UCASE(labelTrackWord(q, 0)) + ":";
-    d.mode = ADIFMODE(labelTrackWord(q, 1));
+    d.mode = labelModeText(labelTrackWord(q, 1));
   }
   d.time = labelTimeText(q);
   d.frequency = TRIM(q.get(qso::frequency));

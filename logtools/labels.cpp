@@ -74,7 +74,7 @@ void QSLLABEL(print::LabelWriter& labels) {
   const double base = baseSize(Layout::Qsl), small = smallSize(base);
   labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
   std::string mode = "  MODE: " + labelModeText(q.fullMode());
-  if (labelSatellite(q)) mode = "  MODE: SAT/" + ADIFMODE(labelTrackWord(q, 1));
+  if (labelSatellite(q)) mode = "  MODE: SAT/" + labelModeText(labelTrackWord(q, 1));
   labels.writeLine(2, utf8("ON: " + labelDateText(q) + mode), labelFont(false, small));
   labels.writeLine(3, utf8("UTC: " + labelTimeText(q) + "       MHz: " + labelFrequencyText(q.get(qso::frequency))),
                    labelFont(false, small));

@@ -29,15 +29,11 @@ std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
   return RTRIM(spaced);
 }
 
-std::string labelModeText(const std::string& mode) {
-  const std::string m = TRIM(mode);
-  if (m == "USB" || m == "LSB") return m;
-  return ADIFMODE(m);
-}
+std::string labelModeText(const std::string& mode) { return UCASE(TRIM(mode)); }
 
 std::string labelFrequencyText(const std::string& frequency) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", VAL(frequency));
+  std::snprintf(text, sizeof text, "%.3f", frequencyValue(frequency));
   std::string out = text;
   if (out.size() > 4 && out.substr(out.size() - 4) == ".000") out.replace(out.size() - 4, 4, ".0");
   return out;

@@ -14,7 +14,7 @@ namespace zol::logtools {
 // the callsign + "  VIA  " + the manager, or + "  (DCT)" for DCT/DIRECT; otherwise the
 // 12 characters of the callsign, each followed by a blank (trailing blanks dropped).
 std::string labelCallsignLine(const QsoRecord& qso, const std::string& manager);
-// The ADIF mode of a mode, except that USB and LSB stay as they are.
+// A mode as a label prints it: as the logbook holds it, upper case.
 std::string labelModeText(const std::string& mode);
 // The frequency in MHz with three decimals; ".000" becomes ".0".
 std::string labelFrequencyText(const std::string& frequency);

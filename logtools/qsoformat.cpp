@@ -90,7 +90,7 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
   else place = state.empty() ? qth : state;
   if (field < 18) {
     std::string grid;
-    if (TRIM(raw(qso::grid)).size() > 3 && VAL(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
+    if (TRIM(raw(qso::grid)).size() > 3 && frequencyValue(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
     place = TRIM(LEFT(grid + " " + place + " " + TRIM(raw(qso::country)), 21));
   } else {
     switch (field) {

@@ -745,7 +745,6 @@ bool searchLogbook(Run& run) {
           switch (WRITEADIFRECORD(run.textFile, n)) {
             case AdifAppend::Written: book.CallIndex[static_cast<std::size_t>(n)].setMark('L'); break;
             case AdifAppend::Skipped: break;
-            case AdifAppend::Cancelled:
             case AdifAppend::Failed: loop.cancelFlag = 0; run.cancelled = true; break;
           }
           break;
@@ -904,7 +903,9 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
     prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
-                     STR(static_cast<std::int64_t>(found)));
+                     STR(static_cast<std::int64_t>(found)) +
+                     (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "."
+                                                      : std::string()));
   if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
   if (!labelled && run.output == LABEL_OUT) {
     for (std::int32_t n = 1; n <= book.QsoCount; ++n)
@@ -1033,6 +1034,7 @@ void SEARCHLOG(int) {
   run.lastQso = book.QsoCount;
   const std::int32_t startCount = book.QsoCount;
   search.AdifExportCount = 0;
+  search.adifRefusals = {};
   slotOf(logbook::scratchSlot) = slotOf(logbook::screenSlot);
   loop.tickHoldOff = 9999999;
   loop.cancelFlag = 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/adif_record.h"
+
 namespace zol::logtools {
 
 // The label settings ([Labels] and [PrinterFonts]) as the settings loader leaves them. A
@@ -87,6 +89,8 @@ struct SearchState {
   std::int16_t QsoFieldNumber = 0;
   // The QSOs the ADIF export wrote since the search set it to 0.
   std::int32_t AdifExportCount = 0;
+  // The QSOs it refused since then, by reason.
+  adif::Refusals adifRefusals;
 };
 inline SearchState search;
 

@@ -229,7 +229,7 @@ void bandPlan() {
   }
   if (shell::loop.ScreenState > shell::SCREEN_LOGGING || !shell::settings.autoLogging || shell::loop.LabelPrinting) return;
   const std::string frequency = qso.get(qso::frequency);
-  if (frequency.size() > 3 && VAL(frequency) > 0) {
+  if (frequency.size() > 3 && frequencyValue(frequency) > 0) {
     if (std::string(qso.raw(qso::frequency)) != shell::loop.planFrequency ||
         std::string(qso.raw(qso::mode)) != shell::loop.planMode) {
       shell::loop.planFrequency = std::string(qso.raw(qso::frequency));
@@ -282,7 +282,7 @@ void bandDisplay() {
       else if (band.modeCode == "??") MHPRNTNT("   MODE UNKNOWN    ", 11, 7, shell::colours.boxColor);
       else MHPRNTNT(std::string(19, '\xC4'), 11, 7, shell::colours.mainColor);
       // Bands from 220 MHz up are named in MHz, the others in metres (160 m too).
-      const std::string unit = VAL(band.bandName) > 150 && VAL(qso.get(qso::frequency)) > 150 ? " MHz " : " Meter ";
+      const std::string unit = VAL(band.bandName) > 150 && frequencyValue(qso.get(qso::frequency)) > 150 ? " MHz " : " Meter ";
       if (band.bandNumber != Tick.lastBandCodeShown) {
         contest::SHOWNEEDEDMULTS();
         Tick.lastBandCodeShown = band.bandNumber;

@@ -122,18 +122,6 @@ void showDebugCommand(const std::string& command) {
 
 // ---- digits and texts -----------------------------------------------------------------
 
-double frequencyValue(std::string_view text) {
-  std::string t(text);
-  const std::size_t point = t.find('.');
-  if (point != std::string::npos) {
-    for (std::size_t i = t.size(); i-- > point + 1;)
-      if (t[i] == '.') t.erase(i, 1);
-  }
-  REALVALUE(t);
-  const double v = VAL(t);
-  return std::isfinite(v) ? v : 0.0;
-}
-
 std::string logbookMode(std::string_view rigMode) {
   const std::string m = UCASE(TRIM(rigMode));
   if (m == "FSK") return "RTTY";
@@ -301,7 +289,7 @@ void SENDOMNIBAND(const std::string& frequency) {
   if (letter >= 'A' && letter < 'I') {
     byte = static_cast<char>(letter - 17);
   } else {
-    const double mhz = VAL(frequency);
+    const double mhz = frequencyValue(frequency);
     byte = mhz < 28.51 ? '8' : mhz < 29.0001 ? '9' : mhz < 29.5 ? ':' : ';';
   }
   SENDRIGCOMMAND(std::string(1, byte));

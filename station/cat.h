@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/radio.h"  // frequencyValue, the reader of every frequency text
 #include "platform/serial/serial.h"
 
 namespace zol::station {
 
-// The MHz value of a frequency text: the first point is the decimal point, any further
-// one only groups digits ("14.025.30" is 14.0253).
-double frequencyValue(std::string_view text);
 // The rig mode number (1 to 9) that a mode text selects; 0 for none.
 int rigModeIndex(std::string_view mode);
 // Hertz digits (up to 11, the last one dropped) as MHz, kHz and tens of hertz; all three

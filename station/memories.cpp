@@ -174,7 +174,7 @@ void editMemory(MemoryScreen& s) {
   MHPRNTNT(">", row, 7, shell::colours.mainColor);
   std::string frequency = PADRIGHT(m.inUse() ? memoryFrequencyText(m.frequencyDigits) : std::string(), 13);
   shell::EDITFIELD(row, 8, frequency);
-  m.frequencyDigits = VAL(frequency) > 0 ? MEMFREQDIGITS(frequency) : std::string(11, '0');
+  m.frequencyDigits = frequencyValue(frequency) > 0 ? MEMFREQDIGITS(frequency) : std::string(11, '0');
   MHPRNTNT(" ", row, 7, shell::colours.mainColor);
   MHPRNTNT(">", row, 21, shell::colours.mainColor);
   std::string mode = PADRIGHT(memoryModeText(m.modeCode), 4);

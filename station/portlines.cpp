@@ -121,7 +121,7 @@ void BANDOUTPUT(const std::string& frequency) {
   const std::int32_t coding = devices.AntennaType[static_cast<std::size_t>(station)];
   if (frequency != rig.LastBandOutputFrequency) {
     rig.LastBandOutputFrequency = frequency;
-    const double mhz = VAL(frequency);
+    const double mhz = frequencyValue(frequency);
     const int band = mhz > 0 ? bandOfFrequency(station + (coding == 2 ? 2 : 0), mhz) : 0;
     // A frequency in no band (or none at all), or a band without a line of its own, leaves
     // the switch on the antenna it has: turning every line off would leave none chosen.

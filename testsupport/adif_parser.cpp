@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/adif.h"
+#include "common/basic.h"
+
 namespace zol::testing {
 
 namespace {
@@ -65,6 +68,17 @@ std::vector<std::map<std::string, std::string>> parsedByAdifParser(const std::st
     records.back()[line.substr(0, blank)] = bytes;
   }
   records.pop_back();
+  return records;
+}
+
+std::vector<std::map<std::string, std::string>> parsedByOurReader(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> records;
+  adif::Reader reader(text);
+  adif::Record record;
+  while (reader.next(record)) {
+    records.emplace_back();
+    for (const adif::Field& f : record.fields) records.back()[UCASE(f.name)] = std::string(f.value);
+  }
   return records;
 }
 

@@ -15,4 +15,7 @@ std::string adifParser(std::string& why);
 // -> value bytes.
 std::vector<std::map<std::string, std::string>> parsedByAdifParser(const std::string& module, const std::string& file);
 
+// The same of an ADIF text as the suite's own reader reads it, to set beside the above.
+std::vector<std::map<std::string, std::string>> parsedByOurReader(const std::string& text);
+
 }  // namespace zol::testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "common/qso_record.h"
 #include "program_session.h"
 #include "station/tests/rig_simulator.h"
 #include "testsupport/pty_pair.h"
@@ -84,6 +85,27 @@ class HamlibPeer {
   int started_ = 1;
 };
 
+// With the rig polled, F1 saves the QSO with the frequency the poll wrote (the program's
+// own form, tens of hertz and all) and the rig's mode.
+TEST_F(RigOnScreen, F1SavesTheQsoWithThePolledFrequencyAndMode) {
+  zol::testing::PtyPair pty;
+  zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
+  rig.setFrequency(14250300);
+  rig.setMode(2);  // USB
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(pty.devicePath(), "9600"));
+  ASSERT_TRUE(waitForText("14.250.30")) << screen();
+  type("w1aw");
+  keys("F1");
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  EXPECT_EQ(screen().find("is not a number"), std::string::npos) << screen();
+  const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
+  ASSERT_EQ(log.size(), zol::QsoRecord::SIZE);
+  const zol::QsoRecord saved = zol::QsoRecord::read(log);
+  EXPECT_EQ(saved.get(zol::qso::callsign), "W1AW");
+  EXPECT_EQ(saved.get(zol::qso::frequency), "14.250.30");
+  EXPECT_EQ(saved.get(zol::qso::mode), "USB");
+}
+
 }  // namespace
 
 TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
@@ -124,8 +146,9 @@ TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
   keys("F1");
   ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
   const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
-  ASSERT_EQ(log.size(), 292u);
-  EXPECT_EQ(log.substr(20, 12), "W1AW        ");
-  EXPECT_EQ(log.substr(186, 9), "21.074.00");
-  EXPECT_EQ(log.substr(195, 4), "CW  ");
+  ASSERT_EQ(log.size(), zol::QsoRecord::SIZE);
+  const zol::QsoRecord saved = zol::QsoRecord::read(log);
+  EXPECT_EQ(saved.get(zol::qso::callsign), "W1AW");
+  EXPECT_EQ(saved.get(zol::qso::frequency), "21.074.00");
+  EXPECT_EQ(saved.get(zol::qso::mode), "CW");
 }

@@ -118,6 +118,40 @@ TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
   }
 }
 
+// Line 2 in ADIF 3.1's form: MODE, and SUBMODE where ADIF names the mode as one of a
+// family. No QSO is refused for its mode: one without a mode has no MODE, one whose mode
+// ADIF has no name for carries it under the program's own tag.
+TEST_F(AdifRecordTest, ModeAndSubmode) {
+  const struct {
+    const char* mode;
+    const char* frequency;
+    const char* line2;
+  } cases[] = {
+      {"FT8", "14.074", "<FREQ:6>14.074 <BAND:3>20m <MODE:3>FT8 \r\n"},
+      {"FT4", "14.080", "<FREQ:6>14.080 <BAND:3>20m <MODE:4>MFSK <SUBMODE:3>FT4 \r\n"},
+      {"C4FM", "145.5", "<FREQ:5>145.5 <BAND:2>2m <MODE:12>DIGITALVOICE <SUBMODE:4>C4FM \r\n"},
+      {"PSK31", "14.070", "<FREQ:6>14.070 <BAND:3>20m <MODE:3>PSK <SUBMODE:5>PSK31 \r\n"},
+      {"PSK63", "14.070", "<FREQ:6>14.070 <BAND:3>20m <MODE:3>PSK <SUBMODE:5>PSK63 \r\n"},
+      {"USB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB <SUBMODE:3>USB \r\n"},
+      {"SSB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB \r\n"},
+      {"FSK", "14.08", "<FREQ:5>14.08 <BAND:3>20m <MODE:4>RTTY \r\n"},
+      {"", "14.025", "<FREQ:6>14.025 <BAND:3>20m \r\n"},
+      {"PHONE", "3.7", "<FREQ:3>3.7 <BAND:3>80m <APP_ZOL_MODE:5>PHONE \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QsoRecord q = qso();
+    q.setFullMode(c.mode);
+    q.set(qso::frequency, c.frequency);
+    for (const AdifRecordRules& r : {rules, AdifRecordRules{}}) {
+      const AdifRecord record = buildRecord(q, "", r);
+      ASSERT_FALSE(record.refused) << record.reason;
+      const std::size_t line = record.text.find("\r\n") + 2;
+      EXPECT_EQ(record.text.substr(line, record.text.find("\r\n", line) + 2 - line), c.line2);
+    }
+  }
+}
+
 TEST_F(AdifRecordTest, Reports) {
   struct Case {
     const char* sent;
@@ -154,7 +188,6 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
       {"a two-character call", [](QsoRecord& q) { q.set(qso::callsign, "K1"); }, "Callsign"},
       {"a bad call and a bad date", [](QsoRecord& q) { q.set(qso::callsign, "K1"); q.set(qso::qsoDate, "2023"); }, "Date"},
       {"no frequency", [](QsoRecord& q) { q.set(qso::frequency, ""); }, "Frequency"},
-      {"no mode ADIF knows", [](QsoRecord& q) { q.setFullMode("ZZZ"); }, "Mode (unrecognized mode designator) "},
       {"a deleted QSO", [](QsoRecord& q) { q.setDeleted(true); }, "QSO MARKED FOR DELETION IN LOG"},
   };
   for (const Case& c : cases) {
@@ -173,6 +206,13 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
   EXPECT_NE(buildRecord(q, "", rules).text.find("<TIME_OFF:6>123000"), std::string::npos);
   q.set(qso::timeOn, "1");
   EXPECT_EQ(buildRecord(q, "", AdifRecordRules{}).reason, "End Time");
+
+  // The closing box names each reason once, with its count.
+  Refusals refused;
+  EXPECT_EQ(refused.text(), "");
+  for (const char* reason : {"Callsign", "QSO MARKED FOR DELETION IN LOG", "Callsign"}) refused.add(reason);
+  EXPECT_EQ(refused.total(), 3);
+  EXPECT_EQ(refused.text(), "2 without a callsign of 3 or more characters, 1 marked for deletion");
 }
 
 }  // namespace

@@ -97,6 +97,25 @@ TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
   }
 }
 
+// A file is read in blocks: wherever a block ends, inside a tag, between the two
+// brackets of a stray "<<", inside a value whose length is wrong, the records are those
+// of the file read whole.
+TEST(AdifReader, TheSameRecordsWhateverTheSizeOfThePieces) {
+  const std::vector<std::string> shapes = {
+      "<CALL:5>K1ABC <QSO_DATE:8:D>20230105 <TIME_ON:6>123000 <MODE:4>MFSK <SUBMODE:3>FT4 <EOR>\r\n",
+      "<CALL:6>W1A<<QSO_DATE:8>20230105<EOR>",
+      "<CALL:4>3<<X:2:D>12<CALL:4>12\r\n<EOR>",
+      "<call:9>W1AW<qso_date:8>20230105 <NAME:3>Al<<eor>",
+      "<CALL:4>W1AW <BAND:3>20m\r\n<CALL:4>K1AB <COMMENT:20>a < b <br> c<EOR>",
+      "<CALL:4>W1AW <NOTES:2147483647>long<EOR> <APP_X:0> <EOH> <EOR>",
+  };
+  std::string data = "Exported by a test <ADIF_VER:5>3.1.4 <EOH>\r\n";
+  for (int i = 0; i < 60; ++i) data += std::string(static_cast<std::size_t>(i % 7), ' ') + shapes[i % shapes.size()];
+  const std::vector<Fields> whole = readAll(data);
+  ASSERT_EQ(whole.size(), 80u);
+  for (std::size_t chunk = 1; chunk <= 130; ++chunk) EXPECT_EQ(readAll(data, chunk), whole) << chunk;
+}
+
 TEST(AdifText, FieldLengthsCountTheBytesWritten) {
   std::string out;
   appendField(out, "NAME", ansiText("J\x81rgen"));  // ü in code page 850

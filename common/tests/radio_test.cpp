@@ -100,20 +100,29 @@ struct ModeCase {
   int modeClass;
   const char* code;
   const char* adif;
+  const char* submode;
 };
 
 const ModeCase MODE_CASES[] = {
-    {"CW", MODE_CW, "CW", "CW"},         {"cw  ", MODE_CW, "CW", "CW"},
-    {"CWR", MODE_CW, "CW", "CW"},        {"SSB", MODE_PHONE, "PH", "SSB"},
-    {"USB", MODE_PHONE, "PH", "SSB"},    {"LSB", MODE_PHONE, "PH", "SSB"},
-    {"AM", MODE_PHONE, "AM", "AM"},      {"FM", MODE_PHONE, "FM", "FM"},
-    {"RTTY", MODE_OTHER, "RY", "RTTY"},  {"FSK", MODE_OTHER, "RY", "RTTY"},
-    {"PSK31", MODE_OTHER, "DG", "PSK31"}, {"PSK63", MODE_OTHER, "DG", "PSK63"},
-    {"JT65A", MODE_OTHER, "DG", "JT65A"}, {"SSTV", MODE_OTHER, "DG", "SSTV"},
-    {"SAT", MODE_OTHER, "SA", ""},       {"DATA", MODE_OTHER, "DG", ""},
-    {"FT8", MODE_OTHER, "DG", ""},       {"XYZ", MODE_OTHER, "??", ""},
-    {"", MODE_NONE, "??", ""},           {"    ", MODE_NONE, "??", ""},
-    {"PHONE", MODE_PHONE, "PH", ""},     {"OTHER", MODE_OTHER, "DG", ""},
+    {"CW", MODE_CW, "CW", "CW", ""},           {"cw  ", MODE_CW, "CW", "CW", ""},
+    {"CWR", MODE_CW, "CW", "CW", ""},          {"SSB", MODE_PHONE, "PH", "SSB", ""},
+    {"USB", MODE_PHONE, "PH", "SSB", "USB"},   {"LSB", MODE_PHONE, "PH", "SSB", "LSB"},
+    {"AM", MODE_PHONE, "AM", "AM", ""},        {"FM", MODE_PHONE, "FM", "FM", ""},
+    {"RTTY", MODE_OTHER, "RY", "RTTY", ""},    {"FSK", MODE_OTHER, "RY", "RTTY", ""},
+    {"PSK31", MODE_OTHER, "DG", "PSK", "PSK31"}, {"PSK63", MODE_OTHER, "DG", "PSK", "PSK63"},
+    {"JT65A", MODE_OTHER, "DG", "JT65", "JT65A"}, {"SSTV", MODE_OTHER, "DG", "SSTV", ""},
+    {"FT8", MODE_OTHER, "DG", "FT8", ""},      {"FT4", MODE_OTHER, "DG", "MFSK", "FT4"},
+    {"JS8", MODE_OTHER, "DG", "MFSK", "JS8"},  {"C4FM", MODE_OTHER, "DG", "DIGITALVOICE", "C4FM"},
+    {"DSTAR", MODE_OTHER, "DG", "DIGITALVOICE", "DSTAR"}, {"Q65", MODE_OTHER, "DG", "MFSK", "Q65"},
+    // Five characters of a longer name, as the logbook keeps it.
+    {"PSK12", MODE_OTHER, "DG", "PSK", "PSK125"}, {"OLIVI", MODE_OTHER, "DG", "OLIVIA", ""},
+    {"MFSK1", MODE_OTHER, "DG", "MFSK", ""},   {"DIGIT", MODE_OTHER, "DG", "DIGITALVOICE", ""},
+    {"MSK14", MODE_OTHER, "DG", "MSK144", ""}, {"PACKE", MODE_OTHER, "DG", "PKT", ""},
+    // No name in ADIF.
+    {"SAT", MODE_OTHER, "SA", "", ""},         {"DATA", MODE_OTHER, "DG", "", ""},
+    {"XYZ", MODE_OTHER, "??", "", ""},         {"ABCDE", MODE_OTHER, "??", "", ""},
+    {"", MODE_NONE, "??", "", ""},             {"    ", MODE_NONE, "??", "", ""},
+    {"PHONE", MODE_PHONE, "PH", "", ""},       {"OTHER", MODE_OTHER, "DG", "", ""},
 };
 
 TEST(Radio, ModesWithAndWithoutSubMode) {
@@ -123,11 +132,45 @@ TEST(Radio, ModesWithAndWithoutSubMode) {
     BandInfo b = GETBAND("14.070", c.mode);
     EXPECT_EQ(b.modeClass, c.modeClass);
     EXPECT_EQ(b.modeCode, c.code);
+    const AdifModeForm form = adifModeForm(c.mode);
+    EXPECT_EQ(form.mode, c.adif);
+    EXPECT_EQ(form.submode, c.submode);
     EXPECT_EQ(ADIFMODE(c.mode), c.adif);
+    EXPECT_EQ(isKnownMode(c.mode), *c.adif != 0 || std::string_view(c.code) != "??");
   }
   // The logbook passes the four-character mode alone: PSK3 is still a digital mode.
   EXPECT_EQ(GETMODENUM("PSK3"), MODE_OTHER);
   EXPECT_EQ(GETBAND("14.070", "PSK31").modeText, "PSK31");
+}
+
+// What the logbook keeps of an ADIF MODE and SUBMODE, and that it is written back alike
+// where five characters can say it.
+TEST(Radio, ModesReadFromAdif) {
+  const struct {
+    const char* mode;
+    const char* submode;
+    const char* logged;
+    bool sameBack;
+  } cases[] = {
+      {"FT8", "", "FT8", true},           {"MFSK", "FT4", "FT4", true},        {"mfsk", "js8", "JS8", true},
+      {"DIGITALVOICE", "C4FM", "C4FM", true}, {"DIGITALVOICE", "", "DIGIT", true}, {"PSK", "PSK31", "PSK31", true},
+      {"PSK", "PSK125", "PSK12", true},   {"SSB", "USB", "USB", true},         {"SSB", "", "SSB", true},
+      {"CW", "PCW", "PCW", true},         {"OLIVIA", "OLIVIA 8/250", "OLIVI", false},
+      {"MFSK", "MFSK16", "MFSK", false},  {"PSK", "PSK1000", "PSK", false},    {"JT65", "JT65B2", "JT65", false},
+      {"MFSK16", "", "MFSK", false},      {"PSK63", "", "PSK63", false},       {"USB", "", "USB", false},
+      {"C4FM", "", "C4FM", false},        {"MFSK", "NOSUCH", "MFSK", false},   {"NOSUCHMODE", "", "NOSUC", false},
+      {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + "/" + c.submode);
+    const std::string logged = loggedModeOf(c.mode, c.submode);
+    EXPECT_EQ(logged, c.logged);
+    if (c.sameBack) {
+      const AdifModeForm back = adifModeForm(logged);
+      EXPECT_EQ(back.mode, UCASE(c.mode));
+      EXPECT_EQ(back.submode, UCASE(c.submode));
+    }
+  }
 }
 
 TEST(Radio, BandDisplayLabels) {
@@ -178,6 +221,40 @@ TEST(Radio, ContestBands) {
   EXPECT_EQ(group, "CW");
   GETCONTESTBAND("14.2", text, letter, "RTTY", group);
   EXPECT_EQ(group, "Digital");
+}
+
+// Every reader of a frequency text takes the program's own form (MHz, kHz and tens of
+// hertz, as the rig poll and a picked spot write it) as it takes a plain number.
+TEST(Radio, FrequencyTexts) {
+  const struct {
+    const char* text;
+    double mhz;
+    bool frequency;
+  } cases[] = {
+      {"14.025", 14.025, true},      {" 7.0305  ", 7.0305, true}, {"14,025", 14.025, true},
+      {"14.025.30", 14.0253, true},  {"14.025.00", 14.025, true}, {"  7.074.00 ", 7.074, true},
+      {"144.300.50", 144.3005, true}, {"14025", 14025, true},     {".5", 0.5, true},
+      {"14.025.", 14.025, false},    {"14..025", 14, false},      {"14.025,30", 14.025, false},
+      {"14.0.25", 14.0, false},      {"14.0253.1", 14.0253, false},
+      {"14.025.30.1", 14.0253, false}, {"..", 0, false},          {"", 0, false},
+      {"SAT", 0, false},             {"14 025", 14, false},       {"20m", 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(frequencyValue(c.text), c.mhz);
+    EXPECT_EQ(isFrequencyText(c.text), c.frequency);
+  }
+  // The band, the band plan's contest band and Cabrillo's kHz of the program's own form.
+  EXPECT_EQ(GETBAND("14.025.30", "CW").bandName, "20");
+  EXPECT_EQ(ADIFBAND("7.074.00"), "40m");
+  EXPECT_EQ(CABRILLOFREQ("14.025.60"), "14026");
+  std::string text, letter, group;
+  GETCONTESTBAND("21.074.00", text, letter, "FT8", group);
+  EXPECT_EQ(letter, "G");
+  // The save check stores it as the rig gave it.
+  std::string f = "14.025.00";
+  EXPECT_EQ(CHECKBAND(f), FrequencyCheck::Stored);
+  EXPECT_EQ(f, "14.025.00");
 }
 
 TEST(Radio, CabrilloFrequency) {

@@ -59,7 +59,7 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
 
   const std::string logPath = folder / "Logs/LOG.LOG";
   EXPECT_EQ(file.substr(0, file.find("<CALL")),
-            "<ADIF_VERS:5>2.2.7\r\n<ProgramID:8>Win-ZOL*\r\n<ProgramVersion:4>1.00\r\n\r\n"
+            "<ADIF_VER:5>3.1.4\r\n<ProgramID:8>Win-ZOL*\r\n<ProgramVersion:4>1.00\r\n\r\n"
             " Exported 4 records / File-ZOL.\r\n"
             " Logbook source: " + logPath + " on 12-14-2026 12:00:00\r\n\r\n"
             " Written by File-ZOL*, the log converter of Win-ZOL* for Linux,\r\n"
@@ -69,13 +69,12 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   EXPECT_NE(file.find("<NOTES:17>Line one \rLine \xE9  \r\n"), std::string::npos);
   EXPECT_EQ(file.find("K2DEL"), std::string::npos);
 
-  ASSERT_EQ(prompts.messages.size(), 3u);
-  EXPECT_EQ(prompts.messageTitles[0], " ADIF Export Error");
-  EXPECT_EQ(prompts.messages[0],
-            "Illegal QSO #2: \\nK2DEL on 20230105\\nFrequency: 14.025    Mode: CW   \\n"
-            "Reason: QSO MARKED FOR DELETION IN LOG.\\n\\nClick OK to skip this QSO, or CANCEL to quit exporting...");
-  EXPECT_NE(prompts.messages[1].find("Reason: Callsign."), std::string::npos);
-  EXPECT_NE(prompts.messages[2].find(" QSOs exported: 2, skipped: 2"), std::string::npos);
+  // The refused QSOs are named once, by reason, in the closing box; none has a box of its own.
+  ASSERT_EQ(prompts.messages.size(), 1u) << ::testing::PrintToString(prompts.messages);
+  EXPECT_NE(prompts.messages[0].find(" QSOs exported: 2\\n Not exported: 2:\\n"
+                                     "   1 marked for deletion\\n   1 without a callsign of 3 or more characters\\n"),
+            std::string::npos)
+      << prompts.messages[0];
 
   const auto qsos = readLogbook("LOG");
   EXPECT_EQ(qsos[0].get(qso::lotwSent), "Y");
@@ -83,18 +82,6 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   EXPECT_EQ(qsos[2].get(qso::lotwSent), "Y");
   EXPECT_EQ(qsos[3].get(qso::lotwSent), "");
   EXPECT_EQ(qsos[2].get(qso::name), "J\x81rgen");  // nothing else of the logbook changes
-}
-
-TEST_F(AdifExport, CancelKeepsWhatWasExportedAndMarksOnlyThat) {
-  writeLogbook("LOG", {qso("K1ABC"), qso("K2"), qso("K3ABC")});
-  prompts.buttons.push_back(mb::IDCANCEL);
-  const std::string file = exportAll(3, true);
-  EXPECT_NE(file.find("K1ABC"), std::string::npos);
-  EXPECT_EQ(file.find("K3ABC"), std::string::npos);
-  EXPECT_EQ(prompts.messages.size(), 1u);  // no summary
-  const auto qsos = readLogbook("LOG");
-  EXPECT_EQ(qsos[0].get(qso::lotwSent), "Y");
-  EXPECT_EQ(qsos[2].get(qso::lotwSent), "");
 }
 
 // ---- read back by an independent parser ----------------------------------------------
@@ -144,13 +131,7 @@ TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   const std::string module = adifParser(why);
   if (module.empty()) GTEST_SKIP() << why;
   const auto theirs = parsedByAdifParser(module, folder / "Import Export/OUT.ADI");
-  std::vector<std::map<std::string, std::string>> ours;
-  adif::Reader reader(file);
-  adif::Record record;
-  while (reader.next(record)) {
-    ours.emplace_back();
-    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
-  }
+  const auto ours = zol::testing::parsedByOurReader(file);
   ASSERT_EQ(theirs.size(), 7u);
   EXPECT_EQ(theirs, ours);
   auto field = [&](std::size_t r, const char* name) {

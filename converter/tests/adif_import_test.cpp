@@ -76,6 +76,21 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:11>CQZ:5 ITU:8", {{qso::infoField, ""}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<PROP_MODE:3>SAT<SAT_NAME:5>ao-51<MODE:2>FM",
        {{qso::trackField, "SAT"}, {qso::infoField, "AO-51"}, {qso::mode, "FM"}}},
+      // ADIF 3: the submode where the logbook knows it, the family where it cannot keep it.
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:12>DIGITALVOICE<SUBMODE:4>C4FM", {{qso::mode, "C4FM"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<mode:4>mfsk<submode:3>ft4", {{qso::mode, "FT4"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:3>PSK<SUBMODE:5>PSK63", {{qso::mode, "PSK6"}, {qso::modeExt, "3"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:4>MFSK<SUBMODE:6>MFSK16", {{qso::mode, "MFSK"}, {qso::modeExt, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:6>14.200<MODE:3>SSB<SUBMODE:3>LSB", {{qso::mode, "LSB"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:6>5.3515<MODE:3>SSB", {{qso::mode, "USB"}}},  // 60 m
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<APP_ZOL_MODE:5>PHONE", {{qso::mode, "PHON"}, {qso::modeExt, "E"}}},
+      // A band without its unit; zones in one form, and the entity's where the file has none.
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:2>40<MODE:2>CW", {{qso::frequency, "7.0"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:2>70<MODE:2>FM", {{qso::frequency, "432."}}},
+      {"<CALL:6>DL1ABC<QSO_DATE:8>20230105<CQZ:1>5", {{qso::cqZone, "05"}}},
+      {"<CALL:6>DL1ABC<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
+      {"<CALL:5>Q9ZZZ<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
+      {"<CALL:6>JA1ABC<QSO_DATE:8>20230105<DXCC:3>339", {{qso::dxccPrefix, "JA"}, {qso::cqZone, "25"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
   for (const Case& c : cases) file += std::string(c.record) + "<EOR>\r\n";
@@ -89,20 +104,22 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
 
 TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
   import("<EOH>"
-         "<CALL:4>W1AW<QSO_DATE:8>20231305<EOR>"   // month 13: not swapped, not guessed
+         "<CALL:4>W1AW<QSO_DATE:8>20231305<EOR>"   // month 13: day and month swapped
          "<CALL:4>W1AW<QSO_DATE:8>20230230<EOR>"   // 30 February
+         "<CALL:4>W1AW<QSO_DATE:8>20233205<EOR>"   // no month 32, no day 32
          "<CALL:0><QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1AB<QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1CD<QSO_DATE:2147483647>20230105<EOR>"
          "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, without <EOR>
   const auto qsos = readLogbook("NEW");
-  ASSERT_EQ(qsos.size(), 3u);
-  EXPECT_EQ(qsos[0].get(qso::callsign), "K1AB");
-  EXPECT_EQ(qsos[1].get(qso::callsign), "K1CD");
-  EXPECT_EQ(qsos[1].get(qso::qsoDate), "20230105");
-  EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230106");
+  ASSERT_EQ(qsos.size(), 4u);
+  EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230513");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K1AB");
+  EXPECT_EQ(qsos[2].get(qso::callsign), "K1CD");
+  EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[3].get(qso::qsoDate), "20230106");
   const std::string s = summary();
-  EXPECT_NE(s.find("ADIF records read: 6, imported: 3"), std::string::npos) << s;
+  EXPECT_NE(s.find("ADIF records read: 7, imported: 4"), std::string::npos) << s;
   EXPECT_NE(s.find("Skipped: 3 (1 without a callsign, 2 with a QSO date that is not a date)"), std::string::npos) << s;
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
 }

@@ -62,7 +62,7 @@ class AdifExportTest : public zol::testing::ProgramTest {
     for (const QsoRecord& q : qsos) {
       logbook::book.QsoBuffer[logbook::fileSlot] = q;
       const AdifAppend done = WRITEADIFRECORD(OUT_FILE, ++n);
-      if (done == AdifAppend::Cancelled || done == AdifAppend::Failed) break;
+      if (done == AdifAppend::Failed) break;
     }
     EXPECT_TRUE(CLOSEFILE(OUT_FILE));
     return folder.read("Logs/OUT.ADI");
@@ -86,7 +86,7 @@ TEST_F(AdifExportTest, HeaderNamesTheLogbookAndTheSubtitle) {
     return out;
   }();
   ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "<ADIF_VERS:5>2.2.7");
+  EXPECT_EQ(lines[0], "<ADIF_VER:5>3.1.4");
   EXPECT_EQ(lines[1], "<ProgramID:8>Win-ZOL*");
   EXPECT_EQ(lines[2], "<ProgramVersion:4>1.00");
   EXPECT_EQ(lines[3], "");
@@ -207,21 +207,24 @@ TEST_F(AdifExportTest, ReportsStatesAndSatellites) {
   EXPECT_NE(more.find(satLines, first + 1), std::string::npos) << more;
 }
 
-TEST_F(AdifExportTest, ARefusedQsoIsToldAndLeftOut) {
-  QsoRecord twoLetters = qso("K1"), badDate = qso("K1"), good = qso("W1AW");
+// A refused QSO is left out without a box of its own: the search's closing box names the
+// reasons. The QSOs after it are written.
+TEST_F(AdifExportTest, ARefusedQsoIsLeftOutAndCountedByItsReason) {
+  QsoRecord twoLetters = qso("K1"), badDate = qso("K1"), noMode = qso("W1AW"), deleted = qso("K2DEL");
   badDate.set(qso::qsoDate, "2024");
-  prompts.buttons = {mb::IDOK, mb::IDCANCEL};
-  const std::string r = records(exportAll({twoLetters, badDate, good}));
-  ASSERT_EQ(prompts.messages.size(), 2u);
-  EXPECT_EQ(prompts.messageTitles[0], " ADIF Export Error");
-  EXPECT_EQ(prompts.messages[0],
-            "Illegal QSO #1: \\nK1 on 20240312\\nFreq:14.025.5  Mode:CW  \\nReason: Callsign.\\n\\n"
-            "Click OK to skip this QSO, or CANCEL to quit exporting...");
-  EXPECT_NE(prompts.messages[1].find("Reason: Date."), std::string::npos);
-  EXPECT_EQ(prompts.messageStyles[0], mb::OKCANCEL | mb::ICONSTOP);
-  EXPECT_EQ(r, "");  // Cancel ended the export before the good QSO
-  EXPECT_EQ(shell::loop.cancelFlag, -1);
-  EXPECT_EQ(search.AdifExportCount, 0);
+  noMode.setFullMode("");
+  deleted.setDeleted(true);
+  const std::string r = records(exportAll({twoLetters, badDate, noMode, deleted}));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(r.find("<CALL:2>K1"), std::string::npos);
+  const std::size_t w1aw = r.find("<CALL:4>W1AW");
+  ASSERT_NE(w1aw, std::string::npos) << r;
+  EXPECT_EQ(r.substr(w1aw, r.find("<EOR>", w1aw) - w1aw).find("<MODE:"), std::string::npos) << r;  // no MODE
+  EXPECT_NE(r.find("K2DEL"), std::string::npos);  // the search itself passes over deleted QSOs
+  EXPECT_EQ(search.AdifExportCount, 2);
+  EXPECT_EQ(search.adifRefusals.total(), 2);
+  EXPECT_EQ(search.adifRefusals.text(), "1 without a callsign of 3 or more characters, 1 without a QSO date");
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
 }
 
 TEST_F(AdifExportTest, AFailedAppendIsToldAndNotCounted) {
@@ -262,18 +265,15 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   contest.set(qso::reportRcvd, "001");
   contest.set(qso::trackField, "MA");
   contest.set(qso::state, "ON");
-  exportAll({accents, sat, contest});
+  QsoRecord ft4 = qso("JA1XY"), c4fm = qso("W1ABC");
+  ft4.setFullMode("FT4");
+  c4fm.setFullMode("C4FM");
+  c4fm.set(qso::frequency, "145.500");
+  exportAll({accents, sat, contest, ft4, c4fm});
 
   const auto theirs = zol::testing::parsedByAdifParser(module, path);
-  std::vector<std::map<std::string, std::string>> ours;
-  const std::string file = folder.read("Logs/OUT.ADI");
-  adif::Reader reader(file);
-  adif::Record record;
-  while (reader.next(record)) {
-    ours.emplace_back();
-    for (const adif::Field& f : record.fields) ours.back()[UCASE(f.name)] = std::string(f.value);
-  }
-  ASSERT_EQ(theirs.size(), 3u);
+  const auto ours = zol::testing::parsedByOurReader(folder.read("Logs/OUT.ADI"));
+  ASSERT_EQ(theirs.size(), 5u);
   EXPECT_EQ(theirs, ours);
   EXPECT_EQ(theirs[0].at("NAME"), "J\xFCrgen M\xF6ller");
   EXPECT_EQ(theirs[0].at("QTH"), "K\xF6ln");
@@ -284,6 +284,8 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   EXPECT_EQ(theirs[1].at("BAND"), "70cm");
   EXPECT_EQ(theirs[2].at("SRX_STRING"), "001-MA");
   EXPECT_EQ(theirs[2].at("VE_PROV"), "ON");
+  EXPECT_EQ(theirs[3].at("MODE") + "/" + theirs[3].at("SUBMODE"), "MFSK/FT4");
+  EXPECT_EQ(theirs[4].at("MODE") + "/" + theirs[4].at("SUBMODE"), "DIGITALVOICE/C4FM");
 }
 
 }  // namespace

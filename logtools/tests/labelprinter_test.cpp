@@ -146,6 +146,7 @@ TEST_F(LabelPrinter, QslLabelsFromTheLayoutWithRigAndAntennaOfTheTrackCode) {
   folder.write("Roll.INI", LAYOUT);
   QsoRecord withManager = makeQso("Q2BB", "20240302", "PORTABLE");
   withManager.set(qso::qslVia, "Q9XYZ");
+  withManager.setFullMode("FT8");
   openLog({makeQso("Q1AA", "20240301", "HOME", "", "Y"), withManager});
   logtools::labelSettings.ManagerPrint = -1;
   PRINTLABELS(1001);
@@ -164,6 +165,7 @@ TEST_F(LabelPrinter, QslLabelsFromTheLayoutWithRigAndAntennaOfTheTrackCode) {
   // The second QSO's code has no section: RIG and ANT stay empty.
   EXPECT_NE(two.find("Q2BBVIAQ9XYZ"), std::string::npos) << pages[1];
   EXPECT_NE(two.find("PSEQSLTNX"), std::string::npos);
+  EXPECT_NE(two.find("MODE:FT8"), std::string::npos) << pages[1];  // the mode as the logbook holds it
   EXPECT_NE(two.find("RIG:ANT:"), std::string::npos) << pages[1];
   EXPECT_EQ(two.find("IC-7300"), std::string::npos);
   // Dots become inches at the printer's 300 a inch.

@@ -190,6 +190,9 @@ TEST(LabelTexts, FrequencyModeAndCallsignLines) {
   EXPECT_EQ(labelFrequencyText("14.025"), "14.025");
   EXPECT_EQ(labelModeText("USB"), "USB");
   EXPECT_EQ(labelModeText("CW"), "CW");
+  EXPECT_EQ(labelModeText("FT8 "), "FT8");
+  EXPECT_EQ(labelModeText("C4FM"), "C4FM");
+  EXPECT_EQ(labelFrequencyText("14.025.30"), "14.025");
   QsoRecord q;
   q.set(qso::callsign, "Q1ABC");
   struct Case {

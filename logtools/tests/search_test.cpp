@@ -189,7 +189,7 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
   QsoRecord bad = qsoOf("Q9BAD");
   bad.set(qso::frequency, "");
   bad.setFullMode("");
-  qsos.push_back(bad);  // refused by the export and skipped (OK): told after the run, not marked
+  qsos.push_back(bad);  // refused by the export: told after the run, with its reason, and not marked
   writeLog("TEST", qsos);
   open("TEST");
   prompts.errors.clear();
@@ -211,7 +211,8 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
   EXPECT_EQ(flags, "YNYNN");
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0],
-            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3");
+            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3"
+            "\\n\\nNot exported: 1 without a frequency or band.");
 }
 
 // Labels that were printed are offered for the QSL SENT update; a sheet whose PDF cannot

@@ -4,6 +4,7 @@
 // tmux is not installed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@ constexpr std::size_t RECORD = 292;
 
 // The UTC date (YYYYMMDD) and time (HHMMSS) now.
 std::pair<std::string, std::string> utcNow() {
-  const std::time_t t = std::time(nullptr);
+  // The program reads CLOCK_REALTIME; time() may read a coarser clock that stands a few
+  // milliseconds behind it at a second's turn.
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   gmtime_r(&t, &tm);
   char date[16], time[16];

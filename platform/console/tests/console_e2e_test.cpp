@@ -58,9 +58,10 @@ TEST_F(Tmux, MenusBoxesClockAndHangup) {
   for (const char* sgr : {"\x1b[97m", "\x1b[44m", "\x1b[30m", "\x1b[47m", "\x1b[31m"})
     EXPECT_NE(colours.find(sgr), std::string::npos) << sgr + 1;
 
-  // The clock ticks while the program waits for a key.
+  // The clock ticks while the program waits for a key. "Ready" is written before the timer
+  // starts, so on a busy machine the first tick may still be to come.
+  ASSERT_TRUE(waitFor([&](const std::string&) { return clock() >= 0; })) << screen();
   const int c1 = clock();
-  ASSERT_GE(c1, 0);
   ASSERT_TRUE(waitFor([&](const std::string&) { return clock() > c1 + 3; }));
 
   // Alt+F opens the File menu; Esc closes it.

@@ -112,6 +112,20 @@ TEST_F(Sweepstakes, TheExchangeIsTypedPartByPartIntoItsReportAndTheCabrilloLine)
   }
 }
 
+// While a part of one character is typed, the "-" after it stays in sight.
+TEST_F(Sweepstakes, TheSeparatorAfterAOneCharacterPartStaysWhileItIsTyped) {
+  useSweepstakes(false, "SSDASH");
+  std::string received, sent;
+  script_->keys("w1aw").key("Enter").keys("ema").key("Enter").keys("12").key("Enter").keys("b");
+  script_->then([&] { received = text(5, 15, 9); });
+  script_->key("Enter").keys("85").key("Enter").keys("q");
+  script_->then([&] { sent = text(7, 15, 6); });
+  script_->key("Esc");
+  runUntilDone();
+  EXPECT_EQ(received, "12  -B-  ");
+  EXPECT_EQ(sent, "Q-  - ");
+}
+
 // A section typed and then erased again is gone from the line and from the saved QSO.
 TEST_F(Sweepstakes, ASectionErasedIsNotSaved) {
   useSweepstakes(false, "SSERASE");

@@ -113,6 +113,12 @@ constexpr Mode MODES[] = {
     {"DATA", "DG", MODE_OTHER}, {"DIGI", "DG", MODE_OTHER}, {"PSK", "DG", MODE_OTHER}, {"BPSK", "DG", MODE_OTHER},
     {"FT8", "DG", MODE_OTHER},  {"FT4", "DG", MODE_OTHER},  {"JT9", "DG", MODE_OTHER}, {"PKT", "DG", MODE_OTHER},
     {"SSTV", "DG", MODE_OTHER}, {"OTHER", "DG", MODE_OTHER},
+    // Digital voice is voice: DXCC and the contests count it as phone. The award grids read
+    // four characters of a mode, so the longer names stand here in that form too.
+    {"DIGITALVOICE", "DV", MODE_PHONE}, {"DIGIT", "DV", MODE_PHONE}, {"C4FM", "DV", MODE_PHONE},
+    {"DMR", "DV", MODE_PHONE}, {"DSTAR", "DV", MODE_PHONE}, {"DSTA", "DV", MODE_PHONE},
+    {"FREEDV", "DV", MODE_PHONE}, {"FREED", "DV", MODE_PHONE}, {"FREE", "DV", MODE_PHONE},
+    {"M17", "DV", MODE_PHONE},
 };
 
 const Mode* modeOf(std::string_view upper) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "common/basic.h"
 #include "common/fileio.h"
@@ -265,19 +266,30 @@ int multiplierSlot(const QsoRecord& qso) {
   return m.SlotOfThem;
 }
 
-std::string detail::multiplierKeyOf(const QsoRecord& q) {
+namespace {
+// The QSO's field that its multiplier key comes from: its state when the state library
+// accepts it and states count, else the field of the contest's kind; none without a kind.
+std::optional<qso::Field> multiplierFieldOf(const QsoRecord& q) {
   const ContestDefinition& d = definition;
   if (d.multState) {
     std::string state = q.get(qso::state);
-    if (logbook::FINDSTATECODE(state).size() == 2) return PADRIGHT(q.raw(qso::state), 14);
+    if (logbook::FINDSTATECODE(state).size() == 2) return qso::state;
   }
-  std::string_view key;
-  if (d.multCountry) key = q.raw(qso::dxccPrefix);
-  else if (d.multGrid) key = q.raw(qso::grid).substr(0, 4);
-  else if (d.multTenTen) key = q.raw(qso::tenTen);
-  else if (d.multPrefix) key = q.raw(qso::wpxPrefix);
-  else if (d.multIota) key = q.raw(qso::iota);
-  else if (d.multAny) key = q.raw(qso::trackField);
+  if (d.multCountry) return qso::dxccPrefix;
+  if (d.multGrid) return qso::grid;
+  if (d.multTenTen) return qso::tenTen;
+  if (d.multPrefix) return qso::wpxPrefix;
+  if (d.multIota) return qso::iota;
+  if (d.multAny) return qso::trackField;
+  return std::nullopt;
+}
+}  // namespace
+
+std::string detail::multiplierKeyOf(const QsoRecord& q) {
+  const std::optional<qso::Field> field = multiplierFieldOf(q);
+  if (!field) return std::string(14, ' ');
+  std::string_view key = q.raw(*field);
+  if (*field == qso::grid) key = key.substr(0, 4);
   return PADRIGHT(key, 14);
 }
 
@@ -318,6 +330,18 @@ void SETQSOMULT() {
   if (d.multAny) q.set(qso::trackField, key);
   if (multipliers.MultiplierCount > 0) {
     std::string copy = key;
+    std::int16_t isNew = 0;
+    CHECKNEWMULT(copy, 0, isNew);
+  }
+}
+
+void clearQsoMultiplier() {
+  QsoRecord& q = logbook::screenQso();
+  if (const std::optional<qso::Field> field = multiplierFieldOf(q)) q.clear(*field);
+  if (definition.multAny) q.clear(qso::trackField);
+  MULTKEY(logbook::screenSlot);
+  if (multipliers.MultiplierCount > 0) {
+    std::string copy = multipliers.MultKey;
     std::int16_t isNew = 0;
     CHECKNEWMULT(copy, 0, isNew);
   }

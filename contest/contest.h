@@ -60,6 +60,10 @@ void MULTKEY(int slot);
 // Stores MultKey into the screen QSO's field for the contest's multiplier kind and shows
 // whether it is a new multiplier.
 void SETQSOMULT();
+// The operator emptied the multiplier entry, which SETQSOMULT passes over: the screen QSO's
+// field that gave its key is emptied, and MultKey becomes what the QSO still yields (with
+// STATE and COUNTRY, its entity once the state is gone), checked as SETQSOMULT checks.
+void clearQsoMultiplier();
 // Looks at each "/"-separated part of `key` (trimmed and upper-cased in place; a grid cut
 // to 4 characters) that names a multiplier of the loaded tables: `isNew` becomes -1 when
 // one was not worked yet. With `mark` non-zero the parts are marked worked (in the slot of

@@ -41,11 +41,12 @@ std::string pointsShown(float value) {
   return text[0] == '-' ? text : " " + text;
 }
 
-// Bonus points in two digits.
+// Bonus points as a whole number of at least two digits, the sign in front ("03", "-03",
+// "150").
 std::string twoDigitPoints(float value) {
-  if (value < 0 || value > 99) return LTRIM(pointsShown(value));
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(std::lround(value)));
+  const long points = std::lround(value);
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%s%02ld", points < 0 ? "-" : "", points < 0 ? -points : points);
   return buffer;
 }
 

@@ -271,7 +271,9 @@ void actionLabel() {
 void actionDataTerminalOrViewer() {
   markWwvLine();
   const std::int16_t comeBack = editor.returnField;
-  logscreen::screen.keepScreenQso = -1;  // the QSO on the screen is still there afterwards
+  // A QSO in progress stays on the screen afterwards (its callsign set keepScreenQso); a
+  // screen that holds none starts a new QSO with the defaults, also when the terminal
+  // was opened at start-up before the screen had one.
   if (cluster::clusterLinkOn()) {
     MAINMENUERASE();
     logscreen::screen.QsyPending = false;

@@ -312,8 +312,16 @@ void editMultiplierKey() {
   std::string text = LEFT(PADRIGHT(key, 14), 12);
   editor.editUpperCase = true;
   EDITFIELD(multiplierLineRow(), static_cast<int>(d.MultiplierLabel.size()) + 4, text);
+  const bool emptied = !TRIM(key).empty() && TRIM(text).empty();
   key = PADRIGHT(LEFT(text, 12), 14);
-  contest::SETQSOMULT();
+  if (emptied) {
+    // An emptied key leaves nothing for SETQSOMULT to store: the QSO's multiplier goes,
+    // and the line shows what the QSO is left with.
+    contest::clearQsoMultiplier();
+    drawMultiplierLine();
+  } else {
+    contest::SETQSOMULT();
+  }
   if (d.multGrid) {
     std::string grid = key;
     VUCCSTATUSLINE(grid);

@@ -150,7 +150,10 @@ std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) 
 bool sameStation(const QsoRecord& current, const QsoRecord& previous, bool forceSeconds) {
   if (current.raw(qso::callsign) != previous.raw(qso::callsign)) return false;
   const bool lotwAny = lotwYes(current) || lotwYes(previous);
-  const std::size_t w = forceSeconds || !lotwAny ? 6 : 4;
+  // Times count to the minute unless the operator forced seconds: a QSO logged with its
+  // seconds and the same QSO read from a file of HHMM times (its seconds made up on import,
+  // or left 00 by LoTW) are one QSO.
+  const std::size_t w = forceSeconds ? 6 : 4;
   if (current.raw(qso::qsoDate) != previous.raw(qso::qsoDate) ||
       current.raw(qso::timeOn).substr(0, w) != previous.raw(qso::timeOn).substr(0, w))
     return false;

@@ -275,7 +275,10 @@ void Editor::setUp() {
   const int passed = length();
   maxPlusOne_ = passed + 1;
   if (editor.editWholeLine || maxPlusOne_ < 2 || maxPlusOne_ > 79) maxPlusOne_ = 80;
-  width_ = std::max(passed, 2);
+  // A field of one character is one column wide, so that its highlight leaves the
+  // column after it alone (the "-" after a part of an exchange form); an empty text shows
+  // two highlighted columns.
+  width_ = passed > 0 ? passed : 2;
 
   if (editor.editDateMask) {
     const std::string& name = settings.DateFormatName;

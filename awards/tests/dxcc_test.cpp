@@ -246,6 +246,20 @@ TEST_F(Dxcc, AutomaticUpdateOverAFixtureLogbook) {
   EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ZZ");
 }
 
+// DXCC counts digital voice as phone.
+TEST_F(Dxcc, DigitalVoiceQsosTakePhoneSlots) {
+  shell::settings.DxccSkip = 0;
+  writeLog("DV", std::vector<Q>{{"JA1AA", "20240109", "145.500", "DSTAR", "JA"},
+                                {"VK2BB", "20240110", "144.200", "C4FM", "VK"}});
+  open("DV");
+  DXCCAUTOUPDATE();
+  for (const char* key : {"JA", "VK"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(recordOf(key).slot(1, 11).hasCall());
+    EXPECT_FALSE(recordOf(key).slot(3, 11).hasCall());
+  }
+}
+
 TEST_F(Dxcc, EscOnTheSkipQuestionEndsTheUpdateUntouched) {
   writeLog("ESC", std::vector<Q>{{"DL1AA", "20240101", "14.025", "CW", "DL"}});
   open("ESC");

@@ -112,12 +112,13 @@ const ModeCase MODE_CASES[] = {
     {"PSK31", MODE_OTHER, "DG", "PSK", "PSK31"}, {"PSK63", MODE_OTHER, "DG", "PSK", "PSK63"},
     {"JT65A", MODE_OTHER, "DG", "JT65", "JT65A"}, {"SSTV", MODE_OTHER, "DG", "SSTV", ""},
     {"FT8", MODE_OTHER, "DG", "FT8", ""},      {"FT4", MODE_OTHER, "DG", "MFSK", "FT4"},
-    {"JS8", MODE_OTHER, "DG", "MFSK", "JS8"},  {"C4FM", MODE_OTHER, "DG", "DIGITALVOICE", "C4FM"},
-    {"DSTAR", MODE_OTHER, "DG", "DIGITALVOICE", "DSTAR"}, {"Q65", MODE_OTHER, "DG", "MFSK", "Q65"},
+    {"JS8", MODE_OTHER, "DG", "MFSK", "JS8"},  {"C4FM", MODE_PHONE, "DV", "DIGITALVOICE", "C4FM"},
+    {"DSTAR", MODE_PHONE, "DV", "DIGITALVOICE", "DSTAR"}, {"Q65", MODE_OTHER, "DG", "MFSK", "Q65"},
     // Five characters of a longer name, as the logbook keeps it.
     {"PSK12", MODE_OTHER, "DG", "PSK", "PSK125"}, {"OLIVI", MODE_OTHER, "DG", "OLIVIA", ""},
-    {"MFSK1", MODE_OTHER, "DG", "MFSK", ""},   {"DIGIT", MODE_OTHER, "DG", "DIGITALVOICE", ""},
+    {"MFSK1", MODE_OTHER, "DG", "MFSK", ""},   {"DIGIT", MODE_PHONE, "DV", "DIGITALVOICE", ""},
     {"MSK14", MODE_OTHER, "DG", "MSK144", ""}, {"PACKE", MODE_OTHER, "DG", "PKT", ""},
+    {"FREED", MODE_PHONE, "DV", "DIGITALVOICE", "FREEDV"}, {"DSTA", MODE_PHONE, "DV", "", ""},
     // No name in ADIF.
     {"SAT", MODE_OTHER, "SA", "", ""},         {"DATA", MODE_OTHER, "DG", "", ""},
     {"XYZ", MODE_OTHER, "??", "", ""},         {"ABCDE", MODE_OTHER, "??", "", ""},

@@ -79,6 +79,7 @@ TEST_F(CabrilloTest, TheCommonColumnsOfEveryLine) {
       {"14.080", "MFSK", "DG", "14080"}, {"14.076", "JT65", "DG", "14076"},  {"14.074", "FT8", "DG", "14074"},
       {"7.040", "OLIVIA", "DG", " 7040"}, {"14.080", "RTTY", "RY", "14080"}, {"14.085", "FSK", "RY", "14085"},
       {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "FM", " 1.2G"},    {"3.885", "AM", "PH", " 3885"},
+      {"144.970", "C4FM", "PH", "  144"}, {"145.375", "DSTAR", "PH", "  144"},  // digital voice is phone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.freq + " " + c.mode);

@@ -232,6 +232,34 @@ TEST_F(MultipliersTest, SetQsoMultStoresTheKeyInTheFieldOfItsKind) {
   }
 }
 
+// A multiplier the operator erased leaves the QSO's field of its kind; with STATE and
+// COUNTRY the QSO then counts its entity.
+TEST_F(MultipliersTest, AnErasedMultiplierLeavesTheQso) {
+  struct Case {
+    std::string field;
+    qso::Field erased;
+    std::string keyLeft;
+  };
+  const Case cases[] = {
+      {"SECTION", qso::trackField, ""},   {"STATE/COUNTRY", qso::state, "K"}, {"COUNTRY", qso::dxccPrefix, ""},
+      {"GRID", qso::grid, ""},            {"IOTA", qso::iota, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    define("TEST", c.field);
+    screen() = QsoRecord();
+    for (qso::Field f : {qso::state, qso::dxccPrefix, qso::grid, qso::iota, qso::trackField}) screen().set(f, "X");
+    screen().set(qso::state, "CT");
+    screen().set(qso::dxccPrefix, "K");
+    screen().set(qso::grid, "FN31PR");
+    MULTKEY(logbook::screenSlot);
+    ASSERT_NE(TRIM(multipliers.MultKey), "");
+    clearQsoMultiplier();
+    EXPECT_EQ(screen().get(c.erased), "");
+    EXPECT_EQ(TRIM(multipliers.MultKey), c.keyLeft);
+  }
+}
+
 TEST_F(MultipliersTest, TheNeededPanelPagesThroughLongTables) {
   std::string table;
   for (int i = 1; i <= 171; ++i) table += "M" + std::to_string(i) + "\r\n";

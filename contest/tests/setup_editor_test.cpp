@@ -187,7 +187,7 @@ TEST_F(SetupEditorTest, TheScreenShowsTheDefinitionInItsPanels) {
   for (const char* line : {"CONTEST NAME  \x10" "ARRL INTERNATIONAL DX - CW", "Contest number 01 selected.",
                            "\xC4\xC4\xC4\xC4\xC4POINTS PER QSO\xC4\xC4\xC4\xC4\xC4", "160 Mtr  3     0     0",
                            "50 MHz   0     0     0", "5700+    0     0     0",
-                           "ADD -3 POINTS for QSOs with country prefix: K", "<F2>  Make a NEW Contest Setup"})
+                           "ADD -03 POINTS for QSOs with country prefix: K", "<F2>  Make a NEW Contest Setup"})
     EXPECT_NE(screen.find(line), std::string::npos) << line;
 }
 

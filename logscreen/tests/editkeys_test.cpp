@@ -313,6 +313,7 @@ TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {
   qso().set(qso::callsign, "DL1XYZ");
   qso().set(qso::name, "KLAUS");
   logscreen::Run.currentCall = "DL1XYZ";
+  screen.keepScreenQso = -1;  // as the callsign's entry leaves it
   const QsoRecord inProgress = qso();
 
   std::string told;

@@ -112,6 +112,36 @@ TEST_F(Sweepstakes, TheExchangeIsTypedPartByPartIntoItsReportAndTheCabrilloLine)
   }
 }
 
+// While a part of one character is typed, the "-" after it stays in sight.
+TEST_F(Sweepstakes, TheSeparatorAfterAOneCharacterPartStaysWhileItIsTyped) {
+  useSweepstakes(false, "SSDASH");
+  std::string received, sent;
+  script_->keys("w1aw").key("Enter").keys("ema").key("Enter").keys("12").key("Enter").keys("b");
+  script_->then([&] { received = text(5, 15, 9); });
+  script_->key("Enter").keys("85").key("Enter").keys("q");
+  script_->then([&] { sent = text(7, 15, 6); });
+  script_->key("Esc");
+  runUntilDone();
+  EXPECT_EQ(received, "12  -B-  ");
+  EXPECT_EQ(sent, "Q-  - ");
+}
+
+// A section typed and then erased again is gone from the line and from the saved QSO.
+TEST_F(Sweepstakes, ASectionErasedIsNotSaved) {
+  useSweepstakes(false, "SSERASE");
+  std::string sectionLine;
+  script_->keys("w1aw").key("Enter").keys("ema").key("Enter").key("Up");
+  script_->key("Del").key("Del").key("Del").key("Enter");
+  script_->then([&] { sectionLine = text(4, 2, 12); });  // up to the label of the part edited
+  script_->keys("12").key("F1");
+  runUntilDone();
+
+  EXPECT_EQ(sectionLine, "SECTION \x10   ");
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  logbook::READQSO(1);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::trackField), "");
+}
+
 // A part left with Enter or Up moves within the exchange and past its ends to the fields
 // around it; any other key acts as it does on the field the exchange stands in.
 TEST_F(Sweepstakes, KeysThatLeaveAPart) {

@@ -128,9 +128,9 @@ TEST_F(Sorting, KeysAlignFrequenciesAndNumbersAndPutBlanksLast) {
   EXPECT_EQ(sorting::sortKey(zone, 3, ""), "\xFE" "202401011200  Q");
 }
 
-// Seconds decide between QSOs without LoTW flags; with a LoTW "Y" the minutes decide
-// unless seconds are forced. QSL letters and LoTW flags merge into one record; pure
-// duplicates and deleted QSOs go to the dupe log, after the records of earlier sorts.
+// Times count to the minute unless seconds are forced, with or without LoTW flags. QSL
+// letters and LoTW flags merge into one record; pure duplicates and deleted QSOs go to the
+// dupe log, after the records of earlier sorts.
 TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   QsoRecord secA = qsoOf("Q1AA", "110000"), secB = qsoOf("Q1AA", "110030");
   QsoRecord lotwA = qsoOf("Q2BB", "120000"), lotwB = qsoOf("Q2BB", "120045");
@@ -155,16 +155,17 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   const auto kept = records(folder.read("Logs/TEST.LOG"));
   std::vector<std::string> calls;
   for (const auto& q : kept) calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn));
-  EXPECT_EQ(calls, (std::vector<std::string>{"Q1AA 110000", "Q1AA 110030", "Q2BB 120000", "Q3CC 130000", "Q5EE 150000"}));
-  EXPECT_EQ(kept[2].get(qso::name), "JOE");  // the kept QSO took the dropped one's name
-  EXPECT_EQ(kept[3].get(qso::qslSent), "Y");
-  EXPECT_EQ(kept[4].get(qso::lotwRcvd), "Y");
+  EXPECT_EQ(calls, (std::vector<std::string>{"Q1AA 110000", "Q2BB 120000", "Q3CC 130000", "Q5EE 150000"}));
+  EXPECT_EQ(kept[1].get(qso::name), "JOE");  // the kept QSO took the dropped one's name
+  EXPECT_EQ(kept[2].get(qso::qslSent), "Y");
+  EXPECT_EQ(kept[3].get(qso::lotwRcvd), "Y");
   const auto dupes = records(folder.read("Logs/DUPES.LOG"));
-  ASSERT_EQ(dupes.size(), 4u);  // the earlier sort's records stay, this sort's follow
+  ASSERT_EQ(dupes.size(), 5u);  // the earlier sort's records stay, this sort's follow
   EXPECT_EQ(dupes[0].write(), earlier.write());
   EXPECT_EQ(dupes[1].write(), earlier.write());
-  EXPECT_EQ(dupes[2].write(), lotwB.write());
-  EXPECT_EQ(dupes[3].write(), gone.write());
+  EXPECT_EQ(dupes[2].write(), secB.write());
+  EXPECT_EQ(dupes[3].write(), lotwB.write());
+  EXPECT_EQ(dupes[4].write(), gone.write());
   ASSERT_EQ(prompts.questions.size(), 3u);
   EXPECT_NE(prompts.questions[1].find("REMOVE DUPE QSO"), std::string::npos);
   EXPECT_NE(prompts.questions[2].find("MERGED or REMOVED"), std::string::npos);
@@ -174,27 +175,29 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   for (const char* line : {"\r\nWin-ZOL* v. 1.00 DUPE / MERGE / DELETE REPORT\r\n",
                            "\r\nSource    : TEST.LOG\r\nDupe dump : DUPES.LOG\r\nGenerated : ",
                            "\r\nCALLSIGN      INFO / ACTION TAKEN\r\n",
+                           "\r\nQ1AA          DUPE, moved to dupe log\r\n",
                            "\r\nQ2BB          DUPE, moved to dupe log\r\n",
                            "\r\nQ3CC          MERGED entry (QSL = Y/ )\r\n",
                            "\r\nQ4DD          DELETED, backup stored in dupe log\r\n",
                            "\r\nQ5EE          MERGED entry (LoTW = N/Y)\r\n",
                            "\r\n Initial record count.... : *      9\r\n",
-                           "\r\n Moved to dupe log....... : *      2\r\n",
+                           "\r\n Moved to dupe log....... : *      3\r\n",
                            "\r\n Merged entries.......... : *      2\r\n",
-                           "\r\n TOTAL records removed... : *      4\r\n",
-                           "\r\n Resulting record count.. : *      5\r\n"})
+                           "\r\n TOTAL records removed... : *      5\r\n",
+                           "\r\n Resulting record count.. : *      4\r\n"})
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
-  EXPECT_EQ(logbook::book.QsoCount, 5);
+  EXPECT_EQ(logbook::book.QsoCount, 4);
 }
 
-TEST_F(Sorting, ForcedSecondsKeepLotwQsosApartAndKeptDuplicatesStay) {
+TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {
   QsoRecord a = qsoOf("Q2BB", "120000"), b = qsoOf("Q2BB", "120045"), c = qsoOf("Q6FF", "160000"), d = qsoOf("Q6FF", "160000");
   a.set(qso::lotwSent, "Y");
   b.set(qso::lotwSent, "Y");
-  openLog({a, b, c, d});
+  openLog({a, b, c, d, qsoOf("Q1AA", "110000"), qsoOf("Q1AA", "110030")});
   prompts.answers = {Answer::Yes, Answer::No};  // force seconds; keep the pure duplicate
   sortBy(3, "DATE/TIME");
-  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), (std::vector<std::string>{"Q2BB", "Q2BB", "Q6FF", "Q6FF"}));
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign),
+            (std::vector<std::string>{"Q1AA", "Q1AA", "Q2BB", "Q2BB", "Q6FF", "Q6FF"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));
   EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/qso_record.h"
 #include "logbook/state.h"
 #include "platform/portio/recording_lines.h"
 #include "program/screens.h"
 #include "shell/state.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
+#include "testsupport/peers/cluster_node.h"
 
 namespace zol::program {
 namespace {
@@ -160,6 +162,34 @@ TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
   EXPECT_EQ(WINMAIN({"NEWLOG"}), 0);
   EXPECT_EQ(logbook::book.LogFolder, home() + "Logs/");
   EXPECT_TRUE(std::filesystem::exists(home() + "Logs/NEWLOG.LOG"));
+}
+
+// A telnet connection made at start-up opens the data terminal before the logging screen
+// has started a QSO: left with Esc, the screen shows a new QSO with the default power and
+// QSL letters, and the QSO logged there keeps them.
+TEST_F(Startup, TheTerminalOpenedAtStartLeavesANewQsoWithItsDefaults) {
+  zol::testing::ClusterNode node;
+  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n[INTERNET TELNET]\r\nstatus=ON\r\n"
+           "last site=127.0.0.1:" + std::to_string(node.port()) + "\r\n");
+  std::string terminal, powerRow, qslRow;
+  script_->pause(200).keys("y");  // connect
+  script_->pause(300).then([&] { terminal = shown(); }).key("Esc");
+  script_->pause(300).then([&] { powerRow = row(14); qslRow = row(18); });
+  script_->keys("w1aw").key("F1");
+  script_->pause(300).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+
+  EXPECT_NE(terminal.find("DATA TERMINAL"), std::string::npos) << terminal;
+  EXPECT_EQ(powerRow.substr(0, 18), " POWER LEVEL \x10" "100 ");
+  EXPECT_EQ(qslRow.substr(0, 27), " QSL SENT \x10" "P   QSL RCVD \x10" "N ");
+  const std::string log = folder.read("Logs/MYLOG.LOG");
+  ASSERT_EQ(log.size(), QsoRecord::SIZE);
+  const QsoRecord saved = QsoRecord::read(log);
+  EXPECT_EQ(saved.get(qso::callsign), "W1AW");
+  EXPECT_EQ(saved.get(qso::power), "100");
+  EXPECT_EQ(saved.get(qso::qslSent), "P");
+  EXPECT_EQ(saved.get(qso::qslRcvd), "N");
+  EXPECT_EQ(saved.get(qso::lotwSent), "N");
 }
 
 // The logging screen comes up before the call index of the logbook is read; the first

@@ -419,6 +419,7 @@ void identifySpot(const std::string& call) {
   spots.spotContinent.clear();
   spots.spotLatitude.clear();
   spots.spotLongitude.clear();
+  spots.spotUtcOffset.clear();
 }
 
 std::int32_t CLUSTERFILTERACTIVE() {

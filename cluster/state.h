@@ -90,8 +90,8 @@ struct SpotState {
   // the call identified last for a spot.
   std::string spotter;
   std::string spotContinent;
-  // The position of that call's entity (empty when unknown).
-  std::string spotLatitude, spotLongitude;
+  // The position and the UTC offset of that call's entity (empty when unknown).
+  std::string spotLatitude, spotLongitude, spotUtcOffset;
   // Band and mode of the last accepted spot (GETBAND): band number 1 to 11, mode class,
   // band name and mode code.
   std::int16_t lastBandNumber = 0;

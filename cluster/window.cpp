@@ -215,8 +215,14 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         SHOWDXCCNEEDED(logbook::found.SpotEntityKey);
         if (station::rig.RotatorOn && station::devices.RotorDevice > 0) MHPRNTNT("<F12> Rotate Beam", 26, 57, main);
         // The distance and heading to the spot's entity, which F12 turns the beam to.
-        if (!spots.spotLatitude.empty() && !spots.spotLongitude.empty())
+        // The local time shown beside them is the entity's too: its UTC offset stands in
+        // the record buffer while they are worked out, and the logging screen's after.
+        if (!spots.spotLatitude.empty() && !spots.spotLongitude.empty()) {
+          const PrefixLibRecord screenRecord = logbook::found.PrefixRecordBuffer;
+          logbook::found.PrefixRecordBuffer.set(prefixlib::utcOffset, spots.spotUtcOffset);
           logbook::DISTANCEHEADING(static_cast<float>(VAL(spots.spotLatitude)), static_cast<float>(VAL(spots.spotLongitude)));
+          logbook::found.PrefixRecordBuffer = screenRecord;
+        }
       }
     }
 

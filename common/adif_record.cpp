@@ -123,6 +123,13 @@ void dropDashes(std::string& report, bool sent) {
   }
 }
 
+// A digital mode's signal report in dB ("-05", "+12"): a report as it stands, whose sign
+// the dash rules of the older reports would drop.
+bool isDecibelReport(std::string_view report) {
+  return report.size() >= 2 && report.size() <= 3 && (report[0] == '-' || report[0] == '+') &&
+         std::all_of(report.begin() + 1, report.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // VAL of a text, read directly when it is a whole number (reports are), so that the
 // common case needs no number conversion of the library.
 double leadingValue(std::string_view text) {
@@ -451,9 +458,12 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
 
   std::string sent(texts.rtrimmed(qso::reportSent));
   std::string received(texts.rtrimmed(qso::reportRcvd));
-  dropDashes(received, false);
-  dropDashes(sent, true);
-  if (sent.size() >= 5) {
+  const bool sentInDecibels = isDecibelReport(sent), receivedInDecibels = isDecibelReport(received);
+  if (!receivedInDecibels) dropDashes(received, false);
+  if (!sentInDecibels) dropDashes(sent, true);
+  if (sentInDecibels) {
+    w.field("RST_SENT", sent);
+  } else if (sent.size() >= 5) {
     w.field("STX_STRING", sent);
   } else if (sent.size() >= 2) {
     w.field(leadingValue(std::string_view(sent).substr(0, 2)) > 10 ? "RST_SENT" : "STX_STRING", sent);
@@ -461,7 +471,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (received.size() >= 2) {
     const double v = leadingValue(received);
     const std::size_t n = received.size();
-    const bool rst = n <= 4 && ((n == 2 && v >= 11 && v <= 59) || ((n == 2 || n == 3) && v >= 101 && v <= 599));
+    const bool rst = receivedInDecibels || (n <= 4 && ((n == 2 && v >= 11 && v <= 59) || ((n == 2 || n == 3) && v >= 101 && v <= 599)));
     if (rst) {
       w.field("RST_RCVD", received);
     } else {

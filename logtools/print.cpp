@@ -213,11 +213,11 @@ void PRINTTEXTFILE(const std::string& title) {
       cancelled = true;
       break;
     }
-    std::size_t end = content.find('\n', at);
+    // A line ends at CR LF, LF or a CR alone (the data terminal's capture ends its lines so).
+    std::size_t end = content.find_first_of("\r\n", at);
     if (end == std::string::npos) end = content.size();
     std::string line = content.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     line = line.substr(0, 80);
     const std::size_t feed = line.find('\f');
     std::erase(line, '\f');

@@ -193,7 +193,8 @@ void spotLine() {
     else if (shell::settings.BottomWindowMode == 4) row = 11;
     if (shell::loop.ScreenState > shell::SCREEN_LOGGING) row += 2;
   }
-  MHPRNTNT(text, row, 51, colour);
+  // A long call and frequency are cut at the screen's edge, not run on into the next row.
+  MHPRNTNT(LEFT(text, 80 - 51 + 1), row, 51, colour);
   MHPRNTNT(shell::settings.BottomWindowMode == 4 ? "<F11> " : " <F11> ", row, 74, colour);
 }
 

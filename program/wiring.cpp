@@ -145,6 +145,7 @@ void linkCluster() {
     const bool placed = !found.SpotEntityKey.empty() && !found.PrefixRecordBuffer.isDeleted();
     cluster::spots.spotLatitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::latitude)) : std::string_view());
     cluster::spots.spotLongitude.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::longitude)) : std::string_view());
+    cluster::spots.spotUtcOffset.assign(placed ? trimmedView(found.PrefixRecordBuffer.raw(prefixlib::utcOffset)) : std::string_view());
     found.PrefixRecordBuffer = record;
     found.CurrentCountry = std::move(country);
     found.ChoiceBoxShown = choiceBoxShown;

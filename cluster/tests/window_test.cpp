@@ -12,6 +12,7 @@
 #include "common/ini.h"
 #include "common/qso_record.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
 #include "logscreen/identifystation.h"
 #include "platform/console/headless.h"
 #include "shell/state.h"
@@ -86,6 +87,27 @@ TEST_F(SpotScreens, TheWindowListsNewSpotsAndTurnsTheBeamToTheHighlightedEntity)
   EXPECT_NE(listed.find("VK2XYZ"), std::string::npos) << listed;
   EXPECT_NE(toJapan, 45);
   EXPECT_NE(rotator.find("Drive Rotator to " + std::to_string(toJapan)), std::string::npos) << toJapan << rotator;
+}
+
+// The local time beside the distance and heading is the highlighted spot's entity's, not
+// that of the station on the logging screen.
+TEST_F(SpotScreens, TheWindowShowsTheLocalTimeOfTheHighlightedEntity) {
+  shell::settings.MyLatitude = "41.7";
+  shell::settings.MyLongitude = "-72.7";
+  shell::settings.ProgramUtc = DATETOSERIAL("20261214") + TIMETOSERIAL("134530");  // as the window's clock reads
+  logscreen::IDENTIFYSTATION("JA1XYZ", 0);
+  logbook::DISTANCEHEADING(35.0F, 139.0F);
+  const std::string inJapan = text(22, 52, 27);
+  logscreen::IDENTIFYSTATION("G4ABC", 0);  // the QSO on the logging screen
+  logbook::DISTANCEHEADING(52.0F, 0.0F);
+  const std::string inEngland = text(22, 52, 27);
+  ASSERT_NE(inJapan, inEngland);
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  std::string listed;
+  script->then([&] { listed = text(22, 52, 27); }).key("Esc");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_EQ(listed, inJapan);
 }
 
 TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {

@@ -165,6 +165,8 @@ TEST_F(AdifRecordTest, Reports) {
       {"001", "001", "MA", "<STX_STRING:3>001 <SRX_STRING:6>001-MA "},
       {"599 001", "579", "", "<STX_STRING:7>599 001 <RST_RCVD:3>579 "},
       {"5", "", "", ""},
+      {"-05", "+02", "MA", "<RST_SENT:3>-05 <RST_RCVD:3>+02 "},
+      {"+12", "-21", "", "<RST_SENT:3>+12 <RST_RCVD:3>-21 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);

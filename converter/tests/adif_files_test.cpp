@@ -81,7 +81,7 @@ std::vector<OtherLogger> otherLoggers() {
        "<call:6>DL1ABC<qso_date:8>20240102<time_on:6>101500<time_off:6>101600<band:3>20m<freq:9>14.074000"
        "<mode:3>FT8<rst_sent:3>-10<rst_rcvd:3>-15<dxcc:3>230<name:15>J\xC3\xBCrgen M\xC3\xBCller"
        "<app_weblogger_logid:9>123456789<eor>\n"
-       "<call:5>JA1XY<qso_date:8>20240102<time_on:4>1130<band:3>15m<freq:6>21.074<mode:4>MFSK<submode:3>FT4<eor>\n"
+       "<call:5>JA1XY<qso_date:8>20240102<time_on:4>1130<band:3>15m<freq:6>21.074<mode:4>MFSK<submode:3>FT4<rst_sent:3>+05<rst_rcvd:2>-7<eor>\n"
        "<call:5>W1JS8<qso_date:8>20240102<time_on:6>120000<band:3>40m<freq:5>7.078<mode:4>mfsk<submode:3>js8"
        "<comment:13>caf\xC3\xA9 au lait<eor>\n",
        {{"DL1ABC", "20240102", "1015", "20m", "FT8", "FT8", ""},
@@ -163,9 +163,13 @@ TEST_F(AdifFiles, OtherLoggersFilesComeInAndGoBackOut) {
       const auto it = r.find(tag);
       return it == r.end() ? std::string() : it->second;
     };
+    const auto given = zol::testing::parsedByOurReader(logger.file);
     for (std::size_t i = 0; i < ours.size(); ++i) {
       const Expected& e = logger.qsos[i];
       SCOPED_TRACE(e.call);
+      // The signal reports as the file gave them, a digital mode's "-10" with its sign.
+      for (const char* report : {"RST_SENT", "RST_RCVD"})
+        if (!field(given[i], report).empty()) EXPECT_EQ(field(ours[i], report), field(given[i], report)) << report;
       EXPECT_EQ(field(ours[i], "CALL"), e.call);
       EXPECT_EQ(field(ours[i], "QSO_DATE"), e.date);
       EXPECT_EQ(field(ours[i], "TIME_ON").substr(0, 4), e.time);

@@ -115,6 +115,16 @@ TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
   EXPECT_NE(prompts.messages.back().find(pdf), std::string::npos);  // no printer: the PDF is kept and told
 }
 
+// The data terminal's capture ends its lines with CR alone: each is a line of its own.
+TEST_F(Printing, PrintTxtLinesEndAtACarriageReturnAlone) {
+  folder.write("Output/PRINT.TXT", "DX de W3LPL: 14000.7 OH2EE 2104Z\rDX de W3LPL: 14000.8 G4FFF 2104Z\r"
+                                   "DX de W3LPL: 14000.9 VU2GG 2104Z\r");
+  PRINTTEXTFILE("Printing from Data Terminal");
+  const std::string out = squeezed(pdfText(folder / "Output/Printing_from_Data_Terminal.pdf"));
+  for (const char* spot : {"14000.7 OH2EE", "14000.8 G4FFF", "14000.9 VU2GG"})
+    EXPECT_NE(out.find(std::string("DX de W3LPL: ") + spot + " 2104Z\n"), std::string::npos) << spot << "\n" << out;
+}
+
 TEST_F(Printing, NothingToPrintWithoutPrintTxt) {
   PRINTTEXTFILE("WAS Record");
   ASSERT_EQ(prompts.errors.size(), 1u);

@@ -292,6 +292,24 @@ TEST_F(SpotsFile, SpotsReachTheSpotListOfAFreshProgramFolder) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), expected);
 }
 
+// The "WORK ..." line of a new spot stays on its row: a long call and frequency are cut
+// at the screen's edge instead of running on into the first QSO of the list below.
+TEST_F(BackgroundTick, TheSpotLineStaysOnItsRow) {
+  shell::loop.loggingScreenShown = -1;
+  shell::settings.BottomWindowMode = 3;
+  MHPRNTNT("15-12-26 20:53 DL1AB", 28, 1, 0);
+  for (const char* call : {"JA1XYZ", "VP2E/DL1AB"}) {
+    SCOPED_TRACE(call);
+    cluster::spots.LastSpotRecord = LEFT(std::string("14001.1   ") + call + std::string(20, ' '), 40);
+    cluster::spots.LastSpotFrequency = "14.001.10";
+    cluster::spots.NewSpot = cluster::spots.NewSpotShown + 1;
+    runPhase(3);
+    EXPECT_EQ(text(27, 51, 23), LEFT(std::string(" WORK ") + call + ", 14.001.10", 23));
+    EXPECT_EQ(text(27, 74, 7), " <F11> ");
+    EXPECT_EQ(text(28, 1, 20), "15-12-26 20:53 DL1AB");
+  }
+}
+
 TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
   useTestBandPlan();
   logbook::screenQso().set(qso::frequency, "14.025");

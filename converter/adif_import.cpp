@@ -807,7 +807,6 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
   }
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
-  if (!commitTarget(target, targetPath)) return;
 
   std::string report = " ADIF records read: " + NUMTEXT(r.read) + ", imported: " + NUMTEXT(r.imported);
   const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator;
@@ -829,6 +828,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (reader.lengthsCut() > 0)
     report += "\\n Field lengths that ran past their data:" + STR(reader.lengthsCut()) + " (cut at the next tag)";
   run.summaryReport = report;
+  if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }
 

@@ -9,7 +9,9 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/state.h"
+#include "converter/record_import.h"
 #include "converter/target.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 #include "platform/files/files.h"
@@ -29,6 +31,13 @@ std::string twoDigits(std::string_view text) {
   const std::int32_t n = VALINT32(text);
   if (n < 0 || n > 99) return "00";
   return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+bool isAriesQso(const AriesRecord& r) {
+  const std::string_view date = r.raw(aries::date);
+  const auto digit = [&](std::size_t k) { return date[k] >= '0' && date[k] <= '9'; };
+  return isCallsignText(TRIM(r.raw(aries::callsign))) && digit(0) && digit(1) && digit(3) && digit(4) && digit(6) &&
+         digit(7);
 }
 
 std::string hhmm00(std::string_view time) { return twoDigits(time.substr(0, 2)) + twoDigits(time.substr(3, 2)) + "00"; }
@@ -82,7 +91,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
   const std::int64_t count = source.count();
   const std::int64_t leftOver = source.size() - count * static_cast<std::int64_t>(AriesRecord::SIZE);
   std::int32_t lastNote = run.appendToTarget ? run.highestNote : 0;
-  std::int64_t notes = 0;
+  std::int64_t notes = 0, written = 0, empty = 0, junk = 0;
   std::string image, comment;
   for (std::int64_t i = 1; i <= count; ++i) {
     if ((i - 1) % PROGRESS_EVERY == 0) {
@@ -90,7 +99,14 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
       console::current().flush();
     }
     if (!source.read(i, image)) image.clear();
-    readAriesRecord(AriesRecord::read(image), comment);
+    const AriesRecord record = AriesRecord::read(image);
+    // A record without a callsign holds no QSO; one whose callsign cannot be one, or
+    // whose date is not MM-DD-YY, is not an ARIES-2 record at all.
+    if (const std::string call = TRIM(record.raw(aries::callsign)); call.empty() || !isAriesQso(record)) {
+      ++(call.empty() ? empty : junk);
+      continue;
+    }
+    readAriesRecord(record, comment);
     if (comment.size() > INFO_ROOM) {
       NoteRecord note;
       note.setText(comment);
@@ -101,13 +117,16 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
       }
       pipeline.importRecord.set(qso::noteNumber, std::to_string(lastNote));
     }
-    if (!target.write(existingCount + i, pipeline.importRecord)) {
+    if (!target.write(existingCount + ++written, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
-  std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(count) + ", long comments made notes: " + NUMTEXT(notes);
+  if (refusedForJunk(sourcePath, "an ARIES-2 logbook", junk, written)) return;
+  std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(written) + ", long comments made notes: " + NUMTEXT(notes);
+  if (empty > 0) report += "\\n Records without a callsign skipped: " + NUMTEXT(empty);
+  if (junk > 0) report += "\\n " + junkNote(junk);
   if (leftOver > 0)
     report += "\\n The last " + NUMTEXT(leftOver) + " bytes of the file are no whole QSO and were not read.";
   run.summaryReport = report;

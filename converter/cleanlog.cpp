@@ -8,8 +8,10 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/qso_checks.h"
+#include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "logbook/logfiles.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -35,6 +37,12 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
     ERRORBOX("The file could not be opened!");
     return;
   }
+  // A file most of whose records are no QSO record at all (neither a date nor a record
+  // end) is no logbook: nothing of it is copied, nor put into ERROR.LOG.
+  std::int64_t notRecords = 0;
+  for (std::int64_t n = 1; n <= source.count(); ++n)
+    if (!logbook::readsAsQso(std::string_view(source.read(n).image().data(), QsoRecord::SIZE))) ++notRecords;
+  if (refusedForJunk(sourcePath, "a valid Win-ZOL* logbook", notRecords, source.count() - notRecords)) return;
   fs::RandomFile sourceNotes;
   const bool notesOpen = sourceNotes.open(notesPathOf(sourcePath), NoteRecord::SIZE, false);
   const bool notesEmpty = !notesOpen || sourceNotes.count() == 0;

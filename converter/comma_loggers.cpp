@@ -78,8 +78,12 @@ LineVerdict readGemradioLine(std::string_view raw) {
     if (c == '/') c = ':';
   if (time >= "24:00") time = "23:59";
 
+  // The frequency is a number, or nothing: a time or a mode there is another layout.
   const std::string call = UCASE(TRIM(fieldAt(f, 1)));
-  if (call.empty() || date[0] >= ':' || time[0] >= ':') return LineVerdict::NotQso;
+  const std::string frequency = TRIM(fieldAt(f, frequencyAt));
+  if (!isCallsignText(call) || date[0] >= ':' || time[0] >= ':' ||
+      frequency.find_first_not_of("0123456789.") != std::string::npos)
+    return LineVerdict::NotQso;
   std::string stored;
   pipeline.dateFormat = 1;
   NORMALIZEDATE(swapped, stored);
@@ -92,7 +96,7 @@ LineVerdict readGemradioLine(std::string_view raw) {
   q.set(qso::qth, TRIM(fieldAt(f, 3)));
   if (const std::string state = TRIM(fieldAt(f, 4)); state.size() == 2) q.set(qso::state, state);
   q.set(qso::qsoDate, stored);
-  q.set(qso::frequency, NUMTEXT(VAL(fieldAt(f, frequencyAt))));
+  q.set(qso::frequency, NUMTEXT(VAL(frequency)));
   q.set(qso::timeOn, withoutColons(time));
   q.set(qso::timeOff, withoutColons(time));
   q.setFullMode(gemradioMode(fieldAt(f, modeAt)));
@@ -118,7 +122,7 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   if (f.size() < 10) return LineVerdict::TooFewFields;
 
   const std::string call = UCASE(field(3));
-  if (call.empty()) return LineVerdict::NotQso;
+  if (!isCallsignText(call)) return LineVerdict::NotQso;
   std::string stored;
   pipeline.dateFormat = 1;
   NORMALIZEDATE(date, stored);

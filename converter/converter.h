@@ -64,6 +64,9 @@ void ADDEXTENSION(std::string& path, const std::string& extension);
 void SHOWBANNER();
 // The box of a write that failed ("Problem writing to file " + path), with the reason.
 void reportWriteProblem(const std::string& path, const std::string& reason);
+// The box of a source refused as not of its conversion's type: path + "is not " + `kind`
+// ("a CT contest log") + ": " + the reason, and that nothing was converted.
+void refuseFile(const std::string& path, const std::string& kind, const std::string& reason);
 class TargetLogbook;
 // Opens the conversion's new logbook (appended to when the run says so); when it cannot
 // be opened, the box says why and the result is false.

@@ -18,6 +18,8 @@ namespace zol::converter {
 
 namespace {
 
+constexpr RecordKind CT_RECORDS = {"CT records", "a CT contest log"};
+
 // The image of `bytes` padded with zero bytes to `size`: what a record the file cuts
 // short reads as.
 std::string zeroPadded(std::string_view bytes, std::size_t size) {
@@ -34,9 +36,18 @@ std::string callsignOf(std::string_view raw) {
   return blank == std::string::npos ? text.substr(0, 11) : text.substr(0, blank);
 }
 
-// The records without a callsign, which hold no QSO, told after the reading.
+// Whether a record's callsign makes it a QSO; a record without one is skipped, and one
+// whose callsign cannot be one is junk.
+bool takeCallsign(const std::string& call, ImportTally& tally) {
+  if (isCallsignText(call)) return true;
+  ++(TRIM(call).empty() ? tally.skipped : tally.junk);
+  return false;
+}
+
+// The records that hold no QSO, told after the reading.
 void noteSkipped(ImportTally& tally) {
   if (tally.skipped > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(tally.skipped));
+  noteJunk(tally);
 }
 
 // The decimal digits of a frequency in Hz, with a "0" in front below 10 MHz.
@@ -209,10 +220,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (held < CtOldRecord::SIZE) noteShortRecord(tally, held, CtOldRecord::SIZE);
     const CtOldRecord r = CtOldRecord::read(bytes);
     ++tally.read;
-    if (!isCallsignText(callsignOf(r.raw(ctold::callsign)))) {
-      ++tally.skipped;
-      continue;
-    }
+    if (!takeCallsign(callsignOf(r.raw(ctold::callsign)), tally)) continue;
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -255,10 +263,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (held < recordSize) noteShortRecord(tally, held, recordSize);
     const CtRecord r = CtRecord::read(bytes);
     ++tally.read;
-    if (!isCallsignText(callsignOf(r.raw(ctnew::callsign)))) {
-      ++tally.skipped;
-      continue;
-    }
+    if (!takeCallsign(callsignOf(r.raw(ctnew::callsign)), tally)) continue;
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -348,8 +353,8 @@ void IMPORTCTOLD(const std::string& sourcePath, const std::string& targetPath, s
   fs::RandomFile source;
   if (!openSource(source, sourcePath)) return;
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }, tally,
-                  "CT records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readCtOld(source, tally, sink); }, tally, CT_RECORDS))
     return;
   CONVERSIONSUMMARY();
 }
@@ -360,8 +365,8 @@ void IMPORTCT(const std::string& sourcePath, const std::string& targetPath, std:
   ct.warc = warc;
   CursorOff();
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readCt(source, tally, sink); }, tally,
-                  "CT records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readCt(source, tally, sink); }, tally, CT_RECORDS))
     return;
   CONVERSIONSUMMARY();
 }
@@ -373,7 +378,7 @@ void importCtLog(const std::string& sourcePath, const std::string& targetPath, s
   source.close();
   // A file without a version number is not a CT log; its bytes would make QSOs of junk.
   if (!hasCtVersion(header)) {
-    ERRORBOX(sourcePath + "\\nis not a CT contest log: it holds no version number.");
+    refuseFile(sourcePath, CT_RECORDS.file, "it holds no version number.");
     return;
   }
   // The answers of an earlier CT import do not carry over into this one.

@@ -417,6 +417,10 @@ void reportWriteProblem(const std::string& path, const std::string& reason) {
   ERRORBOX("Problem writing to file " + path + (reason.empty() ? std::string() : "\\n" + reason));
 }
 
+void refuseFile(const std::string& path, const std::string& kind, const std::string& reason) {
+  ERRORBOX(path + "\\nis not " + kind + ": " + reason + "\\nNothing was converted.");
+}
+
 bool openTarget(TargetLogbook& target, const std::string& targetPath) {
   std::string why;
   if (target.open(targetPath, run.appendToTarget, &why)) return true;

@@ -10,6 +10,7 @@
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 
 namespace zol::converter {
 
@@ -30,7 +31,8 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
     readPadded(source, (n - 1) * static_cast<std::int64_t>(HamradRecord::SIZE) + 1, HamradRecord::SIZE, bytes, '\0');
     const HamradRecord r = HamradRecord::read(bytes);
     ++tally.read;
-    if (r.raw(hamrad::callsign).find('\0') != std::string_view::npos) {
+    const std::string call = TRIM(plainText(r.raw(hamrad::callsign)));
+    if (r.raw(hamrad::callsign).find('\0') != std::string_view::npos || call.empty()) {
       ++empty;
       continue;
     }
@@ -38,10 +40,16 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       ++deleted;
       continue;
     }
+    // A date holds digits and the separators HAMRAD writes, or nothing.
+    if (!isCallsignText(call) ||
+        r.raw(hamrad::date).find_first_not_of(std::string_view("0123456789'/ \0", 14)) != std::string_view::npos) {
+      ++tally.junk;
+      continue;
+    }
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");
-    q.set(qso::callsign, plainText(r.raw(hamrad::callsign)));
+    q.set(qso::callsign, call);
     q.set(qso::name, plainText(r.raw(hamrad::name)));
     q.set(qso::frequency, plainText(r.raw(hamrad::frequency)));
     q.set(qso::mode, plainText(r.raw(hamrad::mode)));
@@ -85,6 +93,7 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
   }
   if (empty > 0) tally.notes.push_back("Empty records skipped:" + STR(empty));
   if (deleted > 0) tally.notes.push_back("Deleted records skipped:" + STR(deleted));
+  noteJunk(tally);
   if (undated > 0) tally.notes.push_back("QSOs without a date, given today's:" + STR(undated));
   if (const std::int64_t rest = size - records * static_cast<std::int64_t>(HamradRecord::SIZE); rest > 0)
     tally.notes.push_back("The file ends inside a record: its last" + STR(rest) + " bytes were not read.");
@@ -98,8 +107,9 @@ void IMPORTHAMRAD(const std::string& sourcePath, const std::string& targetPath, 
     return;
   }
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHamrad(source, tally, sink); },
-                  tally, "HAMRAD records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readHamrad(source, tally, sink); }, tally,
+                  {"HAMRAD records", "a HAMRAD log file"}))
     return;
   // The import ends without a summary unless it has something to tell.
   if (!tally.notes.empty()) CONVERSIONSUMMARY();

@@ -5,6 +5,7 @@
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 
 namespace zol::converter {
 
@@ -40,7 +41,7 @@ void placeOf(const std::string& lineA, const std::string& lineB, std::string& ci
 bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink) {
   const std::int64_t size = source.size();
   const std::int64_t records = size / static_cast<std::int64_t>(HyperlogRecord::SIZE);
-  std::int64_t unused = 0, undated = 0;
+  std::int64_t unused = 0, undated = 0, noCall = 0;
   std::string bytes;
   pipeline.dateFormat = 1;
   for (std::int64_t n = 1; n <= records; ++n) {
@@ -60,6 +61,15 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
       ++undated;
       continue;
     }
+    const std::string call = UCASE(TRIM(plainText(r.raw(hyperlog::callsign))));
+    if (call.empty()) {
+      ++noCall;
+      continue;
+    }
+    if (!isCallsignText(call)) {
+      ++tally.junk;
+      continue;
+    }
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");
@@ -73,7 +83,7 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
     q.set(qso::timeOn, time);
     q.set(qso::timeOff, time);
 
-    q.set(qso::callsign, UCASE(plainText(r.raw(hyperlog::callsign))));
+    q.set(qso::callsign, call);
     q.set(qso::reportSent, plainText(r.raw(hyperlog::reportSent)));
     q.set(qso::reportRcvd, plainText(r.raw(hyperlog::reportRcvd)));
     q.set(qso::frequency, plainText(r.raw(hyperlog::frequency)));
@@ -96,6 +106,8 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
   }
   if (unused > 0) tally.notes.push_back("Records not in use skipped:" + STR(unused));
   if (undated > 0) tally.notes.push_back("Records without a date skipped:" + STR(undated));
+  if (noCall > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(noCall));
+  noteJunk(tally);
   if (const std::int64_t rest = size - records * static_cast<std::int64_t>(HyperlogRecord::SIZE); rest > 0)
     tally.notes.push_back("The file ends inside a record: its last" + STR(rest) + " bytes were not read.");
   return true;
@@ -108,8 +120,9 @@ void IMPORTHYPERLOG(const std::string& sourcePath, const std::string& targetPath
     return;
   }
   ImportTally tally;
-  if (!importInto(targetPath, existingCount, [&](const QsoSink& sink) { return readHyperlog(source, tally, sink); },
-                  tally, "HyperLog records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readHyperlog(source, tally, sink); }, tally,
+                  {"HyperLog records", "a HyperLog log file"}))
     return;
   CONVERSIONSUMMARY();
 }

@@ -189,8 +189,7 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
     return;
   }
   if (!image.empty() && !logbook::readsAsOldLayout(image)) {
-    ERRORBOX(sourcePath + "\\nis not a valid Log-ZOL Junior logbook: it does not hold whole QSOs of " +
-             "166 bytes with their dates.\\nNothing was converted.");
+    refuseFile(sourcePath, "a valid Log-ZOL Junior logbook", "it does not hold whole QSOs of 166 bytes with their dates.");
     return;
   }
   std::string noteImage;

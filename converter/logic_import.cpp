@@ -7,10 +7,13 @@
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 
 namespace zol::converter {
 
 namespace {
+
+constexpr RecordKind LOGIC_RECORDS = {"LOGIC records", "a LOGIC log file"};
 
 // The current UTC day serial.
 double nowUtc() { return NOW() + VAL(GETTIMEZONE()) / 24.0; }
@@ -23,11 +26,11 @@ LogicTable logicTable(const fs::RandomFile& source, std::string& refused) {
   const std::int64_t size = source.size();
   std::string bytes;
   if (readPadded(source, 1, LogicHeader::SIZE, bytes, '\0') < LogicHeader::SIZE) {
-    refused = "The file is too short to be a dBASE table.";
+    refused = "it is too short to be a dBASE table.";
     return t;
   }
   if (!isDbfVersion(static_cast<unsigned char>(bytes[0]))) {
-    refused = "Its first byte is not the version of a dBASE table: it is no LOGIC log.";
+    refused = "its first byte is not the version of a dBASE table.";
     return t;
   }
   const LogicHeader header = LogicHeader::read(bytes);
@@ -35,8 +38,15 @@ LogicTable logicTable(const fs::RandomFile& source, std::string& refused) {
   t.headerLength = header.number(logichead::headerLength);
   t.recordLength = header.number(logichead::recordLength);
   if (t.recordLength < 1 || t.headerLength < static_cast<std::int64_t>(LogicHeader::SIZE) || t.headerLength > size) {
-    refused = "The file's dBASE header does not fit the file (header of" + STR(t.headerLength) +
-              " bytes, records of" + STR(t.recordLength) + " bytes, file of" + STR(size) + " bytes).";
+    refused = "its dBASE header does not fit the file (header of" + STR(t.headerLength) + " bytes, records of" +
+              STR(t.recordLength) + " bytes, file of" + STR(size) + " bytes).";
+    return t;
+  }
+  // LOGIC's table begins with its callsign column of 12 characters and its date column
+  // of 8: another table whose first columns are not those holds other fields there.
+  std::string columns;
+  if (readPadded(source, 33, 64, columns, '\0') < 64 || t.headerLength < 97 || columns[16] != 12 || columns[48] != 8) {
+    refused = "its first columns are not those of a LOGIC log (a callsign of 12 characters, then a date of 8).";
     return t;
   }
   t.whole = (size - t.headerLength) / t.recordLength;
@@ -68,12 +78,17 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
       ++deleted;
       continue;
     }
+    // A dBASE date column holds digits, or blanks where a part is missing.
+    const std::string date = plainText(r.raw(logic::date));
+    if (!isCallsignText(TRIM(plainText(call))) || date.find_first_not_of("0123456789 ") != std::string::npos) {
+      ++tally.junk;
+      continue;
+    }
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");
     q.set(qso::callsign, plainText(call));
 
-    const std::string date = plainText(r.raw(logic::date));
     if (TRIM(date.substr(4, 2)).empty()) {
       q.set(qso::qsoDate, SERIALTODATE(nowUtc()));
     } else {
@@ -124,6 +139,7 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
   }
   if (empty > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(empty));
   if (deleted > 0) tally.notes.push_back("Records marked deleted in the table skipped:" + STR(deleted));
+  noteJunk(tally);
   return true;
 }
 
@@ -138,11 +154,11 @@ void IMPORTLOGIC(const std::string& sourcePath, const std::string& targetPath, s
   // A header that does not fit the file is refused before the target is touched.
   static_cast<void>(logicTable(source, refused));
   if (!refused.empty()) {
-    ERRORBOX(refused);
+    refuseFile(sourcePath, LOGIC_RECORDS.file, refused);
     return;
   }
-  if (!importInto(targetPath, existingCount,
-                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }, tally, "LOGIC records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readLogic(source, tally, sink, refused); }, tally, LOGIC_RECORDS))
     return;
   CONVERSIONSUMMARY();
 }

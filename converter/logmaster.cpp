@@ -49,11 +49,12 @@ std::string logmasterTime(std::string hour, std::string minute) {
   return hour + minute;
 }
 
-// The callsign of a QSO: letters and one to three digits, more than two characters.
+// The callsign of a QSO: letters, strokes and one to three digits, more than two
+// characters.
 bool looksLikeCall(const std::string& call) {
   std::size_t digits = 0;
   for (char c : call) digits += isDigit(c) ? 1 : 0;
-  return call.size() > 2 && digits >= 1 && digits <= 3 && digits < call.size();
+  return call.size() > 2 && digits <= 3 && isCallsignText(call);
 }
 
 }  // namespace

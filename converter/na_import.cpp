@@ -7,6 +7,7 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -119,6 +120,10 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
       ++empty;
       continue;
     }
+    if (!isCallsignText(call)) {
+      ++tally.junk;
+      continue;
+    }
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");
@@ -200,6 +205,7 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     ++tally.written;
   }
   if (empty > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(empty));
+  noteJunk(tally);
   const std::int64_t p = info.base + info.step * n;
   if (p - lead <= size)
     tally.notes.push_back("The file ends inside a record: its last" + STR(size - (p - lead) + 1) +
@@ -233,8 +239,9 @@ void IMPORTNA(const std::string& sourcePath, const std::string& targetPath, std:
   }
   const NaLayout layout = naLayoutOf(sourcePath);
   ImportTally tally;
-  if (!importInto(targetPath, existingCount,
-                  [&](const QsoSink& sink) { return readNa(source, layout, answers, tally, sink); }, tally, "NA records"))
+  if (!importInto(sourcePath, targetPath, existingCount,
+                  [&](const QsoSink& sink) { return readNa(source, layout, answers, tally, sink); }, tally,
+                  {"NA records", "an NA contest log"}))
     return;
   CONVERSIONSUMMARY();
 }

@@ -41,6 +41,20 @@ std::string ImportTally::report(const std::string& what) const {
   return text;
 }
 
+std::string junkNote(std::int64_t junk) {
+  return "Records that hold no QSO (no callsign that can be one) skipped:" + STR(junk);
+}
+
+void noteJunk(ImportTally& tally) {
+  if (tally.junk > 0) tally.notes.push_back(junkNote(tally.junk));
+}
+
+bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk, std::int64_t written) {
+  if (junk == 0 || junk <= written) return false;
+  refuseFile(sourcePath, fileKind, NUMTEXT(junk) + " of its records hold no QSO, against " + NUMTEXT(written) + " that do.");
+  return true;
+}
+
 void showEntry(std::int64_t n, bool last, bool at41) {
   if (n != 1 && n % 1024 != 0 && !last) return;
   if (at41) {
@@ -52,8 +66,8 @@ void showEntry(std::int64_t n, bool last, bool at41) {
   console::current().flush();
 }
 
-bool importInto(const std::string& targetPath, std::int32_t existingCount,
-                const std::function<bool(const QsoSink&)>& reading, const ImportTally& tally, const std::string& what) {
+bool importInto(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+                const std::function<bool(const QsoSink&)>& reading, const ImportTally& tally, const RecordKind& kind) {
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return false;
   std::int64_t k = 0;
@@ -62,7 +76,8 @@ bool importInto(const std::string& targetPath, std::int32_t existingCount,
     reportWriteProblem(targetPath, target.lastError());
     return false;
   }
-  run.summaryReport = tally.report(what);
+  if (refusedForJunk(sourcePath, kind.file, tally.junk, tally.written)) return false;
+  run.summaryReport = tally.report(kind.records);
   return commitTarget(target, targetPath);
 }
 

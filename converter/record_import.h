@@ -33,10 +33,23 @@ struct ImportTally {
   std::int64_t read = 0;     // source records read
   std::int64_t written = 0;  // QSOs written
   std::int64_t skipped = 0;  // records read that hold no QSO (told in the notes)
+  // Records that hold something, but no QSO: neither empty nor marked as the format marks
+  // a record it does not use. A file with more of them than QSOs is of another kind.
+  std::int64_t junk = 0;
   std::vector<std::string> notes;
   // The lines for the summary box: records read and imported, then the notes.
   std::string report(const std::string& what) const;
 };
+
+// The summary's line of the junk records a reading skipped.
+std::string junkNote(std::int64_t junk);
+// The junk records of a reading, told among the notes.
+void noteJunk(ImportTally& tally);
+// A few damaged records among QSOs are skipped; a file mostly of records that are no QSO
+// is of another kind, and the QSOs it seemed to hold are chance. True, with the box that
+// refuses the file as not `fileKind`, when there are more junk records than QSOs.
+[[nodiscard]] bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk,
+                                  std::int64_t written);
 
 // Where the QSOs of a reading go, one by one; false when one could not be written (the
 // reading then stops).
@@ -47,13 +60,22 @@ using QsoSink = std::function<bool(const QsoRecord&)>;
 // 1024th and when `last`.
 void showEntry(std::int64_t n, bool last = false, bool at41 = false);
 
-// Runs a reading into the target logbook, built beside the old one and put in its place
-// when complete. QSO k of the reading becomes record existingCount + k. The tally's
-// report, with `what` the records read, goes to the summary. A failed write or commit is
-// reported ("Problem writing to file ...") and gives false, as does a reading that gave no
-// QSO; the new logbook is then dropped and the old one stays.
-[[nodiscard]] bool importInto(const std::string& targetPath, std::int32_t existingCount,
-                              const std::function<bool(const QsoSink&)>& reading, const ImportTally& tally,
-                              const std::string& what);
+// What a reading reads: its records as the summary counts them ("HAMRAD records"), and
+// the kind of file it takes the source for ("a HAMRAD log file"), named when a file is
+// refused.
+struct RecordKind {
+  const char* records;
+  const char* file;
+};
+
+// Runs a reading of `sourcePath` into the target logbook, built beside the old one and
+// put in its place when complete. QSO k of the reading becomes record existingCount + k.
+// The tally's report goes to the summary. A failed write or commit is reported ("Problem
+// writing to file ...") and gives false, as does a reading that gave no QSO, or more
+// junk records than QSOs (the file is then refused as not of its kind); the new logbook
+// is then dropped and the old one stays.
+[[nodiscard]] bool importInto(const std::string& sourcePath, const std::string& targetPath,
+                              std::int32_t existingCount, const std::function<bool(const QsoSink&)>& reading,
+                              const ImportTally& tally, const RecordKind& kind);
 
 }  // namespace zol::converter

@@ -186,6 +186,15 @@ std::string expandTabs(std::string_view line, int width) {
   return out;
 }
 
+// The characters of a line the set-up reads: up to the end of its rightmost field.
+std::size_t setupWidth(const TabularSetup& s) {
+  std::size_t width = 0;
+  for (std::size_t n = 0; n < s.column.size(); ++n)
+    if (s.column[n] > 0 && s.length[n] > 0)
+      width = std::max(width, static_cast<std::size_t>(s.column[n]) + static_cast<std::size_t>(s.length[n]) - 1);
+  return width;
+}
+
 }  // namespace
 
 const TabularFieldInfo& tabularField(int n) { return FIELDS[static_cast<std::size_t>(n >= 1 && n <= 25 ? n : 0)]; }
@@ -248,6 +257,11 @@ TabularPreset presetOf(const std::string& tabPath) {
 
 std::string tabularDate(const std::string& text, const std::string& format) {
   std::string d = TRIM(text);
+  // Letters stand in a date only as the name of its month: a column of other text is no
+  // date (its number value, 0, would otherwise make it today's).
+  if (format.find("mmm") == std::string::npos &&
+      std::any_of(d.begin(), d.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
+    return std::string();
   if (d.find('\\') != std::string::npos) {
     if (d.size() >= 3) d[2] = '/';
     if (d.size() >= 6) d[5] = '/';
@@ -322,6 +336,9 @@ std::string tabularDate(const std::string& text, const std::string& format) {
 
 LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   const TabularSetup& s = r.setup;
+  // A "line" many times longer than the set-up's fields reach is no line of a text log
+  // but a file of records without line ends (of another logger, or for a block preset).
+  if (r.preset.block == 0 && raw.size() > std::max<std::size_t>(1024, 4 * setupWidth(s))) return LineVerdict::NotQso;
   std::string line(raw);
   if (line.find('\t') != std::string::npos) {
     if (r.tabWidth == 0) r.tabWidth = r.askTabWidth ? r.askTabWidth() : 8;
@@ -338,6 +355,10 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   qso = qso && TRIM(call).size() >= 2 && TRIM(call) != ignore && line[0] != '\f';
   for (std::size_t i = 0; qso && i < 3 && i < call.size(); ++i)
     qso = isDigit(call[i]) || isUpper(call[i]) || call[i] == '/' || call[i] == '[';
+  // The rest of the callsign too can be one: what a "[" marks aside.
+  std::string plainCall = call;
+  std::erase(plainCall, '[');
+  qso = qso && isCallsignText(plainCall);
   if (qso && s.column[TF_DATE] == s.column[TF_TIME_ON] && cut(line, s, TF_DATE).find('-') != std::string::npos)
     qso = false;
   if (!qso) return LineVerdict::NotQso;

@@ -69,7 +69,8 @@ LineVerdict readTabularLine(std::string_view line, TabularImport& import);
 enum class TotalHamLine { Extra, Last, NotExtra };
 // Reads such a line: its QSL letters and state go into pipeline.importRecord.
 TotalHamLine readTotalHamLine(std::string_view line, const TabularImport& import);
-// The tabular date of a text in a format, as YYYYMMDD; today's for an empty date.
+// The tabular date of a text in a format, as YYYYMMDD; today's for an empty date, and
+// empty for a text of letters that are no month's name.
 std::string tabularDate(const std::string& text, const std::string& format);
 
 // The line of one QSO as the export writes it (empty when the QSO is not exported),

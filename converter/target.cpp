@@ -51,6 +51,9 @@ bool TargetLogbook::openPart(Part& part, const std::string& path, std::size_t re
     part.file.close();
     return false;
   }
+  // The new file takes the old one's place with the permissions and group the owner gave
+  // the old one (it is open already, so a mode without write permission does not stop it).
+  if (fs::isFile(path)) static_cast<void>(fs::copyPermissions(path, part.workPath));
   return true;
 }
 

@@ -1,5 +1,7 @@
 // A logbook of any content (with a notes file of any content) cleaned into a new logbook:
-// no fault; the logbook and its notes are only read; every whole QSO record is either
+// no fault; the logbook and its notes are only read; a file with more records that hold
+// neither a date nor a record end than records that do is no logbook and nothing is
+// written; otherwise every whole QSO record is either
 // copied or put into ERROR.LOG, in order, unchanged but for its record end (so that the
 // logbook opens); a copied QSO has a callsign of more
 // than two characters that can be one, in upper case, its record end, and a note number
@@ -14,6 +16,7 @@
 #include "converter/qso_checks.h"
 #include "converter/state.h"
 #include "fuzz/fuzz_support.h"
+#include "logbook/logfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zol;
@@ -34,8 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string notesWritten = fuzzing::readFile(logs + "OUT.NOT");
   if (copied.size() % QsoRecord::SIZE != 0 || removed.size() % QsoRecord::SIZE != 0)
     fuzzing::fail("a record written in part");
-  if (copied.size() + removed.size() != log.size() / QsoRecord::SIZE * QsoRecord::SIZE)
-    fuzzing::fail("a QSO neither copied nor removed");
+  std::size_t records = log.size() / QsoRecord::SIZE, notRecords = 0;
+  for (std::size_t at = 0; at < records * QsoRecord::SIZE; at += QsoRecord::SIZE)
+    if (!logbook::readsAsQso(std::string_view(log).substr(at, QsoRecord::SIZE))) ++notRecords;
+  if (notRecords > 0 && notRecords > records - notRecords) {
+    if (!copied.empty() || !removed.empty() || !notesWritten.empty()) fuzzing::fail("a file that is no logbook was cleaned");
+    return 0;
+  }
+  if (copied.size() + removed.size() != records * QsoRecord::SIZE) fuzzing::fail("a QSO neither copied nor removed");
   // The removed QSOs as they stood, in order, among the source's records.
   const std::size_t body = QsoRecord::SIZE - 2;
   std::size_t next = 0;

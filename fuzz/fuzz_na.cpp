@@ -1,12 +1,13 @@
 // An NA contest log read as FILE-ZOL's import reads it, in the layout the first byte
 // chooses (with the serial-number and CW answers): no fault, nothing read past the file,
-// only whole records read and every QSO written with a callsign.
+// only whole records read and every QSO written with a callsign that can be one.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "converter/na_import.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 #include "fuzz/fuzz_support.h"
 #include "logbook/state.h"
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   converter::ImportTally tally;
   std::int64_t qsos = 0;
   converter::readNa(source, layout, answers, tally, [&](const QsoRecord& q) {
-    if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
+    if (!converter::isCallsignText(q.get(qso::callsign))) fuzzing::fail("a QSO whose callsign cannot be one");
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
     ++qsos;
     return true;

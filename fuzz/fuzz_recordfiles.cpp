@@ -1,6 +1,7 @@
 // The record files of HAMRAD, HyperLog and LOGIC (the first byte chooses which) read as
 // FILE-ZOL's importers read them: no fault, only whole records read (for LOGIC no more
-// than its header declares and the file holds), and every QSO of the logbook's size.
+// than its header declares and the file holds), and every QSO of the logbook's size with
+// a callsign that can be one.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "converter/record_files.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t qsos = 0;
   const auto sink = [&](const QsoRecord& q) {
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
-    if (q.get(qso::callsign).empty() && data[0] % 3 == 2) fuzzing::fail("a LOGIC QSO without a callsign");
+    if (!converter::isCallsignText(q.get(qso::callsign))) fuzzing::fail("a QSO whose callsign cannot be one");
     ++qsos;
     return true;
   };

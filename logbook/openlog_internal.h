@@ -29,8 +29,4 @@ void recordWhenLoaded();
 // A loaded file that is no logbook is closed and the operator chooses another.
 void refuseLoadedLogbook();
 
-// Whether a record image holds a QSO: a date of eight digits where the date stands, or
-// the record end where it ends.
-bool readsAsQso(std::string_view image);
-
 }  // namespace zol::logbook

@@ -124,6 +124,20 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
 }
 
+// A file whose records are all skipped leaves the logbook and tells why: the same counts
+// as a summary would.
+TEST_F(AdifImport, NothingConvertedTellsTheCounts) {
+  writeLogbook("OLD", {qso("K1OLD")});
+  const std::string old = folder.read("Logs/OLD.LOG");
+  import("<EOH><CALL:0><QSO_DATE:8>20230105<EOR><CALL:4>W1AW<QSO_DATE:8>20230230<EOR>", "OLD");
+  EXPECT_EQ(folder.read("Logs/OLD.LOG"), old);
+  ASSERT_FALSE(prompts.messageTitles.empty());
+  EXPECT_EQ(prompts.messageTitles.back(), " Nothing converted");
+  const std::string s = summary();
+  EXPECT_NE(s.find("ADIF records read: 2, imported: 0"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 2 (1 without a callsign, 1 with a QSO date that is not a date)"), std::string::npos) << s;
+}
+
 TEST_F(AdifImport, CommentsAndNotes) {
   const std::string forty = "A comment of forty characters, all told";
   const std::string record = "<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:39>" + forty + "<EOR>";

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -177,6 +179,24 @@ TEST_F(Commas, AppendNumbersAfterTheExistingQsosAndCountsDroppedLines) {
   EXPECT_NE(prompts.messages[0].find(" Lines read: 3, QSOs written: 2\\n Lines dropped: 1 (1 not a QSO)"),
             std::string::npos)
       << prompts.messages[0];
+}
+
+TEST_F(Commas, AnAppendKeepsThePermissionsAndGroupOfTheLogbook) {
+  writeLogbook("MINE", {qso("K0OLD")});
+  const std::string log = folder / "Logs/MINE.LOG", notes = folder / "Logs/MINE.NOT";
+  // Modes the usual ones are not; a group of its own where the user may give one.
+  ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(notes.c_str(), 0604), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(log.c_str(), static_cast<uid_t>(-1), 4321), 0);
+  importFile("K1A,,,,01-05-03,1230\r\n", "MINE", 1);
+  ASSERT_EQ(readLogbook("MINE").size(), 2u);
+  struct stat st {};
+  ASSERT_EQ(::stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) EXPECT_EQ(st.st_gid, 4321u);
+  ASSERT_EQ(::stat(notes.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST_F(Commas, AnAppendThatFailsOrFindsNoQsoLeavesTheLogbookAsItWas) {

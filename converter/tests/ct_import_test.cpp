@@ -195,7 +195,8 @@ TEST_F(CtImport, FilesThatAreNoCtLogAreRefused) {
     prompts.errors.clear();
     import(file);
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_NE(prompts.errors[0].find("is not a CT contest log: it holds no version number."), std::string::npos);
+    EXPECT_NE(prompts.errors[0].find("is not a CT contest log: it holds no version number."), std::string::npos)
+        << prompts.errors[0];
     EXPECT_EQ(folder.read("Logs/NEW.LOG"), old);
   }
   // Records whose callsign is empty or no callsign hold no QSO.
@@ -206,7 +207,8 @@ TEST_F(CtImport, FilesThatAreNoCtLogAreRefused) {
   ASSERT_EQ(qsos.size(), 2u);
   EXPECT_EQ(qsos[1].get(qso::callsign), "W1AW");
   EXPECT_NE(summary().find("CT records read: 4, imported: 2"), std::string::npos) << summary();
-  EXPECT_NE(summary().find("without a callsign skipped: 2"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("without a callsign skipped: 1"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("no callsign that can be one) skipped: 1"), std::string::npos) << summary();
 }
 
 TEST(CtBandFrequency, Table) {

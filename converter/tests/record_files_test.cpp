@@ -153,7 +153,10 @@ struct LogicQso {
 std::string logicTable(const std::vector<LogicQso>& qsos, std::uint32_t declared, std::uint16_t recordLength = 230,
                        std::uint16_t headerLength = 97) {
   Bytes t(' ');
-  t.number(0, 3, 1).u32(4, declared).u16(8, headerLength).u16(10, recordLength).size(headerLength);
+  t.number(0, 3, 1).u32(4, declared).u16(8, headerLength).u16(10, recordLength);
+  // Its first two columns: the callsign and the date.
+  t.text(32, "CALL").text(43, "C").number(48, 12, 1).text(64, "DATE").text(75, "D").number(80, 8, 1);
+  t.size(headerLength).text(headerLength - 1, "\r");
   for (const LogicQso& q : qsos) {
     Bytes r(' ');
     r.text(0, std::string(1, q.flag)).text(1, q.call).text(13, q.date).text(21, q.time).text(33, "59").text(36, "57");

@@ -637,6 +637,18 @@ bool copyFile(std::string_view from, std::string_view to, bool replace, std::str
   return true;
 }
 
+bool copyPermissions(std::string_view from, std::string_view to) {
+  const std::string source = resolve(from);
+  const std::string target = resolve(to);
+  struct stat st;
+  if (::stat(source.c_str(), &st) != 0) return false;
+  // The group first: a change of group may clear the set-group-ID bit the mode then sets.
+  if (::chown(target.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Not a member of that group: the file stays in the user's own.
+  }
+  return ::chmod(target.c_str(), st.st_mode & 07777) == 0;
+}
+
 bool makeWritable(std::string_view path) {
   std::string p = resolve(path);
   struct stat st;

@@ -97,6 +97,10 @@ class UpdateLock {
               std::string* error = nullptr);
 // Gives the owner write permission (the program's files are made writable before use).
 bool makeWritable(std::string_view path);
+// Gives `to` the permissions of `from` and, where the user may, its group: a file built
+// to take another's place keeps what the owner set on the old one. False when `from`
+// cannot be read or the permissions cannot be set.
+bool copyPermissions(std::string_view from, std::string_view to);
 // Lets only the owner read and write the file (for files that hold credentials).
 bool makePrivate(std::string_view path);
 

@@ -36,8 +36,9 @@ std::string twoDigits(std::string_view text) {
 bool isAriesQso(const AriesRecord& r) {
   const std::string_view date = r.raw(aries::date);
   const auto digit = [&](std::size_t k) { return date[k] >= '0' && date[k] <= '9'; };
-  return isCallsignText(TRIM(r.raw(aries::callsign))) && digit(0) && digit(1) && digit(3) && digit(4) && digit(6) &&
-         digit(7);
+  // Month, day and year of two digits each, a leading one of which may be a blank.
+  const auto pair = [&](std::size_t k) { return (digit(k) || date[k] == ' ') && digit(k + 1); };
+  return isCallsignText(TRIM(r.raw(aries::callsign))) && pair(0) && pair(3) && pair(6);
 }
 
 std::string hhmm00(std::string_view time) { return twoDigits(time.substr(0, 2)) + twoDigits(time.substr(3, 2)) + "00"; }

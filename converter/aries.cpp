@@ -124,7 +124,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
     }
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
-  if (refusedForJunk(sourcePath, "an ARIES-2 logbook", junk, written)) return;
+  if (refusedForJunk(sourcePath, "an ARIES-2 logbook", junk, written, &target)) return;
   std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(written) + ", long comments made notes: " + NUMTEXT(notes);
   if (empty > 0) report += "\\n Records without a callsign skipped: " + NUMTEXT(empty);
   if (junk > 0) report += "\\n " + junkNote(junk);

@@ -49,8 +49,10 @@ void noteJunk(ImportTally& tally) {
   if (tally.junk > 0) tally.notes.push_back(junkNote(tally.junk));
 }
 
-bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk, std::int64_t written) {
+bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk, std::int64_t written,
+                    TargetLogbook* target) {
   if (junk == 0 || junk <= written) return false;
+  if (target != nullptr) target->abandon();
   refuseFile(sourcePath, fileKind, NUMTEXT(junk) + " of its records hold no QSO, against " + NUMTEXT(written) + " that do.");
   return true;
 }
@@ -76,7 +78,7 @@ bool importInto(const std::string& sourcePath, const std::string& targetPath, st
     reportWriteProblem(targetPath, target.lastError());
     return false;
   }
-  if (refusedForJunk(sourcePath, kind.file, tally.junk, tally.written)) return false;
+  if (refusedForJunk(sourcePath, kind.file, tally.junk, tally.written, &target)) return false;
   run.summaryReport = tally.report(kind.records);
   return commitTarget(target, targetPath);
 }

@@ -41,15 +41,18 @@ struct ImportTally {
   std::string report(const std::string& what) const;
 };
 
+class TargetLogbook;
+
 // The summary's line of the junk records a reading skipped.
 std::string junkNote(std::int64_t junk);
 // The junk records of a reading, told among the notes.
 void noteJunk(ImportTally& tally);
 // A few damaged records among QSOs are skipped; a file mostly of records that are no QSO
 // is of another kind, and the QSOs it seemed to hold are chance. True, with the box that
-// refuses the file as not `fileKind`, when there are more junk records than QSOs.
+// refuses the file as not `fileKind`, when there are more junk records than QSOs; the
+// logbook being built, when there is one, is dropped before the box shows.
 [[nodiscard]] bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk,
-                                  std::int64_t written);
+                                  std::int64_t written, TargetLogbook* target = nullptr);
 
 // Where the QSOs of a reading go, one by one; false when one could not be written (the
 // reading then stops).

@@ -36,14 +36,6 @@ std::string callsignOf(std::string_view raw) {
   return blank == std::string::npos ? text.substr(0, 11) : text.substr(0, blank);
 }
 
-// Whether a record's callsign makes it a QSO; a record without one is skipped, and one
-// whose callsign cannot be one is junk.
-bool takeCallsign(const std::string& call, ImportTally& tally) {
-  if (isCallsignText(call)) return true;
-  ++(TRIM(call).empty() ? tally.skipped : tally.junk);
-  return false;
-}
-
 // The records that hold no QSO, told after the reading.
 void noteSkipped(ImportTally& tally) {
   if (tally.skipped > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(tally.skipped));
@@ -220,7 +212,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (held < CtOldRecord::SIZE) noteShortRecord(tally, held, CtOldRecord::SIZE);
     const CtOldRecord r = CtOldRecord::read(bytes);
     ++tally.read;
-    if (!takeCallsign(callsignOf(r.raw(ctold::callsign)), tally)) continue;
+    if (!takeCallsign(callsignOf(r.raw(ctold::callsign)), tally.skipped, tally)) continue;
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
@@ -263,7 +255,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     if (held < recordSize) noteShortRecord(tally, held, recordSize);
     const CtRecord r = CtRecord::read(bytes);
     ++tally.read;
-    if (!takeCallsign(callsignOf(r.raw(ctnew::callsign)), tally)) continue;
+    if (!takeCallsign(callsignOf(r.raw(ctnew::callsign)), tally.skipped, tally)) continue;
 
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};

@@ -5,7 +5,6 @@
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
-#include "converter/text_formats.h"
 
 namespace zol::converter {
 
@@ -62,14 +61,7 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
       continue;
     }
     const std::string call = UCASE(TRIM(plainText(r.raw(hyperlog::callsign))));
-    if (call.empty()) {
-      ++noCall;
-      continue;
-    }
-    if (!isCallsignText(call)) {
-      ++tally.junk;
-      continue;
-    }
+    if (!takeCallsign(call, noCall, tally)) continue;
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");

@@ -7,7 +7,6 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
-#include "converter/text_formats.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -116,14 +115,7 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     const NaRecord r = NaRecord::read(bytes);
     ++tally.read;
     const std::string call = TRIM(plainText(r.raw(narec::callsign)));
-    if (call.empty()) {
-      ++empty;
-      continue;
-    }
-    if (!isCallsignText(call)) {
-      ++tally.junk;
-      continue;
-    }
+    if (!takeCallsign(call, empty, tally)) continue;
     QsoRecord& q = pipeline.importRecord;
     q = QsoRecord{};
     q.set(qso::noteNumber, "0");

@@ -5,6 +5,7 @@
 #include "converter/converter.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -39,6 +40,12 @@ std::string ImportTally::report(const std::string& what) const {
   std::string text = " " + what + " read:" + STR(read) + ", imported:" + STR(written);
   for (const std::string& note : notes) text += "\\n " + note;
   return text;
+}
+
+bool takeCallsign(const std::string& call, std::int64_t& withoutCall, ImportTally& tally) {
+  if (isCallsignText(call)) return true;
+  ++(TRIM(call).empty() ? withoutCall : tally.junk);
+  return false;
 }
 
 std::string junkNote(std::int64_t junk) {

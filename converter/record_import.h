@@ -43,6 +43,9 @@ struct ImportTally {
 
 class TargetLogbook;
 
+// Whether a record's callsign makes it a QSO: a record without one counts in
+// `withoutCall`, one whose callsign cannot be one among the tally's junk.
+bool takeCallsign(const std::string& call, std::int64_t& withoutCall, ImportTally& tally);
 // The summary's line of the junk records a reading skipped.
 std::string junkNote(std::int64_t junk);
 // The junk records of a reading, told among the notes.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,8 +25,6 @@ namespace {
 using testing::Bytes;
 using testing::ConverterTest;
 
-const std::string NUL(1, '\0');
-
 // A line of text with each text at its 1-based column.
 std::string columns(const std::vector<std::pair<std::size_t, std::string>>& texts) {
   std::string line;
@@ -36,15 +33,6 @@ std::string columns(const std::vector<std::pair<std::size_t, std::string>>& text
     line.replace(column - 1, text.size(), text);
   }
   return line;
-}
-
-// The little-endian bytes of a double.
-std::string doubleBytes(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  std::string out;
-  for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFF);
-  return out;
 }
 
 class FileKinds : public ConverterTest {
@@ -122,17 +110,12 @@ class FileKinds : public ConverterTest {
     }
     folder.write("Import Export/OWN.LGC", logic.append("\x1a").str());
 
-    // A LogMaster log: its QSOs from byte 470 on, NUL-separated fields, the frequency as a
-    // double before the marker.
+    // A LogMaster log: its QSOs from byte 470 on.
     std::string logmaster(469, ' ');
     for (const std::string& call : calls()) {
-      std::string text = "01" + NUL + "05" + NUL + "23" + NUL + "09" + NUL + "30" + NUL + "09" + NUL + "45" + NUL;
-      for (const std::string& f : {call, std::string("Germany"), std::string(), std::string("a"),
-                                  std::string("b"), std::string("c"), std::string("d"), std::string("e"),
-                                  std::string("CW"), std::string("100"), std::string("599"), std::string("579")})
-        text += f + NUL;
-      text.resize(140, '\0');
-      logmaster += NUL + text + doubleBytes(14.025) + "<@" + doubleBytes(0.0) + "\x01\x02\x03";
+      testing::LogmasterQso q;
+      q.call = call;
+      logmaster += testing::logmasterRecord(q);
     }
     folder.write("Import Export/OWN.LM", logmaster);
 

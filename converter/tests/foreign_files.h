@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,40 @@ inline Bytes naFile(NaKind kind, const std::vector<NaQso>& qsos, const std::stri
     b.text(p + 8, q.call).text(p + 20, q.report).text(p + 31, q.exchange);
   }
   return b;
+}
+
+inline const std::string NUL(1, '\0');
+
+// A QSO as a LogMaster log holds it.
+struct LogmasterQso {
+  std::string month = "01", day = "05", year = "85", hour = "09", minute = "30";
+  std::string offHour = "09", offMinute = "45";  // empty: the QSO has no time off
+  std::string call = "W1AW", country = "Germany", state = "", mode = "CW", power = "100";
+  std::string sent = "599", rcvd = "579", name = "Bob", qth = "Boston";
+  std::string qslSent = "NO", qslRcvd = "NO", comment = "";
+  double before = 14.025, after = 0.0;  // the frequencies before and after the marker
+};
+
+// The little-endian bytes of a double.
+inline std::string doubleBytes(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string out;
+  for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  return out;
+}
+
+// The bytes of one QSO: a NUL, its fields, the frequency, the marker "<@", the second
+// frequency and a few bytes of its own.
+inline std::string logmasterRecord(const LogmasterQso& q) {
+  std::string text = q.month + NUL + q.day + NUL + q.year + NUL + q.hour + NUL + q.minute + NUL;
+  text += q.offHour.empty() ? "LONG" + NUL : q.offHour + NUL + q.offMinute + NUL;
+  const std::vector<std::string> fields = {q.call, q.country, q.state, "a", "b", "c", "d", "e", q.mode, q.power,
+                                           q.sent, q.rcvd, q.name, "f", q.qth, "g", "h", "i", q.qslSent, "j", "k",
+                                           q.qslRcvd, "l", q.comment};
+  for (const std::string& f : fields) text += f + NUL;
+  if (text.size() < 140) text.resize(140, '\0');
+  return NUL + text + doubleBytes(q.before) + "<@" + doubleBytes(q.after) + "\x01\x02\x03";
 }
 
 }  // namespace zol::converter::testing

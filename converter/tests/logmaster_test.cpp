@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,44 +9,16 @@
 #include "converter/logmaster.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
+#include "foreign_files.h"
 
 namespace zol::converter {
 namespace {
 
 using testing::ConverterTest;
 
-const std::string NUL(1, '\0');
-
-// A QSO as a LogMaster log holds it.
-struct LogmasterQso {
-  std::string month = "01", day = "05", year = "85", hour = "09", minute = "30";
-  std::string offHour = "09", offMinute = "45";  // empty: the QSO has no time off
-  std::string call = "W1AW", country = "Germany", state = "", mode = "CW", power = "100";
-  std::string sent = "599", rcvd = "579", name = "Bob", qth = "Boston";
-  std::string qslSent = "NO", qslRcvd = "NO", comment = "";
-  double before = 14.025, after = 0.0;  // the frequencies before and after the marker
-};
-
-std::string doubleBytes(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  std::string out;
-  for (int k = 0; k < 8; ++k) out += static_cast<char>((bits >> (8 * k)) & 0xFF);
-  return out;
-}
-
-// The bytes of one QSO: a NUL, its fields, the frequency, the marker "<@", the second
-// frequency and a few bytes of its own.
-std::string record(const LogmasterQso& q) {
-  std::string text = q.month + NUL + q.day + NUL + q.year + NUL + q.hour + NUL + q.minute + NUL;
-  text += q.offHour.empty() ? "LONG" + NUL : q.offHour + NUL + q.offMinute + NUL;
-  const std::vector<std::string> fields = {q.call, q.country, q.state, "a", "b", "c", "d", "e", q.mode, q.power,
-                                           q.sent, q.rcvd, q.name, "f", q.qth, "g", "h", "i", q.qslSent, "j", "k",
-                                           q.qslRcvd, "l", q.comment};
-  for (const std::string& f : fields) text += f + NUL;
-  if (text.size() < 140) text.resize(140, '\0');
-  return NUL + text + doubleBytes(q.before) + "<@" + doubleBytes(q.after) + "\x01\x02\x03";
-}
+using testing::LogmasterQso;
+using testing::logmasterRecord;
+using testing::NUL;
 
 class Logmaster : public ConverterTest {
  protected:
@@ -109,8 +80,9 @@ TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   // enough into its window to be met again in the next ones.
   std::string file(469, 'h');
   file += std::string(300, 'x');
-  for (const LogmasterQso& q : {a, b, noFrequencyToday, noFrequency, fmOnHf, fmOn2m, digitsOnly}) file += record(q);
-  std::string end = record(last);
+  for (const LogmasterQso& q : {a, b, noFrequencyToday, noFrequency, fmOnHf, fmOn2m, digitsOnly})
+    file += logmasterRecord(q);
+  std::string end = logmasterRecord(last);
   end.resize(end.size() - 6);  // the file ends inside the second frequency
   file += end;
 
@@ -178,7 +150,7 @@ TEST_F(Logmaster, AFileImportedAfterTheExistingQsos) {
   LogmasterQso a;
   LogmasterQso b;
   b.call = "K1ABC";
-  folder.write("Import Export/LOG.DB", std::string(469, '\0') + record(a) + record(b));
+  folder.write("Import Export/LOG.DB", std::string(469, '\0') + logmasterRecord(a) + logmasterRecord(b));
   IMPORTLOGMASTER(folder / "Import Export/LOG.DB", folder / "Logs/MINE.LOG", 1);
   const auto log = readLogbook("MINE");
   ASSERT_EQ(log.size(), 3u);

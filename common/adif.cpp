@@ -8,6 +8,10 @@
 
 #include "platform/codepage/codepage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zol::adif {
 
 namespace {
@@ -33,20 +37,53 @@ constexpr std::array<bool, 256> NAME_CHARS = [] {
 }();
 bool isNameChar(char c) { return NAME_CHARS[static_cast<unsigned char>(c)]; }
 
-// The first "<" in [from, to) of the buffer; `to` when there is none. Short stretches
-// (values) are looked through directly, and so are the first bytes of a long one (the
-// blank or line break between two fields) before the library searches the rest.
-std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_t to) {
+// The first "<" in [from, to) of the buffer; `to` when there is none. The bytes are
+// looked through sixteen at a time (a value and the blank after it are mostly within
+// one such block), and a long stretch by the library's search.
+[[gnu::always_inline]] inline std::size_t findTagStart(const std::string& buffer, std::size_t from, std::size_t to) {
   const char* d = buffer.data();
-  if (to - from <= 32) {
-    for (std::size_t i = from; i < to; ++i)
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const std::size_t size = buffer.size();
+  const __m128i open = _mm_set1_epi8('<');
+  for (int block = 0; block < 2 && i < to && size - i >= 16; ++block, i += 16) {
+    const auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), open)));
+    if (hits != 0) return std::min(to, i + static_cast<std::size_t>(__builtin_ctz(hits)));
+  }
+#endif
+  if (i >= to) return to;
+  if (to - i <= 32) {
+    for (; i < to; ++i)
       if (d[i] == '<') return i;
     return to;
   }
-  for (std::size_t i = from; i < from + 4; ++i)
-    if (d[i] == '<') return i;
-  const void* p = std::memchr(d + from + 4, '<', to - from - 4);
+  const void* p = std::memchr(d + i, '<', to - i);
   return p ? static_cast<std::size_t>(static_cast<const char*>(p) - d) : to;
+}
+
+// How many of the bytes at `from` (up to `to`) are characters of a tag's name.
+[[gnu::always_inline]] inline std::size_t nameLength(const char* d, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  if (to - from >= 16) {
+    // Letters (either case), digits, "_" and "-", sixteen bytes at a time; bytes from
+    // 0x80 up are negative here and fall in no range.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+    const auto others =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign))) & 0xFFFFu;
+    if (others != 0) return static_cast<std::size_t>(__builtin_ctz(others));
+    i += 16;
+  }
+#endif
+  while (i < to && isNameChar(d[i])) ++i;
+  return i - from;
 }
 
 bool hasLineBreak(const std::string& buffer, std::size_t from, std::size_t to) {
@@ -124,8 +161,7 @@ int Reader::parseTag(std::size_t at, Tag& tag) {
   const char* d = buffer_.data();
   std::size_t i = at + 1;
   const std::size_t nameStart = i;
-  const std::size_t nameLimit = std::min(n, nameStart + MAX_NAME + 1);
-  while (i < nameLimit && isNameChar(d[i])) ++i;
+  i += nameLength(d, nameStart, std::min(n, nameStart + MAX_NAME + 1));
   if (i - nameStart > MAX_NAME) return -1;
   if (i >= n) return 0;
   if (i == nameStart) return -1;
@@ -163,6 +199,9 @@ int Reader::parseTag(std::size_t at, Tag& tag) {
 }
 
 std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
+  // Most values stand whole in the buffer with no "<" inside.
+  if (declared <= buffer_.size() - start && findTagStart(buffer_, start, start + declared) == start + declared)
+    return start + declared;
   const std::size_t end = declared > NO_LIMIT - start ? NO_LIMIT : start + declared;
   std::size_t scan = start;
   for (;;) {

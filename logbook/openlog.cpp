@@ -75,8 +75,18 @@ bool endsInPartialRecord(fs::RandomFile& file) {
     return size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0 &&
            std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; });
   }
-  std::string first, last;
-  if (!file.read(1, first) || !file.read(whole, last) || !readsAsQso(first) || !readsAsQso(last)) return false;
+  // Every whole record must read as a QSO, as the load will ask: a file the load then
+  // refuses must be left exactly as it was, its tail included.
+  constexpr std::int64_t BLOCK_RECORDS = 4096;
+  std::string block;
+  for (std::int64_t at = 0; at < whole; at += BLOCK_RECORDS) {
+    const std::int64_t count = std::min(BLOCK_RECORDS, whole - at);
+    if (!file.readBytes(at * static_cast<std::int64_t>(QsoRecord::SIZE) + 1, static_cast<std::size_t>(count) * QsoRecord::SIZE, block) ||
+        static_cast<std::int64_t>(block.size()) != count * static_cast<std::int64_t>(QsoRecord::SIZE))
+      return false;
+    for (std::int64_t i = 0; i < count; ++i)
+      if (!readsAsQso(std::string_view(block.data() + i * QsoRecord::SIZE, QsoRecord::SIZE))) return false;
+  }
   return size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0 || looksLikeQsoRecords(file);
 }
 

@@ -1,6 +1,7 @@
 #include "logtools/qsoformat.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/basic.h"
 #include "common/dates.h"
@@ -26,6 +27,19 @@ void put(std::string& line, int col, std::size_t width, const std::string& text)
   if (at >= line.size()) return;
   const std::string part = LEFT(text, std::min(width, line.size() - at));
   line.replace(at, part.size(), part);
+}
+
+// The frequency in the six columns of a listing. The program's own form "7.047.50" (a rig's
+// poll, a picked spot) is listed by its value, "7.0475", rather than cut to "7.047.".
+std::string listedFrequency(const std::string& text) {
+  if (std::count(text.begin(), text.end(), '.') < 2) return text;
+  const double mhz = frequencyValue(text);
+  if (!(mhz > 0) || mhz >= 1e6) return text;
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.6f", mhz);
+  std::string shown = LEFT(digits, 6);
+  if (!shown.empty() && shown.back() == '.') shown.pop_back();
+  return shown;
 }
 
 bool hasMultipliers() { return contest::definition.MultiplierKinds != 0; }
@@ -76,7 +90,7 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
   put(line, 1, 8, DATEFORMAT(raw(qso::qsoDate), -shell::settings.DateFormatCode));
   put(line, 10, 5, LEFT(TIMEFORMAT(raw(qso::timeOn)), 5));
   put(line, 16, 11, raw(qso::callsign));
-  put(line, 27, 6, raw(qso::frequency));
+  put(line, 27, 6, listedFrequency(raw(qso::frequency)));
   put(line, 34, 5, fileQso().fullMode());
   put(line, 40, contest ? 12 : 4, raw(qso::reportSent));
   if (contest) put(line, 52, 12, raw(qso::reportRcvd));

@@ -108,11 +108,15 @@ TEST(AdifReader, TheSameRecordsWhateverTheSizeOfThePieces) {
       "<call:9>W1AW<qso_date:8>20230105 <NAME:3>Al<<eor>",
       "<CALL:4>W1AW <BAND:3>20m\r\n<CALL:4>K1AB <COMMENT:20>a < b <br> c<EOR>",
       "<CALL:4>W1AW <NOTES:2147483647>long<EOR> <APP_X:0> <EOH> <EOR>",
+      // Names of more than sixteen characters, names broken by characters that only look
+      // like name characters, and a "<" deep inside a long value.
+      "<APP_LOTW_RXQSL_STATUS_X:1>Y <NA@ME:2>ab <N\xC9:2>xy <X`Y:1>z <Q[S{L:1>N "
+      "<COMMENT:40>twenty bytes of text<BAND:3>20m <APP_ZOL_TRACK_AND_MORE:3>abc<EOR>",
   };
   std::string data = "Exported by a test <ADIF_VER:5>3.1.4 <EOH>\r\n";
   for (int i = 0; i < 60; ++i) data += std::string(static_cast<std::size_t>(i % 7), ' ') + shapes[i % shapes.size()];
   const std::vector<Fields> whole = readAll(data);
-  ASSERT_EQ(whole.size(), 80u);
+  ASSERT_EQ(whole.size(), 76u);
   for (std::size_t chunk = 1; chunk <= 130; ++chunk) EXPECT_EQ(readAll(data, chunk), whole) << chunk;
 }
 

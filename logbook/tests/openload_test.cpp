@@ -101,6 +101,18 @@ TEST_F(LogfilesTest, ALastRecordCutShortIsKeptAsideAndTheRestOpens) {
   EXPECT_EQ(book.QsoCount, 2);
 }
 
+// A file whose middle record is no QSO is refused whole: its tail is not cut first.
+TEST_F(LogfilesTest, ATornTailBehindARecordThatIsNoQsoLeavesTheFileAsItWas) {
+  std::string garbage(QsoRecord::SIZE, 'x');
+  const std::string file = makeQso("DL1ABC").write() + garbage + makeQso("F5XYZ").write() + "20240102W1AW";
+  writeFile(logs + "MIXED.LOG", file);
+  chooseInDialog("");
+  open("MIXED");
+  EXPECT_EQ(book.QsoCount, 0);
+  EXPECT_EQ(readFile(logs + "MIXED.LOG"), file);
+  EXPECT_FALSE(exists(logs + "MIXED.TAIL"));
+}
+
 TEST_F(LogfilesTest, FirstDateCheck) {
   struct Case { const char* date; bool warned; };
   const Case cases[] = {{"20050101", false}, {"19990101", false}, {"2AB50101", true}, {"DL1ABC  ", true}};

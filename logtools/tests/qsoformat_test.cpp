@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/qso_record.h"
@@ -97,6 +98,17 @@ TEST_F(QsoFormat, GoldenFormsOfANormalQso) {
   EXPECT_EQ(line().substr(50, 19), cols("MA United States").substr(0, 19));
   EXPECT_EQ(detail(&h)[1], cols("     Hiram       MA              12:34:00     USB        57"));
   EXPECT_EQ(h[1], "QSO  CALL/NAME   QTH             DATE/TIME    FREQ/MODE  SENT/RCVD  QSL       CQ");
+}
+
+// A polled or picked frequency ("7.047.50") is listed by its value, not cut at a point.
+TEST_F(QsoFormat, TheProgramsOwnFrequencyFormIsListedByItsValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"7.047.50", "7.0475"}, {"14.025.30", "14.025"}, {"144.500.0", "144.50"}, {"3.5", "3.5   "}, {"14.195", "14.195"}};
+  for (const auto& [stored, listed] : cases) {
+    fileQso() = qso();
+    fileQso().set(qso::frequency, stored);
+    EXPECT_EQ(line().substr(26, 6), listed) << stored;
+  }
 }
 
 TEST_F(QsoFormat, GoldenFormsOfAContestQso) {

@@ -168,8 +168,11 @@ TEST_F(AdifFiles, OtherLoggersFilesComeInAndGoBackOut) {
       const Expected& e = logger.qsos[i];
       SCOPED_TRACE(e.call);
       // The signal reports as the file gave them, a digital mode's "-10" with its sign.
-      for (const char* report : {"RST_SENT", "RST_RCVD"})
-        if (!field(given[i], report).empty()) EXPECT_EQ(field(ours[i], report), field(given[i], report)) << report;
+      for (const char* report : {"RST_SENT", "RST_RCVD"}) {
+        if (!field(given[i], report).empty()) {
+          EXPECT_EQ(field(ours[i], report), field(given[i], report)) << report;
+        }
+      }
       EXPECT_EQ(field(ours[i], "CALL"), e.call);
       EXPECT_EQ(field(ours[i], "QSO_DATE"), e.date);
       EXPECT_EQ(field(ours[i], "TIME_ON").substr(0, 4), e.time);

@@ -188,13 +188,17 @@ TEST_F(Commas, AnAppendKeepsThePermissionsAndGroupOfTheLogbook) {
   ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
   ASSERT_EQ(::chmod(notes.c_str(), 0604), 0);
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(log.c_str(), static_cast<uid_t>(-1), 4321), 0);
+  if (root) {
+    ASSERT_EQ(::chown(log.c_str(), static_cast<uid_t>(-1), 4321), 0);
+  }
   importFile("K1A,,,,01-05-03,1230\r\n", "MINE", 1);
   ASSERT_EQ(readLogbook("MINE").size(), 2u);
   struct stat st {};
   ASSERT_EQ(::stat(log.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) EXPECT_EQ(st.st_gid, 4321u);
+  if (root) {
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
   ASSERT_EQ(::stat(notes.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }

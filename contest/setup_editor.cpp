@@ -317,7 +317,9 @@ void SetupEditor::run() {
           continue;
         }
         const std::string name = TRIM(definition.ContestName).empty() ? std::string("(NO NAME)") : definition.ContestName;
-        const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION);
+        // The operator came here to run a contest: Enter takes the set-up (a No would switch
+        // contest mode off and drop what was chosen).
+        const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION, true);
         if (a == Answer::Yes) {
           (void)SAVECONTESTDEF();  // a failed write was told; the set-up stays in use for this run
           shell::TIMERON();

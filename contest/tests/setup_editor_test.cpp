@@ -44,6 +44,7 @@ TEST_F(SetupEditorTest, YesSavesTheSetupToBothFiles) {
   CONTESTSETUP();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], " Use and save contest setup for ARRL INTERNATIONAL DX - CW");
+  EXPECT_TRUE(prompts.yesFocused[0]);  // Enter takes the set-up
   EXPECT_EQ(definition.qsosPerPage, 25);
   EXPECT_EQ(definition.separateBandModeDupes, 0);
   EXPECT_EQ(definition.DefaultSentExchange, "599 CT");

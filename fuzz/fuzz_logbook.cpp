@@ -21,13 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parts.size() > 1) fuzzing::writeFile(journal, parts[1]);
   else std::remove(journal.c_str());
   std::remove((home + "Logs/F.BAK").c_str());
+  const std::string tail = home + "Logs/F.TAIL";
+  std::remove(tail.c_str());
 
   logbook::book.LogFolder = home + "Logs/";
   logbook::book.LogName = "F";
   logbook::SETLOGBOOK(-1);
   const bool opened = logbook::book.LogName == "F" && logbook::book.QsoCount > 0;
   CLOSEALLFILES();
-  // A file that was refused is untouched (unless a journal of its own rewrote it).
-  if (!opened && parts.size() == 1 && fuzzing::readFile(log) != parts[0]) fuzzing::fail("a refused logbook was changed");
+  // A file that was refused or opened empty is untouched (unless a journal of its own
+  // rewrote it), but for a last record cut short, whose bytes are kept in F.TAIL: the two
+  // together are the file as it was.
+  if (!opened && parts.size() == 1 && fuzzing::readFile(log) + fuzzing::readFile(tail) != parts[0])
+    fuzzing::fail("a refused logbook was changed");
   return 0;
 }

@@ -301,17 +301,18 @@ void MULTKEY(int slot) {
   multipliers.MultKey = detail::multiplierKeyOf(q);
 }
 
-void SETQSOMULT() {
-  const std::string key = TRIM(multipliers.MultKey);
-  if (key.empty()) return;
+namespace {
+// Writes a typed multiplier key into the QSO's field of the contest's kinds; an empty key
+// empties that field. With states and countries together the field that holds the key is
+// read from the QSO instead (a state the library knows, else the entity).
+void putMultiplierKey(QsoRecord& q, const std::string& key) {
   const ContestDefinition& d = definition;
-  QsoRecord& q = logbook::screenQso();
   if (d.multCountry && d.multState) {
     if (key.size() == 2) {
       std::string code = key;
       q.set(qso::state, logbook::FINDSTATECODE(code));
       if (q.get(qso::state).empty()) q.set(qso::dxccPrefix, key);
-    } else {
+    } else if (!key.empty()) {
       q.set(qso::dxccPrefix, key);
     }
   } else if (d.multCountry) {
@@ -328,23 +329,29 @@ void SETQSOMULT() {
     q.set(qso::iota, key);
   }
   if (d.multAny) q.set(qso::trackField, key);
-  if (multipliers.MultiplierCount > 0) {
-    std::string copy = key;
-    std::int16_t isNew = 0;
-    CHECKNEWMULT(copy, 0, isNew);
-  }
+}
+
+// The multiplier line tells whether the key now on it is new.
+void checkKeyOnScreen(std::string key) {
+  if (multipliers.MultiplierCount <= 0) return;
+  std::int16_t isNew = 0;
+  CHECKNEWMULT(key, 0, isNew);
+}
+}  // namespace
+
+void SETQSOMULT() {
+  const std::string key = TRIM(multipliers.MultKey);
+  if (key.empty()) return;
+  putMultiplierKey(logbook::screenQso(), key);
+  checkKeyOnScreen(key);
 }
 
 void clearQsoMultiplier() {
   QsoRecord& q = logbook::screenQso();
   if (const std::optional<qso::Field> field = multiplierFieldOf(q)) q.clear(*field);
-  if (definition.multAny) q.clear(qso::trackField);
+  putMultiplierKey(q, "");
   MULTKEY(logbook::screenSlot);
-  if (multipliers.MultiplierCount > 0) {
-    std::string copy = multipliers.MultKey;
-    std::int16_t isNew = 0;
-    CHECKNEWMULT(copy, 0, isNew);
-  }
+  checkKeyOnScreen(multipliers.MultKey);
 }
 
 void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {

@@ -258,6 +258,15 @@ TEST_F(MultipliersTest, AnErasedMultiplierLeavesTheQso) {
     EXPECT_EQ(screen().get(c.erased), "");
     EXPECT_EQ(TRIM(multipliers.MultKey), c.keyLeft);
   }
+  // A key the state library does not know went into the state of a state contest (it shows
+  // no key then); erasing the line still takes it out of the QSO.
+  define("TEST", "STATE");
+  screen() = QsoRecord();
+  multipliers.MultKey = "XX";
+  SETQSOMULT();
+  ASSERT_EQ(screen().get(qso::state), "XX");
+  clearQsoMultiplier();
+  EXPECT_EQ(screen().get(qso::state), "");
 }
 
 TEST_F(MultipliersTest, TheNeededPanelPagesThroughLongTables) {

@@ -98,11 +98,18 @@ bool dataPair(const QsoRecord& a, const QsoRecord& b) {
 }
 
 // The dupe log keeps the records of every sort: this sort's follow those of the earlier
-// ones (a short last record of a damaged file is filled out first), and the file is
-// replaced whole.
+// ones, and the file is replaced whole. A last record cut short is kept aside and cut off
+// first, as for a logbook.
 bool appendToDupeLog(const std::string& path, const std::string& records, std::string* error) {
   std::string content;
-  if (fs::isFile(path) && !fs::readAll(path, content, error)) return false;
+  if (fs::isFile(path)) {
+    if (const logbook::PartialRecord partial = logbook::cutPartialRecord(path); partial.found && !partial.cut) {
+      if (error) *error = partial.error;
+      return false;
+    }
+    if (!fs::readAll(path, content, error)) return false;
+  }
+  // A file that was no log of QSOs keeps its bytes; the new records still start on a record.
   if (const std::size_t part = content.size() % QsoRecord::SIZE; part != 0) content.append(QsoRecord::SIZE - part, ' ');
   content += records;
   return fs::writeAtomic(path, content, error);

@@ -148,7 +148,8 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   lotwOnlyB.set(qso::lotwRcvd, "Y");
   openLog({qslB, secB, gone, lotwB, secA, qslA, lotwA, lotwOnly, lotwOnlyB});
   const QsoRecord earlier = qsoOf("Q9ZZ", "090000");
-  folder.write("Logs/DUPES.LOG", earlier.write() + earlier.write());  // what an earlier sort dropped
+  // What an earlier sort dropped, its last record cut short by a write that stopped.
+  folder.write("Logs/DUPES.LOG", earlier.write() + earlier.write() + earlier.write().substr(0, 100));
 
   prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
   sortBy(3, "DATE/TIME");
@@ -161,6 +162,7 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   EXPECT_EQ(kept[3].get(qso::lotwRcvd), "Y");
   const auto dupes = records(folder.read("Logs/DUPES.LOG"));
   ASSERT_EQ(dupes.size(), 5u);  // the earlier sort's records stay, this sort's follow
+  EXPECT_EQ(folder.read("Logs/DUPES.TAIL"), earlier.write().substr(0, 100));  // the cut record is kept aside
   EXPECT_EQ(dupes[0].write(), earlier.write());
   EXPECT_EQ(dupes[1].write(), earlier.write());
   EXPECT_EQ(dupes[2].write(), secB.write());

@@ -266,7 +266,7 @@ TEST_F(WindowTest, ThePrintedListGoesWhereEveryPrintoutGoes) {
   EXPECT_EQ(prompts.messageTitles[0], " Win-ZOL* equipment editor v. 1.00");
   const std::string text = pdfText(pdf);
   EXPECT_NE(text.find("Win-ZOL* EQUIPMENT CODES There are currently 63 equipment codes in use. Printed at 18:30:05 on "
-                      "2026-12-14 by GearCodes v. 1.00. There are currently 63 equipment codes in use. AB Rig: FT-817 "
+                      "2026-12-14 by GearCodes v. 1.00. AB Rig: FT-817 "
                       "Ant: Vertical Comment: [blank] ABC Rig: IC-7300 Ant: Yagi Comment: home K100 Rig: Rig 0"),
             std::string::npos)
       << text;

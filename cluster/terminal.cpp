@@ -347,9 +347,8 @@ void pass(Mode mode) {
     for (std::size_t at; (at = p.find("\r\n")) != std::string::npos;) p.erase(at, 2);
     spots.SpotsLine = std::string(78, ' ');
     bell |= handle("\n" + p, mode);
-  } else if (!text.empty()) {
-    bell |= handle(text, mode);
   }
+  if (!text.empty()) bell |= handle(text, mode);
   while (backlog && !telnet.TelnetReceiveBuffer.empty()) {
     bell |= handle(nextSlice(), mode);
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(PASS_MS)) break;

@@ -263,7 +263,9 @@ void webLookup(const Service& s) {
   for (int attempt = 1;; ++attempt) {
     if (attempt > 5 || (attempt > 1 && deadline.left() == 0)) {
       prompt::error("Error during " + s.name + " Internet lookup.\\n" +
-                    (lastFailure.empty() ? std::string("Five attempts were made with no response.") : lastFailure));
+                    (!lastFailure.empty() ? lastFailure
+                     : attempt > 5        ? std::string("Five attempts were made with no response.")
+                                          : std::string("The look-up's time (the login time-out) ran out.")));
       return;
     }
     if (s.key.empty() || keyIsOld()) {

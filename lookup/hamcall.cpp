@@ -152,7 +152,7 @@ void HAMCALLWEBLOOKUP() {
     if (cb.HamCallUser.empty() || cb.HamCallPassword.empty() || shell::loop.cancelFlag) return;
   }
   buildMarks();
-  if (serviceResting()) return;
+  if (serviceResting(cb.HamCallHost)) return;
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const std::vector<std::pair<std::string, std::string>> fields = {{"username", cb.HamCallUser},
                                                                      {"password", cb.HamCallPassword},
@@ -167,12 +167,12 @@ void HAMCALLWEBLOOKUP() {
           (unsent ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
           failureCode(reply);
       // A site that cannot be reached is told once and rested.
-      if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(reply, message);
+      if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(cb.HamCallHost, reply, message);
       else prompt::error(message);
       result.found = 0;
       return;
     }
-    serviceReached();
+    serviceReached(cb.HamCallHost);
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
       continue;

@@ -139,30 +139,32 @@ bool unreachable(const http::Response& reply) {
          reply.failure == http::Failure::TimedOut || reply.failure == http::Failure::Security;
 }
 
-bool serviceResting() {
-  if (NOW() < state.serviceRestUntil) {
+bool serviceResting(const std::string& host) {
+  const auto rest = state.serviceRests.find(host);
+  // A clock put back (the end of summer time) does not make the rest longer than it is
+  // (twice the rest leaves room for the rounding of day serials).
+  const double left = rest == state.serviceRests.end() ? 0.0 : rest->second.until - NOW();
+  if (left > 0.0 && left <= 2 * SERVICE_REST_SECONDS / 86400.0) {
     result.failed = true;
     return true;
   }
   return false;
 }
 
-void serviceNotReached(const http::Response& reply, const std::string& message) {
+void serviceNotReached(const std::string& host, const http::Response& reply, const std::string& message) {
   CallbookResult& r = result;
   r.found = 0;
   r.failed = true;
   // A key typed meanwhile: the operator moved on; the next callsign tries again.
   if (reply.failure == http::Failure::Stopped) return;
-  state.serviceRestUntil = NOW() + SERVICE_REST_SECONDS / 86400.0;
-  if (state.serviceDownTold) return;
-  state.serviceDownTold = true;
+  LookupState::ServiceRest& rest = state.serviceRests[host];
+  rest.until = NOW() + SERVICE_REST_SECONDS / 86400.0;
+  if (rest.told) return;
+  rest.told = true;
   prompt::error(message);
 }
 
-void serviceReached() {
-  state.serviceRestUntil = 0.0;
-  state.serviceDownTold = false;
-}
+void serviceReached(const std::string& host) { state.serviceRests.erase(host); }
 
 namespace {
 
@@ -224,11 +226,11 @@ Login logIn(const Service& s, const Deadline& deadline) {
                               reply.failure == http::Failure::Security;
     const std::string message = (noConnection ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
                                 " Internet site.\\n" + failureCode(reply);
-    if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(reply, message);
+    if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(s.host + s.path, reply, message);
     else prompt::error(message);
     return Login::Failed;
   }
-  serviceReached();
+  serviceReached(s.host + s.path);
   const XmlReply xml(reply.body);
   s.key = xml.value(s.keyTag);
   if (TRIM(reply.body).empty()) {
@@ -254,7 +256,7 @@ void webLookup(const Service& s) {
     s.askLogin();
     if (s.user.empty() || s.password.empty() || shell::loop.cancelFlag) return;
   }
-  if (serviceResting()) return;
+  if (serviceResting(s.host + s.path)) return;
   const std::string call = LCASE(TRIM(state.lookupCall));
   // The whole look-up, logins and retries included, is over within the login's time-out.
   const Deadline deadline(callbook.LoginTimeoutMs > 0 ? callbook.LoginTimeoutMs : 6000);
@@ -278,13 +280,13 @@ void webLookup(const Service& s) {
     if (!reply.completed()) {
       // A service that cannot be reached is told once and rested; the key stays good.
       if (unreachable(reply) || reply.failure == http::Failure::Stopped) {
-        serviceNotReached(reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
+        serviceNotReached(s.host + s.path, reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
         return;
       }
       lastFailure = failureCode(reply);
       continue;
     }
-    serviceReached();
+    serviceReached(s.host + s.path);
     lastFailure.clear();
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);

@@ -42,13 +42,13 @@ std::string failureCode(const http::Response& reply);
 constexpr double SERVICE_REST_SECONDS = 30.0;
 // The exchange failed because the service was not reached.
 bool unreachable(const http::Response& reply);
-// The service rests after it was not reached: the look-up is marked failed (true).
-bool serviceResting();
+// The service at `host` (its address and path) rests after it was not reached (the other services do not): the look-up is marked failed (true).
+bool serviceResting(const std::string& host);
 // The service was not reached, or a key ended the wait: the look-up is marked failed;
 // unless a key ended it the service rests, and the operator is told with `message` the
 // first time (until a look-up gets through again).
-void serviceNotReached(const http::Response& reply, const std::string& message);
+void serviceNotReached(const std::string& host, const http::Response& reply, const std::string& message);
 // A look-up got through: the service is no longer resting, and a next failure is told.
-void serviceReached();
+void serviceReached(const std::string& host);
 
 }  // namespace zol::lookup

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string>
 
@@ -113,10 +114,13 @@ struct LookupState {
   std::int16_t qrzSearchOption = 0, qrzFieldOption = 0;
   // The HamCall mark characters (codes 181 to 222).
   std::string hamcallMarks;
-  // An online service that could not be reached is not tried again before this time (a
-  // day serial), and the operator has been told (once, until a look-up gets through).
-  double serviceRestUntil = 0.0;
-  bool serviceDownTold = false;
+  // Each online service (by its host) that could not be reached is not tried again before
+  // its time, and the operator has been told (once, until a look-up there gets through).
+  struct ServiceRest {
+    double until = 0.0;  // a day serial of the program's clock
+    bool told = false;
+  };
+  std::map<std::string, ServiceRest> serviceRests;
 };
 inline LookupState state;
 

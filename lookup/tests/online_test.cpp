@@ -217,6 +217,31 @@ TEST_F(Online, AStalledServiceGivesTheScreenBackWithinTheLoginTimeOutAndIsToldOn
   EXPECT_EQ(prompts.errors.size(), 1u);
 }
 
+// A service that rests leaves the others alone; a clock put back does not lengthen the rest.
+TEST_F(Online, ARestingServiceLeavesTheOtherServicesAndEndsWhenTheClockGoesBack) {
+  useOnline(SOURCE_QRZ);
+  callbook.LoginTimeoutMs = 600;
+  lookUp("DL0XYZ");
+  FakeCallbook::Faults faults;
+  faults.delayMs = 1500;
+  server.setFaults(faults);
+  lookUp("N0CALL");
+  ASSERT_TRUE(result.failed);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  server.setFaults({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));  // the stalled replies are over
+  useOnline(SOURCE_HAMQTH);
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);  // HamQTH is asked while QRZ rests
+  useOnline(SOURCE_QRZ);
+  lookUp("N0CALL");
+  EXPECT_TRUE(result.failed);  // QRZ still rests
+  advanceMinutes(-60);         // summer time ends
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
 // A key typed while the service is silent ends the wait without a box; the next
 // callsign asks the service again.
 TEST_F(Online, AKeyTypedMeanwhileEndsTheWait) {

@@ -36,6 +36,13 @@ class Tmux : public ::testing::Test, public zol::testing::TmuxSession {
         << screen();
   }
   void TearDown() override {
+    // The demo ends while its terminal is still there: a hang-up that reaches a program of
+    // this sanitizer build during its leak check at exit can leave it spinning for ever.
+    if (!dir.empty()) {
+      pid_t pid = 0;
+      std::ifstream(dir / "pid") >> pid;
+      if (pid > 0 && ::kill(pid, 0) == 0 && ::kill(pid, SIGTERM) == 0) (void)waitForText("DEMO-ENDED", true, 5000);
+    }
     kill();
     if (!dir.empty()) stdfs::remove_all(dir);
   }

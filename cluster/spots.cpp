@@ -36,16 +36,9 @@ constexpr std::size_t SPOT_TEXT = 60;
 constexpr std::size_t SPOT_KEPT = 59;       // what the repeat ring compares
 constexpr std::size_t WWV_LENGTH = 78;
 
+// Text from the cluster is shown and stored only without its control characters
+// (controlsAsBlanks), so that the columns of a spot line stay where they were.
 bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
-
-// Text from the cluster is shown and stored only without its control characters: each
-// becomes a blank, so that the columns of a spot line stay where they were.
-std::string withoutControls(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (isControl(c)) c = ' ';
-  return out;
-}
 
 // The WWV bulletin that starts at `at`: up to the first CR (none: nothing yet), its first
 // 78 characters, BEL, LF and CR turned into NUL as the top line shows them, any other
@@ -74,7 +67,7 @@ std::string spotterAt(std::string_view buffer, std::size_t dxDe) {
   std::string s(buffer.substr(dxDe + 6, 7));
   const std::size_t colon = s.find(':', 1);
   if (colon != std::string::npos) s.resize(colon);
-  return withoutControls(s);
+  return controlsAsBlanks(s);
 }
 
 // The columns of one spot line while it is cut out and put in order: 61 characters at
@@ -558,7 +551,7 @@ void readHitList() {
   if (!file.open(programFolder() + "Win-ZOL.HIT", fs::TextFile::Mode::Input)) return;
   std::string line;
   for (int i = 1; i <= HIT_LIST_ENTRIES && file.lineInput(line); ++i)
-    spots.hitList[static_cast<std::size_t>(i)] = UCASE(TRIM(withoutControls(line)));
+    spots.hitList[static_cast<std::size_t>(i)] = UCASE(TRIM(controlsAsBlanks(line)));
 }
 
 void forgetSpotList() {

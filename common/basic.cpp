@@ -187,6 +187,13 @@ std::string LTRIM(std::string_view text) {
   return std::string(text.substr(first));
 }
 
+std::string controlsAsBlanks(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return out;
+}
+
 std::string RTRIM(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;

@@ -48,6 +48,9 @@ std::string RTRIM(std::string_view text);
 std::string TRIM(std::string_view text);
 // The same without a copy: a view into `text`.
 std::string_view trimmedView(std::string_view text);
+// Outside text as one line: each control character (codes 0 to 31 and 127) becomes a
+// blank, so that columns stay where they were.
+std::string controlsAsBlanks(std::string_view text);
 std::string UCASE(std::string_view text);  // ASCII letters only, as the files use them
 std::string LCASE(std::string_view text);
 // The text cut or padded with blanks to exactly `width` bytes, left-aligned.

@@ -32,16 +32,9 @@ bool redirection(std::string& call) {
 
 // A field as one line of text: line ends and other control characters become a blank,
 // and a field that ended in them has no blank at its end.
-std::string withoutControls(std::string field) {
-  bool any = false;
-  for (char& c : field) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) {
-      c = ' ';
-      any = true;
-    }
-  }
-  if (any) field = RTRIM(field);
-  return field;
+std::string withoutControls(const std::string& field) {
+  std::string line = controlsAsBlanks(field);
+  return line == field ? line : RTRIM(line);
 }
 
 // The service's refusal of the account is a line of text that begins with "Error" and

@@ -400,9 +400,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
       candidate = cleanTrack.substr(0, p - 1);
       if (track.size() > 5) {
         // The mode the TRACK names after the satellite, in ADIF's form where it has one.
-        const std::string_view named = trimView(cleanTrack.substr(p, 3));
-        mode = adifModeForm(named);
-        if (mode.mode.empty()) mode = {std::string(named), {}};
+        // A name ADIF does not know is no MODE: the QSO's own mode stays (the TRACK text
+        // goes out whole anyway).
+        if (const AdifModeForm named = adifModeForm(trimView(cleanTrack.substr(p, 3))); !named.mode.empty()) mode = named;
       }
     } else {
       candidate = track;
@@ -423,7 +423,10 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (emeTrack) propMode = "EME";
   // A mode ADIF has no name for goes with the QSO under the program's own tag, so that it
   // comes back when the file is read again; a QSO without a mode needs no MODE at all.
-  const bool ownMode = mode.mode.empty() && !loggedMode.empty() && propMode.empty();
+  // A mode text that only names the propagation (SAT, EME, ...) went out as PROP_MODE.
+  const bool propagationOnly = holds(rawMode, "SAT") || holds(rawMode, "EME") || holds(rawMode, "ECHO") ||
+                               holds(rawMode, "MS") || holds(rawMode, "AUR");
+  const bool ownMode = mode.mode.empty() && !loggedMode.empty() && !propagationOnly;
   if (rules.refuseDeleted && q.isDeleted()) refuse("QSO MARKED FOR DELETION IN LOG");
   if (result.refused) return;
 

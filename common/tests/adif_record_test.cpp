@@ -152,6 +152,26 @@ TEST_F(AdifRecordTest, ModeAndSubmode) {
   }
 }
 
+// A propagation taken from TRACK keeps the logged mode with the QSO; a mode a satellite's
+// TRACK names that ADIF does not know is no MODE.
+TEST_F(AdifRecordTest, PropagationLeavesTheModeWithTheQso) {
+  QsoRecord q = qso();
+  q.setFullMode("PHONE");
+  q.set(qso::frequency, "144.2");
+  q.set(qso::trackField, "EME");
+  AdifRecord record = buildRecord(q, "", rules);
+  ASSERT_FALSE(record.refused) << record.reason;
+  EXPECT_NE(record.text.find("<APP_ZOL_MODE:5>PHONE"), std::string::npos) << record.text;
+  EXPECT_NE(record.text.find("<PROP_MODE:3>EME"), std::string::npos) << record.text;
+
+  q.setFullMode("SAT");
+  q.set(qso::trackField, "AO-7 XYZ");
+  record = buildRecord(q, "", rules);
+  ASSERT_FALSE(record.refused) << record.reason;
+  EXPECT_NE(record.text.find("<MODE:2>FM"), std::string::npos) << record.text;
+  EXPECT_EQ(record.text.find("<MODE:3>XYZ"), std::string::npos) << record.text;
+}
+
 TEST_F(AdifRecordTest, Reports) {
   struct Case {
     const char* sent;

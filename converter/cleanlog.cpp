@@ -125,7 +125,9 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
     PRINTAT("Number of QSOs removed =" + STR(removed), 4, 23, 0);
   }
   run.summaryReport = " QSOs read:" + STR(read) + ", copied:" + STR(read - removed) + ", removed to ERROR.LOG:" + STR(removed);
-  if (!commitTarget(target, targetPath)) return;
+  const std::string nothing =
+      read > 0 && removed == read ? " Every QSO of " + sourcePath + " was removed to ERROR.LOG." : std::string();
+  if (!commitTarget(target, targetPath, nothing)) return;
   highestNote = lastNote;
   CONVERSIONSUMMARY();
 }

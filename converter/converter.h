@@ -74,7 +74,8 @@ class TargetLogbook;
 // Puts the finished logbook in place of the old one; when it cannot, the box says why and
 // the result is false. A conversion that wrote no QSO changes nothing: the box says so,
 // with the converter's report (run.summaryReport, set before), and the result is false.
-[[nodiscard]] bool commitTarget(TargetLogbook& target, const std::string& targetPath);
+// `nothing` says why no QSO was written when the source did hold some.
+[[nodiscard]] bool commitTarget(TargetLogbook& target, const std::string& targetPath, const std::string& nothing = "");
 
 // ---- the converters -----------------------------------------------------------------
 

@@ -428,13 +428,13 @@ bool openTarget(TargetLogbook& target, const std::string& targetPath) {
   return false;
 }
 
-bool commitTarget(TargetLogbook& target, const std::string& targetPath) {
+bool commitTarget(TargetLogbook& target, const std::string& targetPath, const std::string& nothing) {
   std::string why;
   if (target.written() == 0) {
     // Nothing to put in the logbook's place: a source that is not of its type, or holds
     // no QSO, never empties the logbook it was to replace.
     target.abandon();
-    std::string text = " No QSO was found in " + run.sourcePath + ". \\n";
+    std::string text = (nothing.empty() ? " No QSO was found in " + run.sourcePath + "." : nothing) + " \\n";
     text += fs::isFile(targetPath) ? " The logbook " + targetPath + " was left as it was. "
                                    : " No logbook was written. ";
     if (!run.summaryReport.empty()) text += "\\n\\n" + run.summaryReport;

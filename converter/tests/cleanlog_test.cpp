@@ -79,6 +79,19 @@ TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
       << prompts.messages.back();
 }
 
+// A logbook whose every QSO is removed writes no target, and the box says why.
+TEST_F(CleanLog, EveryQsoRemovedIsToldAsSuch) {
+  writeLogbook("SRC", {qso("K1-AB"), qso("K1")});
+  std::int32_t highest = 0;
+  CLEANLOG(folder / "Logs/SRC.LOG", folder / "Logs/NEW.LOG", 0, highest);
+  EXPECT_EQ(errorLog().size(), 2u);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messageTitles.back(), " Nothing converted");
+  EXPECT_NE(prompts.messages.back().find(" Every QSO of " + (folder / "Logs/SRC.LOG") + " was removed to ERROR.LOG."),
+            std::string::npos)
+      << prompts.messages.back();
+}
+
 TEST_F(CleanLog, TheEndMarkCanStopTheCopy) {
   QsoRecord mark = qso(std::string(1, '\x01') + "EOF");
   writeLogbook("SRC", {qso("K1ABC"), mark, qso("K2ABC")});

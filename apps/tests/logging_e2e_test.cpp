@@ -23,9 +23,10 @@ constexpr std::size_t RECORD = 292;
 
 // The UTC date (YYYYMMDD) and time (HHMMSS) now.
 std::pair<std::string, std::string> utcNow() {
-  // The program reads CLOCK_REALTIME; time() may read a coarser clock that stands a few
-  // milliseconds behind it at a second's turn.
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  // The program reads CLOCK_REALTIME (time() may read a coarser clock that stands a few
+  // milliseconds behind it) and stamps a QSO with the nearest whole second.
+  const auto now = std::chrono::system_clock::now() + std::chrono::milliseconds(500);
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(now));
   std::tm tm{};
   gmtime_r(&t, &tm);
   char date[16], time[16];

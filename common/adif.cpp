@@ -120,6 +120,18 @@ const Field* Record::find(std::string_view name) const {
   return nullptr;
 }
 
+std::size_t afterLastEor(std::string_view data, std::size_t from) {
+  std::size_t end = data.size();
+  while (end > from) {
+    const void* p = ::memrchr(data.data() + from, '<', end - from);
+    if (p == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(p) - data.data());
+    if (at + 5 <= data.size() && data[at + 4] == '>' && sameName(data.substr(at + 1, 3), "EOR")) return at + 5;
+    end = at;
+  }
+  return 0;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -263,6 +275,7 @@ Reader::Boundary Reader::parseFields() {
       if (sameName(name, "EOH")) return Boundary::Eoh;
       if (sameName(name, "APP_LOTW_EOF")) {
         stopped_ = true;
+        endMarker_ = true;
         return Boundary::Eof;
       }
       continue;  // another bare word in angle brackets is text

@@ -57,6 +57,15 @@ class Reader {
   // and hold until the next call. Records without any field are passed over.
   bool next(Record& record);
 
+  // The data begins among the records, past the header: an "<EOH>" in it means nothing
+  // (a reader of a piece cut from a file after its first record). Before the first next().
+  void startAmongRecords() { started_ = true; }
+  // The bytes read from the source and not yet parsed: from where the next record begins.
+  std::string_view unread() const { return std::string_view(buffer_).substr(pos_); }
+  // Whether no record follows: the data ended, or "<APP_LoTW_EOF>" came (endMarkerSeen).
+  bool finished() const { return stopped_; }
+  bool endMarkerSeen() const { return endMarker_; }
+
   // The header (the fields before "<EOH>"), known once the first record has been read.
   bool hasHeader() const { return hasHeader_; }
   // A header field's value (name in any case); empty when the header has none.
@@ -82,6 +91,7 @@ class Reader {
   std::string buffer_;
   bool atEnd_ = false;      // the source has nothing more
   bool stopped_ = false;    // the data ended (end of file or APP_LoTW_EOF)
+  bool endMarker_ = false;  // at APP_LoTW_EOF
   bool started_ = false;    // the first record (or the header) has been read
   bool hasHeader_ = false;
   std::size_t pos_ = 0;     // the scan position
@@ -90,6 +100,13 @@ class Reader {
   std::vector<std::pair<std::string, std::string>> header_;
   std::int64_t lengthsCut_ = 0;
 };
+
+// Where data of records can be cut so that each piece reads as records of its own: just
+// after its last "<EOR>" tag (any case) that begins at or after `from`; 0 when there is
+// none. A reader never takes an "<EOR>" for part of a value (a declared length that runs
+// into it is cut there), so every one ends a record: a piece that begins at a record's
+// start and ends after an "<EOR>" holds whole records, and the next piece begins at one.
+std::size_t afterLastEor(std::string_view data, std::size_t from = 0);
 
 // Case-insensitive equality of two ASCII names.
 bool sameName(std::string_view a, std::string_view b);

@@ -13,6 +13,7 @@
 #include "common/location.h"
 #include "common/msgbox.h"
 #include "common/radio.h"
+#include "converter/adif_batches.h"
 #include "converter/adif_import.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
@@ -115,7 +116,7 @@ Tag tagAt(std::size_t place, std::string_view name) {
     Tag tag = TAG_COUNT;
     bool is(std::string_view n) const { return size == n.size() && sameBytes(bytes.data(), n.data(), n.size()); }
   };
-  static std::array<std::array<Known, 2>, 32> known;
+  thread_local std::array<std::array<Known, 2>, 32> known;
   if (place >= known.size() || name.size() > 20) return tagOf(name);
   std::array<Known, 2>& k = known[place];
   if (k[0].is(name)) return k[0].tag;
@@ -311,6 +312,12 @@ std::string adifTime(std::string_view v, bool hourTest) {
   return std::string(out, n);
 }
 
+// Whether NORMALIZETIME would give the time seconds from the run's counter.
+bool needsSeconds(std::string_view time) {
+  if (time.size() >= 6 && time.front() != ' ' && time.back() != ' ') return false;
+  return TRIM(time).size() < 6;
+}
+
 // The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
 // 80 characters.
 void addNoteLines(std::vector<std::string>& lines, std::string_view text, bool keepLines) {
@@ -341,8 +348,8 @@ const std::string& frequencyOfBand(std::string_view band) {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
-  static std::string uncached;
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  thread_local std::string uncached;
   if (auto it = known.find(band); it != known.end()) return it->second;
   // A band written without its unit ("40", "70") is the band it names with one.
   std::string adifBand(band);
@@ -365,8 +372,8 @@ const std::string& modeOfPair(std::string_view mode, std::string_view submode) {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
-  static std::string key, uncached;
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  thread_local std::string key, uncached;
   key.assign(mode);
   key += '\0';
   key += submode;
@@ -398,9 +405,10 @@ std::string zoneOfEntity(const std::string& call, const std::string& entityKey) 
 
 }  // namespace
 
-AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
+AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLater& later) {
   const RecordFields f(record);
   QsoRecord& q = pipeline.importRecord;
+  later = AdifLater{};
   q.blank();
   q.set(qso::lotwSent, r.lotw ? "Y" : "N");
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
@@ -433,12 +441,19 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 
   std::string heldStart, heldEnd;
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
+  // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
-  NORMALIZETIME(timeOn);
+  if (needsSeconds(timeOn)) {
+    later.timeOn = timeOn;
+    later.timeOffIsOn = endTime.empty();
+  } else {
+    NORMALIZETIME(timeOn);
+  }
   q.set(qso::timeOn, timeOn);
   if (!endTime.empty()) {
     std::string timeOff = adifTime(endTime, false);
-    NORMALIZETIME(timeOff);
+    if (needsSeconds(timeOff)) later.timeOff = timeOff;
+    else NORMALIZETIME(timeOff);
     q.set(qso::timeOff, timeOff);
   } else {
     q.set(qso::timeOff, timeOn);
@@ -548,7 +563,7 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 
   // Comments and notes.
   std::string info;
-  std::vector<std::string> note;
+  std::vector<std::string>& note = later.note;
   bool commentInInfo = false;
   if (!r.info.empty()) {
     info = r.info;
@@ -592,13 +607,13 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
     std::string_view qslSent = f.letter(T_QSL_SENT, heldSent);
     if (qslSent.empty() && r.useDefaults && !r.defaultSent.empty()) {
       qslSent = r.defaultSent;
-      ++run.defaultSentCount;
+      later.defaultSent = true;
     }
     q.set(qso::qslSent, qslSent);
     std::string_view qslRcvd = f.dxccSub ? std::string_view("A") : f.letter(T_QSL_RCVD, heldRcvd);
     if (qslRcvd.empty() && r.useDefaults && !r.defaultRcvd.empty()) {
       qslRcvd = r.defaultRcvd;
-      ++run.defaultRcvdCount;
+      later.defaultRcvd = true;
     }
     q.set(qso::qslRcvd, qslRcvd);
   }
@@ -661,16 +676,6 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
   q.set(qso::reportRcvd, trimmed(rcvd));
   q.set(qso::trackField, trimmed(track));
   q.set(qso::infoField, info);
-  if (!note.empty()) {
-    NoteRecord record;
-    for (std::size_t k = 0; k < note.size() && k < NoteRecord::LINES; ++k) record.setLine(k + 1, note[k]);
-    ++r.noteCounter;
-    if (r.target && !r.target->writeNote(r.noteCounter, record)) {
-      r.writeFailed = true;
-      return AdifSkip::None;
-    }
-    q.set(qso::noteNumber, std::to_string(r.noteCounter));
-  }
   completeEntity();
   // An entity named by its number, and no zone from the file or the state: the zone of
   // the call, when the call is of that entity, else the entity's own.
@@ -678,6 +683,38 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
       q.raw(qso::dxccPrefix).find_first_not_of(' ') != std::string_view::npos)
     q.set(qso::cqZone, zoneOfEntity(call, TRIM(q.raw(qso::dxccPrefix))));
   return AdifSkip::None;
+}
+
+bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
+  if (later.timeOn) {
+    NORMALIZETIME(*later.timeOn);
+    q.set(qso::timeOn, *later.timeOn);
+    if (later.timeOffIsOn) q.set(qso::timeOff, *later.timeOn);
+  }
+  if (later.timeOff) {
+    NORMALIZETIME(*later.timeOff);
+    q.set(qso::timeOff, *later.timeOff);
+  }
+  run.defaultSentCount += later.defaultSent ? 1 : 0;
+  run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
+  if (!later.note.empty()) {
+    NoteRecord record;
+    for (std::size_t k = 0; k < later.note.size() && k < NoteRecord::LINES; ++k) record.setLine(k + 1, later.note[k]);
+    ++r.noteCounter;
+    if (r.target && !r.target->writeNote(r.noteCounter, record)) {
+      r.writeFailed = true;
+      return false;
+    }
+    q.set(qso::noteNumber, std::to_string(r.noteCounter));
+  }
+  return true;
+}
+
+AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
+  AdifLater later;
+  const AdifSkip skip = buildAdifRecord(record, r, later);
+  if (skip == AdifSkip::None) finishAdifRecord(pipeline.importRecord, later, r);
+  return skip;
 }
 
 namespace {
@@ -755,8 +792,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (!source.readBytes(1, 4096, head)) head.clear();
   r.lotw = holdsNoCase(head, "<PROGRAMID:4>LOTW");
   std::int64_t position = 1;
-  // Each piece of the file is read straight onto the end of the reader's buffer.
-  adif::Reader reader([&](std::string& buffer, std::size_t wanted) -> std::size_t {
+  // Each piece of the file is read straight onto the end of the buffer it goes to.
+  const adif::Reader::Source read = [&source, &position](std::string& buffer, std::size_t wanted) -> std::size_t {
     const std::size_t had = buffer.size();
     buffer.resize(had + wanted);
     const std::int64_t n = source.readInto(position, buffer.data() + had, wanted);
@@ -764,7 +801,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     if (n <= 0) return 0;
     position += n;
     return static_cast<std::size_t>(n);
-  });
+  };
+  adif::Reader reader(read);
   adif::Record record;
   bool more = reader.next(record);
   if (!r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "LOTW")) r.lotw = true;
@@ -776,35 +814,57 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     if (r.operatorFilter.size() < 2) r.operatorFilter.clear();
   }
 
-  std::int64_t entry = 0;
-  for (; more; more = reader.next(record)) {
-    ++entry;
-    ++r.read;
-    if (entry < first) {
-      ++r.outsideRange;
-      continue;
+  // The look-ups' libraries and the ADIF entity numbers are read here, once, before the
+  // building threads read them.
+  loadLibraries();
+  {
+    std::int32_t number = 1;
+    std::string key, name;
+    ADIFCOUNTRY(number, key, name);
+  }
+  std::int64_t entry = 0, lengthsCut = 0;
+  {
+    AdifBatches batches(reader, record, more, read, r);
+    bool ended = false;
+    while (!ended) {
+      AdifBatches::Batch* batch = batches.next();
+      if (batch == nullptr) break;
+      for (AdifBatches::Built& built : batch->built) {
+        ++entry;
+        ++r.read;
+        lengthsCut += built.lengthsCut;
+        if (entry < first) {
+          ++r.outsideRange;
+          continue;
+        }
+        if (entry > last) {
+          --r.read;
+          ended = true;
+          break;
+        }
+        if ((entry - first) % PROGRESS_EVERY == 0) {
+          PRINTAT("Processing entry #" + STR(entry - first + 1) + " ", 7, 34, 0);
+          console::current().flush();
+        }
+        switch (built.skip) {
+          case AdifSkip::NoCall: ++r.noCall; continue;
+          case AdifSkip::BadDate: ++r.badDate; continue;
+          case AdifSkip::OtherOperator: ++r.otherOperator; continue;
+          case AdifSkip::None: break;
+        }
+        if (!finishAdifRecord(built.qso, built.later, r) || !target.write(existingCount + r.imported + 1, built.qso)) {
+          reportWriteProblem(targetPath, target.lastError());
+          return;
+        }
+        ++r.imported;
+        if (!logged.empty() && logged.contains(sameQsoKey(built.qso))) ++r.alreadyLogged;
+        if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
+      }
+      if (!ended) lengthsCut += batch->trailingCuts;
+      // Nothing after "<APP_LoTW_EOF>" is read.
+      if (batch->endMarker) ended = true;
+      batches.done(batch);
     }
-    if (entry > last) {
-      --r.read;
-      break;
-    }
-    if ((entry - first) % PROGRESS_EVERY == 0) {
-      PRINTAT("Processing entry #" + STR(entry - first + 1) + " ", 7, 34, 0);
-      console::current().flush();
-    }
-    switch (readAdifRecord(record, r)) {
-      case AdifSkip::NoCall: ++r.noCall; continue;
-      case AdifSkip::BadDate: ++r.badDate; continue;
-      case AdifSkip::OtherOperator: ++r.otherOperator; continue;
-      case AdifSkip::None: break;
-    }
-    if (r.writeFailed || !target.write(existingCount + r.imported + 1, pipeline.importRecord)) {
-      reportWriteProblem(targetPath, target.lastError());
-      return;
-    }
-    ++r.imported;
-    if (!logged.empty() && logged.contains(sameQsoKey(pipeline.importRecord))) ++r.alreadyLogged;
-    if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
   }
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
 
@@ -825,8 +885,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   if (r.alreadyLogged > 0)
     report += "\\n Already in the logbook:" + STR(r.alreadyLogged) + " (same call, date, time on, band and mode)";
-  if (reader.lengthsCut() > 0)
-    report += "\\n Field lengths that ran past their data:" + STR(reader.lengthsCut()) + " (cut at the next tag)";
+  if (lengthsCut > 0)
+    report += "\\n Field lengths that ran past their data:" + STR(lengthsCut) + " (cut at the next tag)";
   run.summaryReport = report;
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/adif.h"
+#include "common/qso_record.h"
 
 namespace zol::converter {
 
@@ -31,8 +34,24 @@ struct AdifImport {
 // Why a record is not written.
 enum class AdifSkip { None, NoCall, BadDate, OtherOperator };
 
-// Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone completed)
-// and writes its note; AdifSkip::None when the QSO is to be written.
+// What of a record is done in file order, after the record was built: the seconds of a
+// time that has none (the run's counter), the default QSL letters counted, the note
+// numbered and written.
+struct AdifLater {
+  std::optional<std::string> timeOn, timeOff;  // times still without their seconds
+  bool timeOffIsOn = false;                    // the record has no end time: it is the start
+  bool defaultSent = false, defaultRcvd = false;
+  std::vector<std::string> note;               // the lines of the QSO's note
+};
+
+// Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone
+// completed), leaving to `later` what must be done in file order; AdifSkip::None when the
+// QSO is to be written. Touches nothing but this thread's pipeline state.
+AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& import, AdifLater& later);
+// Finishes a built record in file order: its times, its note written. False when the note
+// could not be written (import.writeFailed).
+bool finishAdifRecord(QsoRecord& qso, AdifLater& later, AdifImport& import);
+// Both, on pipeline.importRecord.
 AdifSkip readAdifRecord(const adif::Record& record, AdifImport& import);
 
 }  // namespace zol::converter

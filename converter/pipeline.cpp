@@ -20,6 +20,8 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 // The libraries as the conversion finds them, read once per conversion.
 void loadLibraries() {
   if (pipeline.librariesLoaded) return;
@@ -39,6 +41,8 @@ void loadLibraries() {
   pipeline.stateZones.clear();
   pipeline.hasLast = false;
 }
+
+namespace {
 
 // The part of a callsign with a stroke that names where it is worked from: A before the
 // first "/", B after it. Both the entity look-up and the WPX step start from it; they
@@ -183,7 +187,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
   loadLibraries();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
   if (n < 1) return;
-  static std::string date, country;  // kept, so that their room is made once
+  thread_local std::string date, country;  // kept, so that their room is made once
   date.assign(pipeline.importRecord.raw(qso::qsoDate));
   country.assign(rtrimmed(pipeline.importRecord.raw(qso::country)));
   for (char& c : country)
@@ -213,7 +217,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
     decided = !holdsStar(key) && !isDeleted(zone);
   }
   if (!decided) {
-    static std::string lookupCall;
+    thread_local std::string lookupCall;
     if (callsign.find('/') == std::string::npos) lookupCall.assign(callsign);
     else lookupCall = strokeBase(callsign, true);
     // The scan starts at or just before the first record whose key begins like the call,
@@ -222,7 +226,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
     lookupCall += "=";
     // The records the scan would meet, in file order: those whose key leads the call
     // (an empty key leads every call).
-    static std::vector<std::int32_t> candidates;
+    thread_local std::vector<std::int32_t> candidates;
     candidates.clear();
     const std::string_view call = lookupCall;
     pipeline.keys.forEachLeadingKey(call, [](std::span<const LibraryKeys::Run> runs) {
@@ -355,7 +359,7 @@ void completeEntity() {
   const auto blank = [&r](qso::Field f) { return r.raw(f).find_first_not_of(' ') == std::string_view::npos; };
   std::string call = r.get(qso::callsign);
   if (blank(qso::dxccPrefix)) {
-    static std::string key, name, zone;  // kept, so that their room is made once
+    thread_local std::string key, name, zone;  // kept, so that their room is made once
     FINDPREFIX(call, key, name, zone);
     r.set(qso::dxccPrefix, key);
     if (blank(qso::country)) r.set(qso::country, name);

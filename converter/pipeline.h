@@ -12,6 +12,9 @@
 
 namespace zol::converter {
 
+// Reads the reference libraries of the look-ups below, unless this conversion has.
+void loadLibraries();
+
 // YYYYMMDD from `dateText` (right-trimmed in place) by pipeline.dateFormat:
 // 1 MM/DD/YY, 2 DD/MM/YY, 3 DD-MON-YY, 4 YY/MM/DD, 5 YYYY/MM/DD, 6 MM/DD/YYYY, 7 DD/MM/YYYY
 // (any separators). A two-digit year above "30" is 19YY, else 20YY; an unknown month

@@ -72,7 +72,9 @@ struct TabularSetup {
 };
 inline TabularSetup tabular;
 
-// The import pipeline's state, shared by the converters of one run.
+// The import pipeline's state, shared by the converters of one run. Each thread has its
+// own: the ADIF import builds its records on several threads, each from a copy of the
+// importing thread's state.
 struct PipelineState {
   // The record the running converter fills.
   QsoRecord importRecord;
@@ -94,7 +96,7 @@ struct PipelineState {
   std::string lastEntityKey, lastEntityName, lastZone;
   bool hasLast = false;
 };
-inline PipelineState pipeline;
+inline thread_local PipelineState pipeline;
 
 // The console helpers' state.
 struct ConsoleState {

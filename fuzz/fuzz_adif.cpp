@@ -1,10 +1,12 @@
 // An ADIF file read record by record into QSOs, as FILE-ZOL's import reads it: no fault,
-// the same records whether the file comes whole or in small pieces, and every QSO the
-// import would write has a callsign and a real date.
+// the same records whether the file comes whole, in small pieces or cut after its
+// "<EOR>" tags into pieces read apart, and every QSO the import would write has a
+// callsign and a real date.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/adif.h"
@@ -25,6 +27,33 @@ std::vector<Fields> records(zol::adif::Reader& reader) {
     Fields f;
     for (const zol::adif::Field& field : record.fields) f.emplace_back(field.name, field.value);
     out.push_back(f);
+  }
+  return out;
+}
+
+// The records as the import reads a large file: the first by a reader of its own, the
+// rest in pieces cut after every "<EOR>", each read on its own, up to "<APP_LoTW_EOF>".
+std::vector<Fields> recordsOfPieces(std::string_view input) {
+  zol::adif::Reader first(input);
+  zol::adif::Record record;
+  std::vector<Fields> out;
+  if (!first.next(record)) return out;
+  Fields f;
+  for (const zol::adif::Field& field : record.fields) f.emplace_back(field.name, field.value);
+  out.push_back(f);
+  if (first.finished()) return out;
+  const std::string rest(first.unread());
+  std::vector<std::size_t> cuts;
+  for (std::size_t end = rest.size(); (end = zol::adif::afterLastEor(std::string_view(rest).substr(0, end))) > 0; --end)
+    cuts.insert(cuts.begin(), end);
+  cuts.push_back(rest.size());
+  std::size_t from = 0;
+  for (std::size_t cut : cuts) {
+    zol::adif::Reader piece(std::string_view(rest).substr(from, cut - from));
+    piece.startAmongRecords();
+    for (Fields& more : records(piece)) out.push_back(std::move(more));
+    if (piece.endMarkerSeen()) break;
+    from = cut;
   }
   return out;
 }
@@ -58,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   const std::vector<Fields> all = records(whole);
   if (records(pieces) != all) fuzzing::fail("the file read in pieces gives other records");
+  if (recordsOfPieces(input) != all) fuzzing::fail("the file cut after its <EOR> tags gives other records");
 
   converter::AdifImport import;
   import.lotw = size > 0 && (data[0] & 1) != 0;

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds the keyer library and its tests with ThreadSanitizer into build/tsan and runs
-# them: the library's calling, writer and reader threads share its state. Only what those
-# tests need is built, so that this stays quick.
+# Builds the keyer library and its tests, and FILE-ZOL's tests, with ThreadSanitizer into
+# build/tsan and runs the keyer library's tests and FILE-ZOL's ADIF import tests: the
+# library's calling, writer and reader threads share its state, and the ADIF import reads
+# and builds its records on threads of their own. Only what those tests need is built, so
+# that this stays quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_TSAN=ON -DZOL_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build build/tsan --target keyerlink_tests
+cmake --build build/tsan --target keyerlink_tests converter_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 # ThreadSanitizer of this compiler cannot map its shadow memory under the address-space
 # randomisation of some newer kernels; without randomisation it always can.
 runner=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then runner=(setarch "$(uname -m)" -R); fi
 "${runner[@]}" ctest --test-dir build/tsan -L keyerlink --output-on-failure -j4 --timeout 300
+"${runner[@]}" ctest --test-dir build/tsan -R '^AdifImport\.' --output-on-failure -j4 --timeout 300

@@ -12,6 +12,12 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+Fields fieldsOf(const Record& record) {
+  Fields f;
+  for (const Field& field : record.fields) f.emplace_back(std::string(field.name), std::string(field.value));
+  return f;
+}
+
 // Every record of the data as (name, value) pairs, read whole and read one byte at a time.
 std::vector<Fields> readAll(const std::string& data, std::size_t chunk = 0) {
   std::size_t at = 0;
@@ -25,11 +31,7 @@ std::vector<Fields> readAll(const std::string& data, std::size_t chunk = 0) {
   Reader& reader = chunk ? chunked : whole;
   std::vector<Fields> out;
   Record record;
-  while (reader.next(record)) {
-    Fields f;
-    for (const Field& field : record.fields) f.emplace_back(std::string(field.name), std::string(field.value));
-    out.push_back(f);
-  }
+  while (reader.next(record)) out.push_back(fieldsOf(record));
   return out;
 }
 
@@ -118,6 +120,63 @@ TEST(AdifReader, TheSameRecordsWhateverTheSizeOfThePieces) {
   const std::vector<Fields> whole = readAll(data);
   ASSERT_EQ(whole.size(), 76u);
   for (std::size_t chunk = 1; chunk <= 130; ++chunk) EXPECT_EQ(readAll(data, chunk), whole) << chunk;
+}
+
+// The records of the data read as the import reads a large file: the first record by a
+// reader of the whole, the rest in pieces cut after every "<EOR>", each piece by a reader
+// of its own, until one ends at "<APP_LoTW_EOF>"; with the declared lengths cut.
+std::pair<std::vector<Fields>, std::int64_t> readInPiecesCutAfterEors(const std::string& data) {
+  std::vector<Fields> out;
+  Reader first(data);
+  Record record;
+  if (!first.next(record)) return {out, first.lengthsCut()};
+  out.push_back(fieldsOf(record));
+  std::int64_t cut = first.lengthsCut();
+  if (first.finished()) return {out, cut};
+  const std::string rest(first.unread());
+  std::vector<std::size_t> ends{rest.size()};
+  for (std::size_t end = rest.size(); (end = afterLastEor(std::string_view(rest).substr(0, end))) > 0; --end)
+    ends.push_back(end);
+  std::reverse(ends.begin(), ends.end());
+  std::size_t from = 0;
+  for (std::size_t end : ends) {
+    Reader piece(std::string_view(rest).substr(from, end - from));
+    piece.startAmongRecords();
+    while (piece.next(record)) out.push_back(fieldsOf(record));
+    cut += piece.lengthsCut();
+    if (piece.endMarkerSeen()) break;
+    from = end;
+  }
+  return {out, cut};
+}
+
+TEST(AdifReader, PiecesCutAfterAnEorReadAsTheSameRecords) {
+  const std::vector<std::string> files = {
+      // An "<EOR>" inside a declared length, in lower case, after a stray "<".
+      "<ADIF_VER:5>3.1.4<EOH><CALL:4>W1AW <COMMENT:12>ab<EOR>cdefghij<EOR><CALL:4>K1AB<<eor>\r\n",
+      // No header: the first record stands first; an "<EOH>" among the records means nothing.
+      "<CALL:4>W1AW<EOR><CALL:4>K1AB <EOH> <NAME:2>Al<EOR><CALL:4>N1XY<EOR>",
+      // Records that end where the next CALL begins on a new line, without "<EOR>".
+      "<EOH><CALL:4>W1AW\r\n<CALL:4>K1AB <EOR> <CALL:4>N1XY\n<CALL:4>N2XY<EOR><CALL:4>N3XY",
+      // Nothing after "<APP_LoTW_EOF>" is read, whichever piece holds it.
+      "<EOH><CALL:4>W1AW<EOR><CALL:4>K1AB<EOR><APP_LoTW_EOF><CALL:4>N1XY<EOR><CALL:4>N2XY<EOR>",
+      "<EOH><CALL:4>W1AW<APP_LoTW_EOF><CALL:4>N1XY<EOR>",
+      // A length that runs past the end of the data; "<EOR" without its ">".
+      "<CALL:4>W1AW<EOR><CALL:4>K1AB<EOR <NAME:30>Al<EOR><CALL:4>N1XY <NAME:9>Bo",
+  };
+  for (const std::string& data : files) {
+    Reader whole(data);
+    std::vector<Fields> records;
+    Record record;
+    while (whole.next(record)) records.push_back(fieldsOf(record));
+    const auto [pieces, cut] = readInPiecesCutAfterEors(data);
+    EXPECT_EQ(pieces, records) << data;
+    EXPECT_EQ(cut, whole.lengthsCut()) << data;
+  }
+  EXPECT_EQ(afterLastEor("<A:1>b<EOR>c<eOr>d<EOR"), 17u);
+  EXPECT_EQ(afterLastEor("<A:1>b<EOR>c", 6), 11u);
+  EXPECT_EQ(afterLastEor("<A:1>b<EOR>c", 7), 0u);
+  EXPECT_EQ(afterLastEor("<EO<R><EOR"), 0u);
 }
 
 TEST(AdifText, FieldLengthsCountTheBytesWritten) {

@@ -239,5 +239,66 @@ TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no work file left behind
 }
 
+// A file of many records is read in pieces side by side; what must follow the file's order
+// does: the made-up seconds of times without them, the note numbers, the counts, nothing
+// after "<APP_LoTW_EOF>", and the chosen range.
+TEST_F(AdifImport, ALargeFileKeepsItsOrder) {
+  std::string file = "<ADIF_VER:5>3.1.4 <EOH>\r\n";
+  const std::string padding(200, 'x');
+  for (int i = 1; i <= 6000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i == 5001) file += "<APP_LoTW_EOF>\r\n";
+    if (i % 11 != 0) file += "<CALL:" + std::to_string(4 + n.size()) + ">K1AB" + n;
+    file += "<QSO_DATE:8>20230105<TIME_ON:4>1234<APP_X_PAD:200>" + padding;
+    if (i % 7 == 0) {
+      const std::string comment = "A comment longer than the INFO field, of record " + n;
+      file += "<COMMENT:" + std::to_string(comment.size()) + ">" + comment;
+    }
+    if (i % 1000 == 0) file += "<NAME:500>Al";  // a length that runs into the next tag
+    file += "<EOR>\r\n";
+  }
+  import(file);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 5000u - 5000u / 11);
+  std::size_t noted = 0;
+  for (std::size_t k = 0; k < qsos.size(); ++k) {
+    const int i = VALINT32(qsos[k].get(qso::callsign).substr(4));
+    ASSERT_EQ(qsos[k].get(qso::callsign), "K1AB" + std::to_string(i));
+    if (k > 0) {
+      ASSERT_GT(i, VALINT32(qsos[k - 1].get(qso::callsign).substr(4)));
+    }
+    // The seconds count on from QSO to QSO, 00 to 59.
+    const std::string seconds = (k % 60 < 10 ? "0" : "") + std::to_string(k % 60);
+    ASSERT_EQ(qsos[k].get(qso::timeOn), "1234" + seconds) << k;
+    if (i % 7 == 0) {
+      ++noted;
+      ASSERT_EQ(qsos[k].get(qso::noteNumber), std::to_string(noted));
+      ASSERT_NE(note("NEW", static_cast<std::int32_t>(noted)).find("of record " + std::to_string(i) + " "), std::string::npos);
+    }
+  }
+  std::string s = summary();
+  EXPECT_NE(s.find("ADIF records read: 5000, imported: 4546"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 454 (454 without a callsign)"), std::string::npos) << s;
+  EXPECT_NE(s.find("ran past their data: 5"), std::string::npos) << s;
+
+  // Entries 1,001 to 2,000: one record past the range is read, no more.
+  folder.write("Import Export/IN.ADI", file);
+  script->key("Enter");
+  script->keys("n");
+  prompts.answer(false);
+  range("1001", "2000");
+  pipeline.secondsReset = true;
+  IMPORTADIF(folder / "Import Export/IN.ADI", folder / "Logs/PART.LOG", 0);
+  const auto part = readLogbook("PART");
+  ASSERT_EQ(part.size(), 909u);
+  EXPECT_EQ(part.front().get(qso::callsign), "K1AB1002");  // 1001 has no callsign
+  EXPECT_EQ(part.front().get(qso::timeOn), "123400");
+  EXPECT_EQ(part.back().get(qso::callsign), "K1AB2000");
+  s = summary();
+  EXPECT_NE(s.find("ADIF records read: 2000, imported: 909"), std::string::npos) << s;
+  EXPECT_NE(s.find("Before the chosen range: 1000"), std::string::npos) << s;
+  EXPECT_NE(s.find("ran past their data: 2"), std::string::npos) << s;
+}
+
 }  // namespace
 }  // namespace zol::converter

@@ -160,6 +160,8 @@ Reader::Reader(std::string_view data)
         return n;
       }) {}
 
+Reader::Reader(std::string&& data) : buffer_(std::move(data)), atEnd_(true) {}
+
 bool Reader::more() {
   if (atEnd_) return false;
   const std::size_t n = source_(buffer_, CHUNK);

@@ -52,6 +52,8 @@ class Reader {
   explicit Reader(Source source);
   // Reads data held in memory (which must outlive the reader).
   explicit Reader(std::string_view data);
+  // Reads data handed over whole (no copy is made).
+  explicit Reader(std::string&& data);
 
   // The next record: false when none is left. The record's texts point into the reader
   // and hold until the next call. Records without any field are passed over.

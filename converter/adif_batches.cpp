@@ -13,11 +13,11 @@ namespace {
 constexpr std::size_t PIECE = 1 << 20;
 constexpr std::size_t PIECE_MIN = 256 << 10;
 
-// The building threads: the cores left beside the cutting and the importing thread, one at
-// least, six at most.
+// The building threads: a core each but one (the cutting and the importing thread have
+// little to do), two at least, six at most.
 std::size_t builderCount() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(cores > 2 ? cores - 2 : 1, 1, 6);
+  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 2, 6);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ bool AdifBatches::fill(Batch& batch) {
 }
 
 void AdifBatches::build(Batch& batch) const {
-  adif::Reader reader{std::string_view(batch.bytes)};
+  adif::Reader reader{std::move(batch.bytes)};
   reader.startAmongRecords();
   adif::Record record;
   std::size_t n = 0;

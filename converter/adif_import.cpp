@@ -312,12 +312,6 @@ std::string adifTime(std::string_view v, bool hourTest) {
   return std::string(out, n);
 }
 
-// Whether NORMALIZETIME would give the time seconds from the run's counter.
-bool needsSeconds(std::string_view time) {
-  if (time.size() >= 6 && time.front() != ' ' && time.back() != ' ') return false;
-  return TRIM(time).size() < 6;
-}
-
 // The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
 // 80 characters.
 void addNoteLines(std::vector<std::string>& lines, std::string_view text, bool keepLines) {
@@ -443,7 +437,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
-  if (needsSeconds(timeOn)) {
+  if (timeNeedsSeconds(timeOn)) {
     later.timeOn = timeOn;
     later.timeOffIsOn = endTime.empty();
   } else {
@@ -452,7 +446,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::timeOn, timeOn);
   if (!endTime.empty()) {
     std::string timeOff = adifTime(endTime, false);
-    if (needsSeconds(timeOff)) later.timeOff = timeOff;
+    if (timeNeedsSeconds(timeOff)) later.timeOff = timeOff;
     else NORMALIZETIME(timeOff);
     q.set(qso::timeOff, timeOff);
   } else {

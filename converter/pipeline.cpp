@@ -140,10 +140,17 @@ void NORMALIZEDATE(std::string& dateText, std::string& result) {
   result = year + month + day;
 }
 
+bool timeNeedsSeconds(std::string_view timeText) {
+  if (timeText.size() >= 6 && timeText.front() != ' ' && timeText.back() != ' ') return false;  // whole already
+  return TRIM(timeText).size() < 6;
+}
+
 void NORMALIZETIME(std::string& timeText) {
-  if (timeText.size() >= 6 && timeText.front() != ' ' && timeText.back() != ' ') return;  // whole already
+  if (!timeNeedsSeconds(timeText)) {
+    if (timeText.size() < 6 || timeText.front() == ' ' || timeText.back() == ' ') timeText = TRIM(timeText);
+    return;
+  }
   timeText = TRIM(timeText);
-  if (timeText.size() >= 6) return;
   if (++pipeline.secondsCounter > 59) pipeline.secondsCounter = 0;
   if (pipeline.secondsReset) {
     pipeline.secondsCounter = 0;

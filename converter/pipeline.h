@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zol::converter {
 
@@ -23,6 +24,9 @@ void NORMALIZEDATE(std::string& dateText, std::string& result);
 // Trims the time; one shorter than six characters gets seconds from the run's counter
 // (00 for the first short time of a conversion, then 01, 02 ... wrapping after 59).
 void NORMALIZETIME(std::string& timeText);
+// Whether NORMALIZETIME gives the time seconds from the run's counter (it is shorter than
+// six characters once trimmed).
+bool timeNeedsSeconds(std::string_view timeText);
 // The default frequency in MHz of a band name ("20M" gives "14.0", "70CM" "432."); any
 // other text comes back as it is (a frequency passes through). `bandText` is trimmed,
 // upper-cased and cut before its "M" in place.

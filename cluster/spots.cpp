@@ -277,7 +277,7 @@ PieceClock pieceClock;
 const PieceClock& clockOfPiece() {
   PieceClock& c = pieceClock;
   if (!c.read) {
-    c.utc = NOW() + shell::settings.UtcOffsetDays;
+    c.utc = nowToTheSecond() + shell::settings.UtcOffsetDays;
     c.date = SERIALTODATE(c.utc);
     c.time = SERIALTOTIME(c.utc);
     c.read = true;

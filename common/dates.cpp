@@ -187,6 +187,8 @@ bool parseTime(std::string_view text, int& hours, int& minutes, int& seconds) {
 
 double NOW() { return clock::localSerial(); }
 
+double nowToTheSecond() { return std::floor(NOW() * static_cast<double>(SECONDS_PER_DAY)) / static_cast<double>(SECONDS_PER_DAY); }
+
 std::string GETTIMEZONE() { return NUMTEXT(clock::hoursToUtc() + 0.0); }
 
 void GETTIMEZONE(std::string& hours) { hours = GETTIMEZONE(); }

@@ -18,6 +18,9 @@ namespace zol {
 
 // The current local date and time as a day serial (add GETTIMEZONE's hours / 24 for UTC).
 double NOW();
+// NOW cut to its whole second. Every clock the program stamps or shows reads this, so that
+// one second is never shown or stamped as two (NOW's serial rounds to the nearer second).
+double nowToTheSecond();
 // Hours to add to local time to get UTC, as a number text ("-2" two hours east of UTC,
 // "5" five hours west, "-5.5" for India), daylight saving included.
 std::string GETTIMEZONE();

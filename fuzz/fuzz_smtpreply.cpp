@@ -73,6 +73,21 @@ void play(int listener, const std::vector<std::string_view>& replies, Played& pl
                   replies[i + 1][0] == '3';
     }
   }
+  // Replies that the server gave while a slow client was still silent are already on their
+  // way, so a client that has asked to send its message may send it after the last reply
+  // and read a reply given before it as the answer: the server hears the message out,
+  // until it ends, the client hangs up or stays silent a second.
+  const auto unfinished = [&] {
+    const std::string& heard = played.heard;
+    return (heard.rfind("DATA", 0) == 0 || heard.find("\nDATA") != std::string::npos) &&
+           heard.find(MESSAGE_END) == std::string::npos;
+  };
+  for (pollfd p{fd, POLLIN, 0}; unfinished() && ::poll(&p, 1, 1000) > 0;) {
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    played.heard.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(fd);
 }
 

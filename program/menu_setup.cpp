@@ -205,7 +205,7 @@ void stationLocation() {
 
 void applyTimeDifference(const std::string& hours) {
   shell::settings.UtcOffsetDays = VAL(hours) / 24.0;
-  shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
+  shell::settings.ProgramUtc = nowToTheSecond() + shell::settings.UtcOffsetDays;
 }
 
 void automaticUtc() {

@@ -199,7 +199,7 @@ void readUtcOffset(const SettingsReader& ini) {
     hours = ini.get("General", "timediff", "-2");
   }
   shell::settings.UtcOffsetDays = VAL(hours) / 24.0;
-  shell::settings.ProgramUtc = NOW() + shell::settings.UtcOffsetDays;
+  shell::settings.ProgramUtc = nowToTheSecond() + shell::settings.UtcOffsetDays;
 }
 
 void nameDateFormat(const SettingsReader&) {

@@ -33,7 +33,7 @@ namespace {
 
 // The clock as the program shows and stamps it: the second that has begun, never the next
 // one (a reading late in a second would otherwise round up to a time still to come).
-double clockReading() { return std::floor(NOW() * 86400.0) / 86400.0; }
+double clockReading() { return nowToTheSecond(); }
 
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr std::size_t SPOT_PIECE = 78;
@@ -300,6 +300,12 @@ void bandDisplay() {
 
 // ---- phase 6: clock ----
 void clockPhase() {
+  // The reading is taken now, not kept from the last cycle: a clock set elsewhere from a
+  // fresh reading (settings read, time difference chosen) must not be moved back by it.
+  Tick.previousReading = Tick.lastReading;
+  Tick.lastReading = clockReading();
+  // A jump of more than about seven minutes means the system's clock or zone was changed.
+  if (shell::settings.AutoUtc && std::fabs(Tick.lastReading - Tick.previousReading) > 0.005) shell::settings.UtcOffsetDays = VAL(GETTIMEZONE()) / 24.0;
   shell::settings.ProgramUtc = Tick.lastReading + shell::settings.UtcOffsetDays;
   if (shell::loop.loggingScreenShown) {
     const std::string date = PADRIGHT(DATEFORMAT(SERIALTODATE(shell::settings.ProgramUtc), shell::settings.DateFormatCode), 11);
@@ -334,9 +340,6 @@ void clockPhase() {
     }
   }
   if (!shell::loop.isNt && ConsoleisForeground()) ScreenPageCopy(1, 2);
-  if (shell::settings.AutoUtc && std::fabs(Tick.lastReading - Tick.previousReading) > 0.005) shell::settings.UtcOffsetDays = VAL(GETTIMEZONE()) / 24.0;
-  Tick.previousReading = Tick.lastReading;
-  Tick.lastReading = clockReading();
 }
 
 void runPhase(int phase) {

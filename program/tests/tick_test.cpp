@@ -179,6 +179,22 @@ TEST_F(BackgroundTick, ClockShowsUtcWithTheLocalTimeBeside) {
   EXPECT_NEAR(shell::settings.ProgramUtc, at("20261214", "184530"), 1e-6);
 }
 
+// The settings set the program's clock from a fresh reading; the next clock phase must
+// not stamp an earlier second (a QSO's end once came out a second before its start): not
+// from a reading kept since the last cycle, nor from a fraction of a second rounded up.
+TEST_F(BackgroundTick, TheProgramsClockNeverRunsBack) {
+  for (const double late : {0.0, 0.6}) {
+    clock::setFixed(at("20261214", "134528"));
+    runPhase(6);
+    clock::setFixed(at("20261214", "134530") + late / 86400.0);
+    LOADSETTINGS();
+    const std::string stamped = SERIALTOTIME(shell::settings.ProgramUtc);
+    EXPECT_EQ(stamped, "134530") << late;
+    runPhase(6);
+    EXPECT_EQ(SERIALTOTIME(shell::settings.ProgramUtc), stamped) << late;
+  }
+}
+
 TEST_F(BackgroundTick, IdentificationTimerFiresAcrossMidnight) {
   shell::settings.ShortIdTime = -1;
   shell::settings.SoundsOn = -1;

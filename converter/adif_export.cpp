@@ -57,7 +57,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   const bool writeBack = prompt::yes(" Update LoTW SENT in LOGBOOK\\n for each QSO sent to ADIF", 2, 0);
   SourceLogbook log;
   if (!log.open(logbookPath, writeBack)) {
-    ERRORBOX("Error Opening Files");
+    ERRORBOX("Error Opening Files\\n" + log.lastError());
     return;
   }
   fs::RandomFile notes;

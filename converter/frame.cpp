@@ -167,6 +167,12 @@ bool settleExistingTarget() {
   run.highestNote = 0;
   run.appendToTarget = false;
   if (!fs::isFile(run.targetPath)) return true;
+  // Said at once rather than after the conversion's questions; the conversion itself
+  // holds the lock from the start of its writing.
+  if (run.targetType == LOGBOOK && logbookHeld(run.targetPath)) {
+    ERRORBOX(logbookInUse(run.targetPath));
+    return false;
+  }
   if (run.targetType == LOGBOOK && run.sourceType != JUNIOR) {
     FILLIT(1, 80, 1, 19, NORMAL_COLOUR);
     PRINTAT("File Already Exists!", 5, 27, NORMAL_COLOUR);

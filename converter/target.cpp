@@ -29,6 +29,33 @@ std::string companionPathOf(const std::string& logbookPath, const std::string& e
 
 std::string notesPathOf(const std::string& logbookPath) { return companionPathOf(logbookPath, ".NOT"); }
 
+std::string logbookInUse(const std::string& path) {
+  return "The logbook " + path + " is in use by a Win-ZOL*.\\nClose it there (choose another logbook or leave Win-ZOL*),\\nor start File-ZOL* from that Win-ZOL*'s File menu.";
+}
+
+namespace {
+
+// Takes the lock by which a Win-ZOL* holds its logbook, on the file at `path` as it is
+// now; a missing file needs none. False, with the reason, when it is held elsewhere.
+bool lockLogbook(fs::RandomFile& file, const std::string& path, std::string& error) {
+  if (!fs::isFile(path)) return true;
+  if (!file.open(path, QsoRecord::SIZE, false)) {
+    error = file.lastError();
+    return false;
+  }
+  if (file.lockForUse()) return true;
+  error = logbookInUse(path);
+  file.close();
+  return false;
+}
+
+}  // namespace
+
+bool logbookHeld(const std::string& path) {
+  fs::RandomFile file;
+  return fs::isFile(path) && file.open(path, QsoRecord::SIZE, false) && !file.lockForUse();
+}
+
 // ---- TargetLogbook -----------------------------------------------------------------
 
 TargetLogbook::~TargetLogbook() {
@@ -62,8 +89,10 @@ bool TargetLogbook::open(const std::string& path, bool append, std::string* erro
   path_ = path;
   written_ = 0;
   error_.clear();
-  const bool opened = openPart(log_, path, QsoRecord::SIZE, append) &&
-                      openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
+  // The lock first: a logbook that is copied while a Win-ZOL* still writes to it could
+  // lose the QSOs logged there when the new one takes its place.
+  const bool opened = lockLogbook(inUse_, path, error_) && openPart(log_, path, QsoRecord::SIZE, append) &&
+                      openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append) && log_.file.lockForUse();
   open_ = true;
   if (!opened) {
     abandon();
@@ -122,7 +151,8 @@ bool TargetLogbook::commit(std::string* error) {
     if (error) *error = error_;
     return false;
   }
-  log_.file.close();
+  // The new logbook stays open, and so locked, while it takes the old one's place: no
+  // Win-ZOL* can open either in between.
   notes_.file.close();
   // The notes first: a logbook never points into notes that are not there yet.
   for (Part* part : {&notes_, &log_}) {
@@ -137,6 +167,8 @@ bool TargetLogbook::commit(std::string* error) {
     if (error) *error = error_;
     return false;
   }
+  log_.file.close();
+  inUse_.close();
   open_ = false;
   return true;
 }
@@ -150,17 +182,24 @@ void TargetLogbook::abandon() {
       part->workPath.clear();
     }
   }
+  inUse_.close();
   open_ = false;
 }
 
 // ---- SourceLogbook -----------------------------------------------------------------
 
 bool SourceLogbook::open(const std::string& path, bool forWriting) {
+  error_.clear();
   block_.clear();
   blockFirst_ = 0;
   count_ = 0;
   if (forWriting) fs::makeWritable(path);
   if (!file_.open(path, QsoRecord::SIZE, false)) return false;
+  if (forWriting && !file_.lockForUse()) {
+    error_ = logbookInUse(path);
+    file_.close();
+    return false;
+  }
   count_ = file_.count();
   return true;
 }

@@ -31,7 +31,8 @@ class TargetLogbook {
 
   // Opens the logbook at `path` and its notes file: new ones are built beside them, with
   // their records to begin with when `append`. False, with the reason, when they cannot
-  // be opened.
+  // be opened or the logbook is in use by a Win-ZOL* (its lock is held from here until
+  // the new logbook has taken its place, and the new one is locked before it does).
   [[nodiscard]] bool open(const std::string& path, bool append, std::string* error = nullptr);
   const std::string& path() const { return path_; }
 
@@ -64,6 +65,7 @@ class TargetLogbook {
   [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
 
   std::string path_;
+  fs::RandomFile inUse_;  // the old logbook, held locked against a Win-ZOL* while this runs
   bool open_ = false;
   std::int64_t written_ = 0;
   Part log_;
@@ -76,22 +78,29 @@ class SourceLogbook {
  public:
   [[nodiscard]] bool open(const std::string& path, bool forWriting = false);
   void close() { file_.close(); }
-  const std::string& lastError() const { return file_.lastError(); }
+  const std::string& lastError() const { return error_.empty() ? file_.lastError() : error_; }
   // The QSOs in the file (whole records).
   std::int64_t count() const { return count_; }
   // QSO n, 1 to count(); a blank record outside.
   QsoRecord read(std::int64_t n);
   // The highest note number the QSOs use.
   std::int32_t highestNoteNumber();
-  // Marks QSOs as sent to LoTW in place (their lotwSent "Y"), written in runs of records.
+  // Marks QSOs as sent to LoTW in place (their lotwSent "Y"), written in runs of records:
+  // only for a logbook opened for writing, which holds its lock against a Win-ZOL*.
   [[nodiscard]] bool markLotwSent(const std::vector<std::int64_t>& numbers);
 
  private:
   fs::RandomFile file_;
+  std::string error_;
   std::int64_t count_ = 0;
   std::int64_t blockFirst_ = 0;
   std::string block_;
 };
+
+// Why a logbook that a Win-ZOL* has open is not converted into or written.
+std::string logbookInUse(const std::string& path);
+// Whether a Win-ZOL* (or another conversion) holds the logbook at `path` now.
+bool logbookHeld(const std::string& path);
 
 // Note k of a notes file as its 480 bytes; empty when the file has no such note.
 std::string readNoteText(fs::RandomFile& notes, std::int64_t k);

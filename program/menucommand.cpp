@@ -188,18 +188,21 @@ void importExport(bool& keepMenus) {
   shell::loop.tickHoldOff = 9999999;
   const std::int32_t countBefore = logbook::book.QsoCount;
   std::string error;
+  // The logbook's lock is let go while the converter runs, so that it can convert into
+  // the logbook (it takes the lock itself and refuses a logbook another Win-ZOL* holds);
+  // the logbook is opened and loaded again afterwards, whatever the converter did.
+  closeLogbookFiles();
   ConsoleWindow(6);
   const int status = PSHELLTOAPP("file-zol", {}, 1, &error);
   ConsoleWindow(-1);
+  CHANGEDIR(programFolder());
+  logbook::SETLOGBOOK(-1);
+  shell::loop.tickHoldOff = 0;
   if (status < 0) {
-    shell::loop.tickHoldOff = 0;
     prompt::message("The log file converter FILE-ZOL is not available:\\nthe program file-zol was not found.", 0,
                 " Import/Export log");
-  } else {
-    CHANGEDIR(programFolder());
-    logbook::SETLOGBOOK(-1);
-    shell::loop.tickHoldOff = 0;
-    if (logbook::book.QsoCount != countBefore) sortBy(3, false);
+  } else if (logbook::book.QsoCount != countBefore) {
+    sortBy(3, false);
   }
   // The converter has ended: what is drawn now is the logging screen, not the menu.
   shell::loop.ScreenState = shell::SCREEN_LOGGING;

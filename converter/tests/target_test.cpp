@@ -1,0 +1,65 @@
+// A conversion and a Win-ZOL* never write one logbook at once: the lock by which a
+// Win-ZOL* holds its logbook keeps a conversion out, and a conversion holds it in turn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/qso_record.h"
+#include "converter/target.h"
+#include "converter_fixture.h"
+#include "platform/files/random_file.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+
+class TargetLock : public ConverterTest {
+ protected:
+  // What a Win-ZOL* does when it opens the logbook.
+  static bool openAsWinZol(fs::RandomFile& file, const std::string& path) {
+    return file.open(path, QsoRecord::SIZE, false) && file.lockForUse();
+  }
+};
+
+TEST_F(TargetLock, AWinZolAndAConversionNeverWriteOneLogbookAtOnce) {
+  const std::string path = writeLogbook("HELD", {qso("K1OLD")});
+  {
+    fs::RandomFile winZol;
+    ASSERT_TRUE(openAsWinZol(winZol, path));
+    EXPECT_TRUE(logbookHeld(path));
+    TargetLogbook target;
+    std::string why;
+    EXPECT_FALSE(target.open(path, true, &why));
+    EXPECT_NE(why.find("is in use by a Win-ZOL*"), std::string::npos) << why;
+    // Read, it may be; marked in place, not.
+    SourceLogbook source;
+    EXPECT_TRUE(source.open(path));
+    EXPECT_FALSE(source.open(path, true));
+    EXPECT_NE(source.lastError().find("is in use by a Win-ZOL*"), std::string::npos) << source.lastError();
+  }
+  EXPECT_FALSE(logbookHeld(path));
+  ASSERT_EQ(readLogbook("HELD").size(), 1u);
+
+  // While a conversion builds the new logbook, a Win-ZOL* cannot open the old one; once
+  // the new one stands in its place, it can.
+  TargetLogbook target;
+  ASSERT_TRUE(target.open(path, true));
+  fs::RandomFile winZol;
+  EXPECT_FALSE(openAsWinZol(winZol, path));
+  winZol.close();
+  ASSERT_TRUE(target.write(2, qso("W1AW")));
+  ASSERT_TRUE(target.commit());
+  ASSERT_TRUE(openAsWinZol(winZol, path));
+  const auto qsos = readLogbook("HELD");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[1].get(qso::callsign), "W1AW");
+  // A conversion given up lets go too.
+  winZol.close();
+  ASSERT_TRUE(target.open(path, true));
+  target.abandon();
+  EXPECT_TRUE(openAsWinZol(winZol, path));
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -116,6 +116,10 @@ TEST_F(FileZol, ConvertsFromAndToAdifFromTheFileMenu) {
   type("n");
   ASSERT_TRUE(waitFor([&] { return logbook().substr(20, 6) == "JA1XYZ"; }, 15000)) << screen();
   ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  ASSERT_TRUE(waitForText("Logbook sort is finished.")) << screen();
+  keys("Enter");
+  // The last QSOs listed are the logbook's as it now stands, not as it was before.
+  EXPECT_TRUE(waitForText("JA1XYZ")) << screen();
   const std::string log = logbook();
   ASSERT_EQ(log.size(), 3u * 292u);
   // Sorted by date: the LoTW QSO of the 4th first; every QSO now sent to LoTW.

@@ -91,8 +91,12 @@ bool TargetLogbook::open(const std::string& path, bool append, std::string* erro
   error_.clear();
   // The lock first: a logbook that is copied while a Win-ZOL* still writes to it could
   // lose the QSOs logged there when the new one takes its place.
-  const bool opened = lockLogbook(inUse_, path, error_) && openPart(log_, path, QsoRecord::SIZE, append) &&
-                      openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append) && log_.file.lockForUse();
+  bool opened = lockLogbook(inUse_, path, error_) && openPart(log_, path, QsoRecord::SIZE, append) &&
+                openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
+  if (opened && !log_.file.lockForUse()) {
+    error_ = log_.file.lastError();
+    opened = false;
+  }
   open_ = true;
   if (!opened) {
     abandon();

@@ -31,10 +31,6 @@ namespace zol::program {
 
 namespace {
 
-// The clock as the program shows and stamps it: the second that has begun, never the next
-// one (a reading late in a second would otherwise round up to a time still to come).
-double clockReading() { return nowToTheSecond(); }
-
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr std::size_t SPOT_PIECE = 78;
 
@@ -303,7 +299,7 @@ void clockPhase() {
   // The reading is taken now, not kept from the last cycle: a clock set elsewhere from a
   // fresh reading (settings read, time difference chosen) must not be moved back by it.
   Tick.previousReading = Tick.lastReading;
-  Tick.lastReading = clockReading();
+  Tick.lastReading = nowToTheSecond();
   // A jump of more than about seven minutes means the system's clock or zone was changed.
   if (shell::settings.AutoUtc && std::fabs(Tick.lastReading - Tick.previousReading) > 0.005) shell::settings.UtcOffsetDays = VAL(GETTIMEZONE()) / 24.0;
   shell::settings.ProgramUtc = Tick.lastReading + shell::settings.UtcOffsetDays;
@@ -379,7 +375,7 @@ void BACKGROUNDTICK() {
     Tick.clockCountdown = 250;
     return;
   }
-  if (Tick.lastReading <= 0) Tick.lastReading = clockReading();
+  if (Tick.lastReading <= 0) Tick.lastReading = nowToTheSecond();
   keyerSpeed();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
@@ -448,7 +444,7 @@ void timerTick() {
     if (Tick.phase == 5) {
       Tick.clockCountdown = 6;
       Tick.previousReading = Tick.lastReading;
-      Tick.lastReading = clockReading();
+      Tick.lastReading = nowToTheSecond();
     }
     BACKGROUNDTICK();
     if (Tick.phase == 6 || shell::loop.tickHoldOff > 0) break;

@@ -343,10 +343,13 @@ void pass(Mode mode) {
   }
   bool bell = false;
   if (piece) {
+    // A piece is one line of the outside program's file: it gets a line of its own and
+    // keeps one line end, so that the parser sees where a WWV bulletin ends.
     std::string p = spots.SpotsLine;
     for (std::size_t at; (at = p.find("\r\n")) != std::string::npos;) p.erase(at, 2);
     spots.SpotsLine = std::string(78, ' ');
-    bell |= handle("\n" + p, mode);
+    const bool lineStarted = t.scrollBack.empty() || t.scrollBack.back() == '\n';
+    bell |= handle((lineStarted ? "" : "\n") + p + "\r", mode);
   }
   if (!text.empty()) bell |= handle(text, mode);
   while (backlog && !telnet.TelnetReceiveBuffer.empty()) {

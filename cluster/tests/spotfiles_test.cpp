@@ -41,6 +41,17 @@ TEST_F(SpotFiles, SpotsTxtOfAnOutsideProgramReachesTheSpotList) {
   EXPECT_EQ(list[0], record("14025.0", "JA1XYZ", "CW 599", "1344Z", "W3LPL"));
   EXPECT_EQ(list[1], record("7003.5", "DL1ABC", "UP 2", "1344Z", "K1TTT"));
   EXPECT_EQ(cluster::settings.SpotCount, 2);
+
+  // A WWV bulletin among the pieces reaches the WWV line, and each piece keeps a line of
+  // its own on the terminal.
+  const std::string wwv = "WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms";
+  folder.write("SPOTS.TXT", written + piece(wwv + "\r\n") + piece(dxLine("W3LPL", "21025.0", "VP8XYZ", "CW")));
+  for (int i = 0; i < 3 * 7; ++i) program::BACKGROUNDTICK();
+  EXPECT_EQ(spots.WwvLine, PADRIGHT(UCASE(wwv), 76));
+  EXPECT_EQ(cluster::settings.SpotCount, 3);
+  const std::string& shown = terminal.scrollBack;
+  EXPECT_NE(shown.find(PADRIGHT(wwv, 76) + "\r\n" + LEFT(dxLine("W3LPL", "21025.0", "VP8XYZ", "CW"), 6)),
+            std::string::npos);
 }
 
 TEST_F(SpotFiles, ClusterLogGetsOneQsoRecordPerSpotWithAutoLog) {

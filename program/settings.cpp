@@ -428,17 +428,31 @@ void readPaperSize(const SettingsReader& ini) {
 
 void deriveColours(const SettingsReader&) { shell::DERIVECOLORSCHEME(shell::settings.Color1, shell::settings.Color2); }
 
+}  // namespace
+
+std::array<std::pair<const char*, std::string>, 3> lastValuesInUse() {
+  const QsoRecord& qso = logbook::screenQso();
+  const auto& devices = station::devices;
+  return {{{"Last Frequency", qso.get(qso::frequency)},
+           {"Last Mode", qso.fullMode()},
+           {"Last Rig", devices.StationTwoFlag ? "2" : devices.RigOn ? "1" : "0"}}};
+}
+
+namespace {
+
 // The last frequency and mode, unless the rig is about to give them. The keys the exit
-// writes back are kept as they stand, so that it writes only what this program changed.
+// writes back are kept as they stand, so that it writes only what this program changed;
+// a key the file does not hold yet stands for the value the program took on in its
+// place, so that leaving it unchanged writes nothing either.
 void readLastFrequencyAndMode(const SettingsReader& ini) {
   constexpr const char* ABSENT = "\x01";
-  for (const char* key : {"Last Frequency", "Last Mode", "Last Rig"}) {
-    const std::string value = ini.get("General", key, ABSENT);
-    exitState.lastKeysAtLoad[key] = value == ABSENT ? std::nullopt : std::optional<std::string>(value);
-  }
   if (!(shell::settings.autoLogging != 0 && station::devices.RigOn && !station::rig.KachinaRig)) {
     logbook::screenQso().set(qso::frequency, LEFT(ini.get("General", "Last Frequency"), 9));
     logbook::screenQso().setFullMode(ini.get("General", "Last Mode"));
+  }
+  for (const auto& [key, inUse] : lastValuesInUse()) {
+    const std::string value = ini.get("General", key, ABSENT);
+    exitState.lastKeysAtLoad[key] = value == ABSENT ? inUse : value;
   }
 }
 

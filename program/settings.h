@@ -3,7 +3,9 @@
 // reports form.
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace zol::program {
 
@@ -21,6 +23,10 @@ struct IdentifiedStation {
 // (readable by its owner only, as it holds the callbook passwords) and asks for the own
 // callsign on the first run.
 void LOADSETTINGS();
+
+// "Last Frequency", "Last Mode" and "Last Rig" as the program holds them now (the QSO of
+// the logging screen, the rig in use): what the exit keeps in WIN-ZOL.INI.
+std::array<std::pair<const char*, std::string>, 3> lastValuesInUse();
 
 // The form "DEFAULT REPORTS and VALUES for LOG FIELDS": edits the nine values of
 // [Default Reports]; F1 writes them, Esc puts them back. Changed values reach the QSO on

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace zol::program {
@@ -50,9 +49,9 @@ struct ExitState {
   // mode and rig are its own to write back at exit.
   bool logbookOpened = false;
   // "Last Frequency", "Last Mode" and "Last Rig" as the settings file held them when the
-  // settings were last loaded (nothing: the key was not there). The exit writes back
-  // only those this program changed since.
-  std::map<std::string, std::optional<std::string>> lastKeysAtLoad;
+  // settings were last loaded (a key not there: the value the program took on instead).
+  // The exit writes back only those this program changed since.
+  std::map<std::string, std::string> lastKeysAtLoad;
 };
 inline ExitState exitState;
 

@@ -179,11 +179,8 @@ void SAVEANDCLOSE() {
   // The last frequency, mode and rig are this program's to write only when it was in use
   // and changed them: a second Win-ZOL* that never opened a logbook, or left them as they
   // were, keeps what another one wrote meanwhile.
-  const QsoRecord& qso = logbook::screenQso();
   if (exitState.logbookOpened) {
-    for (auto [key, value] : {std::pair<std::string, std::string>{"Last Frequency", qso.get(qso::frequency)},
-                              {"Last Mode", qso.fullMode()},
-                              {"Last Rig", station::devices.StationTwoFlag ? "2" : station::devices.RigOn ? "1" : "0"}})
+    for (const auto& [key, value] : lastValuesInUse())
       if (exitState.lastKeysAtLoad[key] != value) generalKeys.emplace_back(key, value);
   }
   bool written = true;

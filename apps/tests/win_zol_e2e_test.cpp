@@ -145,11 +145,13 @@ TEST_F(WinZol, FirstStartLogsAndExits) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 
-  // WIN-ZOL.INI holds the window and the last frequency, mode and rig.
+  // WIN-ZOL.INI holds the window; the last frequency, mode and rig, left as they were,
+  // are not written.
   const std::string settings = ini();
-  for (const char* key : {"Window Left=", "Window Top=", "Window Maximized=NO", "Last Frequency=", "Last Mode=",
-                          "Last Rig=0", "Mycall=Q1ABC"})
+  for (const char* key : {"Window Left=", "Window Top=", "Window Maximized=NO", "Mycall=Q1ABC"})
     EXPECT_NE(settings.find(key), std::string::npos) << key << "\n" << settings;
+  for (const char* key : {"Last Frequency=", "Last Mode=", "Last Rig="})
+    EXPECT_EQ(settings.find(key), std::string::npos) << key << "\n" << settings;
 }
 
 TEST_F(WinZol, ContestModeFromTheCommandLine) {
@@ -249,7 +251,7 @@ TEST_F(WinZol, HangupEndsTheProgramThroughTheExitRoutine) {
   ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM), 0);
   ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
   EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
-  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+  EXPECT_NE(ini().find("Window Left="), std::string::npos) << ini();  // the exit routine ran
 }
 
 // The terminal killed under the program (as when an SSH link drops) with a list box open
@@ -264,7 +266,7 @@ TEST_F(WinZol, AKilledTerminalEndsTheProgramAndLetsTheLogbookGo) {
   ASSERT_FALSE(pid.empty());
   kill();
   EXPECT_LT(msUntilGone(static_cast<pid_t>(std::stol(pid)), 5000), 2000);
-  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();  // the exit routine ran
+  EXPECT_NE(ini().find("Window Left="), std::string::npos) << ini();  // the exit routine ran
 
   start("MYLOG");
   ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
@@ -286,7 +288,7 @@ TEST_F(WinZol, ATerminationSignalWithAQuestionOpenEndsWithinASecond) {
   EXPECT_LT(msUntilGone(static_cast<pid_t>(std::stol(pid)), 5000), 1000);
   ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
   EXPECT_NE(screen().find("73 de Win-ZOL*"), std::string::npos) << screen();
-  EXPECT_NE(ini().find("Last Rig=0"), std::string::npos) << ini();
+  EXPECT_NE(ini().find("Window Left="), std::string::npos) << ini();  // the exit routine ran
   EXPECT_NE(readFile(home / "stty").find(" echo "), std::string::npos) << readFile(home / "stty");
 }
 

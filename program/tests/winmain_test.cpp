@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -73,9 +74,8 @@ TEST_F(Startup, FirstRunAsksTheCallsignOffersTheLogbookDialogAndEndsOnShutdown) 
   EXPECT_TRUE(std::filesystem::exists(home() + "Logs/MYLOG.LOG"));
   EXPECT_EQ(ini("Screen", "Window Maximized"), "NO");
   EXPECT_NE(ini("Screen", "Window Left"), "<missing>");
-  EXPECT_EQ(ini("General", "Last Rig"), "0");
-  EXPECT_NE(ini("General", "Last Frequency"), "<missing>");
-  EXPECT_NE(ini("General", "Last Mode"), "<missing>");
+  // Nothing changed them: the last frequency, mode and rig are left for another instance.
+  for (const char* key : {"Last Frequency", "Last Mode", "Last Rig"}) EXPECT_EQ(ini("General", key), "<missing>");
   // The exit routine ran once: one farewell line, the timer stopped.
   EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u) << shown();
   EXPECT_FALSE(console::current().timerRunning());
@@ -118,20 +118,26 @@ TEST_F(Startup, AnInstanceThatOpenedNoLogbookWritesNoLastValues) {
   EXPECT_EQ(ini("General", "Last Rig"), "1");
 }
 
-// An instance in use: what another one wrote meanwhile stays unless this one changed it.
-TEST_F(Startup, AnInstanceWritesBackOnlyTheLastValuesItChanged) {
-  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+// An instance in use: what another one wrote meanwhile stays unless this one changed it,
+// whether the settings file held the keys when this one started or not yet.
+class LastValues : public Program, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LastValues, AnInstanceWritesBackOnlyTheLastValuesItChanged) {
+  writeIni(std::string("[General]\r\nMycall=Q1ABC\r\n") + GetParam());
   script_->pause(200).then([&] {
-    ASSERT_TRUE(storeSetting(home() + "WIN-ZOL.INI", "General", "Last Frequency", "7.010"));
-    ASSERT_TRUE(storeSetting(home() + "WIN-ZOL.INI", "General", "Last Mode", "SSB"));
+    for (const auto& [key, value] : {std::pair{"Last Frequency", "7.010"}, {"Last Mode", "SSB"}, {"Last Rig", "2"}})
+      ASSERT_TRUE(storeSetting(home() + "WIN-ZOL.INI", "General", key, value));
     logbook::screenQso().setFullMode("RTTY");  // this instance's own change
     shutdown();
   });
   EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
   EXPECT_EQ(ini("General", "Last Frequency"), "7.010");
   EXPECT_EQ(ini("General", "Last Mode"), "RTTY");
-  EXPECT_EQ(ini("General", "Last Rig"), "0");  // there was none
+  EXPECT_EQ(ini("General", "Last Rig"), "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, LastValues,
+                         ::testing::Values("Last Frequency=14.025\r\nLast Mode=CW\r\nLast Rig=0\r\n", ""));
 
 TEST_F(Startup, ExitWithAnEmptyCallsignEndsAtOnce) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n");

@@ -147,6 +147,8 @@ void HAMCALLWEBLOOKUP() {
       return;
     }
   }
+  // An account the site refused is not tried again until it changes.
+  if (accountSetAside("HAMCALL", cb.HamCallUser, cb.HamCallPassword)) return;
   buildMarks();
   if (serviceResting(cb.HamCallHost)) return;
   for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -175,10 +177,14 @@ void HAMCALLWEBLOOKUP() {
     }
     const std::string capitals = UCASE(reply.body);
     if (loginRefused(reply.body)) {
-      prompt::error("HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=" +
-                    cb.HamCallUser);
       result.found = 0;
-      return;
+      const std::string refused =
+          "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=" +
+          cb.HamCallUser;
+      if (offerAccountAgain("HAMCALL", refused, ASKHAMCALLLOGIN, cb.HamCallUser, cb.HamCallPassword) == Refusal::SetAside)
+        return;
+      attempt = 0;  // the new account gets tries of its own
+      continue;
     }
     if (capitals.find("NOT FOUND") != std::string::npos || countOf(capitals, "FONT C") > 1) {
       result.found = 0;

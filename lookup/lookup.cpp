@@ -75,6 +75,7 @@ void askLogin(const std::string& service, const std::string& userKey, const std:
   if (!storeSetting(path, "Callsigndb", userKey, newUser)) return;
   if (!storeSetting(path, "Callsigndb", passwordKey, kept.storedValue)) return;
   fs::makePrivate(path);  // the file may hold a password
+  state.refusedAccounts.erase(service);  // the account given is tried, even the same one
   user = newUser;
   password = newPassword;
 }

@@ -4,6 +4,8 @@
 // post, never in an address.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -170,6 +172,41 @@ void serviceReached(const std::string& host) { state.serviceRests.erase(host); }
 
 namespace {
 
+// What tells one account from another, without keeping a second copy of its password.
+std::size_t accountPrint(const std::string& user, const std::string& password) {
+  return std::hash<std::string>{}(user + std::string(1, '\0') + password);
+}
+
+}  // namespace
+
+Refusal offerAccountAgain(const std::string& service, const std::string& message, void (*askLogin)(),
+                          const std::string& user, const std::string& password) {
+  const Answer again = prompt::ask(message + "\\n\\nEnter the username and password again?\\n(No: go on without " +
+                                       service + " look-ups.)",
+                                   mb::YESNO, mb::ICONQUESTION, true);
+  if (again == Answer::Yes) {
+    shell::loop.cancelFlag = 0;
+    askLogin();
+    if (!shell::loop.cancelFlag && !user.empty() && !password.empty()) return Refusal::NewAccount;
+  }
+  state.refusedAccounts[service] = accountPrint(user, password);
+  result.failed = true;
+  return Refusal::SetAside;
+}
+
+bool accountSetAside(const std::string& service, const std::string& user, const std::string& password) {
+  const auto refused = state.refusedAccounts.find(service);
+  if (refused == state.refusedAccounts.end()) return false;
+  if (refused->second != accountPrint(user, password)) {
+    state.refusedAccounts.erase(refused);  // the account changed: it is tried
+    return false;
+  }
+  result.failed = true;
+  return true;
+}
+
+namespace {
+
 // What tells the two services apart.
 struct Service {
   std::string name;  // "QRZ", "HamQTH"
@@ -217,7 +254,7 @@ std::int32_t within(std::int32_t timeoutMs, const Deadline& deadline) {
   return std::max<std::int32_t>(1, std::min(timeoutMs > 0 ? timeoutMs : 6000, deadline.left()));
 }
 
-enum class Login { Done, Retry, Failed };
+enum class Login { Done, Retry, Failed, NewAccount };
 
 Login logIn(const Service& s, const Deadline& deadline) {
   callbook.CallbookLoginTime = NOW();
@@ -242,15 +279,18 @@ Login logIn(const Service& s, const Deadline& deadline) {
   if (s.key.size() < 5) {
     s.key.clear();
     if (UCASE(xml.value(s.errorTag)).find("TIMEOUT") != std::string::npos) return Login::Retry;
-    prompt::error("Could not establish " + s.name + " Internet session.\\n\\nPlease check your " + s.accountWords +
-                  " \\nusername and password, or firewall settings. \\n\\nUSERNAME=" + s.user);
-    return Login::Failed;
+    const std::string refused = "Could not establish " + s.name + " Internet session.\\n\\nPlease check your " +
+                                s.accountWords + " \\nusername and password, or firewall settings. \\n\\nUSERNAME=" +
+                                s.user;
+    return offerAccountAgain(s.name, refused, s.askLogin, s.user, s.password) == Refusal::NewAccount ? Login::NewAccount
+                                                                                                  : Login::Failed;
   }
   return Login::Done;
 }
 
-void webLookup(const Service& s) {
-  if (!callbook.CallbookSourceFlags[s.source]) return;
+enum class Pass { Done, NewAccount };
+
+Pass lookUpOnce(const Service& s) {
   CallbookResult& r = result;
   if (s.user.empty() || s.password.empty()) {
     s.key.clear();
@@ -259,10 +299,12 @@ void webLookup(const Service& s) {
     // No account given: the call was not looked up, which the status line says.
     if (s.user.empty() || s.password.empty() || shell::loop.cancelFlag) {
       r.failed = true;
-      return;
+      return Pass::Done;
     }
   }
-  if (serviceResting(s.host + s.path)) return;
+  // An account the service refused is not tried again until it changes.
+  if (accountSetAside(s.name, s.user, s.password)) return Pass::Done;
+  if (serviceResting(s.host + s.path)) return Pass::Done;
   const std::string call = LCASE(TRIM(state.lookupCall));
   // The whole look-up, logins and retries included, is over within the login's time-out.
   const Deadline deadline(callbook.LoginTimeoutMs > 0 ? callbook.LoginTimeoutMs : 6000);
@@ -274,11 +316,17 @@ void webLookup(const Service& s) {
                     (!lastFailure.empty() ? lastFailure
                      : attempt > 5        ? std::string("Five attempts were made with no response.")
                                           : std::string("The look-up's time (the login time-out) ran out.")));
-      return;
+      r.failed = true;
+      return Pass::Done;
     }
     if (s.key.empty() || keyIsOld()) {
       const Login login = logIn(s, deadline);
-      if (login == Login::Failed) return;
+      if (login == Login::Failed) {
+        r.failed = true;
+        return Pass::Done;
+      }
+      // A new account starts the look-up afresh, with its own time.
+      if (login == Login::NewAccount) return Pass::NewAccount;
       if (login == Login::Retry) continue;
     }
     const http::Response reply =
@@ -287,7 +335,7 @@ void webLookup(const Service& s) {
       // A service that cannot be reached is told once and rested; the key stays good.
       if (unreachable(reply) || reply.failure == http::Failure::Stopped) {
         serviceNotReached(s.host + s.path, reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
-        return;
+        return Pass::Done;
       }
       lastFailure = failureCode(reply);
       continue;
@@ -309,12 +357,18 @@ void webLookup(const Service& s) {
         continue;
       }
       if (error.find("NOT FOUND") == std::string::npos) prompt::error(s.name + " lookup error: " + error);
-      return;
+      return Pass::Done;
     }
     s.read(reply.body);
     r.found = r.name.empty() && r.city.empty() ? 0 : -1;
-    return;
+    return Pass::Done;
   }
+}
+
+void webLookup(const Service& s) {
+  if (!callbook.CallbookSourceFlags[s.source]) return;
+  // A refused login answered with a new account starts the look-up again.
+  while (lookUpOnce(s) == Pass::NewAccount) continue;
 }
 
 }  // namespace

@@ -51,4 +51,14 @@ void serviceNotReached(const std::string& host, const http::Response& reply, con
 // A look-up got through: the service is no longer resting, and a next failure is told.
 void serviceReached(const std::string& host);
 
+// The service refused the account's login: one box tells it (`message`) and offers to
+// enter the account again (`askLogin`, which writes `user` and `password`). A new account
+// is tried; otherwise the look-up is marked failed and the account is set aside.
+enum class Refusal { NewAccount, SetAside };
+Refusal offerAccountAgain(const std::string& service, const std::string& message, void (*askLogin)(),
+                     const std::string& user, const std::string& password);
+// The account is the one the service refused and the operator set aside: the look-up is
+// marked failed (true), without a box and without a login. A changed account is tried.
+bool accountSetAside(const std::string& service, const std::string& user, const std::string& password);
+
 }  // namespace zol::lookup

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -121,6 +122,10 @@ struct LookupState {
     bool told = false;
   };
   std::map<std::string, ServiceRest> serviceRests;
+  // Each online service (by its name) whose login refused the account the operator then
+  // went on without: a print of that account, so that it is not tried again until the
+  // user name or password changes or the credentials box is answered.
+  std::map<std::string, std::size_t> refusedAccounts;
 };
 inline LookupState state;
 

@@ -172,9 +172,11 @@ TEST_F(HamCall, OnlineMissesAndRefusals) {
 
   callbook.HamCallPassword = "not it";
   lookUp("N0FONT");
-  ASSERT_EQ(prompts.errors.size(), 1u);
-  EXPECT_EQ(prompts.errors[0],
-            "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=q1abc");
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0].rfind(
+                "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=q1abc",
+                0),
+            0u);
 }
 
 }  // namespace

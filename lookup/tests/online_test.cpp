@@ -101,11 +101,73 @@ TEST_F(Online, ThePasswordTravelsOnlyInTheFormBodyAndIsShownNowhere) {
   callbook.QrzLoginKey.clear();
   callbook.QrzPassword = "wrong one";
   lookUp("N0CALL");
-  ASSERT_EQ(prompts.errors.size(), 1u);
-  EXPECT_EQ(prompts.errors[0],
-            "Could not establish QRZ Internet session.\\n\\nPlease check your QRZ XML service \\nusername and password, "
-            "or firewall settings. \\n\\nUSERNAME=q1abc");
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0].rfind(
+                "Could not establish QRZ Internet session.\\n\\nPlease check your QRZ XML service \\nusername and "
+                "password, or firewall settings. \\n\\nUSERNAME=q1abc\\n\\n",
+                0),
+            0u);
+  EXPECT_EQ(prompts.questions[0].find("wrong one"), std::string::npos);
   EXPECT_EQ(shown().find("wrong one"), std::string::npos);
+}
+
+// A refused login is told in one box that offers to enter the account again. Going on
+// without it sets the account aside: the next callsigns get no box and no login, and the
+// status line says they were not looked up, until the account changes.
+TEST_F(Online, ARefusedAccountIsToldOnceAndSetAsideUntilItChanges) {
+  struct Case {
+    CallbookSource source;
+    const char* refusal;
+    const char* found;
+  };
+  const Case cases[] = {
+      {SOURCE_QRZ, "Could not establish QRZ Internet session.", "\xC4\xC4 Internet QRZ \xC4\xC4\xC4"},
+      {SOURCE_HAMQTH, "Could not establish HamQTH Internet session.", "\xC4\xC4 HamQTH \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"},
+      {SOURCE_HAMCALL, "HAMCALL site login failed.", "\xC4 Internet HAMCALL "},
+  };
+  server.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr2", "Hartford"}},
+                        {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}},
+                        "\xB8" "Avery\xBA" "Quill\xBC" "12 Elm Street\xBF" "Hartford\xC1" "06101"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    useOnline(c.source);
+    callbook.QrzLoginKey.clear();
+    callbook.HamQthLoginId.clear();
+    prompts.questions.clear();
+    std::string& password = c.source == SOURCE_QRZ      ? callbook.QrzPassword
+                            : c.source == SOURCE_HAMQTH ? callbook.HamQthPassword
+                                                        : callbook.HamCallPassword;
+    password = "wrong one";
+    lookUp("N0CALL");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].rfind(c.refusal, 0), 0u) << prompts.questions[0];
+    EXPECT_NE(prompts.questions[0].find("again"), std::string::npos);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    const std::size_t asked = server.server().requests().size();
+    lookUp("DL0ABC");
+    lookUp("N0CALL");
+    EXPECT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(server.server().requests().size(), asked);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    EXPECT_TRUE(prompts.errors.empty());
+    // The account put right: it is tried, and the call found.
+    password = server.password;
+    lookUp("N0CALL");
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(text(6, 30, 19), c.found);
+
+    // Asked again, the account is entered anew and the same look-up goes on with it.
+    callbook.QrzLoginKey.clear();
+    callbook.HamQthLoginId.clear();
+    password = "wrong again";
+    prompts.answer(true);
+    prompts.type(server.user + std::string(1, '\0') + server.password);
+    lookUp("N0CALL");
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(password, server.password);
+    EXPECT_TRUE(prompts.inputs.empty());
+  }
 }
 
 TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {

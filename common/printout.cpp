@@ -22,12 +22,14 @@ bool deliverPrintout(const std::string& pdfPath, const std::string& title, const
   // A preview needs a desktop to show it on; over a plain terminal the path is told.
   const bool desktop = !fs::environment("DISPLAY").empty() || !fs::environment("WAYLAND_DISPLAY").empty();
   if (preview && desktop) {
-    if (!PSHELLEXECUTE("xdg-open", {pdfPath}))
-      prompt::message("The printout is kept as " + pdfPath + " (no viewer: xdg-open is missing).", mb::ICONINFORMATION,
-                      " " + title);
+    (void)showOnDesktop(pdfPath, "printout", " " + title);  // told where it is kept when not shown
     return true;
   }
-  if (preview || printer.empty()) {
+  if (preview) {
+    prompt::message("No desktop to show the printout on: it is kept as\\n" + pdfPath, mb::ICONINFORMATION, " " + title);
+    return true;
+  }
+  if (printer.empty()) {
     prompt::message("No printer is chosen: the printout is kept as\\n" + pdfPath, mb::ICONINFORMATION, " " + title);
     return true;
   }

@@ -1,7 +1,10 @@
 #include "common/shellsound.h"
 
 #include <chrono>
+#include <string>
 
+#include "common/msgbox.h"
+#include "common/prompt.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "platform/sound/sound.h"
@@ -78,6 +81,23 @@ int PSHELLTOAPP(const std::string& program, const std::vector<std::string>& args
 bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& args) {
   const std::string path = PFINDEXECUTABLE(program);
   return !path.empty() && spawn::run(path, args, false).started;
+}
+
+bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title) {
+  using Outcome = spawn::DesktopOpen::Outcome;
+  const spawn::DesktopOpen opened = spawn::openWithDesktop(path);
+  std::string why;
+  switch (opened.outcome) {
+    case Outcome::Shown: return true;
+    case Outcome::NoOpener: why = "The " + what + " cannot be shown: " + spawn::NO_VIEWER_WORDS + "."; break;
+    case Outcome::NotStarted: why = "The viewer could not be started: " + opened.error; break;
+    case Outcome::NotShown:
+      why = "No viewer of the desktop could show the " + what + " (xdg-open ended with " +
+            std::to_string(opened.exitStatus) + ").";
+      break;
+  }
+  prompt::message(why + "\\nIt is kept as " + path, mb::ICONINFORMATION, title);
+  return false;
 }
 
 Heard PLAYWAV(const std::string& path, int soundsOn) {

@@ -23,6 +23,12 @@ int PSHELLTOAPP(const std::string& program, const std::vector<std::string>& args
 // Starts a program without waiting for it. False when it could not be started.
 bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& args);
 
+// Shows a file the program made (a printout, a results file) in the desktop's viewer,
+// waiting a few seconds at most for the opener's answer. Where none shows it, a box
+// titled `title` says so and where the file is kept (`what` names it: "printout"); false
+// then.
+bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title);
+
 // What the operator heard of an alert.
 enum class Heard { Nothing, Sound, Bell };
 

@@ -16,6 +16,7 @@
 #include "contest/contest_internal.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
+#include "platform/spawn/spawn.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
 
@@ -143,24 +144,15 @@ std::string fileNameOf(const std::string& stationCall) {
   return name.empty() ? "NOCALL" : name;
 }
 
-// The operator's text editor: $VISUAL, else $EDITOR (each a program with its own
-// arguments, split at blanks, never given to a shell), else the desktop's opener.
+// The operator's text editor ($VISUAL, else $EDITOR: a program with its own arguments,
+// never given to a shell), waited for while it has the terminal; without one the
+// desktop's viewer, which is told when it cannot show the file.
 void openInEditor(const std::string& path) {
-  std::vector<std::string> words;
-  for (const char* variable : {"VISUAL", "EDITOR"}) {
-    const std::string value = fs::environment(variable);
-    std::size_t at = 0;
-    while (at < value.size()) {
-      const std::size_t start = value.find_first_not_of(" \t", at);
-      if (start == std::string::npos) break;
-      std::size_t end = value.find_first_of(" \t", start);
-      if (end == std::string::npos) end = value.size();
-      words.push_back(value.substr(start, end - start));
-      at = end;
-    }
-    if (!words.empty()) break;
+  const std::vector<std::string> words = spawn::textEditor();
+  if (words == std::vector<std::string>{"xdg-open"}) {
+    (void)showOnDesktop(path, "Cabrillo results file", "");  // told where it is when not shown
+    return;
   }
-  if (words.empty()) words.push_back("xdg-open");
   const std::string program = words.front();
   std::vector<std::string> args(words.begin() + 1, words.end());
   args.push_back(path);

@@ -10,9 +10,6 @@
 
 namespace {
 
-// How long the desktop's opener is given to say that it could not show the page.
-constexpr int VIEWER_GRACE_MS = 3000;
-
 bool endsWithNoCase(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
   for (std::size_t i = 0; i < end.size(); ++i) {
@@ -48,23 +45,18 @@ extern "C" int OPENHELP(const char* helpFile, char* message, size_t messageSize)
   const std::string page = zol::fs::resolve(helpPage(file));
   if (file.empty() || !zol::fs::isFile(page))
     return result(OPENHELP_NO_FILE, "The help file " + page + " is not installed.", message, messageSize);
-  const std::string viewer = zol::spawn::findExecutable("xdg-open");
-  if (viewer.empty())
-    return result(OPENHELP_NO_VIEWER,
-                  "The help file cannot be shown: there is no viewer (xdg-open, of the package xdg-utils).",
+  using Outcome = zol::spawn::DesktopOpen::Outcome;
+  const zol::spawn::DesktopOpen opened = zol::spawn::openWithDesktop(page);
+  if (opened.outcome == Outcome::NoOpener)
+    return result(OPENHELP_NO_VIEWER, std::string("The help file cannot be shown: ") + zol::spawn::NO_VIEWER_WORDS + ".",
                   message, messageSize);
-  zol::spawn::Child opener;
-  const zol::spawn::Result started = zol::spawn::start(viewer, {page}, "", opener, true);
-  if (!started.started)
-    return result(OPENHELP_NOT_STARTED, "The help viewer could not be started: " + started.error, message,
+  if (opened.outcome == Outcome::NotStarted)
+    return result(OPENHELP_NOT_STARTED, "The help viewer could not be started: " + opened.error, message,
                   messageSize);
-  // xdg-open hands the page to the desktop's viewer and ends; where there is none (no
-  // desktop) it ends with an error. One still at work after a while has found a viewer.
-  const std::optional<int> ended = opener.waitFor(VIEWER_GRACE_MS);
-  if (ended && *ended != 0)
+  if (opened.outcome == Outcome::NotShown)
     return result(OPENHELP_NOT_SHOWN,
-                  "No viewer of the desktop could show the help (xdg-open ended with " + std::to_string(*ended) +
-                      "). Open " + page + " in a web browser.",
+                  "No viewer of the desktop could show the help (xdg-open ended with " +
+                      std::to_string(opened.exitStatus) + "). Open " + page + " in a web browser.",
                   message, messageSize);
   return result(OPENHELP_STARTED, "", message, messageSize);
 }

@@ -504,6 +504,19 @@ TEST_F(CabrilloTest, TheEditorGetsThePathAsOneArgument) {
   CABRILLOWRITE();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no-such-editor-anywhere"), std::string::npos);
+
+  // No editor at all: the desktop's viewer; where it shows nothing, the file is named.
+  ::unsetenv("VISUAL");
+  folder.write("bin/xdg-open", "#!/bin/sh\nexit 4\n");
+  ::chmod((folder / "bin/xdg-open").c_str(), 0755);
+  {
+    const zol::testing::ScopedEnv path("PATH", folder / "bin");
+    messages.clear();
+    CABRILLOWRITE();
+  }
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "No viewer of the desktop could show the Cabrillo results file (xdg-open ended with 4).\\n"
+                         "It is kept as " + fs::resolve(outputFolder()) + "W1AW_TOUCH_X.TXT");
 }
 
 }  // namespace

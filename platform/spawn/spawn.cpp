@@ -188,6 +188,29 @@ Result start(const std::string& program, const std::vector<std::string>& args, c
   return result;
 }
 
+DesktopOpen openWithDesktop(const std::string& path, int graceMs) {
+  DesktopOpen opened;
+  const std::string opener = findExecutable("xdg-open");
+  if (opener.empty()) {
+    opened.outcome = DesktopOpen::Outcome::NoOpener;
+    return opened;
+  }
+  Child child;
+  const Result started = start(opener, {path}, "", child, true);
+  if (!started.started) {
+    opened.error = started.error;
+    return opened;
+  }
+  const std::optional<int> ended = child.waitFor(graceMs);
+  if (ended && *ended != 0) {
+    opened.outcome = DesktopOpen::Outcome::NotShown;
+    opened.exitStatus = *ended;
+    return opened;
+  }
+  opened.outcome = DesktopOpen::Outcome::Shown;
+  return opened;
+}
+
 std::vector<std::string> textEditor() {
   std::vector<std::string> words;
   for (const char* variable : {"VISUAL", "EDITOR"}) {

@@ -66,6 +66,22 @@ class Child {
 Result start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
              Child& child, bool detached = false);
 
+// What became of a file handed to the desktop's opener (xdg-open), which passes it to
+// the viewer for its kind and ends, or ends with an error where there is none.
+struct DesktopOpen {
+  enum class Outcome { Shown, NoOpener, NotStarted, NotShown };
+  Outcome outcome = Outcome::NotStarted;
+  int exitStatus = -1;  // NotShown: how the opener ended
+  std::string error;    // NotStarted: why, in plain words
+};
+// How long the opener is given to say that it could not show a file: one still at work
+// by then has found a viewer (some openers stay until the viewer is closed).
+constexpr int DESKTOP_OPEN_GRACE_MS = 3000;
+// Hands `path` to xdg-open and waits at most `graceMs` for its answer.
+DesktopOpen openWithDesktop(const std::string& path, int graceMs = DESKTOP_OPEN_GRACE_MS);
+// The words that tell a missing opener.
+inline constexpr const char* NO_VIEWER_WORDS = "there is no viewer (xdg-open, of the package xdg-utils)";
+
 // The operator's text editor as an argument vector: $VISUAL, else $EDITOR (each split at
 // blanks, never given to a shell), else the desktop's opener (xdg-open).
 std::vector<std::string> textEditor();

@@ -257,8 +257,7 @@ void DXCCAUTOUPDATE() {
   screen.countUpdates = false;
   screen.clearFirst = false;
   const SlotRule rule = [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::Automatic); };
-  // The entity keys found go back into the QSOs in blocks.
-  LogbookWriteBack keys;
+  EntityPass pass;
   const std::int32_t last = scanLogbook(screen, [&](std::int32_t n, const QsoRecord& stored) {
     if (stored.raw(qso::qslSent)[0] == '-' || stored.isDeleted()) return true;
     QsoRecord qso = stored;
@@ -266,7 +265,7 @@ void DXCCAUTOUPDATE() {
     std::int32_t e = qso.get(qso::dxccPrefix).empty() ? 0 : findEntity(qso.raw(qso::dxccPrefix));
     if (e == 0) {
       bool cancelled = false;
-      const std::string key = chooseEntity(qso, n, askEntityChoices(), cancelled, &keys);
+      const std::string key = chooseEntity(qso, n, askEntityChoices(), cancelled, &pass);
       if (cancelled) return false;
       e = key.empty() ? 0 : findEntity(key);
     }
@@ -279,7 +278,7 @@ void DXCCAUTOUPDATE() {
   });
   dxcc.fileSlotRecord = 0;
   // Told when it fails; the award file shows what was read all the same.
-  (void)keys.finish();
+  (void)pass.writeBack.finish();
   if (changed && !saveGrid(f, records)) return;
   std::int32_t worked = 0, qsled = 0, checked = 0;
   DXCCCOUNT(worked, qsled, checked);
@@ -336,12 +335,12 @@ void DXCCMANUALUPDATE() {
     scan.left = 18, scan.right = 64, scan.top = 10, scan.titleRow = 10, scan.titleCol = 25;
     scan.title = "Logbook Entry Found:";
     scan.checking = " Checking DXCC for log entry:";
-    LogbookWriteBack keys;
+    EntityPass pass;
     scan.candidate = [&](std::int32_t n, QsoRecord& qso) {
       std::string own = qso.get(qso::dxccPrefix);
       if (own.empty()) {
         bool cancelled = false;
-        own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled, &keys);
+        own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled, &pass);
       }
       return UCASE(cutAtSlash(own)) == wanted && !qso.isDeleted() && qso.raw(qso::qslSent)[0] != '-' &&
              GETBANDNUM(qso.raw(qso::frequency)) >= 1;
@@ -369,7 +368,7 @@ void DXCCMANUALUPDATE() {
       return f.writeBytes(AwardRecord::slotPosition(record, mode, band), std::string_view(s.image().data(), AwardSlot::SIZE));
     };
     const ManualResult result = walkForCandidates(scan);
-    (void)keys.finish();  // told when it fails
+    (void)pass.writeBack.finish();  // told when it fails
     CursorOn();
     if (result != ManualResult::NoneOffered) return;
     briefNotice("No log entries found for " + entity(e).entityName() + " -- " + shell::settings.DxccBand + " " +

@@ -42,17 +42,19 @@ void DXCCPOSSIBLE(const std::string& text) {
 }
 
 std::string chooseEntity(QsoRecord& qso, std::int32_t qsoNumber, bool ask, bool& cancelled,
-                         LogbookWriteBack* writeBack) {
+                         EntityPass* pass) {
   logbook::EntityChoiceContext context;
+  if (pass) context.notInLibraryLine = pass->notInLibraryLine;
   context.askChoices = ask;
   context.fromLogScreen = files.awardFromLogScreen != 0;
   context.noQuestion = dxcc.noQuestion != 0;
   context.recordNumber = qsoNumber;
-  context.writeBack = [writeBack](std::int32_t n, const QsoRecord& q) {
-    return writeBack ? writeBack->put(n, q) : writeStoredQso(n, q);
+  context.writeBack = [pass](std::int32_t n, const QsoRecord& q) {
+    return pass ? pass->writeBack.put(n, q) : writeStoredQso(n, q);
   };
   std::string key;
   logbook::CHOOSEDXCCENTITY(qso.get(qso::callsign), key, qso, context);
+  if (pass) pass->notInLibraryLine = context.notInLibraryLine;
   cancelled = context.cancelled;
   if (cancelled) shell::loop.cancelFlag = -1;
   return key;

@@ -246,6 +246,24 @@ TEST_F(Dxcc, AutomaticUpdateOverAFixtureLogbook) {
   EXPECT_EQ(recordOf("DL").slot(2, 5).get(slot::callsign), "DL1ZZ");
 }
 
+// Every call of the logbook that the library lacks stays in the "NOT in LIBRARY" list of
+// the update, one line each, whatever QSOs lie between them.
+TEST_F(Dxcc, AutomaticUpdateListsEveryCallTheLibraryLacks) {
+  shell::settings.DxccSkip = 0;
+  writeLog("UNKNOWN", std::vector<Q>{{"Q1AA", "20240101", "14.025", "CW", ""},
+                                     {"F5AA", "20240102", "14.025", "CW", ""},
+                                     {"Q2BB", "20240103", "14.025", "CW", ""},
+                                     {"G4AA", "20240104", "7.025", "SSB", "G"},
+                                     {"0X9ZZ", "20240105", "14.025", "CW", ""}});
+  open("UNKNOWN");
+  DXCCAUTOUPDATE();
+  EXPECT_EQ(TRIM(text(8, 2, 14)), "NOT in LIBRARY");
+  EXPECT_EQ(TRIM(text(9, 2, 14)), "Q1AA");
+  EXPECT_EQ(TRIM(text(10, 2, 14)), "Q2BB");
+  EXPECT_EQ(TRIM(text(11, 2, 14)), "0X9ZZ");
+  EXPECT_EQ(TRIM(text(12, 2, 14)), "");
+}
+
 // DXCC counts digital voice as phone.
 TEST_F(Dxcc, DigitalVoiceQsosTakePhoneSlots) {
   shell::settings.DxccSkip = 0;

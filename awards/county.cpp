@@ -70,6 +70,12 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
+std::int64_t countyLibraryRecords() {
+  if (countyCount() > 0) return countyCount();
+  const std::int64_t lines = AwardFile(libraryPath(), CountyLibLine::SIZE).count();
+  return lines > 0 ? lines : countyFile().count();
+}
+
 std::string countyKeyOf(const QsoRecord& q) { return LEFT(q.raw(qso::state), 2) + " " + LEFT(q.get(qso::county), 20); }
 
 namespace {

@@ -22,6 +22,11 @@ void COUNTYREBUILD();
 std::int32_t COUNTYFIND(const std::string& key);
 // The county key of a QSO: its state's two letters, a blank and its county.
 std::string countyKeyOf(const QsoRecord& q);
+// The records at the head of the award file that stand for lines of COUNTIES.LIB, in its
+// order: the county count when the library is loaded, else the library's line count (the
+// whole file when there is no library to tell). Records past them are kept for counties
+// a new library lacks and are in no order.
+std::int64_t countyLibraryRecords();
 
 void COUNTYAUTOUPDATE();
 void COUNTYMANUALUPDATE();

@@ -71,6 +71,12 @@ std::string referenceOf(std::int32_t n) { return MID(indexes.iotaKeys[static_cas
 
 }  // namespace
 
+std::int64_t iotaLibraryRecords() {
+  if (iotaCount() > 0) return iotaCount();
+  const std::int64_t islands = AwardFile(libraryPath(), IotaLibRecord::SIZE).count();
+  return islands > 0 ? islands : iotaFile().count();
+}
+
 std::string iotaReferenceOf(const QsoRecord& q) {
   const std::string field = RTRIM(q.raw(qso::iota));
   if (field.size() != 6) return {};

@@ -22,6 +22,11 @@ void IOTAREBUILD();
 // The reference of a QSO ("EU 026" and "EU/026" read as "EU-026"); empty unless its IOTA
 // field holds six characters.
 std::string iotaReferenceOf(const QsoRecord& q);
+// The records at the head of the IOTA file that stand for islands of IOTA.LIB, in its
+// order: the island count when the library is loaded, else the library's record count
+// (the whole file when there is no library to tell). Records past them are kept for
+// islands a new library lacks and are in no order.
+std::int64_t iotaLibraryRecords();
 
 void IOTAQSOUPDATE(const QsoRecord& q);
 void IOTAAUTOUPDATE();

@@ -13,6 +13,7 @@
 
 #include "awards/award_file.h"
 #include "awards/county.h"
+#include "awards/iota.h"
 #include "awards/records.h"
 #include "awards/state.h"
 #include "common/basic.h"
@@ -50,13 +51,16 @@ int compareKeys(std::string_view recordKey, std::string_view wanted, KeyOrder or
 
 // The record of `key` in an award file kept in the order of its key field (the key cut
 // or padded to the field's width); nothing when the file is missing or lacks the key.
+// Only the first `ordered` records are searched where the file holds further records out
+// of order (those kept for keys that a new library lacks).
 template <class Record, class Field>
-std::optional<Record> findRecord(const std::string& path, Field keyField, std::string_view key, KeyOrder order) {
+std::optional<Record> findRecord(const std::string& path, Field keyField, std::string_view key, KeyOrder order,
+                                 std::int64_t ordered = INT64_MAX) {
   const awards::AwardFile file(path, Record::SIZE);
   if (path.empty() || !file.exists()) return std::nullopt;
   const std::size_t width = Record::width(keyField);
   const std::string wanted = PADRIGHT(LEFT(key, width), width);
-  std::int64_t low = 1, high = file.count();
+  std::int64_t low = 1, high = std::min(file.count(), ordered);
   std::string image;
   while (low <= high) {
     const std::int64_t middle = low + (high - low) / 2;
@@ -184,7 +188,8 @@ void COUNTYSTATUSLINE(std::string& state, std::string& county) {
     awards::countyCount() = 0;
     awards::LOADCOUNTYLIB();
   }
-  const auto r = findRecord<awards::CountyAwardRecord>(path, awards::county::countyKey, key, KeyOrder::UpperText);
+  const auto r = findRecord<awards::CountyAwardRecord>(path, awards::county::countyKey, key, KeyOrder::UpperText,
+                                                       awards::countyLibraryRecords());
   std::string text;
   if (r && awards::callWorked(r->raw(awards::county::callsign)))
     text = county + ": " + r->get(awards::county::callsign) + " QSL STATUS: " +
@@ -216,7 +221,7 @@ void SHOWIOTASTATUS(std::string& reference) {
   reference = TRIM(reference);
   const std::string key = continentDigit(reference) + " " + reference;
   const auto r = findRecord<awards::IotaAwardRecord>(awardPath(awards::IOTA_FILE), awards::iota::iotaKey, key,
-                                                     KeyOrder::Text);
+                                                     KeyOrder::Text, awards::iotaLibraryRecords());
   if (r && awards::callWorked(r->raw(awards::iota::callsign))) {
     awardLine(reference + ": ", 24, 13);
     awardLine(LEFT(r->get(awards::iota::callsign) + ", " + std::string(r->raw(awards::iota::qsoDate)) + " QSL=" +

@@ -10,14 +10,17 @@
 
 #include "awards/award_file.h"
 #include "awards/county.h"
+#include "awards/iota.h"
 #include "cluster/state.h"
 #include "awards/records.h"
 #include "awards/state.h"
 #include "common/basic.h"
 #include "common/files.h"
+#include "common/librecords.h"
 #include "logbook/state.h"
 #include "logscreen/panels.h"
 #include "logscreen/state.h"
+#include "logscreen/statuslines.h"
 #include "logscreen/tests/logscreen_fixture.h"
 #include "platform/console/console.h"
 #include "shell/state.h"
@@ -278,6 +281,71 @@ TEST_F(StatusPanel, AwardsViewLines) {
   qso().set(qso::tenTen, "100");
   DRAWSTATUSPANEL();
   EXPECT_EQ(RTRIM(text(23, 1, 50)), "  10-10...:");
+}
+
+// A new library that drops counties or islands holding QSOs leaves their records after
+// those of the library; the county and IOTA lines still find every key of the library,
+// the last ones too, whether the library is loaded or not (as after a logbook is opened).
+TEST_F(StatusPanel, AwardLinesFindEveryLibraryKeyPastRecordsKeptForDroppedOnes) {
+  const auto three = [](int n) { return std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n); };
+  std::vector<std::string> counties, islands;
+  for (int i = 0; i < 500; ++i) counties.push_back("MA Town" + three(i));
+  for (int i = 1; i <= 12; ++i) islands.push_back("EU-" + three(i));
+  const auto writeLibraries = [&](std::size_t from) {
+    std::string countyLib, iotaLib;
+    for (std::size_t i = from; i < counties.size(); ++i) countyLib += PADRIGHT(counties[i], 23) + "\r\n";
+    for (std::size_t i = from; i < islands.size(); ++i) {
+      IotaLibRecord r;
+      r.set(iotalib::iotaKey, IotaLibRecord::keyOf(islands[i]));
+      r.set(iotalib::islandName, "Isle " + islands[i]);
+      r.set(iotalib::recordEnd, "\r\n");
+      iotaLib += r.write();
+    }
+    folder.write("COUNTIES.LIB", countyLib);
+    folder.write("IOTA.LIB", iotaLib);
+    awards::countyCount() = 0;
+    awards::iotaCount() = 0;
+    awards::LOADCOUNTYLIB();
+    awards::IOTALOAD();
+  };
+  // Every county and island worked.
+  writeLibraries(0);
+  for (const auto& [path, size] : {std::pair{awardPath(logbook::COUNTY_FILE), awards::CountyAwardRecord::SIZE},
+                                   std::pair{awardPath(logbook::IOTA_FILE), awards::IotaAwardRecord::SIZE}}) {
+    const awards::AwardFile f(path, size);
+    std::vector<std::string> records = f.readAll();
+    ASSERT_FALSE(records.empty());
+    for (std::string& r : records) r.replace(size == awards::CountyAwardRecord::SIZE ? 23 : 8, 6, "W1ABC ");
+    ASSERT_TRUE(f.replace(records));
+  }
+  // The new libraries lack the first two of each: their records go to the end (told,
+  // and Enter closes each box).
+  script->keys("\r\r");
+  writeLibraries(2);
+  const std::vector<std::string> kept =
+      awards::AwardFile(awardPath(logbook::COUNTY_FILE), awards::CountyAwardRecord::SIZE).readAll();
+  ASSERT_EQ(kept.size(), 500u);
+  ASSERT_EQ(TRIM(kept.back().substr(0, 23)), "MA Town001");
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "library loaded" : "library not loaded");
+    if (!loaded) {
+      awards::countyCount() = 0;
+      awards::iotaCount() = 0;
+    }
+    for (std::size_t i = 2; i < counties.size(); ++i) {
+      std::string state = "MA", county = counties[i].substr(3);
+      COUNTYSTATUSLINE(state, county);
+      ASSERT_EQ(RTRIM(text(22, 13, 38)), county + ": W1ABC QSL STATUS: W");
+    }
+    std::string state = "MA", county = "Town000";
+    COUNTYSTATUSLINE(state, county);
+    EXPECT_EQ(RTRIM(text(22, 13, 38)), "Town000 Not in Library");
+    for (std::size_t i = 2; i < islands.size(); ++i) {
+      std::string reference = islands[i];
+      SHOWIOTASTATUS(reference);
+      ASSERT_EQ(RTRIM(text(24, 13, 13)), islands[i] + ": W1ABC");
+    }
+  }
 }
 
 TEST_F(StatusPanel, MissingAwardFilesAreNotFoundAndNotCreated) {

@@ -48,7 +48,9 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 int WINMAIN(const std::vector<std::string>& args, std::ostream& out) {
   banner(out);
   if (!acceptable(args)) return usage(out);
-  std::string outPath = args.size() == 2 ? UCASE(args[1]) : std::string();
+  // The folder is taken as typed: folder names on Linux differ by case, and in capitals it
+  // could name another folder than the one meant, or none, in the result line too.
+  std::string outPath = args.size() == 2 ? args[1] : std::string();
   // The second word is a folder: one given without its trailing separator still is.
   if (!outPath.empty() && outPath.back() != '/' && outPath.back() != '\\') outPath += '/';
   const std::string logName = UCASE(args[0]);

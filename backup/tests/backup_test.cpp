@@ -313,7 +313,7 @@ TEST_F(BackupProgram, AMissingLogbookIsToldAndNoArchiveIsMade) {
 
 TEST_F(BackupProgram, ALowerCaseNameIsTakenInCapitals) {
   EXPECT_EQ(run({"n0call", outside}), 0) << printed();
-  EXPECT_NE(printed().find("\n  BACKUP of N0CALL files stored in " + UCASE(outside) + "N0CALL.ZIP.\n\n"),
+  EXPECT_NE(printed().find("\n  BACKUP of N0CALL files stored in " + outside + "N0CALL.ZIP.\n\n"),
             std::string::npos)
       << printed();
   EXPECT_TRUE(stdfs::exists(outside + "N0CALL.ZIP"));
@@ -330,6 +330,17 @@ TEST_F(BackupProgram, ALowerCaseNameIsTakenInCapitals) {
   EXPECT_EQ(run({"N0CALL", outside.substr(0, outside.size() - 1)}), 0) << printed();
   EXPECT_TRUE(stdfs::exists(outside + "N0CALL.ZIP"));
   EXPECT_EQ(entryNames(outside + "N0CALL.ZIP").size(), 10u);
+}
+
+// Two folders whose names differ only in case: the archive goes into the one typed, and the
+// result line names it as it is.
+TEST_F(BackupProgram, TheFolderIsTakenAsTyped) {
+  stdfs::create_directories(outside + "Sub");
+  stdfs::create_directories(outside + "SUB");
+  EXPECT_EQ(run({"N0CALL", outside + "Sub"}), 0) << printed();
+  EXPECT_TRUE(stdfs::exists(outside + "Sub/N0CALL.ZIP"));
+  EXPECT_FALSE(stdfs::exists(outside + "SUB/N0CALL.ZIP"));
+  EXPECT_NE(printed().find("stored in " + outside + "Sub/N0CALL.ZIP.\n"), std::string::npos) << printed();
 }
 
 }  // namespace

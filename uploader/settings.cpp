@@ -146,7 +146,10 @@ void READSETTINGS() {
   }
   c.editText = c.selected >= 0 ? c.locations[static_cast<std::size_t>(c.selected)] : std::string();
 
-  findTqslFolder(TRIM(ini.get("TQSL", "ProgramDir", logsender.pathTqslFolder)));
+  // An empty folder is what a run without TQSL stored: a TQSL installed since then is the
+  // one on PATH, as if the key were not there.
+  const std::string storedTqslFolder = TRIM(ini.get("TQSL", "ProgramDir", ""));
+  findTqslFolder(storedTqslFolder.empty() ? logsender.pathTqslFolder : storedTqslFolder);
 
   c.suppressDateRange = flagOn(ini, "TQSL", "SuppressDateRange", "1");
   c.minimized = flagOn(ini, "TQSL", "AutoMinimizeTQSL", "0");

@@ -69,6 +69,15 @@ TEST_F(StartupTest, TqslOnPathIsTakenAndAFolderThatLacksItIsAskedFor) {
   EXPECT_EQ(prompts.messageTitles, std::vector<std::string>{" TQSL program not found"});
   EXPECT_EQ(logsender.tqslFolder, fakeTqslFolder());
   EXPECT_NE(ini().find("ProgramDir=" + fakeTqslFolder()), std::string::npos) << ini();
+
+  // A run without TQSL stored an empty folder: TQSL installed since then is found on PATH
+  // without a word.
+  resetState();
+  prompts = {};
+  folder.write("LOGSENDER.INI", "[TQSL]\r\nProgramDir=\r\n");
+  start({});
+  EXPECT_TRUE(prompts.messageTitles.empty()) << prompts.messageTitles[0];
+  EXPECT_EQ(logsender.tqslFolder, fakeTqslFolder());
 }
 
 // Without TQSL the operator is told that it is not installed and how to get it, and

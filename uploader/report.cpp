@@ -51,7 +51,14 @@ void openViewer(const std::string& path) {
     box(" Error", "The viewer " + program + " could not be started.\\n" + started.error, mb::OK | mb::ICONSTOP);
     return;
   }
-  child.wait(links.idle);
+  // A viewer that could not show the file ends with an error at once (xdg-open where no
+  // desktop runs): the report is saved all the same, and the operator is told where.
+  const int ended = child.wait(links.idle);
+  if (ended != 0)
+    box(" Error",
+        "The report could not be shown (" + FILENAMEONLY(program) + " ended with " + std::to_string(ended) +
+            ").\\nIt is saved as " + path + ".",
+        mb::OK | mb::ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -160,7 +160,21 @@ TEST_F(ReportTest, TheReportOpensInTheViewerAndLogSenderWaits) {
     prompts.press(mb::IDYES);
     MAINFORMCOMMAND(CMD_DOWNLOAD_REPORT);
     EXPECT_EQ(folder.read("viewed"), outputPath("R.ADI") + "\n") << setting;
+    EXPECT_EQ(lastBox().find("could not be shown"), std::string::npos) << lastBox();
   }
+
+  // A viewer that cannot show it (xdg-open without a desktop) is told, with the file.
+  folder.write("viewer.sh", "#!/bin/sh\nexit 3\n");
+  startWithAccount(lotw);
+  logsender.adifViewer = viewer;
+  prompts.type("N0CALL");
+  prompts.type("2020-01-01");
+  saveAnswers.push_back(outputPath("R.ADI"));
+  prompts.press(mb::IDYES);
+  MAINFORMCOMMAND(CMD_DOWNLOAD_REPORT);
+  EXPECT_NE(lastBox().find("The report could not be shown (viewer.sh ended with 3)."), std::string::npos)
+      << lastBox();
+  EXPECT_NE(lastBox().find("It is saved as " + outputPath("R.ADI") + "."), std::string::npos) << lastBox();
   if (oldVisual) ::setenv("VISUAL", keep.c_str(), 1);
   else ::unsetenv("VISUAL");
 }

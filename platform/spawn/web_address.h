@@ -12,8 +12,10 @@ namespace zol::spawn {
 // of a query are expected percent-encoded).
 bool isWebAddress(const std::string& address);
 
-// Opens a web address with xdg-open, the address as its one argument, without waiting.
-// An address that is not a web address is refused (not started, with the reason).
+// Opens a web address with xdg-open, the address as its one argument, waiting a moment
+// at most: an xdg-open that ends with an error counts as not started (no browser), with
+// the reason. An address that is not a web address is refused (not started, with the
+// reason).
 Result openWebAddress(const std::string& address);
 
 }  // namespace zol::spawn

@@ -66,5 +66,22 @@ TEST(WebAddress, XdgOpenGetsTheAddressAsItsOneArgument) {
   EXPECT_EQ(all.str(), "1\n" + address + "\n");
 }
 
+// Where xdg-open finds no browser it ends with an error at once: the page counts as not
+// opened, and the caller can say so.
+TEST(WebAddress, AnXdgOpenThatFindsNoBrowserIsAFailure) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zol_web3_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  ::chmod((dir / "xdg-open").c_str(), 0755);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  ::setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
+  const Result r = openWebAddress("https://example.org/");
+  ::setenv("PATH", saved.c_str(), 1);
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(r.started);
+  EXPECT_NE(r.error.find("xdg-open ended with 3"), std::string::npos) << r.error;
+}
+
 }  // namespace
 }  // namespace zol::spawn

@@ -96,6 +96,12 @@ InterfaceForm::InterfaceForm(std::string programFolder, std::string service, QWi
     else e->setReadOnly(true);
     edits_[f.name] = e;
   }
+  // A QSL letter is a capital throughout the logbook (B bureau, D direct ...), and the
+  // one typed here goes into each QSO as it stands.
+  QLineEdit* qsl = edits_.at("txtQSLSent");
+  connect(qsl, &QLineEdit::textEdited, qsl, [qsl](const QString& typed) {
+    if (typed != typed.toUpper()) qsl->setText(typed.toUpper());
+  });
   QLineEdit* locator = edits_.at("txtLocator");
   locator->setEnabled(false);
   locator->setVisible(false);
@@ -194,7 +200,7 @@ InterfaceForm::InterfaceForm(std::string programFolder, std::string service, QWi
   // FormCreate: the values MixW does not give, as the operator left them.
   edits_.at("txtPower")->setText(QString::fromStdString(GETINI(iniFile(), "GENERAL", "TXPower", "100")));
   edits_.at("txtTrack")->setText(QString::fromStdString(GETINI(iniFile(), "GENERAL", "Track", "")));
-  edits_.at("txtQSLSent")->setText(QString::fromStdString(GETINI(iniFile(), "GENERAL", "QSLSent", "P")));
+  edits_.at("txtQSLSent")->setText(QString::fromStdString(GETINI(iniFile(), "GENERAL", "QSLSent", "P")).toUpper());
 }
 
 InterfaceForm::~InterfaceForm() = default;

@@ -154,6 +154,16 @@ TEST_F(Bridge, FollowsMixwAndHandsEachSavedQsoToWinZol) {
 
 // Notes typed over several lines in MixW stay in the line of the notes: the fields after
 // them keep their lines.
+TEST_F(Bridge, TheQslLetterIsACapitalAsTypedAndAsKept) {
+  QLineEdit* qsl = form->edit("txtQSLSent");
+  qsl->clear();
+  QTest::keyClicks(qsl, "b");
+  EXPECT_EQ(text("txtQSLSent"), "B");
+  home.write("DigiBridge.INI", "[GENERAL]\r\nQSLSent=d\r\n");
+  form = std::make_unique<TestForm>(home.path());
+  EXPECT_EQ(text("txtQSLSent"), "D");
+}
+
 TEST_F(Bridge, LineBreaksInAFieldStayInsideItsLine) {
   home.write("DigiBridge.INI", "[GENERAL]\r\nTXPower=50\r\nTrack=FT1000\r\nQSLSent=B\r\n");
   form = std::make_unique<TestForm>(home.path());

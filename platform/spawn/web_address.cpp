@@ -1,14 +1,11 @@
 #include "platform/spawn/web_address.h"
 
 #include <cctype>
-#include <optional>
 #include <string>
 
 namespace zol::spawn {
 
 namespace {
-
-constexpr int BROWSER_GRACE_MS = 1000;
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
@@ -38,16 +35,18 @@ Result openWebAddress(const std::string& address) {
     refused.error = "not a web address: " + address;
     return refused;
   }
-  Child opener;
-  Result result = start("xdg-open", {address}, "", opener, true);
-  if (!result.started) return result;
-  // xdg-open hands the address to the desktop's browser and ends; where it finds none
-  // (no desktop, no browser installed) it ends with an error at once. One still at work
-  // after a moment has found a browser and is left to run.
-  const std::optional<int> ended = opener.waitFor(BROWSER_GRACE_MS);
-  if (ended && *ended != 0) {
-    result.started = false;
-    result.error = "no web browser could show it (xdg-open ended with " + std::to_string(*ended) + ")";
+  // xdg-open hands the address to the desktop's browser; where it finds none (no
+  // desktop, no browser installed) it ends with an error, and the page is not shown.
+  const DesktopOpen opened = openWithDesktop(address);
+  Result result;
+  result.started = opened.outcome == DesktopOpen::Outcome::Shown;
+  switch (opened.outcome) {
+    case DesktopOpen::Outcome::Shown: break;
+    case DesktopOpen::Outcome::NoOpener: result.error = NO_VIEWER_WORDS; break;
+    case DesktopOpen::Outcome::NotStarted: result.error = opened.error; break;
+    case DesktopOpen::Outcome::NotShown:
+      result.error = "no web browser could show it (xdg-open ended with " + std::to_string(opened.exitStatus) + ")";
+      break;
   }
   return result;
 }

@@ -149,9 +149,8 @@ TEST_F(ReportTest, TheReportOpensInTheViewerAndLogSenderWaits) {
   ::chmod(viewer.c_str(), 0755);
   const char* oldVisual = std::getenv("VISUAL");
   const std::string keep = oldVisual ? oldVisual : "";
-  for (const std::string& setting : {viewer, std::string("/nonexistent/viewer")}) {
-    std::filesystem::remove(folder.path() + "viewed");
-    ::setenv("VISUAL", viewer.c_str(), 1);  // the fall-back of a setting that names no program
+  // A download into R.ADI, opened in the viewer of `setting`.
+  const auto downloadAndView = [&](const std::string& setting) {
     startWithAccount(lotw);
     logsender.adifViewer = setting;
     prompts.type("N0CALL");
@@ -159,19 +158,18 @@ TEST_F(ReportTest, TheReportOpensInTheViewerAndLogSenderWaits) {
     saveAnswers.push_back(outputPath("R.ADI"));
     prompts.press(mb::IDYES);
     MAINFORMCOMMAND(CMD_DOWNLOAD_REPORT);
+  };
+  for (const std::string& setting : {viewer, std::string("/nonexistent/viewer")}) {
+    std::filesystem::remove(folder.path() + "viewed");
+    ::setenv("VISUAL", viewer.c_str(), 1);  // the fall-back of a setting that names no program
+    downloadAndView(setting);
     EXPECT_EQ(folder.read("viewed"), outputPath("R.ADI") + "\n") << setting;
     EXPECT_EQ(lastBox().find("could not be shown"), std::string::npos) << lastBox();
   }
 
   // A viewer that cannot show it (xdg-open without a desktop) is told, with the file.
   folder.write("viewer.sh", "#!/bin/sh\nexit 3\n");
-  startWithAccount(lotw);
-  logsender.adifViewer = viewer;
-  prompts.type("N0CALL");
-  prompts.type("2020-01-01");
-  saveAnswers.push_back(outputPath("R.ADI"));
-  prompts.press(mb::IDYES);
-  MAINFORMCOMMAND(CMD_DOWNLOAD_REPORT);
+  downloadAndView(viewer);
   EXPECT_NE(lastBox().find("The report could not be shown (viewer.sh ended with 3)."), std::string::npos)
       << lastBox();
   EXPECT_NE(lastBox().find("It is saved as " + outputPath("R.ADI") + "."), std::string::npos) << lastBox();

@@ -533,7 +533,14 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
     CLOSEALLFILES();
     console::endProcess(reason);
   });
-  if (AlreadyRunning(TITLE, 0)) return 0;
+  if (AlreadyRunning(TITLE, 0)) {
+    // The FILE-ZOL that has this program folder may run in a terminal out of sight (there is
+    // no window to bring forward): the operator is told, instead of nothing happening.
+    MESSAGEBOX(" FILE-ZOL is already running for the program folder\\n " + programFolder() +
+                   "\\n (in another terminal): use that one, or end it first.",
+               mb::TOPMOST, "");
+    return 0;
+  }
   ConsoleTitle(TITLE);
   Console80x(36);
   CursorOff();

@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/basic.h"
+#include "common/files.h"
 #include "common/ini.h"
 #include "converter/converter.h"
 #include "converter/state.h"
@@ -240,6 +244,22 @@ TEST_F(Frame, StartUpReadsTheSettingsAndEscEnds) {
   EXPECT_EQ(run.codePage, 850);  // a single character is no code page
   EXPECT_TRUE(run.importPropMode);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "Import Export"));
+}
+
+// A FILE-ZOL that already runs on this program folder (in another terminal, out of sight)
+// keeps it: the second one says so and ends without its menu.
+TEST_F(Frame, ASecondFileZolOnTheFolderSaysSoAndEnds) {
+  const std::string lock = programFolder() + ".File-ZOL_-_Win-ZOL_Logbook_Import_Export_Utility.lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  bool told = false;
+  script->then([&] { told = shown().find("FILE-ZOL is already running for the program folder") != std::string::npos; });
+  script->key("Enter");
+  EXPECT_EQ(WINMAIN({}), 0);
+  ::close(fd);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(shown().find("Step 1: Select which type of log"), std::string::npos) << shown();
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void writeRigLine() {
   if (!settings.autoLogging) return;
   const std::string rig = UCASE(TRIM(station::rig.RigName));
   if (rig.empty() || rig == "NONE") return;
-  if (station::rig.RigOffline) {
+  if (station::rig.RigPortUnavailable) {
     MHPRNTNT(" " + TRIM(station::rig.RigName) + " OFFLINE! ", 12, 26, colours.mainColor);
   } else if (station::rig.RigIdNumber > 0) {
     MHPRNTNT(" " + station::rig.ReceiveVfoText + " ", 12, 26, colours.mainColor);

@@ -59,6 +59,7 @@ void reloadRig(std::int16_t station) {
   if (!st::rig.KachinaRig && !st::rig.PegasusRig) {
     std::int16_t device = station;
     st::OPENCOMPORT(device);
+    dev.RigPortJustOpened = station;  // a port that does not open is told once
   }
   dev.PortsReopenRequest = -1;
 }

@@ -39,6 +39,9 @@ struct StationDevices {
   std::int32_t VoiceKeyerStation = 0;  // 1 or 2, 0 none
   std::int16_t TncOn = 0;
   std::int16_t PortsReopenRequest = 0;
+  // The rig device (1 or 2) whose port a Setup item has just opened, or told that it could
+  // not: the reopen of the ports that the item asks for leaves that port as it is.
+  std::int16_t RigPortJustOpened = 0;
 
   // Per station (index 1 and 2; 0 unused).
   std::array<std::string, 3> KeyerPortAddress;
@@ -104,7 +107,6 @@ struct RigState {
   std::string OtherVfoLetter = "B";
   std::string OtherVfoFrequency;
   std::int16_t RigConnected = 0;
-  std::int16_t RigOffline = 0;
   std::string RigModeSet;               // the mode last sent to the rig
   std::string RigFrequencySet;          // the frequency last sent to the rig
   // The band output: the antenna switch text and the frequency last put out.

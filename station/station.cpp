@@ -251,8 +251,11 @@ void REOPENPORTS() {
   if (!rigType.empty() && rigType != "NONE") devices.RigOn = -1;
   else if (devices.AntennaPort[static_cast<std::size_t>(station)] <= 0) devices.RigOn = 0;
   std::int16_t rigDevice = station;
-  OPENCOMPORT(rigDevice);
-  DELAYMILLISEC(10);
+  if (devices.RigPortJustOpened != rigDevice) {
+    OPENCOMPORT(rigDevice);
+    DELAYMILLISEC(10);
+  }
+  devices.RigPortJustOpened = 0;
   if (devices.TncOn) {
     std::int16_t tnc = TNC;
     OPENCOMPORT(tnc);

@@ -271,6 +271,35 @@ TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
   EXPECT_TRUE(told) << shown();
 }
 
+// A rig port that does not open is told once, at the start and again when the port is
+// chosen anew in the Setup menu, and the logging screen says that the rig is off line.
+TEST_F(Startup, ARigPortThatDoesNotOpenIsToldOnceAndTheRigShownOffline) {
+  folder.write("Rigs/TS-590.RIG", zol::testing::fileBytes(zol::testing::sourceDataFolder() + "/Rigs/TS-590.RIG"));
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Rig1]\r\ntype=TS-590\r\ncom=3\r\n[Serial Devices]\r\nCOM3=" + home() +
+           "no-such-tty\r\n");
+  const std::string told = "Problem opening port COM3";
+  std::vector<std::string> screens;
+  const auto look = [&] { screens.push_back(shown()); };
+  script_->pause(300).then(look).key("Enter");  // the box of the start
+  script_->pause(300).then(look);
+  // Setup, Station #1 RIG, COM Port: COM3 again.
+  script_->key("Alt+S").key("Home").key("Down").key("Down").key("Enter").key("Home").key("Down").key("Enter");
+  script_->pause(300).key("Enter");
+  script_->pause(300).then(look).key("Enter");
+  script_->pause(300).then([&] {
+    look();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_NE(screens[0].find(told), std::string::npos) << screens[0];
+  EXPECT_EQ(screens[1].find(told), std::string::npos) << screens[1];
+  EXPECT_NE(screens[2].find(told), std::string::npos) << screens[2];
+  EXPECT_EQ(screens[3].find(told), std::string::npos) << screens[3];
+  for (const std::string& screen : {screens[1], screens[3]})
+    EXPECT_NE(screen.find("KENWOOD TS-590 OFFLINE!"), std::string::npos) << screen;
+}
+
 struct PortCase {
   int antenna2;
   bool driverWanted;

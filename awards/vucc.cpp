@@ -598,7 +598,10 @@ void VUCCRECORDPRINT() {
   const std::vector<VuccGridRecord> records = allRecords();
   const int band = vuccDisplayBand();
   const std::string indent(5, ' ');
-  const std::string title = "      VUCC Record - " + displayBandText() + std::string(42, ' ') + DATETODAY(shell::settings.DateFormatCode);
+  // The date ends in column 80 whatever the length of the band's name ("10000").
+  const std::string head = "      VUCC Record - " + displayBandText();
+  const std::string date = DATETODAY(shell::settings.DateFormatCode);
+  const std::string title = PADRIGHT(head, std::max(head.size() + 1, 75 - std::min<std::size_t>(date.size(), 74))) + date;
   Report r;
   int counter = 75;
   bool first = true;
@@ -622,9 +625,12 @@ void VUCCRECORDPRINT() {
                  (s.check() != ' ' && s.check() != '\0' ? "Y" : " ")));
     ++counter;
   }
-  r.line();
-  r.line(indent + indent + std::string(80, '_'));
-  r.formFeed();
+  // Without a grid there is no table to close: the summary is the first page.
+  if (!first) {
+    r.line();
+    r.line(indent + indent + std::string(80, '_'));
+    r.formFeed();
+  }
   r.line();
   r.line(indent + title);
   r.line(), r.line();

@@ -189,6 +189,9 @@ void PRINTTEXTFILE(const std::string& title) {
     prompt::error("PRINT.TXT could not be read: " + readError);
     return;
   }
+  // Blank lines and form feeds at the end print nothing: no empty page ends a report.
+  const std::size_t last = content.find_last_not_of("\r\n\f ");
+  content.resize(last == std::string::npos ? 0 : last + 1);
   const bool letter = letterPaper();
   const double top = letter ? 0.5 : 0.75, left = 0.25, bottom = 10.75;
   double y = top;
@@ -225,7 +228,7 @@ void PRINTTEXTFILE(const std::string& title) {
       y += LINE_STEP;
       PRINTCHARS(doc, line, left, y);
     }
-    if (y > bottom || feed != std::string::npos) {
+    if ((y > bottom || feed != std::string::npos) && (at < content.size() || feed == 0)) {
       y = top;
       doc.newPage();
       doc.setFont(font);

@@ -5,7 +5,9 @@
 #include "awards/menus.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
+#include "common/dates.h"
 #include "platform/console/console.h"
+#include "platform/print/tests/pdf_text.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -206,6 +208,40 @@ TEST_F(Vucc, ViewsPageByTheirOwnSteps) {
   script->key("Esc");
   VUCCQSLSUMMARYVIEW();
   EXPECT_TRUE(script->scriptDone());
+}
+
+// The printed record keeps its date whole under the longest band name, and spends no
+// page on a table without grids nor an empty one at its end.
+TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
+  shell::settings.PrintPreview = 0;
+  shell::settings.VuccBand = "10000";
+  const std::string today = DATETODAY(shell::settings.DateFormatCode);
+  const std::string pdf = home() + "Output/VUCC_Record.pdf";
+  writeLog("MICRO", std::vector<Q>{VQ({"W1AW", "20240101", "10368.100", "CW"}, "FN31")});
+  writeLog("NONE", std::vector<Q>{});
+  const struct {
+    const char* log;
+    int pages;
+  } cases[] = {{"MICRO", 2}, {"NONE", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    open(c.log);
+    VUCCAUTOUPDATE();
+    VUCCLOADINDEX();
+    VUCCRECORDPRINT();
+    const std::string report = readFile(home() + "Output/PRINT.TXT");
+    std::size_t titles = 0;
+    for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      const std::string line = report.substr(at, end - at);
+      if (line.find("VUCC Record - 10000") == std::string::npos) continue;
+      ++titles;
+      EXPECT_EQ(line.size(), 80u) << line;
+      EXPECT_EQ(line.substr(line.size() - today.size()), today) << line;
+    }
+    EXPECT_EQ(titles, static_cast<std::size_t>(c.pages));
+    EXPECT_EQ(print::testing::pdfPages(pdf), c.pages);
+    EXPECT_NE(print::testing::pdfText(pdf).find("VUCC Summary for"), std::string::npos);
+  }
 }
 
 // The record editor's form names its band on its top line at the column of its labels'

@@ -89,6 +89,7 @@ TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
   text += "end of page one\f\r\n";                            // a form feed after the text
   text += "top of page two\r\n";
   text += "\fstarts page three\r\n";                          // a form feed first
+  text += "\f\r\n\r\n";                                         // nothing after it: no page
   folder.write("Output/PRINT.TXT", text);
   PRINTTEXTFILE("DXCC Record");
   const std::string pdf = folder / "Output/DXCC_Record.pdf";

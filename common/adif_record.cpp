@@ -11,8 +11,10 @@
 
 #include "common/adif.h"
 #include "common/basic.h"
+#include "common/files.h"
 #include "common/radio.h"
 #include "common/version.h"
+#include "platform/files/files.h"
 
 namespace zol::adif {
 
@@ -272,8 +274,16 @@ class Writer {
 
 }  // namespace
 
-void Refusals::add(const std::string& reason) {
+void Refusals::add(const std::string& reason, std::int64_t number, const QsoRecord& qso, std::string_view logbook) {
   ++total_;
+  const auto shown = [&](qso::Field f) {
+    const std::string text = TRIM(clean(qso.raw(f)));
+    return text.empty() ? std::string("(none)") : text;
+  };
+  std::string mode = TRIM(clean(qso.raw(qso::mode))) + TRIM(clean(qso.raw(qso::modeExt)));
+  lines_.push_back((logbook.empty() ? std::string() : std::string(logbook) + " ") + "QSO #" + NUMTEXT(number) + ": " +
+                   shown(qso::callsign) + " on " + shown(qso::qsoDate) + ", freq. " + shown(qso::frequency) +
+                   ", mode " + (mode.empty() ? "(none)" : mode) + ": " + reason + ".");
   for (auto& [known, count] : counts_) {
     if (known == reason) {
       ++count;
@@ -283,6 +293,32 @@ void Refusals::add(const std::string& reason) {
   counts_.emplace_back(reason, 1);
 }
 
+std::string Refusals::listPath(const std::string& adifPath) {
+  std::string base = adifPath;
+  EXTREMOVE(base);
+  return base + "_NOT_EXPORTED.TXT";
+}
+
+std::string Refusals::writeList(const std::string& adifPath, std::string_view indent) const {
+  if (lines_.empty()) return {};
+  const std::string next = "\\n" + std::string(indent);
+  // The box names the first few; the list names them all.
+  constexpr std::size_t IN_THE_BOX = 3;
+  std::string box;
+  for (std::size_t i = 0; i < lines_.size() && i < IN_THE_BOX; ++i) box += next + lines_[i];
+  if (lines_.size() > IN_THE_BOX) box += next + "...";
+  const std::string path = listPath(adifPath);
+  std::string list = "QSOs not exported to " + adifPath + ", with the reason:\r\n\r\n";
+  for (const std::string& line : lines_) list += line + "\r\n";
+  std::string error;
+  if (fs::isFile(path)) fs::makeWritable(path);
+  if (fs::writeAtomic(path, list, &error))
+    box += next + "The QSOs not exported are listed in " + path + ".";
+  else
+    box += next + "The list of them could not be written to " + path + ":" + next + error;
+  return box;
+}
+
 std::string Refusals::text(std::string_view between) const {
   static constexpr std::pair<std::string_view, std::string_view> PHRASES[] = {
       {"Callsign", "without a callsign of 3 or more characters"},
@@ -290,6 +326,8 @@ std::string Refusals::text(std::string_view between) const {
       {"Start Time", "without a start time"},
       {"End Time", "without an end time"},
       {"Frequency", "without a frequency or band"},
+      {"Mode (empty)", "without a mode ADIF knows"},
+      {"Mode (unrecognized mode designator)", "without a mode ADIF knows"},
       {"QSO MARKED FOR DELETION IN LOG", "marked for deletion"},
   };
   std::string out;
@@ -313,6 +351,7 @@ AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const 
   r.stateByEntity = true;
   r.emeTrackAsPropMode = true;
   r.fistsByTrackLabel = true;
+  r.modeReason = "Mode (unrecognized mode designator)";
   return r;
 }
 
@@ -337,7 +376,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   result.reason.clear();
   result.text.clear();
   FieldTexts texts(q);
-  auto refuse = [&](const char* reason) {
+  auto refuse = [&](std::string_view reason) {
     result.refused = true;
     result.reason = reason;
   };
@@ -432,9 +471,11 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   else if (holds(rawMode, "AUR")) propMode = "AUR";
   const bool emeTrack = rules.emeTrackAsPropMode && IEQUALS(track, "EME");
   if (emeTrack) propMode = "EME";
-  // A mode ADIF has no name for goes with the QSO under the program's own tag, so that it
-  // comes back when the file is read again; a QSO without a mode needs no MODE at all.
-  // A mode text that only names the propagation (SAT, EME, ...) went out as PROP_MODE.
+  // A record tells how the QSO was made: by its MODE, or at least by its propagation.
+  if (mode.mode.empty() && propMode.empty()) refuse(rules.modeReason);
+  // With the propagation given, a mode ADIF has no name for goes with the QSO under the
+  // program's own tag, so that it comes back when the file is read again. A mode text
+  // that only names the propagation (SAT, EME, ...) went out as PROP_MODE.
   const bool propagationOnly = holds(rawMode, "SAT") || holds(rawMode, "EME") || holds(rawMode, "ECHO") ||
                                holds(rawMode, "MS") || holds(rawMode, "AUR");
   const bool ownMode = mode.mode.empty() && !loggedMode.empty() && !propagationOnly;

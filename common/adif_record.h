@@ -33,6 +33,8 @@ struct AdifRecordRules {
   bool emeTrackAsPropMode = false;
   // FISTS is written when the TRACK label (not the TRACK text) holds "FIST".
   bool fistsByTrackLabel = false;
+  // The reason given for a QSO that has neither MODE nor PROP_MODE.
+  std::string modeReason = "Mode (empty)";
 
   // FILE-ZOL's rules.
   static AdifRecordRules converter(const std::string& trackLabel, const std::string& infoLabel);
@@ -53,25 +55,41 @@ inline constexpr std::string_view VERSION_LINE = "<ADIF_VER:5>3.1.4";
 // and its version.
 std::string headerOpening(std::string_view title);
 
-// The QSOs an export refused, counted by reason, for the box that closes the export.
+// The QSOs an export refused: counted by reason for the box that closes the export, and
+// each named with its reason in a list the box points to.
 class Refusals {
  public:
-  void add(const std::string& reason);
+  // QSO `number` refused for `reason`; `logbook` names its logbook where one export reads
+  // several (empty otherwise).
+  void add(const std::string& reason, std::int64_t number, const QsoRecord& qso, std::string_view logbook = {});
   std::int64_t total() const { return total_; }
   // "2 without a callsign of 3 or more characters, 1 marked for deletion": each reason
   // once, in the order met, `between` between two; empty when none was refused.
   std::string text(std::string_view between = ", ") const;
+  // One line per refused QSO, in the order met: "QSO #12: K1ABC on 20240115, freq. 14.025,
+  // mode XYZ: Mode (empty)."
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Writes the list of the refused QSOs beside the ADIF file `adifPath`, as
+  // <name>_NOT_EXPORTED.TXT (crash-safely, replacing an older list), and returns what the
+  // closing box adds: the first QSOs by name and where the whole list is, or why it could
+  // not be written, each line after the box's line break and `indent`. Empty when none
+  // was refused.
+  std::string writeList(const std::string& adifPath, std::string_view indent = {}) const;
+  // The list's path for the ADIF file `adifPath`.
+  static std::string listPath(const std::string& adifPath);
 
  private:
   std::vector<std::pair<std::string, std::int64_t>> counts_;
+  std::vector<std::string> lines_;
   std::int64_t total_ = 0;
 };
 
 // The record of `qso`; `note` is the text of its note (the six 80-character lines of its
 // NoteRecord), empty when it has none. Names, QTHs, comments and notes are written in
 // Windows-1252, and every length counts the bytes written. The mode is written in ADIF
-// 3.1's form (MODE, and SUBMODE where ADIF has one); a QSO without a mode is written
-// without MODE, and one whose mode ADIF cannot name carries it as APP_ZOL_MODE.
+// 3.1's form (MODE, and SUBMODE where ADIF has one). A QSO with neither a mode ADIF can
+// name nor a propagation mode is refused (rules.modeReason); one whose propagation goes
+// out as PROP_MODE keeps a mode ADIF cannot name as APP_ZOL_MODE.
 AdifRecord buildRecord(const QsoRecord& qso, std::string_view note, const AdifRecordRules& rules);
 // The same into a record kept by the caller, whose room is used again (for an export of
 // many QSOs).

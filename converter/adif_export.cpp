@@ -92,7 +92,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     const std::string note = noteNumber > 0 ? readNoteText(notes, noteNumber) : std::string();
     adif::buildRecord(qso, note, rules, record);
     if (record.refused) {
-      refused.add(record.reason);
+      refused.add(record.reason, i, qso);
       continue;
     }
     ok = out.put(record.text);
@@ -110,7 +110,8 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   PRINTAT("Processing entry #" + STR(static_cast<std::int64_t>(last) - first + 1) + " ", 14, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(static_cast<std::int64_t>(exported.size()));
   if (refused.total() > 0)
-    run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ");
+    run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ") +
+                         refused.writeList(targetPath, " ");
   CONVERSIONSUMMARY();
 }
 

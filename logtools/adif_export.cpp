@@ -88,7 +88,7 @@ AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber) {
   static adif::AdifRecord record;
   adif::buildRecord(qso, noteOf(qso), exportRules(), record);
   if (record.refused) {
-    search.adifRefusals.add(record.reason);
+    search.adifRefusals.add(record.reason, qsoNumber, qso, search.SearchAllLogbooks ? TEXTFILENAME(logbook::book.LogName) : "");
     return AdifAppend::Skipped;
   }
   fs::TextFile* file = TEXTFILE(fileNumber);

@@ -21,9 +21,9 @@ enum class AdifAppend {
 };
 
 // Appends the QSO in QsoBuffer.fileSlot as one record to the text file open for
-// appending under `fileNumber`; `qsoNumber` names the QSO should the file fail. A QSO
-// that ADIF cannot carry (callsign, date, times, or neither frequency nor band usable) is
-// not written; the search's closing box tells how many were refused and why.
+// appending under `fileNumber`; `qsoNumber` names the QSO. A QSO that ADIF cannot carry
+// (callsign, date, times, neither frequency nor band, no mode ADIF knows) is not written;
+// the search's closing box tells how many were refused and why, and names them in a list.
 [[nodiscard]] AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber);
 
 }  // namespace zol::logtools

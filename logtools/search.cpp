@@ -982,7 +982,8 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
                      STR(static_cast<std::int64_t>(found)) +
-                     (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "."
+                     (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "." +
+                                                            search.adifRefusals.writeList(run.outputPath)
                                                       : std::string()));
   if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
   if (!labelled && run.output == LABEL_OUT) {

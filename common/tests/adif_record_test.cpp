@@ -171,8 +171,8 @@ TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
 }
 
 // Line 2 in ADIF 3.1's form: MODE, and SUBMODE where ADIF names the mode as one of a
-// family. No QSO is refused for its mode: one without a mode has no MODE, one whose mode
-// ADIF has no name for carries it under the program's own tag.
+// family. A QSO without a mode, or with one ADIF has no name for, is refused (the
+// converter gives its own reason).
 TEST_F(AdifRecordTest, ModeAndSubmode) {
   const struct {
     const char* mode;
@@ -187,8 +187,9 @@ TEST_F(AdifRecordTest, ModeAndSubmode) {
       {"USB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB <SUBMODE:3>USB \r\n"},
       {"SSB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB \r\n"},
       {"FSK", "14.08", "<FREQ:5>14.08 <BAND:3>20m <MODE:4>RTTY \r\n"},
-      {"", "14.025", "<FREQ:6>14.025 <BAND:3>20m \r\n"},
-      {"PHONE", "3.7", "<FREQ:3>3.7 <BAND:3>80m <APP_ZOL_MODE:5>PHONE \r\n"},
+      {"", "14.025", nullptr},
+      {"PHONE", "3.7", nullptr},
+      {"XYZ", "14.025", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -197,11 +198,24 @@ TEST_F(AdifRecordTest, ModeAndSubmode) {
     q.set(qso::frequency, c.frequency);
     for (const AdifRecordRules& r : {rules, AdifRecordRules{}}) {
       const AdifRecord record = buildRecord(q, "", r);
+      if (!c.line2) {
+        EXPECT_TRUE(record.refused);
+        EXPECT_EQ(record.reason, r.refuseDeleted ? "Mode (unrecognized mode designator)" : "Mode (empty)");
+        EXPECT_TRUE(record.text.empty());
+        continue;
+      }
       ASSERT_FALSE(record.refused) << record.reason;
       const std::size_t line = record.text.find("\r\n") + 2;
       EXPECT_EQ(record.text.substr(line, record.text.find("\r\n", line) + 2 - line), c.line2);
     }
   }
+  // The propagation alone tells enough: PROP_MODE and no MODE.
+  QsoRecord eme = qso();
+  eme.setFullMode("EME");
+  const AdifRecord record = buildRecord(eme, "", AdifRecordRules{});
+  ASSERT_FALSE(record.refused) << record.reason;
+  EXPECT_NE(record.text.find("<PROP_MODE:3>EME"), std::string::npos) << record.text;
+  EXPECT_EQ(record.text.find("<MODE:"), std::string::npos) << record.text;
 }
 
 // A propagation taken from TRACK keeps the logged mode with the QSO; a mode a satellite's
@@ -284,9 +298,18 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
   // The closing box names each reason once, with its count.
   Refusals refused;
   EXPECT_EQ(refused.text(), "");
-  for (const char* reason : {"Callsign", "QSO MARKED FOR DELETION IN LOG", "Callsign"}) refused.add(reason);
+  for (const char* reason : {"Callsign", "QSO MARKED FOR DELETION IN LOG", "Callsign"}) refused.add(reason, 1, qso());
   EXPECT_EQ(refused.total(), 3);
   EXPECT_EQ(refused.text(), "2 without a callsign of 3 or more characters, 1 marked for deletion");
+  // A list that cannot be written is told in the box, which still names the first QSOs.
+  const std::string box = refused.writeList("/nonexistent-folder/OUT.ADI");
+  EXPECT_EQ(box.substr(0, box.find("\\nThe list")),
+            "\\nQSO #1: K1ABC on 20230105, freq. 14.025, mode CW: Callsign."
+            "\\nQSO #1: K1ABC on 20230105, freq. 14.025, mode CW: QSO MARKED FOR DELETION IN LOG."
+            "\\nQSO #1: K1ABC on 20230105, freq. 14.025, mode CW: Callsign.");
+  EXPECT_NE(box.find("\\nThe list of them could not be written to /nonexistent-folder/OUT_NOT_EXPORTED.TXT:"),
+            std::string::npos) << box;
+  EXPECT_EQ(Refusals().writeList("/nonexistent-folder/OUT.ADI"), "");
 }
 
 }  // namespace

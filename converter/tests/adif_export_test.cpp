@@ -54,14 +54,16 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   NoteRecord note;
   note.setLine(1, "Line one");
   note.setLine(2, "Line \x82");
-  writeLogbook("LOG", {qso("K1ABC"), deleted, noted, qso("K4")}, {note});
-  const std::string file = exportAll(4, true);
+  QsoRecord oddMode = qso("K5ODD");
+  oddMode.setFullMode("XYZ");
+  writeLogbook("LOG", {qso("K1ABC"), deleted, noted, qso("K4"), oddMode}, {note});
+  const std::string file = exportAll(5, true);
 
   const std::string logPath = folder / "Logs/LOG.LOG";
   EXPECT_EQ(file.substr(0, file.find("<CALL")),
             "ADIF export of File-ZOL*, the log converter of Win-ZOL* for Linux\r\n"
             "<ADIF_VER:5>3.1.4\r\n<ProgramID:8>Win-ZOL*\r\n<ProgramVersion:4>1.00\r\n\r\n"
-            " Exported 4 records / File-ZOL.\r\n"
+            " Exported 5 records / File-ZOL.\r\n"
             " Logbook source: " + logPath + " on 12-14-2026 12:00:00\r\n\r\n"
             " Written by File-ZOL*, the log converter of Win-ZOL* for Linux,\r\n"
             " the amateur radio logbook suite.\r\n\r\n<EOH>\r\n\r\n");
@@ -70,18 +72,31 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   EXPECT_NE(file.find("<NOTES:17>Line one \rLine \xE9  \r\n"), std::string::npos);
   EXPECT_EQ(file.find("K2DEL"), std::string::npos);
 
-  // The refused QSOs are named once, by reason, in the closing box; none has a box of its own.
+  EXPECT_EQ(file.find("K5ODD"), std::string::npos);
+
+  // The refused QSOs are counted by reason and named in the closing box, and listed in a
+  // file beside the ADIF file; none has a box of its own.
+  const std::string list = folder / "Import Export/OUT_NOT_EXPORTED.TXT";
   ASSERT_EQ(prompts.messages.size(), 1u) << ::testing::PrintToString(prompts.messages);
-  EXPECT_NE(prompts.messages[0].find(" QSOs exported: 2\\n Not exported: 2:\\n"
-                                     "   1 marked for deletion\\n   1 without a callsign of 3 or more characters\\n"),
+  EXPECT_NE(prompts.messages[0].find(" QSOs exported: 2\\n Not exported: 3:\\n"
+                                     "   1 marked for deletion\\n   1 without a callsign of 3 or more characters\\n"
+                                     "   1 without a mode ADIF knows"
+                                     "\\n QSO #2: K2DEL on 20230105, freq. 14.025, mode CW: QSO MARKED FOR DELETION IN LOG."
+                                     "\\n QSO #4: K4 on 20230105, freq. 14.025, mode CW: Callsign."
+                                     "\\n QSO #5: K5ODD on 20230105, freq. 14.025, mode XYZ: Mode (unrecognized mode designator)."
+                                     "\\n The QSOs not exported are listed in " + list + ".\\n"),
             std::string::npos)
       << prompts.messages[0];
+  EXPECT_NE(folder.read("Import Export/OUT_NOT_EXPORTED.TXT")
+                .find("QSO #5: K5ODD on 20230105, freq. 14.025, mode XYZ: Mode (unrecognized mode designator).\r\n"),
+            std::string::npos);
 
   const auto qsos = readLogbook("LOG");
   EXPECT_EQ(qsos[0].get(qso::lotwSent), "Y");
   EXPECT_EQ(qsos[1].get(qso::lotwSent), "");
   EXPECT_EQ(qsos[2].get(qso::lotwSent), "Y");
   EXPECT_EQ(qsos[3].get(qso::lotwSent), "");
+  EXPECT_EQ(qsos[4].get(qso::lotwSent), "");
   EXPECT_EQ(qsos[2].get(qso::name), "J\x81rgen");  // nothing else of the logbook changes
 }
 

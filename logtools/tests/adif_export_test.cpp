@@ -233,13 +233,13 @@ TEST_F(AdifExportTest, ARefusedQsoIsLeftOutAndCountedByItsReason) {
   const std::string r = records(exportAll({twoLetters, badDate, noMode, deleted}));
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(r.find("<CALL:2>K1"), std::string::npos);
-  const std::size_t w1aw = r.find("<CALL:4>W1AW");
-  ASSERT_NE(w1aw, std::string::npos) << r;
-  EXPECT_EQ(r.substr(w1aw, r.find("<EOR>", w1aw) - w1aw).find("<MODE:"), std::string::npos) << r;  // no MODE
+  EXPECT_EQ(r.find("W1AW"), std::string::npos) << r;
   EXPECT_NE(r.find("K2DEL"), std::string::npos);  // the search itself passes over deleted QSOs
-  EXPECT_EQ(search.AdifExportCount, 2);
-  EXPECT_EQ(search.adifRefusals.total(), 2);
-  EXPECT_EQ(search.adifRefusals.text(), "1 without a callsign of 3 or more characters, 1 without a QSO date");
+  EXPECT_EQ(search.AdifExportCount, 1);
+  EXPECT_EQ(search.adifRefusals.total(), 3);
+  EXPECT_EQ(search.adifRefusals.text(),
+            "1 without a callsign of 3 or more characters, 1 without a QSO date, 1 without a mode ADIF knows");
+  EXPECT_EQ(search.adifRefusals.lines().at(2), "QSO #3: W1AW on 20240312, freq. 14.025.5, mode (none): Mode (empty).");
   EXPECT_EQ(shell::loop.cancelFlag, 0);
 }
 

@@ -190,13 +190,15 @@ TEST_F(Search, TextFileOutputIsWrittenAndShownInTheViewer) {
 }
 
 // The ADIF file is offered to LogSender, which gets the file name and DELETETQ8 as two
-// arguments; then LoTW SENT is set on the exported QSOs.
+// arguments; then LoTW SENT is set on the exported QSOs. The QSOs the export refused are
+// told after the run, by reason and by name, listed in a file, and not marked.
 TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
   std::vector<QsoRecord> qsos = fixture();
-  QsoRecord bad = qsoOf("Q9BAD");
+  QsoRecord bad = qsoOf("Q9BAD"), noMode = qsoOf("Q9NOM"), oddMode = qsoOf("Q9ODD");
   bad.set(qso::frequency, "");
-  bad.setFullMode("");
-  qsos.push_back(bad);  // refused by the export: told after the run, with its reason, and not marked
+  noMode.setFullMode("");
+  oddMode.setFullMode("XYZ");
+  qsos.insert(qsos.end(), {bad, noMode, oddMode});
   writeLog("TEST", qsos);
   open("TEST");
   prompts.errors.clear();
@@ -215,11 +217,23 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
   const auto log = records(folder.read("Logs/TEST.LOG"));
   std::string flags;
   for (const auto& q : log) flags += q.get(qso::lotwSent);
-  EXPECT_EQ(flags, "YNYNN");
+  EXPECT_EQ(flags, "YNYNNNN");
+  EXPECT_EQ(adif.find("Q9NOM"), std::string::npos);
+  EXPECT_EQ(adif.find("Q9ODD"), std::string::npos);
+  const std::string list = folder / "Output/TEST_NOT_EXPORTED.TXT";
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0],
-            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 3"
-            "\\n\\nNot exported: 1 without a frequency or band.");
+            "ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count = 2\\nSearch Hits = 5"
+            "\\n\\nNot exported: 1 without a frequency or band, 2 without a mode ADIF knows."
+            "\\nQSO #5: Q9BAD on 20240115, freq. (none), mode CW: Frequency."
+            "\\nQSO #6: Q9NOM on 20240115, freq. 14.025, mode (none): Mode (empty)."
+            "\\nQSO #7: Q9ODD on 20240115, freq. 14.025, mode XYZ: Mode (empty)."
+            "\\nThe QSOs not exported are listed in " + list + ".");
+  EXPECT_EQ(folder.read("Output/TEST_NOT_EXPORTED.TXT"),
+            "QSOs not exported to " + (folder / "Output/TEST.ADI") + ", with the reason:\r\n\r\n"
+            "QSO #5: Q9BAD on 20240115, freq. (none), mode CW: Frequency.\r\n"
+            "QSO #6: Q9NOM on 20240115, freq. 14.025, mode (none): Mode (empty).\r\n"
+            "QSO #7: Q9ODD on 20240115, freq. 14.025, mode XYZ: Mode (empty).\r\n");
 }
 
 // Labels that were printed are offered for the QSL SENT update; a sheet whose PDF cannot

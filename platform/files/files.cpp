@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -484,20 +483,36 @@ std::string workFilePath(std::string_view path, std::string_view tag) {
 
 namespace {
 
-// Whether a process that the name of a work file gives (a part "pid" + digits between
-// two points) still runs. A libzip copy of a work file adds a part of its own, so every
-// part is looked at.
-bool ownerRuns(std::string_view name) {
-  for (std::size_t at = name.find(".pid"); at != std::string_view::npos; at = name.find(".pid", at + 1)) {
-    const std::size_t from = at + 4, end = name.find('.', from);
-    if (end == std::string_view::npos || end == from || end - from > 9) continue;
-    const std::string_view digits = name.substr(from, end - from);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
-    if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) return true;
-  }
-  return false;
+bool asciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Six letters or digits: a work file's tag, or what mkstemp puts in place of "XXXXXX".
+bool isTag(std::string_view part) { return part.size() == 6 && std::all_of(part.begin(), part.end(), asciiAlnum); }
+
+// The process that a work file of this suite belongs to, when `name` has exactly the form
+// workFilePath gives: "." + a name + ".pid" + the process number + "." + a tag; or that
+// form with "." + six more letters or digits, the copy the archive library writes beside
+// the work file of an archive. Nothing for any other name: a hidden file of the user's
+// (".MYLOG.LOG.backup") is never taken for one.
+std::optional<pid_t> workFileOwner(std::string_view name) {
+  const auto pidPart = [](std::string_view n) -> std::optional<pid_t> {
+    if (n.size() < 2 + 4 + 1 + 7 || n.front() != '.' || n[n.size() - 7] != '.' || !isTag(n.substr(n.size() - 6)))
+      return std::nullopt;
+    n.remove_suffix(7);
+    std::size_t digits = 0;
+    while (digits < n.size() && n[n.size() - 1 - digits] >= '0' && n[n.size() - 1 - digits] <= '9') ++digits;
+    if (digits == 0 || digits > 9 || n.size() < digits + 4 + 2 || n.substr(n.size() - digits - 4, 4) != ".pid")
+      return std::nullopt;
+    const auto pid = static_cast<pid_t>(std::stol(std::string(n.substr(n.size() - digits))));
+    if (pid <= 0) return std::nullopt;
+    return pid;
+  };
+  if (const auto pid = pidPart(name)) return pid;
+  if (name.size() > 7 && name[name.size() - 7] == '.' && isTag(name.substr(name.size() - 6)))
+    return pidPart(name.substr(0, name.size() - 7));
+  return std::nullopt;
 }
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -509,12 +524,8 @@ int removeStaleTemporaries(std::string_view folderName) {
   std::vector<std::string> candidates;
   while (dirent* e = ::readdir(dir)) {
     const std::string_view n = e->d_name;
-    // "." + the file's name + "." + six characters of mkstemp (or a work file's tag).
-    if (n.size() < 9 || n.front() != '.' || n[n.size() - 7] != '.') continue;
-    const std::string_view suffix = n.substr(n.size() - 6);
-    if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-      continue;
-    if (ownerRuns(n)) continue;
+    const std::optional<pid_t> owner = workFileOwner(n);
+    if (!owner || processRuns(*owner)) continue;
     candidates.push_back(folder + std::string(n));
   }
   ::closedir(dir);

@@ -62,10 +62,11 @@ std::vector<std::string> listFolder(std::string_view pattern, bool folders = fal
 // process's work file for `path`.
 std::string workFilePath(std::string_view path, std::string_view tag);
 // Removes from `folder` the work files that no running program holds, the half-written
-// copies of a program that was killed (".NAME.xxxxxx", ".NAME.pidN.xxxxxx"): a work file
-// stays while a program holds a lock on it or the process its name gives still runs,
-// however long it is left unchanged (an import may not touch its notes for minutes).
-// Returns how many went.
+// copies of a program that was killed: names of exactly the form workFilePath gives
+// (".NAME.pidN.xxxxxx", and ".NAME.pidN.xxxxxx.yyyyyy" for the archive library's copy of
+// one), and no other hidden file. A work file stays while a program holds a lock on it or
+// the process its name gives still runs, however long it is left unchanged (an import
+// may not touch its notes for minutes). Returns how many went.
 int removeStaleTemporaries(std::string_view folder);
 
 bool readAll(std::string_view path, std::string& content, std::string* error = nullptr);

@@ -249,7 +249,6 @@ TEST_F(FilesTest, OnlyWorkFilesNoProgramHoldsAreRemoved) {
   const std::string running = ".pid" + std::to_string(::getpid()) + ".";
 
   make("WinZol.ini.tmp", "keep");              // not a work file
-  make(".WinZol.ini.a1B2c3", "left behind");   // an older version's, held by nobody
   make(".K1ABC.LOG" + gone + "Zz9yY8", "left behind");
   make(".K1ABC.LOG" + gone + "FZWORK", "left behind");
   make(".K1ABC.NOT" + running + "FZWORK", "an import's notes");  // its process runs
@@ -267,9 +266,8 @@ TEST_F(FilesTest, OnlyWorkFilesNoProgramHoldsAreRemoved) {
 
   const auto old = stdfs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const auto& entry : stdfs::directory_iterator(root)) stdfs::last_write_time(entry.path(), old);
-  EXPECT_EQ(fs::removeStaleTemporaries(root), 3);
-  const std::vector<std::string> leftBehind = {".WinZol.ini.a1B2c3", ".K1ABC.LOG" + gone + "Zz9yY8",
-                                               ".K1ABC.LOG" + gone + "FZWORK"};
+  EXPECT_EQ(fs::removeStaleTemporaries(root), 2);
+  const std::vector<std::string> leftBehind = {".K1ABC.LOG" + gone + "Zz9yY8", ".K1ABC.LOG" + gone + "FZWORK"};
   for (const std::string& n : leftBehind) EXPECT_FALSE(stdfs::exists(root + n)) << n;
   const std::vector<std::string> kept = {"WinZol.ini.tmp", ".K1ABC.NOT" + running + "FZWORK",
                                          ".K1ABC.LOG" + running + "Zz9yY8.aB3dE4", ".hidden", ".odd.name.ab-cd!",
@@ -282,6 +280,35 @@ TEST_F(FilesTest, OnlyWorkFilesNoProgramHoldsAreRemoved) {
   held.close();
   EXPECT_EQ(fs::removeStaleTemporaries(root), 1);
   EXPECT_EQ(fs::removeStaleTemporaries(root + "no such folder"), 0);
+}
+
+// The clean-up takes only names of the very form the work files of this suite have; a
+// hidden file of the user's that merely ends in a point and six letters stays.
+TEST_F(FilesTest, TheCleanUpTakesOnlyNamesOfTheWorkFileForm) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  // A long name's work file: cut, with a hash of the whole name.
+  const std::string longName = stdfs::path(fs::workFilePath(root + std::string(251, 'L') + ".DXC", "FZWORK")).filename();
+  const std::string longWork = longName.substr(0, longName.find(".pid") - 2) + ".pid" + gone + ".FZWORK";
+  const std::vector<std::string> removed = {
+      ".MYLOG.LOG.pid" + gone + ".FZWORK",  ".MYLOG.LOG.pid" + gone + ".a1B2c3",
+      ".WIN-ZOL.INI.pid" + gone + ".Zz9yY8", ".B.ZIP.pid" + gone + ".Zz9yY8.aB3dE4",
+      longWork};
+  const std::vector<std::string> kept = {
+      ".MYLOG.LOG.backup",  ".WinZol.ini.a1B2c3", ".MYLOG.LOG.pid.backup", ".MYLOG.LOG.pidX1.backup",
+      ".pid" + gone + ".backup", "..pid" + gone + ".backup", ".MYLOG.LOG.pid" + gone + ".backu",
+      ".MYLOG.LOG.pid" + gone + ".back-p", ".MYLOG.LOG.pid" + gone + ".backup.old",
+      ".MYLOG.LOG.pid" + gone + ".backup.",  ".MYLOG.LOG.pid" + gone + "0000000000.backup",
+      ".MYLOG.LOG.pid0.backup", ".MYLOG.LOG.pid" + gone + ".Zz9yY8.aB3dE4.c5D6e7", "MYLOG.LOG.pid" + gone + ".backup",
+      ".MYLOG.LOG.pid" + gone + ".ba\xe4kup"};
+  for (const std::string& n : removed) make(n, "work");
+  for (const std::string& n : kept) make(n, "the user's");
+  EXPECT_EQ(fs::removeStaleTemporaries(root), static_cast<int>(removed.size()));
+  for (const std::string& n : removed) EXPECT_FALSE(stdfs::exists(root + n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(stdfs::exists(root + n)) << n;
 }
 
 TEST_F(FilesTest, ProcessFacts) {

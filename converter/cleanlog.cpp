@@ -37,8 +37,8 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
     ERRORBOX("The file could not be opened!");
     return;
   }
-  // A file most of whose records are no QSO record at all (neither a date nor a record
-  // end) is no logbook: nothing of it is copied, nor put into ERROR.LOG.
+  // A file most of whose records are no QSO record at all (what Win-ZOL* refuses a
+  // logbook for) is no logbook: nothing of it is copied, nor put into ERROR.LOG.
   std::int64_t notRecords = 0;
   for (std::int64_t n = 1; n <= source.count(); ++n)
     if (!logbook::readsAsQso(std::string_view(source.read(n).image().data(), QsoRecord::SIZE))) ++notRecords;
@@ -73,8 +73,8 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
       PRINTAT(std::string(35, ' '), 14, 34, 0);
       if (key == 'Y' || key == 'y') break;
     }
-    // A record that is no QSO at all (neither a date nor a record end: the record Win-ZOL*
-    // refuses the logbook for) goes as it stands, whatever its callsign's place holds.
+    // A record that is no QSO at all (the record Win-ZOL* refuses the logbook for) goes as
+    // it stands, whatever its callsign's place holds.
     const bool record = logbook::readsAsQso(std::string_view(qso.image().data(), QsoRecord::SIZE));
     normalizeTime(qso, qso::timeOn);
     normalizeTime(qso, qso::timeOff);

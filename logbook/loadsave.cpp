@@ -241,14 +241,22 @@ void askOperator() {
 
 }  // namespace
 
-// A typing error in a date, or a record end the load repairs, leave the other of the two
-// marks; a file of another kind whose size happens to fit the record length fails on its
-// first record that has neither.
+// A QSO holds a date of digits or a record end, and its date, time and callsign are plain
+// text. A typing error in a date, or a record end the load repairs, leave the other of the
+// two marks; a file of another kind whose size happens to fit the record length fails on
+// its first record that has neither. Random bytes that happen to end in CR LF fail on
+// the text: of the 26 bytes of date, time and callsign, some are control characters or
+// bytes above 126, which no program writes there (a zero byte is taken as the blank that
+// some programs padded fields with).
 bool readsAsQso(std::string_view image) {
+  const auto plainText = [](std::string_view field) {
+    return std::all_of(field.begin(), field.end(), [](char c) { return c == '\0' || (c >= ' ' && c <= '~'); });
+  };
   const std::string_view date = QsoRecord::fieldOf(image, qso::qsoDate);
   const bool dated =
       date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return dated || QsoRecord::fieldOf(image, qso::recordEnd) == "\r\n";
+  return (dated || QsoRecord::fieldOf(image, qso::recordEnd) == "\r\n") && plainText(date) &&
+         plainText(QsoRecord::fieldOf(image, qso::timeOn)) && plainText(QsoRecord::fieldOf(image, qso::callsign));
 }
 
 namespace {
@@ -259,7 +267,8 @@ namespace {
 std::string refusal(const fs::RandomFile* log, std::int32_t bad) {
   const std::string path = book.LogFolder + book.LogName + ".LOG";
   std::string text = "This is not a valid Win-ZOL* logbook.\\nRecord " + NUMTEXT(static_cast<std::int64_t>(bad)) + " of " +
-                     path + " holds neither a QSO date nor a record end.\\nThe file is left as it is.";
+                     path + "\\ndoes not read as a QSO (neither a QSO date nor a record end,\\nor a date, time or callsign"
+                     " that is not text).\\nThe file is left as it is.";
   std::int64_t qsos = 0, junk = 0;
   std::string image;
   for (std::int64_t n = 1; log && n <= log->count() && log->read(n, image); ++n) ++(readsAsQso(image) ? qsos : junk);

@@ -51,7 +51,8 @@ PartialRecord cutPartialRecord(fs::RandomFile& file);
 // The same for a logbook that is not open.
 PartialRecord cutPartialRecord(const std::string& path);
 // Whether a record image holds a QSO: a date of eight digits where the date stands, or
-// the record end where it ends. A file with a record that holds neither is no logbook.
+// the record end where it ends, and plain text in its date, time and callsign. A file
+// with a record that does not is no logbook.
 bool readsAsQso(std::string_view image);
 // The logbook dialog; a chosen logbook becomes current through SETLOGBOOK. Cancelled,
 // the current logbook stays open; cancelFlag is set when it holds no QSOs.

@@ -12,6 +12,7 @@
 #include "logtools/logtools.h"
 
 #include <atomic>
+#include <random>
 #include <thread>
 
 namespace zol::logbook::testing {
@@ -200,6 +201,47 @@ TEST_F(LogfilesTest, AFileOfAnotherKindIsNeverRepaired) {
                                   "then File, Import/Export log (FILE-ZOL):\\nconvert from Win-ZOL* / Log-ZOL (MIXED.LOG)"))
       << ::testing::PrintToString(errors);
   EXPECT_EQ(readFile(logs + "MIXED.LOG"), bytes);
+}
+
+// Random bytes that happen to end in CR LF are no QSO: the logbook they stand in is
+// refused with the way back, not loaded and "repaired".
+TEST_F(LogfilesTest, RandomBytesEndingInALineEndAreNoQso) {
+  std::mt19937 random(76);
+  std::string noise(QsoRecord::SIZE - 2, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  noise += "\r\n";
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += makeQso("DL" + std::to_string(i) + "ABC").write();
+  bytes.replace(2 * QsoRecord::SIZE, QsoRecord::SIZE, noise);
+  writeFile(logs + "NOISE.LOG", bytes);
+  chooseInDialog("");
+  open("NOISE");
+  EXPECT_TRUE(anyErrorHas(errors, "Record 3 of")) << ::testing::PrintToString(errors);
+  EXPECT_TRUE(anyErrorHas(errors, "Its other 4 QSOs can be copied into a new logbook")) << ::testing::PrintToString(errors);
+  EXPECT_EQ(readFile(logs + "NOISE.LOG"), bytes);
+  EXPECT_FALSE(exists(logs + "NOISE.BAK"));
+
+  // What a QSO may hold still reads as one: a date typed wrong, a record end to repair,
+  // zero bytes for blanks, a blank callsign; a single control character in the date, the
+  // time or the callsign does not.
+  using namespace std::string_literals;
+  struct Case {
+    qso::Field field;
+    std::string text;
+    bool withEnd;
+    bool reads;
+  };
+  const Case cases[] = {{qso::qsoDate, "2AB50101", true, true},     {qso::qsoDate, "20240115", false, true},
+                        {qso::qsoDate, "2AB50101", false, false},   {qso::callsign, "", true, true},
+                        {qso::callsign, "K1ABC\0\0"s, true, true}, {qso::timeOn, "12:34-", true, true},
+                        {qso::qsoDate, "2024\x01" "115", true, false}, {qso::timeOn, "1200\x7f", true, false},
+                        {qso::callsign, "K1\x9a" "BC", true, false}, {qso::callsign, "K1\x1b" "BC", true, false}};
+  for (const Case& c : cases) {
+    std::string image = makeQso("W1AW").write();
+    image.replace(qso::LAYOUT[c.field].offset, qso::LAYOUT[c.field].width, PADRIGHT(c.text, qso::LAYOUT[c.field].width));
+    if (!c.withEnd) image.replace(QsoRecord::SIZE - 2, 2, "  ");
+    EXPECT_EQ(readsAsQso(image), c.reads) << ::testing::PrintToString(c.text);
+  }
 }
 
 TEST_F(LogfilesTest, RepairsKeepACopyOfTheLogbookAsItWas) {

@@ -192,20 +192,44 @@ class Progress {
 // Restores the files of the list, each written as it is read; false, with the reason,
 // at the first that cannot be written. An entry holding more than it states is refused.
 // `ownerOnly` files (settings, which may hold passwords) are readable by their owner alone.
+// With a `journal`, the files take their places only when every one is written, all
+// together (fs::moveTogether): a logbook never stands beside notes of another time.
 bool restore(zip::Reader& reader, const RestoreList& list, std::uint64_t& done, Progress& progress,
-             std::string& why, bool ownerOnly = false) {
+             std::string& why, bool ownerOnly = false, const std::string& journal = "") {
+  std::vector<fs::Move> moves;
+  const auto dropWritten = [&] {
+    for (const fs::Move& m : moves) static_cast<void>(fs::removeFile(m.from));
+  };
   for (const Restored& file : list) {
-    if (!fs::makeDirectories(FILEPATH(file.path), &why)) return false;
-    const std::uint64_t before = done;
-    if (!reader.extract(file.index, file.path, file.size,
-                        [&](std::uint64_t written) { progress.at(done = before + written); }, ownerOnly)) {
-      why = reader.error();
+    if (!fs::makeDirectories(FILEPATH(file.path), &why)) {
+      dropWritten();
       return false;
     }
+    const std::uint64_t before = done;
+    fs::Move kept;
+    if (!reader.extract(file.index, file.path, file.size,
+                        [&](std::uint64_t written) { progress.at(done = before + written); }, ownerOnly,
+                        journal.empty() ? nullptr : &kept)) {
+      why = reader.error();
+      dropWritten();
+      return false;
+    }
+    if (!journal.empty()) moves.push_back(kept);
     done = before + file.size;
   }
   progress.at(done);
-  return true;
+  if (journal.empty() || moves.empty()) return true;
+  const fs::Moved moved = fs::moveTogether(moves, journal, fs::AfterKill::Complete, &why);
+  if (moved == fs::Moved::None) dropWritten();
+  if (moved == fs::Moved::Pending) why += "\\nThe restored files take their places when the logbook is next opened.";
+  return moved == fs::Moved::All;
+}
+
+// The journal of a restore of logbook files: that of its (first) logbook.
+std::string journalOf(const RestoreList& list) {
+  for (const Restored& file : list)
+    if (fs::wildcardMatch(FILENAMEONLY(file.path), "*.LOG")) return fs::moveJournalPath(file.path);
+  return list.empty() ? std::string() : fs::moveJournalPath(list.front().path);
 }
 
 void tell(const std::string& text, bool ok, const std::string& title, const std::string& why = "") {
@@ -299,7 +323,7 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
   }
   Progress progress(bytesOf(logs) + bytesOf(awards), "Win-ZOL* Restore Progress");
   std::uint64_t done = 0;
-  if (!ok || !restore(reader, logs, done, progress, why)) {
+  if (!ok || !restore(reader, logs, done, progress, why, false, journalOf(logs))) {
     tell("Restore of " + archive + " logbook failed.", false, title, why);
     return false;
   }

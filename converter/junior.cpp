@@ -155,8 +155,9 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     ok = ok && out.put(old.write());
     ++written;
   }
-  // Both files whole on the disk before either takes its place; then the notes first, so
-  // that a logbook never points into notes that are not there yet.
+  // Both files whole on the disk before either takes its place, and then both in their
+  // places as one: a program killed in between leaves a journal by which the next start
+  // or opening of the logbook puts the second in place.
   ok = ok && out.flush() && outNotes.flush();
   if (!ok) {
     const bool logFailed = !out.lastError().empty();
@@ -165,13 +166,26 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     reportWriteProblem(logFailed ? targetPath : targetNotes, logFailed ? out.lastError() : outNotes.lastError());
     return;
   }
-  if (!outNotes.close()) {
+  const std::string notesWork = outNotes.closeAside();
+  if (notesWork.empty()) {
     out.discard();
     reportWriteProblem(targetNotes, outNotes.lastError());
     return;
   }
-  if (!out.close()) {
+  const std::string logWork = out.closeAside();
+  if (logWork.empty()) {
+    static_cast<void>(fs::removeFile(notesWork));
     reportWriteProblem(targetPath, out.lastError());
+    return;
+  }
+  std::string why;
+  const fs::Moved moved = fs::moveTogether({{notesWork, outNotes.path()}, {logWork, out.path()}},
+                                           fs::moveJournalPath(targetPath), fs::AfterKill::Complete, &why);
+  if (moved != fs::Moved::All) {
+    if (moved == fs::Moved::None) {
+      for (const std::string& work : {notesWork, logWork}) static_cast<void>(fs::removeFile(work));
+    }
+    reportWriteProblem(targetPath, why);
     return;
   }
   if (removed > 0) PRINTAT("Removed" + STR(removed) + " QSOs", 16, 34, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/files.h"
+#include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
 namespace zol::converter {
@@ -89,8 +90,10 @@ bool TargetLogbook::open(const std::string& path, bool append, std::string* erro
   error_.clear();
   // The lock first: a logbook that is copied while a Win-ZOL* still writes to it could
   // lose the QSOs logged there when the new one takes its place.
-  bool opened = lockLogbook(inUse_, path, error_) && openPart(log_, path, QsoRecord::SIZE, append) &&
-                openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
+  // A replacement of the logbook's files that a killed program left half made is settled
+  // before the logbook is read or replaced.
+  bool opened = logbook::settleFileSet(path, &error_) && lockLogbook(inUse_, path, error_) &&
+                openPart(log_, path, QsoRecord::SIZE, append) && openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
   open_ = true;
   if (!opened) {
     abandon();
@@ -152,15 +155,15 @@ bool TargetLogbook::commit(std::string* error) {
   // The new logbook stays open, and so locked, while it takes the old one's place: no
   // Win-ZOL* can open either in between.
   notes_.file.close();
-  // The notes first: a logbook never points into notes that are not there yet.
-  for (Part* part : {&notes_, &log_}) {
-    if (!fs::replaceFile(part->workPath, part->finalPath, &error_)) {
-      ok = false;
-      break;
-    }
-    part->workPath.clear();
-  }
-  if (!ok) {
+  // Both in their places as one: a program killed between the two renames leaves a
+  // journal by which the next start or opening of the logbook puts the second in place,
+  // never the old logbook beside the new notes.
+  const fs::Moved moved = fs::moveTogether({{notes_.workPath, notes_.finalPath}, {log_.workPath, log_.finalPath}},
+                                           fs::moveJournalPath(path_), fs::AfterKill::Complete, &error_);
+  if (moved != fs::Moved::None) notes_.workPath = log_.workPath = "";  // in place, or the journal's now
+  if (moved != fs::Moved::All) {
+    if (moved == fs::Moved::Pending)
+      error_ += "\\nThe new logbook takes the old one's place when " + path_ + " is next opened.";
     abandon();
     if (error) *error = error_;
     return false;
@@ -191,6 +194,7 @@ bool SourceLogbook::open(const std::string& path, bool forWriting) {
   block_.clear();
   blockFirst_ = 0;
   count_ = 0;
+  if (!logbook::settleFileSet(path, &error_)) return false;
   if (forWriting) fs::makeWritable(path);
   if (!file_.open(path, QsoRecord::SIZE, false)) return false;
   if (forWriting && !file_.lockForUse()) {

@@ -444,7 +444,8 @@ bool openLogbookToRead(const std::string& name) {
   book.QsoCount = 0;
   book.LogName = name;
   resizeCallIndex(0);
-  if (!openRandomToRead(LOGBOOK_FILE, book.LogFolder + name + ".LOG", QsoRecord::SIZE)) return false;
+  const std::string path = book.LogFolder + name + ".LOG";
+  if (!settleFileSet(path) || !openRandomToRead(LOGBOOK_FILE, path, QsoRecord::SIZE)) return false;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   // Whole records only: a last record cut short stays where it is, unread.
   const std::int32_t count = clampToInt32(static_cast<double>(log->count()));

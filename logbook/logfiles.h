@@ -54,6 +54,12 @@ PartialRecord cutPartialRecord(const std::string& path);
 // the record end where it ends, and plain text in its date, time and callsign. A file
 // with a record that does not is no logbook.
 bool readsAsQso(std::string_view image);
+// A change made to a logbook's files as one (fs::moveTogether: a new logbook with its
+// notes, a rename, a restore) has its journal at fs::moveJournalPath of the logbook, and
+// every opening of a logbook settles such a change first. This settles one that a killed
+// program left for the logbook at `logbookPath`; false, with the reason, when it could
+// not be (the logbook is then not to be read).
+bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr);
 // The logbook dialog; a chosen logbook becomes current through SETLOGBOOK. Cancelled,
 // the current logbook stays open; cancelFlag is set when it holds no QSOs.
 void CHOOSELOGBOOK();

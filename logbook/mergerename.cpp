@@ -56,10 +56,12 @@ void MERGELOG(std::string& path) {
     shell::loop.cancelFlag = -1;
     return;
   }
+  std::string unsettled;
+  const bool settled = settleFileSet(path, &unsettled);
   const std::int64_t size = fs::fileSize(path);
-  if (size <= 0 || size % static_cast<std::int64_t>(QsoRecord::SIZE) != 0 ||
+  if (!settled || size <= 0 || size % static_cast<std::int64_t>(QsoRecord::SIZE) != 0 ||
       !OPENRANDOM(MERGE_FILE, path, QsoRecord::SIZE, false)) {
-    prompt::error("Error reading " + path);
+    prompt::error("Error reading " + path + (settled ? std::string() : "\\n" + unsettled));
     shell::loop.cancelFlag = -1;
     return;
   }
@@ -198,21 +200,19 @@ void RENAMELOG() {
   CLOSEFILE(NOTES_FILE);
   CLOSEFILE(PREFIX_LIB_FILE);
   CLOSEFILE(AWARD_FILE);
-  std::vector<std::pair<std::string, std::string>> done;
+  std::vector<fs::Move> moves;
+  for (std::size_t i = 0; i < from.size(); ++i)
+    if (fs::isFile(from[i])) moves.push_back({from[i], to[i]});
+  // Every file under the new name, or none: a program killed part way leaves a journal by
+  // which the next start or opening of the logbook gives them their old names back.
   std::string error;
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    if (!fs::isFile(from[i])) continue;
-    if (!fs::renameNoReplace(from[i], to[i], &error)) {
-      // Everything back under the old name.
-      std::string stuck;
-      for (auto it = done.rbegin(); it != done.rend(); ++it)
-        if (!fs::renameNoReplace(it->second, it->first)) stuck += "\\n" + it->second;
-      prompt::error("Could not rename " + from[i] + "\\n" + error +
-                    (stuck.empty() ? std::string() : "\\nThese files kept their new name:" + stuck));
-      OPENLOGBOOK();
-      return;
-    }
-    done.emplace_back(from[i], to[i]);
+  const fs::Moved moved = fs::moveTogether(moves, fs::moveJournalPath(old + ".LOG"), fs::AfterKill::Undo, &error);
+  if (moved != fs::Moved::All) {
+    prompt::error("Could not rename the files of " + old + "\\n" + error +
+                  (moved == fs::Moved::Pending ? "\\nThey get their old names back when the logbook is next opened."
+                                                : "\\nThey keep their old names."));
+    OPENLOGBOOK();
+    return;
   }
   book.LogName = newName;
   std::string removed = old;

@@ -194,9 +194,28 @@ bool validLogbookName(const std::string& name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
+bool settleFileSet(const std::string& logbookPath, std::string* why) {
+  std::string unsettled;
+  if (fs::finishMoves(fs::moveJournalPath(logbookPath), &unsettled) != fs::Finished::Failed) return true;
+  if (why) *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed: " + unsettled;
+  return false;
+}
+
 OpenResult openLogbookFiles() {
-  READTRACKLABELS();
   std::string path = book.LogFolder + book.LogName + ".LOG";
+  // A replacement or a rename of the logbook's files that a killed program left half made
+  // is completed or taken back before any of them is read: never a logbook with notes of
+  // another time. One that cannot be settled keeps the logbook closed.
+  std::string unsettled;
+  switch (fs::finishMoves(fs::moveJournalPath(path), &unsettled)) {
+    case fs::Finished::Failed:
+      refuseLogbook("Could not open the logbook " + path +
+                    "\\nA change of its files that a program left unfinished could not be completed:\\n" + unsettled);
+      return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
+    case fs::Finished::SetAside: prompt::error(unsettled); break;
+    default: break;
+  }
+  READTRACKLABELS();
   if (fs::exists(path)) fs::makeWritable(path);
   std::string error;
   if (!openLogbookFile(path, true, error)) {

@@ -15,7 +15,9 @@
 #include "common/basic.h"
 #include "common/msgbox.h"
 #include "platform/zip/tests/zip_maker.h"
+#include "platform/files/files.h"
 #include "platform/zip/zip.h"
+#include "testsupport/kill_at_rename.h"
 #include "testsupport/program_test.h"
 
 namespace zol::backup {
@@ -107,6 +109,20 @@ TEST_F(Backup, ArchivesTheLogbookItsAwardsAndSettingsAndRestoresThemByteForByte)
     ASSERT_EQ(::stat((empty / name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
   }
+}
+
+// A restore killed after the logbook took its place and before its notes did: the next
+// start completes it, and the logbook stands with the notes and labels of the same archive.
+TEST_F(Backup, ARestoreKilledHalfWayIsCompletedAtTheNextStart) {
+  const std::string archive = outside + "N0CALL.ZIP";
+  ZIPLOG(archive, logs(), "N0CALL");
+  for (const char* name : {"Logs/N0CALL.LOG", "Logs/N0CALL.NOT", "Logs/N0CALL.TRK"}) folder.write(name, "written later");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/N0CALL.LOG", [&] { static_cast<void>(UNZIPLOG(archive, logs())); }));
+  fs::removeStaleTemporaries(logs());
+  for (const char* name : {"Logs/N0CALL.LOG", "Logs/N0CALL.NOT", "Logs/N0CALL.TRK", "Logs/CALLNOTE.NOT"})
+    EXPECT_EQ(folder.read(name), KEPT.at(name)) << name;
+  for (const auto& entry : stdfs::directory_iterator(logs()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "common/fileio.h"
 #include "common/qso_record.h"
 #include "converter/target.h"
 #include "converter_fixture.h"
 #include "platform/files/files.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
 #include "platform/files/random_file.h"
+#include "testsupport/kill_at_rename.h"
 
 namespace zol::converter {
 namespace {
@@ -88,6 +92,39 @@ TEST_F(TargetLock, AStartUpCleanUpLeavesTheWorkFilesOfAConversionThatRuns) {
   ASSERT_TRUE(target.commit());
   ASSERT_EQ(readLogbook("LONG").size(), 2u);
   EXPECT_EQ(this->note("LONG", 1).substr(0, 34), "written at the start of the import");
+}
+
+// A conversion that replaces a logbook, killed between putting the new notes and the new
+// logbook in place: the next start (which sweeps the folder first) or the next opening of
+// the logbook finds the new QSOs with their new notes, never the old QSOs beside new notes.
+TEST_F(TargetLock, AReplacementKilledBetweenItsRenamesLeavesTheNewPair) {
+  for (const bool startUp : {true, false}) {
+    SCOPED_TRACE(startUp ? "the next start" : "the next opening");
+    NoteRecord oldNote, newNote;
+    oldNote.setLine(1, "the old QSO's note");
+    newNote.setLine(1, "the new QSO's note");
+    QsoRecord oldQso = qso("K1OLD"), newQso = qso("W1NEW");
+    oldQso.set(qso::noteNumber, "1");
+    newQso.set(qso::noteNumber, "1");
+    const std::string path = writeLogbook("PAIR", {oldQso}, {oldNote});
+    ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/PAIR.NOT", [&] {
+      TargetLogbook target;
+      static_cast<void>(target.open(path, false) && target.writeNote(1, newNote) && target.write(1, newQso) && target.commit());
+    }));
+
+    if (startUp) fs::removeStaleTemporaries(folder / "Logs");
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = "PAIR";
+    logbook::SETLOGBOOK(-1);
+    EXPECT_EQ(logbook::book.QsoCount, 1);
+    CLOSEALLFILES();
+    const auto qsos = readLogbook("PAIR");
+    ASSERT_EQ(qsos.size(), 1u);
+    EXPECT_EQ(qsos[0].get(qso::callsign), "W1NEW");
+    EXPECT_EQ(note("PAIR", 1), newNote.write());
+    EXPECT_TRUE(workFileOf("PAIR.LOG").empty());
+    EXPECT_FALSE(folder.exists("Logs/PAIR.R_J"));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "logbook/tests/logfiles_fixture.h"
 #include "logtools/state.h"
 #include "shell/state.h"
+#include "testsupport/kill_at_rename.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -132,6 +133,30 @@ TEST_F(LogfilesTest, RenameTakesCompanionAndAwardFiles) {
   EXPECT_EQ(logbook::book.RecentLogs[2], logs + "OTHER");
   EXPECT_EQ(logbook::book.RecentLogs[3], "");
   EXPECT_EQ(awards::files.AwardFileNames[awards::WPX_FILE], home + "Awards/NEWNAME.WPX");
+}
+
+// A rename killed half way, with the logbook under the new name and its notes under the
+// old: the next opening of the logbook by the name everything still gives it finds every
+// file under that name again, its QSO with its note.
+TEST_F(LogfilesTest, ARenameKilledHalfWayIsTakenBackAtTheNextOpening) {
+  writeLog("OLD", {withNote(makeQso("DL1ABC"), 1)});
+  writeFile(logs + "OLD.NOT", noteText("the note of DL1ABC"));
+  writeFile(home + "Awards/OLD.WAS", "was");
+  open("OLD");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.LOG", [&] {
+    type("NEW");
+    RENAMELOG();
+  }));
+  CLOSEALLFILES();
+
+  open("OLD");
+  EXPECT_EQ(book.LogName, "OLD");
+  ASSERT_EQ(book.QsoCount, 1);
+  EXPECT_EQ(readLog("OLD")[0].get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(readNotes(logs + "OLD.NOT"), std::vector<std::string>{"the note of DL1ABC"});
+  EXPECT_EQ(readFile(home + "Awards/OLD.WAS"), "was");
+  for (const char* gone : {"Logs/NEW.LOG", "Logs/NEW.NOT", "Awards/NEW.WAS", "Logs/OLD.R_J"})
+    EXPECT_FALSE(exists(home + gone)) << gone;
 }
 
 TEST_F(LogfilesTest, RenameNeverOverwrites) {

@@ -2,6 +2,7 @@
 // beside its target and renamed over it when complete.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ class AtomicWriter {
   // handed over (-1 on failure). With `lock` it takes the lock of RandomFile::lockForUse
   // before the rename, so that the file is never on the disk without it.
   [[nodiscard]] int commitOpen(bool lock);
+  // Flushes the temporary file to the disk and leaves it where it is, for the caller to
+  // put in place (moveTogether) or remove: its path, empty on failure (it is then gone).
+  [[nodiscard]] std::string keep();
   // Drops the temporary file; the target stays as it was.
   void abort();
   bool active() const { return fd_ >= 0; }
@@ -44,6 +48,11 @@ class AtomicWriter {
   std::string error_;
 };
 
+// Whether a file name has the form of the work files (workFilePath).
+bool isWorkFileName(std::string_view name);
+// Settles the journals of sets of renames in `folder` (with a trailing "/") that no
+// running program makes; the files that those left unsettled still need.
+std::set<std::string> finishMovesIn(const std::string& folder);
 // rename() that refuses to replace an existing target; raw paths, errno set on failure.
 bool renameNoReplaceRaw(const std::string& from, const std::string& to);
 // The text of an operating-system error for a path, as messages show it.

@@ -313,6 +313,26 @@ int AtomicWriter::commitOpen(bool lock) {
   return fd;
 }
 
+std::string AtomicWriter::keep() {
+  if (fd_ < 0 || failed_) {
+    abort();
+    return {};
+  }
+  if (::fsync(fd_) != 0) {
+    fail("Cannot write", errno);
+    abort();
+    return {};
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    fail("Cannot write", errno);
+    ::unlink(temp_.c_str());
+    return {};
+  }
+  return temp_;
+}
+
 void AtomicWriter::abort() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -516,16 +536,22 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
+bool detail::isWorkFileName(std::string_view name) { return workFileOwner(name).has_value(); }
+
 int removeStaleTemporaries(std::string_view folderName) {
   std::string folder = resolve(folderName);
   if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder.empty() || folder.front() != '/') folder = currentDirectory() + folder;
+  // A replacement that a killed program left half made is completed first; one that
+  // cannot be keeps its work files.
+  const std::set<std::string> needed = detail::finishMovesIn(folder);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   std::vector<std::string> candidates;
   while (dirent* e = ::readdir(dir)) {
     const std::string_view n = e->d_name;
     const std::optional<pid_t> owner = workFileOwner(n);
-    if (!owner || processRuns(*owner)) continue;
+    if (!owner || processRuns(*owner) || needed.count(folder + std::string(n))) continue;
     candidates.push_back(folder + std::string(n));
   }
   ::closedir(dir);

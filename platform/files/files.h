@@ -69,6 +69,35 @@ std::string workFilePath(std::string_view path, std::string_view tag);
 // may not touch its notes for minutes). Returns how many went.
 int removeStaleTemporaries(std::string_view folder);
 
+// ---- Files changed together ----
+// Renames that must be made all or none (a logbook and its notes file replaced by new
+// ones, a logbook renamed with its companion files): a journal that names them is written
+// first, whole and flushed; a program killed part way leaves it, and the next
+// finishMoves on it completes the set (Complete: each `from`, a finished work file, takes
+// the place of its `to`) or takes back the renames made (Undo: no `to` may exist). The
+// start-up clean-up of a folder finishes the journals in it first and never removes a
+// work file that an unfinished one still needs.
+struct Move {
+  std::string from, to;
+};
+enum class AfterKill { Complete, Undo };
+// All: every rename was made. None: none was (taken back, for Undo), the reason in
+// `error`; the files are as they were. Pending: some were made and the rest could not
+// be; the journal stays, and the files it names belong to it until finishMoves settles
+// it (for Complete, they must not be removed).
+enum class Moved { All, None, Pending };
+[[nodiscard]] Moved moveTogether(const std::vector<Move>& moves, std::string_view journal, AfterKill afterKill,
+                                 std::string* error = nullptr);
+// Nothing: no journal. Done: its set was completed or taken back and the journal removed.
+// Busy: a running program is making the set. Failed: it could not be settled (the reason
+// in `error`), and the files it names must be left alone. SetAside: the file was no
+// journal of this form; it was renamed to .BAD and nothing else changed (`error` says so).
+enum class Finished { Nothing, Done, Busy, Failed, SetAside };
+Finished finishMoves(std::string_view journal, std::string* error = nullptr);
+// The journal of a set of files named after one of them (a logbook): beside it, its name
+// without the extension + ".R_J".
+std::string moveJournalPath(std::string_view path);
+
 bool readAll(std::string_view path, std::string& content, std::string* error = nullptr);
 // Replaces the file as a whole: a temporary file in the same folder is written, flushed
 // to the disk and renamed over the old one. On failure the old file is untouched and the

@@ -152,6 +152,20 @@ bool TextFile::close() {
   return ok;
 }
 
+std::string TextFile::closeAside() {
+  if (!s_ || !s_->open || s_->mode != Mode::Output) return close() ? path() : std::string();
+  State& s = *s_;
+  std::string kept = s.writeOut() ? s.writer.keep() : std::string();
+  if (kept.empty()) {
+    if (s.error.empty() || !s.failed) s.error = s.writer.error();
+    s.writer.abort();
+  }
+  s.open = false;
+  s.buffer.clear();
+  s.pos = 0;
+  return kept;
+}
+
 void TextFile::discard() {
   if (!s_ || !s_->open) return;
   State& s = *s_;

@@ -26,6 +26,10 @@ class TextFile {
   // Ends the file; for output this is when the new file takes the old one's place.
   // False when the file could not be written (the old one is then left as it was).
   [[nodiscard]] bool close();
+  // Output: ends the file but leaves it, flushed, in its work file beside the target, to
+  // be put in place together with others (moveTogether): the work file's path, empty
+  // when the file could not be written (nothing is then left). Otherwise as close.
+  [[nodiscard]] std::string closeAside();
   // Output: drops the new file, so that the old one stays as it was (a writer that fails
   // half way, or is given up, calls it instead of close). Input and append: as close.
   void discard();

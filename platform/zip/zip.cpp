@@ -251,7 +251,7 @@ bool Reader::read(std::size_t index, std::string& bytes, std::uint64_t limit) {
 }
 
 bool Reader::extract(std::size_t index, std::string_view path, std::uint64_t limit,
-                     const std::function<void(std::uint64_t)>& written, bool ownerOnly) {
+                     const std::function<void(std::uint64_t)>& written, bool ownerOnly, fs::Move* kept) {
   fs::detail::AtomicWriter writer;
   const auto cannotWrite = [&] {
     code_ = ZIP_ER_WRITE;
@@ -264,6 +264,11 @@ bool Reader::extract(std::size_t index, std::string_view path, std::uint64_t lim
     return true;
   });
   if (!read) return false;  // the writer drops its temporary file
+  if (kept) {
+    kept->to = writer.target();
+    kept->from = writer.keep();
+    return !kept->from.empty() || cannotWrite();
+  }
   if (!writer.commit()) return cannotWrite();
   return true;
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/files.h"
+
 namespace zol::zip {
 
 // A file for a new archive: where it is on the disk and the entry name it gets.
@@ -61,9 +63,13 @@ class Reader {
   // otherwise it stays as it was and nothing is left beside it. `written`, when given,
   // is told the bytes written so far after each piece. With `ownerOnly` only the owner
   // may read and write the file (it may hold passwords), else it keeps the permissions of
-  // the file it replaces.
+  // the file it replaces. With `kept`, `path` is not touched: the entry stays, flushed,
+  // in a work file beside it; `kept` gets that work file and the file it is to replace
+  // (`path`, or the file a link at `path` leads to), for the caller to put in place
+  // together with others (fs::moveTogether) or to remove.
   [[nodiscard]] bool extract(std::size_t index, std::string_view path, std::uint64_t limit = UINT64_MAX,
-                             const std::function<void(std::uint64_t)>& written = {}, bool ownerOnly = false);
+                             const std::function<void(std::uint64_t)>& written = {}, bool ownerOnly = false,
+                             fs::Move* kept = nullptr);
   const std::string& error() const { return error_; }
   int code() const { return code_; }
 

@@ -1,14 +1,18 @@
 #include "platform/files/files.h"
 #include "platform/files/atomic_writer.h"
 #include "platform/files/random_file.h"
+#include "testsupport/kill_at_rename.h"
 #include "testsupport/temp_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -309,6 +313,112 @@ TEST_F(FilesTest, TheCleanUpTakesOnlyNamesOfTheWorkFileForm) {
   EXPECT_EQ(fs::removeStaleTemporaries(root), static_cast<int>(removed.size()));
   for (const std::string& n : removed) EXPECT_FALSE(stdfs::exists(root + n)) << n;
   for (const std::string& n : kept) EXPECT_TRUE(stdfs::exists(root + n)) << n;
+}
+
+// A logbook and its notes replaced as one, killed between the two renames: the start-up
+// clean-up of the folder completes the pair from the journal (the new logbook's work file
+// is what it needs, not a file to sweep away); a later set under the same journal works.
+TEST_F(FilesTest, ASetOfReplacementsKilledHalfWayIsCompletedAtTheNextStart) {
+  make("Logs/PAIR.LOG", "old qsos");
+  make("Logs/PAIR.NOT", "old notes");
+  const auto replace = [&](const std::string& qsos, const std::string& notes) {
+    const std::string logWork = fs::workFilePath(root + "Logs/PAIR.LOG", "FZWORK");
+    const std::string notesWork = fs::workFilePath(root + "Logs/PAIR.NOT", "FZWORK");
+    std::ofstream(logWork, std::ios::binary) << qsos;
+    std::ofstream(notesWork, std::ios::binary) << notes;
+    std::string why;
+    const fs::Moved moved = fs::moveTogether({{notesWork, root + "Logs/PAIR.NOT"}, {logWork, root + "Logs/PAIR.LOG"}},
+                                             root + "Logs/PAIR.R_J", fs::AfterKill::Complete, &why);
+    EXPECT_EQ(moved, fs::Moved::All) << why;
+  };
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/PAIR.NOT", [&] { replace("new qsos", "new notes"); }));
+  EXPECT_EQ(slurp("Logs/PAIR.NOT"), "new notes");  // the moment of the kill
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "old qsos");
+  ASSERT_TRUE(stdfs::exists(root + "Logs/PAIR.R_J"));
+
+  fs::removeStaleTemporaries(root + "Logs");
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "new qsos");
+  EXPECT_EQ(slurp("Logs/PAIR.NOT"), "new notes");
+  EXPECT_EQ(entries("Logs"), 2);
+  replace("newer qsos", "newer notes");
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "newer qsos");
+  EXPECT_EQ(entries("Logs"), 2);
+  // Killed before the journal is on the disk: the old pair stays, the work file goes.
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("", [&] {
+    std::ofstream(fs::workFilePath(root + "Logs/PAIR.LOG", "FZWORK"), std::ios::binary) << "half written";
+    ::kill(::getpid(), SIGKILL);
+  }));
+  fs::removeStaleTemporaries(root + "Logs");
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "newer qsos");
+  EXPECT_EQ(entries("Logs"), 2);
+}
+
+// Renames that may not stay half made (a logbook given a new name with its companions)
+// are taken back from the journal: every file has its old name again.
+TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
+  make("Logs/OLD.LOG", "qsos");
+  make("Logs/OLD.NOT", "notes");
+  make("Awards/OLD.DXC", "dxcc");
+  const std::vector<fs::Move> moves = {{root + "Logs/OLD.LOG", root + "Logs/NEW.LOG"},
+                                       {root + "Logs/OLD.NOT", root + "Logs/NEW.NOT"},
+                                       {root + "Awards/OLD.DXC", root + "Awards/NEW.DXC"}};
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.NOT", [&] {
+    static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo));
+  }));
+  EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
+  EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Done);
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+  EXPECT_EQ(entries("Logs"), 2);
+  EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Nothing);
+
+  // A name that is taken stops the set before the journal is written; one taken half way
+  // has the renames made so far taken back at once.
+  make("Awards/NEW.DXC", "another's");
+  std::string why;
+  EXPECT_EQ(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo, &why), fs::Moved::None);
+  EXPECT_NE(why.find("NEW.DXC"), std::string::npos) << why;
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Awards/NEW.DXC"), "another's");
+  EXPECT_EQ(entries("Logs"), 2);
+}
+
+// A set that a running program is making is left to it, with every file it names, even
+// a work file whose own process has ended; a file of a journal's name that is no journal
+// is set aside and nothing is renamed.
+TEST_F(FilesTest, AJournalInUseOrUnreadableIsLeftAlone) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  make("Logs/PAIR.LOG", "old qsos");
+  const std::string work = ".PAIR.LOG.pid" + std::to_string(ended) + ".FZWORK";
+  make("Logs/" + work, "new qsos");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/PAIR.R_J", [&] {
+    static_cast<void>(
+        fs::moveTogether({{root + "Logs/" + work, root + "Logs/PAIR.LOG"}}, root + "Logs/PAIR.R_J", fs::AfterKill::Complete));
+  }));
+  // Held as a program that makes the set holds it.
+  const int held = ::open((root + "Logs/PAIR.R_J").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(fs::removeStaleTemporaries(root + "Logs"), 0);
+  EXPECT_EQ(fs::finishMoves(root + "Logs/PAIR.R_J"), fs::Finished::Busy);
+  EXPECT_EQ(slurp("Logs/" + work), "new qsos");
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "old qsos");
+  ::close(held);
+  EXPECT_EQ(fs::removeStaleTemporaries(root + "Logs"), 0);
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "new qsos");
+  EXPECT_EQ(entries("Logs"), 1);
+
+  const std::string notAJournal = "WIN-ZOL FILE SET\r\nCOMPLETE\r\n1\r\n";
+  make("Logs/PAIR.R_J", notAJournal);
+  std::string why;
+  EXPECT_EQ(fs::finishMoves(root + "Logs/PAIR.R_J", &why), fs::Finished::SetAside);
+  EXPECT_NE(why.find("set aside as " + root + "Logs/PAIR.R_J.BAD"), std::string::npos) << why;
+  EXPECT_EQ(slurp("Logs/PAIR.R_J.BAD"), notAJournal);
+  EXPECT_EQ(slurp("Logs/PAIR.LOG"), "new qsos");
 }
 
 TEST_F(FilesTest, ProcessFacts) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the programs of the suite as ./run.sh does (Release) with every warning an error,
-# into build/release-check: the optimiser finds warnings (-Wmaybe-uninitialized) that the
-# Debug build of the tests never sees. Installs what is missing first, as ./run.sh does.
-# CMAKE_BUILD_PARALLEL_LEVEL sets how many compilers run at once (./test.sh gives half the
-# cores, as the build runs beside the tests).
+# and the benchmark programs, into build/release-check: the optimiser finds warnings
+# (-Wmaybe-uninitialized) that the Debug build of the tests never sees. Installs what is
+# missing first, as ./run.sh does. CMAKE_BUILD_PARALLEL_LEVEL sets how many compilers run
+# at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
 bash scripts/deps.sh
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_WERROR=ON -DZOL_TESTS=OFF -DZOL_BENCH=OFF \
+cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOL_WERROR=ON -DZOL_TESTS=OFF -DZOL_BENCH=ON \
   "${launcher[@]}" >/dev/null
-cmake --build build/release-check --target win-zol file-zol logsender backup digibridge gearcodes
+cmake --build build/release-check --target win-zol file-zol logsender backup digibridge gearcodes benchmarks
+echo "The Release check took $((SECONDS - started)) s."

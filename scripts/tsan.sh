@@ -3,13 +3,18 @@
 # build/tsan and runs the keyer library's tests and FILE-ZOL's ADIF import tests: the
 # library's calling, writer and reader threads share its state, and the ADIF import reads
 # and builds its records on threads of their own. Only what those tests need is built, so
-# that this stays quick.
+# that this stays quick. `scripts/tsan.sh build` only builds, `scripts/tsan.sh test` only
+# runs the tests of a build made before (./test.sh builds beside its other tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_TSAN=ON -DZOL_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build build/tsan --target keyerlink_tests converter_tests
+what="${1:-all}"
+if [[ $what != test ]]; then
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_TSAN=ON -DZOL_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build/tsan --target keyerlink_tests converter_tests
+fi
+[[ $what == build ]] && exit 0
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 # ThreadSanitizer of this compiler cannot map its shadow memory under the address-space
 # randomisation of some newer kernels; without randomisation it always can.

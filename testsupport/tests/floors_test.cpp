@@ -47,6 +47,8 @@ std::vector<Include> includes(const stdfs::path& root) {
       int number = 0;
       while (std::getline(in, text)) {
         ++number;
+        // The pattern is slow in a sanitized build: only the lines that can match see it.
+        if (text.find("include") == std::string::npos) continue;
         std::smatch m;
         if (std::regex_search(text, m, quoted)) out.push_back({rel, number, m[1]});
       }

@@ -38,11 +38,13 @@ stage "packages"
 # group of its own, so that a run that ends early stops them whole. Output goes to
 # build/*.log and is shown when a check fails.
 mkdir -p build
+idle=(chrt --idle 0)
+if ! chrt --idle 0 true 2>/dev/null; then idle=(nice -n 19); fi
 set -m
 background() {
   local log=$1
   shift
-  chrt --idle 0 env CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" "$@" </dev/null >"$log" 2>&1 &
+  "${idle[@]}" env CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" "$@" </dev/null >"$log" 2>&1 &
 }
 background build/release-check.log bash scripts/release_check.sh
 release_check=$!

@@ -22,11 +22,6 @@ using zol::testing::readFile;
 
 constexpr int SLOW = 30000;
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 constexpr std::size_t RECORD = 292;
 
 class Companions : public zol::testing::ProgramSession {
@@ -173,10 +168,11 @@ TEST_F(Companions, BackupFromTheMenuAndTheProgramRestoresIntoAnotherProgramFolde
   EXPECT_EQ(readFile(home / "Logs/MYLOG.LOG"), logbook);
   EXPECT_TRUE(waitForText(" QSOs: 1 ", true, SLOW)) << screen();
 
-  // The backup program, with the name typed in lower case; wrong arguments give 255.
+  // The backup program, with the name typed in lower case and the folder kept as typed;
+  // wrong arguments give 255.
   const std::string program = "WINZOL_HOME=" + home.string() + " " + BACKUP;
   const std::string printed = TmuxSession::run(program + " mylog " + safe.string() + "/; echo EXIT=$?");
-  EXPECT_NE(printed.find(" BACKUP of MYLOG files stored in " + upper(safe.string()) + "/MYLOG.ZIP."),
+  EXPECT_NE(printed.find(" BACKUP of MYLOG files stored in " + safe.string() + "/MYLOG.ZIP."),
             std::string::npos)
       << printed;
   EXPECT_NE(printed.find("EXIT=0"), std::string::npos) << printed;

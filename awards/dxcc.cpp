@@ -109,7 +109,9 @@ void DXCCREBUILD() {
   const AwardFile f = dxccFile();
   const std::int64_t oldSize = f.size();
   std::vector<std::string> old;
-  if (f.exists()) {
+  // An empty file (a logbook's first open makes one) holds nothing to keep: no copy of
+  // it replaces the backup of an earlier rebuild.
+  if (f.exists() && oldSize > 0) {
     // The copy comes first: without it nothing of the old file may be replaced.
     if (!f.copyTo(files.DxccBackupName)) return;
     if (!f.load(old)) {

@@ -51,6 +51,18 @@ TEST_F(Dxcc, FreshLogbookGetsOneEmptyRecordPerEntity) {
     EXPECT_EQ(std::string(records[i].image().data() + 8, 825), std::string(825, ' '));
   }
   EXPECT_TRUE(prompts.errors.empty());
+  // Nothing was there to keep: no empty backup copy beside it.
+  EXPECT_FALSE(std::filesystem::exists(awardPath(".DX_")));
+}
+
+TEST_F(Dxcc, AnEmptyFileLeavesTheBackupOfAnEarlierRebuild) {
+  writeLog("KEEP", std::vector<Q>{});
+  open("KEEP");
+  writeFile(awardPath(".DX_"), "the copy of an earlier rebuild");
+  writeFile(awardPath(".DXC"), "");
+  DXCCREBUILD();
+  EXPECT_EQ(static_cast<std::int32_t>(dxc().size()), logbook::library.EntityCount);
+  EXPECT_EQ(readFile(awardPath(".DX_")), "the copy of an earlier rebuild");
 }
 
 TEST_F(Dxcc, RebuildCarriesSlotsByKeyWhereverTheyStood) {

@@ -2,6 +2,7 @@
 // details view, the summary and the QSL summary, and the reports (the record, the QSL
 // summary and the card list of an award application).
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "awards/awards.h"
@@ -469,6 +470,8 @@ void DXCCAPPLICATION() {
   bool opFixed = false;
   std::int16_t first = -1;
   const std::int32_t count = logbookCount();
+  // The bar of the search goes with it: the boxes that follow stand on the menu.
+  std::optional<CoveredArea> searchBar(std::in_place);
   for (std::int32_t n = 1; n <= count; ++n) {
     BARGRAPH(count, n, "Finding cards to submit...", first);
     QsoRecord q;
@@ -496,6 +499,7 @@ void DXCCAPPLICATION() {
     if (rcvd == 'C') cList.push_back({b.bandLetter + classDigit + std::string(q.raw(qso::dxccPrefix)), line});
     else mList.push_back({std::string(q.raw(qso::callsign)) + b.bandLetter + classDigit, line});
   }
+  searchBar.reset();
   if (cList.empty() && mList.empty()) {
     prompt::error("No cards found marked in QSL RCVD");
     return;

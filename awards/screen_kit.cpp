@@ -94,8 +94,10 @@ std::string shownDate(std::string_view stored) { return DATEFORMAT(stored, shell
 // ---- main menu -------------------------------------------------------------------------
 
 void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(int item)>& run) {
+  // The texts are asked for before the screen is drawn, once a drawing: asking may load
+  // an award's index, whose bar the fresh screen then covers.
+  std::vector<std::string> items;
   const auto drawItems = [&] {
-    const std::vector<std::string> items = menu.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int row = menu.firstRow + 2 * static_cast<int>(i);
       MHPRNTNT(PADRIGHT(items[i], static_cast<std::size_t>(menu.itemWidth)), row, menu.itemCol,
@@ -104,6 +106,7 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
     return static_cast<int>(items.size());
   };
   const auto draw = [&] {
+    items = menu.items();
     CursorOff();
     blankScreen(mainColour());
     BOX("", 1, 80, 1, menu.frameBottom, mainColour(), 0);

@@ -126,8 +126,12 @@ void WPXAUTOUPDATE() {
       },
       &updates);
   if (updates > 0 && (!saveAll(records) || !wpxFile().file().copyTo(files.AwardFileNames[WPX_BACKUP]))) return;
-  wpxFile().forget();
-  WPXLOADINDEX();
+  {
+    // The reload's bar goes again before the pause box closes the update.
+    const CoveredArea covered;
+    wpxFile().forget();
+    WPXLOADINDEX();
+  }
   shell::PAUSEBOX();
 }
 

@@ -1,7 +1,11 @@
 // The county award aligned with its library by key, and WPX with its submission packages.
+#include <functional>
+#include <optional>
+
 #include "awards/menus.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
+#include "common/prompt.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -198,6 +202,35 @@ TEST_F(CountyWpx, WpxPackagesAndTheirPrint) {
   WPXRECORDPRINT();
   EXPECT_EQ(prefixes()[1].get(wpx::packageNumber), "0");
   ASSERT_EQ(prompts.errors.size(), 1u);
+}
+
+// The pause box at the end of the automatic update stands on the update's own screen:
+// the bar of the index reload under it is gone.
+TEST_F(CountyWpx, TheWpxUpdateEndsWithoutItsReloadBar) {
+  // The screen as each message box comes up.
+  struct ScreenAtMessage final : PromptService {
+    std::function<std::string()> screen;
+    std::vector<std::string> shown;
+    void error(const std::string&) override {}
+    int message(const std::string&, int, const std::string&) override {
+      shown.push_back(screen());
+      return mb::IDOK;
+    }
+    Answer ask(const std::string&, int, int, bool) override { return Answer::No; }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override { return {}; }
+    int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
+  } boxes;
+  boxes.screen = [&] { return shown(); };
+  setPrompts(&boxes);
+  writeLog("BAR", {CQ({"DL1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL1"),
+                    CQ({"DL2BB", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL2")});
+  open("BAR");
+  WPXAUTOUPDATE();
+  setPrompts(&prompts);
+  EXPECT_EQ(prefixes().size(), 2u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].find("100%"), std::string::npos) << boxes.shown[0];
+  EXPECT_NE(boxes.shown[0].find("WPX Auto Update"), std::string::npos) << boxes.shown[0];
 }
 
 TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {

@@ -270,6 +270,20 @@ TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {
   EXPECT_FALSE(recordOf("G").slot(2, 2).hasCall());
 }
 
+// The search's bar is gone when its answer comes up.
+TEST_F(DxccScreens, ApplicationWithoutCardsSaysSoOverTheMenu) {
+  useConsolePrompts();
+  writeLog("NONE", std::vector<Q>{{"K1EE", "20240105", "28.500", "SSB", "K", "Y", "N"}});
+  open("NONE");
+  script->then([&] {
+    EXPECT_TRUE(screenHas("No cards found marked in QSL RCVD")) << shown();
+    EXPECT_FALSE(screenHas("100%")) << shown();
+  });
+  script->key("Enter");
+  DXCCAPPLICATION();
+  EXPECT_TRUE(script->scriptDone());
+}
+
 TEST_F(DxccScreens, ManualUpdateOffersEachQsoOfTheEntity) {
   fixture();  // DL: 20 m CW "C" and 40 m SSB "A" checked
   writeLog("MAN", std::vector<Q>{{"DL5AA", "20240201", "14.030", "CW", "DL", "Y", "N"},

@@ -104,6 +104,25 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   EXPECT_EQ(tens(".TVP")[0].get(tenten::callsign), "K5AA");
 }
 
+// The first visit of the menu reads the Ten-Ten file with a bar, before the menu is
+// drawn: no bar stays over the menu's lines.
+TEST_F(TenTenIota, TheMenuIsDrawnOverItsLoadBar) {
+  writeLog("TMENU", std::vector<Q>{});
+  open("TMENU");
+  saveAndUpdate(TQ({"K1AA", "20240101", "28.400", "SSB", "", "Y", "Y"}, "500"));
+  saveAndUpdate(TQ({"K1BB", "20240101", "28.400", "SSB", "", "Y", "Y"}, "600"));
+  tenTenCount() = 0;
+  script->then([&] {
+    EXPECT_EQ(shown().find("100%"), std::string::npos) << shown();
+    EXPECT_NE(row(16).find("<F5>   Change VP Award Options"), std::string::npos) << shown();
+    EXPECT_NE(row(18).find("<Esc>  EXIT"), std::string::npos) << shown();
+  });
+  script->key("Esc");
+  TENTENMENU();
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(tenTenCount(), 2);
+}
+
 TEST_F(TenTenIota, TheRecordEditorSavesAndDeletes) {
   writeLog("EDT", std::vector<Q>{});
   open("EDT");

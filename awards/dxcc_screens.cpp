@@ -318,8 +318,9 @@ void DXCCSUMMARY(std::int32_t& printFlag) {
     else if (in.fKey(2)) DXCCQSLSUMMARYPRINT();
     return;
   }
+  // The block follows the record print, which has just begun a page for it: a form feed
+  // of its own would print an empty page between the list and the block.
   Report r(false);
-  if (activeCount() > 338) r.formFeed();
   r.line();
   r.line();
   r.at(17, "DXCC summary for " + bandText + " - " + modeText + ":");

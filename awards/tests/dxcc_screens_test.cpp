@@ -233,6 +233,7 @@ TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {
   fixture();
   script->key("F1");
   DXCCRECORDPRINT();
+  EXPECT_EQ(printed().find("\f\r\n\f"), std::string::npos) << "an empty page";
   compareGolden("dxcc_record.txt");
   DXCCQSLSUMMARYPRINT();
   compareGolden("dxcc_qsl_summary.txt");

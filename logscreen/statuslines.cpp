@@ -108,6 +108,16 @@ void titleLine(const std::string& text) { MHPRNTNT(text, 25, 52, colours.boxColo
 
 void awardLine(const std::string& text, int row, int column) { MHPRNTNT(text, row, column, colours.mainColor); }
 
+// The lines of the awards view are written again as the fields are typed, without the
+// panel being cleared: each part fills its columns up to the next part or to the end
+// of the panel (column 50), so that nothing of a longer text before stays, and the
+// right part of the panel is never written over.
+constexpr int PANEL_END = 50;
+void awardPart(const std::string& text, int row, int column, int nextColumn = PANEL_END + 1) {
+  const auto width = static_cast<std::size_t>(nextColumn - column);
+  awardLine(LEFT(PADRIGHT(text, width), width), row, column);
+}
+
 const std::string& awardPath(logbook::AwardFile which) { return awards::files.AwardFileNames[which]; }
 
 // The digit of an island's continent in the IOTA keys; nothing for another text.
@@ -207,12 +217,13 @@ void TENTENSTATUSLINE(std::string& number) {
                                 : findRecord<awards::TenTenRecord>(awardPath(awards::TENTEN_FILE),
                                                                    awards::tenten::tenTenNumber, number, KeyOrder::Number);
   if (!r) {
-    awardLine(number.empty() ? "N/A" + std::string(25, ' ') : number + " This 10-10 is NEW!   ", 23, 13);
+    awardPart(number.empty() ? "N/A" : number + " This 10-10 is NEW!", 23, 13);
     return;
   }
-  awardLine(number + " WORKED ", 23, 13);
+  // A number of 6 characters runs into the column of the call, which is written over it.
+  awardPart(number + " WORKED ", 23, 13, 13 + std::max(13, static_cast<int>(number.size()) + 8));
   const bool worked = awards::callWorked(r->raw(awards::tenten::callsign));
-  awardLine(r->get(awards::tenten::callsign) + " on " + std::string(r->raw(awards::tenten::qsoDate)) + " QSL=" +
+  awardPart(r->get(awards::tenten::callsign) + " on " + std::string(r->raw(awards::tenten::qsoDate)) + " QSL=" +
                 workedLetter(r->letter(), worked),
             23, 26);
 }
@@ -223,15 +234,13 @@ void SHOWIOTASTATUS(std::string& reference) {
   const auto r = findRecord<awards::IotaAwardRecord>(awardPath(awards::IOTA_FILE), awards::iota::iotaKey, key,
                                                      KeyOrder::Text, awards::iotaLibraryRecords());
   if (r && awards::callWorked(r->raw(awards::iota::callsign))) {
-    awardLine(reference + ": ", 24, 13);
-    awardLine(LEFT(r->get(awards::iota::callsign) + ", " + std::string(r->raw(awards::iota::qsoDate)) + " QSL=" +
-                       r->letter() + std::string(10, ' '),
-                   45),
+    awardPart(reference + ": ", 24, 13, 21);
+    awardPart(r->get(awards::iota::callsign) + ", " + std::string(r->raw(awards::iota::qsoDate)) + " QSL=" + r->letter(),
               24, 21);
   } else if (reference.size() < 5) {
-    awardLine("N/A" + std::string(25, ' '), 24, 13);
+    awardPart("N/A", 24, 13);
   } else {
-    awardLine(reference + " ISLAND NEEDED!             ", 24, 13);
+    awardPart(reference + " ISLAND NEEDED!", 24, 13);
   }
 }
 
@@ -241,11 +250,11 @@ void WPXSTATUSLINE(std::string& prefix) {
                                 : findRecord<awards::WpxRecord>(awardPath(awards::WPX_FILE), awards::wpx::prefix, prefix,
                                                                 KeyOrder::Text);
   if (!r) {
-    awardLine(prefix.empty() ? std::string("N/A") : prefix + " PREFIX is NEW!  " + std::string(8, ' '), 25, 13);
+    awardPart(prefix.empty() ? std::string("N/A") : prefix + " PREFIX is NEW!", 25, 13);
     return;
   }
-  awardLine(prefix + " PREFIX WORKED:", 25, 13);
-  awardLine(r->get(awards::wpx::callsign), 25, 34);
+  awardPart(prefix + " PREFIX WORKED:", 25, 13, 34);
+  awardPart(r->get(awards::wpx::callsign), 25, 34);
 }
 
 }  // namespace zol::logscreen

@@ -17,6 +17,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/librecords.h"
+#include "common/screen.h"
 #include "logbook/state.h"
 #include "logscreen/panels.h"
 #include "logscreen/state.h"
@@ -281,6 +282,45 @@ TEST_F(StatusPanel, AwardsViewLines) {
   qso().set(qso::tenTen, "100");
   DRAWSTATUSPANEL();
   EXPECT_EQ(RTRIM(text(23, 1, 50)), "  10-10...:");
+}
+
+// As the fields are typed the lines are written again without the panel being cleared:
+// a shorter text leaves nothing of the one before, and the right part of the panel
+// keeps what it shows.
+TEST_F(StatusPanel, AwardLinesWrittenAgainLeaveNothingOfTheTextBefore) {
+  shell::settings.AwardView = 5;
+  awards::TenTenRecord ten;
+  ten.set(awards::tenten::tenTenNumber, "128");
+  ten.set(awards::tenten::callsign, "K2YYU");
+  ten.set(awards::tenten::qsoDate, "20170722");
+  ten.set(awards::tenten::qslLetter, "X");
+  writeRecords(awardPath(logbook::TENTEN_FILE), {ten.write()});
+  awards::IotaAwardRecord island;
+  island.set(awards::iota::iotaKey, "3 EU-004");
+  island.set(awards::iota::callsign, "EA6BD");
+  island.set(awards::iota::qsoDate, "20150420");
+  island.set(awards::iota::qslLetter, "R");
+  writeRecords(awardPath(logbook::IOTA_FILE), {island.write()});
+  awards::WpxRecord prefix;
+  prefix.set(awards::wpx::prefix, "W1");
+  prefix.set(awards::wpx::callsign, "W1RTP");
+  writeRecords(awardPath(logbook::WPX_FILE), {prefix.write()});
+  MHPRNTNT("Beam Heading", 24, 52, shell::colours.boxColor);
+  const auto line = [&](int row) { return RTRIM(text(row, 13, 38)); };
+  std::string s;
+  for (const char* t : {"128", "99999", "128", ""}) TENTENSTATUSLINE(s = t);
+  EXPECT_EQ(line(23), "N/A");
+  s = "99999";
+  TENTENSTATUSLINE(s);
+  TENTENSTATUSLINE(s = "128");
+  EXPECT_EQ(line(23), "128 WORKED   K2YYU on 20170722 QSL=X");
+  for (const char* t : {"ZZ9", "W1"}) WPXSTATUSLINE(s = t);
+  EXPECT_EQ(line(25), "W1 PREFIX WORKED:    W1RTP");
+  for (const char* t : {"EU-004", "EU-0"}) SHOWIOTASTATUS(s = t);
+  EXPECT_EQ(line(24), "N/A");
+  SHOWIOTASTATUS(s = "EU-004");
+  EXPECT_EQ(line(24), "EU-004: EA6BD, 20150420 QSL=R");
+  EXPECT_EQ(text(24, 52, 12), "Beam Heading");
 }
 
 // A new library that drops counties or islands holding QSOs leaves their records after

@@ -366,13 +366,18 @@ std::string prefixReportText(const std::string& today) {
     line(std::string(5, ' ') + PADRIGHT(key, 8) + " Country:  " + PADRIGHT(e.entityName(), 23));
     std::string text = std::string(14, ' ') + "Prefixes: ";
     lines += 4;
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-      if (i > 0 && i % 6 == 0) {
+    // Six to a line, fewer where long exact calls would run past column 80, beyond
+    // which a printed page has no room.
+    int onLine = 0;
+    for (const std::string& p : prefixes) {
+      if (onLine == 6 || (onLine > 0 && RTRIM(text + p).size() > 80)) {
         line(RTRIM(text));
         text = std::string(24, ' ');
+        onLine = 0;
         ++lines;
       }
-      text += prefixes[i];
+      text += p;
+      ++onLine;
     }
     line(RTRIM(text));
     line();

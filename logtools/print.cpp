@@ -221,7 +221,10 @@ void PRINTTEXTFILE(const std::string& title) {
     if (end == std::string::npos) end = content.size();
     std::string line = content.substr(at, end - at);
     at = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    line = line.substr(0, 80);
+    // The reports write up to 85 characters (the WAS record's ARRL column stands at 81,
+    // the rules under the lists are 85 long), which the page holds; past that a line has
+    // no room on the paper.
+    line = line.substr(0, 85);
     const std::size_t feed = line.find('\f');
     std::erase(line, '\f');
     if (feed != 0) {

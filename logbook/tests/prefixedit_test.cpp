@@ -167,5 +167,21 @@ TEST_F(PrefixEdit, ReportGoesToPrintTxtInTheOutputFolder) {
   EXPECT_NE(report.find("\r\n                        "), std::string::npos);
 }
 
+// A list of long exact calls goes on a new line before it would pass column 80, where a
+// printed page ends: every prefix of the library is on the page.
+TEST_F(PrefixEdit, ReportLinesEndWithinThePrintedWidth) {
+  const std::string report = prefixReportText("14-12-2026");
+  const std::string rule = std::string(5, ' ') + std::string(80, '_');
+  std::size_t at = 0;
+  while (at < report.size()) {
+    const std::size_t end = report.find("\r\n", at);
+    const std::string line = report.substr(at, end - at);
+    if (line != rule) EXPECT_LE(line.size(), 80u) << line;
+    at = end + 2;
+  }
+  for (const std::string& p : collectPrefixEntity("1S").prefixes)
+    EXPECT_NE(report.find(" " + TRIM(p) + ","), std::string::npos) << p;
+}
+
 }  // namespace
 }  // namespace zol::logbook::testing

@@ -107,8 +107,8 @@ TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
   }();
   ASSERT_EQ(pages.size(), 3u) << out;
   EXPECT_NE(pages[0].find("\u250C\u2500\u2500\u2510 DXCC RECORD"), std::string::npos) << pages[0];
-  EXPECT_NE(pages[0].find(std::string(80, 'A')), std::string::npos);
-  EXPECT_EQ(out.find('B'), std::string::npos);  // beyond column 80
+  EXPECT_NE(pages[0].find(std::string(80, 'A') + "BBBBB"), std::string::npos);  // to column 85
+  EXPECT_EQ(out.find("BBBBBB"), std::string::npos);  // beyond it
   EXPECT_NE(pages[0].find("end of page one"), std::string::npos);
   EXPECT_NE(pages[1].find("top of page two"), std::string::npos);
   EXPECT_NE(pages[2].find("starts page three"), std::string::npos);

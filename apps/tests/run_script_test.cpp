@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "testsupport/command_output.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -57,6 +58,22 @@ TEST(RunScript, BuildsEveryProgramOfTheSuiteAndStartsWinZol) {
   EXPECT_EQ(built, (std::set<std::string>{"win-zol", "file-zol", "logsender", "backup", "digibridge", "gearcodes"}))
       << fileBytes(log);
   EXPECT_EQ(started, "win-zol MYLOG") << fileBytes(log);
+}
+
+// The programs that seed a new program folder (WIN-ZOL, FILE-ZOL) make, when they are
+// built, what the build makes for that folder: built as ./run.sh builds them, the folder
+// gets the user's manual as well as the shipped files.
+TEST(RunScript, TheProgramsThatSeedTheProgramFolderMakeTheManual) {
+  if (std::string(ZOL_GENERATOR) != "Ninja") GTEST_SKIP() << "the build graph is read from Ninja";
+  for (const char* program : {"win-zol", "file-zol"}) {
+    // Every command that building the program from nothing would run.
+    const zol::testing::CommandOutput built = zol::testing::runCommand(std::string(ZOL_MAKE_PROGRAM) + " -C '" +
+                                                                       ZOL_BINARY_DIR + "' -t commands " + program);
+    ASSERT_TRUE(built.ok) << program;
+    const std::string& commands = built.text;
+    EXPECT_NE(commands.find("make-user-manual"), std::string::npos) << program;
+    EXPECT_NE(commands.find("shipped/Win-ZOL.PDF"), std::string::npos) << program;
+  }
 }
 
 }  // namespace

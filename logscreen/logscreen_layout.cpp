@@ -17,6 +17,7 @@
 #include "logbook/state.h"
 #include "logtools/qsoformat.h"
 #include "lookup/state.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
 #include "shell/timer.h"
 #include "station/state.h"
@@ -216,6 +217,10 @@ void DRAWLOGSCREEN() {
     MHPRNTNT(blanks(131), 1, 1, colours.mainColor);
     SETCOLOR(2, 51, 30, colours.mainColor);
     MHPRNTNT(blanks(1521 + 12 * 80), 2, 80, colours.mainColor);  // down to row 33, the panels draw on it
+    // The logging screen draws nothing on row 36: what a box or another screen left there
+    // (the edit box's lower border, a search's closing line) goes, and the row is blank as
+    // the cleared screen left it.
+    FILLIT(1, 80, 36, 36, shell::CLEARED_SCREEN_COLOUR);
     for (int row : {3, 6, 11}) MHPRNTNT(rule(48), row, 2, colours.mainColor);
     MHPRNTNT(rule(loop.contestMode ? 78 : 48), 15, 2, colours.mainColor);
     FILLIT(51, 79, 3, 5, colours.boxColor);

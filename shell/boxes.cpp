@@ -39,7 +39,7 @@ void CLEARSCREEN() {
   ScreenPageActive(1);
   ScreenPageVisible(1);
   CursorLocate(1, 1);
-  ConsoleColorAttr(112);
+  ConsoleColorAttr(CLEARED_SCREEN_COLOUR);
   ConsoleCls();
   ConsoleColor(colours.mainForeground, colours.mainBackground);
 }

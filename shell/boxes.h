@@ -12,8 +12,12 @@
 
 namespace zol::shell {
 
+// The colour of a cleared screen: black on light grey. A screen that leaves a row
+// undrawn shows it blank in this colour.
+constexpr int CLEARED_SCREEN_COLOUR = 112;
+
 // Hides the cursor, shows and draws on page 1, puts the cursor at (1, 1), clears the
-// screen in black on light grey (112) and then makes mainForeground on mainBackground the
+// screen in CLEARED_SCREEN_COLOUR and then makes mainForeground on mainBackground the
 // text colour for what follows.
 void CLEARSCREEN();
 

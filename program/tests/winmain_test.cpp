@@ -262,6 +262,40 @@ TEST_F(Startup, TheFirstCallTypedSeesTheWholeLogbook) {
   EXPECT_EQ(WINMAIN({"OLD"}), 0);
 }
 
+// The boxes and screens that close over the logging screen leave nothing behind: the row
+// below its status line is as it was before the edit box, a search, the net list or the
+// viewer took it.
+TEST_F(Startup, WhatClosesOverTheLoggingScreenLeavesNothingBehind) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  writeLogbook("mylog", {"W1AW", "K1ABC"});
+  const struct Route {
+    const char* name;
+    std::vector<std::string> keys;  // key names, or "=text" typed as it stands
+  } routes[] = {
+      {"edit left with Esc", {"F3", "Enter", "Esc"}},
+      {"edit left with Ctrl-L", {"F3", "Enter", "Ctrl+L"}},
+      {"search", {"Ctrl+F", "Enter", "=2", "Enter", "Enter", "=W1AW", "Enter", "=n", "Esc"}},
+      {"net list", {"F3", "Esc"}},
+      {"viewer", {"Ctrl+L", "Esc"}},
+  };
+  std::string before;
+  std::vector<std::string> after;
+  script_->pause(300).then([&] { before = row(36); });
+  for (const Route& route : routes) {
+    for (const std::string& k : route.keys) {
+      script_->pause(150);
+      if (k[0] == '=') script_->keys(k.substr(1));
+      else script_->key(k);
+    }
+    script_->pause(300).then([&] { after.push_back(row(36)); });
+  }
+  script_->pause(100).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"mylog"}), 0);
+  ASSERT_EQ(after.size(), std::size(routes));
+  EXPECT_EQ(TRIM(before), "");
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before) << routes[i].name;
+}
+
 TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
   ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
   bool told = false;

@@ -458,6 +458,12 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
   pageKeys(number);
 }
 
+void ENDQSOPAGE(std::int32_t& number) {
+  if (matchList.ListRow == 5) return;  // nothing shown since the last wait
+  matchList.ListRow = 5;
+  pageKeys(number);
+}
+
 // ---- Edit by number or callsign --------------------------------------------------------
 
 void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {

@@ -26,6 +26,9 @@ void EDITQSONUMBER(const std::string& call, std::int32_t& number);
 // at the end of a page waits for the paging keys. `first` starts a new list. On return
 // `number` holds the QSO after which the caller goes on.
 void PAGEQSOLIST(std::int32_t& number, std::int16_t first);
+// The page of the match list, when it holds QSOs and has not waited yet, waits for the
+// paging keys as a full page does; the next QSO starts a new page.
+void ENDQSOPAGE(std::int32_t& number);
 
 // Reads logged QSO n into the screen slot as stored (a deleted QSO with its data).
 // False when n lies beyond the end of the logbook file.

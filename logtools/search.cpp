@@ -112,6 +112,11 @@ struct Run {
   std::vector<std::string> addressCalls;
   std::vector<LogbookMarks> marks;
   bool cancelled = false;
+  // The screen list: a QSO of this pass is on it (the last one shown), and Home asked for
+  // the search again.
+  bool listed = false;
+  std::int32_t lastListed = 0;
+  bool restart = false;
   std::string startLogName;
   // A search of every logbook reads each one as file 1; the logbook in use keeps its
   // lock meanwhile through this file, until it is made current again.
@@ -255,14 +260,14 @@ bool openLogbookFiles(Run& run, bool again) {
   return true;
 }
 
-bool openLogbookOutput(Run& run) {
+bool askOutputLogbook(Run& run) {
   std::string path = run.outputPath;
   std::int32_t startNote = 0;
   ASKOUTPUTLOG(path, startNote);
   if (shell::loop.cancelFlag) return false;
   run.outputPath = path;
   run.firstNote = startNote;
-  return openLogbookFiles(run, false);
+  return true;
 }
 
 bool openFileOutput(Run& run) {
@@ -293,6 +298,8 @@ bool openFileOutput(Run& run) {
   return true;
 }
 
+// The output and, for a file, its name; the file itself is made once the search is set
+// up (openOutput), so that a search left before it runs leaves no file behind.
 bool chooseOutput(Run& run) {
   if (run.type == 1) {
     run.output = SCREEN_OUT;
@@ -310,7 +317,13 @@ bool chooseOutput(Run& run) {
     search.lastOutputChoice = static_cast<std::int16_t>(run.output);
   }
   search.SearchOutput = static_cast<std::int16_t>(run.output - 1);
-  if (run.output == LOGBOOK_OUT) return openLogbookOutput(run);
+  if (run.output == LOGBOOK_OUT) return askOutputLogbook(run);
+  return true;
+}
+
+// Makes (or opens for APPEND) the output file of the matches; false when it cannot be.
+bool openOutput(Run& run) {
+  if (run.output == LOGBOOK_OUT) return openLogbookFiles(run, false);
   if (run.output == TEXT_OUT || run.output == ADIF_OUT) return openFileOutput(run);
   return true;
 }
@@ -743,6 +756,16 @@ void drawFoundSoFar(const Run& run) {
   MHPRNTNT(PADRIGHT(line, 67), 36, 1, mainColour());
 }
 
+// What the paging keys asked for: Home (the search again) or Esc (its end); true when
+// the list is not to go on.
+bool pagerStopped(Run& run) {
+  auto& loop = shell::loop;
+  run.restart = loop.cancelFlag == -3;
+  if (loop.cancelFlag && !run.restart) run.cancelled = true;
+  loop.cancelFlag = 0;
+  return run.restart || run.cancelled;
+}
+
 // One pass over the open logbook; false when the search is to start again (Home).
 bool searchLogbook(Run& run) {
   auto& loop = shell::loop;
@@ -795,18 +818,20 @@ bool searchLogbook(Run& run) {
         case LOGBOOK_OUT: logbookOutput(run); break;
         case SCREEN_OUT:
           if (run.type != 1 || !run.pause) {
+            // Each logbook's matches start a page of their own: the page of the logbook
+            // before waits first, so that every match is seen.
+            if (pageFirst && run.listed && links.endQsoPage) {
+              std::int32_t shown = run.lastListed;
+              links.endQsoPage(shown);
+              if (pagerStopped(run)) return !run.restart;
+            }
             drawFoundSoFar(run);
             std::int32_t shown = n;
             if (links.showQsoPage) links.showQsoPage(shown, pageFirst);
             pageFirst = 0;
-            if (loop.cancelFlag == -3) {
-              loop.cancelFlag = 0;
-              return false;
-            }
-            if (loop.cancelFlag) {
-              loop.cancelFlag = 0;
-              run.cancelled = true;
-            }
+            run.listed = true;
+            run.lastListed = n;
+            if (pagerStopped(run)) return !run.restart;
           }
           break;
         case PRINTER_OUT: printerLine(run, n); break;
@@ -930,6 +955,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   for (;;) {
     bool restart = false;
     run.notSearched.clear();
+    run.listed = false;
     for (const std::string& name : logbooksToSearch(run)) {
       if (search.SearchAllLogbooks && !openToSearch(run, name)) continue;
       restart = !searchLogbook(run);
@@ -1150,6 +1176,7 @@ void SEARCHLOG(int) {
   if (!chooseFields(run)) return leave(5);
   search.QsoFieldNumber = static_cast<std::int16_t>(run.pairs.front().fieldNumber);
   if (!askPatterns(run)) return leave(5);
+  if (!openOutput(run)) return leave(5);
   if ((run.output == PRINTER_OUT || run.output == LABEL_OUT) && !startPrinting(run)) return leave(5);
   if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   if (run.output != PRINTER_OUT && run.output != LABEL_OUT) {
@@ -1170,6 +1197,8 @@ void SEARCHLOG(int) {
       if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
       run.cancelled = false;
       run.marks.clear();
+      // The title frame is the open logbook's, not that of the logbook read last.
+      if (search.SearchAllLogbooks) reopenLogbookInUse(run);
       shell::CLEARSCREEN();
       shell::DRAWTITLEFRAME();
       drawSearchLine(run);

@@ -159,6 +159,7 @@ void linkCluster() {
 void linkSearch() {
   auto& l = logtools::links;
   l.showQsoPage = logscreen::PAGEQSOLIST;
+  l.endQsoPage = logscreen::ENDQSOPAGE;
   l.editQsoNumber = [](std::int32_t& number) { logscreen::EDITQSONUMBER("", number); };
   l.fillEmptyFields = logscreen::FILLFROMLOOKUP;
 }

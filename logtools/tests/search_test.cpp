@@ -381,6 +381,7 @@ TEST_F(Search, AllLogbooksAreOnlyRead) {
   script->key("F5").key("Enter");
   script->keys("2");                  // the screen
   script->key("Enter").key("Enter");  // the callsign field
+  script->pause(1000).keys(" ");      // ALPHA's match waits before BRAVO's take the screen
   script->pause(1000).then([&] {
     screen = shown();
     holdOff = shell::loop.tickHoldOff;
@@ -407,7 +408,7 @@ TEST_F(Search, AllLogbooksAreOnlyRead) {
 // Into a logbook file: the closing line says where the matches went, and Home searches
 // again, the file then holding the matches of the new search once.
 TEST_F(Search, HomeSearchesAgainIntoTheLogbookFile) {
-  writeLog("ALPHA", {qsoOf("K1AA"), qsoOf("Q9AA")});
+  writeLog("ALPHA", {qsoOf("K1AA"), qsoOf("Q9AA"), qsoOf("K1BB")});
   writeLog("BRAVO", {qsoOf("Q9BB"), qsoOf("K1CC")});
   open("ALPHA");
   std::string first, second;
@@ -424,6 +425,8 @@ TEST_F(Search, HomeSearchesAgainIntoTheLogbookFile) {
   search.SearchAllLogbooks = 0;
   EXPECT_NE(first.find("Search results written to " + UCASE(folder / "Logs/RESULT.LOG")), std::string::npos) << first;
   EXPECT_NE(second.find("Entries Found = 3"), std::string::npos) << second;
+  // The title frame drawn again is the open logbook's, not that of the logbook read last.
+  EXPECT_NE(second.find("Entries In Log = 3 "), std::string::npos) << second;
   std::string calls;
   for (const auto& q : records(folder.read("Logs/RESULT.LOG"))) calls += q.get(qso::callsign) + " ";
   EXPECT_EQ(calls, "Q9AA Q9BB Q9CC ");
@@ -459,6 +462,55 @@ TEST_F(Search, AFullScreenPageShowsTheMatchesSoFar) {
       EXPECT_NE(afterF3.find("Entries Found = 33"), std::string::npos) << afterF3;  // went on to its end
       EXPECT_EQ(shell::qsoEdit.editInProgress, 0);
     }
+  }
+}
+
+// Over every logbook the matches of each logbook stay on the screen until a key is
+// pressed, before those of the next one take their place.
+TEST_F(Search, AllLogbooksShowEachLogbooksMatchesUntilAKey) {
+  writeLog("ALPHA", {qsoOf("Q9AA"), qsoOf("K1AA"), qsoOf("Q9AB")});
+  writeLog("BRAVO", {qsoOf("Q9BB")});
+  open("ALPHA");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  std::string alpha, bravo;
+  script->key("F2");
+  scriptCallsignSearch('2');
+  script->pause(1000).then([&] { alpha = shown(); }).keys(" ");
+  script->pause(1000).then([&] { bravo = shown(); }).key("Esc");
+  prompts.inputs = {"Q9*"};
+  prompts.answers = {Answer::No};  // not DETAILED
+  SEARCHLOG(0);
+  search.SearchAllLogbooks = 0;
+  for (const char* call : {"Q9AA", "Q9AB", " HIT ANY KEY "}) EXPECT_NE(alpha.find(call), std::string::npos) << alpha;
+  EXPECT_EQ(alpha.find("Q9BB"), std::string::npos) << alpha;
+  EXPECT_NE(bravo.find("Q9BB"), std::string::npos) << bravo;
+  EXPECT_NE(bravo.find("Entries Found = 3"), std::string::npos) << bravo;
+  EXPECT_TRUE(script->scriptDone());
+}
+
+// A search left before it ran makes no output file: not the logbook file with its notes
+// (left at the field list), nor the text or ADIF file.
+TEST_F(Search, ASearchLeftBeforeItRunsLeavesNoFile) {
+  struct Case {
+    char output;
+    std::deque<std::optional<std::string>> inputs;
+    std::vector<std::string> files;
+  } cases[] = {
+      {'1', {"TEMP"}, {"Logs/TEMP.LOG", "Logs/TEMP.NOT"}},
+      {'5', {}, {"Output/TEST.TXT"}},
+      {'6', {}, {"Output/TEST.ADI"}},
+  };
+  for (const Case& c : cases) {
+    writeLog("TEST", fixture());
+    open("TEST");
+    prompts = {};
+    script->key("Enter");                   // type 2
+    script->keys(std::string(1, c.output));
+    script->key("Esc");                     // the field list
+    prompts.inputs = c.inputs;
+    SEARCHLOG(0);
+    EXPECT_TRUE(script->scriptDone()) << c.output;
+    for (const std::string& file : c.files) EXPECT_FALSE(std::filesystem::exists(folder / file)) << file;
   }
 }
 

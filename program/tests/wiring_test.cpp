@@ -22,7 +22,7 @@ static_assert(sizeof(shell::Links) == 9 * LINK, "a shell link was added: check i
 static_assert(sizeof(logbook::Links) == 8 * LINK, "a logbook link was added: check it below");
 static_assert(sizeof(lookup::Links) == 6 * LINK, "a look-up link was added: check it below");
 static_assert(sizeof(cluster::Links) == 1 * LINK, "a cluster link was added: check it below");
-static_assert(sizeof(logtools::Links) == 3 * LINK, "a log tools link was added: check it below");
+static_assert(sizeof(logtools::Links) == 4 * LINK, "a log tools link was added: check it below");
 static_assert(sizeof(station::Links) == 2 * LINK, "a station link was added: check it below");
 
 class Wiring : public zol::testing::ProgramTest {};
@@ -44,7 +44,8 @@ TEST_F(Wiring, EveryLinkIsFilledAtStartUp) {
     EXPECT_TRUE(filled);
   EXPECT_TRUE(bool(cluster::links.identifySpot));
   const auto& t = logtools::links;
-  for (bool filled : {bool(t.showQsoPage), bool(t.editQsoNumber), bool(t.fillEmptyFields)}) EXPECT_TRUE(filled);
+  for (bool filled : {bool(t.showQsoPage), bool(t.endQsoPage), bool(t.editQsoNumber), bool(t.fillEmptyFields)})
+    EXPECT_TRUE(filled);
   EXPECT_TRUE(bool(station::links.redrawPanels));
   EXPECT_TRUE(bool(station::links.buildMenus));
 }

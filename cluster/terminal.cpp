@@ -166,7 +166,8 @@ void sendInputLine(int mode) {
   } else if (!sendLine("")) {
     noteUnsent("");
   }
-  for (int i = 9; i > 0; --i) t.history[static_cast<std::size_t>(i - 1)] = t.history[static_cast<std::size_t>(i)];
+  // The line becomes the newest of the history; the oldest drops out.
+  std::rotate(t.history.begin(), t.history.begin() + 1, t.history.end());
   t.history[9] = line;
   t.historyIndex = 10;
   for (int i = 0; i < 5; ++i) t.typeAhead[static_cast<std::size_t>(i)] = t.typeAhead[static_cast<std::size_t>(i + 1)];
@@ -310,6 +311,9 @@ void pass(Mode mode) {
   const bool backlog = !t.scrollView && !telnet.TelnetReceiveBuffer.empty();
   const bool input = !text.empty() || piece || backlog;
 
+  // In the foreground the callsign answers the prompt as if typed: it goes out once the
+  // prompt is on the screen, so that the line sent stands below the prompt.
+  bool loginEnter = false;
   if (telnet.autoLoginArmed) {
     if (++telnet.loginCounter > LOGIN_PASSES) {
       telnet.autoLoginArmed = false;
@@ -320,7 +324,7 @@ void pass(Mode mode) {
         beep();
         if (mode == FOREGROUND) {
           t.typeAhead[5] = TRIM(s.MyCall);
-          sendInputLine(mode);
+          loginEnter = true;
         } else {
           std::string login = TRIM(s.MyCall) + "\r";
           if (!TELNETSEND(login)) {
@@ -364,6 +368,7 @@ void pass(Mode mode) {
   if (mode == FOREGROUND) {
     drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
     PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
+    if (loginEnter) sendInputLine(mode);
   } else if (mode == WINDOW_SMALL || mode == WINDOW_LARGE) {
     showInWindow(mode);
   } else if (input && digiMarkerPlace()) {
@@ -659,6 +664,11 @@ bool cleanReceived(std::string& text, bool addLf) {
 
 void appendScrollBack(std::string_view text) {
   auto& sb = terminal.scrollBack;
+  // The first text after the blanks of a new or cleared buffer starts a line of its own,
+  // at the left edge, not somewhere in the last row of blanks.
+  if (!text.empty() && text.front() != '\r' && text.front() != '\n' && !sb.empty() && sb.back() == ' ' &&
+      sb.find_first_not_of(' ') == std::string::npos)
+    sb.append("\r\n");
   sb.append(text);
   if (sb.size() > SCROLL_BACK) sb.erase(0, sb.size() - SCROLL_BACK);
 }

@@ -1,0 +1,69 @@
+// The foreground data terminal against a fake cluster node: the automatic login as the
+// operator sees it, and the typed lines recalled from the history.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cluster/cluster.h"
+#include "cluster/state.h"
+#include "cluster/telnet.h"
+#include "cluster/tests/spot_fixture.h"
+#include "shell/state.h"
+#include "testsupport/peers/cluster_node.h"
+
+namespace zol::cluster {
+namespace {
+
+using zol::testing::ClusterNode;
+
+class ForegroundTerminal : public testing::SpotTest {
+ protected:
+  void SetUp() override {
+    SpotTest::SetUp();
+    cluster::settings.TelnetOn = -1;
+    shell::settings.MyCall = "DL1TST";
+    writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
+  }
+  void TearDown() override {
+    closeTelnetLink();
+    SpotTest::TearDown();
+  }
+  void run() {
+    shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
+    DATATERMINAL();
+  }
+};
+
+TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled) {
+  // The terminal opens without a link and connects (without asking) to the node.
+  ClusterNode node;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  auto& s = *script;
+  std::string greetingRow;
+  s.then([&] {
+    node.waitForReceived("DL1TST\r\n", 2000);
+    for (int r = 2; r <= 28; ++r)
+      if (row(r).find("Welcome") != std::string::npos) greetingRow = row(r);
+  });
+  s.keys("first\r").keys("second\r").keys("third\r");
+  s.key("Up").key("Up").key("Up").key("Enter");  // three back: the first line
+  s.then([&] { node.waitForReceived("third\r\nfirst\r\n", 2000); });
+  s.key("Esc");
+  run();
+  const std::string& text = terminal.scrollBack;
+  const std::size_t prompt = text.find("Please enter your call: ");
+  ASSERT_NE(prompt, std::string::npos);
+  EXPECT_GT(text.find(">>> DL1TST"), prompt) << text.substr(prompt);
+  // The first text of the empty buffer starts at the left edge.
+  EXPECT_EQ(greetingRow.substr(0, 24), "Welcome to the test node");
+  EXPECT_NE(node.received().find("first\r\nsecond\r\nthird\r\nfirst\r\n"), std::string::npos) << node.received();
+  EXPECT_EQ(terminal.history[5], "DL1TST");
+  EXPECT_EQ(terminal.history[6], "first");
+  EXPECT_EQ(terminal.history[7], "second");
+  EXPECT_EQ(terminal.history[8], "third");
+  EXPECT_EQ(terminal.history[9], "first");
+}
+
+}  // namespace
+}  // namespace zol::cluster

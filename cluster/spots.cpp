@@ -322,6 +322,8 @@ void accept(const SpotRecord& record, const BandInfo& band, bool showDx, bool ne
   s.LastSpotEntity = logbook::found.SpotEntityKey;
   s.NewSpot = -1;
   s.NewSpotShown = 0;
+  // The bottom window of the last DX spot shows this one's DXCC grid next.
+  shell::loop.dxccNeededPending = shell::settings.LastDxSpotPanel[0];
   appendToSpotList(record);
   if (!showDx) {
     s.recentIndex = s.recentIndex >= RECENT_SPOTS ? 1 : s.recentIndex + 1;

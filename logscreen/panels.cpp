@@ -229,8 +229,9 @@ void DRAWSPOTPANEL() {
     SHOWLAST6QSOS();
     forgetSpotGrid();
   } else if (mode == 2 && cluster::clusterLinkOn()) {
+    // The window is the grid's place: the tick draws the grid of each new spot there.
+    cluster::spots.SpotGridDrawn = -1;
     if (RTRIM(LEFT(cluster::spots.LastSpotText, 59)).size() > 2) {
-      cluster::spots.SpotGridDrawn = -1;
       cluster::SHOWDXCCNEEDED(cluster::spots.LastSpotEntity);
     } else {
       // The spot's grid takes these rows once a spot comes in.

@@ -169,7 +169,10 @@ void idTimer() {
 void spotLine() {
   const bool spotCondition = (shell::loop.ScreenState <= shell::SCREEN_LOGGING || shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW) && !shell::loop.ScreenBusy &&
                              !shell::loop.clusterOffScreen;
-  if (cluster::spots.SpotGridAllowed && spotCondition && shell::settings.BottomWindowMode != 4 && shell::loop.dxccNeededPending &&
+  // The grid of the last spot, where the bottom window shows it (the last DX spot; not in
+  // the spot window, which shows the highlighted spot's grid there).
+  const bool gridShown = cluster::spots.SpotGridAllowed || (cluster::spots.SpotGridDrawn && shell::settings.BottomWindowMode == 2);
+  if (gridShown && spotCondition && shell::settings.BottomWindowMode != 4 && shell::loop.dxccNeededPending &&
       !TRIM(cluster::spots.LastSpotEntity).empty()) {
     cluster::SHOWDXCCNEEDED(cluster::spots.LastSpotEntity);
     shell::loop.dxccNeededPending = 0;

@@ -23,6 +23,7 @@
 #include "common/shellsound.h"
 #include "common/timing.h"
 #include "logbook/state.h"
+#include "logscreen/panels.h"
 #include "logtools/logtools.h"
 #include "platform/console/headless.h"
 #include "shell/boxes.h"
@@ -47,6 +48,7 @@ double at(const char* date, const char* time) { return DATETOSERIAL(date) + TIME
 
 class BackgroundTick : public zol::testing::ProgramTest {
  protected:
+  explicit BackgroundTick(bool seeded = false) : ProgramTest(seeded) {}
   void SetUp() override {
     ProgramTest::SetUp();
     wireProgram();
@@ -385,6 +387,38 @@ TEST_F(BackgroundTick, TheSpotLineRowAndColourFollowTheBottomWindowAndTheScreen)
     EXPECT_EQ(text(c.row, 74, static_cast<int>(std::string(c.f11).size())), c.f11);
     EXPECT_EQ(console::current().cell(c.row, 51).attr, c.main ? 0x17 : 0x1E);
   }
+}
+
+// With the reference libraries, so that spotted calls have their entities.
+class SeededTick : public BackgroundTick {
+ protected:
+  SeededTick() : BackgroundTick(true) {}
+};
+
+// The bottom window of the last DX spot follows the spots: each new one's grid replaces
+// the one before, while the spot window keeps its own grid of the highlighted spot.
+TEST_F(SeededTick, TheLastSpotGridFollowsEachNewSpot) {
+  shell::loop.loggingScreenShown = -1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.BottomWindowMode = 2;
+  shell::settings.LastDxSpotPanel[0] = -1;
+  cluster::settings.TelnetOn = -1;
+  const auto spot = [](const std::string& call) {
+    return "DX de W3LPL:     14025.0  " + PADRIGHT(call, 13) + std::string(31, ' ') + "1344Z\r\n";
+  };
+  cluster::PARSESPOTS(spot("JA1XYZ"));
+  logscreen::DRAWSPOTPANEL();
+  EXPECT_EQ(text(29, 52, 20), "LAST DX SPOT: JA1XYZ");
+  cluster::PARSESPOTS(spot("DL1ABC"));
+  runPhase(3);
+  EXPECT_EQ(text(29, 52, 20), "LAST DX SPOT: DL1ABC");
+  // In the spot window (its bottom window taken as the terminal's) nothing is drawn there.
+  shell::loop.ScreenState = shell::SCREEN_SPOT_WINDOW;
+  shell::settings.BottomWindowMode = 1;
+  MHPRNTNT("THIS DX SPOT: K1ABC", 31, 52, 0);
+  cluster::PARSESPOTS(spot("VK2XYZ"));
+  runPhase(3);
+  EXPECT_EQ(text(31, 52, 19), "THIS DX SPOT: K1ABC");
 }
 
 // In a contest with its needed multipliers in the bottom window the spot goes to the line

@@ -116,6 +116,9 @@ void CALLLOOKUP() {
   state.lookupCall = PADRIGHT(LEFT(cleaned.call, LOOKUP_CALL_WIDTH), LOOKUP_CALL_WIDTH);
   r.name.clear(), r.city.clear(), r.state.clear(), r.licenceClass.clear(), r.birthYear.clear();
   r.county.clear(), r.grid.clear();
+  // The IOTA reference and the LoTW mark describe the call looked up: a call that is not
+  // found (or not looked up) takes neither from the station before it into its QSO.
+  r.iota.clear(), r.lotwUser.clear();
 
   const bool fillMode = logbook::found.FillEmptyFields;
   const bool showStatus =

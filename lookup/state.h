@@ -79,7 +79,8 @@ struct CallbookResult {
   std::string name, city, state, licenceClass, birthYear, county;
   // The grid: the identification takes the QSO's position from it.
   std::string grid;
-  // Kept from one look-up to the next until a source sets them.
+  // The IOTA reference and the LoTW mark of the call (emptied at each look-up), and the
+  // position a source gives (kept until a source sets it).
   std::string iota, lotwUser, latitude, longitude;
   // The label address: 1 callsign, 2 name, 3 street, 4 city, state and postal code,
   // 5 country. A line that no source wrote holds NUL characters.

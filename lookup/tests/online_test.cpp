@@ -64,6 +64,11 @@ TEST_F(Online, QrzFillsTheResultAndTheStatusLine) {
   EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
   EXPECT_EQ(text(6, 30, 19), "\xC4\xC4 Internet QRZ \xC4\xC4\xC4");
   EXPECT_TRUE(prompts.errors.empty());
+  // A call the service does not know takes nothing of the station before it.
+  lookUp("K9ZZZ");
+  EXPECT_EQ(result.found, 0);
+  EXPECT_EQ(result.iota, "");
+  EXPECT_EQ(result.lotwUser, "");
   // A German station's texts arrive in code page 850, its licence class goes.
   lookUp("DL0ABC");
   EXPECT_EQ(result.name, "J\x81rgen M\x81ller");

@@ -274,6 +274,15 @@ SamRecord readSamRecord(std::string_view buffer) {
 
 void SAMLOOKUP() {
   if (!callbook.CallbookSourceFlags[SOURCE_SAM]) return;
+  // Without its library the callbook cannot be asked: the operator is told once, and no
+  // call is reported as missing from a callbook that was never read.
+  if (!outside::samAvailable()) {
+    if (callbook.SamLibrary.empty() && !state.samMissingTold)
+      prompt::error("SAM callbook not found: its library is not set up\n(WIN-ZOL.INI, [Callsigndb] \"SAM library\").");
+    state.samMissingTold = true;
+    result.failed = true;
+    return;
+  }
   std::string buffer;
   if (outside::samFindCall(UCASE(RTRIM(state.lookupCall)), buffer) != 0) return;
   CallbookResult& r = result;

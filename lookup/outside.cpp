@@ -140,6 +140,8 @@ std::int16_t samFindCall(const std::string& call, std::string& out) {
   return r;
 }
 
+bool samAvailable() { return sam() != nullptr; }
+
 std::int32_t hamCallLookupCallSign(const std::string& path, const std::string& call, std::string& out) {
   auto lookup = entry<HamCallLookupCallSignFn>(hamCall(), "LookupCallSign");
   if (!lookup) return -2;  // no CD-ROM

@@ -54,6 +54,8 @@ std::int16_t qrzSearch(std::int16_t option, const std::string& call, std::string
 // buffer's room).
 std::int32_t qrzField(std::int16_t code, const std::string& record, std::string& value);
 std::int16_t samFindCall(const std::string& call, std::string& buffer);
+// The SAM library is set up and loads (a library named that does not load is told once).
+bool samAvailable();
 std::int32_t hamCallLookupCallSign(const std::string& path, const std::string& call, std::string& buffer);
 std::int32_t goSetPath(const std::string& folder);
 std::int32_t goFindMgr(const std::string& call, std::string& reply);

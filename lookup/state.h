@@ -114,6 +114,8 @@ struct LookupState {
   char qrzLetter = 0;
   bool qrzReady = false;
   std::int16_t qrzSearchOption = 0, qrzFieldOption = 0;
+  // SAM was chosen without its library, and the operator has been told so.
+  bool samMissingTold = false;
   // The HamCall mark characters (codes 181 to 222).
   std::string hamcallMarks;
   // Each online service (by its host) that could not be reached is not tried again before

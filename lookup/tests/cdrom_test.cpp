@@ -172,5 +172,19 @@ TEST_F(CdRom, SamWritesNoCountryLine) {
   EXPECT_EQ(text(6, 30, 19), "\xC4\xC4\xC4 QTH from CD \xC4\xC4\xC4");
 }
 
+// SAM chosen without its library: told once, and each call counts as not looked up
+// rather than as missing from the callbook.
+TEST_F(CdRom, SamWithoutItsLibraryIsToldOnce) {
+  useSource(SOURCE_SAM);
+  callbook.SamLibrary.clear();
+  for (const char* call : {"N0CALL", "DL0ABC"}) {
+    lookUp(call);
+    EXPECT_EQ(result.found, 0);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  }
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].substr(0, 39), "SAM callbook not found: its library is ");
+}
+
 }  // namespace
 }  // namespace zol::lookup

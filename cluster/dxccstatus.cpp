@@ -210,7 +210,7 @@ void SHOWDXCCNEEDED(const std::string& entity) {
     shell::BLANKCONTROLS(spotter);
     shell::BLANKCONTROLS(text);
     const std::string line = "DX de: " + spotter + "  \x10" + text;
-    MHPRNTNT(LEFT(line, 80), base + 5, 1, colour);
+    MHPRNTNT(PADRIGHT(LEFT(line, 80), 80), base + 5, 1, colour);  // over the whole line of the spot before
   }
   const int band = std::min<int>(spots.lastBandNumber, awards::GRID_BANDS);
   const int group = spots.lastModeClass;

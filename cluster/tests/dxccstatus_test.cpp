@@ -48,6 +48,11 @@ TEST_F(DxccStatus, TheGridShowsConfirmedWorkedAndEmptySlotsOfTheLastSpot) {
   EXPECT_EQ(con.cell(31, 4 * 5 + 3).attr, shell::colours.highlightColor);
   EXPECT_EQ(con.cell(31, 4 * 5 + 5).attr, shell::colours.highlightColor);
   EXPECT_NE(con.cell(31, 4 * 4 + 4).attr, shell::colours.highlightColor);
+  // The next spot's line, from a shorter spotter's name, leaves nothing of this one.
+  PARSESPOTS(dxLine("K3LR", "7003.5", "JA2XYZ", "CW"));
+  SHOWDXCCNEEDED(spots.LastSpotEntity);
+  const std::string line = RTRIM(row(33));
+  EXPECT_EQ(line.substr(line.size() - 6), " 1344Z") << line;
 }
 
 TEST_F(DxccStatus, AStarredKeyIsSearchedWithoutItsStarAndMarked) {

@@ -1,6 +1,9 @@
 #include "logbook/prefixedit.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -342,6 +345,12 @@ std::string prefixReportText(const std::string& today) {
     title();
     lines = 0;
   };
+  // The prefixes of each entity, in library order, gathered in one pass over the library.
+  std::unordered_map<std::string, std::vector<std::string>> prefixesOf;
+  for (std::int32_t k = 1; k <= library.PrefixCount; ++k)
+    prefixesOf[withoutStar(library.prefixEntity[static_cast<std::size_t>(k)])].push_back(
+        TRIM(library.prefixKey[static_cast<std::size_t>(k)]) + ",  ");
+  const std::vector<std::string> none;
   line();
   line();
   line();
@@ -358,10 +367,8 @@ std::string prefixReportText(const std::string& today) {
       newPage();
     }
     const std::string key = e.entityKey();
-    std::vector<std::string> prefixes;
-    for (std::int32_t k = 1; k <= library.PrefixCount; ++k)
-      if (withoutStar(library.prefixEntity[static_cast<std::size_t>(k)]) == key)
-        prefixes.push_back(TRIM(library.prefixKey[static_cast<std::size_t>(k)]) + ",  ");
+    const auto found = prefixesOf.find(key);
+    const std::vector<std::string>& prefixes = found == prefixesOf.end() ? none : found->second;
     line(rule);
     line(std::string(5, ' ') + PADRIGHT(key, 8) + " Country:  " + PADRIGHT(e.entityName(), 23));
     std::string text = std::string(14, ' ') + "Prefixes: ";

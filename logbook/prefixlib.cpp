@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <unordered_set>
 
 #include "common/basic.h"
 #include "common/files.h"
@@ -431,15 +432,15 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records) {
   // Entities in file order: the first record of a key decides its name and status.
   PrefixLibIndex index;
   std::vector<DxccLibLine> entities;
+  std::unordered_set<std::string> known;  // the keys of the entities so far
   for (const PrefixLibRecord& rec : records) {
     std::string key = rec.entityPrefix();
     if (key.empty()) continue;
     key = LEFT(key, 7);
-    bool known = std::any_of(entities.begin(), entities.end(),
-                             [&](const DxccLibLine& e) { return e.entityKey() == key; });
-    if (known) continue;
+    if (known.count(key) != 0) continue;
     const bool active = !rec.isDeleted();
     entities.push_back(DxccLibLine::make(key, LEFT(rec.raw(prefixlib::countryName), 23), active));
+    known.insert(entities.back().entityKey());
     if (active && rec.get(prefixlib::continent) == "AS") index.asianEntityKeys.push_back(key);
   }
   std::sort(entities.begin(), entities.end(),

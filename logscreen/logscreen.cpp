@@ -100,6 +100,9 @@ void scrollLockLine() {
     Run.scrollLockShown = true;
   } else if (Run.scrollLockShown) {
     MHPRNTNT(std::string(42, ' '), 1, 9, 0);
+    // The notice stood over the menu bar (or the WWV line): give row 1 back its owner.
+    if (cluster::settings.WwvInfo) markWwvLine();
+    else MAINMENUDRAW();
     Run.scrollLockShown = false;
   }
 }

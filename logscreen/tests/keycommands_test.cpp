@@ -271,6 +271,9 @@ TEST_F(KeyCommands, CtrlGAndCtrlQGoToTheirFieldsOutsideContests) {
 }
 
 TEST_F(KeyCommands, CtrlJTwiceLeavesCheckingOnAndScrollLockOff) {
+  ASSERT_EQ(MenuDefinition(1, "&File=1|&Edit=2|&Operation=3|&View=4"), 0);
+  ASSERT_EQ(MenuSystemCreate(1, 1), 0);
+  MAINMENUDRAW();
   std::vector<std::string> messages;
   std::vector<int> locks;
   const auto look = [&] {
@@ -281,6 +284,9 @@ TEST_F(KeyCommands, CtrlJTwiceLeavesCheckingOnAndScrollLockOff) {
   script->key("Ctrl+J").then(look).key("Enter");
   press("W1AW", "Tab");
   EXPECT_EQ(locks, (std::vector<int>{1, 0}));
+  // The notice of row 1 is gone and the menu bar it stood on is whole again.
+  EXPECT_EQ(row(1).find("SCROLL LOCK"), std::string::npos) << row(1);
+  EXPECT_NE(row(1).find("Operation  View"), std::string::npos) << row(1);
   EXPECT_FALSE(shell::editor.scrollLockOn);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("Dupe/QSL checking is now OFF."), std::string::npos) << messages[0];

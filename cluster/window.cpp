@@ -381,8 +381,10 @@ void CLUSTERFILTERS() {
           shell::editor.editUpperCase = true;
           shell::EDITFIELD(i + 3, 5, entry);
           entry = UCASE(TRIM(entry));
+          // The entries are edited with no field number, so Esc comes back as the bare
+          // Esc code.
           const std::int32_t a = shell::editor.ActionCode;
-          if (a > 9000) break;
+          if (a >= shell::exitcode::ESC) break;
           if (a == -1) i = i == 1 ? HIT_LIST_ENTRIES : i - 1;
           else ++i;
         }

@@ -122,6 +122,16 @@ TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {
   EXPECT_EQ(CLUSTERFILTERACTIVE(), -1);
 }
 
+// Esc in an entry of the hit list ends the editing there and writes the list: the keys
+// after it are the filter screen's again.
+TEST_F(SpotScreens, EscInTheHitListEndsTheEditingAndWritesTheList) {
+  script->key("F1").keys("kp4ll\r").keys("zl1af").key("Esc").key("F3").key("Esc");
+  CLUSTERFILTERS();
+  EXPECT_EQ(folder.read("Win-ZOL.HIT").substr(0, 14), "KP4LL\r\nZL1AF\r\n");
+  EXPECT_EQ(spots.hitList[2], "ZL1AF");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Cluster", "NewDXonly", ""), "ON");
+}
+
 TEST_F(SpotScreens, TheSiteListIsMadeAddedToAndClosedUp) {
   const std::string ini = shell::settings.SettingsPath;
   cluster::settings.TelnetOn = -1;

@@ -26,6 +26,8 @@ ManualResult walkForCandidates(const ManualScan& scan) {
     MHPRNTNT(scan.title, scan.titleRow, scan.titleCol, colour);
     for (const FoundLine& l : scan.lines(qso))
       MHPRNTNT(l.label + shell::settings.PointerMark + l.value, l.row, scan.lineCol, colour);
+    // The question stands under the box, so that every line of the QSO stays in view.
+    const BoxesFromRow belowTheQso(scan.bottom + 3);
     const Answer a = prompt::ask(scan.question(qso), mb::YESNOCANCEL, mb::ICONQUESTION, false);
     if (a == Answer::Cancel) return ManualResult::Left;
     if (a == Answer::Yes) {

@@ -232,7 +232,8 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
   inner = std::clamp(inner, 30, 74);
   const int width = inner + 4;
   const int height = static_cast<int>(lines.size()) + 5;
-  const int top = centredTop(height + 1);
+  const int from = kit::state().messageBoxTop;
+  const int top = from > 0 ? std::clamp(from, 1, std::max(1, con::ROWS - height)) : centredTop(height + 1);
   const int left = centredLeft(width + 2);
 
   Layer layer = kit::framedLayer(top, left, height, width, kit::BODY, title, kit::TITLE);
@@ -275,6 +276,9 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
     if (Layer* l = c.layer(id)) row.draw(*l, focus);
   }
 }
+
+BoxesFromRow::BoxesFromRow(int row) : old_(kit::state().messageBoxTop) { kit::state().messageBoxTop = row; }
+BoxesFromRow::~BoxesFromRow() { kit::state().messageBoxTop = old_; }
 
 // ---- input box ---------------------------------------------------------------------
 

@@ -148,6 +148,20 @@ int AlreadyRunning(const std::string& title, int flags);
 int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int icon = mb::ICON_NONE,
                       int position = 0x7FFF);
 
+// While the value lives, message boxes (the questions among them) stand from `row` down,
+// as far as they fit, instead of in the middle of the screen: a screen that asks about
+// what it shows above keeps it in view.
+class BoxesFromRow {
+ public:
+  explicit BoxesFromRow(int row);
+  ~BoxesFromRow();
+  BoxesFromRow(const BoxesFromRow&) = delete;
+  BoxesFromRow& operator=(const BoxesFromRow&) = delete;
+
+ private:
+  int old_;
+};
+
 // A modal input box with one or two fields. The title may carry the button captions as
 // title, NUL, "OK", NUL, "CANCEL" (else the kit's own "OK" and "Cancel"); two prompts
 // and two defaults are each one text with a NUL between the parts, and so is the answer

@@ -52,6 +52,7 @@ struct KitState {
   std::int64_t mouseEventsAtClose = -1;
   int wheelStep = 0;          // WAGONWHEEL's position
   bool lineMode = false;      // the terminal was given back: text goes out line by line
+  int messageBoxTop = 0;      // the top row of message boxes (BoxesFromRow), 0: centred
 };
 
 KitState& state();

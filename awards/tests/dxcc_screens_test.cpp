@@ -3,6 +3,8 @@
 // PRINT.TXT, compared with golden files.
 #include <utime.h>
 
+#include <functional>
+
 #include "awards/awards.h"
 #include "awards/dxcc.h"
 #include "awards/entity.h"
@@ -282,6 +284,31 @@ TEST_F(DxccScreens, ApplicationWithoutCardsSaysSoOverTheMenu) {
   });
   script->key("Enter");
   DXCCAPPLICATION();
+  EXPECT_TRUE(script->scriptDone());
+}
+
+// The question about a QSO found stands under its box: every line of the QSO is in view
+// while the operator answers.
+TEST_F(DxccScreens, ManualUpdateAsksWithTheQsoInView) {
+  useConsolePrompts();
+  writeLog("SEE", std::vector<Q>{{"DL5AA", "20240201", "14.030", "CW", "DL", "Y", "N"}});
+  open("SEE");
+  script->keys("DL\r");
+  // The walk reads the keyboard as it goes: the screen is looked at once it asks.
+  std::function<void()> whenAsked = [&] {
+    if (!screenHas("Save this entry in DXCC record")) {
+      script->pause(1);
+      script->then(whenAsked);
+      return;
+    }
+    for (const char* line : {"Callsign -- \x10" "DL5AA", "Mode ------ \x10" "CW", "Report ---- \x10" "599",
+                             "QSL Status  \x10" "S"})
+      EXPECT_TRUE(screenHas(line)) << line << "\n" << shown();
+    EXPECT_EQ(row(23).substr(17, 47), "\xC0" + std::string(45, '\xC4') + "\xD9") << shown();
+    script->key("Esc");
+  };
+  script->then(whenAsked);
+  DXCCMANUALUPDATE();
   EXPECT_TRUE(script->scriptDone());
 }
 

@@ -304,6 +304,9 @@ struct EditField {
   bool masked = false;        // a password: every character shows as "*"
   int row = 0, col = 0, width = 0;
   static constexpr std::size_t MAX = 255;
+  // A field offered with a long text (the prefix list of a large entity runs to some
+  // thousand characters) takes that much again: it can be added to as well as cut.
+  std::size_t limit = MAX;
 
   void fit() {
     if (cursor < scroll) scroll = cursor;
@@ -322,7 +325,7 @@ struct EditField {
         cursor = 0;
       }
       replaceOnType = false;
-      if (text.size() < MAX) text.insert(cursor++, 1, static_cast<char>(k.ch));
+      if (text.size() < limit) text.insert(cursor++, 1, static_cast<char>(k.ch));
     } else if (k.ch == 8 && !(k.mods & con::MOD_CTRL)) {
       replaceOnType = false;
       if (cursor > 0) text.erase(--cursor, 1);
@@ -392,6 +395,7 @@ std::string ConsoleInputBox(const std::string& title, const std::string& prompts
   for (std::size_t i = 0; i < count; ++i) {
     for (const auto& l : promptLines[i]) layer.write(r++, left + 2, l, kit::BODY);
     fields[i].text = defaultList[i];
+    fields[i].limit = std::max(EditField::MAX, defaultList[i].size() + EditField::MAX);
     fields[i].cursor = RTRIM(defaultList[i]).size();
     fields[i].row = r;
     fields[i].col = left + 2;

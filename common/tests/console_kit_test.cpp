@@ -123,6 +123,11 @@ TEST_F(Kit, InputBoxWithTwoFieldsAndNulConventions) {
   EXPECT_EQ(ConsoleInputBox("Title", "Prompt", "W1AW"), "X1A");
   EXPECT_TRUE(ownButtons);
 
+  // A long proposed text (a large entity's prefix list) can still be added to.
+  const std::string longList = std::string(600, 'K') + ",";
+  script->key("End").keys("DL0TEST=\r");
+  EXPECT_EQ(ConsoleInputBox("Title", "Prompt", longList), longList + "DL0TEST=");
+
   // A password field shows only mask characters; the answer holds what was typed.
   bool masked = false;
   script->keys("q1abc\t").keys("sesame");

@@ -169,6 +169,10 @@ char32_t glyph(unsigned char byte) {
   char32_t c = table ? table->toUnicode[byte] : 0;
   // CP850 has the soft hyphen and the no-break space: show them as what they look like.
   if (c == 0xAD) return U'-';
+  // The award files mark a QSO confirmed for the award's sponsor with character 251,
+  // the check mark of the PC's first code page; CP850 put a superscript one there, which
+  // no logbook text needs. The screens show the check mark.
+  if (byte == CHECK_MARK_BYTE) return CHECK_MARK;
   if (c == 0xA0 || c == 0) return U' ';
   return c;
 }
@@ -176,6 +180,7 @@ char32_t glyph(unsigned char byte) {
 unsigned char byteOf(char32_t character) {
   if (character < 128) return static_cast<unsigned char>(character);
   if (character == kHousePicture) return 127;
+  if (character == CHECK_MARK) return CHECK_MARK_BYTE;
   // The real character wins over a control-code picture of the same look (the pilcrow
   // and section signs are both).
   const Table* table = tableFor(OEM_CODE_PAGE);

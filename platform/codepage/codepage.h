@@ -18,8 +18,12 @@ std::string convert(std::string_view text, int fromCodePage, int toCodePage);
 // True when the system can convert with this code page.
 bool isSupported(int codePage);
 
+// The check mark of the award files (character 251) and how the console shows it.
+constexpr unsigned char CHECK_MARK_BYTE = 0xFB;
+constexpr char32_t CHECK_MARK = U'\u221A';
+
 // The Unicode character that the console shows for a CP850 byte, the pictures of
-// codes 1 to 31 and 127 included (0 shows as a blank).
+// codes 1 to 31 and 127 included (0 shows as a blank), and the check mark for 251.
 char32_t glyph(unsigned char byte);
 // The CP850 byte of a Unicode character, or 0 when CP850 has none.
 unsigned char byteOf(char32_t character);

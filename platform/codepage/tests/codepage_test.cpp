@@ -31,6 +31,7 @@ TEST(Codepage, ConsoleGlyphs) {
   EXPECT_EQ(glyph(0xB3), U'\u2502');
   EXPECT_EQ(glyph(0xDB), U'\u2588');
   EXPECT_EQ(glyph(0x00), U' ');
+  EXPECT_EQ(glyph(0xFB), U'\u221A');  // the award files' check mark, not CP850's superscript one
   for (int b = 1; b < 256; ++b) {
     // Soft hyphen and no-break space show as look-alikes; the pilcrow and section
     // pictures of codes 20 and 21 are the real characters 244 and 245.

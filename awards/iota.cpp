@@ -548,7 +548,9 @@ void IOTALIBTEXT() {
     prompt::error("Could not copy IOTA.LIB to " + copy + ".\\n" + why);
     return;
   }
-  if (!PSHELLEXECUTE("xdg-open", {copy})) prompt::error("Could not open " + copy + " in a text program.");
+  // A text editor on the program's own terminal has it until it ends, so the program
+  // waits for it; the desktop's viewer is only waited for until it shows the copy.
+  editInTextEditor(copy, "IOTA library copy", "IOTA library copy");
 }
 
 void IOTAMENU() {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <string>
 
+#include "common/console_kit.h"
 #include "common/msgbox.h"
 #include "common/prompt.h"
+#include "common/screen.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "platform/sound/sound.h"
@@ -98,6 +100,29 @@ bool showOnDesktop(const std::string& path, const std::string& what, const std::
   }
   prompt::message(why + "\\nIt is kept as " + path, mb::ICONINFORMATION, title);
   return false;
+}
+
+void editInTextEditor(const std::string& path, const std::string& closing, const std::string& what) {
+  const std::vector<std::string> words = spawn::textEditor();
+  if (words == std::vector<std::string>{"xdg-open"}) {
+    (void)showOnDesktop(path, what, "");  // told where it is when not shown
+    return;
+  }
+  const std::string program = words.front();
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  args.push_back(path);
+
+  CursorOff();
+  SplashBoxShow(0, 0, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
+                "you close the " + closing + ".");
+  std::string error;
+  const int status = PSHELLTOAPP(program, args, 1, &error);
+  SplashBoxHide();
+  CursorOn();
+  ConsoleFlushInput();
+  MOUSEARROW();
+  if (status < 0)
+    prompt::error("The text editor " + program + " could not be started.\\n" + error + "\\nThe " + what + " is " + path);
 }
 
 Heard PLAYWAV(const std::string& path, int soundsOn) {

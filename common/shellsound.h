@@ -29,6 +29,13 @@ bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& a
 // then.
 bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title);
 
+// Opens a file the program made in the operator's text editor ($VISUAL, else $EDITOR: a
+// program with its own arguments, never given to a shell), which has the terminal until
+// it ends while a box says "Win-ZOL* will be QRV again once you close the " + `closing`;
+// without one, in the desktop's viewer, which is told when it cannot show the file.
+// `what` names the file in those boxes ("Cabrillo results file").
+void editInTextEditor(const std::string& path, const std::string& closing, const std::string& what);
+
 // What the operator heard of an alert.
 enum class Heard { Nothing, Sound, Bell };
 

@@ -16,7 +16,6 @@
 #include "contest/contest_internal.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
-#include "platform/spawn/spawn.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
 
@@ -144,33 +143,6 @@ std::string fileNameOf(const std::string& stationCall) {
   return name.empty() ? "NOCALL" : name;
 }
 
-// The operator's text editor ($VISUAL, else $EDITOR: a program with its own arguments,
-// never given to a shell), waited for while it has the terminal; without one the
-// desktop's viewer, which is told when it cannot show the file.
-void openInEditor(const std::string& path) {
-  const std::vector<std::string> words = spawn::textEditor();
-  if (words == std::vector<std::string>{"xdg-open"}) {
-    (void)showOnDesktop(path, "Cabrillo results file", "");  // told where it is when not shown
-    return;
-  }
-  const std::string program = words.front();
-  std::vector<std::string> args(words.begin() + 1, words.end());
-  args.push_back(path);
-
-  CursorOff();
-  SplashBoxShow(0, 0, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
-                "you close the cabrillo results file.");
-  std::string error;
-  const int status = PSHELLTOAPP(program, args, 1, &error);
-  SplashBoxHide();
-  CursorOn();
-  ConsoleFlushInput();
-  MOUSEARROW();
-  if (status < 0)
-    prompt::error("The text editor " + program + " could not be started.\\n" + error +
-                  "\\nThe Cabrillo results file is " + path);
-}
-
 }  // namespace
 
 std::string cabrilloFilePath() { return outputFolder() + fileNameOf(cabrillo.get(cab::stationCall)) + ".TXT"; }
@@ -221,7 +193,7 @@ void CABRILLOWRITE() {
                          "Some contest sponsors may require you to rename \\n"
                          "this file (SAVE AS...) before sending it for scoring.",
                      mb::OK, "");
-  openInEditor(target);
+  editInTextEditor(target, "cabrillo results file", "Cabrillo results file");
 }
 
 }  // namespace zol::contest

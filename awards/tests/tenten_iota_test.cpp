@@ -1,12 +1,17 @@
 // Ten-Ten with its VP numbers, and IOTA with its island library.
+#include <sys/stat.h>
+
 #include <random>
 
 #include "awards/menus.h"
 #include "awards/qsl.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
+#include "common/files.h"
 #include "common/librecords.h"
 #include "common/screen.h"
+#include "platform/files/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -223,9 +228,28 @@ TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland)
   EXPECT_EQ(islands().size(), 4u);
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_NE(prompts.errors[0].find("continent"), std::string::npos);
-  // F6 of the menu: the library as a text file in the Output folder.
-  IOTALIBTEXT();
+  // F6 of the menu: the library as a text file in the Output folder, opened in the
+  // operator's text editor (which gets the path as one argument).
+  folder.write("editor.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + home() + "args.txt'\n");
+  ::chmod((home() + "editor.sh").c_str(), 0755);
+  {
+    const zol::testing::ScopedEnv visual("VISUAL", home() + "editor.sh");
+    IOTALIBTEXT();
+  }
   EXPECT_EQ(readFile(home() + "Output/IOTALIB.TXT"), readFile(home() + "IOTA.LIB"));
+  EXPECT_EQ(readFile(home() + "args.txt"), "[" + outputFolder() + "IOTALIB.TXT]\n");
+  // Without an editor the desktop's viewer; where it shows nothing, the copy is named.
+  folder.write("bin/xdg-open", "#!/bin/sh\nexit 4\n");
+  ::chmod((home() + "bin/xdg-open").c_str(), 0755);
+  prompts.messages.clear();
+  {
+    const zol::testing::ScopedEnv visual("VISUAL", std::nullopt), editor("EDITOR", std::nullopt),
+        path("PATH", home() + "bin");
+    IOTALIBTEXT();
+  }
+  ASSERT_EQ(prompts.messages.size(), 2u);  // the note on the copy, then the viewer's answer
+  EXPECT_EQ(prompts.messages[1], "No viewer of the desktop could show the IOTA library copy (xdg-open ended with 4).\\n"
+                                 "It is kept as " + outputFolder() + "IOTALIB.TXT");
 }
 
 TEST_F(TenTenIota, AMissingIotaLibraryLeavesTheFileAlone) {

@@ -268,7 +268,9 @@ std::string nextSlice() {
 // contest that has them.
 bool digiMarkerPlace() {
   const int bottom = shell::settings.BottomWindowMode;
-  if (shell::loop.rigOffScreen) return false;
+  // A busy logging screen has a box of its own over the bottom rows (the worked-before
+  // list, a look-up): the marker and the frame line it covers wait until it closes.
+  if (shell::loop.rigOffScreen || shell::loop.ScreenBusy) return false;
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING && shell::loop.ScreenState != shell::SCREEN_SPOT_WINDOW) return false;
   return bottom != 5 && !(bottom == 4 && contest::definition.MultiplierKinds != 0);
 }
@@ -338,7 +340,7 @@ void pass(Mode mode) {
 
   const std::string notice = std::exchange(telnet.notice, std::string());
   if (!input && notice.empty()) {
-    if (t.digiShown && mode == NO_DISPLAY) {
+    if (t.digiShown && mode == NO_DISPLAY && digiMarkerPlace()) {
       const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
       MHPRNTNT(std::string(15, '\xC4'), row, 36, shell::colours.mainColor);
       t.digiShown = false;

@@ -8,6 +8,7 @@
 #include "cluster/state.h"
 #include "cluster/telnet.h"
 #include "cluster/tests/spot_fixture.h"
+#include "common/screen.h"
 #include "shell/state.h"
 #include "testsupport/peers/cluster_node.h"
 
@@ -63,6 +64,32 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   EXPECT_EQ(terminal.history[7], "second");
   EXPECT_EQ(terminal.history[8], "third");
   EXPECT_EQ(terminal.history[9], "first");
+}
+
+// While a box of the logging screen is open over the bottom rows (the worked-before list
+// keeps the screen busy), the link's text neither puts the DIGI marker on it nor, once
+// the text stops, the frame line that the marker covered.
+class BackgroundTerminal : public testing::SpotTest {};
+
+TEST_F(BackgroundTerminal, TheDigiMarkerStaysOffABoxOfTheBusyLoggingScreen) {
+  cluster::settings.DxTelnetStatus = -1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.BottomWindowMode = 3;
+  const auto piece = [] { spots.SpotsLine = PADRIGHT("To ALL de K1TTT: test", 76) + "\r\n"; };
+  const std::string inBox = "a listed QSO   ";
+  for (const bool busy : {true, false}) {
+    shell::loop.ScreenBusy = busy ? -1 : 0;
+    MHPRNTNT(inBox, 27, 36, 0);
+    piece();
+    DATATERMINAL();
+    EXPECT_EQ(text(27, 36, 15), busy ? inBox : " DIGI Activity ") << busy;
+  }
+  // The box opens over the marker; the next pass without text leaves it alone.
+  shell::loop.ScreenBusy = -1;
+  MHPRNTNT(inBox, 27, 36, 0);
+  DATATERMINAL();
+  EXPECT_EQ(text(27, 36, 15), inBox);
+  shell::loop.ScreenBusy = 0;
 }
 
 }  // namespace

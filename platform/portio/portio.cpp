@@ -170,11 +170,23 @@ struct Layer {
   std::set<std::uint32_t> dead;
   std::map<std::uint32_t, std::uint64_t> dropped;
   std::vector<std::string> notices;
+  std::set<std::string> told;
 
-  // An address that reached nothing: told once, dropped from then on.
+  // An address that reached nothing: told once, dropped from then on. The registers of one
+  // port share its device: a device that cannot be opened is told for the first of them.
   void failed(std::uint32_t address, const std::string& problem) {
-    if (dead.insert(address).second)
+    if (!dead.insert(address).second) return;
+    const RegisterAddress reg = decodeAddress(address);
+    const std::string key = reg.kind == PortKind::None
+                                ? hexAddress(address)
+                                : std::to_string(static_cast<int>(reg.kind)) + "/" + std::to_string(reg.unit) + " " + problem;
+    if (told.insert(key).second)
       notices.push_back("Port " + hexAddress(address) + ": " + problem + ".\\nIts port lines are not set.");
+  }
+  void forget() {
+    dead.clear();
+    dropped.clear();
+    told.clear();
   }
 };
 
@@ -209,8 +221,7 @@ void closeDriver() {
   std::lock_guard guard(l.lock);
   if (l.handle != 0) l.lines->close();
   l.handle = 0;
-  l.dead.clear();
-  l.dropped.clear();
+  l.forget();
 }
 
 std::int32_t driverHandle() {
@@ -285,8 +296,7 @@ void useLines(Lines* lines) {
   std::lock_guard guard(l.lock);
   if (l.handle != 0) l.lines->close();
   l.handle = 0;
-  l.dead.clear();
-  l.dropped.clear();
+  l.forget();
   l.notices.clear();
   l.lines = lines != nullptr ? lines : &l.device;
 }

@@ -10,8 +10,9 @@
 // register (base + 6; CTS 0x10, DSR 0x20, RI 0x40, DCD 0x80) gets them with TIOCMGET.
 //
 // An address that maps to no device, or whose device cannot be opened, is told once (a
-// notice for the caller to show) and from then on its writes are counted and dropped, so
-// that a keyer loop on a missing port neither stops nor floods the operator.
+// notice for the caller to show; a device that cannot be opened once for all the port's
+// registers) and from then on its writes are counted and dropped, so that a keyer loop on
+// a missing port neither stops nor floods the operator.
 //
 // Tests put a stand-in in place of the real lines (recording_lines.h).
 #pragma once
@@ -59,7 +60,7 @@ void setPortByte(std::uint32_t address, std::uint8_t value);
 // A byte from a register; 0 while the layer is not open or the address reaches nothing.
 std::uint8_t getPortByte(std::uint32_t address);
 
-// The notices not yet taken: one for each address that reached no device.
+// The notices not yet taken: one for each address or device that was reached by nothing.
 std::vector<std::string> takeNotices();
 // How many writes to the address were dropped because it reaches no device.
 std::uint64_t droppedWrites(std::uint32_t address);

@@ -80,12 +80,14 @@ TEST(DeviceLinesTest, MissingDevicesAndUnmappedAddressesAreToldNotFatal) {
   ASSERT_GT(openDriver(), 0);
   setPortByte(0x378, 1);
   setPortByte(0x378, 0);
+  setPortByte(0x37A, 2);  // the control register of the same missing port: not told again
   setPortByte(0x300, 1);
   const auto notices = takeNotices();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find("/nonexistent/parport0"), std::string::npos);
   EXPECT_NE(notices[1].find("&H0300"), std::string::npos);
   EXPECT_EQ(droppedWrites(0x378), 2u);
+  EXPECT_EQ(droppedWrites(0x37A), 1u);
   closeDriver();
   setParallelDevice(0, "");
 }

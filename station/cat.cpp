@@ -572,6 +572,17 @@ void endCycle() {
   poll.cycleDone = true;
 }
 
+// One more wait for a reply. A reply is taken as soon as it is there, but the waits are
+// counted once per poll interval: the silence that makes a rig "not responding" is so
+// many intervals long, not so many calls of the poll, which come much faster.
+void countWait() {
+  RigPoll& p = poll;
+  const std::int32_t interval = rigDescription.pollTicks;
+  if (interval > 0 && p.lastWaitTick >= 0 && ticksSince(p.lastWaitTick) < interval) return;
+  p.lastWaitTick = PDQTIMER();
+  ++p.pollsWaiting;
+}
+
 }  // namespace
 
 void POLLRIG() {
@@ -633,13 +644,13 @@ void POLLRIG() {
   p.screenUpdate = onLoggingScreen() && (p.readNowActive || shell::settings.autoLogging);
 
   if (p.awaitingEcho) {
-    ++p.pollsWaiting;
+    countWait();
     if (port->bytesWaiting() < d.echoLength) return;
     (void)readWaiting(*port, std::max(d.echoLength, 0));
     if (!d.ackCommand.empty()) SENDRIGCOMMAND(d.ackCommand);
     p.awaitingEcho = false;
   } else if (p.awaitingFreq) {
-    ++p.pollsWaiting;
+    countWait();
     const int waiting = port->bytesWaiting();
     if (waiting >= d.freqAnswerLength && waiting > 0) {
       p.freqAnswer = readWaiting(*port);
@@ -693,7 +704,7 @@ void POLLRIG() {
   }
 
   if (p.awaitingMode && !p.awaitingEcho) {
-    ++p.pollsWaiting;
+    countWait();
     const int waiting = port->bytesWaiting();
     if (waiting >= d.modeAnswerLength && waiting > 0) {
       p.modeAnswer = readWaiting(*port);

@@ -172,6 +172,7 @@ struct RigPoll {
   std::int32_t pollsWaiting = 0;
   std::int32_t lastPollTick = -1;
   std::int32_t sentTick = -1;  // when the last read command went out
+  std::int32_t lastWaitTick = -1;  // when a wait for a reply was last counted
   std::string freqAnswer, modeAnswer, freqDigits;
   std::string rigFreqText, rigModeText;
   std::string lastShownFreq, lastShownMode;

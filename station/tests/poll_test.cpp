@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/dates.h"
 #include "station/tests/station_fixture.h"
 
 namespace zol::testing {
@@ -171,6 +172,28 @@ TEST_F(RigPolling, ASilentRigGetsTheBoxOnceAndRetryResumes) {
   ASSERT_EQ(prompts.messages.size(), 2u);
   rig.setSilent(false);
   EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
+}
+
+TEST_F(RigPolling, SilenceCountsInPollIntervalsNotInCallsOfThePoll) {
+  // The tick calls the poll about every tick (18 a second); the FT-817 is polled every
+  // 9 ticks. A rig that stops answering is reported after four checks of sixteen silent
+  // intervals each, over half a minute, not after the same number of calls (3.5 s).
+  setUpRig("FT-817");
+  openRig();
+  ASSERT_EQ(station::rigDescription.pollTicks, 9);
+  RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
+  rig.setSilent(true);
+  clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("120000"));
+  prompts.buttons = {mb::IDCANCEL};
+  const double tick = 65536.0 / 1193182.0 / 86400.0;  // one tick as a day fraction
+  int calls = 0;
+  for (; calls < 1000 && prompts.messages.empty(); ++calls) {
+    station::POLLRIG();
+    clock::setFixed(clock::localSerial() + tick);
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_GE(calls, 4 * 15 * 9);  // the first wait of a silence counts at once
+  EXPECT_LE(calls, 5 * 17 * 9);
 }
 
 TEST_F(RigPolling, ModeHoldOffAndNeverPolling) {

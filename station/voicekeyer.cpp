@@ -32,12 +32,13 @@ void pulse(std::int32_t address, std::int32_t value) {
 
 std::string messageFile(int message) { return programFolder() + "VOICE/MSG" + std::to_string(message) + ".WAV"; }
 
-// Without a sound device the operator hears of it once; the keyer lines go on working.
+// Without a sound device the operator hears of it once; the keyer's port lines are set as
+// before (whether they reach a port is the port lines' own notice).
 void noSound(const std::string& why) {
   if (voiceKeyer.noSoundTold) return;
   voiceKeyer.noSoundTold = true;
   prompt::error("The voice keyer messages cannot be played or recorded on this computer:\\n" + why +
-                ".\\nThe voice keyer's port lines still work.");
+                ".\\nOnly the voice keyer's port lines are set.");
 }
 
 void playMessage(int message) {

@@ -89,7 +89,7 @@ TEST_F(VoiceKeyer, WithoutASoundDeviceTheLinesStillPulse) {
   key(5);
   EXPECT_EQ(lines.valuesAt(0x378), (std::vector<std::uint8_t>{2, 0, 2, 0}));
   ASSERT_EQ(prompts.errors.size(), 1u);  // told once
-  EXPECT_NE(prompts.errors[0].find("voice keyer's port lines still work"), std::string::npos);
+  EXPECT_NE(prompts.errors[0].find("Only the voice keyer's port lines are set."), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "VOICE/MSG1.WAV"));
 }
 

@@ -46,9 +46,11 @@ void lineSetting(std::int16_t device, int item, bool reopen) {
   shell::loop.cancelFlag = 0;
 }
 
+// The rig of the station in use is loaded and its port opened anew; another station's
+// settings wait until that station is selected.
 void reloadRig(std::int16_t station) {
   auto& dev = st::devices;
-  const bool reload = station == 1 ? dev.RigOn != 0 : dev.StationTwoFlag != 0;
+  const bool reload = station == dev.CurrentStation && (station == 2 || dev.RigOn != 0);
   if (!reload) {
     if (!dev.RigOn) dev.CurrentRigType.clear();
     return;
@@ -106,8 +108,10 @@ void rigItem(std::int16_t station, int item) {
       std::string& value = item == 8 ? d.dtr : d.rts;
       value = TRIM(value) == "ON" ? "OFF" : "ON";
       store(section, item == 8 ? "DTR" : "RTS", value);
-      std::int16_t dv = device;
-      st::OPENCOMPORT(dv);
+      if (station == st::devices.CurrentStation) {  // the other station's rig is not on the rig port
+        std::int16_t dv = device;
+        st::OPENCOMPORT(dv);
+      }
       return;
     }
     default: return;
@@ -221,17 +225,16 @@ void antennaItem(int station, int item) {
   st::rig.LastBandOutputFrequency.clear();
 }
 
+// The keyer port of a station is stored; for the station in use it becomes the keyer port
+// at once. Another station's waits until that station is selected: the keyer in use (a
+// WinKey, or the built-in keyer on this station's port) stays as it is.
 void keyerPortChosen(int station, const std::string& section, const std::string& portText, const char* type) {
   auto& dev = st::devices;
   store(section, "port", portText);
   if (type) store(section, "type", type);
-  if (VAL(portText) > 500) {
-    openPortDriver();
-    dev.KeyerPortChoice = dev.CurrentStation;
-  } else {
-    dev.KeyerPortChoice = 0;
-  }
-  (void)station;
+  if (VAL(portText) > 500) openPortDriver();
+  if (station != dev.CurrentStation) return;
+  dev.KeyerPortChoice = static_cast<std::int16_t>(VAL(portText) > 500 ? dev.CurrentStation : 0);
   dev.PortsReopenRequest = -1;
   st::REOPENPORTS();
 }
@@ -298,12 +301,10 @@ void voiceItem(int station, int item) {
     if (address >= 1) text = hexAddress(address, 4);
   }
   store("VOICE" + std::to_string(station), "port", text);
-  if (VAL(text) > 500) {
-    openPortDriver();
-    st::devices.VoiceKeyerStation = st::devices.CurrentStation;
-  } else {
-    st::devices.VoiceKeyerStation = 0;
-  }
+  if (VAL(text) > 500) openPortDriver();
+  // The voice keyer in use is the current station's (or station 1's, as at start-up):
+  // setting up the other station's changes it only as that rule says.
+  st::devices.VoiceKeyerStation = st::voiceKeyerStation();
 }
 
 }  // namespace

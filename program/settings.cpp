@@ -364,11 +364,9 @@ void startKeyer(const SettingsReader& ini) {
 void readVoiceKeyersAndTnc(const SettingsReader& ini) {
   namespace st = station;
   // Voice keyers: worked out anew at each load.
-  st::devices.VoiceKeyerStation = 0;
   st::devices.VoicePortAddress[1] = ini.get("VOICE1", "port", "0");
-  if (VAL(st::devices.VoicePortAddress[1]) > 0) st::devices.VoiceKeyerStation = 1;
   st::devices.VoicePortAddress[2] = ini.get("VOICE2", "port", "0");
-  if (st::devices.CurrentStation == 2 && VAL(st::devices.VoicePortAddress[2]) > 0) st::devices.VoiceKeyerStation = 2;
+  st::devices.VoiceKeyerStation = st::voiceKeyerStation();
   // TNC.
   readDevice(ini, "TNC", st::TNC, false, "OFF", "4800", "2");
   if (st::devices.DeviceTable[st::TNC].type == "ON") {

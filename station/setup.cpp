@@ -118,20 +118,18 @@ void PICKRIG(std::int16_t& station, std::string& type) {
   type = choice;
   table(station).type = type;
   store(station, "type", type);
+  // The rig of the station in use is the one on the rig port; the other station's choice
+  // waits until that station is selected, so that setting it up changes nothing of the
+  // station being operated (its rotator, keyer and band data stay as they are).
+  const bool inUse = station == devices.CurrentStation;
   if (type != "NONE" && type != "PEGASUS" && type != before) {
-    closePortFile(devices.RigPortFile);
+    if (inUse) closePortFile(devices.RigPortFile);
     shell::loop.cancelFlag = 0;
     std::int16_t device = station;
     askPort(device, type != "KACHINA");
     if (type != "KACHINA" && !shell::loop.cancelFlag) TRANSVERTEROFFSET(station);
   }
-  if (type != "NONE") {
-    devices.RigOn = -1;
-    devices.CurrentStation = station;
-    devices.StationTwoFlag = FLAG(station == 2);
-  } else {
-    devices.RigOn = 0;
-  }
+  if (inUse) devices.RigOn = FLAG(type != "NONE");
   shell::loop.cancelFlag = 0;
 }
 
@@ -498,11 +496,12 @@ void SELECTSTATION() {
   if (links.buildMenus) links.buildMenus();
   SplashBoxHide();
 
+  // The other station's rotator port is let go in any case: a station without a rotator
+  // would leave it held, and another device of this station may need that port.
   rig.RotatorOn = 0;
-  if (!none(table(rotor).type)) {
-    LOADROTORFILE(programFolder() + "Rotors/" + TRIM(table(rotor).type) + ".ROT");
-    takePortFile(devices.RotorPortFile);
-  }
+  takePortFile(devices.RotorPortFile);
+  if (!none(table(rotor).type)) LOADROTORFILE(programFolder() + "Rotors/" + TRIM(table(rotor).type) + ".ROT");
+  devices.VoiceKeyerStation = voiceKeyerStation();
 
   // The keyer of the other station; a WinKey of this one lets its port go first.
   const int keyerDevice = target + 5;

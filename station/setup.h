@@ -19,8 +19,9 @@ namespace zol::station {
 std::string deviceSection(int device);
 
 // Picks the rig of a station (1 or 2) from program folder + "Rigs/*.RIG" (or "NONE") and
-// writes its "type"; a rig other than NONE sets RigOn and makes the station current. The
-// chosen type comes back in `type`.
+// writes its "type"; for the current station RigOn follows the choice (on for a rig other
+// than NONE), another station's rig waits until that station is selected. The chosen type
+// comes back in `type`.
 void PICKRIG(std::int16_t& station, std::string& type);
 // Asks the folder of the outside program of a Kachina or Pegasus rig (line 3 of the
 // station's rig description as the default) and writes the answer, in upper case with "\"

@@ -28,6 +28,12 @@ std::int32_t CWKEYERREADY() {
   return 0;
 }
 
+std::int32_t voiceKeyerStation() {
+  const int current = devices.CurrentStation == 2 ? 2 : 1;
+  if (VAL(devices.VoicePortAddress[static_cast<std::size_t>(current)]) > 0) return current;
+  return VAL(devices.VoicePortAddress[1]) > 0 ? 1 : 0;
+}
+
 void resetState() {
   devices = StationDevices{};
   keyer = KeyerState{};

@@ -32,6 +32,9 @@ void BUILTINKEYER(std::int32_t code);
 // is set up and either the screen QSO's mode (its first four characters) holds no "CW"
 // or no CW keyer port is set; otherwise 0 (the CW keyer serves them).
 std::int32_t CWKEYERREADY();
+// The station whose voice keyer serves the memory keys: the current station's when its
+// voice port address is set, else station 1's when that is set, else 0 (none).
+std::int32_t voiceKeyerStation();
 
 // The voice keyer on the parallel port of the station's voice port address: n 1 to 4
 // pulses data line 2, 4, 8 or 16 for 200 ms (play message n); 5 to 8 record message n - 4

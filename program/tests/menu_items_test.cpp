@@ -267,6 +267,39 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
   EXPECT_EQ(custom, 1);
 }
 
+TEST_F(MenuItems, SettingUpTheOtherStationLeavesTheStationInUseAsItIs) {
+  folder.write("Rigs/IC-7300.RIG", "IC-7300\r\nA\r\n");
+  // Station 1 is operated with a WinKey and no rig; station 2 has a rig and a built-in
+  // keyer, and is being set up.
+  auto& d = station::devices;
+  d.DeviceTable[station::RIG1].type = "NONE";
+  d.DeviceTable[station::RIG2].type = "IC-7300";
+  d.DeviceTable[station::CW1].type = "WinKey";
+  d.DeviceTable[station::CW2].type = "Built-In Keyer";
+  d.KeyerPortAddress[2] = "&H03FC";
+  d.KeyerPortChoice = station::CW1;
+  d.WinKeyInUse = -1;
+  BUILDMENUS();
+  const auto inUse = [&] {
+    EXPECT_EQ(d.CurrentStation, 1);
+    EXPECT_EQ(d.StationTwoFlag, 0);
+    EXPECT_EQ(d.RigOn, 0);
+    EXPECT_EQ(d.KeyerPortChoice, station::CW1);
+    EXPECT_EQ(d.WinKeyInUse, -1);
+    EXPECT_EQ(d.VoiceKeyerStation, 0);
+  };
+  choose(2301, [&] { keysIn().key("Enter"); });  // station 2's rig as it is
+  EXPECT_EQ(ini("Rig2", "type"), "IC-7300");
+  inUse();
+  choose(3103);  // station 2's keyer on LPT2
+  EXPECT_EQ(ini("CW2", "port"), "&H027A");
+  inUse();
+  choose(4402);  // station 2's voice keyer on LPT1
+  EXPECT_EQ(ini("VOICE2", "port"), "&H0378");
+  inUse();
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
 TEST_F(MenuItems, ViewItemsSetThePanelsAndStoreThemOutsideContests) {
   using shell::settings;
   struct ViewRow {

@@ -152,6 +152,8 @@ TEST_F(StationSwitch, PortsCloseAndOpenInTheOrderOfTheSwitch) {
   station::SELECTSTATION();
   const std::vector<std::string> toOne = ports.take();
   EXPECT_TRUE(inOrder(toOne, {"WINKEY open", "RIG1 open", "TNC close", "TNC open"})) << joined(toOne);
+  // Station 1 has no rotator: station 2's lets its port go.
+  EXPECT_EQ(std::count(toOne.begin(), toOne.end(), "ROTOR2 close"), 1) << joined(toOne);
   EXPECT_EQ(d.CurrentStation, 1);
   EXPECT_EQ(d.KeyerPortChoice, station::CW1);
   EXPECT_EQ(d.WinKeyInUse, -1);

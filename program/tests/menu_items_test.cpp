@@ -16,6 +16,7 @@
 #include "common/fileio.h"
 #include "common/console_kit_internal.h"
 #include "common/ini.h"
+#include "common/radio.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/state.h"
@@ -298,6 +299,18 @@ TEST_F(MenuItems, SettingUpTheOtherStationLeavesTheStationInUseAsItIs) {
   EXPECT_EQ(ini("VOICE2", "port"), "&H0378");
   inUse();
   EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(MenuItems, TheShippedBandPlansIncludeOneThatSwitchesThePlanOff) {
+  std::filesystem::create_directories(home() + "Bandplans");
+  for (const auto& plan : std::filesystem::directory_iterator(std::string(ZOL_SOURCE_DIR) + "/data/Bandplans"))
+    std::filesystem::copy_file(plan.path(), home() + "Bandplans/" + plan.path().filename().string());
+  shell::settings.BandplanRegion = "IARU Region 1";
+  choose(1613, [&] { keysIn().key("End").key("Enter"); });  // the last plan of the list
+  EXPECT_EQ(ini("General", "Bandplan"), "NONE");
+  std::string segment, mode;
+  GETPLAN(shell::settings.BandplanRegion, "14.025", segment, mode);
+  EXPECT_EQ(segment, "");
 }
 
 TEST_F(MenuItems, ViewItemsSetThePanelsAndStoreThemOutsideContests) {

@@ -76,16 +76,23 @@ void drawKeyboardLine(int row) {
   MHPRNTNT(" CW KEYBOARD: ", row, 3, colours.mainColor);
 }
 
+bool speedBoxShown(const KeyerLoop& k) { return !fullKeyerScreen(k) || k.zeroExit; }
+
+// The box that shows the speed outside the full screen. Its title carries the speed, so a
+// new speed draws the box again: written into a title that stands centred, the speed
+// alone would not land on the title's speed for every title length.
+void drawSpeedBox(const KeyerLoop& k) {
+  std::string title = "SPEED: " + number(keyer.KeyerSpeed) + " WPM";
+  if (k.code < 1) title += std::string(" \xC4\xC4") + " <PgUp><PgDn>";
+  BOX(title, 25, 59, 7, 9, colours.boxColor, 0);
+  MHPRNTNT(std::string("KEYER active... ") + (k.zeroExit ? "<zero>" : " <Esc>") + " to end", 8, 29, colours.boxColor);
+}
+
 void drawKeyboardArea(const KeyerLoop& k) {
   drawKeyboardLine(k.keyboardRow);
   clearRows(k.keyboardRow + 1, k.keyboardRow + 13);
   MHPRNTNT(std::string(80, '\xC4'), 36, 1, colours.mainColor);
-  if (!fullKeyerScreen(k) || k.zeroExit) {
-    std::string title = "SPEED: " + number(keyer.KeyerSpeed) + " WPM";
-    if (k.code < 1) title += std::string(" \xC4\xC4") + " <PgUp><PgDn>";
-    BOX(title, 25, 59, 7, 9, colours.boxColor, 0);
-    MHPRNTNT(std::string("KEYER active... ") + (k.zeroExit ? "<zero>" : " <Esc>") + " to end", 8, 29, colours.boxColor);
-  }
+  if (speedBoxShown(k)) drawSpeedBox(k);
 }
 
 void scrollKeyboardArea() {
@@ -130,8 +137,13 @@ void TYPEAHEAD(KeyerLoop& k, bool winKey) {
     k.sending = !k.sendText.empty();
     k.expectedLength = static_cast<std::int32_t>(k.sendText.size()) - 1;
     k.printedCount = 0;
-    drawKeyboardLine(k.keyboardRow);
+  } else if (fullKeyerScreen(k)) {
+    // The built-in keyer's prompt stood on the bottom border of its box: the border comes
+    // back with the keyboard line.
+    MHPRNTNT("\xC0" + std::string(78, '\xC4') + "\xD9", first, 1, colours.mainColor);
   }
+  drawKeyboardLine(k.keyboardRow);
+  PLOCATE(k.keyboardRow + 1, 1);
 }
 
 // A memory or option that could not be written holds until the program ends; the
@@ -293,7 +305,13 @@ void enter(KeyerLoop& k, KeyerPath& path) {
   k.savedRow = CursorRow();
   k.savedCol = CursorCol();
   k.sendText = " ";
-  if (winKey) station::winKey.breakInSeen = 0;
+  if (winKey) {
+    // What the keyer echoed while no keyer screen showed it (a memory sent from the
+    // logging screen) is past: this screen prints only what goes out from now on.
+    WINKEYTAKESTATUS();
+    station::winKey.echoText.clear();
+    station::winKey.breakInSeen = 0;
+  }
   if (k.code == 0 && loop.ScreenState == shell::SCREEN_LOGGING) {
     k.compact = true;
     k.zeroExit = shell::settings.NumericKeypad != 0;
@@ -313,9 +331,12 @@ void enter(KeyerLoop& k, KeyerPath& path) {
     loop.ScreenState = shell::SCREEN_CW_KEYER;
     drawFullScreen(winKey);
   }
-  if (!(winKey && k.memoryMode)) drawKeyboardArea(k);
-  PLOCATE(k.keyboardRow + 1, 1);
-  SHOWKEYERSPEED(k, winKey);
+  // The WinKey's memory mode has no screen of its own: nothing is drawn for it.
+  if (!(winKey && k.memoryMode)) {
+    drawKeyboardArea(k);
+    PLOCATE(k.keyboardRow + 1, 1);
+    SHOWKEYERSPEED(k, winKey);
+  }
   ConsoleFlushInput();
 }
 
@@ -356,8 +377,8 @@ void SHOWKEYERSPEED(const KeyerLoop& k, bool winKey) {
                                       : std::string(24, ' '),
                20, 54, 0);
     }
-  } else {
-    MHPRNTNT(" " + speed + " WPM ", 7, 34, 0);
+  } else if (speedBoxShown(k)) {
+    drawSpeedBox(k);
   }
 }
 

@@ -215,7 +215,8 @@ class WinKeyPath final : public KeyerPath {
     winKey.echoText.clear();
     started_ = false;
     shell::loop.tickBusy = 0;
-    if (fullKeyerScreen(k)) MHPRNTNT(std::string(30, ' '), 4, 51, 0);
+    // The label's place up to the box's right border, which stays.
+    if (fullKeyerScreen(k)) MHPRNTNT(std::string(29, ' '), 4, 51, 0);
     if (k.memoryMode) k.leave = true;
     return true;
   }

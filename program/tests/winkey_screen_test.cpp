@@ -187,7 +187,7 @@ TEST_F(WinKeyScreen, TypedTextMemoriesSpeedAndPotReachTheKeyerAndTheScreen) {
   script->pause(100);
   script->then([&] {
     EXPECT_NE(keyboardArea().find("TEST DL1ABC >"), std::string::npos) << keyboardArea();
-    EXPECT_EQ(text(4, 51, 30), std::string(30, ' '));  // the memory has ended
+    EXPECT_EQ(text(4, 51, 30), std::string(29, ' ') + "\xB3");  // the memory has ended
   });
   script->pause(1);
   // Memory 2: the serial with its zeros and letters; ";" goes out merged and echoes
@@ -198,7 +198,7 @@ TEST_F(WinKeyScreen, TypedTextMemoriesSpeedAndPotReachTheKeyerAndTheScreen) {
     ASSERT_TRUE(waitUntil([&] { return keyer.transcript().find(std::string("TAN\x1B" "AS ")) != std::string::npos; }));
   });
   script->pause(200);
-  script->then([&] { EXPECT_EQ(text(4, 51, 30), std::string(30, ' ')) << shown(); });
+  script->then([&] { EXPECT_EQ(text(4, 51, 30), std::string(29, ' ') + "\xB3") << shown(); });
   script->pause(1);
   // The speed keys stop at 95; the speed is stored and sent.
   type("PgUp");
@@ -284,12 +284,28 @@ TEST_F(WinKeyScreen, AMemoryFromTheLoggingScreenLeavesTheKeyerSending) {
   station::WINKEYKEYER(1);
   EXPECT_EQ(station::keyer.winKeyBusy, -1);  // the tick follows the keyer from here
   EXPECT_NE(row(34).find(" CW MEMORY #1: CQ TEST"), std::string::npos) << row(34);
+  EXPECT_EQ(row(7), std::string(80, ' '));  // no speed box, and no speed, on the logging screen
   // A second memory key queues behind; an empty memory ends at once.
   station::WINKEYKEYER(3);
   EXPECT_EQ(station::keyer.winKeyBusy, -1);
   station::WINKEYKEYER(2);
   EXPECT_EQ(station::keyer.winKeyBusy, 0);
   ASSERT_TRUE(waitUntil([&] { return keyer.keyed() == " CQ TEST  5NN "; })) << keyer.keyed();
+
+  // What the keyer echoed meanwhile is not printed by a keyboard sending started later.
+  ASSERT_TRUE(waitUntil([&] {
+    station::WINKEYTAKESTATUS();
+    return station::winKey.echoText.find("5NN") != std::string::npos;
+  }));
+  std::string area;
+  script->pause(1);  // the screen empties the console's input once
+  script->pause(20);
+  script->then([&] {
+    for (int r = 21; r <= 33; ++r) area += row(r);
+  });
+  script->key("Esc");
+  station::WINKEYKEYER(0);
+  EXPECT_EQ(area.find("CQ TEST"), std::string::npos) << area;
   ASSERT_EQ(station::wkClose(), 0);
 }
 
@@ -347,7 +363,7 @@ TEST_F(WinKeyScreen, EveryEchoIsCountedAndASilentKeyerDoesNotHoldTheScreen) {
   script->then([&] { EXPECT_NE(text(4, 51, 30).find("SENDING MORSE CODE MEMORY 1"), std::string::npos) << shown(); });
   script->then([&] { std::this_thread::sleep_for(2600ms); });
   script->pause(20);
-  script->then([&] { EXPECT_EQ(text(4, 51, 30), std::string(30, ' ')); });
+  script->then([&] { EXPECT_EQ(text(4, 51, 30), std::string(29, ' ') + "\xB3"); });
   script->key("Esc");  // nothing is being sent: Esc leaves
   station::WINKEYKEYER(-1);
   EXPECT_NE(keyer.transcript().find(std::string("CQ \x0A")), std::string::npos);  // the keyer's buffer cleared

@@ -129,6 +129,32 @@ TEST_F(BuiltInKeyer, EscStopsAMemoryAfterTheCharacterBeingSent) {
   EXPECT_EQ(shell::loop.terminalHold, 0);
 }
 
+TEST_F(BuiltInKeyer, TheScreensShowTheSpeedAndGiveBackWhatTheyCovered) {
+  setUpKeyer("&H037A", "E");
+  station::keyer.KeyerSpeed = 60;
+  // A memory from the logging screen: the speed box's title holds the speed once.
+  std::string title;
+  script->pause(1);
+  script->then([&] { title = row(7); });
+  station::BUILTINKEYER(1);
+  EXPECT_NE(title.find(" SPEED: 60 WPM "), std::string::npos) << title;
+
+  // The type-ahead line of the full screen stands on the box's bottom border: the border
+  // and the keyboard line come back when it is done.
+  std::string border, keyboard;
+  script->pause(1);
+  script->key("F9");
+  script->key("Esc");  // no line to send
+  script->then([&] {
+    border = row(22);
+    keyboard = row(23);
+  });
+  script->key("Esc");
+  station::BUILTINKEYER(-1);
+  EXPECT_EQ(border, "\xC0" + std::string(78, '\xC4') + "\xD9");
+  EXPECT_EQ(keyboard.substr(0, 16), "\xC4\xC4 CW KEYBOARD: ");
+}
+
 TEST_F(BuiltInKeyer, StationTwoOnTheBandDataPortKeepsItsStationSignal) {
   station::devices.AntennaPort[2] = 0x378;
   setUpKeyer("&H037A", "E", 2);

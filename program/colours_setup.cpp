@@ -53,7 +53,13 @@ void drawSetupBox() {
 }
 
 void drawSample() {
+  // The sample is the logging screen itself: drawn as in the logging state, so that its
+  // bottom window stands in its place (row 27) under the blanked rows, not two rows lower
+  // over the QSO lines as it does for the other screens.
+  const std::int16_t state = loop.ScreenState;
+  loop.ScreenState = SCREEN_LOGGING;
   logscreen::DRAWLOGSCREEN();
+  loop.ScreenState = state;
   MHPRNTNT(std::string(160, ' '), 27, 1, colours.mainColor);
   MHPRNTNT(" (HIGHLIGHT) ", 28, 60, colours.highlightColor);
   MHPRNTNT("CALLSIGN" + settings.PointerMark, 2, 2, colours.mainColor);

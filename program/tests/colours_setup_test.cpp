@@ -16,10 +16,15 @@ using namespace zol::shell;
 using ColourSetup = testing::Program;
 
 TEST_F(ColourSetup, KeysStepAndF1SavesEscRestores) {
+  loop.ScreenState = SCREEN_MENU;  // as the menu leaves it for its commands
+  settings.BottomWindowMode = 3;   // the last six QSOs under the award panel
 
   // Up once gives the palette's last main colour; PgDn once the second box colour; Esc
   // puts everything back and writes nothing.
   script->key("Up").key("PgDn").then([&] {
+    // The sample's bottom window stands in its own place, whose title row the sample
+    // blanks; it is not drawn over the QSO lines below it.
+    EXPECT_EQ(shown().find("LAST 6 QSOs"), std::string::npos) << shown();
     EXPECT_EQ(colours.mainColor, COLORMAIN(28));
     EXPECT_EQ(colours.boxColor, COLORBOX(2));
     EXPECT_NE(shown().find("COLOR SETUP"), std::string::npos);

@@ -123,7 +123,9 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   found.WpxWorkCall.clear();
 
   const int screenState = shell::loop.ScreenState;
-  const bool screenShown = screenState == shell::SCREEN_LOGGING || screenState == shell::SCREEN_EDIT_QSO;
+  // The label box stands over the fields while its look-up identifies the call.
+  const bool screenShown = (screenState == shell::SCREEN_LOGGING || screenState == shell::SCREEN_EDIT_QSO) &&
+                           !lookup::callbook.SuppressGridPosition;
   logbook::IdentifyRules rules;
   rules.date = std::string(q.raw(qso::qsoDate));
   rules.skipDeleted = found.SkipDeletedEntities;

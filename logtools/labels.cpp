@@ -427,6 +427,9 @@ void LABELFORCALL() {
   const auto& s = logtools::labelSettings;
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   lookup::state.labelMode = true;
+  // The identification that comes with the look-up fills the QSO only: nothing of it is
+  // drawn over the box, no entity is asked for and the QSO's position stays.
+  lookup::callbook.SuppressGridPosition = true;
   // The rig poll and the tick stay off while the box is up, so that nothing is drawn over
   // it; a box shown meanwhile gives the tick back, so the hold-off is set at each round.
   const std::int32_t keptPolling = loop.rigOffScreen;
@@ -564,6 +567,7 @@ void LABELFORCALL() {
   loop.cancelFlag = 0;
   loop.tickHoldOff = 0;
   loop.rigOffScreen = keptPolling;
+  lookup::callbook.SuppressGridPosition = false;
   lookup::state.labelMode = false;
 }
 

@@ -262,6 +262,25 @@ TEST_F(Startup, TheFirstCallTypedSeesTheWholeLogbook) {
   EXPECT_EQ(WINMAIN({"OLD"}), 0);
 }
 
+// F7's label box stays whole while the call is looked up and identified for its address:
+// the identification fills the QSO but draws nothing of it over the box.
+TEST_F(Startup, TheLabelBoxKeepsItsFrameWhileTheCallIsIdentified) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  writeLogbook("mylog", {"W1AW"});
+  std::vector<std::string> rows;
+  script_->pause(200).keys("dl1abc").key("Tab").pause(300).key("F7").pause(300).then([&] {
+    for (int r = 3; r <= 20; ++r) rows.push_back(row(r));
+  });
+  script_->key("Esc").pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"mylog"}), 0);
+  ASSERT_EQ(rows.size(), 18u);
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ(rows[i][15], '\xB3');  // the left and right sides of the frame
+    EXPECT_EQ(rows[i][64], '\xB3');
+  }
+}
+
 // The boxes and screens that close over the logging screen leave nothing behind: the row
 // below its status line is as it was before the edit box, a search, the net list or the
 // viewer took it.

@@ -345,7 +345,8 @@ void WPXRECORDPRINT() {
   out.line();
   out.line(margin + std::string(80, '_'));
   if (!out.close()) return;
-  MHPRNTNT(std::string(38, ' '), 35, 53, mainColour());
+  // No notice stands on the menu while this report is written, so nothing is blanked
+  // after it: row 35 holds the menu's note about the bands, which stays in view.
   printReport("WPX Record");
   waitInput();
   BOX("", 1, 80, 1, 25, mainColour(), 0);

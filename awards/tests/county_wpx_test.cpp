@@ -6,6 +6,7 @@
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/prompt.h"
+#include "common/screen.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -202,6 +203,20 @@ TEST_F(CountyWpx, WpxPackagesAndTheirPrint) {
   WPXRECORDPRINT();
   EXPECT_EQ(prefixes()[1].get(wpx::packageNumber), "0");
   ASSERT_EQ(prompts.errors.size(), 1u);
+}
+
+// The record print writes no notice on the menu, so it takes nothing away from it: the
+// menu's note stays whole while the print waits for its key and asks about the marking.
+TEST_F(CountyWpx, TheWpxPrintLeavesTheMenuNoteWhole) {
+  writeLog("NOTE", {CQ({"DL1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "DL1")});
+  open("NOTE");
+  WPXAUTOUPDATE();
+  const std::string note = "      WARC and VHF band QSOs are NOT eligible for WPX award.";
+  MHPRNTNT(note, 35, 11, 7);
+  prompts.answer(false);
+  script->key("Enter");  // the key after the print
+  WPXRECORDPRINT();
+  EXPECT_EQ(row(35).substr(10, note.size()), note);
 }
 
 // The pause box at the end of the automatic update stands on the update's own screen:

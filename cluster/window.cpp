@@ -379,6 +379,9 @@ void CLUSTERFILTERS() {
           std::string& entry = spots.hitList[static_cast<std::size_t>(i)];
           shell::editor.ActionCode = 0;
           shell::editor.editUpperCase = true;
+          // A callsign's width, whatever the entry holds now: the editor keeps a text
+          // to the length it is given.
+          entry = PADRIGHT(entry, 12);
           shell::EDITFIELD(i + 3, 5, entry);
           entry = UCASE(TRIM(entry));
           // The entries are edited with no field number, so Esc comes back as the bare

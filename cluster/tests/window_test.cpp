@@ -122,13 +122,15 @@ TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {
   EXPECT_EQ(CLUSTERFILTERACTIVE(), -1);
 }
 
-// Esc in an entry of the hit list ends the editing there and writes the list: the keys
+// Each hit list entry is a callsign field; Esc in one ends the editing and writes the list: the keys
 // after it are the filter screen's again.
-TEST_F(SpotScreens, EscInTheHitListEndsTheEditingAndWritesTheList) {
-  script->key("F1").keys("kp4ll\r").keys("zl1af").key("Esc").key("F3").key("Esc");
+TEST_F(SpotScreens, TheHitListTakesCallsignsAndEscEndsItsEditing) {
+  // An entry takes a callsign longer than the one it held, up to a callsign's width.
+  spots.hitList[1] = "VP8";
+  script->key("F1").keys("kp4llz\r").keys("zl1af6789012").key("Esc").key("F3").key("Esc");
   CLUSTERFILTERS();
-  EXPECT_EQ(folder.read("Win-ZOL.HIT").substr(0, 14), "KP4LL\r\nZL1AF\r\n");
-  EXPECT_EQ(spots.hitList[2], "ZL1AF");
+  EXPECT_EQ(folder.read("Win-ZOL.HIT").substr(0, 22), "KP4LLZ\r\nZL1AF6789012\r\n");
+  EXPECT_EQ(spots.hitList[2], "ZL1AF6789012");
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Cluster", "NewDXonly", ""), "ON");
 }
 

@@ -1,10 +1,11 @@
-// FILE-ZOL's ADIF import and export over generated files of 1, 10,000 and 1,000,000 QSOs.
+// FILE-ZOL's ADIF import and export over generated files of 1, 100, 10,000 and 1,000,000
+// QSOs.
 //
 // BM_AdifImport runs the whole import pipeline (reading, the field rules, the entity,
 // WPX and zone look-ups, the notes, the new logbook built and put in place) in a child
 // process of its own, so that its peak memory is its own; its argument is the number of
 // QSOs in the file (a small file is read by one thread, a large one side by side). BM_AdifParserTs times the npm
-// package adif-parser-ts on the same file in the same run, for comparison (skipped where
+// package adif-parser-ts on the same files in the same run, for comparison (skipped where
 // npm or node is missing). BM_AdifExport writes the imported logbook back as ADIF.
 //
 // The files are made in /dev/shm when it is there, so that the figures show the
@@ -185,7 +186,11 @@ void BM_AdifImport(benchmark::State& state) {
   state.counters["file_MiB"] = static_cast<double>(zol::fs::fileSize(file)) / 1048576.0;
   state.SetItemsProcessed(state.iterations() * qsos);
 }
-BENCHMARK(BM_AdifImport)->Arg(1)->Arg(10000)->Arg(QSOS)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The small files are timed again and again: a run of a few milliseconds is easily
+// stretched by whatever else the machine does, and the median shows it least.
+BENCHMARK(BM_AdifImport)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdifImport)->Arg(QSOS)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 std::string run(const std::string& command) {
   std::string out;
@@ -199,6 +204,7 @@ std::string run(const std::string& command) {
 }
 
 void BM_AdifParserTs(benchmark::State& state) {
+  const std::int64_t qsos = state.range(0);
   const std::string prefix = ZOL_NPM_PREFIX;
   const std::string module = prefix + "/node_modules/adif-parser-ts";
   if (!std::filesystem::exists(module + "/package.json")) {
@@ -213,7 +219,7 @@ void BM_AdifParserTs(benchmark::State& state) {
       return;
     }
   }
-  const std::string file = adifFile();
+  const std::string file = adifFile(qsos);
   const std::string script = "const {AdifParser} = require('" + module + "');"
                              "const t0 = performance.now();"
                              "const r = AdifParser.parseAdi(require('fs').readFileSync(process.argv[1], 'latin1'));"
@@ -223,7 +229,7 @@ void BM_AdifParserTs(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = 0, records = 0, rssKb = 0;
     const std::string out = run("node --max-old-space-size=8192 -e \"" + script + "\" '" + file + "'");
-    if (std::sscanf(out.c_str(), "%lf %lf %lf", &seconds, &records, &rssKb) != 3 || records != QSOS) {
+    if (std::sscanf(out.c_str(), "%lf %lf %lf", &seconds, &records, &rssKb) != 3 || records != static_cast<double>(qsos)) {
       state.SkipWithError(("adif-parser-ts did not read the file: " + out).c_str());
       return;
     }
@@ -231,9 +237,11 @@ void BM_AdifParserTs(benchmark::State& state) {
     peakKb = std::max(peakKb, rssKb);
   }
   state.counters["peak_rss_MiB"] = peakKb / 1024.0;
-  state.SetItemsProcessed(state.iterations() * QSOS);
+  state.SetItemsProcessed(state.iterations() * qsos);
 }
-BENCHMARK(BM_AdifParserTs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_AdifParserTs)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdifParserTs)->Arg(QSOS)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_AdifExport(benchmark::State& state) {
   console();

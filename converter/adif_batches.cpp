@@ -8,10 +8,12 @@ namespace zol::converter {
 
 namespace {
 
-// The file is read this much at a time; a piece of it goes to a builder once it holds at
-// least PIECE_MIN bytes of whole records (or the file ended).
+// The file is read a piece at a time, of at most this much; a piece goes to a builder
+// once it holds at least a quarter of that in whole records (or the file ended).
 constexpr std::size_t PIECE = 1 << 20;
-constexpr std::size_t PIECE_MIN = 256 << 10;
+// The smallest piece a threaded read is cut into: a file of a few megabytes still gives
+// every builder a few pieces.
+constexpr std::size_t SMALLEST_PIECE = 128 << 10;
 
 // The building threads: a core each but one (the cutting and the importing thread have
 // little to do), two at least, six at most.
@@ -27,6 +29,8 @@ AdifBatches::AdifBatches(adif::Reader& reader, const adif::Record& first, bool m
     : source_(std::move(source)), import_(import) {
   const bool alone = fileBytes < THREADS_FROM_BYTES;
   const std::size_t builders = alone ? 0 : builderCount();
+  if (builders > 0)
+    piece_ = std::clamp(static_cast<std::size_t>(fileBytes) / (3 * builders), SMALLEST_PIECE, PIECE);
   // Enough batches in flight that no builder waits for the importer's next one.
   const std::size_t batches = 2 * builders + 3;
   for (std::size_t i = 0; i < batches; ++i) {
@@ -83,7 +87,7 @@ void AdifBatches::stop() {
 bool AdifBatches::fill(Batch& batch) {
   batch.bytes.clear();
   for (;;) {
-    if (const std::size_t cut = adif::afterLastEor(pending_, searched_); cut >= PIECE_MIN) {
+    if (const std::size_t cut = adif::afterLastEor(pending_, searched_); cut >= piece_ / 4) {
       batch.bytes.swap(pending_);
       pending_.assign(batch.bytes, cut, std::string::npos);
       batch.bytes.resize(cut);
@@ -91,7 +95,7 @@ bool AdifBatches::fill(Batch& batch) {
       return true;
     }
     searched_ = pending_.size() > 4 ? pending_.size() - 4 : 0;
-    if (sourceEnded_ || source_(pending_, PIECE) == 0) {
+    if (sourceEnded_ || source_(pending_, piece_) == 0) {
       sourceEnded_ = true;
       if (pending_.empty()) return false;
       batch.bytes.swap(pending_);

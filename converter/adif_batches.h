@@ -74,6 +74,7 @@ class AdifBatches {
 
   adif::Reader::Source source_;
   const AdifImport& import_;
+  std::size_t piece_ = 1 << 20;  // the bytes read at a time
   std::string pending_;          // read, not yet in a batch
   std::size_t searched_ = 0;     // pending_ holds no "<EOR>" that begins before this
   bool sourceEnded_ = false;

@@ -435,9 +435,7 @@ bool loadAdifEntities(const std::string& path) {
     if (e.number <= 0 || e.key.empty()) continue;
     // A number or a key given again is passed over (the first line wins): an entity
     // exported under a number must be imported as the same entity.
-    const bool taken = std::any_of(adifEntities.begin(), adifEntities.end(),
-                                   [&](const AdifEntity& known) { return known.number == e.number || known.key == e.key; });
-    if (taken) continue;
+    if (adifEntityOfKey.contains(e.key) || adifEntityOfNumber.contains(e.number)) continue;
     adifEntityOfKey.emplace(e.key, adifEntities.size());
     adifEntityOfNumber.emplace(e.number, adifEntities.size());
     adifEntities.push_back(std::move(e));

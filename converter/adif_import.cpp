@@ -800,8 +800,13 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   if (!source.readBytes(1, 4096, head)) head.clear();
   r.lotw = holdsNoCase(head, "<PROGRAMID:4>LOTW");
   std::int64_t position = 1;
-  // Each piece of the file is read straight onto the end of the buffer it goes to.
+  // Each piece of the file is read straight onto the end of the buffer it goes to. The
+  // buffer grows by what the file still holds, not by a whole piece (its new room is
+  // cleared first): a small file costs no megabyte of zeros. A little room is made
+  // past the end as well, so that a file that grew meanwhile is read to its new end.
   const adif::Reader::Source read = [&source, &position](std::string& buffer, std::size_t wanted) -> std::size_t {
+    const std::int64_t left = source.size() - (position - 1);
+    wanted = std::min(wanted, static_cast<std::size_t>(std::max<std::int64_t>(left, 4096)));
     const std::size_t had = buffer.size();
     buffer.resize(had + wanted);
     const std::int64_t n = source.readInto(position, buffer.data() + had, wanted);

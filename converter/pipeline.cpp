@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/basic.h"
@@ -26,17 +27,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 void loadLibraries() {
   if (pipeline.librariesLoaded) return;
   pipeline.librariesLoaded = true;
-  logbook::LOADPREFIXLIB();
+  logbook::loadPrefixRecords();
   const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
-  std::vector<std::string_view> keys;
-  keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
-  for (std::int32_t r = 1; r <= n; ++r) {
-    std::string_view key = logbook::prefixRecord(r).raw(prefixlib::callPrefix);
+  auto built = std::make_shared<LibraryKeys>();
+  built->build(static_cast<std::size_t>(std::max(n, 0)), [](std::int32_t r) {
+    std::string_view key = logbook::library.PrefixRecords[static_cast<std::size_t>(r)].raw(prefixlib::callPrefix);
     while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
     while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
-    keys.push_back(key);
-  }
-  pipeline.keys.build(keys);
+    return key;
+  });
+  pipeline.keys = std::move(built);
   pipeline.states = logbook::readStatesLib();
   pipeline.stateZones.clear();
   pipeline.hasLast = false;
@@ -223,7 +223,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
 
   bool decided = false;
   // The call as a key of its own.
-  if (const auto own = pipeline.keys.find(callsign); !own.empty()) {
+  if (const auto own = pipeline.keys->find(callsign); !own.empty()) {
     take(record(own.front().first));
     decided = !holdsStar(key) && !isDeleted(zone);
   }
@@ -240,7 +240,7 @@ void FINDPREFIX(std::string& callsign, std::string& entityKey, std::string& enti
     thread_local std::vector<std::int32_t> candidates;
     candidates.clear();
     const std::string_view call = lookupCall;
-    pipeline.keys.forEachLeadingKey(call, [](std::span<const LibraryKeys::Run> runs) {
+    pipeline.keys->forEachLeadingKey(call, [](std::span<const LibraryKeys::Run> runs) {
       for (const LibraryKeys::Run& run : runs)
         for (std::int32_t r = run.first; r < run.first + run.count; ++r) candidates.push_back(r);
     });

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -86,8 +87,9 @@ struct PipelineState {
   // The reference libraries as the conversion found them: loaded at its first look-up.
   bool librariesLoaded = false;
   std::vector<StatesLibEntry> states;
-  // The PREFIX.LIB records of each key (trimmed).
-  LibraryKeys keys;
+  // The PREFIX.LIB records of each key (trimmed); the building threads share the one
+  // table, which nothing changes once it is built.
+  std::shared_ptr<const LibraryKeys> keys;
   // What STATES.LIB made of each state text so far: the entry that gives its zone (-1
   // none), and whether an entry without a code blanked the zone on the way.
   std::unordered_map<std::string, std::pair<int, bool>> stateZones;

@@ -111,7 +111,21 @@ void setEntityListPaths() {
 
 int compareLibKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
+  // The bytes both texts hold alike order nothing: passed over a word at a time (the
+  // library's neighbouring keys mostly begin alike).
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t start = 0;
+  for (std::uint64_t wa, wb; start + 8 <= common; start += 8) {
+    std::memcpy(&wa, a.data() + start, 8);
+    std::memcpy(&wb, b.data() + start, 8);
+    if (wa != wb) {
+      if constexpr (std::endian::native == std::endian::little)
+        start += static_cast<std::size_t>(std::countr_zero(wa ^ wb)) / 8;
+      break;
+    }
+  }
+  while (start < common && a[start] == b[start]) ++start;
+  for (std::size_t i = start; i < n; ++i) {
     // A blank, or the end of a shorter text, counts above every character.
     unsigned ca = i < a.size() ? static_cast<unsigned char>(a[i]) : 32u;
     unsigned cb = i < b.size() ? static_cast<unsigned char>(b[i]) : 32u;
@@ -253,7 +267,10 @@ const PrefixLibRecord& prefixRecord(std::int32_t n) {
   return library.PrefixRecords[static_cast<std::size_t>(n)];
 }
 
-void LOADPREFIXLIB() {
+namespace {
+
+// The library files read; the tables over the prefix records built too when `withTables`.
+void loadLibrary(bool withTables) {
   // 1. The entity-list paths come from the DXCC award.
   if (library.DxccLibPath.empty()) setEntityListPaths();
 
@@ -332,18 +349,21 @@ void LOADPREFIXLIB() {
   library.prefixKey.assign(1, std::string());
   library.prefixEntity.assign(1, std::string());
   library.prefixDeleted.assign(1, 0);
-  library.prefixKey.reserve(n + 1);
-  library.prefixEntity.reserve(n + 1);
-  library.prefixDeleted.reserve(n + 1);
-  std::int32_t blanks = 0;
-  for (std::size_t r = 1; r <= n; ++r) {
-    const PrefixLibRecord& rec = library.PrefixRecords[r];
-    library.prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
-    library.prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
-    library.prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
-    if (rec.raw(prefixlib::callPrefix).find_first_not_of(' ') == std::string_view::npos) ++blanks;
+  library.PrefixCount = 0;
+  if (withTables) {
+    library.prefixKey.reserve(n + 1);
+    library.prefixEntity.reserve(n + 1);
+    library.prefixDeleted.reserve(n + 1);
+    std::int32_t blanks = 0;
+    for (std::size_t r = 1; r <= n; ++r) {
+      const PrefixLibRecord& rec = library.PrefixRecords[r];
+      library.prefixKey.emplace_back(rec.raw(prefixlib::callPrefix));
+      library.prefixEntity.emplace_back(rec.raw(prefixlib::entityKey));
+      library.prefixDeleted.push_back(rec.raw(prefixlib::zoneField58).find("DELETED") != std::string_view::npos ? -1 : 0);
+      if (rec.raw(prefixlib::callPrefix).find_first_not_of(' ') == std::string_view::npos) ++blanks;
+    }
+    library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
   }
-  library.PrefixCount = static_cast<std::int32_t>(n) - blanks;
   library.sortKeys.clear();
   library.keyParts.clear();
   library.blankKeyRun = 0;
@@ -359,6 +379,12 @@ void LOADPREFIXLIB() {
                     "rebuild it with the prefix library editor.");
   }
 }
+
+}  // namespace
+
+void LOADPREFIXLIB() { loadLibrary(true); }
+
+void loadPrefixRecords() { loadLibrary(false); }
 
 std::string prefixLibProblem(std::string_view lib) {
   if (lib.empty()) return "it is empty";

@@ -106,6 +106,10 @@ bool AdifBatches::fill(Batch& batch) {
 }
 
 void AdifBatches::build(Batch& batch) const {
+  // Room for the piece's records made at once (a record takes a hundred bytes of the file
+  // or more), so that the list does not grow record by record onto ever new memory,
+  // moving what it holds each time.
+  batch.built.reserve(batch.bytes.size() / 100 + 1);
   adif::Reader reader{std::move(batch.bytes)};
   reader.startAmongRecords();
   adif::Record record;

@@ -3,10 +3,11 @@
 // into pieces of whole records (each piece ends after an "<EOR>", adif::afterLastEor), a
 // few threads read the records of the pieces and build their QSOs (buildAdifRecord), and
 // the importing thread takes the pieces back in file order, to finish each QSO
-// (finishAdifRecord) and write it. A small file (fewer than a few thousand records), or
-// one where no thread can be started, is read by the importing thread alone, piece by
-// piece, with the same results: each builder starts from its own copy of the look-ups,
-// which takes longer than such a file's records.
+// (finishAdifRecord) and write it. A file of less than a few megabytes (some ten thousand
+// records), or one where no thread can be started, is read by the importing thread alone,
+// piece by piece, with the same results: one thread does it in a tenth of a second, and
+// starting the others and handing the pieces between them costs more than they save,
+// most of all while the processors are busy with other work.
 #pragma once
 
 #include <condition_variable>
@@ -45,7 +46,7 @@ class AdifBatches {
   };
 
   // Below this many bytes a file is read by the importing thread alone.
-  static constexpr std::int64_t THREADS_FROM_BYTES = 1 << 20;
+  static constexpr std::int64_t THREADS_FROM_BYTES = 4 << 20;
 
   // Goes on from `reader` (read with `source`, a file of `fileBytes` bytes), whose first
   // record `first` stands read (`more` false when it had none): the first batch holds that

@@ -271,12 +271,13 @@ TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {
 // after "<APP_LoTW_EOF>", and the chosen range.
 TEST_F(AdifImport, ALargeFileKeepsItsOrder) {
   std::string file = "<ADIF_VER:5>3.1.4 <EOH>\r\n";
-  const std::string padding(200, 'x');
+  // Records long enough that the file is read side by side.
+  const std::string padding(AdifBatches::THREADS_FROM_BYTES / 5000, 'x');
   for (int i = 1; i <= 6000; ++i) {
     const std::string n = std::to_string(i);
     if (i == 5001) file += "<APP_LoTW_EOF>\r\n";
     if (i % 11 != 0) file += "<CALL:" + std::to_string(4 + n.size()) + ">K1AB" + n;
-    file += "<QSO_DATE:8>20230105<TIME_ON:4>1234<APP_X_PAD:200>" + padding;
+    file += "<QSO_DATE:8>20230105<TIME_ON:4>1234<APP_X_PAD:" + std::to_string(padding.size()) + ">" + padding;
     if (i % 7 == 0) {
       const std::string comment = "A comment longer than the INFO field, of record " + n;
       file += "<COMMENT:" + std::to_string(comment.size()) + ">" + comment;
@@ -284,6 +285,7 @@ TEST_F(AdifImport, ALargeFileKeepsItsOrder) {
     if (i % 1000 == 0) file += "<NAME:500>Al";  // a length that runs into the next tag
     file += "<EOR>\r\n";
   }
+  ASSERT_GE(file.size(), static_cast<std::size_t>(AdifBatches::THREADS_FROM_BYTES));
   import(file);
   const auto qsos = readLogbook("NEW");
   ASSERT_EQ(qsos.size(), 5000u - 5000u / 11);
@@ -327,14 +329,14 @@ TEST_F(AdifImport, ALargeFileKeepsItsOrder) {
   EXPECT_NE(s.find("ran past their data: 2"), std::string::npos) << s;
 }
 
-// A file of fewer than a few thousand records is read by the importing thread alone:
-// starting the builders, each with a copy of the look-ups, takes longer than its records
-// (a one-QSO import took up to 0.7 s). A large file is read side by side, with the same
-// QSOs.
+// A file of less than a few megabytes is read by the importing thread alone: starting the
+// builders and handing them the pieces takes longer than its records (a one-QSO import
+// took up to 0.7 s). A large file is read side by side, with the same QSOs.
 TEST_F(AdifImport, OnlyALargeFileIsReadBySeveralThreads) {
   loadLibraries();
   const std::string record = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>123456 <FREQ:6>14.025 <MODE:2>CW <EOR>\r\n";
-  for (const std::size_t count : {1u, 3000u, 20000u}) {
+  const std::size_t large = AdifBatches::THREADS_FROM_BYTES / record.size() + 1000;
+  for (const std::size_t count : {std::size_t{1}, std::size_t{3000}, large}) {
     SCOPED_TRACE(count);
     std::string file = "Exported by another logger <EOH>\r\n";
     for (std::size_t i = 0; i < count; ++i) file += record;

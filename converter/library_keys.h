@@ -1,8 +1,8 @@
 // The records of PREFIX.LIB by their key, for the look-ups of a conversion: a key of up
-// to 12 characters is packed into two numbers and found through an open-addressed table
-// of small slots, so that a look-up builds no text and touches a cache line or three. A
-// small bit table in front of it answers most look-ups of keys the library lacks (the
-// call itself, its longer beginnings) without reaching the large table at all.
+// to 12 characters is packed into two numbers and found in an open-addressed table that
+// holds its records too, so that a look-up builds no text and touches a cache line or
+// two. A small bit table in front of it answers most look-ups of keys the library lacks
+// (the call itself, its longer beginnings) without reaching the large table at all.
 #pragma once
 
 #include <algorithm>
@@ -26,11 +26,10 @@ class LibraryKeys {
   };
 
   // Builds the table from the keys of records 1 to `records` (keyOf(r) is the key of
-  // record r; keys longer than 12 characters are not kept: no library key is). No sort:
-  // one pass gives each key its entry, in the order the keys first come, and counts its
-  // runs; a second lays the runs of each key side by side, in record order. In a library
-  // in key order both passes go through the entries in order, and only the small table
-  // of slots is reached at random.
+  // record r; keys longer than 12 characters are not kept: no library key is). One pass
+  // and no sort: a key's records that follow each other make its run, held in its slot.
+  // Only a key whose records stand apart (a library out of key order) gets a list of
+  // runs, put together after the pass from the records that did not join its first run.
   template <typename KeyOf>
   void build(std::size_t records, KeyOf keyOf) {
     singles_.fill(false);
@@ -39,11 +38,14 @@ class LibraryKeys {
     std::size_t size = 16;
     while (size < records * 2) size *= 2;
     slots_.assign(size, Slot{});
-    entries_.clear();
-    entries_.reserve(records);
-    // Each record's entry (-1 for a key not kept). While the keys are read, an entry's
-    // `begin` holds its last record so far.
-    std::vector<std::int32_t> entryOf(records, -1);
+    runs_.clear();
+    // The records that began or joined a later run of their key, in record order. A key
+    // with such records has its first run's length negated until its list is made.
+    struct Later {
+      std::size_t slot;
+      std::int32_t record;
+    };
+    std::vector<Later> later;
     for (std::size_t i = 0; i < records; ++i) {
       const auto record = static_cast<std::int32_t>(i + 1);
       const std::string_view key = keyOf(record);
@@ -52,60 +54,49 @@ class LibraryKeys {
       pack(key, a, b);
       const std::size_t h = hash(a, b);
       const std::size_t at = slotOf(h, a, b);
-      Slot& slot = slots_[at];
-      if (slot.entry == 0) {
-        entries_.push_back(Entry{a, b, record, 1});
-        slot.entry = static_cast<std::uint32_t>(entries_.size());
-        slot.tag = tagOf(h);
+      Slot& s = slots_[at];
+      if (s.run.count == 0) {
+        s.a = a;
+        s.b = b;
+        s.run = Run{record, 1};
         present_[presentWord(h)] |= presentBit(h);
+      } else if (s.run.count > 0 && s.run.first + s.run.count == record) {
+        ++s.run.count;
       } else {
-        Entry& e = entries_[slot.entry - 1];
-        // A record that does not follow the key's last one begins another run.
-        if (e.begin + 1 != record) ++e.count;
-        e.begin = record;
+        if (s.run.count > 0) s.run.count = -s.run.count;
+        later.push_back(Later{at, record});
       }
-      entryOf[i] = static_cast<std::int32_t>(slot.entry - 1);
       if (key.size() == 1) singles_[index(key[0])] = true;
       if (key.size() >= 2) pairs_[index(key[0]) * 128 + index(key[1])] |= static_cast<std::uint16_t>(1u << key.size());
     }
-    // Each key's runs begin where the runs of the keys before it end.
-    std::int32_t total = 0;
-    for (Entry& e : entries_) {
-      const std::int32_t runs = e.count;
-      e.begin = total;
-      e.count = 0;
-      total += runs;
-    }
-    runs_.assign(static_cast<std::size_t>(total), Run{});
-    for (std::size_t i = 0; i < records; ++i) {
-      if (entryOf[i] < 0) continue;
-      Entry& e = entries_[static_cast<std::size_t>(entryOf[i])];
-      const auto record = static_cast<std::int32_t>(i + 1);
-      if (e.count > 0) {
-        Run& last = runs_[static_cast<std::size_t>(e.begin + e.count - 1)];
-        if (last.first + last.count == record) {
-          ++last.count;
-          continue;
-        }
+    // The lists of runs: each key's first run, then its later records in record order.
+    std::stable_sort(later.begin(), later.end(), [](const Later& x, const Later& y) { return x.slot < y.slot; });
+    for (std::size_t k = 0; k < later.size();) {
+      const std::size_t at = later[k].slot;
+      Slot& s = slots_[at];
+      const auto begin = static_cast<std::int32_t>(runs_.size());
+      runs_.push_back(Run{s.run.first, -s.run.count});
+      for (; k < later.size() && later[k].slot == at; ++k) {
+        Run& last = runs_.back();
+        if (last.first + last.count == later[k].record) ++last.count;
+        else runs_.push_back(Run{later[k].record, 1});
       }
-      runs_[static_cast<std::size_t>(e.begin + e.count)] = Run{record, 1};
-      ++e.count;
+      s.run = Run{begin, -(static_cast<std::int32_t>(runs_.size()) - begin)};
     }
-    const std::span<const Run> empty = find({});
-    emptyBegin_ = empty.empty() ? 0 : static_cast<std::size_t>(empty.data() - runs_.data());
-    emptyCount_ = empty.size();
+    emptySlot_ = NO_SLOT;
+    if (const std::size_t at = slotOf(hash(0, 0), 0, 0); slots_[at].run.count != 0) emptySlot_ = at;
   }
 
   // Calls `each` with the runs of every key that leads `text` (the empty key first, then
   // ever longer ones), looking only for the lengths of keys that begin like it.
   template <typename Each>
   void forEachLeadingKey(std::string_view text, Each each) const {
-    each(std::span<const Run>(runs_.data() + emptyBegin_, emptyCount_));
+    if (emptySlot_ != NO_SLOT) each(runsOf(slots_[emptySlot_]));
     if (text.empty()) return;
     if (singles_[index(text[0])]) each(find(text.substr(0, 1)));
-    if (text.size() < 2) return;
+    if (text.size() < 2 || slots_.empty()) return;
     const std::uint16_t lengths = pairs_[index(text[0]) * 128 + index(text[1])];
-    if (lengths == 0 || slots_.empty()) return;
+    if (lengths == 0) return;
     // The text's beginnings packed as they grow, a character at a time.
     std::uint64_t a = 0, b = 0;
     for (std::size_t k = 1; k <= text.size() && k <= 12; ++k) {
@@ -125,33 +116,26 @@ class LibraryKeys {
   }
 
  private:
-  // A key of the library: its bytes (its length in the top byte of b) and its runs in
-  // runs_.
-  struct Entry {
-    std::uint64_t a = 0, b = 0;
-    std::int32_t begin = 0;
-    std::int32_t count = 0;
-  };
-  // A slot of the hash table: its key's entry + 1 (0: a free slot), and bits of the
-  // key's hash, so that a probe past another key seldom reaches the entries.
+  // A slot of the hash table: a key's bytes (its length in the top byte of b) and its
+  // records: their one run, or (a count below 0) where its list of runs begins in runs_
+  // and minus their number. A free slot has a count of 0.
   struct Slot {
-    std::uint32_t entry = 0;
-    std::uint32_t tag = 0;
+    std::uint64_t a = 0, b = 0;
+    Run run;
   };
+  static constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
 
-  static std::uint32_t tagOf(std::size_t h) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) >> 32); }
+  std::span<const Run> runsOf(const Slot& s) const {
+    if (s.run.count > 0) return std::span<const Run>(&s.run, 1);
+    return std::span<const Run>(runs_.data() + s.run.first, static_cast<std::size_t>(-s.run.count));
+  }
 
   // The slot of the key with hash `h`: its own, or the free one where it would go.
   std::size_t slotOf(std::size_t h, std::uint64_t a, std::uint64_t b) const {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = tagOf(h);
     for (std::size_t at = h & mask;; at = (at + 1) & mask) {
       const Slot& s = slots_[at];
-      if (s.entry == 0) return at;
-      if (s.tag == tag) {
-        const Entry& e = entries_[s.entry - 1];
-        if (e.a == a && e.b == b) return at;
-      }
+      if (s.run.count == 0 || (s.a == a && s.b == b)) return at;
     }
   }
 
@@ -159,9 +143,8 @@ class LibraryKeys {
     const std::size_t h = hash(a, b);
     if ((present_[presentWord(h)] & presentBit(h)) == 0) return {};
     const Slot& s = slots_[slotOf(h, a, b)];
-    if (s.entry == 0) return {};
-    const Entry& e = entries_[s.entry - 1];
-    return std::span<const Run>(runs_.data() + e.begin, static_cast<std::size_t>(e.count));
+    if (s.run.count == 0) return {};
+    return runsOf(s);
   }
 
   static void pack(std::string_view key, std::uint64_t& a, std::uint64_t& b) {
@@ -193,13 +176,9 @@ class LibraryKeys {
   static std::uint64_t presentBit(std::size_t h) { return std::uint64_t{1} << ((h >> 39) & 63); }
 
   std::vector<Slot> slots_;
-  std::vector<Entry> entries_;
   std::vector<std::uint64_t> present_;
-  std::vector<Run> runs_;
-  // The runs of the empty key (the library's last records), by their place in runs_, so
-  // that a copy of the table finds them in its own runs_.
-  std::size_t emptyBegin_ = 0;
-  std::size_t emptyCount_ = 0;
+  std::vector<Run> runs_;  // the lists of runs of the keys whose records stand apart
+  std::size_t emptySlot_ = NO_SLOT;  // the slot of the empty key (the library's last records)
   // Which keys there are, by their first characters: a key of one character, and the
   // lengths (as bits) of the keys that begin with each pair of characters.
   std::array<bool, 128> singles_{};

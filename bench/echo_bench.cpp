@@ -8,10 +8,12 @@
 // telnet link (the program connects at start, leaves its data terminal and takes the
 // spots in the background while the letters go into the logging screen's CALLSIGN
 // field); the third while the program polls a rig: COM1 is a pseudo-terminal whose other
-// side answers the shipped text-protocol description's commands. A fourth reads from
-// /proc what processor time the idle program takes on its logging screen. A fifth sends
-// 1,000 spots a second for 20 seconds to the program on its logging screen and times how
-// long after the last spot the spot list holds them all.
+// side answers the shipped text-protocol description's commands; a fourth while the
+// program's cluster link is down and tried again every few seconds against a node that
+// drops every connection attempt. Each reports how many echoes took longer than 50 ms. A
+// fifth reads from /proc what processor time the idle program takes on its logging
+// screen. A sixth sends 1,000 spots a second for 20 seconds to the program on its logging
+// screen and times how long after the last spot the spot list holds them all.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +44,7 @@
 
 #include <termios.h>
 
+#include "testsupport/deaf_node.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -250,8 +254,16 @@ class FakeNode {
   }
   ~FakeNode() {
     stop_ = true;
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    deaf_.reset();
     ::close(listen_);
+  }
+  // Stops answering: every connection attempt from now on goes unanswered, then the link
+  // is closed.
+  void deafen() {
+    deaf_ = std::make_unique<zol::testing::DeafNode>(listen_);
+    stop_ = true;
+    thread_.join();
   }
   int port() const { return port_; }
   // All `total` lines are sent, and when the last one went.
@@ -261,6 +273,7 @@ class FakeNode {
  private:
   std::atomic<bool> finished_{false};
   Clock::time_point lastSent_;
+  std::unique_ptr<zol::testing::DeafNode> deaf_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -304,6 +317,7 @@ void timeEchoes(benchmark::State& state, Program& program, const std::string& le
   std::sort(echoes.begin(), echoes.end());
   state.counters["median_ms"] = echoes[echoes.size() / 2];
   state.counters["slowest_ms"] = echoes.back();
+  state.counters["over_50ms"] = static_cast<double>(echoes.end() - std::upper_bound(echoes.begin(), echoes.end(), 50.0));
 }
 
 void BM_KeystrokeEcho(benchmark::State& state) {
@@ -376,6 +390,26 @@ void BM_KeystrokeEchoWhileRigPolled(benchmark::State& state) {
   state.counters["rig_answers_lost"] = rig.failedAnswers();
 }
 BENCHMARK(BM_KeystrokeEchoWhileRigPolled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The node the program was connected to at start closes the link and drops every
+// connection attempt from then on: the program tries the link again at once and then
+// every few seconds while the letters go into the logging screen's CALLSIGN field.
+void BM_KeystrokeEchoWhileLinkRetries(benchmark::State& state) {
+  FakeNode node(0);
+  Program program("", clusterIni(node));
+  if (!toLoggingScreen(program)) {
+    state.SkipWithError("the logging screen did not come back from the data terminal");
+    return;
+  }
+  const std::size_t from = program.size();
+  node.deafen();
+  if (!program.waitFor("LINK DOWN", from, 10000)) {
+    state.SkipWithError("the logging screen did not tell that the link is down");
+    return;
+  }
+  timeEchoes(state, program, "J");
+}
+BENCHMARK(BM_KeystrokeEchoWhileLinkRetries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The processor time the program takes while it waits on the logging screen with nothing
 // to serve (no rig, no cluster): over a minute, as a share of one core. IDLE_SECONDS=<n>

@@ -141,7 +141,9 @@ void closeTelnetLink();
 // and the operator has not given it up. The tick tries it at once, then every few
 // seconds, without a box.
 bool telnetLinkDown();
-// The site a down link is being brought back to.
-std::string telnetLostSite();
+// What the logging screen tells while the telnet link is of no use: "connecting again to
+// <site>" while it is down, "nothing heard from <site>" while a node that took the link
+// has sent nothing since; empty otherwise.
+std::string telnetDownReason();
 
 }  // namespace zol::cluster

@@ -136,8 +136,14 @@ struct TelnetState {
   // the PDQTIMER time of the next try, and the tries that failed since it was lost.
   std::int32_t reopenDue = 0;
   std::int32_t reopenFailures = 0;
-  // The link's own question ("RE-CONNECT") is up: the tick leaves the link alone meanwhile.
+  // The link's own box is up (the "RE-CONNECT" question, the wait of a connection): the
+  // tick leaves the link alone meanwhile.
   bool asking = false;
+  // When the link was opened (PDQTIMER), whether the node has sent anything since, and
+  // whether it is told as silent (nothing heard in the login wait).
+  std::int32_t openedAt = 0;
+  bool heard = false;
+  bool nodeSilent = false;
   // The tick's pass is servicing the link: a send that fails then is left to the tick's
   // tries, never asked about.
   bool background = false;

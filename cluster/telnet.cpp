@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,18 +39,30 @@ constexpr std::size_t BACKLOG_MAX = 1u << 20;
 // A lost link is tried again at once, then every RETRY_TICKS PDQTIMER ticks (3 seconds)
 // until it stands; a link that drops again within REOPEN_QUIET_TICKS (10 seconds) of being
 // reopened waits RETRY_TICKS before its first try, so that a node that hangs up at once is
-// not called without pause. Each try waits at most TRY_MS for the node to answer, so that
-// the tick that makes it goes on soon.
+// not called without pause. A try is a connection the tick polls and never waits for: the
+// node is given TRY_MS to answer, the look-up of its name LOOKUP_MS.
 constexpr std::int32_t RETRY_TICKS = 54;
 constexpr std::int32_t REOPEN_QUIET_TICKS = 180;
 constexpr int TRY_MS = 1000;
+constexpr int LOOKUP_MS = 10000;
+// A node that has sent nothing at all SILENT_TICKS (15 seconds, the login wait of the
+// terminal) after the link opened is told as down until it sends something.
+constexpr std::int32_t SILENT_TICKS = 282;
+// While a connection is made behind its wait box, it is waited for CONNECT_STEP_MS at a
+// time, and as long the console's own wait runs (the tick, the look for Esc).
+constexpr int CONNECT_STEP_MS = 10;
 
 // Errors as the operator is told them: a host that does not answer, no network at all.
 constexpr int ERROR_NOT_RESPONDING = 57, ERROR_NO_SOCKETS = 68;
+// The operator ended the wait for a connection with Esc.
+constexpr int ABANDONED = -1;
 
 struct Link {
   net::TcpClient socket;
   TelnetFilter filter;
+  // The connection being made: the tick's try on a lost link, or TELNETCONNECT's.
+  net::TcpConnect attempt;
+  std::string attemptSite;
 };
 Link& link() {
   static Link l;
@@ -127,8 +140,10 @@ void splitSite(const std::string& site, std::string& host, int& port) {
 namespace {
 
 void closeSocket() {
+  link().attempt.cancel();
   link().socket.close();
   link().filter = TelnetFilter{};
+  telnet.nodeSilent = false;
   markOpen(false);
 }
 
@@ -159,6 +174,35 @@ std::int32_t ASKTELNETCONNECT() {
 
 namespace {
 
+// While the link's own box is up (its question, the wait of a connection), the
+// background tick goes on with the clock and the rig poll (not with the link, which is
+// the box's), and draws beside the boxes.
+class TickBesideLinkBox {
+ public:
+  TickBesideLinkBox()
+      : holdOff_(shell::loop.tickHoldOff), busy_(shell::loop.tickBusy), beside_(shell::loop.tickBesideBoxes),
+        asking_(telnet.asking) {
+    telnet.asking = true;
+    shell::loop.tickBesideBoxes = -1;
+    shell::loop.tickHoldOff = 0;
+    shell::loop.tickBusy = 0;
+  }
+  ~TickBesideLinkBox() {
+    telnet.asking = asking_;
+    shell::loop.tickBesideBoxes = beside_;
+    shell::loop.tickHoldOff = holdOff_;
+    shell::loop.tickBusy = busy_;
+  }
+  TickBesideLinkBox(const TickBesideLinkBox&) = delete;
+  TickBesideLinkBox& operator=(const TickBesideLinkBox&) = delete;
+
+ private:
+  std::int64_t holdOff_;
+  std::int32_t busy_;
+  std::int16_t beside_;
+  bool asking_;
+};
+
 // What a failed connection is told with (error 57 or 68).
 std::string failureReason(int code) {
   return code == ERROR_NOT_RESPONDING
@@ -166,17 +210,44 @@ std::string failureReason(int code) {
              : "Winsock 2.0 or better not found.  (Error 68).";
 }
 
-// Connects to host:port: one try of at most `firstMs`, and when `tries` is 2 a second of
-// `secondMs` after a pause (not for a numeric address, nor without sockets). 0 when
-// connected, else the error (57, 68).
+// The error a failed connection is told with.
+int failureCode(net::ConnectStatus status) {
+  return status == net::ConnectStatus::NoNetwork ? ERROR_NO_SOCKETS : ERROR_NOT_RESPONDING;
+}
+
+// Esc waits to be read: it is taken. Other keys stay for what comes next.
+bool escapeTyped() {
+  const std::optional<InputEvent> waiting = ConsolePEEK();
+  if (!waiting || !waiting->isKey() || waiting->key.text() != "\x1b") return false;
+  (void)ConsoleINKEY();
+  return true;
+}
+
+// Connects to host:port behind the wait box: one try of at most `firstMs` (for the
+// look-up of the name and for each address), and when `tries` is 2 a second of
+// `secondMs` after a pause (not for a numeric address, nor without sockets). The tick
+// goes on meanwhile; Esc ends the wait. 0 when connected, else the error (57, 68), or
+// ABANDONED.
 int connectTo(const std::string& host, int port, int tries, int firstMs, int secondMs) {
   int code = 0;
   for (int attempt = 1; attempt <= tries; ++attempt) {
     closeSocket();
-    int error = 0;
-    const net::ConnectStatus status = link().socket.connect(host, port, attempt == 1 ? firstMs : secondMs, &error);
-    if (status == net::ConnectStatus::Connected) return 0;
-    code = status == net::ConnectStatus::NoNetwork ? ERROR_NO_SOCKETS : ERROR_NOT_RESPONDING;
+    const int ms = attempt == 1 ? firstMs : secondMs;
+    link().attempt.start(host, port, ms, ms);
+    net::ConnectStatus status;
+    net::TcpClient client;
+    while ((status = link().attempt.poll(client, CONNECT_STEP_MS)) == net::ConnectStatus::InProgress) {
+      if (escapeTyped()) {
+        closeSocket();
+        return ABANDONED;
+      }
+      ConsoleSleep(CONNECT_STEP_MS);
+    }
+    if (status == net::ConnectStatus::Connected) {
+      link().socket = std::move(client);
+      return 0;
+    }
+    code = failureCode(status);
     if (code == ERROR_NO_SOCKETS || VAL(host) > 10) break;
     if (attempt < tries) ConsoleSleep(350);
   }
@@ -194,6 +265,9 @@ void linkOpened(const std::string& site) {
   telnet.reopenFailures = 0;
   telnet.sendErrorCount = 0;
   telnet.loginCounter = 0;
+  telnet.openedAt = PDQTIMER();
+  telnet.heard = false;
+  telnet.nodeSilent = false;
   if (!s.TelnetPromptAtLogin) {
     telnet.autoLoginArmed = true;
     shell::loop.terminalHold = 0;
@@ -216,21 +290,30 @@ void linkOpened(const std::string& site) {
 void TELNETCONNECT() {
   auto& s = cluster::settings;
   const std::string site = siteToConnect(s.TelnetLastSite);
-  if (link().socket.isOpen()) {
-    closeSocket();
-    ConsoleSleep(500);
-  }
   std::string host;
   int port = 23;
   splitSite(site, host, port);
-  SPLASHBOX("Win-ZOL*", "Establishing TELNET connection with...", UCASE(host));
-  shell::loop.tickHoldOff = 99999;
-  const int code = connectTo(host, port, 2, 5000, 15000);
-  SplashBoxHide();
+  int code = 0;
+  {
+    // The connection is made step by step behind the wait box, and a failure told, while
+    // the clock and the rig poll go on; Esc ends the wait.
+    const TickBesideLinkBox beside;
+    if (link().socket.isOpen()) {
+      closeSocket();
+      ConsoleSleep(500);
+    }
+    SPLASHBOX("Win-ZOL*", "Establishing TELNET connection with...", UCASE(host));
+    code = connectTo(host, port, 2, 5000, 15000);
+    SplashBoxHide();
+    if (code != 0) {
+      s.TelnetLastSite.clear();
+      telnet.TelnetHost.clear();
+      // Given up with Esc: the operator knows.
+      if (code != ABANDONED)
+        prompt::error("Could not open TELNET host " + UCASE(host) + "\\n\\n" + failureReason(code));
+    }
+  }
   if (code != 0) {
-    s.TelnetLastSite.clear();
-    telnet.TelnetHost.clear();
-    prompt::error("Could not open TELNET host " + UCASE(host) + "\\n\\n" + failureReason(code));
     shell::loop.tickHoldOff = 0;
     return;
   }
@@ -262,31 +345,15 @@ void reopened(const std::string& site) {
   tell("Connected again to " + UCASE(site));
 }
 
-// Reopens the link on `site` with the login answered again, whatever "Prompt At Login"
-// says. `quietly`: one short try, no wait box and no error box (the tick's tries, which
-// the logging screen and the terminal tell); else TELNETCONNECT with its boxes. True when
-// the link is open.
-bool reopen(const std::string& site, bool quietly) {
+// Reopens the link on `site` with TELNETCONNECT and its boxes, the login answered again
+// whatever "Prompt At Login" says. True when the link is open.
+bool reopen(const std::string& site) {
   auto& s = cluster::settings;
   const std::int16_t prompt = s.TelnetPromptAtLogin;
   s.TelnetPromptAtLogin = 0;
   closeSocket();
-  if (quietly) {
-    const std::string target = siteToConnect(site);
-    std::string host;
-    int port = 23;
-    splitSite(target, host, port);
-    const int code = connectTo(host, port, 1, TRY_MS, TRY_MS);
-    if (code == 0) {
-      linkOpened(target);
-    } else if (++telnet.reopenFailures == 1) {
-      tell("Could not connect to " + UCASE(target) + " (Error " + std::to_string(code) +
-           "): trying again every few seconds");
-    }
-  } else {
-    s.TelnetLastSite = site;
-    TELNETCONNECT();
-  }
+  s.TelnetLastSite = site;
+  TELNETCONNECT();
   s.TelnetPromptAtLogin = prompt;
   if (telnet.TelnetSocket == 0) return false;
   reopened(site);
@@ -315,47 +382,48 @@ void lose(const std::string& site, const std::string& why) {
   tell(why);
 }
 
-// One of the tick's tries on a lost link, when one is due.
+// The tick's tries on a lost link, one step a call, never waiting: a try under way is
+// taken on, a new one started when one is due. A link that stands again answers the login
+// again, whatever "Prompt At Login" says; a failure is told once, without a box (the
+// logging screen and the terminal tell that the link is down).
 void tryAgainWhenDue() {
-  if (!due(telnet.reopenDue, RETRY_TICKS)) return;
-  if (!reopen(telnet.lostSite, true)) telnet.reopenDue = PDQTIMER() + RETRY_TICKS;
+  Link& l = link();
+  if (!l.attempt.inProgress()) {
+    if (!due(telnet.reopenDue, RETRY_TICKS)) return;
+    closeSocket();
+    l.attemptSite = siteToConnect(telnet.lostSite);
+    std::string host;
+    int port = 23;
+    splitSite(l.attemptSite, host, port);
+    l.attempt.start(host, port, TRY_MS, LOOKUP_MS);
+  }
+  net::TcpClient client;
+  const net::ConnectStatus status = l.attempt.poll(client);
+  if (status == net::ConnectStatus::InProgress) return;
+  if (status == net::ConnectStatus::Connected) {
+    auto& s = cluster::settings;
+    const std::int16_t prompt = std::exchange(s.TelnetPromptAtLogin, std::int16_t{0});
+    l.socket = std::move(client);
+    linkOpened(l.attemptSite);
+    s.TelnetPromptAtLogin = prompt;
+    reopened(telnet.lostSite);
+    return;
+  }
+  if (++telnet.reopenFailures == 1)
+    tell("Could not connect to " + UCASE(l.attemptSite) + " (Error " + std::to_string(failureCode(status)) +
+         "): trying again every few seconds");
+  telnet.reopenDue = PDQTIMER() + RETRY_TICKS;
 }
-
-// While the link's question waits, the background tick goes on with the clock and the
-// rig poll (not with the link, whose question it is), and draws beside the boxes.
-class TickBesideQuestion {
- public:
-  TickBesideQuestion()
-      : holdOff_(shell::loop.tickHoldOff), busy_(shell::loop.tickBusy), beside_(shell::loop.tickBesideBoxes) {
-    telnet.asking = true;
-    shell::loop.tickBesideBoxes = -1;
-    shell::loop.tickHoldOff = 0;
-    shell::loop.tickBusy = 0;
-  }
-  ~TickBesideQuestion() {
-    telnet.asking = false;
-    shell::loop.tickBesideBoxes = beside_;
-    shell::loop.tickHoldOff = holdOff_;
-    shell::loop.tickBusy = busy_;
-  }
-  TickBesideQuestion(const TickBesideQuestion&) = delete;
-  TickBesideQuestion& operator=(const TickBesideQuestion&) = delete;
-
- private:
-  std::int64_t holdOff_;
-  std::int32_t busy_;
-  std::int16_t beside_;
-};
 
 // Tells the send error and asks whether to connect again until the link is open (true)
 // or the operator says no.
 bool askReopen(const std::string& site, const std::string& error) {
-  const TickBesideQuestion beside;
+  const TickBesideLinkBox beside;
   prompt::error(error);
   while (!site.empty()) {
     ConsoleSleep(1000);
     if (!prompt::yes("Do you want to RE-CONNECT")) break;
-    if (reopen(site, false)) return true;
+    if (reopen(site)) return true;
   }
   giveUp();
   return false;
@@ -377,7 +445,13 @@ void linkClosedByNode() {
 }  // namespace
 
 bool telnetLinkDown() { return cluster::settings.TelnetOn && telnet.linkLost; }
-std::string telnetLostSite() { return UCASE(siteToConnect(telnet.lostSite)); }
+
+std::string telnetDownReason() {
+  if (!cluster::settings.TelnetOn) return {};
+  if (telnet.linkLost) return "connecting again to " + UCASE(siteToConnect(telnet.lostSite));
+  if (telnet.nodeSilent) return "nothing heard from " + UCASE(telnet.TelnetHost);
+  return {};
+}
 
 std::int32_t TELNETRECEIVE(std::string& text) {
   text.clear();
@@ -405,6 +479,8 @@ std::int32_t TELNETRECEIVE(std::string& text) {
   }
   const std::int32_t now = PDQTIMER();
   if (!raw.empty()) {
+    telnet.heard = true;
+    telnet.nodeSilent = false;
     std::string replies;
     text = link().filter.take(raw, replies);
     if (!replies.empty() && !link().socket.sendAll(replies)) {
@@ -412,6 +488,12 @@ std::int32_t TELNETRECEIVE(std::string& text) {
     }
     telnet.keepAliveDue = now + telnet.keepAliveTicks;
     return static_cast<std::int32_t>(text.size());
+  }
+  // A node that took the link and has sent nothing since: told as down (the node may
+  // wake up; whatever it sends ends it).
+  if (!telnet.heard && !telnet.nodeSilent && due(telnet.openedAt + SILENT_TICKS, SILENT_TICKS)) {
+    telnet.nodeSilent = true;
+    tell(UCASE(telnet.TelnetHost) + " has sent nothing since the link was opened");
   }
   // PDQTIMER starts again at midnight: a due time far ahead of now is taken as passed.
   if (now > telnet.keepAliveDue || telnet.keepAliveDue - now > 2 * telnet.keepAliveTicks) {
@@ -456,7 +538,7 @@ bool TELNETSEND(std::string& line) {
   telnet.lostSite = site;
   // The first failure in a row reconnects at once and sends the line again.
   if (++telnet.sendErrorCount == 1) {
-    if (reopen(site, false)) return link().socket.sendAll(out);
+    if (reopen(site)) return link().socket.sendAll(out);
     return false;
   }
   telnet.sendErrorCount = 0;

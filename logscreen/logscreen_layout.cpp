@@ -183,15 +183,15 @@ void DRAWLOGHEADER() {
 
 void DRAWLINKSTATUS() {
   MHPRNTNT(blanks(80), BOTTOM_LINE_ROW, 1, colours.boxColor);
-  Run.linkDownShown = cluster::telnetLinkDown();
-  if (Run.linkDownShown)
-    MHPRNTNT(LEFT(" DX CLUSTER LINK DOWN: connecting again to " + cluster::telnetLostSite() + " ", 78),
-             BOTTOM_LINE_ROW, 2, colours.highlightColor);
+  Run.linkDownShown = cluster::telnetDownReason();
+  if (!Run.linkDownShown.empty())
+    MHPRNTNT(LEFT(" DX CLUSTER LINK DOWN: " + Run.linkDownShown + " ", 78), BOTTOM_LINE_ROW, 2,
+             colours.highlightColor);
   else if (settings.BottomWindowMode == 4 && shell::loop.contestMode && cluster::spots.NewSpot)
     cluster::spots.NewSpotShown = 0;  // the tick writes the last spot's line again
 }
 
-bool linkStatusChanged() { return Run.linkDownShown != cluster::telnetLinkDown(); }
+bool linkStatusChanged() { return Run.linkDownShown != cluster::telnetDownReason(); }
 
 void DRAWLOGSCREEN() {
   const bool editing = shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList;

@@ -109,8 +109,9 @@ struct LogScreenRun {
   int startField = 0;
   std::int16_t lastContestMode = 0;
   bool editStateAtLastRedraw = false;
-  // The bottom line says that the cluster link is down (DRAWLINKSTATUS).
-  bool linkDownShown = false;
+  // Why the bottom line says that the cluster link is down (DRAWLINKSTATUS); empty when
+  // it does not.
+  std::string linkDownShown;
   bool nextOuterPass = false;   // an action asks for a new outer pass
   bool leave = false;           // an action asks LOGSCREEN to return
 };

@@ -2,6 +2,7 @@
 // cluster node on 127.0.0.1: what the node's transcript holds, what reaches the spot list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,12 +24,16 @@
 #include "shell/links.h"
 #include "shell/state.h"
 #include "station/state.h"
+#include "platform/net/net.h"
 #include "testsupport/peers/cluster_node.h"
+#include "testsupport/deaf_node.h"
+#include "testsupport/peers/name_server.h"
 
 namespace zol::cluster {
 namespace {
 
 using testing::dxLine;
+using Clock = std::chrono::steady_clock;
 using zol::testing::ClusterNode;
 using zol::testing::ClusterNodeOptions;
 
@@ -182,7 +187,7 @@ TEST_F(TelnetLink, ALinkThatDropsAgainSoonAfterItCameBackIsBackWithinSecondsWith
   ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();
   node.drop();
   ASSERT_TRUE(pump([&] { return telnetLinkDown(); }));
-  EXPECT_EQ(telnetLostSite(), "127.0.0.1:" + std::to_string(node.port()));
+  EXPECT_EQ(telnetDownReason(), "connecting again to 127.0.0.1:" + std::to_string(node.port()));
   DATATERMINAL();
   EXPECT_EQ(node.connections(), 2);
   clock::setFixed(clock::localSerial() + 3.0 / 86400.0);
@@ -279,6 +284,97 @@ TEST_F(TelnetLink, AHostThatDoesNotAnswerIsToldAndForgotten) {
   for (const std::string site : {"", "NONE", "localhost", "localhost:7300", "nodename"})
     EXPECT_EQ(siteToConnect(site), DEFAULT_SITE) << site;
   EXPECT_EQ(siteToConnect(" 10.1.2.3:7300 "), "10.1.2.3:7300");
+}
+
+// A lost link whose node drops every attempt, or whose name nobody answers: the tick's
+// tries never hold its pass (the clock, the rig poll and the keys go on beside them), the
+// logging screen tells that the link is down, and a try that fails is told once.
+TEST_F(TelnetLink, TriesOnANodeThatDropsTheAttemptsOrANameNobodyAnswersNeverHoldTheTick) {
+  zol::testing::DeafNode deaf;
+  zol::testing::TestNameServer names;
+  names.answer("deaf.node.test", "127.0.0.1");
+  const std::string port = std::to_string(deaf.port());
+  for (const std::string host : {"127.0.0.1", "deaf.node.test", "silent.node.test"}) {
+    SCOPED_TRACE(host);
+    const std::string site = host + ":" + port;
+    closeTelnetLink();
+    terminal.scrollBack.clear();
+    telnet.linkLost = true;  // as a node that closed the link leaves it
+    telnet.lostSite = site;
+    telnet.reopenDue = PDQTIMER();
+    telnet.reopenFailures = 0;
+    double longestMs = 0;
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
+      const auto before = Clock::now();
+      DATATERMINAL();
+      longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(longestMs, 200);
+    EXPECT_EQ(telnetDownReason(), "connecting again to " + UCASE(site));
+    EXPECT_EQ(telnet.TelnetSocket, 0);
+    // The node had a second to answer; the name server has not answered at all yet.
+    const bool named = host == "silent.node.test";
+    EXPECT_EQ(occurrences(terminal.scrollBack, "*** Could not connect to " + UCASE(site) + " (Error 57)"),
+              named ? 0u : 1u)
+        << terminal.scrollBack;
+  }
+  EXPECT_EQ(names.questions(), 2);
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
+// The connection made at start, from the menu or the terminal waits behind its box for a
+// node that does not answer: the timer goes on meanwhile, and Esc ends the wait without
+// an error box.
+TEST_F(TelnetLink, TheWaitForAConnectionKeepsTheTimerGoingAndEndsWithEsc) {
+  zol::testing::DeafNode deaf;
+  int ticks = 0;
+  console::current().setTimer(50, [&] { ++ticks; });
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(deaf.port());
+  bool boxSeen = false;
+  int ticksSeen = 0;
+  script->pause(500).then([&] {
+    boxSeen = shown().find("Establishing TELNET connection with...") != std::string::npos;
+    ticksSeen = ticks;
+  });
+  script->key("Esc");
+  const auto start = Clock::now();
+  TELNETCONNECT();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  console::current().setTimer(0, nullptr);
+  EXPECT_TRUE(boxSeen) << shown();
+  EXPECT_GE(ticksSeen, 5);
+  EXPECT_LT(took, 3000);  // not the tries' 20 seconds
+  EXPECT_EQ(shown().find("Establishing TELNET"), std::string::npos);
+  EXPECT_EQ(telnet.TelnetSocket, 0);
+  EXPECT_EQ(cluster::settings.TelnetLastSite, "");
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+}
+
+// A node that takes the link and never sends anything: after the login wait the logging
+// screen tells it as it tells a dropped link, until the node speaks.
+TEST_F(TelnetLink, ANodeThatTakesTheLinkAndSaysNothingIsToldAfterTheLoginWait) {
+  net::TcpListener mute;  // the system takes the connection; nobody answers on it
+  ASSERT_TRUE(mute.listen());
+  const std::string site = "127.0.0.1:" + std::to_string(mute.port());
+  cluster::settings.TelnetLastSite = site;
+  TELNETCONNECT();
+  ASSERT_NE(telnet.TelnetSocket, 0);
+  DATATERMINAL();
+  EXPECT_EQ(telnetDownReason(), "");
+  clock::setFixed(clock::localSerial() + 16.0 / 86400.0);
+  DATATERMINAL();
+  EXPECT_EQ(telnetDownReason(), "nothing heard from " + site);
+  EXPECT_NE(terminal.scrollBack.find("*** " + site + " has sent nothing since the link was opened"), std::string::npos);
+  EXPECT_FALSE(telnetLinkDown());  // the link stands: no new connection for it
+  net::TcpClient node = mute.accept(1000);
+  ASSERT_TRUE(node.sendAll("Please enter your call: "));
+  ASSERT_TRUE(pump([&] { return telnetDownReason().empty(); }));
+  std::string login;
+  while (login.find("DL1TST\r\n") == std::string::npos && node.receive(login, 160, 2000) > 0) {
+  }
+  EXPECT_NE(login.find("DL1TST\r\n"), std::string::npos) << login;
 }
 
 // The site list opens on the current site; a new site left empty keeps the current one.

@@ -125,9 +125,13 @@ http::Response postForm(const std::string& host, const std::string& path,
   request.totalTimeoutMs = request.connectTimeoutMs;
   request.maxReplyBytes = 1u << 20;
   request.userAgent = "WIN-ZOL";
-  // A key the operator types ends the wait: the logging screen is never held for a
-  // service that does not answer.
-  request.stopWhen = [] { return links.keyWaiting && links.keyWaiting(); };
+  // The logging screen is never held for a service that does not answer: the clock and
+  // the rig poll go on while the reply is awaited, and a key the operator types ends the
+  // wait.
+  request.stopWhen = [] {
+    ConsoleSleep(0);
+    return links.keyWaiting && links.keyWaiting();
+  };
   ConsoleSleep(0);  // the screen as it stands (the status line's search) is shown meanwhile
   http::Response reply = http::perform(request);
   // An error page of the server is no reply of the service.

@@ -13,6 +13,7 @@
 
 #include "common/dates.h"
 #include "common/timing.h"
+#include "platform/console/headless.h"
 #include "common/basic.h"
 #include "common/screen.h"
 #include "lookup/links.h"
@@ -309,19 +310,31 @@ TEST_F(Online, ARestingServiceLeavesTheOtherServicesAndEndsWhenTheClockGoesBack)
   EXPECT_EQ(prompts.errors.size(), 1u);
 }
 
-// A key typed while the service is silent ends the wait without a box; the next
-// callsign asks the service again.
-TEST_F(Online, AKeyTypedMeanwhileEndsTheWait) {
+// While the service is silent the timer (the clock, the rig poll) goes on, and a key
+// typed meanwhile ends the wait at once, without a box; the next callsign asks the
+// service again.
+TEST_F(Online, TheTimerGoesOnWhileTheServiceIsSilentAndAKeyEndsTheWait) {
   useOnline(SOURCE_HAMQTH);
   lookUp("DL0XYZ");
   FakeCallbook::Faults faults;
   faults.delayMs = 2500;
   server.setFaults(faults);
+  int ticks = 0;
+  console::current().setTimer(50, [&] { ++ticks; });
   const auto start = std::chrono::steady_clock::now();
-  links.keyWaiting = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100); };
+  auto last = start;
+  links.keyWaiting = [&] {
+    // The headless console's time follows the wait's.
+    const auto now = std::chrono::steady_clock::now();
+    script->advance(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+    last += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+    return now - start > std::chrono::milliseconds(700);
+  };
   lookUp("N0CALL");
   links.keyWaiting = nullptr;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
+  console::current().setTimer(0, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_GE(ticks, 10);
   EXPECT_TRUE(result.failed);
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");

@@ -88,6 +88,46 @@ int watchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_
   return 0;
 }
 
+// While a transfer waits, its stop question is asked at least this often, so that a stop
+// (a key the operator typed) ends it at once and the caller's own work asked for with it
+// goes on.
+constexpr int STOP_CHECK_MS = 20;
+
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// Runs the transfer to its end, or until the stop question says so (CURLE_ABORTED_BY_CALLBACK).
+CURLcode runTransfer(CURL* c, Watch& watch) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    if (watch.stopWhen && *watch.stopWhen && (*watch.stopWhen)()) {
+      watch.stopped = true;
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_poll(multi.get(), nullptr, 0, STOP_CHECK_MS, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return result;
+}
+
 std::string hostOf(const std::string& url) {
   std::size_t start = url.find("://");
   start = start == std::string::npos ? 0 : start + 3;
@@ -228,6 +268,10 @@ Response exchange(const Request& request, bool follow, std::string& redirect) {
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // A transfer that ends (a stop, a time-out) while the name of its host is still being
+  // looked up ends at once: the look-up thread is left to finish on its own instead of
+  // being waited for, which a name server that does not answer would make seconds.
+  curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
@@ -275,7 +319,7 @@ Response exchange(const Request& request, bool follow, std::string& redirect) {
     }
   }
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = runTransfer(c, watch);
   const int number = static_cast<int>(code);
   const std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
   const std::string host = hostOf(request.url);

@@ -1,5 +1,6 @@
 // HTTPS requests (GET and form POST) through libcurl: one blocking call per request,
-// with time-outs, a cap on the size of the reply and the error in plain words.
+// with time-outs, a cap on the size of the reply and the error in plain words; a
+// question asked every few milliseconds meanwhile can end it.
 //
 // A request that carries a password goes only over https, redirects included; a plain
 // http address is refused before anything is sent. Its password goes only to the host it
@@ -58,8 +59,8 @@ struct Request {
   // A reply longer than this is dropped and the request fails.
   std::size_t maxReplyBytes = 64u << 20;
   std::string userAgent = "WIN-ZOL";
-  // Asked while the exchange waits (several times a second while data moves, about once a
-  // second while the server is silent): true ends the exchange, Failure::Stopped.
+  // Asked while the exchange waits, every few milliseconds (at least every 20 ms): true
+  // ends the exchange, Failure::Stopped. The caller may do its own waiting work in it.
   std::function<bool()> stopWhen;
 };
 

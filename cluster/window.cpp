@@ -159,6 +159,12 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       last = count;
       highlight = count;
       scrolled = false;
+    } else if (!scrolled && last < count) {
+      // Spots came while a command had the screen: the page ends with the newest again,
+      // and a highlight on the newest stays on it.
+      if (highlight == last) highlight = count;
+      last = count;
+      highlight = std::max(highlight, std::max(1, last - PAGE + 1));
     }
     const int main = shell::colours.mainColor, box = shell::colours.boxColor;
     const std::string title = cluster::settings.TelnetOn && telnet.TelnetSocket != 0
@@ -229,13 +235,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
     // One key; spots that come meanwhile are listed at once.
     std::string key;
     while ((key = ConsoleINKEY()).empty() && cluster::settings.SpotCount == count) ConsoleSleep(20);
-    if (key.empty()) {
-      if (!scrolled && cluster::settings.SpotCount > count) {
-        if (highlight == last) highlight = cluster::settings.SpotCount;
-        last = cluster::settings.SpotCount;
-      }
-      continue;
-    }
+    if (key.empty()) continue;  // drawn again with the new spots
     const bool extended = key.size() == 2 && key[0] == '\0';
     const int code = extended ? static_cast<unsigned char>(key[1]) : static_cast<unsigned char>(key[0]);
     if (!extended) {

@@ -89,6 +89,20 @@ TEST_F(SpotScreens, TheWindowListsNewSpotsAndTurnsTheBeamToTheHighlightedEntity)
   EXPECT_NE(rotator.find("Drive Rotator to " + std::to_string(toJapan)), std::string::npos) << toJapan << rotator;
 }
 
+// Spots that come while a command of the window has the screen (the spot box, the
+// filter screen) are listed when the window is drawn again.
+TEST_F(SpotScreens, SpotsThatCameDuringACommandAreListedAfterIt) {
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  std::string listed;
+  script->key("F1").then([&] { PARSESPOTS(dxLine("K1TTT", "7003.5", "VK2XYZ", "UP 2")); }).key("Esc");
+  script->then([&] { listed = shown(); }).key("Esc");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_NE(listed.find("2 Total"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Viewing 1 to 2"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("THIS DX SPOT: VK2XYZ"), std::string::npos) << listed;
+}
+
 // The local time beside the distance and heading is the highlighted spot's entity's, not
 // that of the station on the logging screen.
 TEST_F(SpotScreens, TheWindowShowsTheLocalTimeOfTheHighlightedEntity) {

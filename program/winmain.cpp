@@ -389,7 +389,10 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     shell::loop.tickHoldOff = 99999;
     cluster::TELNETCONNECT();
     if (!TRIM(cluster::telnet.TelnetHost).empty()) {
+      // The terminal opens as F8 pressed in the callsign field, where the cursor comes
+      // back to (not to a field of the contest set-up edited before).
       shell::editor.ActionCode = 1201;
+      shell::editor.returnField = 1;
       logscreen::screen.MenuMarker = true;
     }
   }

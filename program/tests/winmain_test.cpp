@@ -246,6 +246,27 @@ TEST_F(Startup, TheTerminalOpenedAtStartLeavesANewQsoWithItsDefaults) {
   EXPECT_EQ(saved.get(qso::lotwSent), "N");
 }
 
+// In contest mode too the terminal opened at start-up gives the cursor to the callsign
+// field when it is left, not to the multiplier field below it.
+TEST_F(Startup, TheTerminalOpenedAtStartOfAContestLeavesTheCursorAtTheCallsign) {
+  zol::testing::ClusterNode node;
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[INTERNET TELNET]\r\nstatus=ON\r\nAuto Connect=ON\r\n"
+           "last site=127.0.0.1:" + std::to_string(node.port()) + "\r\n");
+  std::string terminal, callRow, multiplierRow;
+  script_->key("Esc").keys("y");  // the contest set-up as it stands
+  script_->pause(300).then([&] { terminal = shown(); }).key("Esc");
+  script_->pause(300).keys("w1aw");
+  script_->pause(200).then([&] {
+    callRow = row(2);
+    multiplierRow = row(4);
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_NE(terminal.find("DATA TERMINAL"), std::string::npos) << terminal;
+  EXPECT_NE(callRow.find("W1AW"), std::string::npos) << callRow;
+  EXPECT_EQ(multiplierRow.find("W1AW"), std::string::npos) << multiplierRow;
+}
+
 // The logging screen comes up before the call index of the logbook is read; the first
 // call typed on it still finds every QSO, and the logbook is recorded as the last one once
 // loaded.

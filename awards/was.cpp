@@ -117,7 +117,9 @@ const UnitGridAward& wasAward() {
                      "States Needed ------> ", "ARRL/LoTW OK ------->", "Last WAS Update ----> "};
     w.printRule = std::string(5, ' ') + std::string(80, '_');
     w.qslPrintLeft = {"          WAS QSL SUMMARY", "          _______________", "", "                 STATE"};
-    w.qslPrintNotice = {25, 1, "                     Printing Summary...    Hit <Esc> to cancel" + std::string(16, ' ')};
+    // The notice runs to column 80 so that it covers the summary's key line whole (with
+    // one blank fewer the last "." of "HIT ANY KEY for menu..." stood beside it).
+    w.qslPrintNotice = {25, 1, "                     Printing Summary...    Hit <Esc> to cancel" + std::string(17, ' ')};
     w.summaryKeys = " <F1> VIEW QSL SUMMARY      <F2> PRINT QSL SUMMARY       HIT ANY KEY for menu...";
     return w;
   }();

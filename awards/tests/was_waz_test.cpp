@@ -5,6 +5,7 @@
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/dates.h"
+#include "common/screen.h"
 #include "platform/console/console.h"
 
 namespace zol::awards::testing {
@@ -440,9 +441,12 @@ TEST_F(WasWaz, WasQslSummaryPrintStopsOnEsc) {
   const std::string printed = readFile(home() + "Output/PRINT.TXT");
   EXPECT_EQ(printed.find("Massachusetts"), std::string::npos);
   EXPECT_NE(printed.find("WAS Summary for"), std::string::npos);
-  // Without Esc every state is listed.
+  // Without Esc every state is listed. The notice covers the summary's key line to its
+  // last column: nothing of "HIT ANY KEY for menu..." stays beside it.
+  MHPRNTNT(std::string(79, ' ') + ".", 25, 1, 7);
   WASQSLSUMMARYPRINT();
   EXPECT_NE(readFile(home() + "Output/PRINT.TXT").find("Massachusetts"), std::string::npos);
+  EXPECT_EQ(row(25), std::string(21, ' ') + "Printing Summary...    Hit <Esc> to cancel" + std::string(17, ' '));
 }
 
 }  // namespace

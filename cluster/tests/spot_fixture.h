@@ -14,6 +14,7 @@
 #include "awards/state.h"
 #include "cluster/cluster.h"
 #include "cluster/spotrecord.h"
+#include "cluster/telnet.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/shellsound.h"
@@ -124,6 +125,21 @@ class SpotTest : public zol::testing::ProgramTest {
   }
 
   std::unique_ptr<zol::testing::AlertTones> tones;  // what the sound device played
+};
+
+// The telnet client on, with the operator's call for the login; the link closed after.
+class TelnetTest : public SpotTest {
+ protected:
+  void SetUp() override {
+    SpotTest::SetUp();
+    cluster::settings.TelnetOn = -1;
+    shell::settings.MyCall = "DL1TST";
+    writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
+  }
+  void TearDown() override {
+    closeTelnetLink();
+    SpotTest::TearDown();
+  }
 };
 
 }  // namespace zol::cluster::testing

@@ -43,18 +43,8 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-class TelnetLink : public testing::SpotTest {
+class TelnetLink : public testing::TelnetTest {
  protected:
-  void SetUp() override {
-    SpotTest::SetUp();
-    cluster::settings.TelnetOn = -1;
-    shell::settings.MyCall = "DL1TST";
-    writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
-  }
-  void TearDown() override {
-    closeTelnetLink();
-    SpotTest::TearDown();
-  }
   void connect(const ClusterNode& node) {
     cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
     TELNETCONNECT();

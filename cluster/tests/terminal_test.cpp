@@ -17,18 +17,8 @@ namespace {
 
 using zol::testing::ClusterNode;
 
-class ForegroundTerminal : public testing::SpotTest {
+class ForegroundTerminal : public testing::TelnetTest {
  protected:
-  void SetUp() override {
-    SpotTest::SetUp();
-    cluster::settings.TelnetOn = -1;
-    shell::settings.MyCall = "DL1TST";
-    writeIni("[INTERNET TELNET]\r\nstatus=ON\r\n");
-  }
-  void TearDown() override {
-    closeTelnetLink();
-    SpotTest::TearDown();
-  }
   void run() {
     shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
     DATATERMINAL();

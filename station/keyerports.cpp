@@ -28,7 +28,13 @@ void OPENKEYERPORT(std::int16_t& choice) {
   closePortFile(keyer.keyerComFile);
   keyer.keyerComFile = 0;
   const int com = keyerComNumber(keyer.portAddress);
-  if (com == 0) return;
+  if (com == 0) {
+    // A parallel port or a typed address is keyed without claiming anything, but a port
+    // that reaches no device is told now, while the keyer is being set up, rather than by
+    // a box that opens at the first keyed character and takes the keys typed after it.
+    PROBEPORT(keyer.portAddress);
+    return;
+  }
   DeviceSettings& rigDevice = devices.DeviceTable[station];
   // The keyer owns the modem lines of its port from now on.
   if (VALINT32(TRIM(rigDevice.com)) == com) rigDevice.dtr = "OFF";

@@ -80,6 +80,15 @@ void SETPORTBYTE(std::int32_t address, std::int32_t value) {
   for (const std::string& notice : portio::takeNotices()) prompt::error(notice);
 }
 
+void PROBEPORT(std::int32_t address) {
+  if (address <= 0) return;
+  std::int32_t& handle = shell::loop.portDriverHandle;
+  if (handle <= 0) OPENPORTDRIVER(handle, shell::settings.SettingsPath);
+  if (handle <= 0) return;
+  (void)portio::getPortByte(static_cast<std::uint32_t>(address));
+  for (const std::string& notice : portio::takeNotices()) prompt::error(notice);
+}
+
 void OPENPORTDRIVER(std::int32_t& handle, const std::string& settingsPath) {
   if (handle > 0) return;
   for (int com = 1; com <= 4; ++com) portio::setSerialDevice(com, configuredSerialDevice(com));

@@ -11,6 +11,9 @@ namespace zol::station {
 // Writes a byte to a port register. The port driver is opened on the first need; a port
 // that reaches no device is told once in a box, and its writes are dropped from then on.
 void SETPORTBYTE(std::int32_t address, std::int32_t value);
+// Reads a port register and sets nothing: a port that reaches no device is told then, as
+// SETPORTBYTE would tell it at its first write.
+void PROBEPORT(std::int32_t address);
 
 // The band (1 to 11) of a frequency in MHz by the band table of .FRQ file n (1 to 4),
 // which is read on first use; 0 when the frequency lies in no band of the table.

@@ -93,6 +93,17 @@ TEST_F(KeyerSelection, TheKeyerClaimsTheSerialPortBehindItsAddress) {
   EXPECT_EQ(station::keyer.keyerComFile, 0);
   EXPECT_EQ(station::keyer.portAddress, 0x37A);
   EXPECT_TRUE(lines.writes().empty());
+  EXPECT_TRUE(prompts.errors.empty());
+  // The same port without its device: told when the keyer is set up, once, and nothing
+  // written (no keyed character opens a box later).
+  lines.unplug(0x37A);
+  station::devices.KeyerPortAddress[1] = "&H037A";
+  station::OPENKEYERPORT(choice);
+  station::OPENKEYERPORT(choice);
+  EXPECT_TRUE(lines.writes().empty());
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("Port &H037A: no device.", 0), 0u) << prompts.errors[0];
+  prompts.errors.clear();
 
   // COM2's modem-control register, with rig 1 on COM2: the keyer takes the port and its
   // lines, the rig's DTR setting goes off, and the key is let up.

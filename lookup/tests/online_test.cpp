@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "lookup/links.h"
 #include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
+#include "testsupport/deaf_node.h"
 
 namespace zol::lookup {
 namespace {
@@ -310,38 +312,49 @@ TEST_F(Online, ARestingServiceLeavesTheOtherServicesAndEndsWhenTheClockGoesBack)
   EXPECT_EQ(prompts.errors.size(), 1u);
 }
 
-// While the service is silent the timer (the clock, the rig poll) goes on, and a key
-// typed meanwhile ends the wait at once, without a box; the next callsign asks the
-// service again.
+// While the service is silent (its reply late, or its host dropping the connection
+// attempts) the timer (the clock, the rig poll) goes on, and a key typed meanwhile ends
+// the wait at once, without a box; the next callsign asks the service again.
 TEST_F(Online, TheTimerGoesOnWhileTheServiceIsSilentAndAKeyEndsTheWait) {
-  useOnline(SOURCE_HAMQTH);
-  lookUp("DL0XYZ");
-  FakeCallbook::Faults faults;
-  faults.delayMs = 2500;
-  server.setFaults(faults);
-  int ticks = 0;
-  console::current().setTimer(50, [&] { ++ticks; });
-  const auto start = std::chrono::steady_clock::now();
-  auto last = start;
-  links.keyWaiting = [&] {
-    // The headless console's time follows the wait's.
-    const auto now = std::chrono::steady_clock::now();
-    script->advance(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
-    last += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-    return now - start > std::chrono::milliseconds(700);
-  };
-  lookUp("N0CALL");
-  links.keyWaiting = nullptr;
-  console::current().setTimer(0, nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-  EXPECT_GE(ticks, 10);
-  EXPECT_TRUE(result.failed);
-  EXPECT_TRUE(prompts.errors.empty());
-  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
-  server.setFaults({});
-  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-  lookUp("N0CALL");
-  EXPECT_EQ(result.found, -1);
+  const std::string host = server.host();
+  for (const bool dropsAttempts : {false, true}) {
+    SCOPED_TRACE(dropsAttempts ? "the host drops the attempts" : "the reply is late");
+    useOnline(SOURCE_HAMQTH);
+    lookUp("DL0XYZ");
+    std::optional<zol::testing::DeafNode> deaf;
+    if (dropsAttempts) {
+      deaf.emplace();
+      callbook.HamQthHost = "127.0.0.1:" + std::to_string(deaf->port());
+    } else {
+      FakeCallbook::Faults faults;
+      faults.delayMs = 2500;
+      server.setFaults(faults);
+    }
+    int ticks = 0;
+    console::current().setTimer(50, [&] { ++ticks; });
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    links.keyWaiting = [&] {
+      // The headless console's time follows the wait's.
+      const auto now = std::chrono::steady_clock::now();
+      script->advance(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+      last += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+      return now - start > std::chrono::milliseconds(700);
+    };
+    lookUp("N0CALL");
+    links.keyWaiting = nullptr;
+    console::current().setTimer(0, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    callbook.HamQthHost = host;
+    server.setFaults({});
+    if (!dropsAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    lookUp("N0CALL");
+    EXPECT_EQ(result.found, -1);
+  }
 }
 
 TEST_F(Online, NoServerAtAllStopsAtTheLogin) {

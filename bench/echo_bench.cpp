@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

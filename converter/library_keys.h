@@ -46,7 +46,20 @@ class LibraryKeys {
       std::int32_t record;
     };
     std::vector<Later> later;
+    // The slot of a record some way ahead is asked of the memory while this one is put
+    // in: the table is larger than the processor's nearer caches, and a new key's slot
+    // waited for one by one was most of the time of the build.
+    constexpr std::size_t AHEAD = 16;
+    const auto fetch = [&](std::size_t i) {
+      const std::string_view key = keyOf(static_cast<std::int32_t>(i + 1));
+      if (key.size() > 12) return;
+      std::uint64_t a, b;
+      pack(key, a, b);
+      __builtin_prefetch(&slots_[hash(a, b) & (size - 1)], 1);
+    };
+    for (std::size_t i = 0; i < records && i < AHEAD; ++i) fetch(i);
     for (std::size_t i = 0; i < records; ++i) {
+      if (i + AHEAD < records) fetch(i + AHEAD);
       const auto record = static_cast<std::int32_t>(i + 1);
       const std::string_view key = keyOf(record);
       if (key.size() > 12) continue;

@@ -23,6 +23,7 @@ std::string blankQuotes(std::string_view line) {
 
 std::vector<std::string> splitAtCommas(std::string_view line, std::size_t maxCommas) {
   std::vector<std::string> fields;
+  fields.reserve(maxCommas + 1);
   std::size_t start = 0;
   while (fields.size() < maxCommas) {
     const std::size_t comma = line.find(',', start);

@@ -197,14 +197,17 @@ bool TextFile::lineInput(std::string& line) {
   if (!isOpen() || s_->mode != Mode::Input) return false;
   State& s = *s_;
   if (s.peek() == END) return false;
-  for (;;) {
-    int c = s.get();
-    if (c == END) break;
-    if (c == '\r' || c == '\n') {
-      s.endLine(c);
-      break;
-    }
-    line += static_cast<char>(c);
+  // What stands before the line end in the bytes read ahead is taken at once.
+  static constexpr char STOPS[] = {'\r', '\n', CTRL_Z};
+  while (s.peek() != END) {
+    const std::size_t stop = s.buffer.find_first_of(STOPS, s.pos, sizeof STOPS);
+    const std::size_t end = stop == std::string::npos ? s.buffer.size() : stop;
+    line.append(s.buffer, s.pos, end - s.pos);
+    s.pos = end;
+    if (stop == std::string::npos) continue;
+    const int c = s.get();  // END at a Ctrl+Z
+    if (c == '\r' || c == '\n') s.endLine(c);
+    break;
   }
   return true;
 }

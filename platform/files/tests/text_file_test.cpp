@@ -51,6 +51,7 @@ class TextFileTest : public ::testing::Test {
 TEST_F(TextFileTest, LineInputTakesEveryLineEnd) {
   struct Case { std::string content; Lines lines; };
   std::string longLine(65535, 'x');  // its CR LF falls across the read-ahead boundary
+  std::string longerLine(150000, 'y');  // read ahead in three parts
   const Case cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
@@ -60,6 +61,7 @@ TEST_F(TextFileTest, LineInputTakesEveryLineEnd) {
       {"one\r\ntwo\x1Athree\r\n", {"one", "two"}},
       {"\x1A", {}},
       {longLine + "\r\nend", {longLine, "end"}},
+      {"a\r\n" + longerLine + "\nb\x1A" + longerLine, {"a", longerLine, "b"}},
   };
   for (const auto& c : cases) EXPECT_EQ(readAll(c.content, false), c.lines) << c.content.substr(0, 20);
 }

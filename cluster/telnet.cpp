@@ -176,20 +176,17 @@ namespace {
 
 // While the link's own box is up (its question, the wait of a connection), the
 // background tick goes on with the clock and the rig poll (not with the link, which is
-// the box's), and draws beside the boxes.
+// the box's), whatever held it before.
 class TickBesideLinkBox {
  public:
   TickBesideLinkBox()
-      : holdOff_(shell::loop.tickHoldOff), busy_(shell::loop.tickBusy), beside_(shell::loop.tickBesideBoxes),
-        asking_(telnet.asking) {
+      : holdOff_(shell::loop.tickHoldOff), busy_(shell::loop.tickBusy), asking_(telnet.asking) {
     telnet.asking = true;
-    shell::loop.tickBesideBoxes = -1;
     shell::loop.tickHoldOff = 0;
     shell::loop.tickBusy = 0;
   }
   ~TickBesideLinkBox() {
     telnet.asking = asking_;
-    shell::loop.tickBesideBoxes = beside_;
     shell::loop.tickHoldOff = holdOff_;
     shell::loop.tickBusy = busy_;
   }
@@ -199,7 +196,6 @@ class TickBesideLinkBox {
  private:
   std::int64_t holdOff_;
   std::int32_t busy_;
-  std::int16_t beside_;
   bool asking_;
 };
 

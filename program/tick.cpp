@@ -117,7 +117,10 @@ void linkAndWwv() {
 
 // ---- phase 2: rig poll ----
 void rigPoll() {
-  if (!station::devices.RigOn || !shell::settings.autoLogging || shell::loop.rigOffScreen || station::rig.ManualPolling || station::rig.RigPortUnavailable)
+  // While a QSO is saved, checked or looked up (a question of the save may wait on the
+  // screen with the tick going on), the rig's frequency is not written into it.
+  if (!station::devices.RigOn || !shell::settings.autoLogging || shell::loop.rigOffScreen || shell::loop.ScreenBusy ||
+      station::rig.ManualPolling || station::rig.RigPortUnavailable)
     return;
   if (station::rig.KachinaRig) station::POLLKACHINA();
   else if (station::rig.PegasusRig) station::POLLPEGASUS();

@@ -2,8 +2,10 @@
 // (keyer speed, cluster link, rig poll, identification timer, spot line, band outputs and
 // band plan, band display, clock), one phase per call.
 //
-// The main loop and every modal box keep the tick idle through tickHoldOff and the
-// screen flags of shell/state.h; a held-off tick only counts the hold-off down.
+// The main loop, the input boxes and long work keep the tick idle through tickHoldOff and
+// the screen flags of shell/state.h; a held-off tick only counts the hold-off down. The
+// message and question boxes are layers it goes on under, and a box a screen draws on the
+// page keeps its rectangle from the tick's drawing (shell::BoxKeptFromTick).
 #pragma once
 
 #include <cstdint>

@@ -13,37 +13,31 @@ namespace {
 
 const std::string NUL(1, '\0');
 
-// A message box keeps the background tick from drawing while it is up, unless the box is
-// one the tick may run beside (the boxes are drawn above the page the tick draws on).
-void holdTick() {
-  if (!loop.tickBesideBoxes) loop.tickHoldOff = 500;
-}
-void releaseTick() {
-  if (!loop.tickBesideBoxes) loop.tickHoldOff = 0;
-}
+// A message box is a layer above the page the tick draws on: the tick goes on while it
+// waits (the clock, the rig poll, the link), and what it draws stays under the box. Held
+// off while the box was up, the tick stood still for as long as the operator read it.
+// A hold-off a routine set before its box ends with the box, as it always has.
+void boxClosed() { loop.tickHoldOff = 0; }
 
 class ConsolePrompts final : public PromptService {
  public:
   void error(const std::string& text) override {
-    holdTick();
     SplashBoxHide();
     ConsoleMessageBox(text, 16, " Win-ZOL* ERROR!", mb::ICON_STOP);
-    releaseTick();
+    boxClosed();
   }
 
   int message(const std::string& text, int style, const std::string& title) override {
-    holdTick();
     const std::int32_t result = ConsoleMessageBox(text, style, title, mb::ICON_NONE);
-    releaseTick();
+    boxClosed();
     return result;
   }
 
   Answer ask(const std::string& question, int style, int icon, bool yesFocused) override {
     std::int16_t cancelled = 0;
     std::int16_t answer = yesFocused ? -1 : 0;
-    holdTick();
     GETANSWER(question, style, icon, cancelled, answer);
-    releaseTick();
+    boxClosed();
     if (cancelled) return Answer::Cancel;
     return answer ? Answer::Yes : Answer::No;
   }

@@ -146,9 +146,6 @@ struct MainLoop {
   std::int32_t tickBusy = 0;
   // A modal box of another screen is up: the data terminal does nothing at all.
   std::int32_t terminalHold = 0;
-  // While set, the boxes of the prompt service leave the background tick running: the
-  // clock and the rig poll go on while the cluster link's own question waits.
-  std::int16_t tickBesideBoxes = 0;
   // Set while search results or labels are printed: the background tick then draws no
   // spot line, rig status or band-plan field and drives no band output, and the
   // look-ups draw nothing.

@@ -1,6 +1,7 @@
 #include "shell/timer.h"
 
 #include "common/console_kit.h"
+#include "platform/console/console.h"
 #include "shell/links.h"
 #include "shell/state.h"
 
@@ -15,6 +16,10 @@ void TIMEROFF() {
   loop.tickHoldOff = 25;
   OnTimer(0, TIMERCALLBACK);
 }
+
+BoxKeptFromTick::BoxKeptFromTick(int top, int left, int bottom, int right)
+    : id_(console::current().keepFromTimer(top, left, bottom, right)) {}
+BoxKeptFromTick::~BoxKeptFromTick() { console::current().releaseFromTimer(id_); }
 
 void forgetSeenFrequency() {
   loop.planFrequency.clear();

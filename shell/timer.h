@@ -10,6 +10,21 @@ namespace zol::shell {
 void TIMERON();
 // Stops the timer; tickHoldOff becomes 25.
 void TIMEROFF();
+// Keeps what the tick draws off a box that a screen draws on the page while it waits for
+// keys (the rotator control, the CW keyer): the tick goes on (the rig poll, the link, the
+// clock beside the box) but nothing it writes lands inside the rectangle, for as long as
+// this lives.
+class BoxKeptFromTick {
+ public:
+  BoxKeptFromTick(int top, int left, int bottom, int right);
+  ~BoxKeptFromTick();
+  BoxKeptFromTick(const BoxKeptFromTick&) = delete;
+  BoxKeptFromTick& operator=(const BoxKeptFromTick&) = delete;
+
+ private:
+  int id_;
+};
+
 // Makes the tick's band plan and band display act on the screen QSO's frequency and mode
 // even when they did not change (after a redraw of the logging screen).
 void forgetSeenFrequency();

@@ -1,6 +1,8 @@
 #include "station/keyerscreen.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -14,6 +16,7 @@
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 #include "station/cwmemories.h"
 #include "station/links.h"
 #include "station/state.h"
@@ -401,6 +404,17 @@ void runKeyerScreen(std::int32_t code, KeyerPath& path) {
   k.code = code;
   const bool winKey = path.isWinKey();
   enter(k, path);
+  // The tick goes on behind the keyer's screen but draws nothing into it: the whole
+  // screen, or beside the logging screen the speed box, the sending line on the clock's
+  // row and the keyboard area. A WinKey memory sent from the logging screen draws none.
+  std::vector<std::unique_ptr<shell::BoxKeptFromTick>> kept;
+  if (fullKeyerScreen(k)) {
+    kept.push_back(std::make_unique<shell::BoxKeptFromTick>(1, 1, 36, 80));
+  } else if (!(winKey && k.memoryMode)) {
+    kept.push_back(std::make_unique<shell::BoxKeptFromTick>(2, 51, 2, 80));
+    kept.push_back(std::make_unique<shell::BoxKeptFromTick>(7, 25, 9, 59));
+    kept.push_back(std::make_unique<shell::BoxKeptFromTick>(k.keyboardRow, 1, 36, 80));
+  }
   while (!k.leave) {
     path.passStart();
     if (loop.quitFlag) {

@@ -17,6 +17,7 @@
 #include "shell/fieldeditor.h"
 #include "shell/listkey.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 #include "station/setup.h"
 #include "station/station.h"
 
@@ -210,6 +211,9 @@ void ROTATORMENU() {
   MHPRNTNT("<Esc> Cancel", 13, 50, colour);
   PLOCATE(1, 80);
   CursorOff();
+  // The tick goes on while the box waits (the clock, the rig poll) but draws nothing into
+  // it or its shadow: the rig line and the band plan of the logging screen lie under it.
+  const shell::BoxKeptFromTick kept(3, 47, 16, 80);
   const bool holdTick = shell::loop.contestMode && shell::loop.ScreenState != shell::SCREEN_ROTATOR_FROM_SPOTS;
   if (holdTick) shell::loop.tickHoldOff = 99999999;
 

@@ -108,7 +108,8 @@ void Console::write(int row, int col, std::string_view text, int colour) {
   std::size_t index = static_cast<std::size_t>((row - 1) * COLS + (col - 1));
   for (char c : text) {
     if (index >= p.cells.size()) break;
-    p.cells[index++] = Cell{static_cast<unsigned char>(c), attr};
+    if (!keptFromTimer(index)) p.cells[index] = Cell{static_cast<unsigned char>(c), attr};
+    ++index;
   }
   if (active_ == shown_) changed();
 }
@@ -117,7 +118,8 @@ void Console::fill(int top, int left, int bottom, int right, int colour, unsigne
   const unsigned char attr = resolve(colour);
   Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
   for (int row = std::max(top, 1); row <= std::min(bottom, ROWS); ++row)
-    for (int col = std::max(left, 1); col <= std::min(right, COLS); ++col) p.at(row, col) = Cell{ch, attr};
+    for (int col = std::max(left, 1); col <= std::min(right, COLS); ++col)
+      if (!keptFromTimer(row, col)) p.at(row, col) = Cell{ch, attr};
   if (active_ == shown_) changed();
 }
 
@@ -126,7 +128,8 @@ void Console::recolour(int row, int col, int count, int colour) {
   const unsigned char attr = resolve(colour);
   Page& p = pages_[static_cast<std::size_t>(active_ - 1)];
   std::size_t index = static_cast<std::size_t>((row - 1) * COLS + (clampCol(col) - 1));
-  for (int i = 0; i < count && index < p.cells.size(); ++i) p.cells[index++].attr = attr;
+  for (int i = 0; i < count && index < p.cells.size(); ++i, ++index)
+    if (!keptFromTimer(index)) p.cells[index].attr = attr;
   if (active_ == shown_) changed();
 }
 
@@ -150,7 +153,8 @@ void Console::print(std::string_view text) {
       newLine();
     } else {
       if (cursor_.col > COLS) newLine();
-      p.at(cursor_.row, cursor_.col) = Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(textColour_)};
+      if (!keptFromTimer(cursor_.row, cursor_.col))
+        p.at(cursor_.row, cursor_.col) = Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(textColour_)};
       ++cursor_.col;
     }
   }
@@ -222,6 +226,23 @@ void Console::removeLayer(int id) {
   const auto before = layers_.size();
   std::erase_if(layers_, [id](const LayerEntry& e) { return e.id == id; });
   if (layers_.size() != before) changed();
+}
+
+int Console::keepFromTimer(int top, int left, int bottom, int right) {
+  const int id = nextKeptId_++;
+  kept_.push_back(KeptRect{id, clampRow(top), clampCol(left), clampRow(bottom), clampCol(right)});
+  return id;
+}
+
+void Console::releaseFromTimer(int id) {
+  std::erase_if(kept_, [id](const KeptRect& r) { return r.id == id; });
+}
+
+bool Console::keptFromTimer(int row, int col) const {
+  if (!inTimer_) return false;
+  return std::any_of(kept_.begin(), kept_.end(), [row, col](const KeptRect& r) {
+    return row >= r.top && row <= r.bottom && col >= r.left && col <= r.right;
+  });
 }
 
 bool Console::hasLayer(int id) const {
@@ -325,8 +346,14 @@ void Console::runDue() {
   nextTick_ = now + timerInterval_;
   inTimer_ = true;
   auto tick = tick_;  // the tick may stop or replace the timer
+  const CursorState cursor = cursor_;
   tick();
   inTimer_ = false;
+  // A box on the page that waits for keys keeps its cursor (hidden, or where it types).
+  if (!kept_.empty() && cursor_ != cursor) {
+    cursor_ = cursor;
+    changed();
+  }
 }
 
 void Console::accept(const InputEvent& event) {

@@ -254,6 +254,12 @@ class Console {
   bool timerRunning() const { return timerInterval_ > 0 && static_cast<bool>(tick_); }
   int timerInterval() const { return timerInterval_; }
   bool inTimer() const { return inTimer_; }
+  // A box drawn on the page (not a layer) that waits for keys keeps the timer's drawing
+  // off its rectangle: while the timer runs, what it writes into a kept rectangle of the
+  // active page is dropped, and the cursor stays where and as the box left it. The id
+  // gives the rectangle back.
+  int keepFromTimer(int top, int left, int bottom, int right);
+  void releaseFromTimer(int id);
 
   // ---- shutdown ----
   // Runs once from the main loop after SIGHUP, SIGTERM, SIGINT or a hang-up of the
@@ -280,6 +286,9 @@ class Console {
  private:
   void changed();
   void runDue();
+  // The cell is in a rectangle kept from the timer, and the timer is drawing.
+  bool keptFromTimer(int row, int col) const;
+  bool keptFromTimer(std::size_t index) const { return keptFromTimer(static_cast<int>(index / COLS) + 1, static_cast<int>(index % COLS) + 1); }
   void pump(int timeoutMs);
   void accept(const InputEvent& event);
 
@@ -298,6 +307,11 @@ class Console {
     Layer layer;
   };
   std::vector<LayerEntry> layers_;
+  struct KeptRect {
+    int id, top, left, bottom, right;
+  };
+  std::vector<KeptRect> kept_;
+  int nextKeptId_ = 1;
   int nextLayerId_ = 1;
 
   std::deque<InputEvent> input_;

@@ -26,6 +26,7 @@
 #include "logscreen/panels.h"
 #include "logtools/logtools.h"
 #include "platform/console/headless.h"
+#include "platform/portio/recording_lines.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
 #include "shell/timer.h"
@@ -36,6 +37,7 @@
 #include "program/tick.h"
 #include "program/winmain.h"
 #include "station/state.h"
+#include "station/setup.h"
 #include "station/station.h"
 #include "program/state.h"
 
@@ -119,27 +121,56 @@ TEST_F(BackgroundTick, HoldOffsCountDownWithoutDrawing) {
   EXPECT_FALSE(console::current().timerRunning());
 }
 
-TEST_F(BackgroundTick, AMessageBoxKeepsTheRunningTimerIdle) {
+// A message box is drawn and waits while the tick goes on under it: the clock keeps time
+// beside the box, also past the 25 s a hold-off of 500 ticks once stood it still for, and
+// the rig line the tick draws stays under the box.
+TEST_F(BackgroundTick, AMessageBoxIsShownWhileTheTickGoesOnUnderIt) {
   useConsolePrompts();
   auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
   shell::loop.loggingScreenShown = -1;
   shell::TIMERON();
-  int phaseDuringBox = -1;
-  std::string clockDuringBox;
-  script.pause(2000).then([&] {
-    phaseDuringBox = Tick.phase;
-    clockDuringBox = text(2, 51, 30);
+  std::vector<int> phases;
+  std::vector<std::string> clocks;
+  bool boxShown = false;
+  script.pause(1000).then([&] {
+    for (int row = 1; row <= 36; ++row)
+      boxShown = boxShown || console::current().shownRow(row).find("QSY rig to 7.074.00") != std::string::npos;
     clock::setFixed(at("20261214", "134600"));
   });
-  script.pause(2000).key("Enter");
-  prompt::message("Hold on", 0, " Test");
-  EXPECT_EQ(phaseDuringBox, 7);  // every tick inside the box was held off
-  EXPECT_EQ(clockDuringBox, std::string(30, ' '));  // nothing drawn behind the box
+  script.pause(2000).then([&] {
+    phases.push_back(Tick.phase);
+    clocks.push_back(text(2, 52, 19));
+    clock::setFixed(at("20261214", "134830"));
+  });
+  script.pause(30000).then([&] {
+    phases.push_back(Tick.phase);
+    clocks.push_back(text(2, 52, 19));
+  });
+  script.key("Enter");
+  prompt::message("QSY rig to 7.074.00", 0, " Test");
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
-  // Afterwards the ticks run again and the clock shows the new time.
-  console::current().sleep(2000);
-  EXPECT_NE(Tick.phase, 7);
-  EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:46:00");
+  shell::TIMEROFF();
+  EXPECT_TRUE(boxShown);
+  for (const int phase : phases) EXPECT_NE(phase, 7);  // no tick behind the box was held off
+  ASSERT_EQ(clocks.size(), 2u);
+  EXPECT_EQ(clocks[0], "14-12-2026 13:46:00");
+  EXPECT_EQ(clocks[1].find("14-12-2026 13:48:"), 0u) << clocks[1];
+}
+
+// A hold-off that a routine set before its box still keeps the tick idle while the box
+// waits, and ends with the box.
+TEST_F(BackgroundTick, AHoldOffSetBeforeABoxLastsUntilTheBoxCloses) {
+  useConsolePrompts();
+  auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
+  shell::loop.loggingScreenShown = -1;
+  shell::TIMERON();
+  script.pause(100).then([] { shell::loop.tickHoldOff = 999999; });
+  int phaseDuringBox = -1;
+  script.pause(2000).then([&] { phaseDuringBox = Tick.phase; });
+  script.key("Enter");
+  prompt::message("Long work", 0, " Test");
+  EXPECT_EQ(phaseDuringBox, 7);
+  EXPECT_EQ(shell::loop.tickHoldOff, 0);
   shell::TIMEROFF();
 }
 
@@ -187,6 +218,62 @@ TEST_F(BackgroundTick, TheFrequencyMemoryScreenKeepsTheClockOffItsBox) {
   EXPECT_EQ(rowTwo.find("FUNCTION KEYS:"), 10u) << rowTwo;  // column 61
   EXPECT_EQ(rowTwo.find("13:45"), std::string::npos) << rowTwo;
   EXPECT_EQ(shell::loop.tickBusy, 0);
+}
+
+// The rotator box and the CW keyer's screen are drawn on the page over the logging screen
+// and wait for keys while the tick goes on: the rig line and the band plan (rows 12 and
+// 14) keep off the box's left border, the clock off the keyer screen's right border; the
+// clock beside the rotator box keeps time.
+TEST_F(BackgroundTick, TheRotatorBoxAndTheKeyerScreenKeepTheTickOffThem) {
+  portio::RecordingLines lines;  // the keyer's port
+  auto& d = station::devices;
+  d.CurrentStation = 1;
+  d.KeyerPortChoice = 1;
+  d.KeyerPortAddress[1] = "&H037A";
+  d.DeviceTable[6].type = "Built-In Keyer";
+  d.RigOn = -1;
+  station::rig.RigIdNumber = 19;
+  station::rig.ReceiveVfoText = "VFO A";
+  station::rig.OtherVfoLetter = "B";
+  station::rig.OtherVfoFrequency = "14.023.00";
+  useTestBandPlan();
+  logbook::screenQso().set(qso::frequency, "14.023");
+  shell::loop.loggingScreenShown = -1;
+  const struct Case {
+    const char* screen;
+    void (*show)();
+    int row, col;          // a cell of the box's border that the tick would write over
+    const char* clockThen;  // the clock beside the box, or nothing where the screen covers it
+  } cases[] = {
+      {"rotator, rig line", station::ROTATORMENU, 12, 47, "14-12-2026 13:47:00"},
+      {"rotator, band plan", station::ROTATORMENU, 14, 47, "14-12-2026 13:47:00"},
+      {"keyer screen, clock", [] { station::BUILTINKEYER(-1); }, 2, 80, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    clock::setFixed(at("20261214", "134530"));
+    shell::TIMERON();
+    unsigned char border = 0;
+    std::string clockThen;
+    bool cursorShown = true;
+    script->pause(1000).then([] { clock::setFixed(at("20261214", "134700")); });
+    script->pause(5000).then([&] {
+      border = console::current().cell(c.row, c.col).ch;
+      clockThen = text(2, 52, 19);
+      cursorShown = console::current().cursor().visible;
+    });
+    script->key("Esc");
+    c.show();
+    shell::TIMEROFF();
+    EXPECT_EQ(border, 0xB3);  // the single vertical line of the box
+    if (c.clockThen) {
+      EXPECT_EQ(clockThen, c.clockThen);
+      EXPECT_FALSE(cursorShown);  // the clock leaves the box's hidden cursor hidden
+    } else {
+      EXPECT_EQ(clockThen.find("13:47"), std::string::npos) << clockThen;
+    }
+  }
 }
 
 TEST_F(BackgroundTick, ClockIsRedrawnAtTheFirstPhaseSixAfterAHoldOff) {

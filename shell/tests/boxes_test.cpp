@@ -47,13 +47,18 @@ class Boxes : public shell::testing::HeadlessScreen {
 
 }  // namespace
 
-TEST_F(Boxes, MessageBoxesKeepTheTickOff) {
-  loop.tickHoldOff = 1234;
-  std::int64_t during = 0;
+// A message box holds no tick off of its own (the tick goes on under it); a hold-off set
+// before it lasts while it waits and ends with it.
+TEST_F(Boxes, MessageBoxesLeaveTheTickGoingAndEndAHoldOff) {
+  std::int64_t during = -1;
   script->then([&] { during = loop.tickHoldOff; }).keys("\r");
   EXPECT_EQ(prompt::message("Dupe/QSL checking is now ON.", 0, " Dupe/QSL checking"), mb::IDOK);
-  EXPECT_EQ(during, 500);
-  EXPECT_EQ(loop.tickHoldOff, 0);  // also when it was positive before
+  EXPECT_EQ(during, 0);
+  loop.tickHoldOff = 1234;
+  script->then([&] { during = loop.tickHoldOff; }).keys("\r");
+  EXPECT_EQ(prompt::message("Dupe/QSL checking is now OFF.", 0, " Dupe/QSL checking"), mb::IDOK);
+  EXPECT_EQ(during, 1234);
+  EXPECT_EQ(loop.tickHoldOff, 0);
 
   SplashBoxShow(0, 1, 32766, 32766, "Working", "", "", 2, 0);
   bool errorShown = false;

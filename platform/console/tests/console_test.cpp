@@ -194,6 +194,36 @@ TEST_F(Timer, TicksFromKeyWaitsAndSleeps) {
   EXPECT_EQ(ticks, 14);
 }
 
+// A box drawn on the page that waits for keys keeps the timer's drawing (text, fills,
+// colours, the cursor) off its rectangle; the program itself draws there as ever, and
+// once the rectangle is given back the timer draws there again.
+TEST_F(Timer, WhatTheTimerDrawsMissesARectangleKeptFromIt) {
+  con->setCursor(1, 80);
+  con->showCursor(false);
+  con->setTimer(50, [&] {
+    con->write(12, 2, std::string(60, '-'), 7);
+    con->fill(14, 40, 14, 60, 7, '=');
+    con->recolour(15, 40, 20, 79);
+    con->setCursor(2, 12);
+    con->showCursor(true);
+  });
+  const int id = con->keepFromTimer(3, 47, 16, 80);
+  con->write(12, 47, "|", 31);  // the box's own border
+  con->sleep(100);
+  EXPECT_EQ(con->text(12, 40, 10), "-------|  ");
+  EXPECT_EQ(con->text(14, 45, 4), "==  ");
+  EXPECT_EQ(con->cell(15, 46).attr, 79);
+  EXPECT_EQ(con->cell(15, 47).attr, 7);
+  EXPECT_EQ(con->cell(12, 47).attr, 31);
+  EXPECT_EQ(con->cursor().row, 1);
+  EXPECT_FALSE(con->cursor().visible);
+  con->releaseFromTimer(id);
+  con->sleep(100);
+  EXPECT_EQ(con->text(12, 47, 2), "--");
+  EXPECT_TRUE(con->cursor().visible);
+  con->setTimer(0, nullptr);
+}
+
 TEST_F(Timer, AnIdleKeyWaitWakesOnlyForTicksAndInput) {
   int ticks = 0;
   con->setTimer(50, [&] { ++ticks; });

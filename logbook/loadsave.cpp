@@ -24,6 +24,7 @@
 #include "logbook/state.h"
 #include "logbook/writeback.h"
 #include "platform/files/files.h"
+#include "shell/boxes.h"
 #include "shell/state.h"
 
 namespace zol::logbook {
@@ -282,12 +283,20 @@ std::string refusal(const fs::RandomFile* log, std::int32_t bad) {
 
 // The rest of a load once its pass has read the logbook: the repairs, the notes, the
 // deleted-QSO note. False (told) when a record is no QSO: the logbook is then empty here.
-bool afterPass(PassResult r, bool inContest) {
+// `onScreen`: the logging screen already shows the logbook (its count, its last QSOs).
+bool afterPass(PassResult r, bool inContest, bool onScreen) {
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   if (r.notALogbookAt != 0) {
     shell::loop.tickHoldOff = 0;
     SplashBoxHide();
     MOUSEARROW();
+    // The refusal stands on a screen that shows nothing of the refused file, as at a
+    // refusal before the first screen: not its count, not the bytes of the bad record
+    // among the last QSOs, nor the clock of a logging screen that is gone.
+    if (onScreen) {
+      shell::CLEARSCREEN();
+      shell::loop.loggingScreenShown = 0;
+    }
     prompt::error(refusal(log, r.notALogbookAt));
     book.QsoCount = 0;
     resizeCallIndex(0);
@@ -428,7 +437,7 @@ bool LOADLOGBOOK() {
   // The file slot holds the last record read, as after a pass record by record.
   if (inContest) book.LastLogCallsign = result.loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
   else if (result.notALogbookAt == 0) takeLastRecord(result.loaded);
-  if (!afterPass(result, inContest)) return false;
+  if (!afterPass(result, inContest, false)) return false;
   askOperator();
   callLink(links.openAwards);
   callLink(links.drawLogHeader);
@@ -486,7 +495,7 @@ bool finishLoad() {
   const bool record = pass.recordAsOpened;
   const PassResult result = merged(pass.parts);
   pass = LoadPass{};
-  if (!afterPass(result, false)) {
+  if (!afterPass(result, false, true)) {
     refuseLoadedLogbook();
     return false;
   }

@@ -336,6 +336,23 @@ TEST_F(Startup, WhatClosesOverTheLoggingScreenLeavesNothingBehind) {
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before) << routes[i].name;
 }
 
+// A record that is no QSO, found while the logbook is read behind the first screen: the
+// box that refuses the logbook stands on a screen that shows nothing of it, neither its
+// count nor the bytes of that record among the last QSOs.
+TEST_F(Startup, ALogbookRefusedBehindTheFirstScreenIsNotShownBehindItsBox) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  writeLogbook("JUNK", {"DL1ABC", "W1AW", "F5XYZ", "G4ABC"});
+  std::ofstream(home() + "Logs/JUNK.LOG", std::ios::binary | std::ios::app) << std::string(QsoRecord::SIZE, 'x');
+  std::string behindBox;
+  script_->pause(300).then([&] { behindBox = shown(); }).key("Enter");
+  script_->pause(100).key("Esc");  // no other logbook: the program ends
+  EXPECT_EQ(WINMAIN({"JUNK"}), 0);
+  EXPECT_NE(behindBox.find("This is not a valid Win-ZOL* logbook."), std::string::npos) << behindBox;
+  EXPECT_EQ(behindBox.find("xxxxxxxx"), std::string::npos) << behindBox;
+  EXPECT_EQ(behindBox.find("G4ABC"), std::string::npos) << behindBox;
+  EXPECT_EQ(behindBox.find("QSOs: 5"), std::string::npos) << behindBox;
+}
+
 TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
   ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
   bool told = false;

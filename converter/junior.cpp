@@ -31,7 +31,7 @@ namespace oldqso = logbook::oldqso;
 // field hold.
 void readLabelsOf(const std::string& path) {
   std::string name = FILENAMEONLY(path);
-  if (const std::size_t point = name.find('.'); point != std::string::npos) name.resize(point);
+  EXTREMOVE(name);
   logbook::book.LogFolder = FILEPATH(path);
   logbook::book.LogName = name;
   logbook::READTRACKLABELS();

@@ -20,9 +20,11 @@ std::string workPathOf(const std::string& path) { return fs::workFilePath(path, 
 }  // namespace
 
 std::string companionPathOf(const std::string& logbookPath, const std::string& extension) {
-  std::string name = FILENAMEONLY(logbookPath);
-  if (const std::size_t point = name.find('.'); point != std::string::npos) name.resize(point);
-  return FILEPATH(logbookPath) + name + extension;
+  // As Win-ZOL* names them: the logbook's name without its extension, points inside the
+  // name kept, so that both programs find the same notes of DX.2024.LOG (DX.2024.NOT).
+  std::string base = logbookPath;
+  EXTREMOVE(base);
+  return base + extension;
 }
 
 std::string notesPathOf(const std::string& logbookPath) { return companionPathOf(logbookPath, ".NOT"); }

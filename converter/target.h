@@ -16,8 +16,8 @@
 
 namespace zol::converter {
 
-// The notes file of a logbook: the file name up to its first point, then ".NOT", in the
-// logbook's folder.
+// The notes file of a logbook: its path without the extension (up to the last point of
+// the file name), then ".NOT", as Win-ZOL* names it.
 std::string notesPathOf(const std::string& logbookPath);
 // The same with another extension (".TRK" for the field labels).
 std::string companionPathOf(const std::string& logbookPath, const std::string& extension);

@@ -127,5 +127,30 @@ TEST_F(TargetLock, AReplacementKilledBetweenItsRenamesLeavesTheNewPair) {
   }
 }
 
+// A logbook whose name holds points: the notes FILE-ZOL writes beside it are the notes
+// Win-ZOL* opens with it (its name without the extension, then .NOT), and the field
+// labels FILE-ZOL reads are those Win-ZOL* reads.
+TEST_F(TargetLock, TheNotesOfALogbookNamedWithPointsAreThoseWinZolOpens) {
+  const std::string path = folder / "Logs/DX.2024.A.LOG";
+  NoteRecord written;
+  written.setLine(1, "the note of the QSO");
+  QsoRecord noted = qso("K1NOT");
+  noted.set(qso::noteNumber, "1");
+  TargetLogbook target;
+  ASSERT_TRUE(target.open(path, false) && target.writeNote(1, written) && target.write(1, noted) && target.commit());
+  EXPECT_EQ(notesPathOf(path), folder / "Logs/DX.2024.A.NOT");
+  EXPECT_EQ(companionPathOf(path, ".TRK"), folder / "Logs/DX.2024.A.TRK");
+  EXPECT_FALSE(folder.exists("Logs/DX.NOT"));
+
+  logbook::book.LogFolder = folder / "Logs/";
+  logbook::book.LogName = "DX.2024.A.LOG";
+  logbook::SETLOGBOOK(-1);
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  std::string shown;
+  ASSERT_TRUE(RANDOMFILE(NOTES_FILE) && RANDOMFILE(NOTES_FILE)->read(1, shown));
+  EXPECT_EQ(shown, written.write());
+  CLOSEALLFILES();
+}
+
 }  // namespace
 }  // namespace zol::converter

@@ -111,7 +111,7 @@ void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std:
       }
     } else {
       ++removed;
-      if (!errors.write(removed, original)) {
+      if (!errors.writeAsFound(removed, original)) {
         reportWriteProblem(errorLog, errors.lastError());
         return;
       }

@@ -127,10 +127,21 @@ bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::strin
 }
 
 bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
+  // The record as a logbook holds it (LoTW flags Y or N, the CR LF that ends every
+  // record), so that Win-ZOL* finds nothing to repair in it and keeps no .BAK.
+  QsoRecord stored = qso;
+  if (logbook::repairRecord(stored)) return put(n, stored.write());
+  return put(n, std::string_view(qso.image().data(), QsoRecord::SIZE));
+}
+
+bool TargetLogbook::writeAsFound(std::int64_t n, const QsoRecord& record) {
   // The record as it stands, with the CR LF that ends every record.
-  std::string_view image(qso.image().data(), QsoRecord::SIZE);
-  const bool ok = open_ && (image.substr(QsoRecord::SIZE - 2) != "\r\n" ? log_.put(n, qso.write(), error_)
-                                                                        : log_.put(n, image, error_));
+  const std::string_view image(record.image().data(), QsoRecord::SIZE);
+  return image.substr(QsoRecord::SIZE - 2) != "\r\n" ? put(n, record.write()) : put(n, image);
+}
+
+bool TargetLogbook::put(std::int64_t n, std::string_view image) {
+  const bool ok = open_ && log_.put(n, image, error_);
   if (ok) ++written_;
   return ok;
 }

@@ -36,8 +36,11 @@ class TargetLogbook {
   [[nodiscard]] bool open(const std::string& path, bool append, std::string* error = nullptr);
   const std::string& path() const { return path_; }
 
-  // QSO n (1-based) of the target; false when it could not be written.
+  // QSO n (1-based) of the target, in the form a logbook holds it (logbook::repairRecord);
+  // false when it could not be written.
   [[nodiscard]] bool write(std::int64_t n, const QsoRecord& qso);
+  // Record n as it was found, only ended with CR LF, for a record kept aside (ERROR.LOG).
+  [[nodiscard]] bool writeAsFound(std::int64_t n, const QsoRecord& record);
   [[nodiscard]] bool writeNote(std::int64_t n, const NoteRecord& note);
   // The QSOs written so far.
   std::int64_t written() const { return written_; }
@@ -62,6 +65,7 @@ class TargetLogbook {
     [[nodiscard]] bool flushBlock(std::string& error);
     [[nodiscard]] bool put(std::int64_t n, std::string_view image, std::string& error);
   };
+  [[nodiscard]] bool put(std::int64_t n, std::string_view image);
   [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
 
   std::string path_;

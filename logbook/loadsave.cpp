@@ -54,26 +54,6 @@ bool repairLotw(QsoRecord& rec, qso::Field qslLetter, qso::Field lotwFlag) {
   return changed;
 }
 
-// The load's repairs of one record; true when it is to be written back.
-bool repairRecord(QsoRecord& rec) {
-  bool rewrite = rec.raw(qso::recordEnd) != "\r\n";  // write() puts CR LF back
-  rewrite |= repairLotw(rec, qso::qslSent, qso::lotwSent);
-  rewrite |= repairLotw(rec, qso::qslRcvd, qso::lotwRcvd);
-  const std::string_view prefix = rec.raw(qso::dxccPrefix);
-  const std::size_t first = prefix.find_first_not_of(' ');
-  if (first != std::string_view::npos) {
-    const std::string_view key = prefix.substr(first, prefix.find_last_not_of(' ') - first + 1);
-    for (const auto& [from, to] : ENTITY_RENAMES) {
-      if (key == from) {
-        rec.set(qso::dxccPrefix, to);
-        rewrite = true;
-        break;
-      }
-    }
-  }
-  return rewrite;
-}
-
 // Whether the load's repairs would change a record, looked at in its image without a
 // copy (the load asks this of every QSO; few need a repair).
 bool needsRepair(std::string_view image) {
@@ -241,6 +221,25 @@ void askOperator() {
 }
 
 }  // namespace
+
+bool repairRecord(QsoRecord& rec) {
+  bool rewrite = rec.raw(qso::recordEnd) != "\r\n";  // write() puts CR LF back
+  rewrite |= repairLotw(rec, qso::qslSent, qso::lotwSent);
+  rewrite |= repairLotw(rec, qso::qslRcvd, qso::lotwRcvd);
+  const std::string_view prefix = rec.raw(qso::dxccPrefix);
+  const std::size_t first = prefix.find_first_not_of(' ');
+  if (first != std::string_view::npos) {
+    const std::string_view key = prefix.substr(first, prefix.find_last_not_of(' ') - first + 1);
+    for (const auto& [from, to] : ENTITY_RENAMES) {
+      if (key == from) {
+        rec.set(qso::dxccPrefix, to);
+        rewrite = true;
+        break;
+      }
+    }
+  }
+  return rewrite;
+}
 
 // A QSO holds a date of digits or a record end, and its date, time and callsign are plain
 // text. A typing error in a date, or a record end the load repairs, leave the other of the

@@ -54,6 +54,11 @@ PartialRecord cutPartialRecord(const std::string& path);
 // the record end where it ends, and plain text in its date, time and callsign. A file
 // with a record that does not is no logbook.
 bool readsAsQso(std::string_view image);
+// Brings a QSO to the form a logbook holds it in, as a load repairs an older record: the
+// CR LF record end, LoTW flags of "Y" or "N" ("Y" where the QSL letter is "L"), renamed
+// entity keys. True when it changed. A program that writes QSOs into a logbook writes
+// them so, and the next load finds nothing to repair.
+bool repairRecord(QsoRecord& rec);
 // A change made to a logbook's files as one (fs::moveTogether: a new logbook with its
 // notes, a rename, a restore) has its journal at fs::moveJournalPath of the logbook, and
 // every opening of a logbook settles such a change first. This settles one that a killed

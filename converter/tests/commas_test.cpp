@@ -11,6 +11,9 @@
 #include "converter/converter.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
+#include "common/fileio.h"
+#include "logbook/logfiles.h"
+#include "logbook/state.h"
 
 namespace zol::converter {
 namespace {
@@ -165,6 +168,25 @@ TEST_F(Commas, ImportedLines) {
            {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
            {"   ", LineVerdict::Empty}})
     EXPECT_EQ(readCommaLine(line), verdict) << line;
+}
+
+// An imported logbook holds its QSOs as a logbook does: Win-ZOL* opens it without a repair
+// and without a .BAK of it.
+TEST_F(Commas, AnImportedLogbookOpensWithNothingToRepair) {
+  importFile("K1A,,,,01-05-03,1230\r\nK2B,,,,01-06-03,1300,1310,7.025,CW,599,599,5,L,\r\n", "NEW");
+  const auto log = readLogbook("NEW");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].get(qso::lotwSent) + log[0].get(qso::lotwRcvd), "NN");
+  EXPECT_EQ(log[1].get(qso::lotwSent) + log[1].get(qso::lotwRcvd), "NY");  // received through LoTW
+  const std::string imported = folder.read("Logs/NEW.LOG");
+  logbook::book.LogFolder = folder / "Logs/";
+  logbook::book.LogName = "NEW";
+  logbook::SETLOGBOOK(-1);
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+  CLOSEALLFILES();
+  EXPECT_EQ(folder.read("Logs/NEW.LOG"), imported);
+  EXPECT_FALSE(folder.exists("Logs/NEW.BAK"));
+  EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(Commas, AppendNumbersAfterTheExistingQsosAndCountsDroppedLines) {

@@ -1113,12 +1113,12 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
         loop.cancelFlag = -1;
         return;
       }
-      for (const char* ext : {".LOG", ".NOT"}) {
-        if (fs::isFile(name + ext) && !DELETETORECYCLEBIN(name + ext)) {
-          prompt::error("Could not move " + name + ext + " to the trash.");
-          loop.cancelFlag = -1;
-          return;
-        }
+      // The logbook and its notes go as one: a kill between never leaves the one without the other.
+      std::string why;
+      if (!fs::moveToTrashTogether({name + ".LOG", name + ".NOT"}, fs::moveJournalPath(name + ".LOG"), &why)) {
+        prompt::error("Could not move " + name + ".LOG and its notes to the trash.\\n" + why);
+        loop.cancelFlag = -1;
+        return;
       }
     } else if (choice == 2) {
       fs::RandomFile old;

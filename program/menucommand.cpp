@@ -62,25 +62,15 @@ std::string nameBeforePoint(const std::string& fileName) {
   return point != std::string::npos && point >= 1 ? fileName.substr(0, point) : fileName;
 }
 
-// Moves exactly the files of the logbook `name` to the trash: all of them, or, when one
-// cannot be moved, none (the ones moved already come back). False, told, then.
+// Moves exactly the files of the logbook `name` to the trash, all of them as one: a kill
+// part way leaves the logbook whole or gone, never its notes or award files without it.
+// False, told, when they could not go (then none went).
 bool trashLogbook(const std::string& folder, const std::string& name) {
-  std::vector<std::pair<std::string, std::string>> moved;  // original, place in the trash
-  for (const std::string& path : logbook::logbookFiles(folder, name)) {
-    if (!fs::isFile(path)) continue;
-    std::string why, trashedAs;
-    if (fs::moveToTrash(path, &why, &trashedAs)) {
-      moved.emplace_back(path, trashedAs);
-      continue;
-    }
-    std::string stuck;
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-      if (!fs::restoreFromTrash(it->second, it->first)) stuck += "\\n" + it->first;
-    prompt::error("Could not move " + path + " to the trash.\\n" + why +
-                     (stuck.empty() ? "\\nNothing was deleted." : "\\nThese files stay in the trash:" + stuck));
-    return false;
-  }
-  return true;
+  std::string why;
+  if (fs::moveToTrashTogether(logbook::logbookFiles(folder, name), fs::moveJournalPath(folder + name + ".LOG"), &why))
+    return true;
+  prompt::error("Could not move the files of the logbook " + name + " to the trash.\\n" + why);
+  return false;
 }
 
 void mergeLogbook() {

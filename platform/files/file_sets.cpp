@@ -270,6 +270,45 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   return settled ? Moved::None : Moved::Pending;
 }
 
+bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view journal, std::string* error) {
+  // Aside first, all at once: a kill part way puts them all back (Undo); a kill after it
+  // leaves work files of a program that is gone, which the next start removes.
+  std::vector<Move> aside;
+  for (const std::string& path : paths) {
+    const std::string from = absolute(path);
+    if (lexists(from)) aside.push_back({from, workFilePath(from, "TRASHD")});
+  }
+  if (aside.empty()) return true;
+  switch (moveTogether(aside, journal, AfterKill::Undo, error)) {
+    case Moved::All: break;
+    case Moved::None:
+      if (error) *error += ". Nothing was deleted.";
+      return false;
+    case Moved::Pending:
+      if (error) *error += ". The next start puts the files back in their places.";
+      return false;
+  }
+
+  std::vector<Move> trashed;  // original place, place in the trash
+  for (std::size_t i = 0; i < aside.size(); ++i) {
+    std::string why, trashedAs;
+    if (moveToTrash(aside[i].to, &why, &trashedAs, aside[i].from)) {
+      trashed.push_back({aside[i].from, trashedAs});
+      continue;
+    }
+    // One that cannot go: every file of the set comes back to its place.
+    std::string stuck;
+    for (const Move& t : trashed)
+      if (!restoreFromTrash(t.to, t.from)) stuck += (stuck.empty() ? "" : ", ") + t.from + " (in the trash)";
+    for (std::size_t j = i; j < aside.size(); ++j)
+      if (!renameNoReplace(aside[j].to, aside[j].from))
+        stuck += (stuck.empty() ? "" : ", ") + aside[j].from + " (now " + aside[j].to + ")";
+    return fail(error, "Cannot move " + aside[i].from + " to the trash: " + why +
+                           (stuck.empty() ? ". Nothing was deleted." : ". Not back in their places: " + stuck));
+  }
+  return true;
+}
+
 Finished finishMoves(std::string_view journalPath, std::string* error) {
   const std::string journalFile = absolute(journalPath);
   const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

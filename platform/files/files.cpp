@@ -796,12 +796,16 @@ std::string canonicalPath(std::string_view path) {
 
 // ---- Trash --------------------------------------------------------------------------
 
-bool moveToTrash(std::string_view path, std::string* error, std::string* trashedAs) {
+bool moveToTrash(std::string_view path, std::string* error, std::string* trashedAs, std::string_view originalPath) {
   std::string source = withoutTrailingSlash(resolve(path));
   struct stat st;
   if (source.empty() || ::lstat(source.c_str(), &st) != 0)
     return setError(error, errorText("Cannot delete", source, ENOENT));
   if (source.front() != '/') source = currentDirectory() + source;
+  // The name and place the trash shows it under, and restores it to: the original name as
+  // given, not found anew (the file is no longer there, and a case twin may be).
+  std::string shown = originalPath.empty() ? source : withoutTrailingSlash(std::string(originalPath));
+  if (shown.front() != '/') shown = currentDirectory() + shown;
 
   std::string dataHome = environment("XDG_DATA_HOME");
   if (dataHome.empty() || dataHome.front() != '/') dataHome = homeDirectory() + "/.local/share";
@@ -812,7 +816,7 @@ bool moveToTrash(std::string_view path, std::string* error, std::string* trashed
   }
 
   std::string folder, name;
-  splitFolder(source, folder, name);
+  splitFolder(shown, folder, name);
   std::size_t dot = name.rfind('.');
   std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
   std::string ext = stem.size() == name.size() ? "" : name.substr(dot);
@@ -822,7 +826,7 @@ bool moveToTrash(std::string_view path, std::string* error, std::string* trashed
   std::tm local{};
   ::localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-  const std::string info = "[Trash Info]\nPath=" + percentEncode(source) + "\nDeletionDate=" + stamp + "\n";
+  const std::string info = "[Trash Info]\nPath=" + percentEncode(shown) + "\nDeletionDate=" + stamp + "\n";
 
   for (int k = 1; k < 10000; ++k) {
     std::string entry = k == 1 ? name : stem + "." + std::to_string(k) + ext;

@@ -154,8 +154,20 @@ std::string executablePath();
 std::string canonicalPath(std::string_view path);
 
 // Moves a file to the desktop's trash ($XDG_DATA_HOME/Trash, with its .trashinfo),
-// from where the user can restore it.
-[[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr, std::string* trashedAs = nullptr);
+// from where the user can restore it: to its own place, or to `originalPath` when that is
+// given (a file moved aside on its way to the trash is shown and restored as what it was).
+[[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr, std::string* trashedAs = nullptr,
+                               std::string_view originalPath = {});
+// Moves the files of one set (a logbook with its notes and companion files) to the trash
+// as one: first they all leave their places together (renamed aside under a journal,
+// fs::moveTogether, that puts them all back when the program is killed part way), then
+// each goes to the trash under its own name. A kill after the first step leaves the set
+// gone and its files aside as work files, which the next start removes; never a part of
+// the set in place. Files that are not there are left out. False, with the reason, when
+// it could not be done: then every file is in its place again and the reason ends in
+// "Nothing was deleted." (else it names the files that are not).
+[[nodiscard]] bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view journal,
+                                       std::string* error = nullptr);
 // Puts a file that moveToTrash moved (to `trashedAs`) back where it was, and drops its
 // entry in the trash.
 [[nodiscard]] bool restoreFromTrash(std::string_view trashedAs, std::string_view original, std::string* error = nullptr);

@@ -18,6 +18,8 @@
 #include "shell/state.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
+#include "platform/files/files.h"
+#include "testsupport/kill_at_rename.h"
 
 namespace zol::program {
 namespace {
@@ -154,6 +156,24 @@ TEST_F(FileMenu, AFailedDeleteChangesNothing) {
   EXPECT_FALSE(inTrash(name + ".LOG"));
   EXPECT_EQ(logbook::book.LogName, name);  // still the logbook in use
   EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
+// Killed as the first of its files reaches the trash: the logbook is gone whole, its
+// notes and award files do not stay behind (the next start sweeps the ones set aside).
+TEST_F(FileMenu, ADeleteKilledPartWayLeavesNoPieceOfTheLogbook) {
+  writeLogbook("LOGBOOK", {"W1AW"});
+  std::ofstream(home() + "Logs/LOGBOOK.NOT") << "notes";
+  std::ofstream(home() + "Awards/LOGBOOK.DX_") << "";
+  open("LOGBOOK");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/Trash/files/LOGBOOK.LOG", [&] {
+    script_->keys("y");
+    choose(207);
+  }));
+  for (const char* folder : {"Logs/", "Awards/"}) fs::removeStaleTemporaries(home() + folder);
+  EXPECT_TRUE(inTrash("LOGBOOK.LOG"));
+  for (const char* gone : {"Logs/LOGBOOK.LOG", "Logs/LOGBOOK.NOT", "Awards/LOGBOOK.DX_"})
+    EXPECT_FALSE(fsys::exists(home() + gone)) << gone;
+  EXPECT_TRUE(fsys::is_empty(home() + "Logs/")) << "work files left";
 }
 
 TEST_F(FileMenu, DeleteWithoutALogbookNameIsRefused) {

@@ -384,6 +384,68 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   EXPECT_EQ(entries("Logs"), 2);
 }
 
+// The files of a logbook go to the trash as one set: a kill while they leave their places
+// puts them all back at the next start; a kill after that leaves none of them in place
+// (the next start sweeps away the ones not yet in the trash); one that cannot go to the
+// trash brings every file back. In the trash each shows under its own name and place.
+TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  const auto makeSet = [&] {
+    make("Logs/OLD.LOG", "qsos");
+    make("Logs/OLD.NOT", "notes");
+    make("Awards/OLD.DXC", "dxcc");
+  };
+  const std::vector<std::string> set = {root + "Logs/OLD.LOG", root + "Logs/OLD.NOT", root + "Logs/OLD.TRK",
+                                        root + "Awards/OLD.DXC"};
+  const std::string journal = root + "Logs/OLD.R_J";
+  makeSet();
+  // Killed when two of three have left their places: all three are back.
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto(".TRASHD", [&] {
+    zol::testing::killAfterRenameOnto("/.OLD.NOT.pid" + std::to_string(::getpid()) + ".TRASHD");
+    static_cast<void>(fs::moveToTrashTogether(set, journal));
+  }));
+  EXPECT_FALSE(stdfs::exists(root + "Logs/OLD.NOT"));
+  fs::removeStaleTemporaries(root + "Logs");
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+  EXPECT_EQ(entries("Logs"), 2);
+  EXPECT_EQ(entries("Awards"), 1);
+
+  // Killed as the first goes to the trash: none is left in its place, nor aside.
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/Trash/files/OLD.LOG", [&] {
+    static_cast<void>(fs::moveToTrashTogether(set, journal));
+  }));
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder);
+  EXPECT_EQ(entries("Logs"), 0);
+  EXPECT_EQ(entries("Awards"), 0);
+  EXPECT_EQ(slurp("data/Trash/files/OLD.LOG"), "qsos");
+  stdfs::remove_all(root + "data");
+
+  // The whole set.
+  makeSet();
+  std::string why;
+  ASSERT_TRUE(fs::moveToTrashTogether(set, journal, &why)) << why;
+  EXPECT_EQ(entries("Logs"), 0);
+  EXPECT_EQ(entries("Awards"), 0);
+  EXPECT_EQ(slurp("data/Trash/files/OLD.NOT"), "notes");
+  EXPECT_EQ(slurp("data/Trash/files/OLD.DXC"), "dxcc");
+  const std::string info = slurp("data/Trash/info/OLD.DXC.trashinfo");
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + root + "Awards/OLD.DXC\n", 0), 0u) << info;
+
+  // A trash that takes nothing: every file stays where it was.
+  stdfs::remove_all(root + "data");
+  makeSet();
+  make("data/Trash", "not a folder");
+  EXPECT_FALSE(fs::moveToTrashTogether(set, journal, &why));
+  EXPECT_NE(why.find("Nothing was deleted."), std::string::npos) << why;
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+  EXPECT_EQ(entries("Logs"), 2);
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 // A set that a running program is making is left to it, with every file it names, even
 // a work file whose own process has ended; a file of a journal's name that is no journal
 // is set aside and nothing is renamed.

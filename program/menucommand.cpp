@@ -29,6 +29,7 @@
 #include "logbook/recentlogs.h"
 #include "program/screens.h"
 #include "program/settings.h"
+#include "program/state.h"
 #include "shell/state.h"
 
 namespace zol::program {
@@ -261,6 +262,9 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
   // The whole place of the state line, so that no half of what stood there remains.
   MHPRNTNT(PADRIGHT(" PULL-DOWN MENU... ", 29), 3, 51, shell::colours.highlightColor);
   shell::loop.ScreenState = shell::SCREEN_MENU;
+  // A logbook read behind the first screen enters the recent list after the menus were
+  // built: the File menu lists it from its first opening on.
+  if (menus.recentLogs != logbook::book.RecentLogs) BUILDMENUS();
   MenuItemProperty(3, 86, CLIPBOARDHASTEXT() ? menuprop::ENABLE : menuprop::GREY);
   const std::int32_t id = PullDownMenu(1, 0, 0);
   shell::loop.menuRequest = 0;

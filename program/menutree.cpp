@@ -551,6 +551,7 @@ std::string menuItemCaption(int id) {
 }
 
 void BUILDMENUS() {
+  menus.recentLogs = logbook::book.RecentLogs;
   for (int menu = 1; menu <= MENU_COUNT; ++menu) MenuDefinition(menu, menuDefinition(menu));
   MenuSystemCreate(1, 50);
   UPDATEMENUSTATES();

@@ -2,6 +2,7 @@
 // routine's guard.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,9 +37,11 @@ struct TickState {
 inline TickState Tick;
 
 // The menus as they were last built: the drive letters their drive items stand for, which
-// the item states and the commands of those items go by.
+// the item states and the commands of those items go by, and the recent logbooks the File
+// menu lists.
 struct MenuState {
   std::string driveLetters = "C";
+  std::array<std::string, 10> recentLogs;
 };
 inline MenuState menus;
 

@@ -302,6 +302,22 @@ TEST_F(Startup, TheLabelBoxKeepsItsFrameWhileTheCallIsIdentified) {
   }
 }
 
+// The logbook read behind the first screen is listed among the recent logbooks from the
+// File menu's first opening on.
+TEST_F(Startup, TheFirstFileMenuListsTheLogbookReadBehindTheFirstScreen) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Recent Logs]\r\nLog 1=" + home() + "Logs/OTHER\r\n");
+  writeLogbook("OLD", {"DL1ABC", "W1AW"});
+  writeLogbook("OTHER", {"K1ABC"});
+  std::string menu;
+  script_->pause(300).key("Alt+F").pause(200).then([&] { menu = shown(); }).key("Esc").pause(100).key("Esc");
+  script_->pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"OLD"}), 0);
+  const std::size_t first = menu.find("/OLD "), second = menu.find("/OTHER ");  // long paths are cut before the name
+  ASSERT_NE(first, std::string::npos) << menu;
+  ASSERT_NE(second, std::string::npos) << menu;
+  EXPECT_LT(first, second) << menu;
+}
+
 // The boxes and screens that close over the logging screen leave nothing behind: the row
 // below its status line is as it was before the edit box, a search, the net list or the
 // viewer took it.

@@ -134,11 +134,13 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
     if (allLogbooksOnScreen()) {
       std::string logName = FILENAMEONLY(logbook::book.LogName);
       EXTREMOVE(logName);
-      put(line, 70, 9, LEFT(logName, 8));
+      put(line, 70, 9, PADRIGHT(LEFT(logName, 8), 9));
     } else {
+      // The name's columns are blanked whole: a short or missing name leaves no letter of
+      // the place text (up to 21 characters from column 51) standing beside it.
       const std::string name = TRIM(raw(qso::name));
       const std::size_t blank = name.find(' ');
-      put(line, 70, 9, " " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8));
+      put(line, 70, 9, PADRIGHT(" " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8), 9));
     }
   }
   std::string status = GETQSLSTATUS(raw(qso::qslSent), raw(qso::qslRcvd));

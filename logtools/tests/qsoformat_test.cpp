@@ -98,6 +98,11 @@ TEST_F(QsoFormat, GoldenFormsOfANormalQso) {
   EXPECT_EQ(line().substr(50, 19), cols("MA United States").substr(0, 19));
   EXPECT_EQ(detail(&h)[1], cols("     Hiram       MA              12:34:00     USB        57"));
   EXPECT_EQ(h[1], "QSO  CALL/NAME   QTH             DATE/TIME    FREQ/MODE  SENT/RCVD  QSL       CQ");
+
+  // Without a name no letter of the place text stands where the name would.
+  fileQso() = qso();
+  fileQso().set(qso::name, "");
+  EXPECT_EQ(line(), cols("12-03-24 12:34 W1AW       14.195 USB   59   57    BOSTON, MA United S         X"));
 }
 
 // A polled or picked frequency ("7.047.50") is listed by its value, not cut at a point.

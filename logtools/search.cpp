@@ -986,7 +986,9 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   tools.LabelPrinting = 0;
   if (run.output == LOGBOOK_OUT && found > 0) {
     FILLIT(1, 80, 35, 36, mainColour());
-    MHPRNTNT(" Search results written to " + UCASE(run.outputPath), 35, 1, mainColour());
+    // The path as it is spelt: on a file system that tells capitals from small letters the
+    // upper-case form names no file.
+    MHPRNTNT(" Search results written to " + run.outputPath, 35, 1, mainColour());
     MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
     MHPRNTNT(" Entries Found =" + STR(static_cast<std::int64_t>(run.hits)) + " ", 36, 2, mainColour());
   }

@@ -423,7 +423,7 @@ TEST_F(Search, HomeSearchesAgainIntoTheLogbookFile) {
   prompts.inputs = {"RESULT", "Q9*"};
   SEARCHLOG(0);
   search.SearchAllLogbooks = 0;
-  EXPECT_NE(first.find("Search results written to " + UCASE(folder / "Logs/RESULT.LOG")), std::string::npos) << first;
+  EXPECT_NE(first.find("Search results written to " + folder / "Logs/RESULT.LOG"), std::string::npos) << first;
   EXPECT_NE(second.find("Entries Found = 3"), std::string::npos) << second;
   // The title frame drawn again is the open logbook's, not that of the logbook read last.
   EXPECT_NE(second.find("Entries In Log = 3 "), std::string::npos) << second;

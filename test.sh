@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Debug build with AddressSanitizer and UBSan
-# into build/debug and runs every test; beside them it builds the programs in Release
+# (clang) into build/debug and runs every test; beside them it builds the programs in Release
 # with every warning an error (scripts/release_check.sh) and the ThreadSanitizer build
 # (scripts/tsan.sh build); then runs the keyer library's and the ADIF import's tests
 # under ThreadSanitizer (scripts/tsan.sh test). Prints the time of each stage.
@@ -63,8 +63,17 @@ finished() {
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+# clang builds the tests: it compiles them in about half the time GCC takes, and its
+# sanitizers check as much. The Release check stays with GCC, the compiler of ./run.sh.
+compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# A build folder set up with another compiler is set up afresh: CMake would drop the other
+# settings (the sanitizers) with the old compiler's.
+if [[ -f build/debug/CMakeCache.txt ]] &&
+  ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]+=(.*/)?clang\+\+$' build/debug/CMakeCache.txt; then
+  rm -rf build/debug/CMakeCache.txt build/debug/CMakeFiles
+fi
 # The benchmarks are built by the Release check, as they are run: not here.
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_SANITIZE=ON -DZOL_BENCH=OFF "${launcher[@]}"
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOL_SANITIZE=ON -DZOL_BENCH=OFF "${compiler[@]}" "${launcher[@]}"
 cmake --build build/debug
 stage "Debug build (ASan, UBSan)"
 

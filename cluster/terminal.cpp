@@ -34,7 +34,7 @@ namespace zol::cluster {
 
 namespace {
 
-constexpr int TEXT_TOP = 2, TEXT_BOTTOM = 28, TEXT_ROWS = 27;
+constexpr int TEXT_TOP = 2, TEXT_BOTTOM = 28, TEXT_ROWS = TEXT_BOTTOM - TEXT_TOP + 1;
 constexpr int LOGIN_PASSES = 750;
 constexpr std::int32_t WAKE_TICKS = 4512;
 // A pass works through the telnet backlog for this long at most, a slice at a time.

@@ -29,8 +29,6 @@ namespace zol::contest {
 
 namespace {
 
-constexpr int LINE1_FIELDS = 46;
-
 // Number conversions with range checks: a huge or malformed number never overflows.
 std::int16_t toInt16(std::string_view text) {
   const double v = VAL(text);

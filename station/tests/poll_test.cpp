@@ -80,8 +80,9 @@ TEST_F(RigPolling, TheFt817sNarrowFilterLeavesItsModeAsItIs) {
   setUpRig("FT-817");
   openRig();
   RigSimulator rig(pty, RigSimulator::Protocol::FiveByte);
-  for (const auto& [code, mode] : {std::pair{0x88, "FM"}, std::pair{0x82, "CW"}, std::pair{0x80, "LSB"}}) {
+  for (const auto& [code, shown] : {std::pair{0x88, "FM"}, std::pair{0x82, "CW"}, std::pair{0x80, "LSB"}}) {
     rig.setMode(code);
+    const std::string mode = shown;
     EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == mode; })) << code << ": " << screenQso().get(qso::mode);
   }
 }

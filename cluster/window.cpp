@@ -25,6 +25,7 @@
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 #include "station/setup.h"
 #include "station/state.h"
 
@@ -143,6 +144,9 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
   const std::int16_t bandAtEntry = spots.lastBandNumber, classAtEntry = spots.lastModeClass;
   const std::int16_t bottomMode = s.BottomWindowMode;
   s.BottomWindowMode = 1;
+  // The clock on the frame's top line and the spot line's "<F11>" reach column 80: the
+  // frame's right side stays drawn under them.
+  const shell::BoxKeptFromTick frameSide(1, 80, 28, 80);
   std::string region = s.BandplanRegion;
   if (UCASE(TRIM(region)) == "NONE") region = "North America";
 

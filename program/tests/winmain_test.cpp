@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/qso_record.h"
 #include "logbook/state.h"
@@ -244,6 +245,24 @@ TEST_F(Startup, TheTerminalOpenedAtStartLeavesANewQsoWithItsDefaults) {
   EXPECT_EQ(saved.get(qso::qslSent), "P");
   EXPECT_EQ(saved.get(qso::qslRcvd), "N");
   EXPECT_EQ(saved.get(qso::lotwSent), "N");
+}
+
+// The clock the tick keeps on the cluster window's top line leaves the frame's corner.
+TEST_F(Startup, TheClockOnTheClusterWindowLeavesItsFrameWhole) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  writeLogbook("mylog", {"W1AW"});
+  std::string top, side;
+  script_->pause(200).then([] { cluster::settings.TelnetOn = -1; }).key("F9");
+  script_->pause(2500).then([&] {
+    top = row(1);
+    side = row(10);
+  });
+  script_->key("Esc").pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"mylog"}), 0);
+  ASSERT_EQ(top.size(), 80u);
+  EXPECT_NE(top.find("-20"), std::string::npos) << top;  // the clock is there
+  EXPECT_EQ(top[79], '\xBF') << top;                     // and the corner beside it
+  EXPECT_EQ(side[79], '\xB3') << side;
 }
 
 // In contest mode too the terminal opened at start-up gives the cursor to the callsign

@@ -105,7 +105,11 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
   if (field < 18) {
     std::string grid;
     if (TRIM(raw(qso::grid)).size() > 3 && frequencyValue(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
-    place = TRIM(LEFT(grid + " " + place + " " + TRIM(raw(qso::country)), 21));
+    // Empty parts leave no double blank ("PM69  Spain").
+    std::string joined;
+    for (const std::string& part : {grid, place, TRIM(raw(qso::country))})
+      if (!part.empty()) joined += (joined.empty() ? "" : " ") + part;
+    place = TRIM(LEFT(joined, 21));
   } else {
     switch (field) {
       case 18: place = TRIM(raw(qso::tenTen)); break;

@@ -159,6 +159,16 @@ TEST_F(QsoFormat, GoldenFormsOfANotedSixMetreQso) {
   EXPECT_EQ(detail()[3], cols("123   FIELD DAY  Norway                    Es opening, worked on backscatter"));
 }
 
+// A grid with neither QTH nor state is followed by the country after one blank.
+TEST_F(QsoFormat, AGridWithoutQthOrStateStandsOneBlankBeforeTheCountry) {
+  QsoRecord q = qso();
+  q.set(qso::qth, "");
+  q.set(qso::state, "");
+  q.set(qso::frequency, "146.52");
+  fileQso() = q;
+  EXPECT_EQ(line().substr(50, 20), "FN31 United States  ");
+}
+
 TEST_F(QsoFormat, ColumnsFollowTheSearchField) {
   fileQso() = qso();
   logbook::book.TrackLabel = "CLUB";

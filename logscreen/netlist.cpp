@@ -77,7 +77,8 @@ void colourRows() {
       if (logbook::book.CallIndex[static_cast<std::size_t>(n)].mark() == '@') MHPRNTNT("SIGN OFF", row, 72, colours.mainColor);
     }
   }
-  MHPRNTNT(PADRIGHT(NUMTEXT(static_cast<std::int64_t>(netList.NetSelected)) + ", CALLSIGN: " + netList.NetSelectedCall, 40),
+  // The number with its leading blank, so that it stands apart from "EDIT QSO number".
+  MHPRNTNT(PADRIGHT(" " + NUMTEXT(static_cast<std::int64_t>(netList.NetSelected)) + ", CALLSIGN: " + netList.NetSelectedCall, 40),
            27, 34, colours.mainColor);
 }
 

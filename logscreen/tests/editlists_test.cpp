@@ -181,7 +181,8 @@ TEST_F(EditLists, NoEditFromASearchOfEveryLogbook) {
 
 class NetList : public testing::LoggedQsos {
  protected:
-  std::string selectedLine() const { return TRIM(text(27, 34, 40)); }
+  // "EDIT QSO number" and the selected QSO after it, set apart by a blank.
+  std::string selectedLine() const { return TRIM(text(27, 28, 46)); }
 };
 
 TEST_F(NetList, OpensOnTheLast18QsosAndPicksOneForEditing) {
@@ -202,7 +203,7 @@ TEST_F(NetList, OpensOnTheLast18QsosAndPicksOneForEditing) {
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   script->then([&] { first = selectedLine(); }).key("Esc");
   NETROUNDTABLE();
-  EXPECT_EQ(first.rfind("28, CALLSIGN: Q1A028", 0), 0u) << first;
+  EXPECT_EQ(first.rfind("number 28, CALLSIGN: Q1A028", 0), 0u) << first;
   EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
   EXPECT_EQ(shell::qsoEdit.editFromNetList, 0);
 }
@@ -218,8 +219,8 @@ TEST_F(NetList, ScrollsPastEitherEnd) {
   script->key("Esc");
   NETROUNDTABLE();
   ASSERT_EQ(selected.size(), 2u);
-  EXPECT_EQ(selected[0].rfind("22, CALLSIGN: Q1A022", 0), 0u) << selected[0];
-  EXPECT_EQ(selected[1].rfind("21, CALLSIGN: Q1A021", 0), 0u) << selected[1];
+  EXPECT_EQ(selected[0].rfind("number 22, CALLSIGN: Q1A022", 0), 0u) << selected[0];
+  EXPECT_EQ(selected[1].rfind("number 21, CALLSIGN: Q1A021", 0), 0u) << selected[1];
 }
 
 // F1 logs the selected station off now: yesterday's QSO, also across the end of a month
@@ -257,7 +258,7 @@ TEST_F(NetList, F1LogsOffRecentQsosAcrossMonthEnds) {
   std::string selected;
   script->key("F1").then([&] { selected = selectedLine(); }).key("Esc");
   NETROUNDTABLE();
-  EXPECT_EQ(selected.rfind("2, CALLSIGN: K1ABC", 0), 0u) << selected;
+  EXPECT_EQ(selected.rfind("number 2, CALLSIGN: K1ABC", 0), 0u) << selected;
   logbook::READQSO(1);
   EXPECT_EQ(TRIM(logbook::book.QsoBuffer[logbook::fileSlot].raw(qso::timeOff)), "001500");
   EXPECT_EQ(logbook::book.CallIndex[2].mark(), ' ');

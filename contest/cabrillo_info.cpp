@@ -224,16 +224,19 @@ void CabrilloForm::drawHelp(Help help) {
       MHPRNTNT(" OPERATOR: ", 10, 47, c.mainColor);
       list(operatorList, 12, 48);
       if (!tenTen_) {
-        MHPRNTNT(" BAND: ", 22, 47, c.mainColor);
+        // The band list has eight entries: the band, power and mode lists start at row 18
+        // and the transmitter list below them at row 29, so that none is written over another
+        // (from row 24 the transmitter heading covered 15M and its list the band LIMITED).
+        MHPRNTNT(" BAND: ", 16, 47, c.mainColor);
         list(vhf_ ? std::vector<std::string>{"ALL", "LIMITED"}
                   : std::vector<std::string>{"ALL", "160M", "80M", "40M", "20M", "15M", "10M", "LIMITED"},
-             24, 48);
-        MHPRNTNT(" POWER: ", 22, 60, c.mainColor);
-        list({"HIGH", "LOW", "QRP"}, 24, 60);
-        MHPRNTNT(" MODE: ", 22, 72, c.mainColor);
-        list({"CW", "SSB", "RTTY", "DIGI", "MIXED"}, 24, 72);
-        MHPRNTNT(" TRANSMITTER: ", 29, 47, c.mainColor);
-        list({"ONE      ", "TWO      ", "LIMITED  ", "UNLIMITED", "SWL      "}, 31, 48);
+             18, 48);
+        MHPRNTNT(" POWER: ", 16, 60, c.mainColor);
+        list({"HIGH", "LOW", "QRP"}, 18, 60);
+        MHPRNTNT(" MODE: ", 16, 72, c.mainColor);
+        list({"CW", "SSB", "RTTY", "DIGI", "MIXED"}, 18, 72);
+        MHPRNTNT(" TRANSMITTER: ", 27, 47, c.mainColor);
+        list({"ONE      ", "TWO      ", "LIMITED  ", "UNLIMITED", "SWL      "}, 29, 48);
       }
       break;
     case Help::Assisted:

@@ -127,6 +127,21 @@ TEST_F(CabrilloInfoTest, EveryFieldIsEditedWhereItsValueIsShown) {
   for (int row = 31; row <= 34; ++row) EXPECT_EQ(text(row, 5, 8), "SOAPBOX ") << row;
 }
 
+// On the category field the help panel lists every band, power, mode and transmitter choice.
+TEST_F(CabrilloInfoTest, TheCategoryListsStandApart) {
+  define("MY CONTEST");
+  std::vector<std::string> shown;  // column 48 of the panel, top to bottom
+  script->keys("\r\r").then([&] {
+    for (int row = 7; row <= 35; ++row)
+      if (const std::string t = TRIM(text(row, 48, 9)); !t.empty()) shown.push_back(t);
+  });
+  script->key("Esc").key("Esc").key("Esc").key("Esc");
+  CABRILLOINFO();
+  EXPECT_EQ(shown, (std::vector<std::string>{"OPERATOR:", "SINGLE-OP", "MULTI-OP", "CHECKLOG", "BAND:", "ALL", "160M",
+                                             "80M", "40M", "20M", "15M", "10M", "LIMITED", "TRANSMITT", "ONE", "TWO",
+                                             "LIMITED", "UNLIMITED", "SWL"}));
+}
+
 TEST_F(CabrilloInfoTest, AnOperatorPartOfTwoWordsKeepsTheFirstAndSemicolonsBecomeColons) {
   define("MY CONTEST");
   fill({"my;test", "", "SINGLE-OP EXTRA", "", "", "", "", "", "W1AW;K1ABC"});

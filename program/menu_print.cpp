@@ -11,6 +11,7 @@
 #include "common/prompt.h"
 #include "common/screen.h"
 #include "common/shellsound.h"
+#include "common/webpage.h"
 #include "logbook/state.h"
 #include "logscreen/keycommands.h"
 #include "logtools/logtools.h"
@@ -123,9 +124,13 @@ bool openWebPage(const std::string& url) {
     prompt::error("Only web pages (http:// or https://) are opened:\\n" + url);
     return false;
   }
-  if (PSHELLEXECUTE("xdg-open", {url})) return true;
-  prompt::error("The web page could not be opened: xdg-open is not available.\\n" + url);
-  return false;
+  // The desktop's opener is asked and its answer waited for (a few seconds at most), so
+  // that a desktop without a browser is told instead of the page silently not shown.
+  MOUSEHOURGLASS();
+  const bool opened = OPENWEBPAGE(url);
+  MOUSEARROW();
+  if (!opened) prompt::error("The web page " + url + " could not be opened.");
+  return opened;
 }
 
 bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {

@@ -493,6 +493,16 @@ TEST_F(MenuItems, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
     ::usleep(20000);
   }
   EXPECT_EQ(opened, "1\nhttps://example.org/cal?a=1;b=$(id)\n");
+  EXPECT_EQ(prompts.errors.size(), 1u);
+
+  // A desktop without a browser: the opener fails, and the operator is told.
+  folder.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+  ::setenv("PATH", bin.c_str(), 1);
+  choose(507);
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(prompts.errors.size(), 2u);
+  EXPECT_NE(prompts.errors[1].find("could not be opened"), std::string::npos) << prompts.errors[1];
 }
 
 

@@ -17,6 +17,7 @@
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "shell/state.h"
+#include "platform/portio/recording_lines.h"
 
 namespace zol::program {
 namespace {
@@ -36,6 +37,8 @@ using AboutScreen = testing::Program;
 
 class ClosedTerminal : public testing::Program, public ::testing::WithParamInterface<OpenBox> {
  protected:
+  // The built-in keyer's parallel port reaches a device (the machine may have none).
+  zol::portio::RecordingLines portLines_;
   // Runs the program on MYLOG, opens the box of the case and then ends the program as
   // `end` does (the terminal hangs up, or a signal asks for the end). The program must
   // end by itself within a moment: the last resort stops the run when it is needed.

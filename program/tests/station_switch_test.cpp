@@ -26,6 +26,7 @@
 #include "station/tests/rig_simulator.h"
 #include "testsupport/pty_pair.h"
 #include "winkey_emulator.h"
+#include "platform/portio/recording_lines.h"
 
 namespace zol::program {
 namespace {
@@ -108,6 +109,7 @@ class StationSwitch : public zol::testing::ProgramTest {
 };
 
 TEST_F(StationSwitch, PortsCloseAndOpenInTheOrderOfTheSwitch) {
+  zol::portio::RecordingLines parallelPort;  // station 2's keyer port reaches a device
   zol::testing::WinKeyEmulator winKey;
   zol::testing::PtyPair rig1, rotor2, tnc;
   writeIni("[Serial Devices]\r\nCOM1=" + rig1.devicePath() + "\r\nCOM3=" + tnc.devicePath() + "\r\nCOM4=" +

@@ -22,6 +22,7 @@ void resetCommonState() {
   fs::resetDriveRoots();
   setPrompts(nullptr);
   resetSounds();
+  forgetOpened();
 }
 
 }  // namespace zol

@@ -1,7 +1,9 @@
 #include "common/shellsound.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "common/console_kit.h"
 #include "common/msgbox.h"
@@ -37,6 +39,33 @@ void bell() {
   s.rung = true;
   s.rungAt = now;
   if (console::hasInstalledConsole()) console::current().beep();
+}
+
+struct Awaited {
+  std::function<std::optional<std::string>()> answer;
+  std::string title;
+};
+
+std::vector<Awaited>& awaited() {
+  static std::vector<Awaited> list;
+  return list;
+}
+
+// Why the desktop did not show the file, and where it is kept.
+std::string notShown(const spawn::DesktopOpen& opened, const std::string& path, const std::string& what) {
+  using Outcome = spawn::DesktopOpen::Outcome;
+  std::string why;
+  switch (opened.outcome) {
+    case Outcome::Shown:
+    case Outcome::Pending: return {};
+    case Outcome::NoOpener: why = "The " + what + " cannot be shown: " + spawn::NO_VIEWER_WORDS + "."; break;
+    case Outcome::NotStarted: why = "The viewer could not be started: " + opened.error; break;
+    case Outcome::NotShown:
+      why = "No viewer of the desktop could show the " + what + " (xdg-open ended with " +
+            std::to_string(opened.exitStatus) + ").";
+      break;
+  }
+  return why + "\\nIt is kept as " + path;
 }
 
 }  // namespace
@@ -86,21 +115,45 @@ bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& a
 }
 
 bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title) {
-  using Outcome = spawn::DesktopOpen::Outcome;
-  const spawn::DesktopOpen opened = spawn::openWithDesktop(path);
-  std::string why;
-  switch (opened.outcome) {
-    case Outcome::Shown: return true;
-    case Outcome::NoOpener: why = "The " + what + " cannot be shown: " + spawn::NO_VIEWER_WORDS + "."; break;
-    case Outcome::NotStarted: why = "The viewer could not be started: " + opened.error; break;
-    case Outcome::NotShown:
-      why = "No viewer of the desktop could show the " + what + " (xdg-open ended with " +
-            std::to_string(opened.exitStatus) + ").";
-      break;
+  auto opening = std::make_shared<spawn::DesktopOpening>();
+  const spawn::DesktopOpen opened = spawn::startDesktopOpen(path, *opening);
+  if (opened.outcome == spawn::DesktopOpen::Outcome::Pending) {
+    tellWhenAnswered(
+        [opening, path, what]() -> std::optional<std::string> {
+          const std::optional<spawn::DesktopOpen> known = opening->outcome();
+          if (!known) return std::nullopt;
+          return notShown(*known, path, what);
+        },
+        title);
+    return true;
   }
-  prompt::message(why + "\\nIt is kept as " + path, mb::ICONINFORMATION, title);
+  prompt::message(notShown(opened, path, what), mb::ICONINFORMATION, title);
   return false;
 }
+
+void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title) {
+  awaited().push_back(Awaited{std::move(answer), title});
+}
+
+void tellWhatOpened() {
+  std::vector<Awaited>& list = awaited();
+  for (std::size_t i = 0; i < list.size();) {
+    const std::optional<std::string> answer = list[i].answer();
+    if (!answer) {
+      ++i;
+      continue;
+    }
+    // Taken off the list before its box: the box waits for a key, and the list may grow.
+    const std::string title = list[i].title;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!answer->empty()) {
+      prompt::message(*answer, mb::ICONINFORMATION, title);
+      return;
+    }
+  }
+}
+
+void forgetOpened() { awaited().clear(); }
 
 void editInTextEditor(const std::string& path, const std::string& closing, const std::string& what) {
   const std::vector<std::string> words = spawn::textEditor();

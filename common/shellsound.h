@@ -5,6 +5,8 @@
 // so that nothing typed by the operator (a logbook name, a path) can become a command.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,21 @@ int PSHELLTOAPP(const std::string& program, const std::vector<std::string>& args
 // Starts a program without waiting for it. False when it could not be started.
 bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& args);
 
-// Shows a file the program made (a printout, a results file) in the desktop's viewer,
-// waiting a few seconds at most for the opener's answer. Where none shows it, a box
-// titled `title` says so and where the file is kept (`what` names it: "printout"); false
-// then.
+// Shows a file the program made (a printout, a results file) in the desktop's viewer
+// without waiting for it. Where none shows it, a box titled `title` says so and where the
+// file is kept (`what` names it: "printout"): at once when there is no opener to start
+// (false then), else from the tick once the opener said so (tellWhatOpened).
 bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title);
+
+// Something handed to a program that is left to run (a file to the viewer, the help):
+// `answer` is asked at each tick and gives nothing while the program is undecided, then
+// what to tell the operator, empty when all went well; told in a box titled `title`.
+void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title);
+// Asks the programs handed something whether they answered and tells the first answer
+// to tell; the tick calls it. Nothing that waits runs here.
+void tellWhatOpened();
+// Forgets every such program (they are left to run).
+void forgetOpened();
 
 // Opens a file the program made in the operator's text editor ($VISUAL, else $EDITOR: a
 // program with its own arguments, never given to a shell), which has the terminal until

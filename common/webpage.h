@@ -9,5 +9,8 @@ namespace zol {
 // argument) without waiting. False when the address is not an http or https address
 // or the browser could not be started; nothing is started then.
 bool OPENWEBPAGE(const std::string& address);
+// The same without waiting for the browser's answer, for a program with a tick: a page
+// no browser could show is told from the tick (tellWhatOpened) in a box titled `title`.
+bool OPENWEBPAGEBESIDE(const std::string& address, const std::string& title);
 
 }  // namespace zol

@@ -1,6 +1,9 @@
 #include "logscreen/keycommands.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "cluster/cluster.h"
 #include "cluster/state.h"
@@ -301,10 +304,7 @@ std::string pageHost(const std::string& key, const std::string& fallback) {
 }
 
 void openPage(const std::string& address) {
-  MOUSEHOURGLASS();
-  const bool opened = OPENWEBPAGE(address);
-  MOUSEARROW();
-  if (!opened) prompt::error("The web page " + address + " could not be opened.");
+  if (!OPENWEBPAGEBESIDE(address, " Win-ZOL*")) prompt::error("The web page " + address + " could not be opened.");
 }
 
 bool callsignPage(const std::string& key, const std::string& fallback, const std::string& before,
@@ -460,10 +460,20 @@ std::vector<std::string> shellScriptArguments(const QsoRecord& q) {
           value(raw(q, qso::infoField), 1)};
 }
 
+// The help library waits a few seconds for the viewer's answer: it does so beside the
+// keys and the tick, and what it says is told from the tick.
 void openHelpFile(const std::string& title, const std::string& file) {
-  char why[1024] = "";
-  if (OPENHELP((programFolder() + file).c_str(), why, sizeof why) != OPENHELP_STARTED)
-    prompt::message(why, mb::ICONINFORMATION, title);
+  const std::string path = programFolder() + file;
+  auto answer = std::make_shared<std::future<std::string>>(std::async(std::launch::async, [path] {
+    char why[1024] = "";
+    return OPENHELP(path.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : std::string(why);
+  }));
+  tellWhenAnswered(
+      [answer]() -> std::optional<std::string> {
+        if (answer->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+        return answer->get();
+      },
+      title);
 }
 
 std::string shellScriptPath() { return fs::resolve(programFolder() + "ZOLSHELL.sh"); }

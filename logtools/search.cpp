@@ -1062,11 +1062,21 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
 void openTextFile(const std::string& path) {
   const std::vector<std::string> words = spawn::textEditor();
   if (words.empty()) return;
+  // Without an editor of the operator's the desktop's viewer shows the file, beside the
+  // screen; one that cannot is told from the tick with where the file is.
+  if (words.size() == 1 && words.front() == "xdg-open") {
+    (void)showOnDesktop(path, "file", "");
+    return;
+  }
+  // The operator's editor takes the terminal until it is left.
   std::vector<std::string> args(words.begin() + 1, words.end());
   args.push_back(path);
   std::string error;
-  if (PSHELLTOAPP(words.front(), args, 1, &error) < 0)
+  const int ended = PSHELLTOAPP(words.front(), args, 1, &error);
+  if (ended < 0)
     prompt::error("The text viewer " + words.front() + " could not be started.\\n" + error + "\\nThe file is " + path);
+  else if (ended != 0)
+    prompt::error("The text viewer " + words.front() + " ended with " + std::to_string(ended) + ".\\nThe file is " + path);
 }
 
 void UPDATELOTWSENT() { applyLotwSent(askLotwSent()); }

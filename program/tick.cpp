@@ -401,6 +401,8 @@ void BACKGROUNDTICK() {
   }
   if (Tick.lastReading <= 0) Tick.lastReading = nowToTheSecond();
   keyerSpeed();
+  // A viewer or browser that could not show what it was handed is told now.
+  tellWhatOpened();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
     if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "common/shellsound.h"
 #include "testsupport/headless_test.h"
 
 namespace zol {
@@ -42,6 +44,7 @@ TEST_F(Printout, WithNoViewerThePathIsTold) {
       {"missing", "", "The printout cannot be shown: there is no viewer (xdg-open, of the package xdg-utils)."},
       {"refused", "echo 'xdg-open: no method available' >&2\nexit 3\n",
        "No viewer of the desktop could show the printout (xdg-open ended with 3)."},
+      {"refused late", "/bin/sleep 1\nexit 4\n", "No viewer of the desktop could show the printout (xdg-open ended with 4)."},
       {"shown", "echo \"$1\" > '" + shown + "'\n", ""},
   };
   for (const Case& c : cases) {
@@ -50,8 +53,13 @@ TEST_F(Printout, WithNoViewerThePathIsTold) {
     const testing::ScopedEnv path("PATH", opener(c.name, c.script));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(deliverPrintout(pdf, "Log", "", true));
-    // An opener that ends is not waited for to the end of its grace.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Nothing waits for the opener: what it says is told from the tick.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const auto answered = [&] { return !prompts.messages.empty() || (c.told.empty() && std::ifstream(shown).good()); };
+    while (!answered() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      tellWhatOpened();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     if (c.told.empty()) {
       EXPECT_TRUE(prompts.messages.empty());
       EXPECT_EQ(testing::fileBytes(shown), pdf + "\n");

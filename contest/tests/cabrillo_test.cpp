@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "common/files.h"
+#include "common/shellsound.h"
 #include "contest/tests/contest_fixture.h"
 #include "platform/files/files.h"
 
@@ -513,6 +516,11 @@ TEST_F(CabrilloTest, TheEditorGetsThePathAsOneArgument) {
     const zol::testing::ScopedEnv path("PATH", folder / "bin");
     messages.clear();
     CABRILLOWRITE();
+    // The opener's answer is told from the tick: nothing waited for it.
+    for (int i = 0; i < 250 && messages.size() < 2; ++i) {
+      tellWhatOpened();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "No viewer of the desktop could show the Cabrillo results file (xdg-open ended with 4).\\n"

@@ -4,15 +4,19 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/fileio.h"
+#include "common/shellsound.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
+#include "logtools/sort_internal.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "platform/print/tests/pdf_text.h"
@@ -187,6 +191,35 @@ TEST_F(Search, TextFileOutputIsWrittenAndShownInTheViewer) {
   EXPECT_EQ(text.find("K1ABC"), std::string::npos);
   EXPECT_NE(text.find("\r\n"), std::string::npos);
   EXPECT_EQ(args("viewer"), (folder / "Output/TEST.TXT") + "\n");
+}
+
+// A viewer that cannot show the file says so, and where the file is: the operator's own
+// editor when it ends with an error, the desktop's viewer (no editor set) from the tick.
+TEST_F(Search, AViewerThatCannotShowTheFileTellsWhereItIs) {
+  const std::string path = folder / "Output/TEST.TXT";
+  folder.write("Output/TEST.TXT", "Q9XYZ\r\n");
+  folder.write("bin/viewer", "#!/bin/sh\nexit 5\n");
+  logtools::openTextFile(path);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "The text viewer " + bin + "viewer ended with 5.\\nThe file is " + path);
+
+  ::unsetenv("VISUAL");
+  const char* editor = std::getenv("EDITOR");
+  const std::string savedEditor = editor ? editor : "";
+  ::unsetenv("EDITOR");
+  folder.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+  ::chmod((bin + "xdg-open").c_str(), 0755);
+  const auto start = std::chrono::steady_clock::now();
+  logtools::openTextFile(path);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));  // nothing waited for it
+  for (int i = 0; i < 250 && prompts.messages.empty(); ++i) {
+    tellWhatOpened();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (editor) ::setenv("EDITOR", savedEditor.c_str(), 1);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0],
+            "No viewer of the desktop could show the file (xdg-open ended with 3).\\nIt is kept as " + path);
 }
 
 // The ADIF file is offered to LogSender, which gets the file name and DELETETQ8 as two

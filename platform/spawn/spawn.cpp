@@ -188,27 +188,48 @@ Result start(const std::string& program, const std::vector<std::string>& args, c
   return result;
 }
 
-DesktopOpen openWithDesktop(const std::string& path, int graceMs) {
+DesktopOpen startDesktopOpen(const std::string& path, DesktopOpening& opening, int graceMs) {
+  opening = DesktopOpening();
   DesktopOpen opened;
   const std::string opener = findExecutable("xdg-open");
   if (opener.empty()) {
     opened.outcome = DesktopOpen::Outcome::NoOpener;
-    return opened;
-  }
-  Child child;
-  const Result started = start(opener, {path}, "", child, true);
-  if (!started.started) {
+  } else if (const Result started = start(opener, {path}, "", opening.opener_, true); !started.started) {
     opened.error = started.error;
+  } else {
+    opening.until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(graceMs, 0));
+    opened.outcome = DesktopOpen::Outcome::Pending;
     return opened;
   }
-  const std::optional<int> ended = child.waitFor(graceMs);
+  opening.known_ = opened;
+  return opened;
+}
+
+std::optional<DesktopOpen> DesktopOpening::outcome() {
+  if (known_) return known_;
+  const std::optional<int> ended = opener_.waitFor(0);
+  DesktopOpen opened;
   if (ended && *ended != 0) {
     opened.outcome = DesktopOpen::Outcome::NotShown;
     opened.exitStatus = *ended;
-    return opened;
+  } else if (ended || std::chrono::steady_clock::now() >= until_) {
+    // One still at work by then has found a viewer (some openers stay until it closes).
+    opened.outcome = DesktopOpen::Outcome::Shown;
+  } else {
+    return std::nullopt;
   }
-  opened.outcome = DesktopOpen::Outcome::Shown;
-  return opened;
+  known_ = opened;
+  return known_;
+}
+
+DesktopOpen openWithDesktop(const std::string& path, int graceMs) {
+  DesktopOpening opening;
+  const DesktopOpen opened = startDesktopOpen(path, opening, graceMs);
+  if (opened.outcome != DesktopOpen::Outcome::Pending) return opened;
+  for (;;) {
+    if (const std::optional<DesktopOpen> known = opening.outcome()) return *known;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 std::vector<std::string> textEditor() {

@@ -2,6 +2,7 @@
 // shell), either waiting for them to end or leaving them to run.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,7 +70,8 @@ Result start(const std::string& program, const std::vector<std::string>& args, c
 // What became of a file handed to the desktop's opener (xdg-open), which passes it to
 // the viewer for its kind and ends, or ends with an error where there is none.
 struct DesktopOpen {
-  enum class Outcome { Shown, NoOpener, NotStarted, NotShown };
+  // Pending: the opener was started and has not answered yet (startDesktopOpen).
+  enum class Outcome { Shown, NoOpener, NotStarted, NotShown, Pending };
   Outcome outcome = Outcome::NotStarted;
   int exitStatus = -1;  // NotShown: how the opener ended
   std::string error;    // NotStarted: why, in plain words
@@ -77,7 +79,26 @@ struct DesktopOpen {
 // How long the opener is given to say that it could not show a file: one still at work
 // by then has found a viewer (some openers stay until the viewer is closed).
 constexpr int DESKTOP_OPEN_GRACE_MS = 3000;
-// Hands `path` to xdg-open and waits at most `graceMs` for its answer.
+// A file handed to the opener and left to it: the caller goes on at once and asks again
+// later (from its tick) what became of it.
+class DesktopOpening {
+ public:
+  // Nothing while the opener is still undecided; then, for good: NotShown with its exit
+  // status when it ended with an error within the grace time, else Shown. Never waits.
+  std::optional<DesktopOpen> outcome();
+
+ private:
+  friend DesktopOpen startDesktopOpen(const std::string&, DesktopOpening&, int);
+  Child opener_;
+  std::chrono::steady_clock::time_point until_{};
+  std::optional<DesktopOpen> known_;
+};
+// Hands `path` to xdg-open without waiting: a missing opener or one that cannot be started
+// is told at once (NoOpener, NotStarted); otherwise the outcome is Pending and `opening`
+// tells the rest later.
+DesktopOpen startDesktopOpen(const std::string& path, DesktopOpening& opening, int graceMs = DESKTOP_OPEN_GRACE_MS);
+// Hands `path` to xdg-open and waits at most `graceMs` for its answer, for a caller with
+// no input loop to keep going (the help library, the windowed programs).
 DesktopOpen openWithDesktop(const std::string& path, int graceMs = DESKTOP_OPEN_GRACE_MS);
 // The words that tell a missing opener.
 inline constexpr const char* NO_VIEWER_WORDS = "there is no viewer (xdg-open, of the package xdg-utils)";

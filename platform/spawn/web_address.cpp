@@ -41,7 +41,8 @@ Result openWebAddress(const std::string& address) {
   Result result;
   result.started = opened.outcome == DesktopOpen::Outcome::Shown;
   switch (opened.outcome) {
-    case DesktopOpen::Outcome::Shown: break;
+    case DesktopOpen::Outcome::Shown:
+    case DesktopOpen::Outcome::Pending: break;  // the wait above ends only with an answer
     case DesktopOpen::Outcome::NoOpener: result.error = NO_VIEWER_WORDS; break;
     case DesktopOpen::Outcome::NotStarted: result.error = opened.error; break;
     case DesktopOpen::Outcome::NotShown:

@@ -1,5 +1,6 @@
 // The File menu's commands on real logbook files, with the dialogs answered by script.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "common/basic.h"
 #include "common/clipboard.h"
+#include "common/shellsound.h"
 #include "common/ini.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -414,9 +416,14 @@ TEST_F(Dispatcher, HelpContentsOpensTheHelpOrSaysWhyNot) {
   std::string told;
   std::int16_t exitRequest = 0;
   script_->key("Alt+H").key("Enter");
+  MENUCOMMAND(exitRequest);
+  // The help library's answer is told from the tick: the menu did not wait for it.
   script_->then([&] { told = shown(); });
   script_->key("Enter");
-  MENUCOMMAND(exitRequest);
+  for (int i = 0; i < 250 && told.empty(); ++i) {
+    tellWhatOpened();
+    ::usleep(20000);
+  }
   EXPECT_NE(told.find("The help file " + home() + "Help/WIN-ZOL.html is not"), std::string::npos) << told;
   EXPECT_NE(told.find("installed."), std::string::npos) << told;
 

@@ -106,6 +106,47 @@ TEST(Spawn, ProgramsNobodyWaitsForLeaveNoZombie) {
   EXPECT_TRUE(zombies.empty()) << zombies.size() << " zombies";
 }
 
+// A file handed to the desktop's opener is left to it: the call returns at once, and the
+// opener's answer is learnt later without a wait: an error within the grace time, a good
+// end, or one still at work when the grace time is over (it found a viewer).
+TEST(Spawn, ADesktopOpenReturnsAtOnceAndIsAnsweredLater) {
+  using Outcome = DesktopOpen::Outcome;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zol_open_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  ::setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
+  const struct Case {
+    const char* script;
+    Outcome outcome;
+    int exitStatus;
+  } cases[] = {{"sleep 1; exit 3", Outcome::NotShown, 3}, {"sleep 1", Outcome::Shown, -1}, {"sleep 30", Outcome::Shown, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+    ::chmod((dir / "xdg-open").c_str(), 0755);
+    const auto start = std::chrono::steady_clock::now();
+    DesktopOpening opening;
+    EXPECT_EQ(startDesktopOpen("/tmp/PRINT.pdf", opening, 2000).outcome, Outcome::Pending);
+    EXPECT_FALSE(opening.outcome());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    std::optional<DesktopOpen> known;
+    while (!(known = opening.outcome()) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->outcome, c.outcome);
+    EXPECT_EQ(known->exitStatus, c.exitStatus);
+  }
+  // Without an opener that is known at once.
+  std::filesystem::remove(dir / "xdg-open");
+  ::setenv("PATH", dir.c_str(), 1);
+  DesktopOpening opening;
+  EXPECT_EQ(startDesktopOpen("/tmp/PRINT.pdf", opening).outcome, Outcome::NoOpener);
+  EXPECT_EQ(opening.outcome()->outcome, Outcome::NoOpener);
+  ::setenv("PATH", saved.c_str(), 1);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Spawn, TextEditorFromTheEnvironment) {
   const char* visual = std::getenv("VISUAL");
   const char* editor = std::getenv("EDITOR");

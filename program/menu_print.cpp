@@ -124,11 +124,9 @@ bool openWebPage(const std::string& url) {
     prompt::error("Only web pages (http:// or https://) are opened:\\n" + url);
     return false;
   }
-  // The desktop's opener is asked and its answer waited for (a few seconds at most), so
-  // that a desktop without a browser is told instead of the page silently not shown.
-  MOUSEHOURGLASS();
-  const bool opened = OPENWEBPAGE(url);
-  MOUSEARROW();
+  // The browser is started and the keys go on; a desktop without a browser is told from
+  // the tick once the opener has answered, instead of the page silently not shown.
+  const bool opened = OPENWEBPAGEBESIDE(url, " Win-ZOL*");
   if (!opened) prompt::error("The web page " + url + " could not be opened.");
   return opened;
 }

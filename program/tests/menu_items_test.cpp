@@ -13,6 +13,7 @@
 
 #include "cluster/state.h"
 #include "common/basic.h"
+#include "common/shellsound.h"
 #include "common/fileio.h"
 #include "common/console_kit_internal.h"
 #include "common/ini.h"
@@ -500,9 +501,15 @@ TEST_F(MenuItems, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
   std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
   ::setenv("PATH", bin.c_str(), 1);
   choose(507);
+  // The menu returns at once; the tick tells the failure once the opener has answered.
+  for (int i = 0; i < 200 && prompts.messages.empty(); ++i) {
+    ::usleep(20000);
+    tellWhatOpened();
+  }
   ::setenv("PATH", path.c_str(), 1);
-  ASSERT_EQ(prompts.errors.size(), 2u);
-  EXPECT_NE(prompts.errors[1].find("could not be opened"), std::string::npos) << prompts.errors[1];
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("could not be opened"), std::string::npos) << prompts.messages[0];
 }
 
 

@@ -1,5 +1,6 @@
 // Ten-Ten with its VP numbers, and IOTA with its island library.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -7,6 +8,7 @@
 #include "awards/qsl.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
+#include "common/shellsound.h"
 #include "common/files.h"
 #include "common/librecords.h"
 #include "common/screen.h"
@@ -246,6 +248,11 @@ TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland)
     const zol::testing::ScopedEnv visual("VISUAL", std::nullopt), editor("EDITOR", std::nullopt),
         path("PATH", home() + "bin");
     IOTALIBTEXT();
+  }
+  // The viewer's answer is told from the tick once the opener has ended.
+  for (int i = 0; i < 250 && prompts.messages.size() < 2; ++i) {
+    ::usleep(20000);
+    tellWhatOpened();
   }
   ASSERT_EQ(prompts.messages.size(), 2u);  // the note on the copy, then the viewer's answer
   EXPECT_EQ(prompts.messages[1], "No viewer of the desktop could show the IOTA library copy (xdg-open ended with 4).\\n"

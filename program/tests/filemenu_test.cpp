@@ -434,8 +434,10 @@ TEST_F(Dispatcher, HelpContentsOpensTheHelpOrSaysWhyNot) {
   ::setenv("PATH", (home() + "bin:" + path).c_str(), 1);
   script_->key("Alt+H").key("Enter");
   MENUCOMMAND(exitRequest);
-  ::setenv("PATH", path.c_str(), 1);
+  // The help library starts the viewer on a thread of its own: the fake stays first on
+  // PATH until it has been started.
   for (int i = 0; i < 200 && !fsys::exists(home() + "bin/xdg-open.shown"); ++i) ::usleep(20000);
+  ::setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(folder.read("bin/xdg-open.shown"), home() + "Help/WIN-ZOL.html\n");
 }
 

@@ -91,8 +91,9 @@ TEST_F(SetupMenu, TimeDifferenceChosenWithTheKeyboard) {
 
 TEST_F(SetupMenu, TimeDifferenceChosenWithTheMouse) {
   startLogging();
+  // The menu bar may come a moment after the logging screen's frame.
+  ASSERT_TRUE(waitFor([&] { return find("Setup").first == 1; }, SLOW)) << screen();
   const auto bar = find("Setup");
-  ASSERT_EQ(bar.first, 1) << screen();
   click(1, bar.second + 1);
   clickOn("Options...");
   clickOn("Time Difference for Clock");

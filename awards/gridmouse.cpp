@@ -24,7 +24,10 @@ void BANDMODEATMOUSE(std::int16_t& band, std::int16_t& mode) {
     m = GETMODENUM(LEFT(PADRIGHT(modeText, 4), 4));
   } else {
     m = row - 22;
-    b = col / 4 - 1;
+    // The pane's band cells stand at columns 7-9, 11-13 ... 47-49, each with the line at
+    // its right: a cell is its three columns and that line. Counted from column 8, the
+    // first column of each cell would give the band to its left (and 160 m none).
+    b = (col + 1) / 4 - 1;
   }
   if (b < 1 || b > 11 || m < 1 || m > 3) b = 0;
   band = static_cast<std::int16_t>(b);

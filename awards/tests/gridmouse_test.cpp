@@ -26,8 +26,11 @@ TEST_F(GridMouse, BandAndModeUnderThePointer) {
   struct Case {
     int row, col, band, mode;
   };
-  const Case cases[] = {{24, 30, 6, 2}, {23, 8, 1, 1}, {25, 51, 11, 3}, {25, 52, 0, 3},
-                        {22, 30, 0, 0}, {23, 7, 0, 1}, {19, 30, 0, -3}};
+  // The pane's cells: 160 m at columns 7-9, 20 m at 23-25, 2 m at 47-49, each with the
+  // line at its right; every column of a cell gives that cell's band.
+  const Case cases[] = {{24, 30, 6, 2},  {23, 7, 1, 1},  {23, 9, 1, 1},  {23, 10, 1, 1}, {24, 23, 5, 2},
+                        {24, 25, 5, 2},  {25, 47, 11, 3}, {25, 50, 11, 3}, {25, 51, 0, 3}, {23, 6, 0, 1},
+                        {22, 30, 0, 0},  {19, 30, 0, -3}};
   for (const Case& c : cases) {
     pointAt(c.row, c.col);
     std::int16_t band = -1, mode = -1;

@@ -292,9 +292,10 @@ void COUNTYEDIT(std::string& key) {
     BOX("", 9, 71, 15, 22, boxColour(), 0);
     const std::string* values[] = {&call, &date, &freq, &mode, &city, &letter};
     const char* labels[] = {"Callsign  ", "QSO Date  ", "Frequency ", "Mode      ", "City/Town ", "QSL Info  "};
+    // The pattern stands beside the whole date field, also when no date is stored yet.
     for (int i = 0; i < 6; ++i)
-      MHPRNTNT(labelled(labels[i], *values[i] + (i == 1 ? "  [" + RTRIM(pattern) + "]" : std::string())), 16 + i, 14,
-               boxColour());
+      MHPRNTNT(labelled(labels[i], i == 1 ? PADRIGHT(*values[i], 10) + "  [" + RTRIM(pattern) + "]" : *values[i]), 16 + i,
+               14, boxColour());
     MHPRNTNT(" <F1>   = Save ", 16, 56, mainColour());
     MHPRNTNT(" <Esc>  = Exit ", 17, 56, mainColour());
     MHPRNTNT(" <PgUp> = Back ", 20, 56, mainColour());

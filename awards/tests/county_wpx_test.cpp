@@ -162,6 +162,25 @@ TEST_F(CountyWpx, TheCountyManualUpdateLooksForACountyTypedInFull) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+TEST_F(CountyWpx, TheRecordEditorKeepsTheDatePatternBesideAnEmptyDate) {
+  folder.write("COUNTIES.LIB", lib({"MA Essex", "MA Middlesex"}));
+  writeLog("ED", {CQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "Essex")});
+  open("ED");
+  COUNTYAUTOUPDATE();
+  prompts.messages.clear();
+  // Middlesex was never worked: its date field is empty, the pattern stands after it.
+  script->keys("MA\rMIDDLESEX\r");
+  script->then([&] { EXPECT_EQ(text(17, 26, 24), std::string(10, ' ') + "  [yyyy-mm-dd]") << shown(); });
+  script->keys("\r20240301\r");
+  script->then([&] { EXPECT_EQ(text(17, 26, 24), "2024-03-01  [yyyy-mm-dd]") << shown(); });
+  script->key("F1");
+  script->key("Esc");
+  std::string key;
+  COUNTYEDIT(key);
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(counties()[1].get(county::qsoDate), "20240301");
+}
+
 TEST_F(CountyWpx, WpxPackagesAndTheirPrint) {
   EXPECT_EQ(wpxPackageChar(12), 'C');
   EXPECT_EQ(wpxPackageOf('C'), 12);

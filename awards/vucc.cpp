@@ -321,12 +321,21 @@ struct EditorLayout {
   int left, right, top, bottom;
 };
 
+// The head of a band column: three characters between its lines, so the bands from 1296
+// MHz on are named in GHz with one decimal, as the logging screen's VUCC pane names them.
+std::string bandHead(int band) {
+  const std::string label = TRIM(BANDDISPLAY(band + 11));
+  if (label.size() <= 3) return label;
+  const auto mhz = static_cast<long>(VAL(label));
+  return std::to_string(mhz / 1000) + "." + std::to_string(mhz / 100 % 10);
+}
+
 void drawBandLine(const EditorLayout& l, const VuccGridRecord& r, bool pane) {
   BOX("", l.left, l.right, pane ? l.top + 1 : l.top, l.bottom, mainColour(), 0);
   MHPRNTNT(std::string(61, '\xC4'), l.top + 2, l.left + 1, mainColour());
   for (int b = 1; b <= VUCC_BANDS; ++b) {
     const int col = l.left + 1 + 5 * b;
-    MHPRNTNT("\xB3 " + BANDDISPLAY(b + 11), l.top + 1, col, mainColour());
+    MHPRNTNT("\xB3 " + bandHead(b), l.top + 1, col, mainColour());
     MHPRNTNT("\xC5", l.top + 2, col, mainColour());
     MHPRNTNT("\xB3  ", l.top + 3, col, mainColour());
     MHPRNTNT(std::string("\xB3 ") + statusChar(r.slot(b)), l.top + 4, col, mainColour());

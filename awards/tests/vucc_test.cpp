@@ -250,7 +250,13 @@ TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
   writeLog("EDIT", {VQ({"W1AA", "20240101", "144.200", "SSB"}, "FN42")});
   open("EDIT");
   VUCCAUTOUPDATE();
-  script->keys("FN42\r").key("Right").key("Enter");  // 144 MHz
+  script->keys("FN42\r");
+  // Every band head fits between its lines: no "129" for 1296 MHz.
+  script->then([&] {
+    EXPECT_EQ(text(16, 15, 55), "\xB3 50 \xB3 144\xB3 220\xB3 432\xB3 902\xB3 1.2\xB3 2.3\xB3 3.4\xB3 5.7\xB3 10G\xB3 SAT")
+        << shown();
+  });
+  script->key("Right").key("Enter");  // 144 MHz
   script->then([&] { EXPECT_EQ(text(15, 39, 11), " Band: 144 ") << shown(); });
   script->key("Esc").key("Esc");
   std::string grid;

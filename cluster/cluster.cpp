@@ -12,7 +12,6 @@ namespace zol::cluster {
 
 void resetState() {
   closeTelnetLink();
-  closeTnc();
   settings = ClusterSettings{};
   spots = SpotState{};
   telnet = TelnetState{};

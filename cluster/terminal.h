@@ -8,11 +8,10 @@
 
 namespace zol::cluster {
 
-// The TNC's serial port (opened on first use while the TNC is on).
+// The TNC's serial port, the one the station opened for it while the TNC is on.
 bool tncPortOpen();
 std::string tncReceive();
 void tncSend(std::string_view bytes);
-void closeTnc();
 
 // The received text of one pass made ready for the screen, the parser and the files: BEL
 // taken out (true returned when there was one, for the beep), line ends made CR LF (with

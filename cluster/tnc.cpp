@@ -1,67 +1,47 @@
-// The serial TNC of the cluster link: its port opened on first use from the TNC device's
-// settings, read without waiting and written with a bounded wait. Serial errors are not
-// reported: a TNC that cannot be opened stays silent.
+// The serial TNC of the cluster link, on the port that the station's set-up opens for it
+// (at start-up, from the Setup menu and when the ports are reopened), which tells the
+// operator when it cannot be opened. The port is read without waiting and written with a
+// bounded wait; serial errors on an open port are not reported.
 #include <string>
 #include <string_view>
 
 #include "cluster/terminal.h"
-#include "common/basic.h"
-#include "common/ini.h"
+#include "common/fileio.h"
 #include "platform/serial/serial.h"
-#include "shell/state.h"
 #include "station/state.h"
 
 namespace zol::cluster {
 
 namespace {
 
-struct Tnc {
-  serial::Port port;
-  bool tried = false;
-};
-Tnc& tnc() {
-  static Tnc t;
-  return t;
+// The TNC's port as the station holds it: a port opens to one user only, so the link
+// takes no port of its own.
+serial::Port* tncPort() {
+  if (!station::devices.TncOn || station::devices.TncPortFile <= 0) return nullptr;
+  serial::Port* port = SERIALPORT(station::devices.TncPortFile);
+  return port && port->isOpen() ? port : nullptr;
 }
 
 }  // namespace
 
-bool tncPortOpen() {
-  Tnc& t = tnc();
-  if (!station::devices.TncOn) return false;
-  if (t.port.isOpen() || t.tried) return t.port.isOpen();
-  t.tried = true;
-  const station::DeviceSettings& d = station::devices.DeviceTable[station::TNC];
-  const int com = static_cast<int>(VAL(d.com));
-  if (com < 1) return false;
-  const std::string configured = GETINI(shell::settings.SettingsPath, "Serial Devices", "COM" + std::to_string(com), "");
-  if (t.port.open(serial::comDevicePath(com, TRIM(configured))) != serial::OpenStatus::Opened) return false;
-  serial::LineSettings line;
-  if (VAL(d.baud) > 0) line.baud = static_cast<std::uint32_t>(VAL(d.baud));
-  if (VAL(d.data) >= 5 && VAL(d.data) <= 8) line.dataBits = static_cast<int>(VAL(d.data));
-  const std::string parity = UCASE(LEFT(TRIM(d.parity), 1));
-  line.parity = parity == "E" ? serial::Parity::Even : parity == "O" ? serial::Parity::Odd : serial::Parity::None;
-  line.stopBits = VAL(d.stop) >= 2 ? 2 : 1;
-  if (!t.port.apply(line)) t.port.close();
-  return t.port.isOpen();
-}
+bool tncPortOpen() { return tncPort() != nullptr; }
 
 std::string tncReceive() {
   std::string text;
-  if (!tncPortOpen()) return text;
+  serial::Port* port = tncPort();
+  if (!port) return text;
   char buffer[1024];
-  const long n = tnc().port.read(buffer, sizeof buffer, 0);
+  const long n = port->read(buffer, sizeof buffer, 0);
   if (n > 0) text.assign(buffer, static_cast<std::size_t>(n));
   return text;
 }
 
 void tncSend(std::string_view bytes) {
-  if (bytes.empty() || !tncPortOpen()) return;
-  if (!tnc().port.write(bytes.data(), bytes.size(), 1000)) {
+  serial::Port* port = tncPort();
+  if (bytes.empty() || !port) return;
+  if (!port->write(bytes.data(), bytes.size(), 1000)) {
     // Serial errors are not reported; the operator sees the TNC fall silent.
   }
 }
-
-void closeTnc() { tnc() = Tnc{}; }
 
 }  // namespace zol::cluster

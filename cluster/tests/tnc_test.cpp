@@ -1,6 +1,7 @@
 // The packet TNC on a serial port, with a peer on a pseudo-terminal: spots read from the
 // port in the background, the terminal's typed lines, macros and wake-up, and a spot
-// announced through it.
+// announced through it. The port is the one the station's set-up opened, as at start-up
+// and from the Setup menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "platform/console/headless.h"
 #include "shell/state.h"
 #include "station/state.h"
+#include "station/station.h"
 #include "testsupport/pty_pair.h"
 
 namespace zol::cluster {
@@ -28,11 +30,15 @@ class TncLink : public testing::SpotTest {
     writeIni("[Serial Devices]\r\nCOM3=" + tnc.devicePath() + "\r\n");
     station::devices.TncOn = -1;
     auto& d = station::devices.DeviceTable[station::TNC];
+    d.type = "ON";
     d.com = "3";
     d.baud = "9600";
     d.data = "8";
     d.parity = "N";
     d.stop = "1";
+    station::devices.TncPortFile = station::reservePortFile();
+    std::int16_t device = station::TNC;
+    station::OPENCOMPORT(device);
   }
   // What the TNC's peer has been sent, read until it holds `text` or 2 s have passed.
   bool peerGot(const std::string& text) {

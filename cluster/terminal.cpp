@@ -93,6 +93,11 @@ void drawTitle() {
     MHPRNTNT(LEFT(" Telnet Connection: " + telnet.TelnetHost + " ", 80), 1, 1, colour);
 }
 
+// A file's path in `width` characters: its end, where the name stands, when it is longer.
+std::string pathIn(const std::string& path, std::size_t width) {
+  return path.size() <= width ? path : "..." + RIGHT(path, static_cast<std::int32_t>(width - 3));
+}
+
 void drawKeyBar() {
   const int colour = shell::colours.boxColor;
   auto& t = terminal;
@@ -101,10 +106,21 @@ void drawKeyBar() {
     MHPRNTNT(STR(t.scrollLinesBack) + " Lines  ", 29, 29, colour);
     return;
   }
+  if (t.downloadActive || t.uploadActive) {
+    // A transfer has the row to itself: the file, its count and the key that ends it,
+    // with nothing of the key bar left between them.
+    MHPRNTNT(std::string(80, ' '), 29, 1, colour);
+    if (t.downloadActive) {
+      MHPRNTNT("WRITING FILE " + pathIn(t.downloadPath, 32), 29, 2, colour);
+      MHPRNTNT(" RCVD Bytes:" + STR(t.bytesReceived), 29, 47, colour);
+    } else {
+      MHPRNTNT(" Sent Bytes:" + STR(t.bytesSent) + " of" + STR(t.uploadSize), 29, 1, colour);
+    }
+    MHPRNTNT("<Esc> = End", 29, 69, colour);
+    return;
+  }
   MHPRNTNT(keyBar(), 29, 1, colour);
   if (t.printActive) SETCOLOR(29, 14, 5, shell::colours.highlightColor);
-  if (t.downloadActive) MHPRNTNT(" RCVD Bytes:" + STR(t.bytesReceived), 29, 47, colour);
-  if (t.uploadActive) MHPRNTNT(" Sent Bytes:" + STR(t.bytesSent) + " of" + STR(t.uploadSize), 29, 1, colour);
 }
 
 void drawTypeAhead() {
@@ -443,7 +459,7 @@ void TERMINALFILE(bool send) {
       t.downloadActive = true;
     }
     MHPRNTNT(std::string(80, ' '), 29, 1, colour);
-    MHPRNTNT(std::string(send ? "SENDING" : "WRITING") + " FILE " + LEFT(path, 55), 29, 2, colour);
+    MHPRNTNT(std::string(send ? "SENDING" : "WRITING") + " FILE " + pathIn(path, 54), 29, 2, colour);
     MHPRNTNT("<Esc> = End", 29, 69, colour);
     return;
   }
@@ -472,7 +488,7 @@ void uploadStep() {
     tncSend(chunk);
   }
   t.bytesSent += static_cast<std::int64_t>(count);
-  MHPRNTNT(" Sent Bytes:" + STR(t.bytesSent) + " of" + STR(t.uploadSize) + "  ", 29, 1, shell::colours.boxColor);
+  drawKeyBar();
 }
 
 // The scroll-back view: its keys until one closes it.

@@ -2,12 +2,16 @@
 // operator sees it, and the typed lines recalled from the history.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "cluster/telnet.h"
 #include "cluster/tests/spot_fixture.h"
+#include "common/basic.h"
 #include "common/screen.h"
 #include "shell/state.h"
 #include "testsupport/peers/cluster_node.h"
@@ -54,6 +58,44 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   EXPECT_EQ(terminal.history[7], "second");
   EXPECT_EQ(terminal.history[8], "third");
   EXPECT_EQ(terminal.history[9], "first");
+}
+
+// A transfer has row 29 to itself: the file, the count and the key that ends it, with
+// nothing of the key bar between them; the key bar comes back when it ends.
+TEST_F(ForegroundTerminal, ATransferShowsItsCountOnARowOfItsOwn) {
+  ClusterNode node;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  const std::string upload(8 * 1024, 'u');
+  folder.write("UP.TXT", upload);
+  auto& s = *script;
+  std::string sending, after, receiving, ended;
+  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  s.key("F4").keys("UP.TXT      \r");
+  s.pause(20);
+  s.then([&] { sending = row(29); });  // part of the file sent
+  s.pause(3000);
+  s.then([&] { after = row(29); });  // the whole file sent
+  s.key("F3").keys("\r");
+  s.then([&] {
+    node.send("captured text\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // on its way meanwhile
+  });
+  s.pause(500);
+  s.then([&] { receiving = row(29); });
+  s.key("Esc");
+  s.then([&] { ended = row(29); });
+  s.key("Esc");
+  run();
+  EXPECT_NE(node.received().find(upload), std::string::npos);
+  EXPECT_TRUE(std::regex_match(sending, std::regex(" Sent Bytes: [0-9]+ of 8192 +<Esc> = End "))) << sending;
+  const std::string capture = folder / "DOWNLOAD.TXT";
+  EXPECT_EQ(receiving, PADRIGHT(" WRITING FILE " + (capture.size() <= 32 ? capture : "..." + RIGHT(capture, 29)), 46) +
+                           PADRIGHT(" RCVD Bytes: 15", 22) + "<Esc> = End ");
+  const std::string keyBar =
+      "\xB0 F1 ^C \xB0 F2 Print \xB0 F3 Dwnload \xB0 F4 Upload \xB0 F5-F10 Macro \xB0 PgUp Scroll \xB0 Esc \xB0";
+  for (const std::string& bar : {after, ended}) EXPECT_EQ(bar, keyBar);
+  EXPECT_EQ(folder.read("DOWNLOAD.TXT"), "captured text\r\n");
 }
 
 // While a box of the logging screen is open over the bottom rows (the worked-before list

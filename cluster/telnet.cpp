@@ -508,7 +508,8 @@ std::int32_t TELNETRECEIVE(std::string& text) {
 }
 
 void noteUnsent(const std::string& line) {
-  telnet.notice += "\r\n*** Not sent, no link to the cluster: " + line + "\r\n";
+  // A bare Enter is named: an empty place after the colon reads as a cut message.
+  telnet.notice += "\r\n*** Not sent, no link to the cluster: " + (line.empty() ? std::string("an empty line (Enter)") : line) + "\r\n";
 }
 
 bool telnetBacklogFull() { return telnet.TelnetReceiveBuffer.size() >= BACKLOG_MAX; }

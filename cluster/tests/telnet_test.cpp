@@ -225,13 +225,16 @@ TEST_F(TelnetLink, ANodeThatIsGoneIsTriedAgainQuietlyAndAskedAboutOnlyWhenSendin
   clock::setFixed(clock::localSerial() + 3.0 / 86400.0);
   DATATERMINAL();
   EXPECT_EQ(prompts.errors.size(), 3u);
-  // A typed line in the terminal: told as not sent, never echoed as sent.
-  script->keys("sh/dx\r").key("Esc");
+  // A typed line in the terminal: told as not sent, never echoed as sent; a bare Enter
+  // is named.
+  script->keys("sh/dx\r\r").key("Esc");
   shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
   prompts.answer(false);  // the terminal offers to connect
   DATATERMINAL();
   EXPECT_NE(terminal.scrollBack.find("*** Not sent, no link to the cluster: sh/dx"), std::string::npos);
   EXPECT_EQ(terminal.scrollBack.find(">>> sh/dx"), std::string::npos);
+  EXPECT_NE(terminal.scrollBack.find("*** Not sent, no link to the cluster: an empty line (Enter)\r\n"), std::string::npos);
+  EXPECT_EQ(terminal.scrollBack.find("cluster: \r\n"), std::string::npos);
   // A spot: the box says it did not go.
   sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
   ASSERT_EQ(prompts.errors.size(), 4u);

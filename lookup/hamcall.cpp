@@ -159,10 +159,8 @@ void HAMCALLWEBLOOKUP() {
                                                                      {"program", "WinZOL"}};
     const http::Response reply = postForm(cb.HamCallHost, "/call", fields, cb.LookupTimeoutMs);
     if (!reply.completed()) {
-      const bool unsent = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
-                          reply.failure == http::Failure::Security;
       const std::string message =
-          (unsent ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
+          (neverConnected(reply) ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
           failureCode(reply);
       // A site that cannot be reached is told once and rested.
       if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(cb.HamCallHost, reply, message);

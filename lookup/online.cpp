@@ -147,6 +147,12 @@ bool unreachable(const http::Response& reply) {
          reply.failure == http::Failure::TimedOut || reply.failure == http::Failure::Security;
 }
 
+bool neverConnected(const http::Response& reply) {
+  return reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
+         reply.failure == http::Failure::Security ||
+         (reply.failure == http::Failure::TimedOut && reply.timeLimit == http::TimeLimit::Connect);
+}
+
 bool serviceResting(const std::string& host) {
   const auto rest = state.serviceRests.find(host);
   // A clock put back (the end of summer time) does not make the rest longer than it is
@@ -265,9 +271,7 @@ Login logIn(const Service& s, const Deadline& deadline) {
   const http::Response reply =
       postForm(s.host, s.path, s.loginFields(s.user, s.password), within(callbook.LoginTimeoutMs, deadline));
   if (!reply.completed()) {
-    const bool noConnection = reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
-                              reply.failure == http::Failure::Security;
-    const std::string message = (noConnection ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
+    const std::string message = (neverConnected(reply) ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
                                 " Internet site.\\n" + failureCode(reply);
     if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(s.host + s.path, reply, message);
     else prompt::error(message);

@@ -42,6 +42,9 @@ std::string failureCode(const http::Response& reply);
 constexpr double SERVICE_REST_SECONDS = 30.0;
 // The exchange failed because the service was not reached.
 bool unreachable(const http::Response& reply);
+// No connection to the service was made: its name or address led nowhere, the connection
+// was refused or not made in time, or its certificate was refused; nothing was sent.
+bool neverConnected(const http::Response& reply);
 // The service at `host` (its address and path) rests after it was not reached (the other services do not): the look-up is marked failed (true).
 bool serviceResting(const std::string& host);
 // The service was not reached, or a key ended the wait: the look-up is marked failed;

@@ -380,6 +380,20 @@ TEST_F(Online, NoServerAtAllStopsAtTheLogin) {
   EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
 }
 
+// A login whose connection is never made (the host drops the attempts) is told as a port
+// that could not be opened, not as commands that failed to go out.
+TEST_F(Online, ALoginThatNeverConnectsIsToldAsNoConnection) {
+  useOnline(SOURCE_QRZ);
+  callbook.LoginTimeoutMs = 600;
+  zol::testing::DeafNode deaf;
+  callbook.QrzHost = "127.0.0.1:" + std::to_string(deaf.port());
+  lookUp("N0CALL");
+  ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
+  EXPECT_EQ(prompts.errors[0],
+            "Could not open TCP port for QRZ Internet site.\\n(ERROR 28)\\nno connection to 127.0.0.1 within 0.6 seconds");
+  EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+}
+
 TEST_F(Online, HamQthTakesItsOwnElements) {
   useOnline(SOURCE_HAMQTH);
   qso().set(qso::qslVia, "W1MGR");

@@ -1,6 +1,8 @@
 #include "platform/http/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,13 +159,23 @@ Response timedOut(TimeLimit limit, std::string error, int code) {
   return r;
 }
 
-// "30 seconds", "1 second", "1.5 seconds".
+// "30 seconds", "1 second", "1.5 seconds": to a tenth of a second (a limit worked out from
+// a deadline is a few milliseconds short of the round figure it was given as).
 std::string durationText(long ms) {
+  if (ms >= 100) ms = (ms + 50) / 100 * 100;
   if (ms == 1000) return "1 second";
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
   std::string text = std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1);
   while (text.back() == '0') text.pop_back();
   return text + " seconds";
+}
+
+// A host given as an address rather than a name: nothing is looked up for it.
+bool isAddress(const std::string& host) {
+  if (!host.empty() && host.front() == '[') return true;
+  in_addr v4{};
+  in6_addr v6{};
+  return ::inet_pton(AF_INET, host.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, host.c_str(), &v6) == 1;
 }
 
 struct CurlDeleter {
@@ -342,6 +354,14 @@ Response exchange(const Request& request, bool follow, std::string& redirect) {
       if (connected == 0) {
         const long limit = request.totalTimeoutMs > 0 ? std::min(request.totalTimeoutMs, connectTimeoutMs)
                                                       : connectTimeoutMs;
+        // Still waiting for the host's address: the name server, not the host, was silent.
+        curl_off_t named = 0;
+        curl_easy_getinfo(c, CURLINFO_NAMELOOKUP_TIME_T, &named);
+        if (named == 0 && !isAddress(host))
+          return timedOut(TimeLimit::Connect,
+                          "the address of " + host + " was not found: the name server gave no answer within " +
+                              durationText(limit),
+                          number);
         return timedOut(TimeLimit::Connect, "no connection to " + host + " within " + durationText(limit), number);
       }
       if (request.totalTimeoutMs > 0)

@@ -228,6 +228,9 @@ TEST_F(HttpTest, FailuresAreToldInWords) {
 // idle time-out never ends); the failure says which limit ran out.
 TEST_F(HttpTest, TheOverallDeadlineEndsALateOrDribblingReplyAndIsNamed) {
   HttpsServer slow([](const HttpRequest&) { return HttpReply{200, "late", "text/plain", 3000}; });
+  // A server answers one request at a time: each late case has its own.
+  HttpsServer slow2([](const HttpRequest&) { return HttpReply{200, "late", "text/plain", 3000}; });
+  HttpsServer slow3([](const HttpRequest&) { return HttpReply{200, "late", "text/plain", 3000}; });
   HttpsServer dribbles([](const HttpRequest&) {
     HttpReply reply{200, std::string(200, 'x')};
     reply.byteEveryMs = 50;
@@ -242,6 +245,9 @@ TEST_F(HttpTest, TheOverallDeadlineEndsALateOrDribblingReplyAndIsNamed) {
       {slow.url("/"), 0, 300, TimeLimit::Total, "no answer from 127.0.0.1 in time: the exchange was not over within 0.3 seconds"},
       {dribbles.url("/"), 1000, 600, TimeLimit::Total, "the exchange was not over within 0.6 seconds"},
       {slow.url("/"), 300, 0, TimeLimit::Idle, "no answer from 127.0.0.1 for 0.3 seconds"},
+      // A limit a few milliseconds short of its round figure is named by that figure.
+      {slow2.url("/"), 0, 1049, TimeLimit::Total, "the exchange was not over within 1 second"},
+      {slow3.url("/"), 0, 596, TimeLimit::Total, "the exchange was not over within 0.6 seconds"},
   };
   for (const Case& c : cases) {
     Request request;

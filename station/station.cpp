@@ -220,6 +220,8 @@ void OPENCOMPORT(std::int16_t& device) {
   if (device == RIG1 || device == RIG2) {
     rig.RigPortUnavailable = 0;
     rig.RigConnected = -1;
+  } else if (device == TNC) {
+    devices.TncOn = -1;  // switched off by a port that failed before
   }
 }
 

@@ -108,6 +108,24 @@ TEST_F(StationPorts, FailuresAreToldAndLeaveTheDeviceOff) {
   }
 }
 
+// A TNC whose port could not be opened is off; once a port that opens is chosen, it is on
+// again without a restart.
+TEST_F(StationPorts, ATncIsOnAgainWhenItsPortOpens) {
+  writeIni("[Serial Devices]\r\nCOM2=" + folder / "no-such-tty" + "\r\nCOM3=" + pty.devicePath() + "\r\n");
+  auto& tnc = station::devices.DeviceTable[station::TNC];
+  tnc = {"ON", "2", "9600", "8", "1", "N", "", "", ""};
+  station::devices.TncOn = -1;
+  std::int16_t device = station::TNC;
+  station::OPENCOMPORT(device);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(station::devices.TncOn, 0);
+  tnc.com = "3";
+  station::OPENCOMPORT(device);
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(station::devices.TncOn, -1);
+  EXPECT_NE(SERIALPORT(station::devices.TncPortFile), nullptr);
+}
+
 TEST_F(StationPorts, ARotatorOnTheRigsPortOpensNothing) {
   setUpRig("TS-590");
   openRig();

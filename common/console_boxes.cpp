@@ -215,10 +215,13 @@ std::optional<IconFace> iconOf(int style, int icon) {
 
 }  // namespace
 
-int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int icon, int) {
+namespace {
+
+// The message box of the kit: the text (with its icon), a row of buttons, the focus on
+// button `focus`; the result of the button chosen, `escResult` on Esc.
+int runMessageBox(const std::string& text, const std::string& title, const std::optional<IconFace>& face,
+                  const std::vector<std::pair<std::string, int>>& buttons, int focus, int escResult) {
   con::Console& c = con::current();
-  const auto buttons = buttonsOfStyle(style);
-  const auto face = iconOf(style, icon);
   const int iconWidth = face ? 5 : 0;
   std::vector<std::string> lines = kit::boxLines(text, 72 - iconWidth);
   while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
@@ -242,11 +245,7 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
     layer.write(top + 2 + static_cast<int>(i), left + 2 + iconWidth, lines[i], kit::BODY);
   row.place(top + height - 2, left + 1, left + width - 2);
 
-  int focus = std::clamp((style >> 8) & 3, 0, static_cast<int>(buttons.size()) - 1);
-  int escResult = buttons.size() == 1 ? buttons[0].second : mb::IDCANCEL;
-  for (const auto& b : buttons)
-    if (b.second == mb::IDCANCEL) escResult = mb::IDCANCEL;
-
+  focus = std::clamp(focus, 0, static_cast<int>(buttons.size()) - 1);
   SavedCursor saved;
   c.showCursor(false);
   row.draw(layer, focus);
@@ -264,7 +263,7 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
     } else if (e.isKey() && e.key.ch > 32) {
       const char k = static_cast<char>(std::toupper(e.key.ch));
       for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i].first[0] == k) return buttons[i].second;
+        if (std::toupper(static_cast<unsigned char>(buttons[i].first[0])) == k) return buttons[i].second;
       continue;
     } else if (leftRelease(e)) {
       const int b = row.at(e.mouse.row, e.mouse.col);
@@ -275,6 +274,23 @@ int ConsoleMessageBox(const std::string& text, int style, const std::string& tit
     }
     if (Layer* l = c.layer(id)) row.draw(*l, focus);
   }
+}
+
+}  // namespace
+
+int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int icon, int) {
+  const auto buttons = buttonsOfStyle(style);
+  int escResult = buttons.size() == 1 ? buttons[0].second : mb::IDCANCEL;
+  for (const auto& b : buttons)
+    if (b.second == mb::IDCANCEL) escResult = mb::IDCANCEL;
+  return runMessageBox(text, title, iconOf(style, icon), buttons, (style >> 8) & 3, escResult);
+}
+
+int ConsoleButtonBox(const std::string& text, const std::string& title, const std::vector<std::string>& captions) {
+  if (captions.empty()) return 0;
+  std::vector<std::pair<std::string, int>> buttons;
+  for (const std::string& caption : captions) buttons.emplace_back(caption, static_cast<int>(buttons.size()) + 1);
+  return runMessageBox(text, title, std::nullopt, buttons, 0, 0);
 }
 
 BoxesFromRow::BoxesFromRow(int row) : old_(kit::state().messageBoxTop) { kit::state().messageBoxTop = row; }

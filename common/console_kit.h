@@ -147,6 +147,10 @@ int AlreadyRunning(const std::string& title, int flags);
 // ICON_NONE or 0); `position` is accepted for the kit's form (boxes are centred).
 int ConsoleMessageBox(const std::string& text, int style, const std::string& title, int icon = mb::ICON_NONE,
                       int position = 0x7FFF);
+// A modal message box with buttons of its own captions: the number (1-based) of the
+// button chosen, by Enter on the focused one, a click, or the first character of its
+// caption ("1 = REPLACE" by 1); 0 when it was left with Esc.
+int ConsoleButtonBox(const std::string& text, const std::string& title, const std::vector<std::string>& captions);
 
 // While the value lives, message boxes (the questions among them) stand from `row` down,
 // as far as they fit, instead of in the middle of the screen: a screen that asks about

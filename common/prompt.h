@@ -47,6 +47,13 @@ class PromptService {
     (void)start;
     return choose(prompt, title, items);
   }
+  // A question answered by one of a few buttons of its own captions, each of which its
+  // first character chooses at once; the position (1-based) of the button chosen, 0 when
+  // the box was left. A service without such a box offers the captions as a list.
+  virtual int pickButton(const std::string& text, const std::string& title,
+                         const std::vector<std::string>& buttons) {
+    return choose(text, title, buttons);
+  }
 };
 
 // The service installed; until one is, a silent one that shows nothing, answers No and
@@ -83,6 +90,9 @@ inline int choose(const std::string& text, const std::string& title, const std::
 inline int chooseFrom(const std::string& text, const std::string& title, const std::vector<std::string>& items,
                       int start) {
   return prompts().chooseFrom(text, title, items, start);
+}
+inline int pickButton(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) {
+  return prompts().pickButton(text, title, buttons);
 }
 // The yes/no question with the contract of the support library's GETANSWER, for the
 // routines written to it: `answer` becomes -1 for Yes and 0 otherwise, Cancel also sets

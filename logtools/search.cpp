@@ -1118,8 +1118,10 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
   }
   startNote = 0;
   if (fs::isFile(name + ".LOG")) {
-    const int choice = prompt::choose(" File already exists... Pick an option:", " Win-ZOL* Search Output to a Log File",
-                                      {"1 = REPLACE", "2 = APPEND", "3 = FORGET"});
+    // The digit of an option takes it at once; Esc forgets, as 3 does.
+    const int choice = prompt::pickButton(" File already exists... Pick an option:",
+                                          " Win-ZOL* Search Output to a Log File",
+                                          {"1 = REPLACE", "2 = APPEND", "3 = FORGET"});
     if (choice == 1) {
       if (prompt::ask(" You will OVERWRITE existing file - proceed", mb::YESNO, mb::ICONQUESTION) != Answer::Yes) {
         loop.cancelFlag = -1;

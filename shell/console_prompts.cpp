@@ -65,6 +65,12 @@ class ConsolePrompts final : public PromptService {
   int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
     return chooseFrom(prompt, title, items, 1);
   }
+  int pickButton(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override {
+    TIMEROFF();
+    const int chosen = ConsoleButtonBox(text, title, buttons);
+    TIMERON();
+    return chosen;
+  }
   int chooseFrom(const std::string& prompt, const std::string& title, const std::vector<std::string>& items,
                  int start) override {
     TIMEROFF();

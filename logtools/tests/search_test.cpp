@@ -159,6 +159,44 @@ TEST_F(Search, LogbookFileOutputCopiesTheMatchesAndTheirNotes) {
   EXPECT_EQ(NoteRecord::read(notes.substr(NoteRecord::SIZE)).line(1).substr(0, 19), "worked him portable");
 }
 
+// The box that finds the output logbook there already takes the digit of an option at
+// once, on the console's own boxes: 1 replaces the file (once the question agrees), 2
+// appends to it, 3 forgets the search; another key leaves the box as it stands.
+TEST_F(Search, AnExistingOutputLogbookTakesTheDigitOfAnOption) {
+  useConsolePrompts();
+  struct Case {
+    const char* digit;
+    const char* then;  // the keys after it: the answer to the question, the fields, the pattern
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {{"1", "y", {"Q9XYZ", "Q9AB"}}, {"2", "", {"Q1OLD", "Q9XYZ", "Q9AB"}}, {"3", nullptr, {"Q1OLD"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digit);
+    writeLog("TEST", fixture());
+    writeLog("RESULT", {qsoOf("Q1OLD")});
+    open("TEST");
+    std::string afterOtherKey, afterDigit;
+    script->key("Enter").keys("1");        // type 2 to a logbook file
+    script->keys("RESULT").key("Enter");   // its name, which is there already
+    script->keys("x").then([&] { afterOtherKey = shown(); });
+    script->keys(c.digit);
+    if (c.then) {
+      script->then([&] { afterDigit = shown(); });
+      script->keys(c.then).key("Enter").key("Enter");  // the callsign field twice: one field
+      script->keys("q9*").key("Enter").key("Esc");      // the pattern; Esc on the closing line
+    }
+    SEARCHLOG(0);
+    if (!c.then) afterDigit = shown();
+    EXPECT_TRUE(script->scriptDone());
+    EXPECT_NE(afterOtherKey.find("File already exists... Pick an option:"), std::string::npos) << afterOtherKey;
+    EXPECT_EQ(afterDigit.find("File already exists"), std::string::npos) << afterDigit;
+    std::vector<std::string> calls;
+    for (const QsoRecord& q : records(folder.read("Logs/RESULT.LOG"))) calls.push_back(q.get(qso::callsign));
+    EXPECT_EQ(calls, c.calls);
+    script->clearScript();
+  }
+}
+
 TEST_F(Search, OutputToTheOpenLogbookIsRefused) {
   writeLog("TEST", fixture());
   open("TEST");

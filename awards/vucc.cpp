@@ -752,14 +752,24 @@ void VUCCSUMMARY(std::int32_t& printFlag) {
   else if (in.fKey(2)) VUCCQSLSUMMARYPRINT();
 }
 
+namespace {
+// The kit's last page, which no screen draws on: room to keep a screen in.
+constexpr int SPARE_PAGE = 4;
+}  // namespace
+
 void VUCCMENU() {
-  if (vuccGridCount() < 1) VUCCLOADINDEX();
   if (files.awardFromLogScreen != 0) {
+    // The index loaded here shows its progress bar over the logging screen's fields: the
+    // screen as it was comes back before the editor opens under the award pane.
+    const int page = ScreenPageActiveNow();
+    ScreenPageCopy(page, SPARE_PAGE);
     VUCCLOADINDEX();
+    ScreenPageCopy(SPARE_PAGE, page);
     std::string grid(logbook::screenQso().raw(qso::grid));
     VUCCEDITGRID(grid);
     return;
   }
+  if (vuccGridCount() < 1) VUCCLOADINDEX();
   MenuScreen m;
   m.title = " VUCC - VHF/UHF DX Century Club Award Menu  " + arrows() + " ";
   m.titleCol = 12;

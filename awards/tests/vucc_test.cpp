@@ -6,6 +6,7 @@
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/dates.h"
+#include "common/screen.h"
 #include "platform/console/console.h"
 #include "platform/print/tests/pdf_text.h"
 
@@ -262,6 +263,31 @@ TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
   std::string grid;
   VUCCEDITGRID(grid);
   EXPECT_TRUE(script->scriptDone());
+}
+
+// The grid index loaded for a click on the award pane shows its progress bar over the
+// logging screen; the screen is whole again while the editor waits under the pane.
+TEST_F(Vucc, AwardPaneLeavesNoProgressBarOverTheLoggingScreen) {
+  writeLog("PANE", {VQ({"W1AA", "20240101", "144.200", "SSB"}, "FN42")});
+  open("PANE");
+  VUCCAUTOUPDATE();
+  open("PANE");  // the next VUCC routine loads the index anew
+  for (int r = 14; r <= 19; ++r) MHPRNTNT(" FIELD OF ROW " + std::to_string(r), r, 1, 7);
+  screen() = VQ({"W1PP", "20240401", "144.100", "CW"}, "FN42").record();
+  files.awardFromLogScreen = -1;
+  script->mouse({24, 12, console::MouseAction::Move, console::BUTTON_NONE, 0});
+  console::current().poll(0);
+  console::current().read();
+  std::string rows;
+  script->then([&] {
+    for (int r = 14; r <= 19; ++r) rows += row(r) + "\n";
+  });
+  script->key("Esc");
+  VUCCMENU();
+  files.awardFromLogScreen = 0;
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(rows.find("VUCC OK"), std::string::npos) << rows;
+  for (int r = 14; r <= 19; ++r) EXPECT_NE(rows.find(" FIELD OF ROW " + std::to_string(r)), std::string::npos) << rows;
 }
 
 TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {

@@ -127,6 +127,14 @@ void rotorItem(std::int16_t station, int item) {
     case 2: {
       std::string port = comPort(device);
       st::PICKCOMPORT(device, port);
+      // The station's rotator that a port which failed switched off is taken up again
+      // with the port picked now.
+      const std::string model = UCASE(TRIM(d.type));
+      if (!shell::loop.cancelFlag && !st::rig.RotatorOn && station == st::devices.CurrentStation && !model.empty() &&
+          model != "NONE" && model != "ARSWIN") {
+        st::LOADROTORFILE(programFolder() + "Rotors/" + TRIM(d.type) + ".ROT");
+        if (st::rig.RotatorOn) st::devices.RotorDevice = device;
+      }
       if (!shell::loop.cancelFlag && st::rig.RotatorOn && st::devices.RotorDevice == device) {
         st::OPENCOMPORT(device);  // again on the number the rotator keeps
       }

@@ -33,6 +33,7 @@
 #include "program/winmain.h"
 #include "shell/state.h"
 #include "station/state.h"
+#include "station/station.h"
 
 namespace zol::program {
 namespace {
@@ -594,6 +595,27 @@ TEST_F(MenuItems, PickingARigAndARotatorLeavesTheSpotsFileAlone) {
   std::ofstream(home() + "SPOTS.TXT", std::ios::binary | std::ios::app) << spot;
   spotsTick();
   EXPECT_EQ(cluster::spots.SpotsLine, spot);
+}
+
+// A rotator whose port could not be opened is off (no F12); picking a port that opens
+// takes it up again without a restart.
+TEST_F(MenuItems, ARotatorWhosePortFailedTurnsOnceAPortThatOpensIsPicked) {
+  folder.write("Rotors/GS-232.ROT", "GS-232\r\n");
+  zol::testing::PtyPair rotorLine;
+  storeSetting(home() + "WIN-ZOL.INI", "Serial Devices", "COM3", folder / "no-such-tty");
+  storeSetting(home() + "WIN-ZOL.INI", "Serial Devices", "COM4", rotorLine.devicePath());
+  station::devices.DeviceTable[station::ROTOR1] = {"GS-232", "3", "9600", "8", "1", "N", "", "", ""};
+  station::LOADROTORFILE(home() + "Rotors/GS-232.ROT");
+  station::devices.RotorDevice = station::ROTOR1;
+  std::int16_t device = station::ROTOR1;
+  station::OPENCOMPORT(device);
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  ASSERT_EQ(station::rig.RotatorOn, 0);
+  choose(2202, [&] { answers().choices.push_back(4); });
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(station::rig.RotatorOn, 0);
+  EXPECT_EQ(station::devices.RotorDevice, station::ROTOR1);
+  EXPECT_NE(SERIALPORT(station::devices.RotorPortFile), nullptr);
 }
 
 // A keyer set to NONE is NONE at the next start: the port address it had is gone with it.

@@ -896,8 +896,12 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
+  // QSOs the logbook held already are appended all the same: joining them with the logged
+  // ones (their QSL and LoTW flags merged) is the logbook sort's work, which WIN-ZOL runs
+  // when it gets its logbook back. The summary says so, lest the count read as QSOs left out.
   if (r.alreadyLogged > 0)
-    report += "\\n Already in the logbook:" + STR(r.alreadyLogged) + " (same call, date, time on, band and mode)";
+    report += "\\n Appended, though in the logbook already:" + STR(r.alreadyLogged) +
+              " (same call, date,\\n time on, band and mode); WIN-ZOL's logbook sort merges duplicates.";
   if (lengthsCut > 0)
     report += "\\n Field lengths that ran past their data:" + STR(lengthsCut) + " (cut at the next tag)";
   run.summaryReport = report;

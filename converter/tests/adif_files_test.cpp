@@ -186,8 +186,8 @@ TEST_F(AdifFiles, OtherLoggersFilesComeInAndGoBackOut) {
   if (module.empty()) GTEST_SKIP() << why;
 }
 
-// A file imported again into the logbook that holds it: the summary tells how many of its
-// QSOs the logbook had already, before the logbook sort merges them.
+// A file imported again into the logbook that holds it: every QSO is appended, and the
+// summary tells how many of them the logbook had already, for the logbook sort to merge.
 TEST_F(AdifFiles, AFileImportedTwiceSaysHowManyQsosTheLogbookHad) {
   const std::string cw = "<CALL:5>K1ABC<QSO_DATE:8>20240102<TIME_ON:4>1230<BAND:3>20m<MODE:2>CW<EOR>";
   const std::string ft8 = "<CALL:5>DL1AB<QSO_DATE:8>20240102<TIME_ON:6>124500<FREQ:6>14.074<MODE:3>FT8<EOR>";
@@ -206,7 +206,10 @@ TEST_F(AdifFiles, AFileImportedTwiceSaysHowManyQsosTheLogbookHad) {
   const auto qsos = readLogbook("TWICE");
   ASSERT_EQ(qsos.size(), 7u);
   EXPECT_NE(qsos[0].get(qso::timeOn), qsos[3].get(qso::timeOn));
-  EXPECT_NE(summary().find("imported: 5\\n Already in the logbook: 2 (same call, date, time on, band and mode)"),
+  // They are appended (the logbook sort joins them), and the summary says so: a count of
+  // QSOs "already in the logbook" alone reads as QSOs left out.
+  EXPECT_NE(summary().find("imported: 5\\n Appended, though in the logbook already: 2 (same call, date,\\n time on, "
+                           "band and mode); WIN-ZOL's logbook sort merges duplicates."),
             std::string::npos)
       << summary();
 }

@@ -202,8 +202,10 @@ void ROTATORMENU() {
   const std::int16_t colour = shell::colours.boxColor;
   BOX("Rotator Control", 47, 79, 3, 15, colour, colour);
   const auto heading = [](std::int32_t degrees) { return " " + NUMTEXT(degrees) + DEGREE_SIGN; };
+  // The long path is always the short one turned half round: with no station on the
+  // screen (heading 0) it is 180, not the 0 a cleared screen leaves in the reverse heading.
   const std::int32_t shortPath = logbook::found.HeadingDegrees;
-  const std::int32_t longPath = logbook::found.ReverseHeading;
+  const std::int32_t longPath = shortPath > 180 ? shortPath - 180 : shortPath + 180;
   MHPRNTNT("<F1>  Drive Rotator to" + heading(shortPath), 5, 50, colour);
   MHPRNTNT("<F2>  Drive Rotator to" + heading(longPath), 7, 50, colour);
   MHPRNTNT(std::string("<F3>  Drive to 0-359") + DEGREE_SIGN, 9, 50, colour);

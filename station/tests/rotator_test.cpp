@@ -160,6 +160,21 @@ TEST_F(RotatorControl, TheBoxTurnsToTheHeadingsABearingOrAGridAndEscStops) {
                                                           "S\r", "S\r"}));
 }
 
+// With no station on the screen (the headings a cleared QSO leaves) the box offers the
+// long path half round from the short one, and F2 turns there.
+TEST_F(RotatorControl, WithNoStationTheLongPathIsHalfRoundFromTheShortOne) {
+  setUpRotator("GS-232");
+  RotatorSimulator rotator(pty);
+  logbook::found.HeadingDegrees = 0;
+  logbook::found.ReverseHeading = 0;
+  script->key("F2");
+  station::ROTATORMENU();
+  EXPECT_NE(row(5).find("<F1>  Drive Rotator to 0"), std::string::npos) << row(5);
+  EXPECT_NE(row(7).find("<F2>  Drive Rotator to 180"), std::string::npos) << row(7);
+  ASSERT_TRUE(rotator.waitForCommands(1, 2000));
+  EXPECT_EQ(rotator.azimuth(), 210);  // offset 30
+}
+
 TEST_F(RotatorDrive, ASecondCommandFollowsTheDriveCommand) {
   setUpRotator("DCU-1");
   RotatorSimulator rotator(pty);

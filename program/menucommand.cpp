@@ -21,6 +21,7 @@
 #include "logbook/state.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "program/menu_awards.h"
@@ -213,6 +214,24 @@ void importExport(bool& keepMenus) {
   logscreen::DRAWLOGSCREEN();
 }
 
+// A few cells of one row of the page, kept to be written back as they were.
+class CoveredCells {
+ public:
+  CoveredCells(int row, int column, int count) : row_(row), column_(column) {
+    const console::Console& con = console::current();
+    for (int c = 0; c < count; ++c) cells_.push_back(con.cell(row, column + c));
+  }
+  void giveBack() const {
+    console::Console& con = console::current();
+    for (std::size_t c = 0; c < cells_.size(); ++c)
+      con.write(row_, column_ + static_cast<int>(c), std::string(1, static_cast<char>(cells_[c].ch)), cells_[c].attr);
+  }
+
+ private:
+  int row_, column_;
+  std::vector<console::Cell> cells_;
+};
+
 }  // namespace
 
 std::string restoredLogbookName(const std::string& storedName, const std::string& zipPath) {
@@ -259,7 +278,10 @@ bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
 }
 
 void MENUCOMMAND(std::int16_t& exitRequest) {
-  // The whole place of the state line, so that no half of what stood there remains.
+  // The whole place of the state line, so that no half of what stood there remains. What
+  // stood there comes back as soon as the bar closes: the logging screen may ask a
+  // question (the QSY back to a spot's old frequency) before it redraws its state line.
+  const CoveredCells stateLine(3, 51, 29);
   MHPRNTNT(PADRIGHT(" PULL-DOWN MENU... ", 29), 3, 51, shell::colours.highlightColor);
   shell::loop.ScreenState = shell::SCREEN_MENU;
   // A logbook read behind the first screen enters the recent list after the menus were
@@ -267,6 +289,7 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
   if (menus.recentLogs != logbook::book.RecentLogs) BUILDMENUS();
   MenuItemProperty(3, 86, CLIPBOARDHASTEXT() ? menuprop::ENABLE : menuprop::GREY);
   const std::int32_t id = PullDownMenu(1, 0, 0);
+  stateLine.giveBack();
   shell::loop.menuRequest = 0;
   shell::editor.mouseButtonDown = false;
   if (shell::editor.returnField < 1 || shell::editor.returnField > 25) shell::editor.returnField = 1;

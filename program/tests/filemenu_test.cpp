@@ -10,6 +10,7 @@
 #include "common/clipboard.h"
 #include "common/shellsound.h"
 #include "common/ini.h"
+#include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logscreen/state.h"
@@ -364,6 +365,17 @@ TEST_F(Dispatcher, ClosingTheBarChangesNothingButTheFlags) {
     EXPECT_TRUE(shell::loop.PartialRedraw);  // the menus were not rebuilt
     EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
   }
+}
+
+// The menu's note stands on the state line only while the bar is open: the logging screen
+// may ask its QSY question before it redraws that line.
+TEST_F(Dispatcher, TheMenuNoteLeavesTheStateLineWhenTheBarCloses) {
+  const std::string stateLine = " Function: AUTOMATIC LOGGING ";
+  MHPRNTNT(stateLine, 3, 51, shell::colours.boxColor);
+  std::int16_t exitRequest = 0;
+  script_->key("Alt+F").key("Esc").key("Esc");
+  MENUCOMMAND(exitRequest);
+  EXPECT_EQ(text(3, 51, 29), stateLine);
 }
 
 TEST_F(Dispatcher, ExitOnlyAsksTheMainLoopToEnd) {

@@ -147,7 +147,11 @@ void tellWhatOpened() {
     const std::string title = list[i].title;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     if (!answer->empty()) {
-      prompt::message(*answer, mb::ICONINFORMATION, title);
+      // Asked from the tick, the box waits once the tick has returned, so that the clock,
+      // the rig poll and the link go on beside it.
+      auto tell = [text = *answer, title] { prompt::message(text, mb::ICONINFORMATION, title); };
+      if (console::hasInstalledConsole()) console::current().afterTimer(tell);
+      else tell();
       return;
     }
   }

@@ -36,7 +36,8 @@ bool showOnDesktop(const std::string& path, const std::string& what, const std::
 // what to tell the operator, empty when all went well; told in a box titled `title`.
 void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title);
 // Asks the programs handed something whether they answered and tells the first answer
-// to tell; the tick calls it. Nothing that waits runs here.
+// to tell; the tick calls it. Nothing that waits runs here: called from the tick, the box
+// waits once the tick has returned (the tick goes on beside it).
 void tellWhatOpened();
 // Forgets every such program (they are left to run).
 void forgetOpened();

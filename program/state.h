@@ -15,6 +15,7 @@ struct TickState {
   std::int32_t clockCountdown = 0;  // phase-6 visits since the clock was drawn; 0 right after
   double lastReading = 0.0;         // NOW at the first normal tick and at every phase 6
   double previousReading = 0.0;
+  double clockDrawnFor = -1.0;      // the reading whose second the clock shows
   std::string lastBandPlanShown;    // what phase 4 last wrote ("~" after a held-off tick)
   std::string lastAntennaShown;
   std::string bandPlanText, bandPlanMode;

@@ -330,6 +330,9 @@ void clockPhase() {
   if (shell::loop.loggingScreenShown) {
     const std::string date = PADRIGHT(DATEFORMAT(SERIALTODATE(shell::settings.ProgramUtc), shell::settings.DateFormatCode), 11);
     const std::string time = PADRIGHT(TIMEFORMAT(SERIALTOTIME(shell::settings.ProgramUtc)), 8);
+    // The clock shows each second: at the busy pace a cycle takes a fraction of a second,
+    // and a redraw only every seventh visit let it stand two seconds at a time.
+    const bool newSecond = Tick.lastReading != Tick.clockDrawnFor;
     switch (shell::loop.ScreenState) {
       case shell::SCREEN_SPOT_WINDOW:
       case shell::SCREEN_ROTATOR_FROM_SPOTS:
@@ -339,15 +342,17 @@ void clockPhase() {
         MHPRNTNT(time, 29, 45, 0);
         break;
       case shell::SCREEN_DATA_TERMINAL:
-        if (++Tick.clockCountdown > 5) {
+        if (++Tick.clockCountdown > 5 || newSecond) {
           Tick.clockCountdown = 0;
+          Tick.clockDrawnFor = Tick.lastReading;
           MHPRNTNT(date + time, 1, 61, 0);
           if (shell::loop.isNt) CursorOn();
         }
         break;
       default:
-        if (Tick.clockCountdown > 5) {
+        if (Tick.clockCountdown > 5 || newSecond) {
           Tick.clockCountdown = 0;
+          Tick.clockDrawnFor = Tick.lastReading;
           const std::string local = LEFT(TIMEFORMAT(SERIALTOTIME(Tick.lastReading)), 5);
           MHPRNTNT(" " + date + time + "z (" + local + ") ", 2, 51, 0);
           if (shell::loop.isNt) CursorOn();
@@ -401,10 +406,11 @@ void BACKGROUNDTICK() {
   }
   if (Tick.lastReading <= 0) Tick.lastReading = nowToTheSecond();
   keyerSpeed();
-  // A viewer or browser that could not show what it was handed is told now.
-  tellWhatOpened();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
+    // A viewer or browser that could not show what it was handed is told over the screen
+    // of the routine that owns it (drawn: it waits for keys).
+    tellWhatOpened();
     if (cluster::clusterLinkOn() && shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) {
       shell::loop.tickHoldOff = 25;
       serviceLink();
@@ -448,6 +454,10 @@ void BACKGROUNDTICK() {
   if (Tick.phase != 1 && cluster::linkBacklog() && cluster::clusterLinkOn() &&
       shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL)
     serviceLink();
+  // A viewer or browser that could not show what it was handed is told at the end of a
+  // cycle: every phase has drawn its part of the screen by then (the clock last), so that
+  // the box does not stand over a screen still being drawn, and gives back all of it.
+  if (Tick.phase == 6) tellWhatOpened();
   shell::loop.tickHoldOff = 0;
 }
 

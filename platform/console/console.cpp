@@ -354,6 +354,26 @@ void Console::runDue() {
     cursor_ = cursor;
     changed();
   }
+  runAfterTimer();
+}
+
+void Console::afterTimer(std::function<void()> job) {
+  afterTimer_.push_back(std::move(job));
+  if (!inTimer_) runAfterTimer();
+}
+
+void Console::runAfterTimer() {
+  if (inAfterTimer_ || inTimer_) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(inAfterTimer_);
+  while (!afterTimer_.empty() && !shutdownStarted_) {
+    const std::function<void()> job = std::move(afterTimer_.front());
+    afterTimer_.pop_front();
+    job();
+  }
 }
 
 void Console::accept(const InputEvent& event) {

@@ -254,6 +254,11 @@ class Console {
   bool timerRunning() const { return timerInterval_ > 0 && static_cast<bool>(tick_); }
   int timerInterval() const { return timerInterval_; }
   bool inTimer() const { return inTimer_; }
+  // Runs `job` once the timer's call in progress has returned, from the same wait; at once
+  // outside the timer. A box the timer raises (a message it was told to give) waits for
+  // its key this way with the timer going on beside it: inside its own call the timer
+  // never runs. One job at a time: a job given while another one's box waits comes after.
+  void afterTimer(std::function<void()> job);
   // A box drawn on the page (not a layer) that waits for keys keeps the timer's drawing
   // off its rectangle: while the timer runs, what it writes into a kept rectangle of the
   // active page is dropped, and the cursor stays where and as the box left it. The id
@@ -327,6 +332,9 @@ class Console {
   int timerInterval_ = 0;
   std::int64_t nextTick_ = 0;
   bool inTimer_ = false;
+  std::deque<std::function<void()>> afterTimer_;
+  bool inAfterTimer_ = false;
+  void runAfterTimer();
 
   std::function<void(ShutdownReason)> shutdownHandler_;
   std::function<void()> lastResort_;

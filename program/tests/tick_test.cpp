@@ -157,6 +157,38 @@ TEST_F(BackgroundTick, AMessageBoxIsShownWhileTheTickGoesOnUnderIt) {
   EXPECT_EQ(clocks[1].find("14-12-2026 13:48:"), 0u) << clocks[1];
 }
 
+// A viewer or browser that could not show what it was handed (told from the tick) is told
+// once the tick has drawn its part of the screen, the clock among it, and its box waits
+// with the tick going on under it: the clock keeps time beside the box.
+TEST_F(BackgroundTick, AViewersFailureIsToldOverADrawnScreenWhileTheClockGoesOn) {
+  useConsolePrompts();
+  shell::loop.loggingScreenShown = -1;
+  station::devices.RigOn = -1;  // the busy pace: one phase a tick
+  shell::settings.autoLogging = 0;
+  tellWhenAnswered([] { return std::optional<std::string>("No viewer of the desktop could show the printout."); },
+                   " Printout");
+  shell::TIMERON();
+  bool boxShown = false;
+  std::string clockWithTheBox, clockLater;
+  for (int i = 0; i < 30; ++i)  // the screen under the box when it is first seen
+    script->pause(50).then([&] {
+      for (int row = 1; row <= 36 && !boxShown; ++row)
+        if (console::current().shownRow(row).find("could show the printout") != std::string::npos) {
+          boxShown = true;
+          clockWithTheBox = text(2, 52, 19);
+        }
+    });
+  script->then([] { clock::setFixed(at("20261214", "134600")); });
+  script->pause(2000).then([&] { clockLater = text(2, 52, 19); });
+  script->key("Enter").key("x");
+  const console::InputEvent after = console::current().wait();
+  shell::TIMEROFF();
+  EXPECT_EQ(after.key.ch, 'x');  // the box took the Enter
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(clockWithTheBox, "14-12-2026 13:45:30");
+  EXPECT_EQ(clockLater, "14-12-2026 13:46:00");
+}
+
 // A hold-off that a routine set before its box still keeps the tick idle while the box
 // waits, and ends with the box.
 TEST_F(BackgroundTick, AHoldOffSetBeforeABoxLastsUntilTheBoxCloses) {
@@ -276,17 +308,22 @@ TEST_F(BackgroundTick, TheRotatorBoxAndTheKeyerScreenKeepTheTickOffThem) {
   }
 }
 
-TEST_F(BackgroundTick, ClockIsRedrawnAtTheFirstPhaseSixAfterAHoldOff) {
+TEST_F(BackgroundTick, ClockIsRedrawnAfterAHoldOffAndAtEachNewSecond) {
   shell::loop.loggingScreenShown = -1;
   shell::loop.tickHoldOff = 1;
   BACKGROUNDTICK();
   runPhase(6);
   EXPECT_EQ(text(2, 51, 30), " 14-12-2026 13:45:30z (13:45) ");
-  // Without a hold-off the clock waits for its countdown.
-  clock::setFixed(at("20261214", "134600"));
+  // Without a hold-off it shows each new second at the next clock phase (at the busy pace
+  // the seventh visit came two seconds on), and is not drawn again within a second.
+  for (const char* second : {"134531", "134532", "134533"}) {
+    clock::setFixed(at("20261214", second) + 0.5 / 86400.0);  // within the second
+    runPhase(6);
+    EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:45:" + std::string(second + 4));
+  }
+  MHPRNTNT("*", 2, 52, 0);
   runPhase(6);
-  runPhase(6);
-  EXPECT_EQ(text(2, 52, 19), "14-12-2026 13:45:30");
+  EXPECT_EQ(text(2, 52, 1), "*");
 }
 
 TEST_F(BackgroundTick, ClockShowsUtcWithTheLocalTimeBeside) {

@@ -296,6 +296,35 @@ TEST_F(Timer, ATickThatWaitsForKeysDoesNotRunItselfAgain) {
   EXPECT_GT(ticks, 1);
 }
 
+// A job the timer hands over (a box it was told to show) runs once the timer's call has
+// returned and waits for its key with the timer going on; one handed over meanwhile comes
+// after it, not inside it. Outside the timer a job runs at once.
+TEST_F(Timer, AJobHandedOverByTheTimerRunsAfterItWithTheTimerGoingOn) {
+  int ticks = 0;
+  int ticksDuringJobs = 0;
+  std::vector<std::string> order;
+  con->setTimer(10, [&] {
+    ++ticks;
+    if (ticks != 1 && ticks != 3) return;
+    con->afterTimer([&, n = std::to_string(ticks)] {
+      order.push_back("start " + n);
+      EXPECT_FALSE(con->inTimer());
+      const int before = ticks;
+      con->wait();  // the job's box
+      ticksDuringJobs += ticks - before;
+      order.push_back("end " + n);
+    });
+  });
+  script->pause(100).keys("1").pause(100).keys("2").pause(100).keys("3");
+  EXPECT_EQ(con->wait().key.ch, '3');
+  EXPECT_EQ(order, (std::vector<std::string>{"start 1", "end 1", "start 3", "end 3"}));
+  EXPECT_GE(ticksDuringJobs, 15);
+  con->setTimer(0, nullptr);
+  bool ran = false;
+  con->afterTimer([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(Timer, ShutdownRunsOnceFromTheWaitThenEveryWaitIsEsc) {
   int calls = 0;
   ShutdownReason got{};

@@ -244,13 +244,16 @@ void actionNotepad() {
   if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(49, '\xC4'), 36, 30, colours.boxColor);
   logbook::EDITNOTEPAD(29, 0);
   editor.ActionCode = startField;
-  if (logbook::screenQso().noteRecordNumber() < 1 || loop.cancelFlag) {
-    loop.cancelFlag = 0;
-    REFRESHLOGSCREEN();
-  } else if (shell::qsoEdit.editInProgress) {
+  const bool saved = logbook::screenQso().noteRecordNumber() >= 1 && !loop.cancelFlag;
+  if (saved && shell::qsoEdit.editInProgress) {
     editor.ActionCode = encodeActionCode({exitcode::fKey(1), startField});  // the note number goes into the logged QSO
     actionSave();
+    return;
   }
+  // Saved for a QSO still to be logged, the note's box goes as after Esc: its "Hit <F1>
+  // to UPDATE" line stood over the bottom window, where F1 now logs the QSO.
+  loop.cancelFlag = 0;
+  REFRESHLOGSCREEN();
 }
 
 // The cursor to field `target` (the one before or after the field just left, or the one

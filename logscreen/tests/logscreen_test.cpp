@@ -370,6 +370,27 @@ TEST_F(LogScreenKeys, F6OpensTheNotepad) {
   EXPECT_NE(opened.find("NOTEPAD"), std::string::npos) << opened;
 }
 
+// A note saved with F1 for a QSO still to be logged is kept, and its box gives the bottom
+// of the screen back (its "Hit <F1> to UPDATE" line no longer stands there); the QSO
+// stays on the screen.
+TEST_F(LogScreenKeys, ASavedNoteGivesTheScreenBack) {
+  std::string before, editing, after;
+  script_->keys("w1aw").key("Tab");
+  script_->then([&] { before = shown(); });
+  script_->key("F6");
+  script_->keys("Met at the hamfest");
+  script_->then([&] { editing = shown(); });
+  script_->key("F1");
+  script_->then([&] { after = shown(); });
+  script_->key("Esc");
+  runUntilDone();
+  EXPECT_NE(editing.find("Hit <F1> to UPDATE"), std::string::npos) << editing;
+  EXPECT_EQ(after.find("Hit <F1> to UPDATE"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Met at the hamfest"), std::string::npos) << after;
+  EXPECT_NE(after.find("CALLSIGN \x10W1AW"), std::string::npos) << after;
+  EXPECT_GE(logbook::screenQso().noteRecordNumber(), 1);
+}
+
 TEST_F(LogScreenKeys, KeysWithoutAScreenYetReturnToTheirField) {
   std::vector<int> fields;
   std::string box;

@@ -113,8 +113,14 @@ void deleteLogbook() {
   }
   std::string recent = logbook::book.LogFolder + name;
   logbook::REMOVERECENTLOG(recent);
-  prompt::message("Log files DELETED for " + name, mb::TOPMOST, "");
   logbook::book.QsoCount = 0;
+  // The logbook is gone: its count, its last QSOs and the clock of its logging screen no
+  // longer stand behind the boxes that follow, also when the dialog is left with Esc. The
+  // logging screen is drawn whole for the logbook chosen next.
+  shell::CLEARSCREEN();
+  shell::loop.loggingScreenShown = 0;
+  shell::loop.FullRedraw = true;
+  prompt::message("Log files DELETED for " + name, mb::TOPMOST, "");
   logbook::CHOOSELOGBOOK();
 }
 

@@ -13,6 +13,7 @@
 #include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/logscreen.h"
 #include "logscreen/state.h"
 #include "program/menucommand.h"
 #include "program/menutree.h"
@@ -136,6 +137,29 @@ TEST_F(FileMenu, DeleteNamesTheLogbookAsItIsWritten) {
   EXPECT_NE(question.find("for logbook: MyLog"), std::string::npos) << question;
   EXPECT_NE(told.find("Log files DELETED for MyLog"), std::string::npos) << told;
   EXPECT_TRUE(inTrash("MyLog.LOG"));
+}
+
+// Once the logbook is deleted nothing of it stands on the screen: not behind the boxes
+// that follow, nor after Esc in the logbook dialog.
+TEST_F(FileMenu, ADeletedLogbookLeavesNothingOnTheScreen) {
+  writeLogbook("MyLog", {"W1AW", "K1ABC"});
+  open("MyLog");
+  logscreen::DRAWLOGSCREEN();
+  const std::string before = shown();
+  std::string told, dialog;
+  script_->keys("y");
+  script_->then([&] { told = shown(); });
+  script_->key("Enter");
+  script_->then([&] { dialog = shown(); });
+  script_->key("Esc");
+  choose(207);
+  ASSERT_NE(before.find("QSOs: 2"), std::string::npos) << before;
+  for (const std::string& screen : {told, dialog, shown()}) {
+    EXPECT_EQ(screen.find("QSOs: 2"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("LOGBOOK: MyLog"), std::string::npos) << screen;
+  }
+  EXPECT_NE(told.find("Log files DELETED for MyLog"), std::string::npos) << told;
+  EXPECT_EQ(shell::loop.loggingScreenShown, 0);
 }
 
 // The trash takes the logbook but not its notes (a name one character too long for the

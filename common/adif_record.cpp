@@ -293,6 +293,11 @@ void Refusals::add(const std::string& reason, std::int64_t number, const QsoReco
   counts_.emplace_back(reason, 1);
 }
 
+namespace {
+// How the list of the QSOs left out begins: a file that begins otherwise is not ours.
+const std::string LIST_HEADING = "QSOs not exported to ";
+}  // namespace
+
 std::string Refusals::listPath(const std::string& adifPath) {
   std::string base = adifPath;
   EXTREMOVE(base);
@@ -300,15 +305,24 @@ std::string Refusals::listPath(const std::string& adifPath) {
 }
 
 std::string Refusals::writeList(const std::string& adifPath, std::string_view indent) const {
-  if (lines_.empty()) return {};
   const std::string next = "\\n" + std::string(indent);
+  if (lines_.empty()) {
+    // A list of an earlier export to the same file would name QSOs this file does not
+    // leave out: it goes, if it is one of ours.
+    const std::string old = fs::resolve(listPath(adifPath));
+    std::string content, error;
+    if (!fs::isFile(old) || !fs::readAll(old, content) || content.rfind(LIST_HEADING, 0) != 0 ||
+        fs::removeFile(old, &error))
+      return {};
+    return next + "The list of the QSOs an earlier export left out, " + old + ", could not be removed:" + next + error;
+  }
   // The box names the first few; the list names them all.
   constexpr std::size_t IN_THE_BOX = 3;
   std::string box;
   for (std::size_t i = 0; i < lines_.size() && i < IN_THE_BOX; ++i) box += next + lines_[i];
   if (lines_.size() > IN_THE_BOX) box += next + "...";
   const std::string path = listPath(adifPath);
-  std::string list = "QSOs not exported to " + adifPath + ", with the reason:\r\n\r\n";
+  std::string list = LIST_HEADING + adifPath + ", with the reason:\r\n\r\n";
   for (const std::string& line : lines_) list += line + "\r\n";
   std::string error;
   if (fs::isFile(path)) fs::makeWritable(path);

@@ -72,8 +72,9 @@ class Refusals {
   // Writes the list of the refused QSOs beside the ADIF file `adifPath`, as
   // <name>_NOT_EXPORTED.TXT (crash-safely, replacing an older list), and returns what the
   // closing box adds: the first QSOs by name and where the whole list is, or why it could
-  // not be written, each line after the box's line break and `indent`. Empty when none
-  // was refused.
+  // not be written, each line after the box's line break and `indent`. When none was
+  // refused, an older list of that name (of an earlier export) is removed; empty then,
+  // unless it could not be removed (why, for the box).
   std::string writeList(const std::string& adifPath, std::string_view indent = {}) const;
   // The list's path for the ADIF file `adifPath`.
   static std::string listPath(const std::string& adifPath);

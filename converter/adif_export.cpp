@@ -110,8 +110,8 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   PRINTAT("Processing entry #" + STR(static_cast<std::int64_t>(last) - first + 1) + " ", 14, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(static_cast<std::int64_t>(exported.size()));
   if (refused.total() > 0)
-    run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ") +
-                         refused.writeList(targetPath, " ");
+    run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ");
+  run.summaryReport += refused.writeList(targetPath, " ");  // or an older list removed
   CONVERSIONSUMMARY();
 }
 

@@ -1006,13 +1006,19 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
       }
     }
   }
+  // The list of the QSOs the ADIF file leaves out, or an older list of an earlier export
+  // to that file removed when it leaves none out.
+  const std::string refusedList =
+      run.output == ADIF_OUT && found > 0 ? search.adifRefusals.writeList(run.outputPath) : std::string();
   if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
     prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
                      STR(static_cast<std::int64_t>(found)) +
-                     (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "." +
-                                                            search.adifRefusals.writeList(run.outputPath)
-                                                      : std::string()));
+                     (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "."
+                                                      : std::string()) +
+                     refusedList);
+  else if (!refusedList.empty())
+    prompt::error(refusedList.substr(2));
   if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
   if (!labelled && run.output == LABEL_OUT) {
     for (std::int32_t n = 1; n <= book.QsoCount; ++n)

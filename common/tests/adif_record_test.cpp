@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "common/adif.h"
 #include "common/radio.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::adif {
 namespace {
@@ -310,6 +312,25 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
   EXPECT_NE(box.find("\\nThe list of them could not be written to /nonexistent-folder/OUT_NOT_EXPORTED.TXT:"),
             std::string::npos) << box;
   EXPECT_EQ(Refusals().writeList("/nonexistent-folder/OUT.ADI"), "");
+}
+
+// An export that leaves nothing out takes away the list an earlier export to the same file
+// left beside it (it named QSOs the new file holds), but not a file of that name that is
+// not such a list.
+TEST_F(AdifRecordTest, AnExportThatLeavesNothingOutTakesAnOlderListAway) {
+  const zol::testing::TempFolder folder("notexported");
+  const std::string adif = folder.path() + "OUT.ADI";
+  const std::string list = folder.path() + "OUT_NOT_EXPORTED.TXT";
+  Refusals refused;
+  refused.add("Callsign", 4, qso());
+  EXPECT_NE(refused.writeList(adif).find("The QSOs not exported are listed in " + list), std::string::npos);
+  ASSERT_NE(zol::testing::fileBytes(list), "");
+  EXPECT_EQ(Refusals().writeList(adif), "");
+  EXPECT_EQ(zol::testing::fileBytes(list), "");
+  EXPECT_FALSE(std::ifstream(list).good());
+  zol::testing::writeBytes(list, "my own notes\r\n");
+  EXPECT_EQ(Refusals().writeList(adif), "");
+  EXPECT_EQ(zol::testing::fileBytes(list), "my own notes\r\n");
 }
 
 }  // namespace

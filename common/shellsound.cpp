@@ -1,6 +1,7 @@
 #include "common/shellsound.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,7 @@ void bell() {
 struct Awaited {
   std::function<std::optional<std::string>()> answer;
   std::string title;
+  int style = mb::ICONINFORMATION;
 };
 
 std::vector<Awaited>& awaited() {
@@ -131,8 +133,18 @@ bool showOnDesktop(const std::string& path, const std::string& what, const std::
   return false;
 }
 
-void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title) {
-  awaited().push_back(Awaited{std::move(answer), title});
+void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title, int style) {
+  awaited().push_back(Awaited{std::move(answer), title, style});
+}
+
+void tellWhenDone(std::function<std::string()> work, const std::string& title, int style) {
+  auto done = std::make_shared<std::future<std::string>>(std::async(std::launch::async, std::move(work)));
+  tellWhenAnswered(
+      [done]() -> std::optional<std::string> {
+        if (done->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+        return done->get();
+      },
+      title, style);
 }
 
 void tellWhatOpened() {
@@ -145,11 +157,12 @@ void tellWhatOpened() {
     }
     // Taken off the list before its box: the box waits for a key, and the list may grow.
     const std::string title = list[i].title;
+    const int style = list[i].style;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     if (!answer->empty()) {
       // Asked from the tick, the box waits once the tick has returned, so that the clock,
       // the rig poll and the link go on beside it.
-      auto tell = [text = *answer, title] { prompt::message(text, mb::ICONINFORMATION, title); };
+      auto tell = [text = *answer, title, style] { prompt::message(text, style, title); };
       if (console::hasInstalledConsole()) console::current().afterTimer(tell);
       else tell();
       return;

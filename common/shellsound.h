@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/msgbox.h"
+
 namespace zol {
 
 // The full path of one of the suite's programs ("file-zol") or of another program: first
@@ -33,8 +35,13 @@ bool showOnDesktop(const std::string& path, const std::string& what, const std::
 
 // Something handed to a program that is left to run (a file to the viewer, the help):
 // `answer` is asked at each tick and gives nothing while the program is undecided, then
-// what to tell the operator, empty when all went well; told in a box titled `title`.
-void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title);
+// what to tell the operator, empty when all went well; told in a box titled `title` of
+// the box style `style` (its icon).
+void tellWhenAnswered(std::function<std::optional<std::string>()> answer, const std::string& title,
+                      int style = mb::ICONINFORMATION);
+// Runs `work`, which may wait some seconds (the help library waits for the viewer's
+// answer), on a thread of its own, and tells what it returns, unless empty, as above.
+void tellWhenDone(std::function<std::string()> work, const std::string& title, int style = mb::ICONINFORMATION);
 // Asks the programs handed something whether they answered and tells the first answer
 // to tell; the tick calls it. Nothing that waits runs here: called from the tick, the box
 // waits once the tick has returned (the tick goes on beside it).

@@ -1,9 +1,6 @@
 #include "logscreen/keycommands.h"
 
 #include <algorithm>
-#include <chrono>
-#include <future>
-#include <memory>
 
 #include "cluster/cluster.h"
 #include "cluster/state.h"
@@ -464,14 +461,10 @@ std::vector<std::string> shellScriptArguments(const QsoRecord& q) {
 // keys and the tick, and what it says is told from the tick.
 void openHelpFile(const std::string& title, const std::string& file) {
   const std::string path = programFolder() + file;
-  auto answer = std::make_shared<std::future<std::string>>(std::async(std::launch::async, [path] {
-    char why[1024] = "";
-    return OPENHELP(path.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : std::string(why);
-  }));
-  tellWhenAnswered(
-      [answer]() -> std::optional<std::string> {
-        if (answer->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
-        return answer->get();
+  tellWhenDone(
+      [path] {
+        char why[1024] = "";
+        return OPENHELP(path.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : std::string(why);
       },
       title);
 }

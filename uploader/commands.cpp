@@ -1,5 +1,6 @@
 #include "common/basic.h"
 #include "common/files.h"
+#include "common/shellsound.h"
 #include "common/version.h"
 #include "common/webpage.h"
 #include "helplib/helpzol.h"
@@ -29,16 +30,28 @@ void startTqsl(const std::vector<std::string>& args) {
   if (!started.started) errorBox(lines({"Error starting TQSL.", started.error}));
 }
 
+// The page is handed to the browser and the keys go on; a desktop without a browser is
+// told once the opener has answered (the window asks at its tick, tellWhatOpened), with
+// why, instead of a wait of up to three seconds with the window inert.
 void openPage(const std::string& address) {
-  if (!OPENWEBPAGE(address)) errorBox("Error opening the web browser.");
+  const auto telling = [](const std::string& why) {
+    return lines({"Error opening the web browser.", why + ".", "Aborting."});
+  };
+  if (!OPENWEBPAGEBESIDE(address, " Error", telling, mb::OK | mb::ICONSTOP)) errorBox("Error opening the web browser.");
 }
 
 // The program's help is its support: it is shipped in the program folder.
 std::string helpPage() { return programFolder() + "Help/WIN-ZOL.html"; }
 
+// The help library waits a few seconds for the viewer's answer: beside the window, which
+// tells what it says at its tick.
 void openHelp() {
-  char why[1024] = "";
-  if (OPENHELP(helpPage().c_str(), why, sizeof why) != OPENHELP_STARTED) box(" Win-ZOL* help", why, mb::OK | mb::ICONINFORMATION);
+  tellWhenDone(
+      [page = helpPage()] {
+        char why[1024] = "";
+        return OPENHELP(page.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : std::string(why);
+      },
+      " Win-ZOL* help", mb::OK | mb::ICONINFORMATION);
 }
 
 void deleteLocationList() {

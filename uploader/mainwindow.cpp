@@ -16,12 +16,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "common/files.h"
 #include "common/msgbox.h"
+#include "common/shellsound.h"
 #include "platform/files/files.h"
 #include "qtkit/qtprompts.h"
 #include "uploader/links.h"
@@ -31,6 +33,8 @@
 namespace zol::uploader {
 
 namespace {
+
+constexpr int TELL_INTERVAL_MS = 200;
 
 QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -67,6 +71,16 @@ MainWindow::MainWindow(bool ownDialogs) : ownDialogs_(ownDialogs) {
     links.openFile = [this](const FileDialog& d) { return runFileDialog(this, d, false); };
     links.saveFile = [this](const FileDialog& d) { return runFileDialog(this, d, true); };
   }
+  // What a browser or the help's viewer handed something could not show is told once its
+  // opener has answered; the window asks a few times a second (one box at a time).
+  auto* tick = new QTimer(this);
+  connect(tick, &QTimer::timeout, this, [this] {
+    if (telling_) return;
+    telling_ = true;
+    tellWhatOpened();
+    telling_ = false;
+  });
+  tick->start(TELL_INTERVAL_MS);
   MAINFORMCREATE();
   showState();
   setFixedSize(sizeHint());

@@ -62,6 +62,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<PromptService> prompts_;
   bool ownDialogs_ = true;
   bool closing_ = false;  // the settings are written; the close goes through
+  bool telling_ = false;  // a box of tellWhatOpened is up
 };
 
 }  // namespace zol::uploader

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/msgbox.h"
+#include "common/shellsound.h"
 #include "uploader/logsender.h"
 #include "uploader/state.h"
 #include "testsupport/temp_folder.h"
@@ -15,7 +16,16 @@
 namespace zol::uploader::testing {
 namespace {
 
-using StartupTest = LogSenderTest;
+class StartupTest : public LogSenderTest {
+ protected:
+  // Asks, as the window's tick does, until a box was told (`ms` at most).
+  void waitForBox(int ms = 5000) {
+    for (int waited = 0; waited < ms && prompts.messages.empty(); waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      tellWhatOpened();
+    }
+  }
+};
 
 TEST_F(StartupTest, CommandLineCases) {
   output("LOG.ADI", "<EOH>\n");
@@ -172,6 +182,8 @@ TEST_F(StartupTest, TheSupportItemAndTheAboutBoxPointAtTheProgramsOwnHelp) {
   {
     zol::testing::ScopedEnv withOpener("PATH", folder.path() + "bin:" + (path ? path : ""));
     MAINFORMCOMMAND(CMD_SUPPORT_PAGE);
+    for (int i = 0; i < 250 && folder.read("opened").empty(); ++i) waitForBox(20);
+    waitForBox(200);  // nothing to tell
   }
   EXPECT_EQ(folder.read("opened"), page);
   EXPECT_TRUE(prompts.messages.empty()) << lastBox();
@@ -179,10 +191,42 @@ TEST_F(StartupTest, TheSupportItemAndTheAboutBoxPointAtTheProgramsOwnHelp) {
   EXPECT_NE(lastBox().find("Help: " + page), std::string::npos) << lastBox();
   EXPECT_EQ(lastBox().find("http"), std::string::npos) << lastBox();
 
-  // Without the page the box says so.
+  // Without the page the box says so (once the help library has answered).
   std::filesystem::remove(page);
+  prompts.messages.clear();
   MAINFORMCOMMAND(CMD_SUPPORT_PAGE);
+  waitForBox();
   EXPECT_NE(lastBox().find("is not installed"), std::string::npos) << lastBox();
+}
+
+// The web pages and the help are handed to the desktop and LogSender goes on at once: a
+// desktop that cannot show them is told once its opener has answered (the window asks at
+// its tick), not after a wait with the window inert.
+TEST_F(StartupTest, PagesAndTheHelpAreHandedOverAndAFailureToldLater) {
+  start({});
+  folder.write("Help/WIN-ZOL.html", "<html></html>");
+  folder.write("bin/xdg-open", "#!/bin/sh\nsleep 1\nexit 4\n");  // no browser: it says so after a while
+  ::chmod((folder.path() + "bin/xdg-open").c_str(), 0755);
+  const char* path = ::getenv("PATH");
+  const zol::testing::ScopedEnv withOpener("PATH", folder.path() + "bin:" + (path ? path : ""));
+  const struct Case {
+    int command;
+    const char* told;
+  } cases[] = {
+      {CMD_QUEUE_STATUS, " Error|Error opening the web browser.\\nno web browser could show it (xdg-open ended "
+                         "with 4).\\nAborting."},
+      {CMD_SUPPORT_PAGE, " Win-ZOL* help|No viewer of the desktop could show the help (xdg-open ended with 4)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    prompts.messages.clear();
+    const auto before = std::chrono::steady_clock::now();
+    MAINFORMCOMMAND(c.command);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_TRUE(prompts.messages.empty());
+    waitForBox();
+    EXPECT_EQ(lastBox().rfind(c.told, 0), 0u) << lastBox();
+  }
 }
 
 }  // namespace

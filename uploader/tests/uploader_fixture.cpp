@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/prompt.h"
+#include "common/shellsound.h"
 #include "common/timing.h"
 #include "platform/http/http.h"
 #include "testsupport/peers/test_certificate.h"
@@ -70,6 +71,7 @@ void LogSenderTest::SetUp() {
 void LogSenderTest::TearDown() {
   ::setenv("PATH", oldPath_.c_str(), 1);
   links = WindowLinks{};
+  forgetOpened();
   setPrompts(nullptr);
   secret::setKeyring(nullptr);
   http::setCaFile("");

@@ -16,6 +16,7 @@
 
 #include "common/ini.h"
 #include "common/msgbox.h"
+#include "common/shellsound.h"
 #include "qtkit/qtprompts.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
@@ -104,6 +105,22 @@ TEST_F(WindowTest, StartedWithAFileFromWinZol) {
   EXPECT_EQ(w->exitButton()->text(), "E&xit/return to Win-ZOL*");
   EXPECT_TRUE(w->signButton()->isEnabled());
   EXPECT_TRUE(w->suppressBox()->isChecked());
+}
+
+// What a page or the help handed to the desktop could not show is told by the window's
+// own tick once the opener has answered, while the window goes on.
+TEST_F(WindowTest, TheWindowTellsWhatTheDesktopCouldNotShow) {
+  auto w = open({});
+  bool answered = false;
+  tellWhenAnswered([&]() -> std::optional<std::string> {
+    if (!answered) return std::nullopt;
+    return std::string("Error opening the web browser.");
+  }, " Error", mb::OK | mb::ICONSTOP);
+  QTest::qWait(300);
+  EXPECT_TRUE(prompts.messages.empty());
+  answered = true;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 2000));
+  EXPECT_EQ(lastBox(), " Error|Error opening the web browser.");
 }
 
 TEST_F(WindowTest, EnterOnACheckBoxPressesSignUpload) {

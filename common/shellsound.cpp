@@ -193,6 +193,9 @@ void editInTextEditor(const std::string& path, const std::string& closing, const
   MOUSEARROW();
   if (status < 0)
     prompt::error("The text editor " + program + " could not be started.\\n" + error + "\\nThe " + what + " is " + path);
+  else if (status > 0)
+    prompt::error("The text editor " + program + " ended with " + std::to_string(status) + ".\\nThe " + what + " is " +
+                  path);
 }
 
 Heard PLAYWAV(const std::string& path, int soundsOn) {

@@ -240,6 +240,16 @@ TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland)
   }
   EXPECT_EQ(readFile(home() + "Output/IOTALIB.TXT"), readFile(home() + "IOTA.LIB"));
   EXPECT_EQ(readFile(home() + "args.txt"), "[" + outputFolder() + "IOTALIB.TXT]\n");
+  // An editor that ends with an error is told, with where the copy is.
+  folder.write("editor.sh", "#!/bin/sh\nexit 2\n");
+  ::chmod((home() + "editor.sh").c_str(), 0755);
+  {
+    const zol::testing::ScopedEnv visual("VISUAL", home() + "editor.sh");
+    IOTALIBTEXT();
+  }
+  ASSERT_EQ(prompts.errors.size(), 2u);
+  EXPECT_EQ(prompts.errors[1], "The text editor " + home() + "editor.sh ended with 2.\\nThe IOTA library copy is " +
+                                   outputFolder() + "IOTALIB.TXT");
   // Without an editor the desktop's viewer; where it shows nothing, the copy is named.
   folder.write("bin/xdg-open", "#!/bin/sh\nexit 4\n");
   ::chmod((home() + "bin/xdg-open").c_str(), 0755);

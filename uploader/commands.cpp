@@ -1,3 +1,5 @@
+#include <cctype>
+
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/shellsound.h"
@@ -34,7 +36,8 @@ void startTqsl(const std::vector<std::string>& args) {
 // told once the opener has answered (the window asks at its tick, tellWhatOpened), with
 // why, instead of a wait of up to three seconds with the window inert.
 void openPage(const std::string& address) {
-  const auto telling = [](const std::string& why) {
+  const auto telling = [](std::string why) {
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
     return lines({"Error opening the web browser.", why + ".", "Aborting."});
   };
   if (!OPENWEBPAGEBESIDE(address, " Error", telling, mb::OK | mb::ICONSTOP)) errorBox("Error opening the web browser.");

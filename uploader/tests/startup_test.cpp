@@ -213,7 +213,7 @@ TEST_F(StartupTest, PagesAndTheHelpAreHandedOverAndAFailureToldLater) {
     int command;
     const char* told;
   } cases[] = {
-      {CMD_QUEUE_STATUS, " Error|Error opening the web browser.\\nno web browser could show it (xdg-open ended "
+      {CMD_QUEUE_STATUS, " Error|Error opening the web browser.\\nNo web browser could show it (xdg-open ended "
                          "with 4).\\nAborting."},
       {CMD_SUPPORT_PAGE, " Win-ZOL* help|No viewer of the desktop could show the help (xdg-open ended with 4)."},
   };

@@ -4,7 +4,8 @@
 // BM_AdifImport runs the whole import pipeline (reading, the field rules, the entity,
 // WPX and zone look-ups, the notes, the new logbook built and put in place) in a child
 // process of its own, so that its peak memory is its own; its argument is the number of
-// QSOs in the file (a small file is read by one thread, a large one side by side). BM_AdifParserTs times the npm
+// QSOs in the file (a small file is read by one thread, a large one side by side; the first
+// import makes the file of prefix keys, PREFIX.IDX, that the others read). BM_AdifParserTs times the npm
 // package adif-parser-ts on the same files in the same run, for comparison (skipped where
 // npm or node is missing). BM_AdifExport writes the imported logbook back as ADIF.
 //

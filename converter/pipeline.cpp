@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/files.h"
 #include "common/librecords.h"
+#include "converter/prefix_keys.h"
 #include "converter/state.h"
 #include "logbook/prefixlib.h"
 #include "logbook/state.h"
@@ -23,20 +25,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-// The libraries as the conversion finds them, read once per conversion.
+// The libraries as the conversion finds them, read once per conversion. The prefix keys
+// come with the library's order check from the file kept of them, made anew when the
+// library is not the one they were made from.
 void loadLibraries() {
   if (pipeline.librariesLoaded) return;
   pipeline.librariesLoaded = true;
-  logbook::loadPrefixRecords();
-  const auto n = static_cast<std::int32_t>(logbook::library.PrefixRecords.size()) - 1;
-  auto built = std::make_shared<LibraryKeys>();
-  built->build(static_cast<std::size_t>(std::max(n, 0)), [](std::int32_t r) {
-    std::string_view key = logbook::library.PrefixRecords[static_cast<std::size_t>(r)].raw(prefixlib::callPrefix);
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
-    return key;
+  PrefixKeys found;
+  logbook::loadPrefixRecords([&found](const fs::MappedFile& library) {
+    found = openPrefixKeys(library, prefixKeysPath(programFolder()));
+    return found.problem;
   });
-  pipeline.keys = std::move(built);
+  // No library read (there is none): the keys of the records there are.
+  if (!found.keys) found.keys = buildPrefixKeys(logbook::library.PrefixRecords.bytes());
+  pipeline.keys = std::move(found.keys);
   pipeline.states = logbook::readStatesLib();
   pipeline.stateZones.clear();
   pipeline.hasLast = false;

@@ -8,7 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
+#include <functional>
+#include <memory>
 #include <unordered_set>
 
 #include "common/basic.h"
@@ -270,7 +271,7 @@ const PrefixLibRecord& prefixRecord(std::int32_t n) {
 namespace {
 
 // The library files read; the tables over the prefix records built too when `withTables`.
-void loadLibrary(bool withTables) {
+void loadLibrary(bool withTables, const std::function<std::string(const fs::MappedFile&)>& problemOf = {}) {
   // 1. The entity-list paths come from the DXCC award.
   if (library.DxccLibPath.empty()) setEntityListPaths();
 
@@ -331,21 +332,29 @@ void loadLibrary(bool withTables) {
   library.EntityTable = std::move(sorted);
 
   // 7-9. PREFIX.LIB. A missing library is not created: it stays missing, so that the
-  // identification can report it. The records are read straight into their table.
-  static_assert(sizeof(PrefixLibRecord) == PrefixLibRecord::SIZE && std::is_trivially_copyable_v<PrefixLibRecord>);
+  // identification can report it. WIN-ZOL reads the records straight into their table; a
+  // reader of the records alone maps the file instead.
   const std::string path = prefixLibPath();
-  fs::RandomFile file;
-  const std::int64_t size = fs::isFile(path) && file.open(path, PrefixLibRecord::SIZE, false) ? file.size() : 0;
-  std::size_t n = static_cast<std::size_t>(size) / PrefixLibRecord::SIZE;
-  library.PrefixRecords.assign(1, PrefixLibRecord());
-  library.PrefixRecords.resize(n + 1);
-  if (n > 0) {
-    const std::int64_t got = file.readInto(1, reinterpret_cast<char*>(library.PrefixRecords.data() + 1), n * PrefixLibRecord::SIZE);
-    n = got > 0 ? static_cast<std::size_t>(got) / PrefixLibRecord::SIZE : 0;
-    library.PrefixRecords.resize(n + 1);
+  const bool present = fs::isFile(path);
+  std::int64_t size = 0;
+  std::size_t n = 0;
+  std::shared_ptr<fs::MappedFile> mapped;  // the file as it stands, a partial record at its end too
+  if (withTables) {
+    fs::RandomFile file;
+    size = present && file.open(path, PrefixLibRecord::SIZE, false) ? file.size() : 0;
+    n = static_cast<std::size_t>(size) / PrefixLibRecord::SIZE;
+    library.PrefixRecords.makeOwned(n);
+    if (n > 0) {
+      const std::int64_t got = file.readInto(1, reinterpret_cast<char*>(library.PrefixRecords.ownedData() + 1), n * PrefixLibRecord::SIZE);
+      n = got > 0 ? static_cast<std::size_t>(got) / PrefixLibRecord::SIZE : 0;
+      library.PrefixRecords.keepOwned(n);
+    }
+  } else {
+    // Only the records looked at are brought in.
+    mapped = std::make_shared<fs::MappedFile>();
+    if (!present || !mapped->open(path, false)) mapped->close();
+    library.PrefixRecords.useMapped(mapped);
   }
-  file.close();
-  const std::string_view lib(reinterpret_cast<const char*>(library.PrefixRecords.data() + 1), n * PrefixLibRecord::SIZE);
   library.prefixKey.assign(1, std::string());
   library.prefixEntity.assign(1, std::string());
   library.prefixDeleted.assign(1, 0);
@@ -368,11 +377,12 @@ void loadLibrary(bool withTables) {
   library.keyParts.clear();
   library.blankKeyRun = 0;
   library.trimmedKeys.clear();
-  if (fs::isFile(path)) {
+  if (present) {
     // A partial record at the end is not in the table; it is told as such.
-    const std::string problem = size % static_cast<std::int64_t>(PrefixLibRecord::SIZE) != 0
+    const std::string problem = !withTables ? problemOf(*mapped)
+                                : size % static_cast<std::int64_t>(PrefixLibRecord::SIZE) != 0
                                     ? std::string("it ends in a partial record (it was cut short)")
-                                    : prefixLibProblem(lib);
+                                    : prefixLibProblem(library.PrefixRecords.bytes());
     if (!problem.empty())
       prompt::error("The prefix library " + prefixLibPath() + " is damaged: " + problem +
                     ".\\nCalls may be identified wrongly or not at all. Put the shipped PREFIX.LIB back, or "
@@ -384,7 +394,9 @@ void loadLibrary(bool withTables) {
 
 void LOADPREFIXLIB() { loadLibrary(true); }
 
-void loadPrefixRecords() { loadLibrary(false); }
+void loadPrefixRecords(const std::function<std::string(const fs::MappedFile& library)>& problemOf) {
+  loadLibrary(false, problemOf ? problemOf : [](const fs::MappedFile& library) { return prefixLibProblem(library.bytes()); });
+}
 
 std::string prefixLibProblem(std::string_view lib) {
   if (lib.empty()) return "it is empty";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/librecords.h"
+#include "platform/files/mapped_file.h"
 
 namespace zol::logbook {
 
@@ -22,11 +23,13 @@ void setEntityListPaths();
 // wrong size, or holding more than 475 entities together, are deleted (the DXCC award
 // then has them rebuilt by the re-index).
 void LOADPREFIXLIB();
-// The same files read, the entity lists and PREFIX.LIB's records (prefixRecord) loaded and
-// a damaged library told, without the tables of keys over the records: PrefixCount stays
-// 0, so that a look-up that needs them loads the library whole. For a reader that finds
-// the records by keys of its own.
-void loadPrefixRecords();
+// The same files read, the entity lists loaded, PREFIX.LIB mapped for reading (its records
+// through prefixRecord) and a damaged library told, without the tables of keys over the
+// records: PrefixCount stays 0, so that a look-up that needs them loads the library whole.
+// For a reader that finds the records by keys of its own. `problemOf` answers for
+// prefixLibProblem on the file as it is mapped (a partial record at its end too), for a
+// reader that already knows the answer for the very same file.
+void loadPrefixRecords(const std::function<std::string(const fs::MappedFile& library)>& problemOf = {});
 
 // What is wrong with a PREFIX.LIB image ("it is empty", "its keys are out of order at
 // record 12", ...); empty when it reads as a library. The load tells the operator.

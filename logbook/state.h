@@ -140,11 +140,59 @@ std::int32_t FINDINCALLINDEX(std::string_view text);
 // ---- Prefix library, identification and location -------------------------------------
 // The in-memory tables of PREFIX.LIB, DXCC.LIB and DELETED.LIB, the record buffers the
 // look-ups leave behind for other routines, and the results of an identification.
+#include <memory>
+#include <span>
+#include <type_traits>
+
 #include "common/librecords.h"
+#include "platform/files/mapped_file.h"
 
 namespace zol::logbook {
 
 constexpr std::int32_t MAX_ENTITIES = 475;
+
+// PREFIX.LIB's records: record r (1-based) at [r], a blank record at [0]. Read into
+// memory (WIN-ZOL, which keeps them while the library editor and the DXCC update write
+// the file anew), or the file itself mapped for reading (a reader of the records alone:
+// only the records it looks at are brought in, nothing is copied).
+class PrefixRecordTable {
+ public:
+  // Records + 1.
+  std::size_t size() const { return mapped_ ? mappedCount_ + 1 : owned_.size(); }
+  const PrefixLibRecord& operator[](std::size_t r) const {
+    if (!mapped_) return owned_[r];
+    // A record of the file is its 90 bytes as they stand: the codec's one array of
+    // characters, so that the mapped bytes are read through it as they are.
+    static_assert(sizeof(PrefixLibRecord) == PrefixLibRecord::SIZE && alignof(PrefixLibRecord) == 1 &&
+                  std::is_trivially_copyable_v<PrefixLibRecord>);
+    return r == 0 ? owned_[0] : reinterpret_cast<const PrefixLibRecord*>(mapped_->bytes().data())[r - 1];
+  }
+  // The records read into memory: `n` blank ones after record 0, to be filled through
+  // ownedData() (1-based, as the table counts).
+  void makeOwned(std::size_t n) {
+    mapped_.reset();
+    mappedCount_ = 0;
+    owned_.assign(n + 1, PrefixLibRecord());
+  }
+  PrefixLibRecord* ownedData() { return owned_.data(); }
+  void keepOwned(std::size_t n) { owned_.resize(n + 1); }
+  // The records of a mapped file: its whole records (a partial one at the end is left out).
+  void useMapped(std::shared_ptr<const fs::MappedFile> file) {
+    owned_.assign(1, PrefixLibRecord());
+    mappedCount_ = file->bytes().size() / PrefixLibRecord::SIZE;
+    mapped_ = mappedCount_ > 0 ? std::move(file) : nullptr;
+  }
+  // The file's bytes, whole records only.
+  std::string_view bytes() const {
+    if (mapped_) return mapped_->bytes().substr(0, mappedCount_ * PrefixLibRecord::SIZE);
+    return {reinterpret_cast<const char*>(owned_.data() + 1), (owned_.size() - 1) * PrefixLibRecord::SIZE};
+  }
+
+ private:
+  memory::LargeTable<PrefixLibRecord> owned_ = memory::LargeTable<PrefixLibRecord>(1);
+  std::shared_ptr<const fs::MappedFile> mapped_;
+  std::size_t mappedCount_ = 0;
+};
 
 // The reference libraries in memory.
 struct ReferenceLibrary {
@@ -162,7 +210,7 @@ struct ReferenceLibrary {
 
   // PREFIX.LIB in memory: record r (1-based) and the three parallel tables over it.
   // (Large tables, filled at once when the program starts.)
-  memory::LargeTable<PrefixLibRecord> PrefixRecords = memory::LargeTable<PrefixLibRecord>(1);
+  PrefixRecordTable PrefixRecords;
   memory::LargeTable<std::string> prefixKey = memory::LargeTable<std::string>(1);      // the 12-character callPrefix
   memory::LargeTable<std::string> prefixEntity = memory::LargeTable<std::string>(1);   // the 8-character entityKey, "*" kept
   std::vector<std::int32_t> prefixDeleted = std::vector<std::int32_t>(1); // -1 for a deleted entity's record

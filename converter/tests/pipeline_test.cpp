@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -253,6 +255,92 @@ TEST_F(PrefixLookup, AnswersAsTheScanOfTheLibraryFile) {
       }
     }
   }
+}
+
+// The prefix keys FILE-ZOL keeps in PREFIX.IDX serve only the very library they were made
+// from: a file of them damaged in any way, or made before the library was written again,
+// is made anew, and the look-ups answer as a scan of the library does. The library's
+// order check comes with them: a damaged library is told on every run.
+TEST_F(PrefixLookup, KeysKeptBesideTheLibraryAreMadeAnewWhenDamagedOrStale) {
+  const std::vector<std::string> calls = {"N0CALL/4", "DL/N0CALL", "KH6/N0C", "KH6ABC", "KC2VSR", "UA9ABC",
+                                          "VP2E/K1ABC", "4U1ITU", "K1ABC/KP4", "Q9ZZZ"};
+  // The answers of a new run of the conversion, and those of a scan of the library.
+  const auto answers = [&] {
+    resetState();
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& call : calls) out.push_back(lookUp(call));
+    return out;
+  };
+  const auto scanned = [&] {
+    const LibraryScan scan(folder.read("PREFIX.LIB"));
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& call : calls) {
+      std::string key, name, zone;
+      scan.find(call, "20230105", "", key, name, zone);
+      out.push_back({key, name, zone});
+    }
+    return out;
+  };
+  const auto expected = scanned();
+  EXPECT_EQ(answers(), expected);
+  const std::string made = folder.read("PREFIX.IDX");
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(answers(), expected);  // now from the file
+  EXPECT_EQ(folder.read("PREFIX.IDX"), made);
+
+  // Its header: the make at byte 16, the sizes of its parts at 72 and 80.
+  const auto changed = [&made](std::size_t at) {
+    std::string bytes = made;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x41);
+    return bytes;
+  };
+  const std::pair<const char*, std::string> damages[] = {
+      {"cut short", made.substr(0, made.size() / 2)},
+      {"longer", made + "more"},
+      {"empty", ""},
+      {"of other bytes", std::string(made.size(), 'x')},
+      {"of another make", changed(16)},
+      {"with sizes that do not add up", changed(80)},
+      {"with a byte of its table changed", changed(made.size() - 1000)},
+      {"with a byte of its front tables changed", changed(200)},
+  };
+  for (const auto& [what, bytes] : damages) {
+    folder.write("PREFIX.IDX", bytes);
+    EXPECT_EQ(answers(), expected) << what;
+    EXPECT_EQ(folder.read("PREFIX.IDX"), made) << what;
+  }
+  EXPECT_TRUE(prompts.errors.empty());
+
+  // The library written again: an entity renamed in place, then a library whose keys are
+  // out of order put in its place (the scan, a search of keys in order, does not read
+  // such a library: the second run answers as the first).
+  std::string lib = folder.read("PREFIX.LIB");
+  const auto recordOf = [&lib](const std::string& key) {
+    for (std::size_t at = 0; at + PrefixLibRecord::SIZE <= lib.size(); at += PrefixLibRecord::SIZE)
+      if (TRIM(lib.substr(at, 12)) == key) return at;
+    return std::string::npos;
+  };
+  const std::size_t hawaii = recordOf("KH6");
+  ASSERT_NE(hawaii, std::string::npos);
+  PrefixLibRecord renamed = PrefixLibRecord::read(std::string_view(lib).substr(hawaii, PrefixLibRecord::SIZE));
+  renamed.set(prefixlib::countryName, "Sandwich Islands");
+  lib.replace(hawaii, PrefixLibRecord::SIZE, renamed.write());
+  folder.write("PREFIX.LIB", lib);
+  const auto renamedAnswers = scanned();
+  ASSERT_NE(renamedAnswers, expected);
+  EXPECT_EQ(answers(), renamedAnswers);
+  EXPECT_EQ(answers(), renamedAnswers);
+
+  const std::size_t kp4 = recordOf("KP4");
+  ASSERT_NE(kp4, std::string::npos);
+  std::string unordered = lib.substr(kp4, PrefixLibRecord::SIZE) + lib;
+  folder.write("PREFIX.NEW", unordered);
+  std::filesystem::rename(folder / "PREFIX.NEW", folder / "PREFIX.LIB");
+  const auto unorderedAnswers = answers();
+  EXPECT_NE(folder.read("PREFIX.IDX"), made);
+  EXPECT_EQ(answers(), unorderedAnswers);
+  ASSERT_EQ(prompts.errors.size(), 2u);  // told on both runs
+  for (const std::string& e : prompts.errors) EXPECT_NE(e.find("out of order at record 2"), std::string::npos) << e;
 }
 
 TEST_F(PrefixLookup, ZoneOfAStateAndTheCompletedRecord) {

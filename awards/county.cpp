@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/county.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
 AwardFile countyFile() { return AwardFile(files.AwardFileNames[COUNTY_FILE], CountyAwardRecord::SIZE); }
 std::string libraryPath() { return programFolder() + "COUNTIES.LIB"; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "awards/colours.h"
 #include "awards/awards.h"
 #include "awards/dxcc.h"
 #include "awards/entity.h"
@@ -37,18 +38,16 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
-std::string& displayBand() { return shell::settings.DxccBand; }
-std::string& displayMode() { return shell::settings.DxccMode; }
+std::string& dxccBand() { return shell::settings.DxccBand; }
+std::string& dxccMode() { return shell::settings.DxccMode; }
 
 std::string floorNote() {
-  return displayMode() == "CW" ? "QSOs after January 1, 1975 are valid for DXCC-CW"
+  return dxccMode() == "CW" ? "QSOs after January 1, 1975 are valid for DXCC-CW"
                                : " QSOs after November 15, 1945 are valid for DXCC";
 }
 
-const DxccLibLine& entity(std::int32_t n) { return logbook::library.EntityTable[static_cast<std::size_t>(n)]; }
+const DxccLibLine& libEntity(std::int32_t n) { return logbook::library.EntityTable[static_cast<std::size_t>(n)]; }
 std::int32_t activeCount() { return logbook::library.ActiveEntityCount; }
 std::int32_t entityTotal() { return logbook::library.EntityCount; }
 // The table entry (= DXCC file record) at a position of the list order: DXCC.LIB's
@@ -61,7 +60,7 @@ std::int32_t entityAt(std::int32_t position) {
 // The DXCC file's records by table entry, and the slot the screens show for a position.
 struct ShownDxcc {
   std::vector<AwardRecord> records = dxccRecords();
-  DisplayChoice choice = DisplayChoice::of(displayBand(), displayMode());
+  DisplayChoice choice = DisplayChoice::of(dxccBand(), dxccMode());
   AwardSlot at(std::int32_t position) const {
     const std::int32_t n = entityAt(position);
     if (n < 1 || n > static_cast<std::int32_t>(records.size())) return AwardSlot();
@@ -113,8 +112,8 @@ std::string qslLine(const AwardRecord& r) {
 
 GridEditor dxccEditor() {
   GridEditor e(GridKind::Dxcc, "DXCC", AwardFile(files.DxccFileName, AwardRecord::SIZE));
-  e.band = &displayBand();
-  e.mode = &displayMode();
+  e.band = &dxccBand();
+  e.mode = &dxccMode();
   e.status = dxccStatus;
   e.checkOnSave = [](char& letter, bool checked) {
     if (checked) letter = 'A';
@@ -146,9 +145,9 @@ GridEditor dxccEditor() {
   e.paneSaveHint = " Hit <F1> to SAVE! ";
   e.paneDateAlways = false;
   e.drawUnit = [](std::int32_t record) {
-    MHPRNTNT(entity(record).isActive() ? "  (ACTIVE COUNTRY)   " : "  (DELETED COUNTRY)  ", 2, 30, boxColour());
-    MHPRNTNT(labelled("Prefix -", PADRIGHT(entity(record).entityKey(), 20)), 5, 25, mainColour());
-    MHPRNTNT(labelled("Country ", PADRIGHT(entity(record).entityName(), 24)), 7, 25, mainColour());
+    MHPRNTNT(libEntity(record).isActive() ? "  (ACTIVE COUNTRY)   " : "  (DELETED COUNTRY)  ", 2, 30, boxColour());
+    MHPRNTNT(labelled("Prefix -", PADRIGHT(libEntity(record).entityKey(), 20)), 5, 25, mainColour());
+    MHPRNTNT(labelled("Country ", PADRIGHT(libEntity(record).entityName(), 24)), 7, 25, mainColour());
   };
   return e;
 }
@@ -176,7 +175,7 @@ void DXCCEDIT(std::string& search) {
     return;
   }
   BOX("", 1, 80, 1, 25, mainColour(), 0);
-  CHECKFREQ(displayBand(), window.low, window.high);
+  CHECKFREQ(dxccBand(), window.low, window.high);
   for (;;) {
     MHPRNTNT("DXCC prefix (or callsign) to find:", 4, 20, mainColour());
     std::string typed;
@@ -188,7 +187,7 @@ void DXCCEDIT(std::string& search) {
     std::string key;
     bool typedKey = false;
     for (std::int32_t n = 1; n <= entityTotal() && !typedKey; ++n)
-      if (entity(n).rawKey() == PADRIGHT(LEFT(typed, 8), 8)) key = entity(n).entityKey(), typedKey = true;
+      if (libEntity(n).rawKey() == PADRIGHT(LEFT(typed, 8), 8)) key = libEntity(n).entityKey(), typedKey = true;
     if (!typedKey && !typed.empty()) {
       QsoRecord probe;
       probe.set(qso::callsign, typed);
@@ -229,7 +228,7 @@ void DXCCVIEW() {
       const std::int32_t position = first + i - 1;
       const AwardSlot s = shown.at(position);
       if (!passes(*filter, s)) return std::nullopt;
-      const DxccLibLine& e = entity(entityAt(position));
+      const DxccLibLine& e = libEntity(entityAt(position));
       const bool worked = s.hasCall();
       return " " + PADRIGHT(e.entityKey(), 8) + PADRIGHT(s.get(slot::callsign), 12) + "   " + PADRIGHT(e.entityName(), 23) +
              "  " + PADRIGHT(worked ? shownDate(s.raw(slot::qsoDate)) : "", 14) + PADRIGHT(worked ? s.get(slot::report) : "", 3) +
@@ -266,7 +265,7 @@ void DXCCQSLSUMMARYVIEW() {
       const std::int32_t n = entityAt(first + i - 1);
       if (n < 1 || n > static_cast<std::int32_t>(records.size())) return std::string();
       const AwardRecord& r = records[static_cast<std::size_t>(n - 1)];
-      return " " + PADRIGHT(entity(n).entityKey(), 8) + PADRIGHT(entity(n).entityName(), 23) + "   " +
+      return " " + PADRIGHT(libEntity(n).entityKey(), 8) + PADRIGHT(libEntity(n).entityName(), 23) + "   " +
              summaryString(r, 1, GridKind::Dxcc) + "     " + summaryString(r, 2, GridKind::Dxcc) + "     " +
              summaryString(r, 3, GridKind::Dxcc) + "  ";
     };
@@ -279,8 +278,8 @@ void DXCCQSLSUMMARYVIEW() {
 }
 
 void DXCCSUMMARY(std::int32_t& printFlag) {
-  const std::string bandText = summaryBandText(displayBand());
-  const std::string modeText = displayMode();
+  const std::string bandText = summaryBandText(dxccBand());
+  const std::string modeText = dxccMode();
   const std::string updated = lastUpdateOf(files.DxccFileName);
   std::int32_t activeWorked = 0, deletedWorked = 0, activeQsl = 0, deletedQsl = 0, checked = 0;
   const ShownDxcc shown;
@@ -352,7 +351,7 @@ void DXCCRECORDPRINT() {
   static const char* const CAPTIONS[] = {"     --- ALL COUNTRIES ---", "--- WORKED COUNTRIES ONLY ---",
                                          "--- NEEDED COUNTRIES ONLY ---", "  --- WORKED, NO QSL/LoTW ---",
                                          " --- ARRL-CONFIRMED ONLY ---"};
-  const std::string title = std::string(9, ' ') + "DXCC Record - " + displayBand() + "/" + displayMode() + "    " +
+  const std::string title = std::string(9, ' ') + "DXCC Record - " + dxccBand() + "/" + dxccMode() + "    " +
                             DATETODAY(shell::settings.DateFormatCode) + "    " + CAPTIONS[static_cast<int>(*filter)];
   const std::string heading = "         Prefix  Callsign     Country                 QSO Date   RS(T)  QSL ARRL";
   const std::string rule = "         ------  --------     -------                 --------   -----  --- ----";
@@ -393,7 +392,7 @@ void DXCCRECORDPRINT() {
       onPage = 0;
       newPage = false;
     }
-    const DxccLibLine& e = entity(entityAt(p));
+    const DxccLibLine& e = libEntity(entityAt(p));
     std::string line(80, ' ');
     const auto put = [&](int col, const std::string& text) { line.replace(static_cast<std::size_t>(col - 1), text.size(), text); };
     put(10, e.entityKey());
@@ -453,7 +452,7 @@ void DXCCQSLSUMMARYPRINT() {
     }
     const std::int32_t n = entityAt(p);
     if (n < 1 || n > static_cast<std::int32_t>(records.size())) continue;
-    r.line(std::string(8, ' ') + " " + PADRIGHT(entity(n).entityKey(), 8) + PADRIGHT(entity(n).entityName(), 23) + " " +
+    r.line(std::string(8, ' ') + " " + PADRIGHT(libEntity(n).entityKey(), 8) + PADRIGHT(libEntity(n).entityName(), 23) + " " +
            qslLine(records[static_cast<std::size_t>(n - 1)]));
     ++onPage;
   }
@@ -565,13 +564,13 @@ void DXCCAPPLICATION() {
 void DXCCSETUPMENU() {
   gridSetupMenu({"DXCC Award Setup Menu ", 30, 5, "DXCC - DX Century Club Award. (R)Registered Trademark ARRL", 12,
                  floorNote},
-                displayBand(), displayMode());
+                dxccBand(), dxccMode());
 }
 
 void DXCCUPDATEMENU() {
   BOX("", 1, 80, 1, 25, mainColour(), 0);
   DXCCCREATE();
-  CHECKFREQ(displayBand(), window.low, window.high);
+  CHECKFREQ(dxccBand(), window.low, window.high);
   UpdateMenuScreen m;
   m.title = " Update DXCC Record ";
   m.titleCol = 30;
@@ -622,7 +621,7 @@ void DXCCMENU() {
   m.escRow = 20, m.escCol = 9;
   m.firstRow = 6;
   m.items = [] {
-    const std::string tail = menuBandText(displayBand()) + ", " + menuModeText(displayMode());
+    const std::string tail = menuBandText(dxccBand()) + ", " + menuModeText(dxccMode());
     return std::vector<std::string>{" <F1>   Update / Edit DXCC Records using logbook " + UCASE(logbook::book.LogName),
                                     " <F2>   View DXCC Details for " + tail,
                                     " <F3>   Print DXCC Details for " + tail,
@@ -634,10 +633,10 @@ void DXCCMENU() {
   runMenu(m, files.dxccMenuRow, [](int item) {
     switch (item) {
       case 1: {
-        const std::string band = displayBand(), mode = displayMode();
+        const std::string band = dxccBand(), mode = dxccMode();
         DXCCUPDATEMENU();
-        displayBand() = band;
-        displayMode() = mode;
+        dxccBand() = band;
+        dxccMode() = mode;
         break;
       }
       case 2: DXCCCREATE(), DXCCVIEW(); break;

@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/grid_editor.h"
 
 #include <vector>
@@ -17,8 +18,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
 bool readRecord(const GridEditor& e, std::int32_t record, AwardRecord& r) {
   std::string image;

@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/screen_kit.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
 Input keyInput(int ch, int scan = 0) {
   Input in;

@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/tenten.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int highlight() { return shell::colours.highlightColor; }
 
 std::int64_t valueOf(std::string_view text) {
   const double v = VAL(text);
@@ -291,7 +290,7 @@ void TENTENEDIT(std::string& number) {
   bool failed = false;
   std::int32_t p = 0;
   while (p == 0) {
-    if (failed) MHPRNTNT(" Ten-Ten number " + number + " not found! ", 2, 20, highlight());
+    if (failed) MHPRNTNT(" Ten-Ten number " + number + " not found! ", 2, 20, highlightColour());
     MHPRNTNT("Enter the TEN-TEN NUMBER to find:        ", 4, 20, mainColour());
     shell::editor.ActionCode = 1;
     shell::editor.editUpperCase = true;
@@ -317,18 +316,18 @@ void TENTENEDIT(std::string& number) {
     letter = std::string(1, r.letter()), vp = r.get(tenten::vpNumber);
     BOX("", 9, 71, 4, 6, mainColour(), 0);
     MHPRNTNT("Edit record for 10-10 Number " + indexes.tenTenNumbers[static_cast<std::size_t>(n)], 5, 24, mainColour());
-    BOX("", 9, 71, 10, 13, highlight(), 0);
-    MHPRNTNT("Enter the QSO information below, and hit <F1> when ready to", 11, 11, highlight());
-    MHPRNTNT("save this 10-10 record. (Or hit <F4> to DELETE this record).", 12, 11, highlight());
+    BOX("", 9, 71, 10, 13, highlightColour(), 0);
+    MHPRNTNT("Enter the QSO information below, and hit <F1> when ready to", 11, 11, highlightColour());
+    MHPRNTNT("save this 10-10 record. (Or hit <F4> to DELETE this record).", 12, 11, highlightColour());
     BOX("", 9, 71, 15, 21, mainColour(), 0);
     MHPRNTNT(labelled("Callsign ", call), 16, 15, mainColour());
     MHPRNTNT(labelled("QSO Date ", PADRIGHT(date, 10) + "  [" + RTRIM(shell::settings.DateFormatName) + "]"), 17, 15, mainColour());
     MHPRNTNT(labelled("QSL Info ", letter), 18, 15, mainColour());
     MHPRNTNT(labelled("VP Number", vp), 19, 15, mainColour());
-    MHPRNTNT(" <F1>   = Save ", 16, 56, highlight());
-    MHPRNTNT(" <Esc>  = Exit ", 17, 56, highlight());
-    MHPRNTNT(" <PgUp> = Back ", 19, 56, highlight());
-    MHPRNTNT(" <PgDn> = Next ", 20, 56, highlight());
+    MHPRNTNT(" <F1>   = Save ", 16, 56, highlightColour());
+    MHPRNTNT(" <Esc>  = Exit ", 17, 56, highlightColour());
+    MHPRNTNT(" <PgUp> = Back ", 19, 56, highlightColour());
+    MHPRNTNT(" <PgDn> = Next ", 20, 56, highlightColour());
     return std::vector<FormField>{
         {16, 26, 12, &call, true}, {17, 26, 10, &date, false, true}, {18, 26, 1, &letter, true}, {19, 26, 8, &vp, true}};
   };
@@ -341,7 +340,7 @@ void TENTENEDIT(std::string& number) {
     r.set(tenten::vpNumber, vp);
     if (!tenFile().replace(n, r.write())) return false;
     if (TRIM(stored).size() > 6) date = LEFT(shownDate(stored), 10);
-    MHPRNTNT(" SAVED ", 16, 63, highlight() | 128);
+    MHPRNTNT(" SAVED ", 16, 63, highlightColour() | 128);
     return true;
   };
   // The record goes from the file at once, and with it every record whose callsign was
@@ -460,8 +459,8 @@ void TENTENSUMMARY() {
     if (l == 'X' || isReceived(l) || l == 'A' || l == 'p') ++received;
   }
   BOX("", 1, 80, 1, 24, mainColour(), 0);
-  BOX("", 18, 62, 2, 4, highlight(), 0);
-  MHPRNTNT("Ten-Ten Summary", 3, 33, highlight());
+  BOX("", 18, 62, 2, 4, highlightColour(), 0);
+  MHPRNTNT("Ten-Ten Summary", 3, 33, highlightColour());
   BOX("", 18, 62, 7, 21, mainColour(), 0);
   MHPRNTNT("Ten-Tens Worked -------" + num(worked), 9, 24, mainColour());
   MHPRNTNT("VP Numbers Worked -----" + num(vp), 11, 24, mainColour());

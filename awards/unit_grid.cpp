@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/unit_grid.h"
 
 #include "awards/award_file.h"
@@ -16,8 +17,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
 std::vector<AwardRecord> records(const UnitGridAward& a) {
   std::vector<AwardRecord> out;

@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/vucc.h"
 
 #include <algorithm>
@@ -50,9 +51,6 @@ constexpr std::array<VuccBandEdge, 10> EDGES = {{{50.0f, 54.0f, "50", "50"},
                                                  {5650.0f, 5850.0f, "5700", "5700"},
                                                  {10000.0f, 10500.0f, "10000", "10G"}}};
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
-int highlight() { return shell::colours.highlightColor; }
 
 std::string& displayBandText() { return shell::settings.VuccBand; }
 
@@ -245,12 +243,12 @@ void VUCCAUTOUPDATE() {
 void VUCCMANUALUPDATE() {
   for (;;) {
     VUCCLOADINDEX();
-    BOX("", 1, 80, 1, 25, highlight(), 0);
+    BOX("", 1, 80, 1, 25, highlightColour(), 0);
     std::string grid;
     bool valid = false;
     while (!valid) {
-      MHPRNTNT("Enter a GRID SQUARE to check:   ", 4, 16, highlight());
-      MHPRNTNT("(Press <Esc> to abort)", 5, 16, highlight());
+      MHPRNTNT("Enter a GRID SQUARE to check:   ", 4, 16, highlightColour());
+      MHPRNTNT("(Press <Esc> to abort)", 5, 16, highlightColour());
       shell::editor.ActionCode = 1;
       shell::editor.editUpperCase = true;
       shell::editor.editWholeLine = true;
@@ -382,17 +380,17 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
   if (pane) {
     FILLIT(l.left, 80, l.top + 1, l.top + 6, mainColour());
     MHPRNTNT(std::string(78, '\xC4'), l.bottom, 2, mainColour());
-    MHPRNTNT(" Band: " + displayBandText() + " / Grid: " + LEFT(q.raw(qso::grid), 4) + " ", l.top, 45, highlight());
+    MHPRNTNT(" Band: " + displayBandText() + " / Grid: " + LEFT(q.raw(qso::grid), 4) + " ", l.top, 45, highlightColour());
     MHPRNTNT("<F1> = Save  ", 23, 66, mainColour());
     MHPRNTNT("<Esc> = Exit ", 25, 65, mainColour());
   } else {
-    BOX("", 9, 71, 10, 13, highlight(), 0);
-    MHPRNTNT("Enter the QSO information below, and hit <F1> when ready to", 11, 11, highlight());
-    MHPRNTNT("save this VUCC record.  (Or hit <F4> to DELETE this record).", 12, 11, highlight());
+    BOX("", 9, 71, 10, 13, highlightColour(), 0);
+    MHPRNTNT("Enter the QSO information below, and hit <F1> when ready to", 11, 11, highlightColour());
+    MHPRNTNT("save this VUCC record.  (Or hit <F4> to DELETE this record).", 12, 11, highlightColour());
     BOX("", l.left, l.right, l.top, l.bottom, mainColour(), 0);
     MHPRNTNT(" Band: " + displayBandText() + " ", l.top, l.left + 30, mainColour());
-    MHPRNTNT(" <F1>  = Save ", l.top + 3, l.left + 47, highlight());
-    MHPRNTNT(" <Esc> = Back ", l.top + 4, l.left + 47, highlight());
+    MHPRNTNT(" <F1>  = Save ", l.top + 3, l.left + 47, highlightColour());
+    MHPRNTNT(" <Esc> = Back ", l.top + 4, l.left + 47, highlightColour());
   }
   std::string call = s.get(vslot::callsign), mode = s.get(vslot::mode), letter(1, s.letter());
   std::string check = s.check() != ' ' && s.check() != '\0' ? "Y" : "";
@@ -443,7 +441,7 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
       if (!writeSlot(o, band, s)) return FormExit::Leave;
       if (TRIM(stored).size() > 6) shownDateText = shownDate(stored);
       if (!pane) {
-        MHPRNTNT(" SAVED ", 18, 63, highlight() | 128);
+        MHPRNTNT(" SAVED ", 18, 63, highlightColour() | 128);
         current = 1;
         continue;
       }
@@ -506,7 +504,7 @@ void VUCCEDITGRID(std::string& grid) {
     if (pane) {
       if (TRIM(key).size() < 4) return;
     } else {
-      MHPRNTNT(" GRID " + grid + " not yet recorded. ", 2, 19, highlight());
+      MHPRNTNT(" GRID " + grid + " not yet recorded. ", 2, 19, highlightColour());
       if (!prompt::yes("Do you want to ADD it", mb::OK, 0)) continue;
     }
     const std::int32_t p = found < 0 ? -found : 1;
@@ -522,9 +520,9 @@ void VUCCEDITGRID(std::string& grid) {
       BOX("", 1, 80, 1, 25, mainColour(), 0);
       BOX("", 9, 71, 3, 5, mainColour(), 0);
       MHPRNTNT("Edit record for " + std::string(r.grid()), 4, 26, mainColour());
-      BOX("", 9, 71, 10, 13, highlight(), 0);
-      MHPRNTNT("Use <Arrow> keys or mouse to move cursor, then hit <Enter>", 11, 11, highlight());
-      MHPRNTNT("to edit CALLSIGN, FREQ, MODE, QSL, and ARRL-CHECKED info.", 12, 11, highlight());
+      BOX("", 9, 71, 10, 13, highlightColour(), 0);
+      MHPRNTNT("Use <Arrow> keys or mouse to move cursor, then hit <Enter>", 11, 11, highlightColour());
+      MHPRNTNT("to edit CALLSIGN, FREQ, MODE, QSL, and ARRL-CHECKED info.", 12, 11, highlightColour());
     }
     drawBandLine(l, r, pane);
     if (!pane && !chooseBand(l, band)) return;
@@ -736,8 +734,8 @@ void VUCCSUMMARY(std::int32_t& printFlag) {
     return;
   }
   BOX("", 1, 80, 1, 24, mainColour(), 0);
-  BOX("", 18, 62, 2, 4, highlight(), 0);
-  MHPRNTNT("VUCC Summary for " + label, 3, 28, highlight());
+  BOX("", 18, 62, 2, 4, highlightColour(), 0);
+  MHPRNTNT("VUCC Summary for " + label, 3, 28, highlightColour());
   BOX("", 18, 62, 7, 22, mainColour(), 0);
   MHPRNTNT("GRIDs Worked on band --------" + num(worked), 9, 21, mainColour());
   MHPRNTNT("GRIDs QSL'd + LoTW OK -------" + num(confirmed), 11, 21, mainColour());

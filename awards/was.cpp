@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/was.h"
 
 #include <algorithm>
@@ -32,13 +33,12 @@ namespace {
 
 constexpr std::int32_t STATES = 50;
 
-int mainColour() { return shell::colours.mainColor; }
 
 AwardFile wasFile() { return AwardFile(files.AwardFileNames[WAS_FILE], AwardRecord::SIZE); }
 const std::string& stateCode(std::int32_t i) { return indexes.stateCodes[static_cast<std::size_t>(i)]; }
 const std::string& stateName(std::int32_t i) { return indexes.stateNames[static_cast<std::size_t>(i)]; }
-std::string& displayBand() { return shell::settings.WasBand; }
-std::string& displayMode() { return shell::settings.WasMode; }
+std::string& wasBand() { return shell::settings.WasBand; }
+std::string& wasMode() { return shell::settings.WasMode; }
 
 bool statesLoaded() {
   WASLOADSTATES();
@@ -47,8 +47,8 @@ bool statesLoaded() {
 
 GridEditor wasEditor() {
   GridEditor e(GridKind::Was, "WAS", wasFile());
-  e.band = &displayBand();
-  e.mode = &displayMode();
+  e.band = &wasBand();
+  e.mode = &wasMode();
   e.status = wasStatus;
   e.checkOnSave = [](char& letter, bool checked) { return isConfirmedA(letter) || checked ? CHECK_CHAR : ' '; };
   e.checkLabel = "ARRL \xFB --";
@@ -84,8 +84,8 @@ const UnitGridAward& wasAward() {
     UnitGridAward w;
     w.kind = GridKind::Was;
     w.name = "WAS";
-    w.band = &displayBand();
-    w.mode = &displayMode();
+    w.band = &wasBand();
+    w.mode = &wasMode();
     w.path = [] { return files.AwardFileNames[WAS_FILE]; };
     w.units = STATES;
     w.code = [](std::int32_t i) { return stateCode(i); };
@@ -182,7 +182,7 @@ void WASREBUILD() {
 AwardSlot WASSHOWNSLOT(std::int32_t state) {
   std::string image;
   if (!wasFile().read(state, image)) return AwardSlot();
-  return shownSlot(AwardRecord::read(image), DisplayChoice::of(displayBand(), displayMode()), GridKind::Was);
+  return shownSlot(AwardRecord::read(image), DisplayChoice::of(wasBand(), wasMode()), GridKind::Was);
 }
 
 void WASUPDATEQSO(const QsoRecord& q) {
@@ -315,7 +315,7 @@ void WASEDITSTATE(std::string& state) {
   }
   BOX("", 1, 80, 1, 25, shell::colours.boxColor, 0);
   state.clear();
-  CHECKFREQ(displayBand(), window.low, window.high);
+  CHECKFREQ(wasBand(), window.low, window.high);
   std::string prompt = "Enter the STATE (2 letters) to find:     ";
   for (;;) {
     MHPRNTNT(prompt, 4, 20, mainColour());
@@ -351,7 +351,7 @@ void WASMENU() {
 }
 
 void WASUPDATEMENU() {
-  CHECKFREQ(displayBand(), window.low, window.high);
+  CHECKFREQ(wasBand(), window.low, window.high);
   unitGridUpdateMenu(wasAward(), [](int key) {
     if (key == 1) WASAUTOUPDATE();
     else if (key == 2) WASMANUALUPDATE();
@@ -362,7 +362,7 @@ void WASUPDATEMENU() {
   });
 }
 
-void WASSETUPMENU() { gridSetupMenu(wasAward().setup, displayBand(), displayMode()); }
+void WASSETUPMENU() { gridSetupMenu(wasAward().setup, wasBand(), wasMode()); }
 void WASVIEW() { unitGridView(wasAward()); }
 void WASQSLSUMMARYVIEW() { unitGridQslSummaryView(wasAward()); }
 void WASQSLSUMMARYPRINT() { unitGridQslSummaryPrint(wasAward()); }

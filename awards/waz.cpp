@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/waz.h"
 
 #include <algorithm>
@@ -34,10 +35,9 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
 AwardFile wazFile() { return AwardFile(files.AwardFileNames[WAZ_FILE], AwardRecord::SIZE); }
-std::string& displayBand() { return shell::settings.WazBand; }
-std::string& displayMode() { return shell::settings.WazMode; }
+std::string& wazBand() { return shell::settings.WazBand; }
+std::string& wazMode() { return shell::settings.WazMode; }
 
 // The part of a call that tells its zone: a prefix written before the call, a call-area
 // digit signed after it, a foreign prefix after it.
@@ -70,8 +70,8 @@ int skipGroup(const std::string& key) {
 
 GridEditor wazEditor() {
   GridEditor e(GridKind::Waz, "WAZ", wazFile());
-  e.band = &displayBand();
-  e.mode = &displayMode();
+  e.band = &wazBand();
+  e.mode = &wazMode();
   e.status = [](const QsoRecord& q) { return plainStatus(q); };
   e.checkOnSave = [](char& letter, bool checked) { return letter == 'A' ? 'A' : checked ? CHECK_CHAR : ' '; };
   e.checkLabel = "CQ Check ";
@@ -93,8 +93,8 @@ const UnitGridAward& wazAward() {
     UnitGridAward w;
     w.kind = GridKind::Waz;
     w.name = "WAZ";
-    w.band = &displayBand();
-    w.mode = &displayMode();
+    w.band = &wazBand();
+    w.mode = &wazMode();
     w.path = [] { return files.AwardFileNames[WAZ_FILE]; };
     w.units = WAZ_ZONES;
     w.code = wazZoneKey;
@@ -248,7 +248,7 @@ void WAZREBUILD() {
 AwardSlot WAZSHOWNSLOT(std::int32_t zone) {
   std::string image;
   if (!wazFile().read(zone, image)) return AwardSlot();
-  return shownSlot(AwardRecord::read(image), DisplayChoice::of(displayBand(), displayMode()), GridKind::Waz);
+  return shownSlot(AwardRecord::read(image), DisplayChoice::of(wazBand(), wazMode()), GridKind::Waz);
 }
 
 void WAZUPDATEQSO(const QsoRecord& q) {
@@ -475,7 +475,7 @@ void WAZUPDATEMENU() {
   });
 }
 
-void WAZSETUPMENU() { gridSetupMenu(wazAward().setup, displayBand(), displayMode()); }
+void WAZSETUPMENU() { gridSetupMenu(wazAward().setup, wazBand(), wazMode()); }
 void WAZVIEW() { unitGridView(wazAward()); }
 void WAZRECORDPRINT() { unitGridRecordPrint(wazAward()); }
 void WAZSUMMARY(bool toFile) { unitGridSummary(wazAward(), toFile); }

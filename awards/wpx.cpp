@@ -1,3 +1,4 @@
+#include "awards/colours.h"
 #include "awards/wpx.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ namespace zol::awards {
 
 namespace {
 
-int mainColour() { return shell::colours.mainColor; }
-int boxColour() { return shell::colours.boxColor; }
 
 SortedFile wpxFile() {
   return SortedFile(AwardFile(files.AwardFileNames[WPX_FILE], WpxRecord::SIZE), files.AwardFileNames[WPX_BACKUP],

@@ -167,14 +167,12 @@ struct LayerGuard {
   ~LayerGuard() { con::current().removeLayer(id); }
 };
 
-bool isEsc(const InputEvent& e) { return e.isKey() && e.key.ch == 27; }
-bool isEnter(const InputEvent& e) { return e.isKey() && (e.key.ch == 13 || e.key.ch == 10); }
+using kit::isEsc;
+using kit::isEnter;
 bool isScan(const InputEvent& e, int scan) { return e.isKey() && e.key.ch == 0 && e.key.scan == scan; }
 bool isBackTab(const InputEvent& e) { return e.isKey() && e.key.ch == 0 && e.key.scan == con::SC_TAB; }
 bool isTab(const InputEvent& e) { return e.isKey() && e.key.ch == 9; }
-bool leftRelease(const InputEvent& e) {
-  return e.isMouse() && e.mouse.action == con::MouseAction::Release && e.mouse.button == con::BUTTON_LEFT;
-}
+using kit::leftRelease;
 bool rightRelease(const InputEvent& e) {
   return e.isMouse() && e.mouse.action == con::MouseAction::Release && e.mouse.button == con::BUTTON_RIGHT;
 }

@@ -27,17 +27,15 @@ std::string boxTitle() {
   return t.empty() ? std::string("Win-ZOL*") : t;
 }
 
-bool isEsc(const InputEvent& e) { return e.isKey() && e.key.ch == 27; }
-bool isEnter(const InputEvent& e) { return e.isKey() && (e.key.ch == 13 || e.key.ch == 10); }
-bool leftRelease(const InputEvent& e) {
-  return e.isMouse() && e.mouse.action == con::MouseAction::Release && e.mouse.button == con::BUTTON_LEFT;
-}
+using kit::isEsc;
+using kit::isEnter;
+using kit::leftRelease;
 
-struct LayerGuard {
+struct DialogLayer {
   int id;
   con::CursorState cursor;
-  explicit LayerGuard(int layerId) : id(layerId), cursor(con::current().cursor()) {}
-  ~LayerGuard() {
+  explicit DialogLayer(int layerId) : id(layerId), cursor(con::current().cursor()) {}
+  ~DialogLayer() {
     con::Console& c = con::current();
     c.removeLayer(id);
     c.setCursor(cursor.row, cursor.col);
@@ -155,7 +153,7 @@ class FileDialog {
     con::Console& c = con::current();
     list();
     const int id = c.addLayer(draw());
-    LayerGuard guard(id);
+    DialogLayer guard(id);
     c.setCursorSize(25);
     place();
     for (;;) {
@@ -674,7 +672,7 @@ void DISPLAYFILE(const std::string& path) {
     return layer;
   };
   const int id = c.addLayer(draw());
-  LayerGuard guard(id);
+  DialogLayer guard(id);
   c.showCursor(false);
   const int last = std::max(0, n - TEXT_ROWS);
   for (;;) {

@@ -86,4 +86,11 @@ std::string splitTitle(const std::string& title, std::vector<std::string>& butto
 // True while the console is shutting down: modal boxes close at once.
 bool closing();
 
+// The keys and the click the boxes answer to.
+inline bool isEsc(const console::InputEvent& e) { return e.isKey() && e.key.ch == 27; }
+inline bool isEnter(const console::InputEvent& e) { return e.isKey() && (e.key.ch == 13 || e.key.ch == 10); }
+inline bool leftRelease(const console::InputEvent& e) {
+  return e.isMouse() && e.mouse.action == console::MouseAction::Release && e.mouse.button == console::BUTTON_LEFT;
+}
+
 }  // namespace zol::kit

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int ROWS_PER_PAGE = 50;
 constexpr int ENTRY_WIDTH = 16;
-const std::string FOOTER = "Win-ZOL* for Linux ";
+const std::string SHEET_FOOTER = "Win-ZOL* for Linux ";
 
 bool escPressed() { return shell::READKEYNOWAIT() == "\x1b"; }
 
@@ -140,7 +140,7 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
   }
   sheet_ += "\r\n   END OF DUPE CHECK-SHEET... " + detail::numberText(count) + " QSO's total -" +
             detail::numberText(dupes) + " DUPE(S) =" + detail::numberText(count - dupes) + " VALID QSO's.\r\n\r\n";
-  sheet_ += FOOTER + std::string(45, '=') + "\f\r\n";
+  sheet_ += SHEET_FOOTER + std::string(45, '=') + "\f\r\n";
 
   if (printer_) {
     print_ += sheet_;

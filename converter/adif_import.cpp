@@ -28,7 +28,7 @@ namespace zol::converter {
 namespace {
 
 const std::string NUL(1, '\0');
-constexpr std::int32_t PROGRESS_EVERY = 4096;
+constexpr std::int32_t PROGRESS_EVERY_ADIF_IMPORT = 4096;
 
 // The tags the import reads.
 enum Tag : std::uint8_t {
@@ -855,7 +855,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
           ended = true;
           break;
         }
-        if ((entry - first) % PROGRESS_EVERY == 0) {
+        if ((entry - first) % PROGRESS_EVERY_ADIF_IMPORT == 0) {
           PRINTAT("Processing entry #" + STR(entry - first + 1) + " ", 7, 34, 0);
           console::current().flush();
         }

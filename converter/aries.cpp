@@ -23,7 +23,7 @@ static_assert(aries::LAYOUT[aries::comment].offset + aries::LAYOUT[aries::commen
 
 namespace {
 
-constexpr std::int64_t PROGRESS_EVERY = 1024;
+constexpr std::int64_t PROGRESS_EVERY_ARIES = 1024;
 constexpr std::size_t INFO_ROOM = 36;
 
 // A number of two characters as two digits ("9" and " 9" give "09").
@@ -95,7 +95,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
   std::int64_t notes = 0, written = 0, empty = 0, junk = 0;
   std::string image, comment;
   for (std::int64_t i = 1; i <= count; ++i) {
-    if ((i - 1) % PROGRESS_EVERY == 0) {
+    if ((i - 1) % PROGRESS_EVERY_ARIES == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
       console::current().flush();
     }
@@ -154,7 +154,7 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
   std::int32_t firstCall = -1;
   bool ok = true;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
-    if ((i - 1) % PROGRESS_EVERY == 0 || i == count) BARGRAPH(total, static_cast<std::int32_t>(i), "Working...", firstCall);
+    if ((i - 1) % PROGRESS_EVERY_ARIES == 0 || i == count) BARGRAPH(total, static_cast<std::int32_t>(i), "Working...", firstCall);
     const QsoRecord q = log.read(i);
     AriesRecord r;
     r.set(aries::callsign, q.get(qso::callsign));

@@ -21,7 +21,7 @@ namespace zol::converter {
 
 namespace {
 
-constexpr std::int64_t PROGRESS_EVERY = 256;
+constexpr std::int64_t PROGRESS_EVERY_COMMAS = 256;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -213,7 +213,7 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   std::int32_t firstCall = -1;
   bool ok = true;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
-    if (i % PROGRESS_EVERY == 1 || i == count) {
+    if (i % PROGRESS_EVERY_COMMAS == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
       console::current().flush();
     }

@@ -18,7 +18,7 @@ namespace {
 
 namespace con = console;
 
-const std::string NUL(1, '\0');
+const std::string FIELD_SEP(1, '\0');
 
 bool leftRelease(const InputEvent& e) {
   return e.isMouse() && e.mouse.action == con::MouseAction::Release && e.mouse.button == con::BUTTON_LEFT;
@@ -351,7 +351,7 @@ class ConverterPrompts final : public PromptService {
 
   std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                    const std::string& start) override {
-    const std::string titled = title.find('\0') == std::string::npos ? title + NUL + "OK" + NUL + "CANCEL" : title;
+    const std::string titled = title.find('\0') == std::string::npos ? title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL" : title;
     const std::string answer = ConsoleInputBox(titled, prompt, start);
     if (ConsoleInputBoxCancel()) return std::nullopt;
     return answer;

@@ -25,6 +25,9 @@ void RUNMENU();
 inline constexpr const char* TITLE = "File-ZOL* - Win-ZOL* Logbook Import/Export Utility";
 inline constexpr const char* VERSION = "1.00";
 
+// A decimal digit, whatever the locale.
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // ---- the conversion types -----------------------------------------------------------
 
 struct ConversionType {

@@ -17,7 +17,7 @@ namespace zol::converter {
 namespace {
 
 // Today's date (UTC) for a record whose date is not a date.
-std::string today() { return SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0); }
+std::string hamradToday() { return SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       q.set(qso::qsoDate, stored);
     } else {
       ++undated;
-      q.set(qso::qsoDate, today());
+      q.set(qso::qsoDate, hamradToday());
     }
 
     std::string time = plainText(r.raw(hamrad::time));

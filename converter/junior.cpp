@@ -22,7 +22,7 @@ namespace zol::converter {
 
 namespace {
 
-constexpr std::int64_t PROGRESS_EVERY = 1024;
+constexpr std::int64_t PROGRESS_EVERY_JUNIOR = 1024;
 
 using logbook::OldQsoRecord;
 namespace oldqso = logbook::oldqso;
@@ -99,7 +99,7 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
   std::int32_t notesWritten = 0;
   bool ok = true;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
-    if ((i - 1) % PROGRESS_EVERY == 0) {
+    if ((i - 1) % PROGRESS_EVERY_JUNIOR == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
       console::current().flush();
     }
@@ -221,7 +221,7 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
   }
   const auto count = static_cast<std::int64_t>(image.size() / OldQsoRecord::SIZE);
   for (std::int64_t i = 1; i <= count; ++i) {
-    if ((i - 1) % PROGRESS_EVERY == 0) {
+    if ((i - 1) % PROGRESS_EVERY_JUNIOR == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
       console::current().flush();
     }

@@ -24,7 +24,6 @@ constexpr std::int64_t NO_QSO_STEP = 75;
 constexpr std::size_t SHORTEST_QSO = 125;
 constexpr std::size_t CALL_WIDTH = 15;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The little-endian double of 8 bytes at `at` of the window; 0 where the window ends
 // before them or they hold no number.

@@ -41,7 +41,6 @@ void bandCode(std::int64_t code, std::string& frequency, std::string& mode) {
   mode = code % 2 == 0 ? "CW" : code < 6 ? "LSB" : "USB";
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The own exchange: 4 characters whose third and fourth are digits and whose first three

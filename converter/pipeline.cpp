@@ -1,3 +1,4 @@
+#include "converter/converter.h"
 #include "converter/pipeline.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace zol::converter {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -57,7 +57,6 @@ std::int32_t bounded(double value, std::int32_t most) {
   return std::clamp(clampToInt32(value), 0, most);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The text at a field's column and length, blanks where the line is shorter; empty for

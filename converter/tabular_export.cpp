@@ -18,11 +18,10 @@ namespace zol::converter {
 
 namespace {
 
-constexpr std::int64_t PROGRESS_EVERY = 256;
+constexpr std::int64_t PROGRESS_EVERY_TABULAR_EXPORT = 256;
 constexpr std::size_t LINE_WIDTH = 540;
 constexpr std::size_t DXBASE_WIDTH = 127;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A stored date (YYYYMMDD) in a date format of the set-up ("dd-mmm-yy" gives 05-Jan-03).
 std::string formatDate(std::string_view stored, const std::string& format) {
@@ -140,7 +139,7 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   std::int32_t firstCall = -1;
   std::int64_t written = 0;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
-    if (i % PROGRESS_EVERY == 1 || i == count) {
+    if (i % PROGRESS_EVERY_TABULAR_EXPORT == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
       console::current().flush();
     }

@@ -22,7 +22,7 @@ namespace {
 QString qt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A text as the list shows it: "[blank]" for an empty one.
-QString shownText(const std::string& s) { return TRIM(s).empty() ? QString(BLANK_TEXT) : fromFile(s); }
+QString printedText(const std::string& s) { return TRIM(s).empty() ? QString(BLANK_TEXT) : fromFile(s); }
 
 class ListPainter {
  public:
@@ -101,8 +101,8 @@ bool PRINTEQUIPMENT(const std::vector<EquipmentCode>& codes, std::string& pdfPat
     page.skip(2 * page.gap());
     const int indent = page.measure("MMMM", page.body());
     for (const EquipmentCode& c : codes) {
-      const QString lines[] = {"Rig: " + shownText(c.rig), "Ant: " + shownText(c.antenna),
-                               "Comment: " + shownText(c.comment)};
+      const QString lines[] = {"Rig: " + printedText(c.rig), "Ant: " + printedText(c.antenna),
+                               "Comment: " + printedText(c.comment)};
       int needed = page.measure(fromFile(c.code), page.bold()) + page.gap();
       for (const QString& text : lines) needed += page.measure(text, page.body(), indent);
       page.room(needed);

@@ -16,7 +16,7 @@ namespace zol::logbook {
 
 namespace {
 
-std::string withoutStar(std::string key) {
+std::string unstarred(std::string key) {
   if (!key.empty() && key[0] == '*') key.erase(0, 1);
   return key;
 }
@@ -234,7 +234,7 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
     listNotInLibrary(call, context);
     return;
   }
-  entity = TRIM(withoutStar(entity));
+  entity = TRIM(unstarred(entity));
   if (entity.empty() || context.recordNumber <= 0) return;
   bool changed = false;
   if (qso.get(qso::dxccPrefix).empty()) {
@@ -262,7 +262,7 @@ void DXCCPOSSIBLE(std::string& text, std::string& result) {
     const std::string name = UCASE(text);
     for (std::int32_t k = 1; k <= count; ++k) {
       if (UCASE(prefixRecord(k).raw(prefixlib::countryName)).find(name) != std::string::npos) {
-        text = LEFT(TRIM(withoutStar(TRIM(prefixRecord(k).raw(prefixlib::entityKey)))), 7);
+        text = LEFT(TRIM(unstarred(TRIM(prefixRecord(k).raw(prefixlib::entityKey)))), 7);
         break;
       }
     }
@@ -273,7 +273,7 @@ void DXCCPOSSIBLE(std::string& text, std::string& result) {
   int shown = 0;
   for (int pass = 1; pass <= 2 && shown < 31; ++pass) {
     for (std::int32_t k = 1; k <= count && shown < 31; ++k) {
-      const std::string e = LEFT(withoutStar(TRIM(library.prefixEntity[static_cast<std::size_t>(k)])), 6);
+      const std::string e = LEFT(unstarred(TRIM(library.prefixEntity[static_cast<std::size_t>(k)])), 6);
       const bool fits = pass == 1 ? e.compare(0, t.size(), t) == 0
                                   : !library.prefixKey[static_cast<std::size_t>(k)].empty() &&
                                         library.prefixKey[static_cast<std::size_t>(k)][0] == t[0];

@@ -3,6 +3,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "shell/state.h"
 
@@ -11,8 +12,6 @@ namespace zol::logbook {
 namespace {
 
 constexpr int LISTED = 8;
-
-std::string settingsFile() { return shell::settings.SettingsPath.empty() ? programFolder() + "WIN-ZOL.INI" : shell::settings.SettingsPath; }
 
 std::string keyOf(int i) { return "Log " + std::to_string(i); }
 

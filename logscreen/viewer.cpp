@@ -41,7 +41,7 @@ namespace {
 
 const std::string RULE(80, '\xC4');
 
-std::int32_t qsoCount() { return logbook::book.QsoCount; }
+std::int32_t viewerQsoCount() { return logbook::book.QsoCount; }
 QsoRecord& slot(int s) { return logbook::book.QsoBuffer[static_cast<std::size_t>(s)]; }
 
 // A QSO number typed into a box: its numeric value, kept within the 32-bit range.
@@ -91,7 +91,7 @@ std::int32_t pagingStep() { return logtools::tools.DetailView ? 4 : 29; }
 
 void editFromViewer(std::int32_t n) {
   if (n < 1) return;
-  std::int32_t number = std::min(n, qsoCount());
+  std::int32_t number = std::min(n, viewerQsoCount());
   EDITQSONUMBER("", number);
   if (viewer.LogbookChanged) {
     viewer.LogbookChanged = 0;
@@ -129,7 +129,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
 
   int row = 5;
   std::int16_t headerWanted = -1;
-  for (std::int32_t n = first; n <= last && n <= qsoCount(); ++n) {
+  for (std::int32_t n = first; n <= last && n <= viewerQsoCount(); ++n) {
     logbook::READQSO(n);
     if (detail) {
       if (n > first && row > 32) {
@@ -178,7 +178,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
   }
   if (!detail) MHPRNTNT(RULE, 35, 1, colours.mainColor);
 
-  last = std::min(last, qsoCount());
+  last = std::min(last, viewerQsoCount());
   std::string name = UCASE(LEFT(logbook::book.LogName, 11));
   if (logbook::book.LogName.size() > 11) name += "(...)";
   std::string title = PADRIGHT(" Viewing " + name, 80);
@@ -189,9 +189,9 @@ void DRAWVIEWPAGE(std::int32_t& first) {
 }
 
 void VIEWLOGBOOK() {
-  if (qsoCount() == 0) return;
+  if (viewerQsoCount() == 0) return;
   loop.fullScreenMenu = -1;
-  viewer.ViewerFirst = std::max<std::int32_t>(1, qsoCount() - (logtools::tools.DetailView ? 3 : 29));
+  viewer.ViewerFirst = std::max<std::int32_t>(1, viewerQsoCount() - (logtools::tools.DetailView ? 3 : 29));
   DRAWVIEWPAGE(viewer.ViewerFirst);
   editor.ActionCode = 1;
   std::int16_t current = 5;
@@ -201,7 +201,7 @@ void VIEWLOGBOOK() {
     const std::int16_t before = current;
     shell::LISTKEY(1, 1, 36, current, key, overflow);
     const std::int32_t step = pagingStep();
-    const std::int32_t lastFirst = std::max<std::int32_t>(1, qsoCount() - step + viewer.NotesShown);
+    const std::int32_t lastFirst = std::max<std::int32_t>(1, viewerQsoCount() - step + viewer.NotesShown);
     bool redraw = true;
     // Only a click moves the row that Enter and the other keys edit.
     if (key != 0) current = before;
@@ -212,13 +212,13 @@ void VIEWLOGBOOK() {
         viewer.lastJumpText = *typed;
         viewer.ViewerFirst = typedNumber(*typed);
       }
-      viewer.ViewerFirst = std::max<std::int32_t>(1, std::min(viewer.ViewerFirst, qsoCount() - step));
+      viewer.ViewerFirst = std::max<std::int32_t>(1, std::min(viewer.ViewerFirst, viewerQsoCount() - step));
     } else if (key == console::SC_F1 + 1) {
       if (const auto typed = askText(" Win-ZOL* View - EDIT a CALLSIGN", "Enter a CALLSIGN to EDIT:", viewer.lastCallText)) {
         viewer.lastCallText = *typed;
         const std::string call = UCASE(*typed);
         std::int32_t found = 0;
-        for (std::int32_t n = 1; n <= qsoCount() && !call.empty(); ++n) {
+        for (std::int32_t n = 1; n <= viewerQsoCount() && !call.empty(); ++n) {
           if (TRIM(logbook::book.CallIndex[static_cast<std::size_t>(n)].callsign()) == TRIM(call)) {
             found = n;
             break;
@@ -235,7 +235,7 @@ void VIEWLOGBOOK() {
       if (logtools::tools.DetailView) {
         if (const auto typed = askText(" Win-ZOL* EDIT - Go to a QSO NUMBER", "Enter a QSO NUMBER to EDIT:",
                                        NUMTEXT(static_cast<std::int64_t>(viewer.ViewerFirst)))) {
-          const std::int32_t n = std::min(typedNumber(*typed), qsoCount());
+          const std::int32_t n = std::min(typedNumber(*typed), viewerQsoCount());
           if (n >= 1) {
             editFromViewer(n);
             viewer.ViewerFirst = n;
@@ -243,7 +243,7 @@ void VIEWLOGBOOK() {
         }
       } else {
         MHPRNTNT(std::string(76, ' '), 1, 5, colours.mainColor);
-        const int lastRow = std::min<int>(34, 4 + std::max<std::int32_t>(0, qsoCount() - viewer.ViewerFirst + 1));
+        const int lastRow = std::min<int>(34, 4 + std::max<std::int32_t>(0, viewerQsoCount() - viewer.ViewerFirst + 1));
         if (const int row = pickRow(5, lastRow, 5); row > 0) editFromViewer(viewer.rowQso[static_cast<std::size_t>(row)]);
       }
     } else if (key == console::SC_F1 + 3) {
@@ -318,7 +318,7 @@ void pageKeys(std::int32_t& number) {
     if (!noPause) MHPRNTNT(" HIT ANY KEY ", 36, 68, colours.mainColor);
   } else {
     std::string footer = " ";
-    if (number >= qsoCount()) footer += "Last QSO in Log =" + STR(static_cast<std::int64_t>(qsoCount()));
+    if (number >= viewerQsoCount()) footer += "Last QSO in Log =" + STR(static_cast<std::int64_t>(viewerQsoCount()));
     else if (editByCall) footer += "EDIT BY CALLSIGN... <Esc> Exit";
     else
       footer += logbook::book.LogName + " QSOs:" + STR(static_cast<std::int64_t>(matchList.pageFirstQso)) + " -" +
@@ -372,7 +372,7 @@ void pageKeys(std::int32_t& number) {
   } else if (key == console::SC_DOWN || key == console::SC_RIGHT) {
     number = number - pageQsos + 1;
   } else if (key == console::SC_END) {
-    number = qsoCount() - 2;
+    number = viewerQsoCount() - 2;
   } else if ((key == -'n' || key == -'N') && loop.ScreenState != shell::SCREEN_NET_LIST) {
     MHPRNTNT(" GO TO QSO Num: ", 36, 2, colours.mainColor);
     std::string typed;
@@ -383,7 +383,7 @@ void pageKeys(std::int32_t& number) {
     editor.ActionCode = action;
     number = clampToInt32(VAL(typed)) - 1;
   }
-  number = std::max<std::int32_t>(0, std::min(number, qsoCount() - pageQsos));
+  number = std::max<std::int32_t>(0, std::min(number, viewerQsoCount() - pageQsos));
   if (listMode() && !moves) number = kept;
 }
 
@@ -398,7 +398,7 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
       matchList.ListPageIndex = 0;
     }
   }
-  if (number > qsoCount()) return;
+  if (number > viewerQsoCount()) return;
 
   if (matchList.ListRow == 5) {
     FILLIT(1, 80, 3, 35, colours.boxColor);
@@ -499,7 +499,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
       if (loop.ScreenState == shell::SCREEN_EDIT_BY_CALL) MHPRNTNT(matchList.CallListTitle, 1, 1, colours.mainColor);
       MHPRNTNT("SEARCHING", 36, 70, colours.mainColor);
       std::int32_t lastMatch = 0;
-      for (std::int32_t q = std::max<std::int32_t>(1, matchList.CallListPosition); q <= qsoCount() && !call.empty(); ++q) {
+      for (std::int32_t q = std::max<std::int32_t>(1, matchList.CallListPosition); q <= viewerQsoCount() && !call.empty(); ++q) {
         const std::string_view entry = logbook::book.CallIndex[static_cast<std::size_t>(q)].callsign();
         const bool match = logtools::tools.ExactCallMatch ? RTRIM(entry) == call : entry.find(call) != std::string_view::npos;
         if (!match) continue;
@@ -572,7 +572,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
         screen.EditFoundCount = found;
         return;
       }
-      shell::qsoEdit.editQsoNumber = std::min(shell::qsoEdit.editQsoNumber, qsoCount());
+      shell::qsoEdit.editQsoNumber = std::min(shell::qsoEdit.editQsoNumber, viewerQsoCount());
     } else if (matchList.MatchCount == 0) {
       endCallList();
       shell::qsoEdit.editByNumber = 0;

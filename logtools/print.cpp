@@ -50,7 +50,7 @@ std::optional<NoteRecord> noteOfQso() {
   return NoteRecord::read(stored);
 }
 
-bool escWaiting() { return shell::READKEYNOWAIT() == "\x1b"; }
+bool printEscWaiting() { return shell::READKEYNOWAIT() == "\x1b"; }
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void PRINTLOG(std::int32_t printType) {
     } else if (printType == 4) {
       take = UCASE(qso.get(qso::qslSent)) == "P";
     }
-    if (escWaiting()) {
+    if (printEscWaiting()) {
       loop.cancelFlag = -1;
       cancelled = true;
       break;
@@ -211,7 +211,7 @@ void PRINTTEXTFILE(const std::string& title) {
   bool cancelled = false;
   std::size_t at = 0;
   while (at < content.size()) {
-    if (escWaiting()) {
+    if (printEscWaiting()) {
       shell::loop.cancelFlag = -1;
       cancelled = true;
       break;

@@ -19,8 +19,8 @@ namespace zol::logtools {
 
 namespace {
 
-QsoRecord& fileQso() { return logbook::book.QsoBuffer[logbook::fileSlot]; }
-std::string raw(qso::Field f) { return std::string(fileQso().raw(f)); }
+QsoRecord& matchFileQso() { return logbook::book.QsoBuffer[logbook::fileSlot]; }
+std::string raw(qso::Field f) { return std::string(matchFileQso().raw(f)); }
 
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
@@ -232,7 +232,7 @@ bool REPLACEFIELD(std::int32_t qsoNumber, int fieldNumber, const std::string& pa
   const qso::NumberedField* f = qso::numberedField(fieldNumber);
   if (!f) return true;
   if (fieldNumber == 3 && replacement.size() != pattern.size()) return true;
-  QsoRecord& q = fileQso();
+  QsoRecord& q = matchFileQso();
   const std::string before = fieldNumber == 17 ? std::string() : fieldText(fieldNumber, pattern, true);
   if (fieldNumber == 17) {
     std::int32_t note = 0;

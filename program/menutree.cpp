@@ -71,7 +71,7 @@ class Items {
 
 bool editingLoggedQso() { return shell::qsoEdit.editingLoggedQso(); }
 
-const station::DeviceSettings& device(int number) { return station::devices.DeviceTable[static_cast<std::size_t>(number)]; }
+const station::DeviceSettings& deviceOf(int number) { return station::devices.DeviceTable[static_cast<std::size_t>(number)]; }
 
 std::string menuFile() {
   Items m;
@@ -314,7 +314,7 @@ void addPortItems(Items& m, const station::DeviceSettings& d, int base) {
 }
 
 std::string menuRig(int deviceNumber, int base) {
-  const auto& d = device(deviceNumber);
+  const auto& d = deviceOf(deviceNumber);
   Items m;
   m.add("&Model: " + Items::safe(d.type), base + 1);
   addPortItems(m, d, base);
@@ -325,7 +325,7 @@ std::string menuRig(int deviceNumber, int base) {
 }
 
 std::string menuRotor(int deviceNumber, int station, int base) {
-  const auto& d = device(deviceNumber);
+  const auto& d = deviceOf(deviceNumber);
   Items m;
   m.add("&Model: " + Items::safe(d.type), base + 1);
   addPortItems(m, d, base);
@@ -334,13 +334,13 @@ std::string menuRotor(int deviceNumber, int station, int base) {
 }
 
 std::string switchStationCaption(int station) {
-  std::string model = device(station).type;
+  std::string model = deviceOf(station).type;
   if (model == "NONE" && VAL(station::devices.KeyerPortAddress[static_cast<std::size_t>(station)]) > 0) model = "(KEYER)";
   return "Station &" + std::to_string(station) + "  -  " + Items::safe(model);
 }
 
 std::string menuTnc() {
-  const auto& d = device(station::TNC);
+  const auto& d = deviceOf(station::TNC);
   Items m;
   m.add("&TNC: " + Items::safe(d.type), 2601);
   addPortItems(m, d, 2600);
@@ -378,7 +378,7 @@ std::string menuAntennaSwitch(int base) {
 }
 
 std::string menuCwKeyer(int deviceNumber, int base) {
-  const auto& d = device(deviceNumber);
+  const auto& d = deviceOf(deviceNumber);
   Items m;
   m.add(Items::safe(d.type) + "\\t [keyer choices...]", base + 1);
   if (d.type != "WinKey") {

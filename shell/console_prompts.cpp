@@ -11,7 +11,7 @@ namespace zol::shell {
 
 namespace {
 
-const std::string NUL(1, '\0');
+const std::string FIELD_SEP(1, '\0');
 
 // A message box is a layer above the page the tick draws on: the tick goes on while it
 // waits (the clock, the rig poll, the link), and what it draws stays under the box. Held
@@ -45,7 +45,7 @@ class ConsolePrompts final : public PromptService {
   std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                    const std::string& start) override {
     TIMEROFF();
-    const std::string answer = ConsoleInputBox(title + NUL + "OK" + NUL + "CANCEL", prompt, start);
+    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start);
     const bool cancelled = ConsoleInputBoxCancel() != 0;
     TIMERON();
     if (cancelled) return std::nullopt;
@@ -55,7 +55,7 @@ class ConsolePrompts final : public PromptService {
   std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
                                          const std::string& start) override {
     TIMEROFF();
-    const std::string answer = ConsoleInputBox(title + NUL + "OK" + NUL + "CANCEL", prompt, start, INPUT_BOX_SECRET);
+    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start, INPUT_BOX_SECRET);
     const bool cancelled = ConsoleInputBoxCancel() != 0;
     TIMERON();
     if (cancelled) return std::nullopt;

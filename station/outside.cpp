@@ -67,12 +67,12 @@ struct KachinaRecord {
   }
 };
 
-constexpr std::int32_t TICKS_PER_DAY = 1573040;
+constexpr std::int32_t DAY_TICKS = 1573040;
 
 bool due(std::int32_t& last) {
   if (last >= 0) {
     std::int32_t d = PDQTIMER() - last;
-    if (d < 0) d += TICKS_PER_DAY;
+    if (d < 0) d += DAY_TICKS;
     if (d < rigDescription.pollTicks) return false;
   }
   return true;

@@ -56,7 +56,7 @@ Service hamQth() {
           &s.TimeoutValue};
 }
 
-void showStatus(const std::string& text) {
+void showServiceStatus(const std::string& text) {
   logsender.statusText = text;
   if (links.refresh) links.refresh();
 }
@@ -121,7 +121,7 @@ void upload(const Service& s, bool isClubLog) {
   }
   const std::int64_t size = fs::fileSize(adif);
   if (!isClubLog && size >= HAMQTH_SIZE_LIMIT) {
-    showStatus(" HamQTH: ADIF file size too large.");
+    showServiceStatus(" HamQTH: ADIF file size too large.");
     box(" ADIF file size warning",
         lines({"The size of the ADIF file is " + megabytes(size) + " MB. ", "",
                "Max file size is 10 MB. The upload is aborted."}),
@@ -136,7 +136,7 @@ void upload(const Service& s, bool isClubLog) {
                                   "Proceed with the upload?"}),
                            mb::YESNO | mb::ICONEXCLAMATION);
     if (answer != mb::IDYES) {
-      showStatus(" " + s.name + " upload cancelled by user.");
+      showServiceStatus(" " + s.name + " upload cancelled by user.");
       return;
     }
   }
@@ -161,7 +161,7 @@ void upload(const Service& s, bool isClubLog) {
                                "", "The callsign must be in your 'owned' list."}),
                         *s.callsign);
       if (!answer) {
-        showStatus(" " + s.name + " upload cancelled by user.");
+        showServiceStatus(" " + s.name + " upload cancelled by user.");
         return;
       }
       if (!TRIM(*answer).empty()) {
@@ -180,7 +180,7 @@ void upload(const Service& s, bool isClubLog) {
       if (answer == mb::IDYES) {
         overwrite = 1;
       } else if (answer != mb::IDNO) {
-        showStatus(" ClubLog upload cancelled by user.");
+        showServiceStatus(" ClubLog upload cancelled by user.");
         return;
       }
     }
@@ -197,9 +197,9 @@ void upload(const Service& s, bool isClubLog) {
   if (code != UPLOAD_OK) {
     box(" " + s.name + " upload error", resultMessage(s, code) + exchangeLine(why) + "\\nAborting.",
         mb::OK | mb::ICONSTOP);
-    showStatus(" Error submitting file to " + s.name + ".");
+    showServiceStatus(" Error submitting file to " + s.name + ".");
   } else {
-    showStatus(" " + s.name + " upload complete.");
+    showServiceStatus(" " + s.name + " upload complete.");
   }
 }
 

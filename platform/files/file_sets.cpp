@@ -68,7 +68,7 @@ bool sameFile(const std::string& path, const Entry& e) {
          static_cast<std::uint64_t>(st.st_ino) == e.inode;
 }
 
-bool lexists(const std::string& path) {
+bool entryExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
@@ -167,7 +167,7 @@ bool carryOut(const Journal& j, std::string* error) {
     }
   } else {
     for (auto e = j.entries.rbegin(); e != j.entries.rend(); ++e) {
-      if (lexists(e->from) || !sameFile(e->to, *e) || detail::renameNoReplaceRaw(e->to, e->from)) {
+      if (entryExists(e->from) || !sameFile(e->to, *e) || detail::renameNoReplaceRaw(e->to, e->from)) {
         folders.insert(folderOf(e->from));
         continue;
       }
@@ -211,7 +211,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
     }
     e.device = static_cast<std::uint64_t>(st.st_dev);
     e.inode = static_cast<std::uint64_t>(st.st_ino);
-    if (afterKill == AfterKill::Undo && lexists(e.to)) {
+    if (afterKill == AfterKill::Undo && entryExists(e.to)) {
       fail(error, detail::errorText("Cannot rename " + e.from + " to", e.to, EEXIST));
       return Moved::None;
     }
@@ -276,7 +276,7 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
   std::vector<Move> aside;
   for (const std::string& path : paths) {
     const std::string from = absolute(path);
-    if (lexists(from)) aside.push_back({from, workFilePath(from, "TRASHD")});
+    if (entryExists(from)) aside.push_back({from, workFilePath(from, "TRASHD")});
   }
   if (aside.empty()) return true;
   switch (moveTogether(aside, journal, AfterKill::Undo, error)) {
@@ -337,7 +337,7 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
   if (!read || !decode(text, journal)) {
     // Not a journal this system wrote whole: nothing is renamed, and it is set aside.
     std::string aside = journalFile + ".BAD";
-    for (int n = 2; lexists(aside); ++n) aside = journalFile + ".BAD" + std::to_string(n);
+    for (int n = 2; entryExists(aside); ++n) aside = journalFile + ".BAD" + std::to_string(n);
     const bool moved = detail::renameNoReplaceRaw(journalFile, aside);
     ::close(fd);
     fail(error, "The journal " + journalFile + " cannot be read" +

@@ -11,7 +11,7 @@
 namespace zol::fs {
 
 namespace {
-constexpr std::size_t CHUNK = 1 << 16;
+constexpr std::size_t READ_CHUNK = 1 << 16;
 constexpr int END = -1;
 constexpr char CTRL_Z = 26;
 }  // namespace
@@ -37,10 +37,10 @@ struct TextFile::State {
   int peek() {
     if (pos >= buffer.size()) {
       if (atEnd || fd < 0) return END;
-      buffer.resize(CHUNK);
+      buffer.resize(READ_CHUNK);
       pos = 0;
       ssize_t n;
-      do n = ::read(fd, buffer.data(), CHUNK);
+      do n = ::read(fd, buffer.data(), READ_CHUNK);
       while (n < 0 && errno == EINTR);
       if (n <= 0) {
         if (n < 0) fail("Cannot read", errno);
@@ -253,7 +253,7 @@ bool TextFile::put(std::string_view text) {
   State& s = *s_;
   if (s.failed) return false;
   s.buffer.append(text);
-  return s.buffer.size() < CHUNK || s.writeOut();
+  return s.buffer.size() < READ_CHUNK || s.writeOut();
 }
 
 bool TextFile::print(std::string_view text) {

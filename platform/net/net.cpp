@@ -46,7 +46,11 @@ int msUntil(Clock::time_point when) {
 
 // ---- the look-ups of host names ----
 
-// One look-up, shared by its thread and the connections waiting for it.
+}  // namespace
+
+// One look-up, shared by its thread and the connections waiting for it. Named, not in the
+// file's anonymous namespace: a connection's state, declared in the header, holds one.
+namespace detail {
 struct Lookup {
   std::mutex mutex;
   std::condition_variable ended;
@@ -59,6 +63,10 @@ struct Lookup {
     return done;
   }
 };
+}  // namespace detail
+using detail::Lookup;
+
+namespace {
 
 struct LookupThread {
   std::string host;

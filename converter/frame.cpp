@@ -293,6 +293,7 @@ void chooseType() {
     startOver();
     return;
   }
+  run.targetSettled = true;
   run.pairComplete = true;
   run.step = 1;
   drawMainScreen();
@@ -314,7 +315,12 @@ void startConversion() {
                           " PROCEED with direct conversion from HyperLog",
                           2, 0)) {
     // The user goes the way of ADIF instead.
+  } else if (!run.targetSettled && !settleExistingTarget()) {
+    // F1 once more after a conversion: the target is now the file the last run wrote (or
+    // one put there since), and it is not overwritten or appended to without the question
+    // asked when it was chosen. Kept, it stays as it is and the pair stays on the screen.
   } else {
+    run.targetSettled = false;
     ConsoleColorAttr(NORMAL_COLOUR);
     FILLIT(1, 80, 1, 19, NORMAL_COLOUR);
     convert();

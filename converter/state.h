@@ -41,6 +41,9 @@ struct RunState {
   std::int32_t existingCount = 0;
   std::int32_t highestNote = 0;
   bool appendToTarget = false;
+  // The user has settled what becomes of the target as it is now (or it was not there),
+  // and no conversion has written it since: F1 then converts without asking again.
+  bool targetSettled = false;
   // The pair has no converter in this version.
   bool converterMissing = false;
   // Default QSL letters inserted by the conversion (sent, received), for the summary.

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +126,14 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
       script->pause(10);
     }
     script->key("F1");
+    if (again > 0) {
+      // The logbook the last run wrote is there now: REPLACE, and yes to the question.
+      script->then([&] {
+        EXPECT_NE(shown().find("1 = REPLACE existing file"), std::string::npos) << shown();
+        prompts.answer(true);
+      });
+      script->keys("1");
+    }
     script->key("Enter");  // no INFO text
     script->keys("n");     // no notepads
     range("1", "99");
@@ -135,9 +144,43 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
   // Three times the same two QSOs: each run replaced the last run's logbook.
   ASSERT_EQ(readLogbook("NEW").size(), 2u);
   EXPECT_EQ(readLogbook("NEW")[1].get(qso::callsign), "K1AB");
-  EXPECT_EQ(prompts.questions.size(), 3u);  // only the default letters, asked once a run
+  // The default letters once a run, and the REPLACE question before the second and third.
+  ASSERT_EQ(prompts.questions.size(), 5u);
+  EXPECT_EQ(prompts.questions[1], "You are about to ERASE the old file " + (folder / "Logs/NEW.LOG") + "\\n Overwrite it");
   EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete", " Complete"}));
   EXPECT_EQ(run.sourceType, ADIF);
+}
+
+// F1 once more after an export: the file the last run wrote, changed since, is not
+// overwritten unless the user says so.
+TEST_F(Frame, F1AgainAsksBeforeOverwritingWhatTheLastRunWrote) {
+  writeLogbook("LOG1", {qso("K1ABC")});
+  choose(9, "LOG1");
+  choose(17, "XP");  // ADIF, into the exchange folder
+  script->pause(10);
+  script->key("F1");  // no to the LoTW flags
+  range("1", "99");
+  script->pause(10);
+  script->then([&] {
+    EXPECT_NE(folder.read("Import Export/XP.ADI").find("K1ABC"), std::string::npos);
+    folder.write("Import Export/XP.ADI", "kept");
+  });
+  script->key("F1");  // no to "OVERWRITE IT"
+  script->pause(10);
+  script->then([&] {
+    EXPECT_EQ(folder.read("Import Export/XP.ADI"), "kept");
+    EXPECT_NE(row(15).find("Hit <F1> to begin the conversion"), std::string::npos) << shown();
+    prompts.answer(true);
+  });
+  script->key("F1");
+  range("1", "99");
+  script->pause(10);
+  script->key("Esc");
+  RUNMENU();
+  const std::string asked = (folder / "Import Export/XP.ADI") + "\\nFile Exists - OVERWRITE IT";
+  EXPECT_EQ(std::count(prompts.questions.begin(), prompts.questions.end(), asked), 2) << prompts.questions.size();
+  EXPECT_NE(folder.read("Import Export/XP.ADI").find("K1ABC"), std::string::npos);
+  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete"}));
 }
 
 TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {

@@ -386,6 +386,10 @@ void STARTNEWQSO() {
       if (!TRIM(raw(qso::callsign)).empty()) {
         logscreen::screen.keepScreenQso = -1;
         DRAWSTATUSPANEL();
+      } else {
+        // Nothing was in progress before the spot: a new QSO, so that the status panel,
+        // the distance and the look-up fields no longer show the spot's station.
+        logscreen::screen.keepScreenQso = 0;
       }
       logscreen::screen.QsyPending = false;
     } else {

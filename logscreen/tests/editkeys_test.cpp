@@ -442,6 +442,36 @@ TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
   EXPECT_EQ(screen.QsyPendingFrequency, "14.195.00");  // the pounce's spot, in the spot's frequency text
 }
 
+// Yes to the QSY back after a spot worked from a screen without a callsign: the screen
+// starts a new QSO, and the status panel no longer shows the spot's station.
+TEST_F(EditKeys, AQsyBackToAnEmptyScreenLeavesNothingOfTheSpotsStation) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  cluster::SpotRecord r;
+  r.set(cluster::spot::frequency, PADLEFT("14195.0", 9));
+  r.set(cluster::spot::callsign, "VP8XYZ");
+  r.set(cluster::spot::time, "1344Z");
+  std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << std::string(r.image().data(), cluster::SpotRecord::SIZE);
+  cluster::settings.SpotCount = 1;
+  cluster::spots.NewSpot = -1;
+  shell::settings.AwardView = 1;
+  shell::settings.PromptQsy = -1;
+  qso().set(qso::frequency, "21.074");
+  qso().setFullMode("SSB");
+  actionPounce();
+  ASSERT_EQ(qso().get(qso::callsign), "VP8XYZ");
+  ASSERT_EQ(text(21, 52, 9), "VP8XYZ - ");
+  ASSERT_TRUE(screen.QsyPending);
+  screen.keepScreenQso = -1;  // the spot's QSO in progress
+  shell::loop.PartialRedraw = true;  // back from a menu command, which redraws only a part
+  station::rig.RigConnected = -1;
+  script_->key("Y");
+  STARTNEWQSO();
+  EXPECT_FALSE(screen.QsyPending);
+  EXPECT_EQ(qso().get(qso::callsign), "");
+  EXPECT_EQ(qso().get(qso::country), "");
+  EXPECT_EQ(shown().find("VP8XYZ"), std::string::npos) << shown();
+}
+
 // In a contest whose dupes count per band and mode, a change of band (the rig's, which
 // the tick sees) runs the checks of the callsign on the screen again for the new band.
 TEST_F(EditKeys, AContestBandChangeChecksTheCallAgain) {

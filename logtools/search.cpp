@@ -1033,9 +1033,12 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
                        mb::OK, " Search complete");
     return false;
   }
-  MHPRNTNT(" Hit <Esc> key to leave ", 36, 1, mainColour());
-  MHPRNTNT(" Entries Found = " + std::to_string(found) + " " + std::string(40, '\xC4'), 36, 27,
-           mainColour());
+  // One closing line, the rule running between and after its two texts to column 80:
+  // nothing of the list's last line stays in the gap.
+  std::string closingLine = " Hit <Esc> key to leave " + std::string(2, '\xC4') + " Entries Found = " +
+                            std::to_string(found) + " ";
+  closingLine.resize(80, '\xC4');
+  MHPRNTNT(closingLine, 36, 1, mainColour());
   if (run.output == TEXT_OUT && !run.cancelled) {
     // The file was shown in the viewer; the closing line stays until Esc.
     loop.tickHoldOff = SEARCH_HOLD_OFF;
@@ -1071,7 +1074,7 @@ void openTextFile(const std::string& path) {
   // Without an editor of the operator's the desktop's viewer shows the file, beside the
   // screen; one that cannot is told from the tick with where the file is.
   if (words.size() == 1 && words.front() == "xdg-open") {
-    (void)showOnDesktop(path, "file", "");
+    (void)showOnDesktop(path, "file", VIEWER_BOX_TITLE);
     return;
   }
   // The operator's editor takes the terminal until it is left.

@@ -120,8 +120,12 @@ TEST_F(Search, ScreenOutputListsTheMatches) {
   prompts.inputs = {"q9*"};           // upper-cased for the callsign
   prompts.answers = {Answer::No};     // not DETAILED
   std::string screen;
-  script->pause(1000).then([&] { screen = shown(); }).key("Esc");  // keys typed ahead would stop the list
+  std::string closing;
+  script->pause(1000).then([&] { screen = shown(); closing = row(36); }).key("Esc");  // keys typed ahead would stop the list
   SEARCHLOG(0);
+  // The rule runs through the gap between the two texts, where the list's last line was.
+  const std::string rule = "\xC4", closingStart = " Hit <Esc> key to leave " + rule + rule + " Entries Found = 2 " + rule;
+  EXPECT_EQ(closing.substr(0, closingStart.size()), closingStart) << closing;
   EXPECT_EQ(prompts.inputTitles[0], "CALLSIGN pattern to search for:");
   EXPECT_NE(screen.find("SEARCH for {Q9*} in CALLSIGN field."), std::string::npos) << screen;
   EXPECT_NE(screen.find("Q9XYZ"), std::string::npos);
@@ -258,6 +262,7 @@ TEST_F(Search, AViewerThatCannotShowTheFileTellsWhereItIs) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0],
             "No viewer of the desktop could show the file (xdg-open ended with 3).\\nIt is kept as " + path);
+  EXPECT_EQ(prompts.messageTitles.back(), " Win-ZOL*");
 }
 
 // The ADIF file is offered to LogSender, which gets the file name and DELETETQ8 as two

@@ -175,7 +175,7 @@ void forgetOpened() { awaited().clear(); }
 void editInTextEditor(const std::string& path, const std::string& closing, const std::string& what) {
   const std::vector<std::string> words = spawn::textEditor();
   if (words == std::vector<std::string>{"xdg-open"}) {
-    (void)showOnDesktop(path, what, "");  // told where it is when not shown
+    (void)showOnDesktop(path, what, VIEWER_BOX_TITLE);  // told where it is when not shown
     return;
   }
   const std::string program = words.front();

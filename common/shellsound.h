@@ -32,6 +32,9 @@ bool PSHELLEXECUTE(const std::string& program, const std::vector<std::string>& a
 // file is kept (`what` names it: "printout"): at once when there is no opener to start
 // (false then), else from the tick once the opener said so (tellWhatOpened).
 bool showOnDesktop(const std::string& path, const std::string& what, const std::string& title);
+// The title of the box that tells a file the program handed over was not shown, where no
+// subject of its own (" Printout") names it.
+inline constexpr const char* VIEWER_BOX_TITLE = " Win-ZOL*";
 
 // Something handed to a program that is left to run (a file to the viewer, the help):
 // `answer` is asked at each tick and gives nothing while the program is undecided, then

@@ -267,6 +267,7 @@ TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland)
   ASSERT_EQ(prompts.messages.size(), 2u);  // the note on the copy, then the viewer's answer
   EXPECT_EQ(prompts.messages[1], "No viewer of the desktop could show the IOTA library copy (xdg-open ended with 4).\\n"
                                  "It is kept as " + outputFolder() + "IOTALIB.TXT");
+  EXPECT_EQ(prompts.messageTitles.back(), " Win-ZOL*");
 }
 
 TEST_F(TenTenIota, AMissingIotaLibraryLeavesTheFileAlone) {

@@ -124,7 +124,7 @@ void applyRacRecord(RacRecord rec, bool labelMode) {
   } else {
     r.addressLines[1] = addressLine(rec.nameText);
     r.addressLines[2] = addressLine(rec.streetText);
-    r.addressLines[3] = addressLine(rec.city + ", " + regionText + rec.state + " " + rec.postalText);
+    r.addressLines[3] = addressLine(cityLine(rec.city, regionText + rec.state + " " + rec.postalText));
   }
   // A position is taken only whole: half of one never joins half of the last one.
   if (rec.latitude.empty() || rec.longitude.empty()) {
@@ -231,7 +231,7 @@ void QRZCDLOOKUP() {
   const std::string postal = field(11);
   r.addressLines[1] = addressLine(r.name);
   r.addressLines[2] = addressLine(street);
-  r.addressLines[3] = addressLine(r.city + ", " + r.state + " " + postal);
+  r.addressLines[3] = addressLine(cityLine(r.city, r.state + " " + postal));
   r.found = -1;
 }
 

@@ -99,7 +99,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
   r.name = first + middle + last;
   r.addressLines[1] = addressLine(r.name);
   r.addressLines[2] = addressLine(street);
-  r.addressLines[3] = addressLine(r.city + ", " + r.state + " " + postal);
+  r.addressLines[3] = addressLine(cityLine(r.city, r.state + " " + postal));
   r.addressLines[4] = addressLine(country);
   if (!state.labelMode && r.state.size() != 2) r.state.clear();
 }

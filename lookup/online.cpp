@@ -53,6 +53,12 @@ std::string XMLTAGVALUE(const std::string& xml, const std::string& tag) { return
 
 std::string addressLine(const std::string& text) { return PADRIGHT(LEFT(text, ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH); }
 
+std::string cityLine(const std::string& city, const std::string& rest) {
+  const std::string town = TRIM(city), after = TRIM(rest);
+  if (town.empty() || after.empty()) return town + after;
+  return town + ", " + after;
+}
+
 namespace {
 
 
@@ -60,7 +66,7 @@ void writeAddress(const std::string& name, const std::string& street, const std:
                   const std::string& st, const std::string& zip) {
   result.addressLines[1] = addressLine(name);
   result.addressLines[2] = addressLine(street);
-  result.addressLines[3] = addressLine(city + ", " + st + " " + zip);
+  result.addressLines[3] = addressLine(cityLine(city, st + " " + zip));
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ class XmlReply {
 
 // A text as an address line of the labels: 35 characters, padded with blanks.
 std::string addressLine(const std::string& text);
+// The town line of an address: the city, then ", " and the state and postcode (`rest`)
+// when there are any; a part that is missing leaves no comma behind.
+std::string cityLine(const std::string& city, const std::string& rest);
 
 // A form post to https://host + path with the fields in its body, the time-outs of the
 // connection and of a silence in milliseconds. A reply with an error status counts as a

@@ -76,6 +76,7 @@ TEST_F(Online, QrzFillsTheResultAndTheStatusLine) {
   lookUp("DL0ABC");
   EXPECT_EQ(result.name, "J\x81rgen M\x81ller");
   EXPECT_EQ(result.city, "K\x94ln");
+  EXPECT_EQ(result.addressLines[3], PADRIGHT("K\x94ln", 35));  // no state, no postcode: no comma
   EXPECT_EQ(result.licenceClass, "");
 }
 

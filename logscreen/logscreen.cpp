@@ -385,6 +385,13 @@ void STARTNEWQSO() {
       station::QSYRIG(frequency, mode);
       if (!TRIM(raw(qso::callsign)).empty()) {
         logscreen::screen.keepScreenQso = -1;
+        // The position, distance and country the panel shows are still the spot's
+        // station's: the station of the QSO brought back is identified again for them,
+        // and its fields stay as they were.
+        const QsoRecord restored = qso;
+        IDENTIFYSTATION(restored.get(qso::callsign), IDENTIFY_NORMAL);
+        qso = restored;
+        Run.currentCall = restored.get(qso::callsign);
         DRAWSTATUSPANEL();
       } else {
         // Nothing was in progress before the spot: a new QSO, so that the status panel,

@@ -18,6 +18,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logscreen/fkeys.h"
+#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/saveqso.h"
@@ -470,6 +471,42 @@ TEST_F(EditKeys, AQsyBackToAnEmptyScreenLeavesNothingOfTheSpotsStation) {
   EXPECT_EQ(qso().get(qso::callsign), "");
   EXPECT_EQ(qso().get(qso::country), "");
   EXPECT_EQ(shown().find("VP8XYZ"), std::string::npos) << shown();
+}
+
+// Yes to the QSY back to a QSO with a callsign: the QSO comes back as it was, and the
+// status panel shows its station, not the spot's.
+TEST_F(EditKeys, AQsyBackToAQsoInProgressShowsThatQsosStation) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  cluster::SpotRecord r;
+  r.set(cluster::spot::frequency, PADLEFT("14195.0", 9));
+  r.set(cluster::spot::callsign, "VP8XYZ");
+  r.set(cluster::spot::time, "1344Z");
+  std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << std::string(r.image().data(), cluster::SpotRecord::SIZE);
+  cluster::settings.SpotCount = 1;
+  cluster::spots.NewSpot = -1;
+  shell::settings.AwardView = 1;
+  shell::settings.PromptQsy = -1;
+  qso().set(qso::callsign, "DL1XYZ");
+  IDENTIFYSTATION("DL1XYZ", IDENTIFY_NORMAL);
+  qso().set(qso::frequency, "21.074");
+  qso().setFullMode("SSB");
+  const std::string country = qso().get(qso::country);
+  ASSERT_FALSE(country.empty());
+  actionPounce();
+  ASSERT_EQ(qso().get(qso::callsign), "VP8XYZ");
+  const std::string spotLine = text(21, 52, 29);
+  ASSERT_EQ(spotLine.substr(0, 9), "VP8XYZ - ");
+  const std::string spotCountry = TRIM(spotLine.substr(9));
+  ASSERT_FALSE(spotCountry.empty());
+  screen.keepScreenQso = -1;
+  station::rig.RigConnected = -1;
+  script_->key("Y");
+  STARTNEWQSO();
+  EXPECT_FALSE(screen.QsyPending);
+  EXPECT_EQ(qso().get(qso::callsign), "DL1XYZ");
+  EXPECT_EQ(qso().get(qso::country), country);
+  EXPECT_EQ(text(21, 52, 9), "DL1XYZ - ");
+  EXPECT_EQ(shown().find(spotCountry), std::string::npos) << shown();
 }
 
 // In a contest whose dupes count per band and mode, a change of band (the rig's, which

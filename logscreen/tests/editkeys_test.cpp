@@ -59,6 +59,20 @@ QsoRecord logged(const std::string& call, const std::string& date, const std::st
 
 class EditKeys : public testing::LoggingScreenTest {
  protected:
+  // A logbook open and one new spot, VP8XYZ on 14.195, to be pounced on with "Prompt
+  // for QSY" on and the DXCC grid in the status panel.
+  void openWithOneSpotToPounce() {
+    open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+    cluster::SpotRecord r;
+    r.set(cluster::spot::frequency, PADLEFT("14195.0", 9));
+    r.set(cluster::spot::callsign, "VP8XYZ");
+    r.set(cluster::spot::time, "1344Z");
+    std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << std::string(r.image().data(), cluster::SpotRecord::SIZE);
+    cluster::settings.SpotCount = 1;
+    cluster::spots.NewSpot = -1;
+    shell::settings.AwardView = 1;
+    shell::settings.PromptQsy = -1;
+  }
   void open(const std::vector<QsoRecord>& qsos) {
     std::string bytes;
     for (const QsoRecord& q : qsos) bytes += q.write();
@@ -446,16 +460,7 @@ TEST_F(EditKeys, PounceAndSpotClickTakeTheSpotOver) {
 // Yes to the QSY back after a spot worked from a screen without a callsign: the screen
 // starts a new QSO, and the status panel no longer shows the spot's station.
 TEST_F(EditKeys, AQsyBackToAnEmptyScreenLeavesNothingOfTheSpotsStation) {
-  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
-  cluster::SpotRecord r;
-  r.set(cluster::spot::frequency, PADLEFT("14195.0", 9));
-  r.set(cluster::spot::callsign, "VP8XYZ");
-  r.set(cluster::spot::time, "1344Z");
-  std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << std::string(r.image().data(), cluster::SpotRecord::SIZE);
-  cluster::settings.SpotCount = 1;
-  cluster::spots.NewSpot = -1;
-  shell::settings.AwardView = 1;
-  shell::settings.PromptQsy = -1;
+  openWithOneSpotToPounce();
   qso().set(qso::frequency, "21.074");
   qso().setFullMode("SSB");
   actionPounce();
@@ -476,16 +481,7 @@ TEST_F(EditKeys, AQsyBackToAnEmptyScreenLeavesNothingOfTheSpotsStation) {
 // Yes to the QSY back to a QSO with a callsign: the QSO comes back as it was, and the
 // status panel shows its station, not the spot's.
 TEST_F(EditKeys, AQsyBackToAQsoInProgressShowsThatQsosStation) {
-  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
-  cluster::SpotRecord r;
-  r.set(cluster::spot::frequency, PADLEFT("14195.0", 9));
-  r.set(cluster::spot::callsign, "VP8XYZ");
-  r.set(cluster::spot::time, "1344Z");
-  std::ofstream(home() + "WIN-ZOL.SPT", std::ios::binary) << std::string(r.image().data(), cluster::SpotRecord::SIZE);
-  cluster::settings.SpotCount = 1;
-  cluster::spots.NewSpot = -1;
-  shell::settings.AwardView = 1;
-  shell::settings.PromptQsy = -1;
+  openWithOneSpotToPounce();
   qso().set(qso::callsign, "DL1XYZ");
   IDENTIFYSTATION("DL1XYZ", IDENTIFY_NORMAL);
   qso().set(qso::frequency, "21.074");

@@ -18,6 +18,7 @@
 #include "common/msgbox.h"
 #include "common/shellsound.h"
 #include "qtkit/qtprompts.h"
+#include "qtkit/tests/pool_threads.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/mainwindow.h"
@@ -47,7 +48,10 @@ QApplication& application() {
 
 class QtEnvironment final : public ::testing::Environment {
  public:
-  void TearDown() override { applicationHolder().reset(); }
+  void TearDown() override {
+    applicationHolder().reset();
+    qtkit::testing::awaitPoolThreadsEnded();
+  }
 };
 [[maybe_unused]] const ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);  // owned by the test framework

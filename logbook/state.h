@@ -119,6 +119,12 @@ struct OpenLogbook {
 inline OpenLogbook book;
 // The QSO on the logging screen: the one way every floor reaches it.
 inline QsoRecord& screenQso() { return book.QsoBuffer[screenSlot]; }
+// A slot of the buffer, and the QSO the last read of the logbook left (READQSO).
+inline QsoRecord& slotQso(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
+inline QsoRecord& fileQso() { return book.QsoBuffer[fileSlot]; }
+// A field of those QSOs as it is stored, padding and all.
+inline std::string screenRaw(qso::Field f) { return std::string(screenQso().raw(f)); }
+inline std::string fileRaw(qso::Field f) { return std::string(fileQso().raw(f)); }
 
 // Sets the call index to `count` QSOs, all blank, with room for the QSOs saved later.
 void resizeCallIndex(std::int32_t count);

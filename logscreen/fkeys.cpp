@@ -45,8 +45,6 @@ using namespace zol::shell;
 
 namespace {
 
-QsoRecord& slot(int n) { return logbook::book.QsoBuffer[n]; }
-
 // Back from an edit that ended without a QSO: automatic logging and the stamp of the QSO
 // in progress as they were.
 void restoreLoggingState() {
@@ -75,7 +73,7 @@ std::string nextLetter(std::string_view cycle, const std::string& letter) {
 
 void keepQsoInProgress() {
   auto& kept = logscreen::screen.keptStamp;
-  slot(logbook::scratchSlot) = logbook::screenQso();
+  logbook::slotQso(logbook::scratchSlot) = logbook::screenQso();
   kept.held = true;
   kept.taken = logscreen::screen.stampTaken;
   kept.start = logscreen::screen.qsoStartStamp;
@@ -85,7 +83,7 @@ void keepQsoInProgress() {
 
 void restoreQsoInProgress() {
   auto& kept = logscreen::screen.keptStamp;
-  logbook::screenQso() = slot(logbook::scratchSlot);
+  logbook::screenQso() = logbook::slotQso(logbook::scratchSlot);
   if (!kept.held) return;
   kept.held = false;
   logscreen::screen.stampTaken = kept.taken;
@@ -258,11 +256,11 @@ void actionNextOrNetList() {
 
 void actionLabel() {
   editor.ActionCode = editor.returnField;
-  slot(logbook::fileSlot) = logbook::screenQso();
+  logbook::slotQso(logbook::fileSlot) = logbook::screenQso();
   const std::string keptState = logbook::found.StateKey;
   const std::string keptCountry = logbook::found.CurrentCountry;
   logtools::LABELFORCALL();
-  logbook::screenQso() = slot(logbook::fileSlot);
+  logbook::screenQso() = logbook::slotQso(logbook::fileSlot);
   logbook::found.StateKey = keptState;
   logbook::found.CurrentCountry = keptCountry;
   editor.ActionCode = editor.returnField;
@@ -315,7 +313,7 @@ void actionClusterWindow() {
   }
   MAINMENUERASE();
   logscreen::screen.QsyPending = false;
-  slot(logbook::pounceSaveSlot) = qso;
+  logbook::slotQso(logbook::pounceSaveSlot) = qso;
   const std::string fifth(qso.raw(qso::modeExt));
   qso.clear(qso::modeExt);  // the cluster window sees the four-character mode
   cluster::spots.SpotPicked = 0;
@@ -347,7 +345,7 @@ void actionPounce() {
   markWwvLine();
   editor.ActionCode = editor.returnField;
   if (!cluster::spots.NewSpot || shell::qsoEdit.editInProgress) return;
-  slot(logbook::pounceSaveSlot) = logbook::screenQso();
+  logbook::slotQso(logbook::pounceSaveSlot) = logbook::screenQso();
   keepPendingQsy(logbook::screenQso());
   cluster::QSYFROMSPOT(cluster::settings.SpotCount);
   if (!cluster::spots.SpotPicked) return;
@@ -371,7 +369,7 @@ void actionRotator() {
 void actionSpotClick() {
   markWwvLine();
   const std::int16_t comeBack = editor.returnField;
-  keepPendingQsy(slot(logbook::pounceSaveSlot));
+  keepPendingQsy(logbook::slotQso(logbook::pounceSaveSlot));
   if (cluster::spots.SpotPicked) {
     CLEARLOOKUPFIELDS();
     loop.ScreenState = SCREEN_LOGGING;

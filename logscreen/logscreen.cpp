@@ -53,8 +53,6 @@ void resetState() {
 
 namespace {
 
-std::string raw(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
-
 void newQsoDefaults() {
   QsoRecord& qso = logbook::screenQso();
   logscreen::screen.stampTaken = 0;
@@ -235,7 +233,7 @@ void actionRig() {
 
 // F6: the notepad of the QSO on the screen.
 void actionNotepad() {
-  if (!shell::qsoEdit.editInProgress && RTRIM(raw(qso::callsign)).size() < 3) {
+  if (!shell::qsoEdit.editInProgress && RTRIM(logbook::screenRaw(qso::callsign)).size() < 3) {
     prompt::message("Must enter CALLSIGN first.", 0x40000, " Win-ZOL* NOTEPAD");
     editor.ActionCode = editor.returnField;
     return;
@@ -372,7 +370,7 @@ bool dispatch() {
 void STARTNEWQSO() {
   QsoRecord& qso = logbook::screenQso();
   if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
-      PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != raw(qso::frequency)) {
+      PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != logbook::screenRaw(qso::frequency)) {
     std::int16_t answer = 0;
     prompt::answer(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
     if (loop.cancelFlag) {
@@ -383,7 +381,7 @@ void STARTNEWQSO() {
       // frequency, and no mode for a rig that is told none.
       std::string frequency = logscreen::screen.QsyPendingFrequency, mode = logscreen::screen.QsyPendingMode;
       station::QSYRIG(frequency, mode);
-      if (!TRIM(raw(qso::callsign)).empty()) {
+      if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) {
         logscreen::screen.keepScreenQso = -1;
         // The position, distance and country the panel shows are still the spot's
         // station's: the station of the QSO brought back is identified again for them,
@@ -432,10 +430,10 @@ void REFRESHLOGSCREEN() {
     if (contest::multipliers.NextSerial > 0) logscreen::screen.SerialText = serialDigits();
   }
   for (auto field : {qso::county, qso::tenTen, qso::iota, qso::operatorCall}) {
-    std::string text = raw(field);
+    std::string text = logbook::screenRaw(field);
     qso.set(field, BLANKCONTROLS(text));
   }
-  std::string zone = raw(qso::cqZone);
+  std::string zone = logbook::screenRaw(qso::cqZone);
   for (char& c : zone)
     if (c == '/' || c == '-') c = ' ';
   qso.set(qso::cqZone, zone);
@@ -463,7 +461,7 @@ void REFRESHLOGSCREEN() {
       qso.set(qso::trackField, trackDefault());
       qso.set(qso::infoField, logbook::defaultReports.info);
     }
-    Run.currentCall = TRIM(raw(qso::callsign));
+    Run.currentCall = TRIM(logbook::screenRaw(qso::callsign));
     qso.clear(qso::dxccPrefix);
     qso.clear(qso::country);
     IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
@@ -478,7 +476,7 @@ void LOGSCREEN() {
   Run.newCallPending = false;
   Run.leave = false;
   Run.nextOuterPass = false;
-  if (!settings.autoLogging && TRIM(raw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;
+  if (!settings.autoLogging && TRIM(logbook::screenRaw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;
   if (!loop.contestMode) {
     contest::definition.MultiplierKinds = 0;
     contest::multipliers.NextSerial = 0;
@@ -492,7 +490,7 @@ void LOGSCREEN() {
   while (!loop.quitFlag) {
     ConsoleSleep(5);
     shell::qsoEdit.editInProgress = (shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane) ? -1 : 0;
-    station::rig.RigDebug = UCASE(TRIM(raw(qso::callsign))) == "DEBUG" ? -1 : 0;
+    station::rig.RigDebug = UCASE(TRIM(logbook::screenRaw(qso::callsign))) == "DEBUG" ? -1 : 0;
     if (!(editor.ActionCode == encodeActionCode({exitcode::fKey(8), 1}) && logscreen::screen.MenuMarker)) {
       if (shell::loop.PartialRedraw) loop.bottomWindowRedraw = -1;
       STARTNEWQSO();

@@ -38,8 +38,6 @@ using namespace zol::shell;
 
 namespace {
 
-std::string rawField(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
-
 // A field skipped in the current mode hands the cursor on.
 void skip() {
   if (const std::optional<int> target = movedToField(); target && *target <= Run.lastField)
@@ -57,7 +55,7 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
 
 // Edits a QSO field in place; true when it changed.
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
-  const std::string before = rawField(target);
+  const std::string before = logbook::screenRaw(target);
   const std::string after = editText(field, before, upper, atEnd);
   logbook::screenQso().set(target, after);
   return RTRIM(before) != RTRIM(after);
@@ -78,17 +76,17 @@ std::string cleanCallsign(std::string text) {
 
 void editCallsign() {
   QsoRecord& qso = logbook::screenQso();
-  std::string text = rawField(qso::callsign);
+  std::string text = logbook::screenRaw(qso::callsign);
   BLANKCONTROLS(text);
   const std::string previous = TRIM(text);
   editor.editUpperCase = true;
   EDITFIELD(2, 12, text);
   const std::string call = cleanCallsign(text);
   qso.set(qso::callsign, call);
-  MHPRNTNT(rawField(qso::callsign), 2, 12, colours.mainColor);
+  MHPRNTNT(logbook::screenRaw(qso::callsign), 2, 12, colours.mainColor);
   Run.currentCall = call;
   if (!shell::qsoEdit.editInProgress && call != previous) {
-    const bool oldInfoShown = !TRIM(rawField(qso::qth)).empty() && !TRIM(rawField(qso::country)).empty();
+    const bool oldInfoShown = !TRIM(logbook::screenRaw(qso::qth)).empty() && !TRIM(logbook::screenRaw(qso::country)).empty();
     // A new callsign starts from a clean identification: nothing of the call before it
     // (its entity, zone, prefix, distance and heading) stays behind, also when the new
     // one identifies as nothing ("CQ").
@@ -183,7 +181,7 @@ void editFrequency() {
 void editMode() {
   QsoRecord& qso = logbook::screenQso();
   const std::string before = qso.fullMode();
-  std::string text = LEFT(rawField(qso::mode) + rawField(qso::modeExt) + "     ", 5);
+  std::string text = LEFT(logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt) + "     ", 5);
   {
     FirstKeyReplaces replaces;
     text = editText(9, text, true);
@@ -210,7 +208,7 @@ void editReportSent(bool atEnd) {
   else if (!station::devices.RigOn) mode = "SSB";
   else mode = frequencyValue(qso.get(qso::frequency)) < 8 ? "LSB" : "USB";
   PUTMODE(mode);
-  MHPRNTNT(rawField(qso::mode) + rawField(qso::modeExt), 13, 8, 0);
+  MHPRNTNT(logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt), 13, 8, 0);
   station::SETRIGMODE(mode);
   DEFAULTREPORTS(-1);
 }
@@ -218,13 +216,13 @@ void editReportSent(bool atEnd) {
 void editDxccPrefix() {
   QsoRecord& qso = logbook::screenQso();
   const std::string before = qso.get(qso::dxccPrefix);
-  const std::string typed = TRIM(editText(23, rawField(qso::dxccPrefix), true));
+  const std::string typed = TRIM(editText(23, logbook::screenRaw(qso::dxccPrefix), true));
   qso.set(qso::dxccPrefix, typed);
   if (typed == before) return;
   // A logged QSO that moves to another entity leaves the award record of the one it was
   // entered under when it is saved (the save compares it with the logbook's copy).
   qso.clear(qso::country);
-  const std::string wpx = rawField(qso::wpxPrefix);
+  const std::string wpx = logbook::screenRaw(qso::wpxPrefix);
   if (!typed.empty()) {
     logbook::ENTITYLOOKUP(typed);
     if (!logbook::found.CurrentCountry.empty()) {
@@ -235,8 +233,8 @@ void editDxccPrefix() {
     IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
   }
   qso.set(qso::wpxPrefix, wpx);
-  MHPRNTNT(rawField(qso::country), 10, 11, colours.mainColor);
-  MHPRNTNT(rawField(qso::dxccPrefix), 14, 65, 0);
+  MHPRNTNT(logbook::screenRaw(qso::country), 10, 11, colours.mainColor);
+  MHPRNTNT(logbook::screenRaw(qso::dxccPrefix), 14, 65, 0);
   if (settings.AwardView == 1 && settings.BottomWindowMode < 6) DRAWSTATUSPANEL();
 }
 
@@ -277,7 +275,7 @@ void editTime(int field) {
 
 void editIota() {
   QsoRecord& qso = logbook::screenQso();
-  std::string text = rawField(qso::iota);
+  std::string text = logbook::screenRaw(qso::iota);
   text[2] = '-';
   editor.editIotaMask = true;
   text = editText(25, text, true);
@@ -307,11 +305,11 @@ bool awardLineShown(int view, bool onlyUnderSpots = true) {
 // otherwise the report field with the cursor at its end. True when it changed.
 bool editContestReport(int field, qso::Field target, bool upper) {
   if (!contest::definition.sweepstakes) return editRecordField(field, target, upper, true);
-  const std::string before = rawField(target);
+  const std::string before = logbook::screenRaw(target);
   const int row = fieldPlace(field).row;
   contest::SSEXCHANGE(row, target == qso::reportSent ? 0 : -1);
   if (row - 1 == multiplierLineRow()) drawMultiplierLine();
-  return RTRIM(before) != RTRIM(rawField(target));
+  return RTRIM(before) != RTRIM(logbook::screenRaw(target));
 }
 
 // The multiplier key as the operator gives it, on the multiplier line; it goes into the
@@ -385,7 +383,7 @@ bool contestField(int field) {
       if (contest::definition.TransmitterIdOption) return false;
       {
         const ScreenFieldPlace place{10, static_cast<int>(logbook::book.InfoLabel.size()) + 4, 36};
-        std::string text = rawField(qso::infoField);
+        std::string text = logbook::screenRaw(qso::infoField);
         EDITFIELD(place.row, place.column, text);
         qso.set(qso::infoField, text);
       }
@@ -405,7 +403,7 @@ bool contestField(int field) {
 
 void editTransmitterId() {
   QsoRecord& qso = logbook::screenQso();
-  std::string text = LEFT(rawField(qso::transmitterId), 1);
+  std::string text = LEFT(logbook::screenRaw(qso::transmitterId), 1);
   EDITFIELD(10, 11, text);
   text = LEFT(TRIM(text), 1);
   if (!text.empty() && text > "1") text = "0";
@@ -505,7 +503,7 @@ void editScreenField(int field) {
     case 23: editDxccPrefix(); break;
     case 24: {
       const std::string before = qso.get(qso::cqZone);
-      std::string typed = editText(24, rawField(qso::cqZone));
+      std::string typed = editText(24, logbook::screenRaw(qso::cqZone));
       qso.set(qso::cqZone, typed);
       if (VAL(typed) > 40) MHPRNTNT(" ? ", 15, 61, colours.highlightColor);
       else if (awardLineShown(3) && TRIM(typed) != before) WAZSTATUSLINE(typed);
@@ -554,7 +552,7 @@ void actionEscape() {
     if (shell::qsoEdit.editFromNetList) contest::multipliers.MultKey = Run.savedMultKey;
     shell::qsoEdit.editFromNetList = shell::qsoEdit.editFromPane = 0;
     restoreQsoInProgress();
-    Run.currentCall = TRIM(rawField(qso::callsign));
+    Run.currentCall = TRIM(logbook::screenRaw(qso::callsign));
     if (Run.lookupShown) lookUpCurrentCall();  // the look-up of the QSO in progress again
     settings.autoLogging = loop.savedAutoLogging;
     MAINMENUDRAW();
@@ -606,7 +604,7 @@ void actionClearOrDelete() {
     MHPRNTNT(std::string(29, ' '), 1, 51, colours.mainColor);
     MAINMENUDRAW();  // the message place of row 1 lies under the end of the menu bar
     MHPRNTNT("     ", 12, 22, colours.mainColor);
-    MHPRNTNT(rawField(qso::qslSent), 18, 12, colours.mainColor);
+    MHPRNTNT(logbook::screenRaw(qso::qslSent), 18, 12, colours.mainColor);
     if (Run.currentCall.size() >= 3) {
       logscreen::screen.LastSavedCall = Run.currentCall;
       logscreen::screen.LastSavedFrequency = RTRIM(qso.raw(qso::frequency));

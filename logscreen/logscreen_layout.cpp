@@ -32,14 +32,13 @@ namespace {
 const std::string SEPARATOR = std::string(" ") + '\x10';
 const char RULE = '\xC4';
 
-std::string layoutRaw(qso::Field field) { return std::string(logbook::screenQso().raw(field)); }
 bool manualLogging() { return !settings.autoLogging; }
 
 std::string rule(int count) { return std::string(static_cast<std::size_t>(count), RULE); }
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 void writeFKeyColumn(bool editing) {
-  const std::string call = TRIM(layoutRaw(qso::callsign));
+  const std::string call = TRIM(logbook::screenRaw(qso::callsign));
   std::string row5 = shell::qsoEdit.editByNumber && !call.empty() ? " Next QSO with " + call : " Edit/Roundtable QSOs ";
   MHPRNTNT(PADRIGHT(row5, 23) + " <F3>", 5, 51, colours.boxColor);
   std::string row6 = "Clear Screen           <F4>";
@@ -91,7 +90,7 @@ void takeOverLookup() {
     }
   }
   // A portable call takes only the name: the rest may belong to the home station.
-  const std::string call = layoutRaw(qso::callsign);
+  const std::string call = logbook::screenRaw(qso::callsign);
   if (call.find('/') == std::string::npos || call.find("/QRP") != std::string::npos) {
     FILLFROMLOOKUP();
   } else if (RTRIM(logbook::screenQso().raw(qso::name)).empty()) {
@@ -124,7 +123,7 @@ void drawEditStatusPanel() {
     settings.BottomWindowMode = 3;
     settings.AwardView = 1;
   }
-  const std::string grid = TRIM(layoutRaw(qso::grid));
+  const std::string grid = TRIM(logbook::screenRaw(qso::grid));
   const std::string lookupGrid = TRIM(lookup::result.grid);
   logbook::found.LastGrid = grid.size() >= lookupGrid.size() ? grid : lookupGrid;
   DRAWSTATUSPANEL();
@@ -174,7 +173,7 @@ void drawMultiplierLine() {
 void DRAWLOGHEADER() {
   if (loop.ScreenState == SCREEN_LABEL_PRINT) return;
   MHPRNTNT(rule(160), 34, 1, colours.boxColor);
-  MHPRNTNT(" OPERATOR: " + TRIM(layoutRaw(qso::operatorCall)) + " ", 34, 2, colours.boxColor);
+  MHPRNTNT(" OPERATOR: " + TRIM(logbook::screenRaw(qso::operatorCall)) + " ", 34, 2, colours.boxColor);
   const std::string name = UCASE(logbook::book.LogName);
   MHPRNTNT(" LOGBOOK: " + name + " ", 34, 52 - static_cast<int>(name.size()), colours.boxColor);
   MHPRNTNT(" QSOs:" + STR(static_cast<std::int64_t>(logbook::book.QsoCount)) + " ", 34, 65, colours.boxColor);
@@ -238,7 +237,7 @@ void DRAWLOGSCREEN() {
   MHPRNTNT(blanks(19), 19, 33, colours.mainColor);
   if (editing) MHPRNTNT(rule(19), 6, 30, colours.mainColor);
   MHPRNTNT(stateLine(false), 3, 51, stateColour);
-  const std::string op = logbook::book.CurrentOperator.empty() ? TRIM(layoutRaw(qso::operatorCall)) : logbook::book.CurrentOperator;
+  const std::string op = logbook::book.CurrentOperator.empty() ? TRIM(logbook::screenRaw(qso::operatorCall)) : logbook::book.CurrentOperator;
   MHPRNTNT(PADRIGHT(" Operator: " + op, 29), 4, 51, colours.boxColor);
   FILLIT(51, 79, 5, 10, colours.boxColor);
   writeFKeyColumn(editing);
@@ -259,7 +258,7 @@ void DRAWQSOFIELDS() {
   if (shell::qsoEdit.editInProgress) {
     logbook::book.QsoBuffer[logbook::fileSlot] = qso;
     if (loop.contestMode) {
-      logscreen::screen.SerialText = layoutRaw(qso::serialSent);
+      logscreen::screen.SerialText = logbook::screenRaw(qso::serialSent);
       contest::MULTKEY(logbook::screenSlot);
     }
     if (!lookup::result.pending) drawEditDetail();
@@ -271,60 +270,60 @@ void DRAWQSOFIELDS() {
     drawEditStatusPanel();
   } else if (loop.contestMode) {
     MHPRNTNT(STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + " ", 3, 72, colours.boxColor);
-  } else if (lookup::callbook.GolistAvailable && TRIM(layoutRaw(qso::callsign)).empty()) {
+  } else if (lookup::callbook.GolistAvailable && TRIM(logbook::screenRaw(qso::callsign)).empty()) {
     MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);
   }
 
   takeOverLookup();
 
-  fieldLine("CALLSIGN", 2, 2, layoutRaw(qso::callsign), colours.mainColor);
+  fieldLine("CALLSIGN", 2, 2, logbook::screenRaw(qso::callsign), colours.mainColor);
   if (!loop.contestMode) {
-    fieldLine("NAME", 7, 2, layoutRaw(qso::name), 0);
-    fieldLine("CITY", 8, 2, layoutRaw(qso::qth), 0);
-    fieldLine("STATE", 9, 2, layoutRaw(qso::state), 0);
+    fieldLine("NAME", 7, 2, logbook::screenRaw(qso::name), 0);
+    fieldLine("CITY", 8, 2, logbook::screenRaw(qso::qth), 0);
+    fieldLine("STATE", 9, 2, logbook::screenRaw(qso::state), 0);
   }
   if (contest::definition.TransmitterIdOption) {
-    fieldLine("XMTR ID", 10, 2, layoutRaw(qso::transmitterId) + "    (0 or 1)", 0);
+    fieldLine("XMTR ID", 10, 2, logbook::screenRaw(qso::transmitterId) + "    (0 or 1)", 0);
   } else if (loop.contestMode && !shell::qsoEdit.editInProgress) {
-    fieldLine(logbook::book.InfoLabel, 10, 2, layoutRaw(qso::infoField), 0);
+    fieldLine(logbook::book.InfoLabel, 10, 2, logbook::screenRaw(qso::infoField), 0);
   } else {
-    fieldLine("COUNTRY", 10, 2, layoutRaw(qso::country), 0);
+    fieldLine("COUNTRY", 10, 2, logbook::screenRaw(qso::country), 0);
   }
   if (loop.contestMode && contest::definition.SerialNumbersSent) {
     fieldLine("SERIAL NUMBER", 8, 2, logscreen::screen.SerialText + " ", 0);
     qso.set(qso::serialSent, logscreen::screen.SerialText);
   }
-  fieldLine("FREQUENCY", 12, 2, layoutRaw(qso::frequency), 0);
-  fieldLine("MODE", 13, 2, layoutRaw(qso::mode) + layoutRaw(qso::modeExt), 0);
-  fieldLine("POWER LEVEL", 14, 2, layoutRaw(qso::power), 0);
+  fieldLine("FREQUENCY", 12, 2, logbook::screenRaw(qso::frequency), 0);
+  fieldLine("MODE", 13, 2, logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt), 0);
+  fieldLine("POWER LEVEL", 14, 2, logbook::screenRaw(qso::power), 0);
   const bool lowerRows = shell::qsoEdit.editInProgress || !loop.contestMode;
   if (lowerRows) {
-    fieldLine(logbook::book.TrackLabel, 16, 2, layoutRaw(qso::trackField), 0);
-    fieldLine(logbook::book.InfoLabel, 17, 2, layoutRaw(qso::infoField), 0);
-    fieldLine("QSL SENT", 18, 2, layoutRaw(qso::qslSent), 0);
-    fieldLine("QSL RCVD", 18, 16, layoutRaw(qso::qslRcvd), 0);
-    fieldLine("MGR", 18, 30, layoutRaw(qso::qslVia), 0);
+    fieldLine(logbook::book.TrackLabel, 16, 2, logbook::screenRaw(qso::trackField), 0);
+    fieldLine(logbook::book.InfoLabel, 17, 2, logbook::screenRaw(qso::infoField), 0);
+    fieldLine("QSL SENT", 18, 2, logbook::screenRaw(qso::qslSent), 0);
+    fieldLine("QSL RCVD", 18, 16, logbook::screenRaw(qso::qslRcvd), 0);
+    fieldLine("MGR", 18, 30, logbook::screenRaw(qso::qslVia), 0);
     if (!settings.HideLotw) {
-      fieldLine("LoTW SENT", 19, 2, layoutRaw(qso::lotwSent), 0);
-      fieldLine("LoTW RCVD", 19, 16, layoutRaw(qso::lotwRcvd), 0);
+      fieldLine("LoTW SENT", 19, 2, logbook::screenRaw(qso::lotwSent), 0);
+      fieldLine("LoTW RCVD", 19, 16, logbook::screenRaw(qso::lotwRcvd), 0);
     }
-    fieldLine("WPX", 12, 52, layoutRaw(qso::wpxPrefix), 0);
-    fieldLine("GRID", 13, 52, layoutRaw(qso::grid) + blanks(3), 0);
-    fieldLine("DXCC PREFIX", 14, 52, layoutRaw(qso::dxccPrefix) + blanks(3), 0);
-    fieldLine(" CQ ZONE", 15, 51, layoutRaw(qso::cqZone) + blanks(17), 0);
-    fieldLine("IOTA", 16, 52, layoutRaw(qso::iota), 0);
-    fieldLine("TEN-TEN", 17, 52, layoutRaw(qso::tenTen), 0);
-    fieldLine("COUNTY", 18, 52, layoutRaw(qso::county), 0);
+    fieldLine("WPX", 12, 52, logbook::screenRaw(qso::wpxPrefix), 0);
+    fieldLine("GRID", 13, 52, logbook::screenRaw(qso::grid) + blanks(3), 0);
+    fieldLine("DXCC PREFIX", 14, 52, logbook::screenRaw(qso::dxccPrefix) + blanks(3), 0);
+    fieldLine(" CQ ZONE", 15, 51, logbook::screenRaw(qso::cqZone) + blanks(17), 0);
+    fieldLine("IOTA", 16, 52, logbook::screenRaw(qso::iota), 0);
+    fieldLine("TEN-TEN", 17, 52, logbook::screenRaw(qso::tenTen), 0);
+    fieldLine("COUNTY", 18, 52, logbook::screenRaw(qso::county), 0);
   }
   if (shell::qsoEdit.editInProgress) {
-    fieldLine("  OPERATOR", 19, 50, layoutRaw(qso::operatorCall) + blanks(10), 0);
+    fieldLine("  OPERATOR", 19, 50, logbook::screenRaw(qso::operatorCall) + blanks(10), 0);
     const bool changed = shell::qsoEdit.editQsoNumber > 0 && shell::qsoEdit.editQsoNumber < static_cast<std::int32_t>(logbook::book.CallIndex.size()) &&
                          logbook::book.CallIndex[static_cast<std::size_t>(shell::qsoEdit.editQsoNumber)].mark() == '*';
     if (logbook::book.QsoBuffer[logbook::fileSlot].isDeleted()) MHPRNTNT(" -QSO DELETED- ", 1, 9, colours.warningColor);
     else if (changed) MHPRNTNT("   (Changed)   ", 1, 9, colours.mainColor);
     else MHPRNTNT(blanks(18), 1, 9, colours.mainColor);
   } else if (logbook::found.ReidentifyRequested) {
-    IDENTIFYSTATION(TRIM(layoutRaw(qso::callsign)), IDENTIFY_NORMAL);
+    IDENTIFYSTATION(TRIM(logbook::screenRaw(qso::callsign)), IDENTIFY_NORMAL);
   }
   DRAWDATEREPORTLINES();
 }
@@ -350,26 +349,26 @@ void DRAWDATEREPORTLINES() {
 
   const bool rcvdFirst = loop.contestMode && contest::definition.RcvdExchangeFirst;
   const int rcvdRow = rcvdFirst ? 4 : 5;
-  fieldLine("REPORT RCVD", rcvdRow, 2, layoutRaw(qso::reportRcvd), colours.mainColor);
+  fieldLine("REPORT RCVD", rcvdRow, 2, logbook::screenRaw(qso::reportRcvd), colours.mainColor);
   drawMultiplierLine();
   if (loop.contestMode) {
-    std::string sent = layoutRaw(qso::reportSent);
+    std::string sent = logbook::screenRaw(qso::reportSent);
     const std::size_t at = sent.find("%N");
     if (at != std::string::npos) {
-      sent.replace(at, 2, TRIM(layoutRaw(qso::serialSent)));
+      sent.replace(at, 2, TRIM(logbook::screenRaw(qso::serialSent)));
       qso.set(qso::reportSent, LEFT(sent, 10));
     }
   }
-  fieldLine("REPORT SENT", loop.contestMode ? 7 : 4, 2, layoutRaw(qso::reportSent), 0);
+  fieldLine("REPORT SENT", loop.contestMode ? 7 : 4, 2, logbook::screenRaw(qso::reportSent), 0);
   if (loop.contestMode && UCASE(contest::definition.ContestName) == "TEN-TEN CONTEST")
     fieldLine("TEN-TEN SENT", 8, 2, PADRIGHT(contest::definition.TenTenSent, 24), 0);
 
   if (!shell::qsoEdit.editInProgress) {
-    const bool blankCall = TRIM(layoutRaw(qso::callsign)).empty();
+    const bool blankCall = TRIM(logbook::screenRaw(qso::callsign)).empty();
     // Row 7 names what F5 does for the callsign on the screen, or nothing.
     if (!loop.contestMode) {
       std::string f5 = blanks(29);
-      if (!blankCall && RTRIM(layoutRaw(qso::callsign)).size() >= 2) f5 = " Update Country / QTH   <F5> ";
+      if (!blankCall && RTRIM(logbook::screenRaw(qso::callsign)).size() >= 2) f5 = " Update Country / QTH   <F5> ";
       else if (lookup::callbook.GolistAvailable) f5 = " GOLIST QSL Mgr Lookup  <F5> ";
       MHPRNTNT(f5, 7, 51, colours.boxColor);
     }
@@ -387,7 +386,7 @@ void DRAWDATEREPORTLINES() {
   if (cluster::spots.SpotPicked) {
     editor.ActionCode = editor.returnField;
     logscreen::screen.keepScreenQso = -1;
-    IDENTIFYSTATION(TRIM(layoutRaw(qso::callsign)), IDENTIFY_NORMAL);
+    IDENTIFYSTATION(TRIM(logbook::screenRaw(qso::callsign)), IDENTIFY_NORMAL);
     // The award grid shows the picked station's entity, as for a callsign typed in.
     if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
     cluster::spots.SpotPicked = 0;

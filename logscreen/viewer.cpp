@@ -42,7 +42,6 @@ namespace {
 const std::string RULE(80, '\xC4');
 
 std::int32_t viewerQsoCount() { return logbook::book.QsoCount; }
-QsoRecord& slot(int s) { return logbook::book.QsoBuffer[static_cast<std::size_t>(s)]; }
 
 // A QSO number typed into a box: its numeric value, kept within the 32-bit range.
 std::int32_t typedNumber(const std::string& text) { return clampToInt32(VAL(text)); }
@@ -106,7 +105,7 @@ bool readQsoForEdit(std::int32_t n) {
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string image;
   if (n < 1 || !log || !log->read(n, image)) return false;
-  slot(logbook::screenSlot) = QsoRecord::read(image);
+  logbook::slotQso(logbook::screenSlot) = QsoRecord::read(image);
   return true;
 }
 
@@ -292,7 +291,7 @@ void VIEWLOGBOOK() {
   shell::qsoEdit.editByNumber = 0;
   shell::qsoEdit.editFromNetList = 0;
   markWwvLine();
-  IDENTIFYSTATION(TRIM(slot(logbook::screenSlot).raw(qso::callsign)), IDENTIFY_NORMAL);
+  IDENTIFYSTATION(TRIM(logbook::slotQso(logbook::screenSlot).raw(qso::callsign)), IDENTIFY_NORMAL);
   loop.fullScreenMenu = 0;
 }
 

@@ -60,7 +60,6 @@ LabelFrame frameOf(const IniDocument& ini, std::string_view section, LabelFrame 
   return f;
 }
 
-QsoRecord& slotOf(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
 
 }  // namespace
 
@@ -210,7 +209,7 @@ void drawQsl(LabelPages& pages, const LabelPrinterLayout& l, const QslData& d, c
 
 // The single-QSO label of the QSO in a slot.
 void qslPage(LabelPages& pages, const LabelPrinterLayout& l, int slot) {
-  const QsoRecord& q = slotOf(slot);
+  const QsoRecord& q = logbook::slotQso(slot);
   drawQsl(pages, l, qslData(q, slot, l), printedByText(operatorOf(q), l));
 }
 
@@ -231,7 +230,7 @@ void addressPage(LabelPages& pages, const LabelPrinterLayout& l, const std::arra
 }
 
 void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std::string& swlCall) {
-  const QsoRecord& q = slotOf(slot);
+  const QsoRecord& q = logbook::slotQso(slot);
   const QslData d = qslData(q, slot, l);
   const auto& c = l.columnX;
   const auto& o = l.xOffset;
@@ -287,7 +286,7 @@ void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
 // callsign from n on, at most three; one page for them when there are more than one,
 // and they are marked "P". A satellite QSO ends the gathering without a label.
 void multiPage(LabelPages& pages, const LabelPrinterLayout& l, std::int32_t n, std::int16_t printType) {
-  const QsoRecord first = slotOf(logbook::fileSlot);
+  const QsoRecord first = logbook::slotQso(logbook::fileSlot);
   const std::string call = PADRIGHT(first.get(qso::callsign), 12).substr(0, 12);
   std::vector<std::int32_t> numbers;
   std::vector<std::array<std::string, 5>> rows;
@@ -297,7 +296,7 @@ void multiPage(LabelPages& pages, const LabelPrinterLayout& l, std::int32_t n, s
     const auto& entry = book.CallIndex[static_cast<std::size_t>(m)];
     if (entry.callsign() != call || entry.mark() == 'P') continue;
     logbook::READQSO(m);
-    const QsoRecord& q = slotOf(logbook::fileSlot);
+    const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
     if (q.isDeleted()) continue;
     if (printType == 1004 && UCASE(TRIM(q.get(qso::qslSent))) != "P") continue;
     if (labelSatellite(q)) {
@@ -310,7 +309,7 @@ void multiPage(LabelPages& pages, const LabelPrinterLayout& l, std::int32_t n, s
     rows.push_back({TRIM(labelDateText(q)), labelTimeText(q), labelFrequencyText(q.get(qso::frequency)),
                     LEFT(q.get(qso::reportSent), 3), labelModeText(q.fullMode())});
   }
-  slotOf(logbook::fileSlot) = first;
+  logbook::slotQso(logbook::fileSlot) = first;
   tools.multiQsoCount = satellite ? 1 : static_cast<std::int32_t>(numbers.size());
   if (satellite || numbers.size() < 2) return;
   for (std::int32_t m : numbers) book.CallIndex[static_cast<std::size_t>(m)].setMark('P');
@@ -410,12 +409,12 @@ bool escWaiting() { return shell::READKEYNOWAIT() == "\x1b"; }
 // letter too, as the box hands that copy back to the screen. A label of the last logged
 // QSO leaves the new QSO being entered as it is.
 void markSentOnScreen(const QsoRecord& printed) {
-  QsoRecord& screen = slotOf(logbook::screenSlot);
+  QsoRecord& screen = logbook::slotQso(logbook::screenSlot);
   const std::string sent = UCASE(TRIM(screen.get(qso::qslSent)));
   if (TRIM(screen.get(qso::callsign)) != TRIM(printed.get(qso::callsign)) || (sent != "P" && sent != "N")) return;
   const std::string via = UCASE(TRIM(screen.get(qso::qslVia)));
   screen.set(qso::qslSent, via == "DCT" || via == "DIRECT" ? "D" : "B");
-  QsoRecord& box = slotOf(logbook::fileSlot);
+  QsoRecord& box = logbook::slotQso(logbook::fileSlot);
   if (TRIM(box.get(qso::callsign)) == TRIM(printed.get(qso::callsign))) box.set(qso::qslSent, screen.get(qso::qslSent));
   MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);
 }
@@ -456,7 +455,7 @@ int printOnLabelPrinter(std::int16_t printType) {
   }
 
   // The document: one page a label, on the paper chosen, at the printer's resolution.
-  const QsoRecord current = slotOf(logbook::fileSlot);
+  const QsoRecord current = logbook::slotQso(logbook::fileSlot);
   std::string callsign;
   if (printType >= 1005) callsign = TRIM(current.get(qso::callsign));
   if (printType == 1005) callsign.clear();
@@ -486,7 +485,7 @@ int printOnLabelPrinter(std::int16_t printType) {
     shell::TIMEROFF();
     for (std::int32_t n = first; n <= last && !cancelled; ++n) {
       logbook::READQSO(n);
-      const QsoRecord& q = slotOf(logbook::fileSlot);
+      const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
       if (q.isDeleted()) continue;
       if (printType == 1003 && (q.get(qso::qsoDate) < firstDate || q.get(qso::qsoDate) > lastDate)) continue;
       if (printType == 1004 &&
@@ -504,7 +503,7 @@ int printOnLabelPrinter(std::int16_t printType) {
     }
     MOUSEARROW();
     shell::TIMERON();
-    slotOf(logbook::fileSlot) = current;
+    logbook::slotQso(logbook::fileSlot) = current;
   } else if (printType == 1005) {
     testPages(pages, layout);
   } else if (printType == 1006) {

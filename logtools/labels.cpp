@@ -32,8 +32,6 @@ namespace {
 
 using logbook::book;
 
-QsoRecord& labelSlot(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
-
 std::string utf8(const std::string& oem) { return codepage::toUtf8(oem); }
 
 int labelType() { return logtools::labelSettings.LabelStyle; }
@@ -69,7 +67,7 @@ void printedBy(print::LabelWriter& labels, int linesUsed) {
 }  // namespace
 
 void QSLLABEL(print::LabelWriter& labels) {
-  const QsoRecord& q = labelSlot(logbook::fileSlot);
+  const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
   const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Qsl), small = smallSize(base);
   labels.writeLine(1, utf8(labelCallsignLine(q, "")), labelFont(true, base, static_cast<std::uint32_t>(s.LabelCallsignColor)));
@@ -92,7 +90,7 @@ void QSLLABEL(print::LabelWriter& labels) {
 void SWLLABEL(print::LabelWriter& labels) {
   auto& t = tools;
   if (TRIM(t.swlCallsign).empty()) return;
-  const QsoRecord& q = labelSlot(logbook::fileSlot);
+  const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
   const auto& s = logtools::labelSettings;
   const double base = baseSize(Layout::Swl), small = smallSize(base);
   std::string spaced;
@@ -126,7 +124,7 @@ void ADDRESSLABEL(print::LabelWriter& labels) {
 
 void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWriter& labels) {
   auto& t = tools;
-  const QsoRecord keptFile = labelSlot(logbook::fileSlot);
+  const QsoRecord keptFile = logbook::slotQso(logbook::fileSlot);
   const std::string call = PADRIGHT(keptFile.get(qso::callsign), 12);
   const int most = labelType() == 21 ? 8 : 3;
   const bool courier = IEQUALS(TRIM(logtools::labelSettings.LastFont), "Courier New");
@@ -139,8 +137,8 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
     const auto& entry = book.CallIndex[static_cast<std::size_t>(n)];
     if (entry.callsign() != call.substr(0, 12) || entry.mark() == 'P') continue;
     logbook::READQSO(n);
-    labelSlot(logbook::scratchSlot) = labelSlot(logbook::fileSlot);
-    const QsoRecord& q = labelSlot(logbook::scratchSlot);
+    logbook::slotQso(logbook::scratchSlot) = logbook::slotQso(logbook::fileSlot);
+    const QsoRecord& q = logbook::slotQso(logbook::scratchSlot);
     if (q.isDeleted()) continue;
     if (printType == 4 && UCASE(q.get(qso::qslSent)) != "P") continue;
     if (labelSatellite(q)) {
@@ -157,7 +155,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
                     labelModeText(q.fullMode()));
     gathered.push_back(n);
   }
-  labelSlot(logbook::fileSlot) = keptFile;
+  logbook::slotQso(logbook::fileSlot) = keptFile;
   if (t.multiQsoCount <= 1) return;
   // Only the QSOs this label shows are done: those gathered before a satellite QSO ended
   // the gathering get labels of their own.
@@ -340,10 +338,10 @@ void PRINTLABELS(std::int16_t printType) {
             sample.set(qso::timeOn, "0123");
             sample.setFullMode("CW");
             sample.set(qso::reportSent, "599");
-            labelSlot(logbook::fileSlot) = sample;
+            logbook::slotQso(logbook::fileSlot) = sample;
           }
         }
-        const QsoRecord& q = labelSlot(logbook::fileSlot);
+        const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
         bool take = true;
         if (printType == 3) take = q.get(qso::qsoDate) >= firstDate && q.get(qso::qsoDate) <= lastDate;
         if (printType == 4) take = UCASE(q.get(qso::qslSent)) == "P";
@@ -444,7 +442,7 @@ void LABELFORCALL() {
   FILLIT(17, 64, 4, lastRow - 1, main);
   MHPRNTNT(" Stand by... searching ", 5, 30, main);
 
-  QsoRecord& q = labelSlot(logbook::fileSlot);
+  QsoRecord& q = logbook::slotQso(logbook::fileSlot);
   const std::string savedCall = q.get(qso::callsign);
   const std::string via = TRIM(q.get(qso::qslVia));
   const std::string upperVia = UCASE(via);

@@ -22,8 +22,6 @@ namespace {
 
 using logbook::book;
 
-QsoRecord& sentSlot(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
-
 }  // namespace
 
 void STAMPQSLDATE(int slot) {
@@ -36,7 +34,7 @@ void STAMPQSLDATE(int slot) {
 }
 
 bool SETQSLSENT(std::int32_t n, int slot) {
-  QsoRecord& q = sentSlot(slot);
+  QsoRecord& q = logbook::slotQso(slot);
   const std::string sent = UCASE(TRIM(q.get(qso::qslSent))), rcvd = UCASE(TRIM(q.get(qso::qslRcvd)));
   std::string letter = sent;
   if (sent.empty() || sent == "N")
@@ -90,12 +88,12 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
       return;
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
     if (!update) return;
-    const QsoRecord kept = sentSlot(logbook::fileSlot);
+    const QsoRecord kept = logbook::slotQso(logbook::fileSlot);
     logbook::READQSO(n);
     const bool written = SETQSLSENT(n, logbook::fileSlot);
-    const std::string letter = sentSlot(logbook::fileSlot).get(qso::qslSent);
-    sentSlot(logbook::fileSlot) = kept;
-    if (written) sentSlot(logbook::fileSlot).set(qso::qslSent, letter);
+    const std::string letter = logbook::slotQso(logbook::fileSlot).get(qso::qslSent);
+    logbook::slotQso(logbook::fileSlot) = kept;
+    if (written) logbook::slotQso(logbook::fileSlot).set(qso::qslSent, letter);
     return;
   }
   if (printType == 1004) {
@@ -106,7 +104,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
       if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
       if (!update) continue;
       logbook::READQSO(n);
-      const QsoRecord& q = sentSlot(logbook::fileSlot);
+      const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
       if (q.isDeleted() || UCASE(TRIM(q.get(qso::qslSent))) != "P" ||
           (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter))
         continue;
@@ -114,7 +112,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
         update = false;  // told; the QSOs after it keep their letters
         continue;
       }
-      awards::UPDATEAWARDS(sentSlot(logbook::fileSlot));
+      awards::UPDATEAWARDS(logbook::slotQso(logbook::fileSlot));
     }
     return;
   }
@@ -127,7 +125,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
       update = false;  // told; the QSOs after it keep their letters
       continue;
     }
-    awards::UPDATEAWARDS(sentSlot(logbook::fileSlot));
+    awards::UPDATEAWARDS(logbook::slotQso(logbook::fileSlot));
   }
 }
 

@@ -18,9 +18,6 @@ namespace zol::logtools {
 
 namespace {
 
-const QsoRecord& fileQso() { return logbook::book.QsoBuffer[logbook::fileSlot]; }
-std::string raw(qso::Field f) { return std::string(fileQso().raw(f)); }
-
 // Puts `text` into `line` from column `col` (1-based), at most `width` characters.
 void put(std::string& line, int col, std::size_t width, const std::string& text) {
   const std::size_t at = static_cast<std::size_t>(col - 1);
@@ -87,52 +84,52 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
     headerWanted = 0;
   }
   line = std::string(80, ' ');
-  put(line, 1, 8, DATEFORMAT(raw(qso::qsoDate), -shell::settings.DateFormatCode));
-  put(line, 10, 5, LEFT(TIMEFORMAT(raw(qso::timeOn)), 5));
-  put(line, 16, 11, raw(qso::callsign));
-  put(line, 27, 6, listedFrequency(raw(qso::frequency)));
-  put(line, 34, 5, fileQso().fullMode());
-  put(line, 40, contest ? 12 : 4, raw(qso::reportSent));
-  if (contest) put(line, 52, 12, raw(qso::reportRcvd));
-  else put(line, 45, 5, raw(qso::reportRcvd));
+  put(line, 1, 8, DATEFORMAT(logbook::fileRaw(qso::qsoDate), -shell::settings.DateFormatCode));
+  put(line, 10, 5, LEFT(TIMEFORMAT(logbook::fileRaw(qso::timeOn)), 5));
+  put(line, 16, 11, logbook::fileRaw(qso::callsign));
+  put(line, 27, 6, listedFrequency(logbook::fileRaw(qso::frequency)));
+  put(line, 34, 5, logbook::fileQso().fullMode());
+  put(line, 40, contest ? 12 : 4, logbook::fileRaw(qso::reportSent));
+  if (contest) put(line, 52, 12, logbook::fileRaw(qso::reportRcvd));
+  else put(line, 45, 5, logbook::fileRaw(qso::reportRcvd));
 
-  const std::string qth = TRIM(raw(qso::qth));
-  const std::string state = TRIM(raw(qso::state));
+  const std::string qth = TRIM(logbook::fileRaw(qso::qth));
+  const std::string state = TRIM(logbook::fileRaw(qso::state));
   std::string place;
   if (!state.empty() && !contest) place = (qth.empty() ? "" : qth + ", ") + state;
   else if (multipliers) place = TRIM(multiplierKey());
   else place = state.empty() ? qth : state;
   if (field < 18) {
     std::string grid;
-    if (TRIM(raw(qso::grid)).size() > 3 && frequencyValue(raw(qso::frequency)) > 49.9) grid = TRIM(raw(qso::grid));
+    if (TRIM(logbook::fileRaw(qso::grid)).size() > 3 && frequencyValue(logbook::fileRaw(qso::frequency)) > 49.9) grid = TRIM(logbook::fileRaw(qso::grid));
     // Empty parts leave no double blank ("PM69  Spain").
     std::string joined;
-    for (const std::string& part : {grid, place, TRIM(raw(qso::country))})
+    for (const std::string& part : {grid, place, TRIM(logbook::fileRaw(qso::country))})
       if (!part.empty()) joined += (joined.empty() ? "" : " ") + part;
     place = TRIM(LEFT(joined, 21));
   } else {
     switch (field) {
-      case 18: place = TRIM(raw(qso::tenTen)); break;
-      case 19: place = TRIM(TRIM(raw(qso::county)) + " " + state); break;
-      case 20: place = TRIM(raw(qso::grid)); break;
-      case 21: place = TRIM(raw(qso::iota)); break;
-      case 22: place = TRIM(raw(qso::wpxPrefix)); break;
-      case 23: place = TRIM(raw(qso::cqZone)); break;
-      case 24: place = TRIM(raw(qso::operatorCall)); break;
-      case 25: place = TRIM(raw(qso::dxccPrefix)); break;
+      case 18: place = TRIM(logbook::fileRaw(qso::tenTen)); break;
+      case 19: place = TRIM(TRIM(logbook::fileRaw(qso::county)) + " " + state); break;
+      case 20: place = TRIM(logbook::fileRaw(qso::grid)); break;
+      case 21: place = TRIM(logbook::fileRaw(qso::iota)); break;
+      case 22: place = TRIM(logbook::fileRaw(qso::wpxPrefix)); break;
+      case 23: place = TRIM(logbook::fileRaw(qso::cqZone)); break;
+      case 24: place = TRIM(logbook::fileRaw(qso::operatorCall)); break;
+      case 25: place = TRIM(logbook::fileRaw(qso::dxccPrefix)); break;
       default: break;
     }
   }
 
   if (contest) {
     put(line, 64, 16, place);
-    if (serials) put(line, 74, 7, PADRIGHT(" " + raw(qso::serialSent), 7));
+    if (serials) put(line, 74, 7, PADRIGHT(" " + logbook::fileRaw(qso::serialSent), 7));
     return;
   }
   if (field == 15) {
-    put(line, 51, 29, LEFT(place, 17) + "  " + LEFT(raw(qso::trackField), 8));
+    put(line, 51, 29, LEFT(place, 17) + "  " + LEFT(logbook::fileRaw(qso::trackField), 8));
   } else if (field == 16) {
-    put(line, 51, 29, raw(qso::infoField));
+    put(line, 51, 29, logbook::fileRaw(qso::infoField));
   } else {
     put(line, 51, 29, place);
     if (allLogbooksOnScreen()) {
@@ -142,12 +139,12 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
     } else {
       // The name's columns are blanked whole: a short or missing name leaves no letter of
       // the place text (up to 21 characters from column 51) standing beside it.
-      const std::string name = TRIM(raw(qso::name));
+      const std::string name = TRIM(logbook::fileRaw(qso::name));
       const std::size_t blank = name.find(' ');
       put(line, 70, 9, PADRIGHT(" " + LEFT(blank == std::string::npos ? LEFT(name, 10) : name.substr(0, blank), 8), 9));
     }
   }
-  std::string status = GETQSLSTATUS(raw(qso::qslSent), raw(qso::qslRcvd));
+  std::string status = GETQSLSTATUS(logbook::fileRaw(qso::qslSent), logbook::fileRaw(qso::qslRcvd));
   if (status == "p") status = "R";
   if (status == "W") status = " ";
   put(line, 79, 1, status);
@@ -170,41 +167,41 @@ void FORMATQSODETAIL(std::int16_t& headerWanted, std::array<std::string, 3>& hea
   }
   for (std::string& l : detailLines) l = std::string(80, ' ');
   std::string& l1 = detailLines[0];
-  put(l1, 6, 12, raw(qso::callsign));
-  put(l1, 18, 15, raw(qso::qth));
-  put(l1, 34, 10, DATEFORMAT(raw(qso::qsoDate), shell::settings.DateFormatCode));
-  put(l1, 47, 8, raw(qso::frequency));
-  put(l1, 58, 10, raw(qso::reportSent));
-  put(l1, 69, 3, raw(qso::qslSent) + "/" + raw(qso::qslRcvd));
+  put(l1, 6, 12, logbook::fileRaw(qso::callsign));
+  put(l1, 18, 15, logbook::fileRaw(qso::qth));
+  put(l1, 34, 10, DATEFORMAT(logbook::fileRaw(qso::qsoDate), shell::settings.DateFormatCode));
+  put(l1, 47, 8, logbook::fileRaw(qso::frequency));
+  put(l1, 58, 10, logbook::fileRaw(qso::reportSent));
+  put(l1, 69, 3, logbook::fileRaw(qso::qslSent) + "/" + logbook::fileRaw(qso::qslRcvd));
 
   std::string& l2 = detailLines[1];
-  const std::string name = contest ? LEFT(raw(qso::serialSent), 4) : raw(qso::name);
+  const std::string name = contest ? LEFT(logbook::fileRaw(qso::serialSent), 4) : logbook::fileRaw(qso::name);
   if (TRIM(name).size() <= 10) put(l2, 6, 10, name);
   else put(l2, 1, 15, name);
-  put(l2, 18, 4, raw(qso::state));
-  put(l2, 34, 8, TIMEFORMAT(raw(qso::timeOn)));
-  put(l2, 47, 5, fileQso().fullMode());
-  put(l2, 58, 10, raw(qso::reportRcvd));
-  if (!hideLotw) put(l2, 69, 3, raw(qso::lotwSent) + "/" + raw(qso::lotwRcvd));
+  put(l2, 18, 4, logbook::fileRaw(qso::state));
+  put(l2, 34, 8, TIMEFORMAT(logbook::fileRaw(qso::timeOn)));
+  put(l2, 47, 5, logbook::fileQso().fullMode());
+  put(l2, 58, 10, logbook::fileRaw(qso::reportRcvd));
+  if (!hideLotw) put(l2, 69, 3, logbook::fileRaw(qso::lotwSent) + "/" + logbook::fileRaw(qso::lotwRcvd));
 
   std::string& l3 = detailLines[2];
-  put(l3, 6, 6, raw(qso::grid));
-  put(l3, 18, 12, raw(qso::county));
-  put(l3, 34, 8, TIMEFORMAT(raw(qso::timeOff)));
-  if (const std::string power = TRIM(raw(qso::power)); !power.empty()) put(l3, 47, 8, power + " W.");
-  put(l3, 58, 6, raw(qso::tenTen));
-  put(l3, 69, 8, raw(qso::qslVia));
-  std::string zone = raw(qso::cqZone);
+  put(l3, 6, 6, logbook::fileRaw(qso::grid));
+  put(l3, 18, 12, logbook::fileRaw(qso::county));
+  put(l3, 34, 8, TIMEFORMAT(logbook::fileRaw(qso::timeOff)));
+  if (const std::string power = TRIM(logbook::fileRaw(qso::power)); !power.empty()) put(l3, 47, 8, power + " W.");
+  put(l3, 58, 6, logbook::fileRaw(qso::tenTen));
+  put(l3, 69, 8, logbook::fileRaw(qso::qslVia));
+  std::string zone = logbook::fileRaw(qso::cqZone);
   for (char& c : zone)
     if (c == '/' || c == '-') c = ' ';
   put(l3, 79, 2, zone);
 
   std::string& l4 = detailLines[3];
   put(l4, 1, 7, NUMTEXT(static_cast<std::int64_t>(n)));
-  put(l4, 7, 11, contest && hasMultipliers() ? multiplierKey() : raw(qso::trackField));
-  put(l4, 18, 24, raw(qso::country));
+  put(l4, 7, 11, contest && hasMultipliers() ? multiplierKey() : logbook::fileRaw(qso::trackField));
+  put(l4, 18, 24, logbook::fileRaw(qso::country));
   const int field = search.QsoFieldNumber;
-  put(l4, 44, 36, raw(field == 24 ? qso::operatorCall : field == 25 ? qso::dxccPrefix : qso::infoField));
+  put(l4, 44, 36, logbook::fileRaw(field == 24 ? qso::operatorCall : field == 25 ? qso::dxccPrefix : qso::infoField));
 }
 
 }  // namespace zol::logtools

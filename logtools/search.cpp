@@ -54,8 +54,6 @@ namespace {
 
 using logbook::book;
 
-QsoRecord& slotOf(int slot) { return book.QsoBuffer[static_cast<std::size_t>(slot)]; }
-QsoRecord& fileQso() { return slotOf(logbook::fileSlot); }
 std::int16_t mainColour() { return shell::colours.mainColor; }
 std::int16_t boxColour() { return shell::colours.boxColor; }
 std::int16_t barColour() { return shell::colours.highlightColor; }
@@ -501,12 +499,12 @@ void labelOutput(Run& run, std::int32_t n) {
     }
   }
   if (tools.AddressLabelsMode > 0) {
-    const std::string via = TRIM(fileQso().get(qso::qslVia));
+    const std::string via = TRIM(logbook::fileQso().get(qso::qslVia));
     const std::string upperVia = UCASE(via);
     const std::string call = via.size() > 2 && upperVia.find("DIRECT") == std::string::npos &&
                                      upperVia.find("DCT") == std::string::npos
                                  ? via
-                                 : TRIM(fileQso().get(qso::callsign));
+                                 : TRIM(logbook::fileQso().get(qso::callsign));
     if (std::find(run.addressCalls.begin(), run.addressCalls.end(), call) != run.addressCalls.end()) return;
     run.addressCalls.push_back(call);
     lookup::state.lookupCall = PADRIGHT(call, 12);
@@ -525,7 +523,7 @@ bool readRecord(std::int32_t n) {
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   std::string bytes;
   if (!log || !log->read(n, bytes)) return false;
-  fileQso() = QsoRecord::read(bytes);
+  logbook::fileQso() = QsoRecord::read(bytes);
   return true;
 }
 
@@ -548,7 +546,7 @@ class BlockReader {
       }
       first_ = n;
     }
-    fileQso() = QsoRecord::read(
+    logbook::fileQso() = QsoRecord::read(
         std::string_view(block_).substr(static_cast<std::size_t>(n - first_) * QsoRecord::SIZE, QsoRecord::SIZE));
     return true;
   }
@@ -579,12 +577,12 @@ bool matches(Run& run, std::int32_t n) {
     hit = matchQso(run.pairs, run.matchCase, run.type == 1);
   }
   (void)n;
-  if (hit && run.dateRange) hit = inDateRange(fileQso().raw(qso::qsoDate), run.firstDate, run.lastDate);
+  if (hit && run.dateRange) hit = inDateRange(logbook::fileQso().raw(qso::qsoDate), run.firstDate, run.lastDate);
   return hit;
 }
 
 void shiftDateTime(Run& run, std::int32_t n) {
-  QsoRecord& q = fileQso();
+  QsoRecord& q = logbook::fileQso();
   auto shifted = [&](qso::Field time) {
     const double serial = DATETOSERIAL(q.raw(qso::qsoDate)) + TIMETOSERIAL(q.raw(time)) + run.hours / 24.0;
     return std::make_pair(SERIALTODATE(serial), SERIALTOTIME(serial));
@@ -599,8 +597,8 @@ void shiftDateTime(Run& run, std::int32_t n) {
 }
 
 void fillEmptyFields(std::int32_t n) {
-  slotOf(logbook::screenSlot) = fileQso();
-  QsoRecord& q = slotOf(logbook::screenSlot);
+  logbook::slotQso(logbook::screenSlot) = logbook::fileQso();
+  QsoRecord& q = logbook::slotQso(logbook::screenSlot);
   lookup::state.lookupCall = PADRIGHT(q.get(qso::callsign), 12);
   logbook::found.FillEmptyFields = true;
   lookup::CALLLOOKUP();
@@ -661,7 +659,7 @@ void printerLine(Run& run, std::int32_t n) {
 }
 
 void logbookOutput(Run& run) {
-  QsoRecord copy = fileQso();
+  QsoRecord copy = logbook::fileQso();
   std::int32_t note = 0;
   logbook::FINDNOTEPAD(logbook::fileSlot, note);
   logbook::closeCallNotes();
@@ -791,7 +789,7 @@ bool searchLogbook(Run& run) {
       }
     }
     if (!matches(run, n)) continue;
-    const bool deleted = fileQso().isDeleted();
+    const bool deleted = logbook::fileQso().isDeleted();
     if (run.shiftTime) shiftDateTime(run, n);
     if (!deleted) ++run.hits;
     run.lastMatch = n;
@@ -889,12 +887,12 @@ void applyLotwSent(bool update) {
     entry.setMark(' ');
     if (!update) continue;
     if (!readRecord(n)) continue;
-    fileQso().set(qso::lotwSent, "Y");
-    if (!writeBack(n, fileQso())) {
+    logbook::fileQso().set(qso::lotwSent, "Y");
+    if (!writeBack(n, logbook::fileQso())) {
       update = false;  // told; the QSOs after it keep their flags
       continue;
     }
-    awards::UPDATEAWARDS(fileQso());
+    awards::UPDATEAWARDS(logbook::fileQso());
   }
 }
 
@@ -1169,7 +1167,7 @@ void SEARCHLOG(int) {
   const std::int32_t startCount = book.QsoCount;
   search.AdifExportCount = 0;
   search.adifRefusals = {};
-  slotOf(logbook::scratchSlot) = slotOf(logbook::screenSlot);
+  logbook::slotQso(logbook::scratchSlot) = logbook::slotQso(logbook::screenSlot);
   loop.tickHoldOff = SEARCH_HOLD_OFF;
   loop.cancelFlag = 0;
   shell::CLEARSCREEN();
@@ -1181,7 +1179,7 @@ void SEARCHLOG(int) {
     endPrinting(run);
     tools.AddressLabelsMode = run.addressLabelsMode;
     search.QsoFieldNumber = 0;
-    slotOf(logbook::screenSlot) = slotOf(logbook::scratchSlot);
+    logbook::slotQso(logbook::screenSlot) = logbook::slotQso(logbook::scratchSlot);
     loop.cancelFlag = 0;
     loop.tickHoldOff = holdOff;
   };

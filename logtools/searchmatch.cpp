@@ -19,9 +19,6 @@ namespace zol::logtools {
 
 namespace {
 
-QsoRecord& matchFileQso() { return logbook::book.QsoBuffer[logbook::fileSlot]; }
-std::string raw(qso::Field f) { return std::string(matchFileQso().raw(f)); }
-
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 // The note of the QSO in the file slot (480 bytes) and its number; empty and 0 when it
@@ -55,30 +52,30 @@ std::string multiplierKey() {
 std::string fieldText(int n, std::string_view pattern, bool forReplace) {
   switch (n) {
     case 3:
-      return (forReplace ? TRIM(LEFT(DATEFORMAT(raw(qso::qsoDate), shell::settings.DateFormatCode), 11))
-                         : LEFT(DATEFORMAT(raw(qso::qsoDate), shell::settings.DateFormatCode), 11)) +
-             " " + LEFT(TIMEFORMAT(raw(qso::timeOn)), 8);
-    case 5: return raw(qso::mode) + raw(qso::modeExt);
+      return (forReplace ? TRIM(LEFT(DATEFORMAT(logbook::fileRaw(qso::qsoDate), shell::settings.DateFormatCode), 11))
+                         : LEFT(DATEFORMAT(logbook::fileRaw(qso::qsoDate), shell::settings.DateFormatCode), 11)) +
+             " " + LEFT(TIMEFORMAT(logbook::fileRaw(qso::timeOn)), 8);
+    case 5: return logbook::fileRaw(qso::mode) + logbook::fileRaw(qso::modeExt);
     case 9:
       if (!forReplace && shell::loop.contestMode && contest::definition.MultiplierKinds != 0) return multiplierKey();
-      return raw(qso::qth);
+      return logbook::fileRaw(qso::qth);
     case 17: {
       std::int32_t number = 0;
       return noteText(number);
     }
     case 23: {
-      const std::string zone = raw(qso::cqZone);
+      const std::string zone = logbook::fileRaw(qso::cqZone);
       if (forReplace || pattern == "*" || VAL(zone) == VAL(pattern)) return zone;
       return " ";
     }
     case 26: case 27: {
-      const std::string flag = TRIM(raw(n == 26 ? qso::lotwSent : qso::lotwRcvd));
+      const std::string flag = TRIM(logbook::fileRaw(n == 26 ? qso::lotwSent : qso::lotwRcvd));
       if (forReplace) return flag;
       return flag == "Y" ? "Y" : "N";
     }
     default: {
       const qso::NumberedField* f = qso::numberedField(n);
-      return f ? raw(f->field) : std::string();
+      return f ? logbook::fileRaw(f->field) : std::string();
     }
   }
 }
@@ -114,7 +111,7 @@ bool matchPattern(int fieldNumber, std::string text, std::string_view pattern, b
     if (const std::size_t at = pattern.find("ND="); at != std::string_view::npos) {
       bandPattern = true;
       const std::string band = RTRIM(pattern.substr(at + 3, 4));
-      if (!band.empty() && GETBAND(raw(qso::frequency), "CW").bandName == band) text = pattern;
+      if (!band.empty() && GETBAND(logbook::fileRaw(qso::frequency), "CW").bandName == band) text = pattern;
     }
   }
   if (fieldNumber == 5 && pattern == "PHONE") {
@@ -232,7 +229,7 @@ bool REPLACEFIELD(std::int32_t qsoNumber, int fieldNumber, const std::string& pa
   const qso::NumberedField* f = qso::numberedField(fieldNumber);
   if (!f) return true;
   if (fieldNumber == 3 && replacement.size() != pattern.size()) return true;
-  QsoRecord& q = matchFileQso();
+  QsoRecord& q = logbook::fileQso();
   const std::string before = fieldNumber == 17 ? std::string() : fieldText(fieldNumber, pattern, true);
   if (fieldNumber == 17) {
     std::int32_t note = 0;

@@ -20,6 +20,7 @@
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "converter/text_formats.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -431,7 +432,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       q.set(qso::qsoDate, date);
     }
   } else {
-    q.set(qso::qsoDate, SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0));
+    q.set(qso::qsoDate, todayDate());
   }
 
   std::string operatorCall;

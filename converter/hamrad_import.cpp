@@ -14,13 +14,6 @@
 
 namespace zol::converter {
 
-namespace {
-
-// Today's date (UTC) for a record whose date is not a date.
-std::string hamradToday() { return SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0); }
-
-}  // namespace
-
 bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sink) {
   const std::int64_t size = source.size();
   const std::int64_t records = size / static_cast<std::int64_t>(HamradRecord::SIZE);
@@ -65,7 +58,7 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       q.set(qso::qsoDate, stored);
     } else {
       ++undated;
-      q.set(qso::qsoDate, hamradToday());
+      q.set(qso::qsoDate, todayDate());
     }
 
     std::string time = plainText(r.raw(hamrad::time));

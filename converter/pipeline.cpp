@@ -1,4 +1,3 @@
-#include "converter/converter.h"
 #include "converter/pipeline.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/librecords.h"
+#include "converter/converter.h"
 #include "converter/prefix_keys.h"
 #include "converter/state.h"
 #include "logbook/prefixlib.h"
@@ -19,11 +19,6 @@
 #include "shell/boxes.h"
 
 namespace zol::converter {
-
-namespace {
-
-
-}  // namespace
 
 // The libraries as the conversion finds them, read once per conversion. The prefix keys
 // come with the library's order check from the file kept of them, made anew when the

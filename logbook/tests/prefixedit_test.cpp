@@ -176,7 +176,9 @@ TEST_F(PrefixEdit, ReportLinesEndWithinThePrintedWidth) {
   while (at < report.size()) {
     const std::size_t end = report.find("\r\n", at);
     const std::string line = report.substr(at, end - at);
-    if (line != rule) EXPECT_LE(line.size(), 80u) << line;
+    if (line != rule) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
     at = end + 2;
   }
   for (const std::string& p : collectPrefixEntity("1S").prefixes)

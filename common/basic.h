@@ -63,6 +63,8 @@ std::string RIGHT(std::string_view text, std::size_t count);
 std::string MID(std::string_view text, std::size_t start, std::size_t count = std::string_view::npos);
 // 1-based position of `what` in `text` from `start`, 0 when absent (BASIC INSTR).
 std::size_t INSTR(std::string_view text, std::string_view what, std::size_t start = 1);
+// True when `part` stands somewhere in `text`.
+inline bool holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 // Case-insensitive comparison of two ASCII texts.
 bool IEQUALS(std::string_view a, std::string_view b);
 

@@ -25,8 +25,6 @@ namespace {
 const std::string UNDERSCORES = "____________";  // 12
 const std::string FOOTER = "Win-ZOL* for Linux ";
 
-bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 // The new-multiplier column of an added key: "__" ahead of a key of fewer than 6
 // characters, "_" ahead of one of 6 or 7, underscores after it, 12 characters.
 std::string newMultiplierColumn(const std::string& key) {

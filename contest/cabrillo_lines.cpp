@@ -18,8 +18,6 @@ namespace zol::contest {
 
 namespace {
 
-bool lineHolds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 // A line built field by field, each left-aligned and blank-filled to its width. A value
 // is cut to its width less one, so that it never runs into the next column: log robots
 // split QSO lines at blanks. Only the last field of a line may fill its column.
@@ -109,16 +107,16 @@ std::string serialText(const QsoRecord& q) { return detail::zeroFilled(q.get(qso
 CabrilloFormat CABRILLOLAYOUT() {
   CabrilloFormat f;
   const std::string name(cabrillo.raw(cab::contestName));
-  if (lineHolds(name, "CANADA") || lineHolds(name, "CO-QSO-PARTY") || lineHolds(name, "FL-QSO-PARTY") || lineHolds(name, "W7")) {
+  if (holds(name, "CANADA") || holds(name, "CO-QSO-PARTY") || holds(name, "FL-QSO-PARTY") || holds(name, "W7")) {
     f.layout = CabrilloLayout::Canada;
     f.recordLength = 82;
   } else if (detail::tenTenContest()) {
     f.layout = CabrilloLayout::TenTen;
     f.recordLength = 95;
-  } else if (lineHolds(name, "IOTA")) {
+  } else if (holds(name, "IOTA")) {
     f.layout = CabrilloLayout::Iota;
     f.recordLength = 93;
-  } else if (lineHolds(name, "-QSO") || LEFT(name, 2) == "NA" || lineHolds(name, "HELV") || lineHolds(name, "MAQP")) {
+  } else if (holds(name, "-QSO") || LEFT(name, 2) == "NA" || holds(name, "HELV") || holds(name, "MAQP")) {
     f.layout = CabrilloLayout::Party;
     f.recordLength = 93;
   } else if (definition.sweepstakes) {
@@ -130,10 +128,10 @@ CabrilloFormat CABRILLOLAYOUT() {
   }
   f.naqp = LEFT(name, 4) == "NAQP";
   f.naSprint = LEFT(name, 5) == "NA-SP" && !f.naqp;
-  f.helv = lineHolds(name, "HELV");
-  f.cqww = lineHolds(name, "CQ-WW");
-  f.vhf = lineHolds(name, "ARRL-VHF") || lineHolds(name, "CQ-VHF");
-  f.two = lineHolds(cabrillo.raw(cab::category), "TWO");
+  f.helv = holds(name, "HELV");
+  f.cqww = holds(name, "CQ-WW");
+  f.vhf = holds(name, "ARRL-VHF") || holds(name, "CQ-VHF");
+  f.two = holds(cabrillo.raw(cab::category), "TWO");
   // A QSO logged without a frequency: the band of a single-band entry, else the band of
   // the QSO before it, else the contest's first band with points.
   std::string category(cabrillo.raw(cab::category));

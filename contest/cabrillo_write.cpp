@@ -23,8 +23,6 @@ namespace zol::contest {
 
 namespace {
 
-bool textHolds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 // The five parts of the category line.
 std::vector<std::string> categoryParts() {
   std::vector<std::string> parts;
@@ -43,7 +41,7 @@ std::vector<std::string> headerLines() {
   const bool tenTen = detail::tenTenContest();
   const std::string version = PROGRAM_VERSION;
   std::vector<std::string> h = {"START-OF-LOG: 3.0", "CREATED-BY: Win-ZOL* version " + version};
-  if (!textHolds(name, "CANADA") && !tenTen) h.push_back("LOCATION: " + raw(cab::location));
+  if (!holds(name, "CANADA") && !tenTen) h.push_back("LOCATION: " + raw(cab::location));
   h.push_back("CONTEST: " + name);
   h.push_back("CALLSIGN: " + raw(cab::stationCall));
   const std::vector<std::string> part = categoryParts();
@@ -66,7 +64,7 @@ std::vector<std::string> headerLines() {
     h.push_back("CATEGORY-MODE: " + part[3]);
     h.push_back("CATEGORY-ASSISTED: " + assisted);
     h.push_back("CATEGORY-TRANSMITTER: " + part[4]);
-    if (textHolds(definition.ContestName, "VHF") || definition.sweepstakes) h.push_back("CATEGORY-STATION: FIXED");
+    if (holds(definition.ContestName, "VHF") || definition.sweepstakes) h.push_back("CATEGORY-STATION: FIXED");
     h.push_back("CLAIMED-SCORE: " + raw(cab::claimedScore));
     h.push_back("OPERATORS: " + raw(cab::operators));
     h.push_back("CLUB: " + raw(cab::club));

@@ -112,8 +112,6 @@ std::vector<std::string> remainingLines(int number) {
   return lines;
 }
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 }  // namespace
 
 // ---- Shared helpers ----------------------------------------------------------------
@@ -151,15 +149,15 @@ void reportWriteFailure(const std::string& path, const std::string& error) {
 void deriveDefinitionFlags() {
   ContestDefinition& d = definition;
   const std::string& field = d.multiplierField;
-  d.multCountry = FLAG(contains(field, "COUNTRY"));
-  d.multGrid = FLAG(contains(field, "GRID"));
-  d.multState = FLAG(contains(field, "STATE"));
-  d.multPrefix = FLAG(contains(field, "PREFIX"));
-  d.multTenTen = FLAG(contains(field, "TEN"));
-  d.multIota = FLAG(contains(field, "IOT"));
-  d.multItu = FLAG(contains(field, "ITU"));
+  d.multCountry = FLAG(holds(field, "COUNTRY"));
+  d.multGrid = FLAG(holds(field, "GRID"));
+  d.multState = FLAG(holds(field, "STATE"));
+  d.multPrefix = FLAG(holds(field, "PREFIX"));
+  d.multTenTen = FLAG(holds(field, "TEN"));
+  d.multIota = FLAG(holds(field, "IOT"));
+  d.multItu = FLAG(holds(field, "ITU"));
   d.multAny = FLAG(!field.empty());
-  d.sweepstakes = FLAG(contains(d.ContestName, "stakes"));
+  d.sweepstakes = FLAG(holds(d.ContestName, "stakes"));
   int kinds = 0;
   for (std::int16_t flag : {d.multCountry, d.multGrid, d.multState, d.multPrefix, d.multTenTen, d.multIota, d.multItu})
     if (flag) ++kinds;

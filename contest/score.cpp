@@ -16,8 +16,6 @@ namespace zol::contest {
 
 namespace {
 
-bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 // The final multiplier the operator enters: a whole number from 1 on; an empty,
 // cancelled, unreadable or absurd answer counts as 1.
 std::int64_t finalMultiplier() {

@@ -20,8 +20,6 @@ namespace {
 // that a block stays in the processor's cache while its QSOs are worked on).
 constexpr std::int32_t BLOCK_RECORDS = 2048;
 
-bool holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 }  // namespace
 
 // ---- Reading in blocks --------------------------------------------------------------

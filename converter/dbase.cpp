@@ -67,8 +67,6 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "BAND BAND_WRK",
 };
 
-bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
-
 // The language driver of a table's header (byte 29): the code page its texts are written
 // in, as dBASE and the programs that read its tables name them; 0 for none or unknown.
 int codePageOfDriver(unsigned char driver) {

@@ -19,8 +19,6 @@ namespace zol::logtools {
 
 namespace {
 
-bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
-
 // The note of the QSO in the file slot (480 bytes) and its number; empty and 0 when it
 // has none.
 std::string noteText(std::int32_t& number) {

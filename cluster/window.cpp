@@ -37,12 +37,6 @@ constexpr int PAGE = 15;
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
-void store(const std::string& section, const std::string& key, const std::string& value) {
-  if (!storeSetting(shell::settings.SettingsPath, section, key, value)) {
-    // Told by storeSetting; the value in memory holds for this run.
-  }
-}
-
 std::string readSpot(fs::RandomFile& list, std::int32_t n) {
   std::string image;
   if (!list.read(n, image)) return {};
@@ -284,7 +278,7 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         break;
       case 61:  // F3
         cluster::settings.ClusterAutoLog = cluster::settings.ClusterAutoLog ? 0 : -1;
-        store("Cluster", "Auto Log", onOff(cluster::settings.ClusterAutoLog));
+        shell::storeProgramSetting("Cluster", "Auto Log", onOff(cluster::settings.ClusterAutoLog));
         break;
       case 62:  // F4
         if (prompt::yes("Delete all spots from list")) {
@@ -298,15 +292,15 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         break;
       case 63:  // F5
         cluster::settings.UseShowDx = cluster::settings.UseShowDx ? 0 : -1;
-        store("Cluster", "Use ShowDX", onOff(cluster::settings.UseShowDx));
+        shell::storeProgramSetting("Cluster", "Use ShowDX", onOff(cluster::settings.UseShowDx));
         break;
       case 64:  // F6
         cluster::settings.EraseOldSpots = cluster::settings.EraseOldSpots ? 0 : -1;
-        store("Cluster", "Erase Old Spots", onOff(cluster::settings.EraseOldSpots));
+        shell::storeProgramSetting("Cluster", "Erase Old Spots", onOff(cluster::settings.EraseOldSpots));
         break;
       case 65:  // F7
         cluster::settings.WwvInfo = cluster::settings.WwvInfo ? 0 : -1;
-        store("TNC", "WWVInfo", cluster::settings.WwvInfo ? "1" : "0");
+        shell::storeProgramSetting("TNC", "WWVInfo", cluster::settings.WwvInfo ? "1" : "0");
         break;
       case 87:  // F11
         if (count > 0) QSYFROMSPOT(count);
@@ -417,21 +411,21 @@ void CLUSTERFILTERS() {
             SHOWBANDFILTERS();
           }
         }
-        store("Cluster", "Filter Digital", cluster::settings.FilterDigital);
-        store("Cluster", "Filter Phone", cluster::settings.FilterPhone);
+        shell::storeProgramSetting("Cluster", "Filter Digital", cluster::settings.FilterDigital);
+        shell::storeProgramSetting("Cluster", "Filter Phone", cluster::settings.FilterPhone);
         break;
       }
       case 61:
         cluster::settings.NewDxOnly = cluster::settings.NewDxOnly ? 0 : -1;
-        store("Cluster", "NewDXonly", onOff(cluster::settings.NewDxOnly));
+        shell::storeProgramSetting("Cluster", "NewDXonly", onOff(cluster::settings.NewDxOnly));
         break;
       case 62:
         cluster::settings.ClusterSounds = cluster::settings.ClusterSounds ? 0 : -1;
-        store("Cluster", "Sounds", onOff(cluster::settings.ClusterSounds));
+        shell::storeProgramSetting("Cluster", "Sounds", onOff(cluster::settings.ClusterSounds));
         break;
       case 63:
         cluster::settings.MyContinentOnly = cluster::settings.MyContinentOnly ? 0 : -1;
-        store("Cluster", "My continent", onOff(cluster::settings.MyContinentOnly));
+        shell::storeProgramSetting("Cluster", "My continent", onOff(cluster::settings.MyContinentOnly));
         break;
       case 87:  // F11
         if (cluster::settings.SpotCount > 0) QSYFROMSPOT(cluster::settings.SpotCount);

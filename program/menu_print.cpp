@@ -27,14 +27,10 @@ namespace zol::program {
 
 namespace {
 
-void store(const std::string& section, const std::string& key, const std::string& value) {
-  storeSetting(shell::settings.SettingsPath, section, key, value);
-}
-
 // Inverts a switch and writes "1" or "0" for its new state.
 std::int16_t& toggleLabel(std::int16_t& flag, const std::string& key) {
   flag = flag ? 0 : -1;
-  store("Labels", key, flag ? "1" : "0");
+  shell::storeProgramSetting("Labels", key, flag ? "1" : "0");
   return flag;
 }
 
@@ -83,7 +79,7 @@ void labelComment() {
   // A cancelled box keeps the comment there was.
   if (answer) {
     s.LabelComment = PADRIGHT(*answer, 34);
-    store("Labels", "comment", s.LabelComment);
+    shell::storeProgramSetting("Labels", "comment", s.LabelComment);
   }
   shell::TIMERON();
 }
@@ -100,7 +96,7 @@ void swlComment() {
       prompt::input(" Win-ZOL* SWL Label COMMENT Line", "COMMENT for bottom line of SWL label:", current);
   if (answer) {
     s.SwlComment = PADRIGHT(TRIM(*answer).empty() ? std::string("TNX SWL RPRT. 73 DE %U") : *answer, 34);
-    store("Labels", "SWLcomment", s.SwlComment);
+    shell::storeProgramSetting("Labels", "SWLcomment", s.SwlComment);
   }
   shell::TIMERON();
 }
@@ -148,14 +144,14 @@ bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
   }
   if (id >= 1701 && id <= 1722) {
     logtools::labelSettings.LabelStyle = static_cast<std::int16_t>(id - 1700);
-    store("Labels", "style", NUMTEXT(id - 1700));
+    shell::storeProgramSetting("Labels", "style", NUMTEXT(id - 1700));
     return true;
   }
   if ((id >= 4501 && id <= 4509) || (id >= 4601 && id <= 4609)) {
     const bool callsignLine = id < 4600;
     const std::int32_t colour = LABEL_COLOURS[id - (callsignLine ? 4501 : 4601)];
     (callsignLine ? logtools::labelSettings.LabelCallsignColor : logtools::labelSettings.LabelCommentColor) = colour;
-    store("Labels", callsignLine ? "callsign color" : "comment color", NUMTEXT(colour));
+    shell::storeProgramSetting("Labels", callsignLine ? "callsign color" : "comment color", NUMTEXT(colour));
     return true;
   }
   switch (id) {
@@ -163,7 +159,7 @@ bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     case 1302: GETPRINTERFONTS(s.SettingsPath, logtools::labelSettings.LastFont); return true;
     case 1303:
       s.PrintPreview = s.PrintPreview ? 0 : -1;
-      store("General", "Print Preview", s.PrintPreview ? "ON" : "OFF");
+      shell::storeProgramSetting("General", "Print Preview", s.PrintPreview ? "ON" : "OFF");
       return true;
     case 1901: toggleLabel(lookup::callbook.AddressLabelCallsign, "callsign"); return true;
     case 1902: toggleLabel(lookup::callbook.AddressLabelCountry, "country"); return true;
@@ -176,7 +172,7 @@ bool PRINTMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     case 3901:
     case 3902:
       s.LabelPaperCode = id == 3901 ? 50 : 55;
-      store("General", "Paper Size", id == 3901 ? "Letter" : "A4");
+      shell::storeProgramSetting("General", "Paper Size", id == 3901 ? "Letter" : "A4");
       return true;
     // Help menu.
     case 3201: helpContents(outcome); return true;

@@ -37,15 +37,11 @@ namespace {
 
 const std::string NUL(1, '\0');
 
-void storeSetup(const std::string& section, const std::string& key, const std::string& value) {
-  storeSetting(shell::settings.SettingsPath, section, key, value);
-}
-
 // Inverts a switch and writes `on` or `off` for its new state.
 template <typename Int>
 void toggle(Int& flag, const std::string& section, const std::string& key, const char* on, const char* off) {
   flag = flag ? 0 : -1;
-  storeSetup(section, key, flag ? on : off);
+  shell::storeProgramSetting(section, key, flag ? on : off);
 }
 
 // ---- callsign database ------------------------------------------------------------------
@@ -61,13 +57,13 @@ void callbookSource(lookup::CallbookSource source, const char* name) {
       if (i != static_cast<std::size_t>(source)) flags[i] = 0;
     lookup::result.county.clear();
   }
-  storeSetup("Callsigndb", "type", type);
+  shell::storeProgramSetting("Callsigndb", "type", type);
 }
 
 void forgetLogins() {
   lookup::CLEARLOGINS();
   prompt::message("All online login credentials deleted.", 0, "Username/password deleted");
-  storeSetup("Callsigndb", "type", "NONE");
+  shell::storeProgramSetting("Callsigndb", "type", "NONE");
 }
 
 void callbookDrive(std::int32_t id) {
@@ -91,7 +87,7 @@ void callbookDrive(std::int32_t id) {
     if (n < 1 || n > letters.size()) return;
     cb.CallbookDrive = PADRIGHT(std::string(1, letters[n - 1]) + ":\\", 8);
   }
-  storeSetup("Callsigndb", "drive", cb.CallbookDrive);
+  shell::storeProgramSetting("Callsigndb", "drive", cb.CallbookDrive);
 }
 
 // ---- telnet -----------------------------------------------------------------------------
@@ -112,8 +108,8 @@ void telnetSite() {
   const std::string site = TRIM(s.TelnetLastSite);
   if (s.TelnetOn && !shell::loop.cancelFlag) {
     s.DxTelnetStatus = 0;
-    storeSetup("DXTELNET", "status", "OFF");
-    storeSetup("INTERNET TELNET", "status", "ON");
+    shell::storeProgramSetting("DXTELNET", "status", "OFF");
+    shell::storeProgramSetting("INTERNET TELNET", "status", "ON");
     if (previousSite.empty() && site.empty() && cluster::telnet.TelnetSocket != 0) {
       closeTelnet();
     } else {
@@ -134,7 +130,7 @@ void telnetSite() {
       }
     }
   } else if (!shell::loop.cancelFlag) {
-    storeSetup("INTERNET TELNET", "status", "OFF");
+    shell::storeProgramSetting("INTERNET TELNET", "status", "OFF");
   } else {
     s.TelnetOn = wasOn;
   }
@@ -212,9 +208,9 @@ void applyTimeDifference(const std::string& hours) {
 
 void automaticUtc() {
   shell::settings.AutoUtc = -1;
-  storeSetup("General", "Auto UTC", "ON");
+  shell::storeProgramSetting("General", "Auto UTC", "ON");
   const std::string hours = TRIM(GETTIMEZONE());
-  storeSetup("General", "timediff", hours);
+  shell::storeProgramSetting("General", "timediff", hours);
   prompt::message("UTC Time Difference is " + hours + "\\n hours based on Windows.", mb::TOPMOST,
                   " UTC Time Difference/Offset");
   applyTimeDifference(hours);
@@ -235,7 +231,7 @@ std::optional<std::string> hoursFromUtc(std::string text) {
 
 void manualTimeDifference() {
   shell::settings.AutoUtc = 0;
-  storeSetup("General", "Auto UTC", "OFF");
+  shell::storeProgramSetting("General", "Auto UTC", "OFF");
   shell::TIMEROFF();
   for (;;) {
     const std::optional<std::string> answer =
@@ -243,7 +239,7 @@ void manualTimeDifference() {
                       "Enter TIME DIFFERENCE (Hours from UTC):", TRIM(NUMTEXT(24.0 * shell::settings.UtcOffsetDays)));
     if (!answer) break;
     if (const auto hours = hoursFromUtc(*answer)) {
-      storeSetup("General", "timediff", *hours);
+      shell::storeProgramSetting("General", "timediff", *hours);
       applyTimeDifference(*hours);
       break;
     }
@@ -288,21 +284,21 @@ void bandPlan() {
     s.BandplanRegion = remembered;
   } else {
     s.BandplanRegion = name;
-    storeSetup("General", "Bandplan", name);
+    shell::storeProgramSetting("General", "Bandplan", name);
   }
   CHANGEDIR(programFolder());
   shell::loop.tickHoldOff = 1;
 }
 
 void notepads(bool perCallsign) {
-  storeSetup("Notepads", "For Callsign", perCallsign ? "YES" : "NO");
+  shell::storeProgramSetting("Notepads", "For Callsign", perCallsign ? "YES" : "NO");
   shell::settings.NotepadPerCallsign = perCallsign ? -1 : 0;
   logbook::OPENLOGBOOK();
 }
 
 void choice(std::int16_t& value, std::int16_t chosen, const std::string& key) {
   value = chosen;
-  storeSetup("General", key, NUMTEXT(static_cast<int>(chosen)));
+  shell::storeProgramSetting("General", key, NUMTEXT(static_cast<int>(chosen)));
 }
 
 }  // namespace
@@ -333,20 +329,20 @@ bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
     case 1201:
     case 1202:
       cb.LookupWhen = static_cast<std::int16_t>(id - 1200);
-      storeSetup("Callsigndb", "lookup", id == 1201 ? "1" : "2");
+      shell::storeProgramSetting("Callsigndb", "lookup", id == 1201 ? "1" : "2");
       return true;
     case 4101:
       cluster::settings.DxTelnetStatus = 0;
       cluster::settings.TelnetOn = 0;
-      storeSetup("DXTELNET", "status", "OFF");
-      storeSetup("INTERNET TELNET", "status", "OFF");
+      shell::storeProgramSetting("DXTELNET", "status", "OFF");
+      shell::storeProgramSetting("INTERNET TELNET", "status", "OFF");
       return true;
     case 4102:
       cluster::settings.DxTelnetStatus = cluster::settings.DxTelnetStatus ? 0 : -1;
-      storeSetup("DXTELNET", "status", cluster::settings.DxTelnetStatus ? "ON" : "OFF");
+      shell::storeProgramSetting("DXTELNET", "status", cluster::settings.DxTelnetStatus ? "ON" : "OFF");
       if (cluster::settings.DxTelnetStatus) {
         cluster::settings.TelnetOn = 0;
-        storeSetup("INTERNET TELNET", "status", "OFF");
+        shell::storeProgramSetting("INTERNET TELNET", "status", "OFF");
       }
       return true;
     case 4103: telnetSite(); return true;
@@ -371,18 +367,18 @@ bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
     case 1613: bandPlan(); return true;
     case 3301: notepads(true); return true;
     case 3302: notepads(false); return true;
-    case 3401: s.keyboardAction = 0; storeSetup("General", "Keyboard Action", "0"); return true;
-    case 3402: s.keyboardAction = -1; storeSetup("General", "Keyboard Action", "-1"); return true;
+    case 3401: s.keyboardAction = 0; shell::storeProgramSetting("General", "Keyboard Action", "0"); return true;
+    case 3402: s.keyboardAction = -1; shell::storeProgramSetting("General", "Keyboard Action", "-1"); return true;
     case 3601: choice(s.AutoModeSet, 0, "Auto Mode Set"); return true;
     case 3602: choice(s.AutoModeSet, 1, "Auto Mode Set"); return true;
     case 3603: choice(s.AutoModeSet, 2, "Auto Mode Set"); return true;
     case 3604: choice(s.AutoModeSet, 3, "Auto Mode Set"); return true;
     case 3605: toggle(station::rig.NoRigMode, "General", "No Rig Mode", "YES", "NO"); return true;
     case 3606: toggle(station::rig.RigModeSetLast, "General", "Rig Mode Set Last", "YES", "NO"); return true;
-    case 3801: s.PriorQsoDetails = 0; storeSetup("General", "Prior QSO View", "One-LINE"); return true;
-    case 3802: s.PriorQsoDetails = -1; storeSetup("General", "Prior QSO View", "Details"); return true;
-    case 4001: s.NumericKeypad = -1; storeSetup("General", "Numeric Keypad", "ON"); return true;
-    case 4002: s.NumericKeypad = 0; storeSetup("General", "Numeric Keypad", "OFF"); return true;
+    case 3801: s.PriorQsoDetails = 0; shell::storeProgramSetting("General", "Prior QSO View", "One-LINE"); return true;
+    case 3802: s.PriorQsoDetails = -1; shell::storeProgramSetting("General", "Prior QSO View", "Details"); return true;
+    case 4001: s.NumericKeypad = -1; shell::storeProgramSetting("General", "Numeric Keypad", "ON"); return true;
+    case 4002: s.NumericKeypad = 0; shell::storeProgramSetting("General", "Numeric Keypad", "OFF"); return true;
     case 4201: toggle(s.PromptClearScreen, "General", "Prompt for Clear Screen", "YES", "NO"); return true;
     case 4202: toggle(s.PromptQsy, "General", "Prompt for QSY", "YES", "NO"); return true;
     case 4203: toggle(s.PromptFreq, "General", "Prompt for freq", "YES", "NO"); return true;

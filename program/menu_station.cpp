@@ -23,10 +23,6 @@ namespace st = station;
 
 st::DeviceSettings& table(int device) { return st::devices.DeviceTable[static_cast<std::size_t>(device)]; }
 
-void storeStation(const std::string& section, const std::string& key, const std::string& value) {
-  storeSetting(shell::settings.SettingsPath, section, key, value);
-}
-
 void openPortDriver() { st::OPENPORTDRIVER(shell::loop.portDriverHandle, shell::settings.SettingsPath); }
 
 std::string comPort(int device) { return "COM" + TRIM(table(device).com); }
@@ -107,7 +103,7 @@ void rigItem(std::int16_t station, int item) {
     case 9: {
       std::string& value = item == 8 ? d.dtr : d.rts;
       value = TRIM(value) == "ON" ? "OFF" : "ON";
-      storeStation(section, item == 8 ? "DTR" : "RTS", value);
+      shell::storeProgramSetting(section, item == 8 ? "DTR" : "RTS", value);
       if (station == st::devices.CurrentStation) {  // the other station's rig is not on the rig port
         std::int16_t dv = device;
         st::OPENCOMPORT(dv);
@@ -214,8 +210,8 @@ void antennaItem(int station, int item) {
   }
   dev.AntennaType[s] = mode;
   dev.AntennaPort[s] = address;
-  storeStation(section, "port", NUMTEXT(address));
-  storeStation(section, "type", NUMTEXT(mode));
+  shell::storeProgramSetting(section, "port", NUMTEXT(address));
+  shell::storeProgramSetting(section, "type", NUMTEXT(mode));
   if (address > 500) openPortDriver();
   if (item >= 7) {
     prompt::message(std::string("You have chosen the CUSTOM antenna switch mode of operation \\n") +
@@ -238,8 +234,8 @@ void antennaItem(int station, int item) {
 // WinKey, or the built-in keyer on this station's port) stays as it is.
 void keyerPortChosen(int station, const std::string& section, const std::string& portText, const char* type) {
   auto& dev = st::devices;
-  storeStation(section, "port", portText);
-  if (type) storeStation(section, "type", type);
+  shell::storeProgramSetting(section, "port", portText);
+  if (type) shell::storeProgramSetting(section, "type", type);
   if (VAL(portText) > 500) openPortDriver();
   if (station != dev.CurrentStation) return;
   dev.KeyerPortChoice = static_cast<std::int16_t>(VAL(portText) > 500 ? dev.CurrentStation : 0);
@@ -267,13 +263,13 @@ void keyerItem(int station, int item) {
   }
   if (d.type == "WinKey" && item == 3) {
     st::keyer.WinKeyDefaults = st::keyer.WinKeyDefaults ? 0 : -1;
-    storeStation("CW KEYER", "WinKey Defaults", st::keyer.WinKeyDefaults ? "ON" : "OFF");
+    shell::storeProgramSetting("CW KEYER", "WinKey Defaults", st::keyer.WinKeyDefaults ? "ON" : "OFF");
     prompt::message("WinKey setting changes will not take\\neffect until Win-ZOL* is restarted.", mb::TOPMOST, "");
     return;
   }
   if (item == 12) {
     st::keyer.KeyerPriority = st::keyer.KeyerPriority ? 0 : -1;
-    storeStation("CW KEYER", "Priority", st::keyer.KeyerPriority ? "ON" : "OFF");
+    shell::storeProgramSetting("CW KEYER", "Priority", st::keyer.KeyerPriority ? "ON" : "OFF");
     keyerPortChosen(station, section, portText, nullptr);
     return;
   }
@@ -308,7 +304,7 @@ void voiceItem(int station, int item) {
     shell::loop.cancelFlag = 0;
     if (address >= 1) text = hexAddress(address, 4);
   }
-  storeStation("VOICE" + std::to_string(station), "port", text);
+  shell::storeProgramSetting("VOICE" + std::to_string(station), "port", text);
   if (VAL(text) > 500) openPortDriver();
   // The voice keyer in use is the current station's (or station 1's, as at start-up):
   // setting up the other station's changes it only as that rule says.

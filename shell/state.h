@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ini.h"
 #include "common/radio.h"
 #include "shell/fieldend.h"
 
@@ -92,6 +93,11 @@ struct Settings {
   std::int16_t DxccSkip = -1;  // "DXCC Skip" is "NO"
 };
 inline Settings settings;
+
+// A setting the operator changed, written to WIN-ZOL.INI (a failure is told: storeSetting).
+inline bool storeProgramSetting(const std::string& section, const std::string& key, const std::string& value) {
+  return storeSetting(settings.SettingsPath, section, key, value);
+}
 
 // ---- Main loop ----------------------------------------------------------------------------
 // The screen the main loop runs, and the flags with which the screens hand control back.

@@ -301,6 +301,7 @@ FormExit editForm(std::vector<FormField>& fields, int& current, const FormRules&
     shell::EDITFIELD(f.row, f.col, text);
     shell::editor.editHighlight = false;
     *f.text = f.upper ? UCASE(RTRIM(text)) : RTRIM(text);
+    if (f.after) f.after();
     int code = rules.remap ? rules.remap(shell::editor.ActionCode) : shell::editor.ActionCode;
     if (shell::loop.menuRequest || shell::loop.quitFlag) return FormExit::Leave;
     if (code >= 1 && code <= n) {

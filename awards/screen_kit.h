@@ -165,6 +165,9 @@ struct FormField {
   std::string* text;
   bool upper = false;
   bool dateMask = false;
+  // Runs after each edit of the field, its text stored: a field whose value changes
+  // others (or itself) shows the change at once.
+  std::function<void()> after = {};
 };
 
 enum class FormExit { Save, Delete, PageUp, PageDown, Leave };

@@ -393,7 +393,8 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
     MHPRNTNT(" <Esc> = Back ", l.top + 4, l.left + 47, highlightColour());
   }
   std::string call = s.get(vslot::callsign), mode = s.get(vslot::mode), letter(1, s.letter());
-  std::string check = s.check() != ' ' && s.check() != '\0' ? "Y" : "";
+  // The check field holds the slot's mark as it is stored: the check character or a blank.
+  std::string check(1, s.check() != ' ' && s.check() != '\0' ? CHECK_CHAR : ' ');
   int current = 1;
   if (pane) {
     if (s.hasCall()) {
@@ -421,23 +422,38 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
     MHPRNTNT(labelled("QSL RCVD ", rcvd), l.top + 5, lc, mainColour());
   }
   const int fc = l.left + 17;
+  // "Y" (or the check character) checks the grid and anything else clears it, but a
+  // letter "A" checks it whatever the field says: the field shows at once what a save
+  // will store.
+  const auto showCheck = [&] { MHPRNTNT(check, l.top + 5, fc, mainColour()); };
+  const auto takeCheck = [&] {
+    const bool checked = letter == "A" || (!check.empty() && (check[0] == 'Y' || check[0] == CHECK_CHAR));
+    check.assign(1, checked ? CHECK_CHAR : ' ');
+    showCheck();
+  };
+  const auto takeLetter = [&] {
+    if (letter != "A") return;
+    check.assign(1, CHECK_CHAR);
+    showCheck();
+  };
   std::vector<FormField> fields = {{l.top + 1, fc, 12, &call, true},
                                    {l.top + 2, fc, 10, &shownDateText, false, true},
                                    {l.top + 3, fc, 4, &mode, true},
-                                   {l.top + 4, fc, 1, &letter, true},
-                                   {l.top + 5, fc, 1, &check, true}};
+                                   {l.top + 4, fc, 1, &letter, true, false, takeLetter},
+                                   {l.top + 5, fc, 1, &check, true, false, takeCheck}};
   for (;;) {
     const FormExit exit = editForm(fields, current, pane, pane);
     if (exit == FormExit::Save) {
       const char lt = letter.empty() ? ' ' : letter[0];
-      const bool checked = !check.empty() && (check[0] == 'Y' || check[0] == CHECK_CHAR);
+      const bool checked = !check.empty() && check[0] == CHECK_CHAR;
       std::string stored(s.raw(vslot::qsoDate));
       GETFORMDATE(shownDateText, stored, shell::settings.DateFormatCode);
       s.set(vslot::callsign, call);
       s.set(vslot::qsoDate, stored);
       s.set(vslot::mode, mode);
       s.set(vslot::qslLetter, std::string(1, lt));
-      s.set(vslot::gridCheck, std::string(1, lt == 'A' || checked ? CHECK_CHAR : ' '));
+      check.assign(1, lt == 'A' || checked ? CHECK_CHAR : ' ');
+      s.set(vslot::gridCheck, check);
       if (!writeSlot(o, band, s)) return FormExit::Leave;
       if (TRIM(stored).size() > 6) shownDateText = shownDate(stored);
       if (!pane) {

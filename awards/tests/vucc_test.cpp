@@ -265,6 +265,43 @@ TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// The check field shows the slot's mark as stored (the check character or a blank) with
+// its "[Y or N]" in one column; a letter "A" or a typed "Y" shows the check at once, and
+// the save stores what the field shows.
+TEST_F(Vucc, TheCheckFieldShowsWhatTheSaveStores) {
+  writeLog("CHECK", {VQ({"W1AA", "20240101", "144.200", "SSB", "", "N", "N", "Y"}, "FN42"),  // LoTW: checked
+                     VQ({"W1BB", "20240101", "50.100", "SSB"}, "FN42"),
+                     VQ({"W1CC", "20240101", "432.100", "SSB"}, "FN42")});
+  open("CHECK");
+  VUCCAUTOUPDATE();
+  const std::string hint = std::string(10, ' ') + "[Y or N]";
+  const auto checkField = [&](const std::string& want) {
+    script->then([&, want] { EXPECT_EQ(text(20, 26, 19), want + hint) << shown(); });
+  };
+  script->keys("FN42\r");
+  script->key("Enter");  // 50 MHz, not checked
+  checkField(" ");
+  script->key("Enter").key("Enter").key("Enter").key("Del").keys("A\r");
+  checkField("\xFB");
+  script->key("F1");
+  script->key("Esc").key("Right").key("Enter");  // 144 MHz, checked
+  checkField("\xFB");
+  script->key("Esc");
+  for (int i = 0; i < 2; ++i) script->key("Right");
+  script->key("Enter");  // 432 MHz, not checked: "Y" typed checks it
+  for (int i = 0; i < 4; ++i) script->key("Enter");
+  script->key("Del").keys("y\r");
+  checkField("\xFB");
+  script->key("F1").key("Esc").key("Esc");
+  std::string grid;
+  VUCCEDITGRID(grid);
+  EXPECT_TRUE(script->scriptDone());
+  const VuccGridRecord r = this->grid("FN42");
+  EXPECT_EQ(r.slot(1).letter(), 'A');
+  EXPECT_EQ(r.slot(1).check(), CHECK_CHAR);
+  EXPECT_EQ(r.slot(4).check(), CHECK_CHAR);
+}
+
 // The grid index loaded for a click on the award pane shows its progress bar over the
 // logging screen; the screen is whole again while the editor waits under the pane.
 TEST_F(Vucc, AwardPaneLeavesNoProgressBarOverTheLoggingScreen) {
@@ -298,6 +335,8 @@ TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {
   script->mouse({24, 8 + 4 * 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
   console::current().poll(0);
   console::current().read();
+  // The check field's hint stands where it stands for a checked slot.
+  script->then([&] { EXPECT_EQ(text(25, 29, 8), "[Y or N]") << shown(); });
   script->key("F1");
   VUCCMENU();
   files.awardFromLogScreen = 0;

@@ -323,11 +323,20 @@ void IOTAEDIT(std::string& reference) {
 namespace {
 
 // The library written anew (IOTA.BAK keeps the one before), and the award file aligned.
-bool writeLibrary(const std::vector<IotaLibRecord>& lib) {
+// The library written anew, the old one kept as IOTA.BAK. A library that loses an island
+// also goes to the trash whole, from where the operator can take it back; should the new
+// one then not be written, the copy is put in its place again.
+bool writeLibrary(const std::vector<IotaLibRecord>& lib, bool trashOld = false) {
   std::vector<std::string> images;
   for (const IotaLibRecord& r : lib) images.push_back(r.write());
   const AwardFile f(libraryPath(), IotaLibRecord::SIZE);
-  if (!f.copyTo(programFolder() + "IOTA.BAK") || !f.replace(images)) return false;
+  const std::string backup = programFolder() + "IOTA.BAK";
+  if (!f.copyTo(backup)) return false;
+  if (trashOld && !f.trash()) return false;
+  if (!f.replace(images)) {
+    if (trashOld && !f.exists()) (void)fs::copyFile(backup, f.path(), false);
+    return false;
+  }
   iotaCount() = 0;
   IOTALOAD();
   return true;
@@ -410,7 +419,7 @@ void IOTALIBEDIT() {
   if (exit == FormExit::Delete) {
     if (!prompt::yes("DELETE THIS ISLAND", mb::OK, 0) || p == 0) return;
     lib.erase(lib.begin() + (p - 1));
-    if (!writeLibrary(lib)) return;
+    if (!writeLibrary(lib, true)) return;
   }
 }
 

@@ -420,6 +420,28 @@ TEST_F(TenTenIota, TheLibraryEditorKeepsTheLibraryReadable) {
   EXPECT_EQ(IOTAFIND("EU-026"), 3);
 }
 
+// Deleting an island: the library before the delete goes to the trash and stays as
+// IOTA.BAK, the new one lacks only that island, and every other island keeps its QSO.
+TEST_F(TenTenIota, DeletingAnIslandPutsTheOldLibraryInTheTrash) {
+  folder.write("IOTA.LIB", GOOD_ISLANDS);
+  writeLog("DEL", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026"),
+                                 IQ({"EA8AA", "20240101", "7.010", "CW"}, "AF-004")});
+  open("DEL");
+  IOTAAUTOUPDATE();
+  script->keys("EU-005\r");
+  script->key("F4");
+  prompts.answer(true);  // delete it
+  IOTALIBEDIT();
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(readFile(home() + "IOTA.LIB"), island("AF-004", "EA8", "Canary Islands") +
+                                               island("EU-026", "7S", "Stockholm Archipelago"));
+  EXPECT_EQ(readFile(home() + "xdg/Trash/files/IOTA.LIB"), GOOD_ISLANDS);
+  EXPECT_EQ(readFile(home() + "IOTA.BAK"), GOOD_ISLANDS);
+  ASSERT_EQ(islands().size(), 2u);
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(callOfIsland("AF-004"), "EA8AA");
+}
+
 // Without a printer, an award print says where its printout went.
 TEST_F(TenTenIota, AnAwardPrintSaysWhereTheReportWent) {
   shell::settings.PrintPreview = 0;

@@ -164,7 +164,11 @@ void editFrequency() {
   const std::string frequency = logbook::screenQso().get(qso::frequency);
   if (changed) {
     if (loop.contestMode && !editor.scrollLockOn) Run.newCallPending = true;
-    if (settings.autoLogging) {
+    if (settings.autoLogging && TRIM(frequency).empty()) {
+      // An emptied frequency tunes nothing: the rig stays where it is, and its poll puts
+      // that frequency back into the field (the QSO takes it at the next read anyway).
+      station::rig.RigPollRefresh = -1;
+    } else if (settings.autoLogging) {
       station::SETRIGFREQ(frequency);
       const std::size_t station = station::devices.CurrentStation == 2 ? 2 : 1;
       if (station::devices.AntennaPort[station] > 0) station::BANDOUTPUT(frequency);

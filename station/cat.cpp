@@ -79,7 +79,6 @@ std::string hexText(unsigned value) {
   return text;
 }
 
-void drawFrequency(const std::string& text, int colour) { MHPRNTNT(PADRIGHT(text, 9) + " ", 12, 13, colour); }
 
 void drawMode() {
   const QsoRecord& qso = logbook::screenQso();
@@ -429,6 +428,11 @@ void PARSEKENWOODIF() {
   if (MID(answer, 29, 1) == "1") rig.RigTransmitting = 2;
 }
 
+void drawRigFrequency(const std::string& frequency, int colour) {
+  MHPRNTNT(PADRIGHT(frequency, 9) + " ", 12, 13, colour);
+  if (!ADIFBAND(frequency).empty()) MHPRNTNT("     ", 12, 22, shell::colours.mainColor);
+}
+
 // ---- not responding --------------------------------------------------------------------
 
 bool RIGNOTRESPONDING(bool answered) {
@@ -454,7 +458,7 @@ bool RIGNOTRESPONDING(bool answered) {
   p.notRespondingCount = 0;
   shell::loop.tickHoldOff = 999999;
   const std::string shown(logbook::screenQso().raw(qso::frequency));
-  drawFrequency(shown, shell::colours.warningColor);
+  drawRigFrequency(shown, shell::colours.warningColor);
   closePortFile(devices.RigPortFile);
   const int button = prompt::message("The " + rigDescription.rigName + " is not responding.\\n\\n" +
                                          "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
@@ -463,7 +467,7 @@ bool RIGNOTRESPONDING(bool answered) {
                                      mb::RETRYCANCEL | mb::ICONEXCLAMATION, " Win-ZOL* - Rig Not Responding");
   const bool retry = button == mb::IDRETRY;
   if (!retry) p.notRespondingInhibited = true;
-  drawFrequency(shown, 0);
+  drawRigFrequency(shown, 0);
   shell::loop.tickHoldOff = 0;
   std::int16_t device = static_cast<std::int16_t>(currentStation());
   OPENCOMPORT(device);
@@ -684,7 +688,7 @@ void POLLRIG() {
       logbook::screenQso().set(qso::frequency, p.rigFreqText);
       const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 8;
       if (!inField && p.rigFreqText != p.lastShownFreq) {
-        drawFrequency(p.rigFreqText, 0);
+        drawRigFrequency(p.rigFreqText, 0);
         p.lastShownFreq = p.rigFreqText;
       }
     }

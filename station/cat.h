@@ -33,6 +33,10 @@ std::string KENWOODEXCHANGE(const std::string& command);
 void KENWOODIDENTIFY();
 void PARSEKENWOODIF();
 void OMNIFREQCORRECT(double f, int code);
+// The rig's frequency onto the logging screen's FREQUENCY field. A frequency with a band
+// also takes away the mark that a frequency typed without one left beside the field.
+void drawRigFrequency(const std::string& frequency, int colour);
+
 // The not-responding watch: true when the operator chose Retry.
 bool RIGNOTRESPONDING(bool answered);
 

@@ -84,9 +84,14 @@ void showReading(const std::string& frequency, const std::string& mode) {
   RigPoll& p = poll;
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
   QsoRecord& qso = logbook::screenQso();
+  if (station::rig.RigPollRefresh) {  // the screen asks for what the rig is on again
+    station::rig.RigPollRefresh = 0;
+    p.lastShownFreq.clear();
+    p.lastShownMode.clear();
+  }
   qso.set(qso::frequency, frequency);
   if (frequency != p.lastShownFreq) {
-    MHPRNTNT(PADRIGHT(frequency, 9) + " ", 12, 13, 0);
+    drawRigFrequency(frequency, 0);
     p.lastShownFreq = frequency;
   }
   if (!station::rig.NoRigMode && !mode.empty()) {

@@ -57,6 +57,28 @@ TEST_F(RigOnScreen, TheRigsFrequencyAndModeFollowTheRig) {
   std::printf("the turned frequency showed after %lld ms\n", static_cast<long long>(took));
 }
 
+// An emptied FREQUENCY tunes nothing: no set-frequency command, no box that 0 MHz cannot
+// be set; the rig's own frequency comes back into the field, with no mark of a frequency
+// without a band beside it.
+TEST_F(RigOnScreen, AnEmptiedFrequencyTunesNothingAndTheRigsComesBack) {
+  zol::testing::PtyPair pty;
+  zol::testing::RigSimulator rig(pty, zol::testing::RigSimulator::Protocol::Text);
+  rig.setFrequency(7074000);
+  rig.setMode(2);  // USB
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(pty.devicePath(), "9600"));
+  ASSERT_TRUE(waitForText("7.074.00")) << screen();
+  click(12, 13);
+  ASSERT_TRUE(waitForCursor(12, 13)) << screen();
+  rig.clearReceived();
+  type(" ");
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(13, 8)) << screen();
+  EXPECT_TRUE(waitFor([&] { return row(12).find("7.074.00") != std::string::npos; }, 3000)) << screen();
+  EXPECT_EQ(row(12).find("?!?"), std::string::npos) << row(12);
+  EXPECT_EQ(screen().find("cannot be set"), std::string::npos) << screen();
+  EXPECT_EQ(rig.received().find("FA"), std::string::npos) << rig.received();
+}
+
 // Hamlib's dummy rig behind its Kenwood front end, for one test.
 class HamlibPeer {
  public:

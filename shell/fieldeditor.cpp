@@ -595,6 +595,10 @@ void Editor::finishPass() {
     };
     put(mask_.first);
     if (!mask_.iota) put(mask_.second);
+    // A separator pushed next to the mask's own (Del pulls the text left onto it) turns
+    // into a blank, so that an emptied field is left with the mask's separator alone.
+    const std::string doubled(2, mask_.separator);
+    for (auto at = text_.find(doubled); at != std::string::npos; at = text_.find(doubled, at)) text_[at] = ' ';
   }
 
   draw(editor.editHighlight ? colours.editColor : 0);

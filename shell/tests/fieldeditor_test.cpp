@@ -311,6 +311,15 @@ TEST_F(FieldEditor, DateTimeAndIotaMasks) {
   editor.editTimeMask = true;
   script->key("Right").key("Right").keys("7").key("Left").key("Left").keys("0").key("Enter");
   EXPECT_EQ(edit("12:34:56"), "10:74:56");
+  // Del over an IOTA reference leaves no separator standing beside another: a field
+  // emptied that way holds the separator alone, which the logging screen takes for blank.
+  const std::pair<int, const char*> iotaDeletes[] = {{1, "U -05"}, {2, "  -5"}, {6, "  -"}};
+  for (const auto& [count, after] : iotaDeletes) {
+    editor.editIotaMask = true;
+    for (int i = 0; i < count; ++i) script->key("Del");
+    script->key("Enter");
+    EXPECT_EQ(RTRIM(edit("EU-005")), after) << count << " x Del";
+  }
   // Del in a date or time field leaves it as it was and asks to be entered again.
   editor.editTimeMask = true;
   editor.ActionCode = 19;

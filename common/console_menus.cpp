@@ -436,7 +436,14 @@ class MenuRun {
     const bool release = m.action == con::MouseAction::Release;
     const bool press = m.action == con::MouseAction::Press;
     if (m.action == con::MouseAction::WheelUp || m.action == con::MouseAction::WheelDown) return -1;
-    if (press) pressInside_ = inside(m.row, m.col);
+    if (press) {
+      pressInside_ = inside(m.row, m.col);
+      pressedOn_ = itemUnder(m.row, m.col);
+    }
+    // A release chooses only the item its press began on: the press may have opened a
+    // submenu whose item now lies under the pointer.
+    const bool clicked = release && pressedOn_ == itemUnder(m.row, m.col);
+    if (release) pressedOn_ = {};
     // The bar.
     if (withBar_ && m.row == 1) {
       const auto slots = barSlots();
@@ -447,12 +454,12 @@ class MenuRun {
           bar_ = static_cast<int>(i);
           drawBar();
           if (slots[i].command) {
-            if (release) return slots[i].submenu;
+            if (clicked) return slots[i].submenu;
             closeFrom(0);
           } else {
             openBarItem(false);
           }
-        } else if (release && slots[i].command) {
+        } else if (clicked && slots[i].command) {
           return slots[i].submenu;
         } else if ((press || release) && stack_.empty() && !slots[i].command) {
           openBarItem(false);
@@ -476,7 +483,7 @@ class MenuRun {
       } else if (stack_.size() > level + 1 && item.kind != MenuItem::Kind::Submenu) {
         closeFrom(level + 1);
       }
-      if (release && item.kind == MenuItem::Kind::Command && !item.greyed) return item.id;
+      if (clicked && item.kind == MenuItem::Kind::Command && !item.greyed) return item.id;
       if (release && item.kind == MenuItem::Kind::Submenu && stack_.size() == level + 1 && !item.greyed) openSubmenu(level);
       return -1;
     }
@@ -484,6 +491,24 @@ class MenuRun {
     if (release && !pressInside_) return CLOSE;
     if (release) pressInside_ = false;
     return -1;
+  }
+
+  // The item at a place: the bar's slot (menu 0) or a drop-down's item, deepest first.
+  struct Spot {
+    int menu = -1;
+    int index = -1;
+    bool operator==(const Spot&) const = default;
+  };
+  Spot itemUnder(int row, int col) const {
+    if (withBar_ && row == 1) {
+      const auto slots = barSlots();
+      for (std::size_t i = 0; i < slots.size(); ++i)
+        if (col >= slots[i].firstCol && col <= slots[i].lastCol) return {0, static_cast<int>(i)};
+      return {};
+    }
+    for (std::size_t level = stack_.size(); level-- > 0;)
+      if (stack_[level].contains(row, col)) return {stack_[level].menu, stack_[level].itemAt(row, col)};
+    return {};
   }
 
   bool inside(int row, int col) const {
@@ -498,6 +523,7 @@ class MenuRun {
   int bar_ = -1;
   int barLayer_ = 0;
   bool pressInside_ = false;
+  Spot pressedOn_;
   std::vector<Dropdown> stack_;
 };
 

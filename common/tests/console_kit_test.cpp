@@ -263,6 +263,47 @@ TEST_F(Kit, MenusWithTheMouseGreyedAndChecked) {
   EXPECT_EQ(row(1).find("File"), std::string::npos);
 }
 
+// A submenu too wide for the room on the right opens over the item that opened it: the
+// release of that click lands on one of its items and must not choose it.
+TEST_F(Kit, AReleaseChoosesOnlyTheItemThePressBeganOn) {
+  const std::string wide(60, 'w');
+  MenuDefinition(1, "&File>2");
+  MenuDefinition(2, "&Open logbook=201|Label &Options>19");
+  MenuDefinition(19, "C&allsign on ADDRESS Label=1901|" + wide + "=1902");
+  ASSERT_EQ(MenuSystemCreate(1, 50), 0);
+  MAINMENUDRAW();
+  using console::MouseAction;
+  const auto mouse = [](std::pair<int, int> at, MouseAction action, int right = 0) {
+    return console::MouseEvent{at.first, at.second + right, action, console::BUTTON_LEFT, 0};
+  };
+  std::pair<int, int> options, callsign;
+  script->click(1, 3).then([&] {
+    options = find("Label Options");
+    script->mouse(mouse(options, MouseAction::Press, 14)).then([&] {
+      callsign = find("Callsign on ADDRESS Label");
+      script->mouse(mouse(options, MouseAction::Release, 14)).keys("\x1b").keys("\x1b");
+    });
+  });
+  EXPECT_EQ(PullDownMenu(1, 0, 0), 27);
+  ASSERT_GT(callsign.first, 0);
+  // The case in point: the item lies under the pointer.
+  EXPECT_EQ(callsign.first, options.first);
+  EXPECT_LE(callsign.second, options.second + 14);
+  // A click of its own on the item chooses it.
+  script->click(1, 3).then([&] {
+    script->click(options.first, options.second).then([&] { script->click(callsign.first, callsign.second + 2); });
+  });
+  EXPECT_EQ(PullDownMenu(1, 0, 0), 1901);
+  // A press on one item and its release on another chooses neither.
+  script->click(1, 3).then([&] {
+    const auto open = find("Open logbook");
+    script->mouse(mouse(open, MouseAction::Press)).mouse(mouse(options, MouseAction::Move)).then([&] {
+      script->mouse(mouse(callsign, MouseAction::Release, 2)).keys("\x1b").keys("\x1b");
+    });
+  });
+  EXPECT_EQ(PullDownMenu(1, 0, 0), 27);
+}
+
 TEST_F(Kit, PopUpMenusAndDefinitions) {
   EXPECT_EQ(MenuDefinition(47, "BAND SELECTION:=4700 | - | 160 Meters=4701 | 80 Meters=4702 | ALL BANDS=4712 | "), 0);
   EXPECT_EQ(PopUpSystemCreate(47, 50), 0);

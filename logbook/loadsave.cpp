@@ -301,6 +301,8 @@ bool afterPass(PassResult r, bool inContest, bool onScreen) {
     resizeCallIndex(0);
     return false;
   }
+  // A logbook after all: what waited for that (its notes file, the date warning) follows.
+  createWaitingNotes();
   // QSOs a failed read left out keep blank entries, as the count still holds them.
   std::fill(book.CallIndex.begin() + 1 + r.loaded, book.CallIndex.end(), CallIndexEntry());
   if (r.loaded > 0) book.IndexEntryBuffer = book.CallIndex[static_cast<std::size_t>(r.loaded)];
@@ -332,6 +334,7 @@ bool afterPass(PassResult r, bool inContest, bool onScreen) {
   shell::loop.tickHoldOff = 0;
   SplashBoxHide();
   MOUSEARROW();
+  tellFirstDate();
 
   if (inContest) {
     // The tick stays off the screen while the serial number is asked.

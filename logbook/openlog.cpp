@@ -1,6 +1,7 @@
 // Choosing and opening a logbook.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/fileio.h"
@@ -90,17 +91,50 @@ bool endsInPartialRecord(fs::RandomFile& file) {
   return size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0 || looksLikeQsoRecords(file);
 }
 
+// What waits until the load has read the file as a logbook: a notes file to create, and
+// the warning about the date of QSO 1.
+struct Acceptance {
+  bool createNotes = false;
+  bool dateWarning = false;
+};
+Acceptance accepted;
+
 // Set while the operator chooses another logbook in place of a refused one, which the
 // dialog must then not open again when it is cancelled.
 bool refusing = false;
 
 // The file is refused (with `text` when it is not empty) and the operator chooses another.
 void refuseLogbook(const std::string& text) {
+  accepted = Acceptance{};
   if (!text.empty()) prompt::error(text);
   book.QsoCount = 0;
   refusing = true;
   SETLOGBOOK(0);
   refusing = false;
+}
+
+// The second and third digits of the year of QSO 1 are no number ("00" is a year too).
+bool firstDateLooksWrong(std::string_view image) {
+  const std::string digits(image.substr(1, 2));
+  return !(VAL(digits) > 0) && digits != "00";
+}
+
+// The notes file as file 9 (created when absent). One that cannot be opened leaves the
+// notes of this logbook unavailable; nothing in it is changed, and no QSO loses its note
+// number.
+void openNotesFile() {
+  std::string error;
+  const std::string notes = notesFilePath();
+  if (fs::exists(notes)) fs::makeWritable(notes);
+  book.NotesAvailable = OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true, &error) &&
+                        !RANDOMFILE(NOTES_FILE)->isReadOnly();
+  if (!book.NotesAvailable) {
+    if (error.empty()) error = "The file may not be written.";
+    CLOSEFILE(NOTES_FILE);
+    prompt::error("Could not open the notepad file " + notes + "\\n" + error +
+                  "\\nThe notes of this logbook are not available; they are left as they are.");
+  }
+  if (book.NotesAvailable) finishNoteCompaction();
 }
 
 }  // namespace
@@ -201,7 +235,7 @@ bool settleFileSet(const std::string& logbookPath, std::string* why) {
   return false;
 }
 
-OpenResult openLogbookFiles() {
+OpenResult openLogbookFiles(bool forLoad) {
   std::string path = book.LogFolder + book.LogName + ".LOG";
   // A replacement or a rename of the logbook's files that a killed program left half made
   // is completed or taken back before any of them is read: never a logbook with notes of
@@ -234,17 +268,9 @@ OpenResult openLogbookFiles() {
   }
   const std::int64_t size = file.size();
 
-  // The date of the first QSO, unless the file is no logbook at all (the load refuses
-  // that one with its own message).
-  std::string first;
-  const bool notAQso = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0 && file.read(1, first) && !readsAsQso(first);
-  if (size > 0 && !notAQso) {
-    std::string digits;
-    file.readBytes(2, 2, digits);
-    if (!(VAL(digits) > 0) && digits != "00")
-      prompt::error(" Win-ZOL* has detected a problem with QSO #1 in\r\n your logbook.  Please check and EDIT the DATE!");
-  }
-
+  // The layout is known before anything is said of the QSOs: a file that is refused gets
+  // the one box that says why, and an old logbook is converted without an alarm about
+  // the callsign letters where its dates would stand.
   bool newLayout = size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0;
   const bool oldLayout = size > 0 && size % static_cast<std::int64_t>(OLD_RECORD_SIZE) == 0;
   if (newLayout && oldLayout) newLayout = looksLikeQsoRecords(file);
@@ -269,27 +295,33 @@ OpenResult openLogbookFiles() {
     refuseLogbook("Could not open the logbook " + path + "\\n" + error);
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
+  // The date of the first QSO, unless that record is no QSO (the load refuses the file
+  // with its own box). Told once the load has taken the file for a logbook.
+  std::string first;
+  accepted.dateWarning = RANDOMFILE(LOGBOOK_FILE)->read(1, first) && readsAsQso(first) && firstDateLooksWrong(first);
+  if (!forLoad) tellFirstDate();
   // QSOs that a write-back cut short left half written are completed first.
   finishWriteBack();
 
-  // The notes: a notes file that cannot be opened leaves the notes of this logbook
-  // unavailable; nothing in it is changed, and no QSO loses its note number.
+  // The notes. A logbook without a notes file gets one once the load has taken it for a
+  // logbook: nothing is written beside a file that is refused.
   CLOSEFILE(NOTES_FILE);
-  const std::string notes = notesFilePath();
-  if (fs::exists(notes)) fs::makeWritable(notes);
-  book.NotesAvailable = OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true, &error) &&
-                        !RANDOMFILE(NOTES_FILE)->isReadOnly();
-  if (!book.NotesAvailable) {
-    if (error.empty()) error = "The file may not be written.";
-    CLOSEFILE(NOTES_FILE);
-    prompt::error("Could not open the notepad file " + notes + "\\n" + error +
-                  "\\nThe notes of this logbook are not available; they are left as they are.");
-  }
-  if (book.NotesAvailable) finishNoteCompaction();
+  book.NotesAvailable = false;
+  accepted.createNotes = forLoad && !fs::exists(notesFilePath());
+  if (!accepted.createNotes) openNotesFile();
   return OpenResult::Opened;
 }
 
-void OPENLOGBOOK() { openLogbookFiles(); }
+void createWaitingNotes() {
+  if (std::exchange(accepted.createNotes, false)) openNotesFile();
+}
+
+void tellFirstDate() {
+  if (std::exchange(accepted.dateWarning, false))
+    prompt::error(" Win-ZOL* has detected a problem with QSO #1 in\r\n your logbook.  Please check and EDIT the DATE!");
+}
+
+void OPENLOGBOOK() { openLogbookFiles(false); }
 
 void CHOOSELOGBOOK() {
   book.ChooserFileName = book.ChooserFileName.empty() ? GETINI(settingsFile(), "General", "Last Logbook", "") : "*.LOG";
@@ -362,7 +394,7 @@ void SETLOGBOOK(std::int32_t nameGiven) {
   EXTREMOVE(book.LogName);
   book.LogName = FILENAMEONLY(book.LogName);
 
-  if (openLogbookFiles() != OpenResult::Opened) return;
+  if (openLogbookFiles(true) != OpenResult::Opened) return;
 
   book.LogSortField = 0;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);

@@ -11,7 +11,13 @@ enum class OpenResult {
   Replaced,  // the file was refused and the operator made another logbook current
   Failed     // the file was refused and the operator chose none
 };
-OpenResult openLogbookFiles();
+// `forLoad`: a load follows (SETLOGBOOK), which must first take the file for a logbook:
+// a missing notes file is then created only by createWaitingNotes() and QSO 1's date told
+// only by tellFirstDate(), once the load has read the file as a logbook. Without it (a
+// logbook reopened after its files were rewritten) both happen here.
+OpenResult openLogbookFiles(bool forLoad);
+void createWaitingNotes();
+void tellFirstDate();
 
 // Opens the logbook as file 1 and takes its lock, so that no second program writes to it
 // at the same time. False with the reason in `error` (the file is then closed).

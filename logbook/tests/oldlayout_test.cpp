@@ -90,9 +90,9 @@ TEST_F(OldLayoutTest, ConvertsOnOpeningWithEveryFieldInItsPlace) {
   book.CurrentOperator = "DL0OP";
 
   open("OLD");
-  // The date check of QSO 1 runs before the conversion and reads the old callsign bytes.
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("problem with QSO #1"), std::string::npos);
+  // The layout is known before the date of QSO 1 is looked at: the old callsign where
+  // a date would stand raises no alarm.
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
   EXPECT_EQ(book.LogName, "OLD");
   EXPECT_EQ(book.QsoCount, 3);
   // The labels named the old fields whose contents now have fields of their own; the

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "common/ini.h"
@@ -54,6 +55,54 @@ TEST_F(LogfilesTest, WrongSizeIsRefusedAndNeverChanged) {
   EXPECT_EQ(book.QsoCount, 2);
   EXPECT_EQ(readFile(logs + "BAD.LOG"), garbage);
   EXPECT_FALSE(exists(logs + "BAD.NOT"));
+}
+
+// A file that is refused gets the one box that says why, whatever its size and its
+// first bytes, and nothing is written beside it.
+TEST_F(LogfilesTest, ARefusedFileGetsOneBoxAndNothingBesideIt) {
+  std::mt19937 random(5);
+  const auto noise = [&](std::size_t size) {
+    std::string bytes(size - 2, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes + "\r\n";
+  };
+  QsoRecord badDate = makeQso("DL1ABC", "2AB50101");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"letters, no record length", std::string(1000, 'x'), "This is not a valid Win-ZOL* logbook."},
+      {"noise of no record length", noise(1000), "This is not a valid Win-ZOL* logbook."},
+      {"noise of one record", noise(QsoRecord::SIZE), "Record 1 of"},
+      {"noise of three records", noise(3 * QsoRecord::SIZE), "Record 1 of"},
+      {"a QSO with a wrong date, then noise", badDate.write() + noise(QsoRecord::SIZE), "Record 2 of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(logs);
+    writeFile(logs + "X.LOG", c.bytes);
+    errors.clear();
+    chooseInDialog("");
+    open("X");
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.box), std::string::npos) << errors[0];
+    EXPECT_EQ(readFile(logs + "X.LOG"), c.bytes);
+    std::vector<std::string> files;
+    for (const auto& entry : stdfs::directory_iterator(logs)) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"X.LOG"});
+    EXPECT_FALSE(FILEISOPEN(LOGBOOK_FILE));
+    EXPECT_FALSE(FILEISOPEN(NOTES_FILE));
+  }
+  // The same wrong date in a logbook that opens is told, after the load, once.
+  stdfs::remove_all(logs);
+  writeLog("X", {badDate});
+  errors.clear();
+  open("X");
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("problem with QSO #1"), std::string::npos);
+  EXPECT_TRUE(exists(logs + "X.NOT"));
 }
 
 TEST_F(LogfilesTest, RefusedThenChooserCancelledLeavesNothingOpen) {

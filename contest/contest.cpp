@@ -16,6 +16,7 @@
 #include "common/screen.h"
 #include "common/console_kit.h"
 #include "contest/contest_internal.h"
+#include "logbook/prefixlib.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
 #include "platform/files/files.h"
@@ -344,6 +345,26 @@ void SETQSOMULT() {
   if (key.empty()) return;
   putMultiplierKey(logbook::screenQso(), key);
   checkKeyOnScreen(key);
+}
+
+bool acceptTypedMultiplier(const std::string& typed) {
+  const ContestDefinition& d = definition;
+  const std::string key = UCASE(TRIM(typed));
+  if (key.empty() || !d.multCountry) return true;
+  if (d.multState && key.size() == 2) {
+    std::string code = key;
+    if (!logbook::FINDSTATECODE(code).empty()) return true;
+  }
+  if (logbook::library.EntityCount == 0) logbook::LOADPREFIXLIB();
+  const std::string wanted = PADRIGHT(key, 8);
+  const auto& table = logbook::library.EntityTable;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(logbook::library.EntityCount, 0)),
+                                                  table.size() - 1);
+  for (std::size_t i = 1; i <= count; ++i)
+    if (table[i].rawKey() == wanted) return true;
+  prompt::error(key + " is not a DXCC entity!\\n\\n"
+                      "Type the entity's prefix as the DXCC list has it\\n(DL, F, KH6, 3D2/C ...).");
+  return false;
 }
 
 void clearQsoMultiplier() {

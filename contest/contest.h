@@ -60,6 +60,10 @@ void MULTKEY(int slot);
 // Stores MultKey into the screen QSO's field for the contest's multiplier kind and shows
 // whether it is a new multiplier.
 void SETQSOMULT();
+// A multiplier the operator typed may be stored: for entities it must be an entity key of
+// the library (or, with states as well, a state the state library knows). False, the
+// operator told, when it is none.
+bool acceptTypedMultiplier(const std::string& typed);
 // The operator emptied the multiplier entry, which SETQSOMULT passes over: the screen QSO's
 // field that gave its key is emptied, and MultKey becomes what the QSO still yields (with
 // STATE and COUNTRY, its entity once the state is gone), checked as SETQSOMULT checks.

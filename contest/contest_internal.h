@@ -1,6 +1,7 @@
 // Helpers that the contest routines share; not for use outside contest/.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -125,18 +126,25 @@ struct TalliedQso {
   // The multipliers it adds: the keys as counted (upper case, 14 characters with the band
   // and mode letters when multipliers count per band), in the order of the key's parts.
   std::vector<std::string> newMultipliers;
-  std::uint64_t fingerprint = 0;  // of its dupe key and multiplier key
+  std::uint64_t fingerprint = 0;  // of its dupe key (with the multiplier key where that tells apart)
+  // The parts of its multiplier key and the band and mode class they count in (the two
+  // letters after the key, and their place among the marks), counted when it is no dupe.
+  std::vector<std::string> parts;
+  std::size_t slot = 0;
+  std::array<char, 2> slotLetters{' ', ' '};
 };
 
 // The QSO points and the distinct multipliers of a contest log, QSO by QSO, by one set of
 // rules for the score and the ASCII results:
 // - points from the points table of the QSO's mode group at its contest band, plus the
 //   bonus rules, never below 0;
-// - a dupe (the same dupe key and multiplier key as an earlier QSO) earns nothing; the
-//   dupe key is the callsign, with the band letter and mode group when dupes count per
+// - a dupe (the same dupe key as an earlier QSO) earns nothing: no points, no multiplier;
+//   the dupe key is the callsign, with the band letter and mode group when dupes count per
 //   band and mode (the band alone in a contest whose name holds "VHF", as on the logging
-//   screen), behind the sent report when dupes are kept per sent report, behind the first
-//   three characters of a TRACK field of two characters or more;
+//   screen), behind the sent report when dupes are kept per sent report; where the
+//   multiplier may move with the station (grid squares, counties) or the contest has none,
+//   behind the first three characters of a TRACK field of two characters or more, and
+//   with the multiplier key after it (a rover in another grid square is a new QSO);
 // - each part of the multiplier key (parts split at "/", a country key whole) counts
 //   once, per band and mode class when multipliers count per band (per mode class only in
 //   the Colorado and Florida QSO parties), and only when the contest's multiplier tables
@@ -150,9 +158,10 @@ class ContestTally {
     finish(t);
     return t;
   }
-  // The same in two steps, for a pass that keeps a few QSOs in flight: start counts the
-  // QSO's points and multipliers and asks the memory for the place of its dupe mark;
-  // finish, called for the QSOs in log order, decides whether it is a dupe.
+  // The same in two steps, for a pass that keeps a few QSOs in flight: start works out the
+  // QSO's points and multiplier parts and asks the memory for the place of its dupe mark;
+  // finish, called for the QSOs in log order, decides whether it is a dupe and counts what
+  // a QSO that is none adds.
   TalliedQso start(const QsoRecord& qso, const ContestBand& band, const std::string& key14);
   void finish(TalliedQso& qso);
 
@@ -163,6 +172,7 @@ class ContestTally {
   bool perSentReport_;
   bool oncePerModeClass_;
   bool anyModeDupes_;
+  bool rovingMultipliers_;
   std::unordered_set<std::string> tableEntries_;
   // Every part of a multiplier key met so far: whether the tables hold it, and on which
   // band and mode class (the two letters after the key) it was counted.

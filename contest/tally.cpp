@@ -116,6 +116,8 @@ ContestTally::ContestTally(bool perSentReport)
       oncePerModeClass_(holds(cabrillo.raw(cab::contestName), "CO-QSO-PARTY") ||
                         holds(cabrillo.raw(cab::contestName), "FL-QSO-PARTY")),
       anyModeDupes_(holds(definition.ContestName, "VHF")),
+      rovingMultipliers_(definition.multGrid != 0 || holds(definition.multiplierField, "COUNTY") ||
+                         holds(definition.multiplierField, "COUNTIES")),
       seen_([] {
         // Room for every QSO of the log at half load: no growing on the way.
         std::size_t size = std::size_t{1} << 12;
@@ -194,36 +196,32 @@ TalliedQso ContestTally::start(const QsoRecord& qso, const ContestBand& band, co
                                  : first == '1'                ? 19
                                                                : 20;
     const std::size_t secondIndex = second == ' ' ? 0 : second == '1' ? 1 : second == 'P' ? 2 : second == 'C' ? 3 : second == 'D' ? 4 : 5;
-    const std::size_t slot = firstIndex * 6 + secondIndex;
+    t.slot = firstIndex * 6 + secondIndex;
+    t.slotLetters[0] = first;
+    t.slotLetters[1] = second;
 
     const std::string whole = UCASE(trimmed(key12));
-    std::size_t start = 0;
+    std::size_t begin = 0;
     while (true) {
-      const std::size_t end = d.multCountry ? std::string::npos : whole.find('/', start);
+      const std::size_t end = d.multCountry ? std::string::npos : whole.find('/', begin);
       const std::string_view part =
-          trimmed(std::string_view(whole).substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (!part.empty()) {
-        auto [it, added] = parts_.try_emplace(std::string(part));
-        if (added) it->second.inTable = tableEntries_.empty() || tableEntries_.count(it->first) != 0;
-        if (it->second.inTable && !it->second.counted.test(slot)) {
-          it->second.counted.set(slot);
-          ++multipliers_;
-          std::string key = PADRIGHT(part, 14);
-          key[12] = first;
-          key[13] = second;
-          t.newMultipliers.push_back(std::move(key));
-        }
-      }
+          trimmed(std::string_view(whole).substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+      if (!part.empty()) t.parts.emplace_back(part);
       if (end == std::string::npos) break;
-      start = end + 1;
+      begin = end + 1;
     }
   }
 
   // The dupe key (21 characters) and the multiplier key (12), one after the other.
   std::string& key = dupeKey_;
   key.clear();
+  // A station logged again with another multiplier is a new QSO only where the contest's
+  // multiplier is where the station is, and the station may move (a rover's grid square, a
+  // mobile's county): elsewhere the multiplier comes with the station, and another one
+  // logged for it is a logging slip. The TRACK field then holds the multiplier as well.
+  const bool keyTellsApart = rovingMultipliers_ || !d.multAny;
   const std::string_view track = trimmed(qso.raw(qso::trackField));
-  if (track.size() > 1) key += trimmed(track.substr(0, 3));
+  if (keyTellsApart && track.size() > 1) key += trimmed(track.substr(0, 3));
   if (perSentReport_) key += trimmed(qso.raw(qso::reportSent));
   key += qso.raw(qso::callsign);
   if (d.separateBandModeDupes) {
@@ -231,7 +229,7 @@ TalliedQso ContestTally::start(const QsoRecord& qso, const ContestBand& band, co
     if (!anyModeDupes_) key += band.modeGroup;
   }
   key.resize(21, ' ');
-  key += key12;
+  if (rovingMultipliers_) key += key12;
   t.fingerprint = std::hash<std::string_view>{}(key);
   if (t.fingerprint == 0) t.fingerprint = 1;  // 0 marks an empty slot
   __builtin_prefetch(&seen_[static_cast<std::size_t>(t.fingerprint) & (seen_.size() - 1)]);
@@ -242,10 +240,23 @@ TalliedQso ContestTally::start(const QsoRecord& qso, const ContestBand& band, co
 void ContestTally::finish(TalliedQso& t) {
   if (!t.counts) return;
   if (!insertSeen(t.fingerprint)) {
+    // A dupe earns nothing: no points, and no multiplier, whatever was logged for it.
     t.dupe = true;
     t.points = 0;
+    return;
   }
   points_ += t.points;
+  for (const std::string& part : t.parts) {
+    auto [it, added] = parts_.try_emplace(part);
+    if (added) it->second.inTable = tableEntries_.empty() || tableEntries_.count(it->first) != 0;
+    if (!it->second.inTable || it->second.counted.test(t.slot)) continue;
+    it->second.counted.set(t.slot);
+    ++multipliers_;
+    std::string key = PADRIGHT(part, 14);
+    key[12] = t.slotLetters[0];
+    key[13] = t.slotLetters[1];
+    t.newMultipliers.push_back(std::move(key));
+  }
 }
 
 }  // namespace zol::contest::detail

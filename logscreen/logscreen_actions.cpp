@@ -331,6 +331,11 @@ void editMultiplierKey() {
     // and the line shows what the QSO is left with.
     contest::clearQsoMultiplier();
     drawMultiplierLine();
+  } else if (!contest::acceptTypedMultiplier(key)) {
+    // Refused: the QSO keeps its multiplier, the line shows it again and waits for another.
+    contest::MULTKEY(logbook::screenSlot);
+    drawMultiplierLine();
+    editor.ActionCode = editor.returnField;
   } else {
     contest::SETQSOMULT();
   }

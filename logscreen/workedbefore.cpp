@@ -48,6 +48,9 @@ void pasteFrom(std::int32_t n) {
   logbook::READQSO(n);
   IDENTIFYSTATION(TRIM(logbook::book.QsoBuffer[logbook::fileSlot].raw(qso::callsign)), IDENTIFY_NORMAL);
   PASTEPRIORQSO();
+  // The multiplier line shows what the pasted station counts for (its entity, grid or
+  // TRACK): an empty line would take the next thing typed as the multiplier.
+  if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
 }
 
 }  // namespace

@@ -232,6 +232,33 @@ TEST_F(MultipliersTest, SetQsoMultStoresTheKeyInTheFieldOfItsKind) {
   }
 }
 
+// An entity multiplier the operator types must be an entity of the library; with STATE and
+// COUNTRY a state the state library knows passes too. Other kinds take what is typed.
+TEST_F(MultipliersTest, ATypedEntityMustBeAnEntity) {
+  struct Case {
+    std::string field, key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"COUNTRY", "DL", true},        {"COUNTRY", "3d2/c", true},     {"COUNTRY", "KW", false},
+      {"COUNTRY", "", true},          {"STATE/COUNTRY", "CT", true},  {"STATE/COUNTRY", "KW", false},
+      {"DXCC", "ZZZ", false},         {"SECTION", "KW", true},        {"GRID", "KW", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + " " + c.key);
+    define("TEST", c.field);
+    CONTESTSETUPLOG();
+    errors.clear();
+    EXPECT_EQ(acceptTypedMultiplier(c.key), c.accepted);
+    EXPECT_EQ(errors.size(), c.accepted ? 0u : 1u);
+  }
+  define("TEST", "DXCC");
+  CONTESTSETUPLOG();
+  EXPECT_FALSE(acceptTypedMultiplier(" zzz "));
+  EXPECT_EQ(errors.back(), "ZZZ is not a DXCC entity!\\n\\nType the entity's prefix as the DXCC list has it\\n"
+                           "(DL, F, KH6, 3D2/C ...).");
+}
+
 // A multiplier the operator erased leaves the QSO's field of its kind; with STATE and
 // COUNTRY the QSO then counts its entity.
 TEST_F(MultipliersTest, AnErasedMultiplierLeavesTheQso) {

@@ -68,6 +68,17 @@ TEST_F(ScoreTest, PointsDupesAndMultipliers) {
     multipliers.MultiplierNames = {"", "CT", "MA", "NY"};
     multipliers.MultiplierCount = 3;
   };
+  const auto entities = [] {
+    definition.multiplierField = "COUNTRY";
+    deriveDefinitionFlags();
+    definition.separateBandModeDupes = -1;
+    multipliers.MultiplierNames = {"", "DL", "F"};
+    multipliers.MultiplierCount = 2;
+  };
+  const auto counties = [] {
+    definition.multiplierField = "COUNTY";
+    deriveDefinitionFlags();
+  };
   const Q w1 = Q("W1AW", "14.025", "CW").withState("CT");
   const ScoreCase cases[] = {
       {"an empty log", none, {}, {}, "", 0, 1, "0"},
@@ -103,6 +114,14 @@ TEST_F(ScoreTest, PointsDupesAndMultipliers) {
       {"a multiplier counts only when the tables hold it", sectionTable,
        {Q("K1A").withTrack("CT"), Q("K1B").withTrack("XX"), Q("K1C").withTrack("ma"), Q("K1D").withTrack("CT/NY")},
        {}, "", 4, 3, "12"},
+      {"a station logged again on its band with another entity is a dupe: no points, no multiplier", entities,
+       {Q("DL1ABC").withEntity("DL").withTrack("DL"), Q("DL1ABC").withEntity("KW").withTrack("KW"),
+        Q("DL1ABC").withEntity("F").withTrack("F")},
+       {}, "", 1, 1, "1"},
+      {"a station logged again with another section is a dupe", sectionTable,
+       {Q("K1A").withTrack("CT"), Q("K1A").withTrack("MA")}, {}, "", 1, 1, "1"},
+      {"a mobile in another county is a new QSO", counties,
+       {Q("N6M").withTrack("ALAM"), Q("N6M").withTrack("SCLA"), Q("N6M").withTrack("SCLA")}, {}, "", 2, 2, "4"},
       {"a TRACK field of one character changes nothing", none, {Q("W1AW").withTrack("A"), Q("W1AW").withTrack("B")}, {},
        "", 1, 1, "1"},
       {"a TRACK field of two characters or more goes ahead of the call", none,

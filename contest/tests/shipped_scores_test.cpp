@@ -146,14 +146,25 @@ TEST_F(ShippedScoreTest, ArrlSweepstakes) {
        10, 3, "30"});
 }
 
-TEST_F(ShippedScoreTest, SweepstakesStationLoggedAgainWithAnotherSection) {
-  // By the rules K1ABC logged again on 80 m as CT is a dupe and adds no CT: 2 x 1 = 2. The
-  // score keys a dupe on the section as well (a QSO party's mobile in another county
-  // counts again), so it counts the QSO and CT: 4 x 2 = 8, as the README says.
+TEST_F(ShippedScoreTest, AStationLoggedAgainWithAnotherMultiplierIsADupe) {
+  // By the rules K1ABC logged again on 80 m as CT is a dupe and adds no CT: 2 x 1 = 2.
   run({5,
        {Q("K1ABC", "14.030").withTrack("EMA"),           // 2, EMA
         Q("K1ABC", "3.530").withTrack("CT")},            // a dupe by the rules
-       4, 2, "8"});
+       2, 1, "2"});
+  // DL1ABC again on 20 m, its power typed where the entity stands: a dupe all the same,
+  // which neither adds 3 points nor KW or F.
+  run({1,
+       {Q("DL1ABC", "14.025").withEntity("DL").withTrack("DL"),   // 3, DL on 20 m
+        Q("DL1ABC", "14.027").withEntity("KW").withTrack("KW"),   // dupe: 0
+        Q("DL1ABC", "14.028").withEntity("F").withTrack("F"),     // dupe: 0, no F
+        Q("F5XYZ", "7.025").withEntity("F").withTrack("F")},      // 3, F on 40 m
+       6, 2, "12"});
+  // A W/VE station logged twice on one band with two states: one QSO, one state.
+  run({6,
+       {Q("W1AW", "14.025").withEntity("K").withTrack("CT"),     // 3, CT on 20 m
+        Q("W1AW", "14.030").withEntity("K").withTrack("MA")},    // dupe: 0, no MA
+       3, 1, "3"});
 }
 
 }  // namespace

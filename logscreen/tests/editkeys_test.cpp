@@ -14,6 +14,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/screen.h"
+#include "contest/contest.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -187,6 +188,38 @@ TEST_F(EditKeys, ContestDupesAreOnTheSameBandAndMode) {
     EXPECT_EQ(logbook::found.WorkedBeforePasted, c.dupe);
     logbook::found.WorkedBeforePasted = false;
   }
+}
+
+// In a contest whose multipliers are entities, Enter at the final prompt pastes the dupe's
+// station and leaves its entity as the multiplier, in the QSO and on the multiplier line.
+TEST_F(EditKeys, AContestPasteKeepsTheEntityAsTheMultiplier) {
+  folder.write("Contest/CONTEST.ID", folder.read("Contest/CONTEST.01"));
+  contest::CONTESTINIT();
+  shell::loop.contestMode = -1;
+  QsoRecord dupe = logged("DL1ABC", "20261214", "14.025", "CW", "");
+  dupe.set(qso::dxccPrefix, "DL");
+  dupe.set(qso::country, "Fed. Rep. of Germany");
+  dupe.set(qso::trackField, "DL");
+  dupe.set(qso::reportRcvd, "599 KW");
+  dupe.set(qso::state, "");
+  open({dupe});
+  contest::CONTESTSETUPLOG();
+  qso().set(qso::frequency, "14.025");
+  qso().setFullMode("CW");
+  std::string after;
+  script_->keys("dl1abc").key("Enter");
+  script_->key("Enter");  // at " ALL DUPE QSOs DISPLAYED... ": paste
+  script_->then([&] { after = shown(); });
+  // The power typed on the multiplier line by mistake: refused, the entity stays.
+  std::string refused;
+  script_->keys("kw").key("Enter");
+  script_->then([&] { refused = shown(); }).key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::dxccPrefix), "DL");
+  EXPECT_EQ(qso().get(qso::trackField), "DL");
+  EXPECT_EQ(TRIM(contest::multipliers.MultKey), "DL");
+  EXPECT_NE(after.find("COUNTRY \x10" "DL"), std::string::npos) << after;
+  EXPECT_NE(refused.find("KW is not a DXCC entity!"), std::string::npos) << refused;
 }
 
 TEST_F(EditKeys, QslLettersStepAndAreWrittenAtOnce) {

@@ -346,10 +346,13 @@ void editMultiplierKey() {
   }
 }
 
-// The contest cycle of fields 2 to 7 and the fields it passes over.
+// The contest cycle of fields 2 to 7 and the fields it passes over. A logged QSO edited
+// in a contest shows the same multiplier, report and serial lines, so its cursor goes
+// through them the same way; from COUNTRY on it takes every field of the edit.
 bool contestField(int field) {
   QsoRecord& qso = logbook::screenQso();
   const contest::ContestDefinition& d = contest::definition;
+  const bool editing = shell::qsoEdit.editInProgress != 0;
   switch (field) {
     case 2:
       if (d.RcvdExchangeFirst) {
@@ -379,7 +382,8 @@ bool contestField(int field) {
         EDITFIELD(8, 17, text);
         logscreen::screen.SerialText = LEFT(TRIM(text), 4);
         qso.set(qso::serialSent, logscreen::screen.SerialText);
-        contest::multipliers.NextSerial = VALINT32(logscreen::screen.SerialText);
+        // The serial of a logged QSO is corrected; the next one to send stays.
+        if (!editing) contest::multipliers.NextSerial = VALINT32(logscreen::screen.SerialText);
       } else {
         skip();
       }
@@ -390,7 +394,9 @@ bool contestField(int field) {
       return true;
     case 7:
       if (contest::definition.TransmitterIdOption) return false;
-      {
+      if (editing) {
+        editRecordField(7, qso::country);
+      } else {
         const ScreenFieldPlace place{10, static_cast<int>(logbook::book.InfoLabel.size()) + 4, 36};
         std::string text = logbook::screenRaw(qso::infoField);
         EDITFIELD(place.row, place.column, text);
@@ -400,9 +406,11 @@ bool contestField(int field) {
       return true;
     case 11: case 12: case 13: case 14: case 15: case 16:
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      if (editing) return false;
       skip();
       return true;
     case 17:
+      if (editing) return false;
       editor.ActionCode = 10;
       return true;
     default:
@@ -427,7 +435,7 @@ void editTransmitterId() {
 void editScreenField(int field) {
   QsoRecord& qso = logbook::screenQso();
   editor.returnField = static_cast<std::int16_t>(field);
-  if (loop.contestMode && !shell::qsoEdit.editInProgress && contestField(field)) return;
+  if (loop.contestMode && contestField(field)) return;
   switch (field) {
     case 1: editCallsign(); break;
     case 2: editReportSent(false); break;

@@ -144,7 +144,7 @@ ScreenFieldPlace fieldPlace(int field) {
   ScreenFieldPlace place = SCREEN_FIELDS[static_cast<std::size_t>(field)];
   if (field == 11) place.column = static_cast<int>(logbook::book.TrackLabel.size()) + 4;
   if (field == 12) place.column = static_cast<int>(logbook::book.InfoLabel.size()) + 4;
-  if (loop.contestMode && !shell::qsoEdit.editInProgress) {
+  if (loop.contestMode) {
     if (field == 2) place.row = 7;
     if (field == 3) place.row = contest::definition.RcvdExchangeFirst ? 4 : 5;
   }
@@ -257,10 +257,6 @@ void DRAWQSOFIELDS() {
   QsoRecord& qso = logbook::screenQso();
   if (shell::qsoEdit.editInProgress) {
     logbook::book.QsoBuffer[logbook::fileSlot] = qso;
-    if (loop.contestMode) {
-      logscreen::screen.SerialText = logbook::screenRaw(qso::serialSent);
-      contest::MULTKEY(logbook::screenSlot);
-    }
     if (!lookup::result.pending) drawEditDetail();
     std::int32_t note = 0;
     logbook::FINDNOTEPAD(logbook::screenSlot, note);
@@ -268,6 +264,12 @@ void DRAWQSOFIELDS() {
     if (note > 0) MHPRNTNT(" NOTEPAD VIEW/Edit      <F6> ", 8, 51, colours.highlightColor);
     MHPRNTNT(STR(static_cast<std::int64_t>(shell::qsoEdit.editQsoNumber)) + "   ", 3, 72, colours.boxColor);
     drawEditStatusPanel();
+    // The multiplier line shows the QSO's own multiplier, also where it was corrected to
+    // another than the callsign's entity (the panel identified the callsign again).
+    if (loop.contestMode) {
+      logscreen::screen.SerialText = logbook::screenRaw(qso::serialSent);
+      contest::MULTKEY(logbook::screenSlot);
+    }
   } else if (loop.contestMode) {
     MHPRNTNT(STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + " ", 3, 72, colours.boxColor);
   } else if (lookup::callbook.GolistAvailable && TRIM(logbook::screenRaw(qso::callsign)).empty()) {

@@ -300,6 +300,61 @@ TEST_F(EditKeys, PagingThroughLoggedQsos) {
 }
 
 
+// A logged QSO edited in a contest: Tab goes through the fields the contest screen shows
+// (the multiplier line and REPORT RCVD in the contest's order, REPORT SENT with the cursor
+// at its end, the serial sent, then COUNTRY and on), never through the places of NAME,
+// CITY and STATE, which that screen leaves out. What is corrected there is saved by F1;
+// the serial corrected leaves the next one to send as it was.
+TEST_F(EditKeys, AContestEditGoesThroughTheFieldsTheContestScreenShows) {
+  using Place = std::pair<int, int>;
+  struct Stop { Place place; std::vector<const char*> keys; };
+  const std::vector<const char*> retypeKey = {"Del", "Del", "o", "k"};
+  struct Case { bool rcvdFirst; bool serials; std::vector<Stop> stops; int multRow; };
+  const Case cases[] = {
+      {false, false, {{{4, 11}, retypeKey}, {{5, 18}, {" ", "1", "0", "0"}}, {{7, 18}, {}}, {{10, 11}, {}},
+                      {{12, 13}, {}}, {{13, 8}, {}}, {{14, 15}, {}}}, 4},
+      {true, true, {{{4, 18}, {" ", "1", "0", "0"}}, {{5, 11}, retypeKey}, {{7, 18}, {}},
+                    {{8, 17}, {"Del", "Del", "Del", "0", "0", "4"}}, {{10, 11}, {}}, {{12, 13}, {}}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rcvdFirst);
+    QsoRecord q = logged("DL1ABC", "20260101", "14.025", "CW", "");
+    q.set(qso::dxccPrefix, "DL");
+    q.set(qso::country, "Fed. Rep. of Germany");
+    q.set(qso::reportSent, "599");
+    q.set(qso::reportRcvd, "599");
+    q.set(qso::serialSent, "003");
+    open({q});
+    shell::loop.contestMode = -1;
+    contest::definition.MultiplierLabel = "COUNTRY";
+    contest::definition.multCountry = -1;
+    contest::definition.MultiplierKinds = 1;
+    contest::definition.RcvdExchangeFirst = c.rcvdFirst ? -1 : 0;
+    contest::definition.SerialNumbersSent = c.serials ? -1 : 0;
+    contest::multipliers.NextSerial = c.serials ? 7 : 0;
+    edit(1);
+    screen.keepScreenQso = -1;
+    shell::loop.ScreenState = shell::SCREEN_EDIT_QSO;
+    shell::editor.returnField = 1;
+    std::vector<Place> places, expected;
+    for (const Stop& stop : c.stops) {
+      script_->key("Tab").then([&] { places.emplace_back(console::current().cursor().row, console::current().cursor().col); });
+      for (const char* key : stop.keys) script_->key(key);
+      expected.push_back(stop.place);
+    }
+    script_->key("F1");
+    runUntilDone();
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(record(1).get(qso::dxccPrefix), "OK");
+    EXPECT_EQ(record(1).get(qso::reportRcvd), "599 100");
+    EXPECT_EQ(record(1).get(qso::reportSent), "599");
+    EXPECT_EQ(record(1).get(qso::name), "");
+    EXPECT_EQ(record(1).get(qso::serialSent), c.serials ? "004" : "003");
+    EXPECT_EQ(contest::multipliers.NextSerial, c.serials ? 7 : 0);
+    EXPECT_EQ(text(c.multRow, 2, 11), "COUNTRY \x10OK");  // the edit goes on with the QSO as saved
+  }
+}
+
 // F4 in a contest: the QSO goes, the callsign becomes "Last Heard", and the station's
 // new-multiplier notice goes with it.
 TEST_F(EditKeys, F4InAContestClearsTheNewMultiplierNotice) {

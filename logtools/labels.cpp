@@ -323,6 +323,15 @@ void PRINTLABELS(std::int16_t printType) {
         last = std::max(1, roundEven(perTest));
       }
       bool cancelled = false;
+      // The abort check: Esc ends the job; the labels placed so far are printed.
+      auto aborted = [&] {
+        if (!cancelled && escWaitingForLabels()) {
+          loop.cancelFlag = -1;
+          cancelled = true;
+        }
+        return cancelled;
+      };
+      std::int16_t barFirst = -1;
       const bool multi = s.MultiQsoLabels && t.swlCallsign.empty() && t.AddressLabelsMode != 1;
       for (std::int32_t n = first; n <= last && !cancelled; ++n) {
         const auto& entry = [&]() -> const logbook::CallIndexEntry* {
@@ -345,11 +354,12 @@ void PRINTLABELS(std::int16_t printType) {
         bool take = true;
         if (printType == 3) take = q.get(qso::qsoDate) >= firstDate && q.get(qso::qsoDate) <= lastDate;
         if (printType == 4) take = UCASE(q.get(qso::qslSent)) == "P";
-        if (printType == 7 || printType == 5) take = true;
-        if (printType != 7 && printType != 5 && (q.isDeleted() || (entry() && entry()->mark() == '*'))) take = false;
+        // The label box's QSO is not one of the logbook's numbers: it is always taken.
+        if (printType != 7 && (q.isDeleted() || (entry() && entry()->mark() == '*'))) take = false;
+        if (n % 50 == 0) BARGRAPH(last, n, "Printing labels...", barFirst);
         bool qslDone = !take || t.AddressLabelsMode == 1;
         bool deferredMulti = false;
-        if (take && printType != 7 && printType != 5 && multi) {
+        if (take && printType != 7 && multi) {
           if (entry() && entry()->mark() == 'P') {
             // On an earlier multi-QSO label, whose QSO had the station's address label.
             qslDone = true;
@@ -363,7 +373,7 @@ void PRINTLABELS(std::int16_t printType) {
         }
         auto qslLabel = [&] {
           place([&] { QSLLABEL(labels); });
-          if (printType != 7 && printType != 5 && entry()) book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
+          if (printType != 7 && entry()) book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
           const std::int32_t edited = shell::qsoEdit.editQsoNumber;
           if (printType == 7 && shell::qsoEdit.editingLoggedQso() && edited >= 1 && edited <= book.QsoCount)
             book.CallIndex[static_cast<std::size_t>(edited)].setMark('P');
@@ -372,10 +382,7 @@ void PRINTLABELS(std::int16_t printType) {
           qslLabel();
           qslDone = true;
         }
-        if (escWaitingForLabels()) {
-          loop.cancelFlag = -1;
-          cancelled = true;
-        }
+        if (aborted()) break;
         if (t.AddressLabelsMode > 0 && take && printType != 5) {
           if (printType != 7) {
             const std::string via = TRIM(q.get(qso::qslVia));
@@ -390,21 +397,23 @@ void PRINTLABELS(std::int16_t printType) {
           if (printType == 7 || lookup::result.found)
             for (std::int32_t c = 0; c < (printType == 7 ? copies : 1); ++c) place([&] { ADDRESSLABEL(labels); });
         }
-        if (printType == 5 && t.AddressLabelsMode > 0) {
+        if (printType == 5 && t.AddressLabelsMode > 0 && take) {
           place([&] {
             int line = 1;
             for (const std::string& text : LABEL_SAMPLE_ADDRESS) labels.writeLine(line++, text, labelFont(false, baseSize(Layout::Address)));
           });
         }
-        if (s.AddressLabelFirst && !cancelled) {
+        if (s.AddressLabelFirst) {
           if (deferredMulti) {
             place([&] { MULTIQSOLABEL(n, printType, labels); });
             if (t.multiQsoCount > 1) qslDone = true;
           }
           if (!qslDone) qslLabel();
+          if (aborted()) break;
         }
       }
-      if (!ENDPRINTJOB(*job, cancelled)) loop.cancelFlag = -1;  // told; no update for a job that did not print
+      // An aborted job prints the labels it placed; one that placed none has nothing to print.
+      if (!ENDPRINTJOB(*job, cancelled && labels.labelsUsed() == 0)) loop.cancelFlag = -1;  // told; no update for a job that did not print
     }
     shell::TIMERON();
   }

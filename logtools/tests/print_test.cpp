@@ -287,6 +287,80 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
 }
 
+// Esc ends a label job: the labels placed so far are printed, no further look-up or
+// address label follows, and no QSL SENT changes.
+TEST_F(Labels, EscPrintsTheLabelsPlacedAndUpdatesNothing) {
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] = -1;
+  lookup::callbook.SamLibrary = FAKE_SAM_LIBRARY;
+  for (const char* call : {"Q1AA", "Q2BB", "Q3CC", "Q4DD", "Q5EE"})
+    folder.write(std::string("sam/") + call + ".rec", std::string(call) + " Born: 1961 Class: E\rOp " + call +
+                                                         "\r12 Elm St\rHartford, CT 06101\r");
+  ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
+  const std::string before = folder.read("Logs/TEST.LOG");
+  struct Case {
+    std::int16_t addressFirst, addressMode;
+    int checksBeforeEsc;  // the abort checks that find no key
+    std::vector<std::string> printed, notPrinted;
+  } cases[] = {
+      // QSL labels only, one check a QSO: Esc at the third QSO's check.
+      {0, 0, 2, {"Q1AA", "Q2BB", "Q3CC"}, {"Q4DD", "Op Q3CC"}},
+      // Address first, checked before the address label and after the QSL label: Esc
+      // after the second QSO's QSL label.
+      {-1, 2, 3, {"Op Q1AA", "Op Q2BB", "Q2BB"}, {"Q3CC"}},
+      // QSL label, check, address label: Esc after the second QSO's QSL label.
+      {0, 2, 1, {"Op Q1AA", "Q2BB"}, {"Op Q2BB", "Q3CC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checksBeforeEsc);
+    logtools::labelSettings.AddressLabelFirst = c.addressFirst;
+    tools.AddressLabelsMode = c.addressMode;
+    prompts.type("0");
+    if (c.checksBeforeEsc > 0) script->pause(c.checksBeforeEsc);  // each check a millisecond
+    script->key("Esc");
+    PRINTLABELS(1);
+    script->clearScript();
+    const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = squeezed(pdfText(pdf));
+    for (const std::string& shown : c.printed) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const std::string& left : c.notPrinted) EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    EXPECT_TRUE(prompts.questions.empty());  // no QSL SENT update offered
+    EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
+    for (std::int32_t n = 1; n <= 5; ++n) EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+    EXPECT_EQ(shell::loop.cancelFlag, 0);
+    std::filesystem::remove(pdf);
+  }
+  ::unsetenv("ZOL_FAKE_SAM");
+}
+
+// The test page prints what the job would: deleted QSOs are left out, a station's QSOs
+// share a multi-QSO label, and no mark stays behind.
+TEST_F(Labels, TheTestPageShowsTheJobsLayoutWithoutDeletedQsos) {
+  std::vector<QsoRecord> qsos = {makeQso("Q7GG", "20240201", "P"), makeQso("Q6FF", "20240202", "P"),
+                                 makeQso("Q7GG", "20240203", "P"), makeQso("Q8HH", "20240204", "P")};
+  qsos[1].setDeleted(true);
+  openLog(qsos);
+  logtools::labelSettings.MultiQsoLabels = -1;
+  prompts.type("0");
+  PRINTLABELS(5);
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  EXPECT_EQ(text.find("DELETED"), std::string::npos) << text;
+  EXPECT_NE(text.find("QSO DATE"), std::string::npos) << text;  // Q7GG's two QSOs on one label
+  EXPECT_NE(text.find("Q8HH"), std::string::npos) << text;
+  EXPECT_TRUE(prompts.questions.empty());
+  for (std::int32_t n = 1; n <= 4; ++n) EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+}
+
+TEST_F(Labels, ALongJobShowsItsProgress) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 0; i < 60; ++i) qsos.push_back(makeQso("Q" + std::to_string(i) + "AA", "20240115"));
+  openLog(qsos);
+  prompts.type("0");
+  PRINTLABELS(1);
+  EXPECT_NE(shown().find("Printing labels..."), std::string::npos) << shown();
+}
+
 // Multi-QSO labels gather a station's QSOs; a satellite QSO ends the gathering, and each
 // QSO gathered until then still gets its own label before its QSL SENT changes.
 TEST_F(Labels, QsosGatheredBeforeASatelliteQsoStillGetTheirLabels) {

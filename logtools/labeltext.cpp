@@ -29,7 +29,16 @@ std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
   return RTRIM(spaced);
 }
 
-std::string labelModeText(const std::string& mode) { return UCASE(TRIM(mode)); }
+std::string labelModeText(const std::string& mode) {
+  const std::string logged = UCASE(TRIM(mode));
+  if (logged == "USB" || logged == "LSB") return logged;
+  // ADIF's own name of the mode: the member of a family where ADIF names one (PSK31 for
+  // BPSK, C4FM), else the mode (RTTY for FSK, CW for CWR); a mode ADIF has no name for
+  // ("PHONE", "DATA") prints as logged.
+  const AdifModeForm form = adifModeForm(logged);
+  if (!form.submode.empty()) return form.submode;
+  return form.mode.empty() ? logged : form.mode;
+}
 
 std::string labelFrequencyText(const std::string& frequency) {
   char text[32];

@@ -14,7 +14,8 @@ namespace zol::logtools {
 // the callsign + "  VIA  " + the manager, or + "  (DCT)" for DCT/DIRECT; otherwise the
 // 12 characters of the callsign, each followed by a blank (trailing blanks dropped).
 std::string labelCallsignLine(const QsoRecord& qso, const std::string& manager);
-// A mode as a label prints it: as the logbook holds it, upper case.
+// A mode as a label prints it: its ADIF name (RTTY for FSK, CW for CWR, PSK31 for BPSK),
+// USB and LSB as they are, a mode ADIF does not name as logged.
 std::string labelModeText(const std::string& mode);
 // The frequency in MHz with three decimals; ".000" becomes ".0".
 std::string labelFrequencyText(const std::string& frequency);

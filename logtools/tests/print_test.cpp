@@ -199,10 +199,12 @@ TEST_F(Printing, DetailPrintoutAndCancelledTitlePrintsNothing) {
 TEST(LabelTexts, FrequencyModeAndCallsignLines) {
   EXPECT_EQ(labelFrequencyText("7.000"), "7.0");
   EXPECT_EQ(labelFrequencyText("14.025"), "14.025");
-  EXPECT_EQ(labelModeText("USB"), "USB");
-  EXPECT_EQ(labelModeText("CW"), "CW");
-  EXPECT_EQ(labelModeText("FT8 "), "FT8");
-  EXPECT_EQ(labelModeText("C4FM"), "C4FM");
+  // The ADIF name of the logged mode; USB and LSB stay, a mode ADIF does not name prints
+  // as logged.
+  for (const auto& [logged, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"USB", "USB"}, {"lsb", "LSB"}, {"CW", "CW"}, {"FT8 ", "FT8"}, {"C4FM", "C4FM"}, {"FSK", "RTTY"},
+           {"CWR", "CW"}, {"BPSK", "PSK31"}, {"FT4", "FT4"}, {"PSK63", "PSK63"}, {"PHONE", "PHONE"}, {"SSB", "SSB"}})
+    EXPECT_EQ(labelModeText(logged), shown) << logged;
   EXPECT_EQ(labelFrequencyText("14.025.30"), "14.025");
   QsoRecord q;
   q.set(qso::callsign, "Q1ABC");

@@ -12,6 +12,7 @@
 #include "logbook/state.h"
 #include "logbook/writeback.h"
 #include "logtools/logtools.h"
+#include "logtools/standby.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "shell/state.h"
@@ -67,8 +68,9 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     if (!update) loop.cancelFlag = 0;
   }
   if (update) {
-    std::string stored = TRIM(logtools::labelSettings.QslSentUpdate);
-    if (stored.empty()) stored = "S";
+    // A stored "P" would leave the QSOs waiting for their cards: "S" is offered instead.
+    std::string stored = UCASE(TRIM(logtools::labelSettings.QslSentUpdate));
+    if (stored.empty() || stored == "P") stored = "S";
     const std::optional<std::string> letter =
         prompt::input("QSL SENT - P replacement letter", " Enter the letter to replace QSL SENT = P:", stored);
     if (!letter || TRIM(*letter).empty()) {
@@ -79,6 +81,7 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
         prompt::error("The letter could not be stored in " + s.SettingsPath + ".");
     }
   }
+  const StandBy standBy(update);
   if (printType == 7) {
     // The label box's QSO: only a logged QSO open for editing carries the mark; the QSO
     // on the screen keeps its edits and takes the new letter.
@@ -121,6 +124,11 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
     if (!update) continue;
     logbook::READQSO(n);
+    // A QSO that got its label is a card on its way: blank, "N" and "P" all take the
+    // replacement letter; any other letter goes through the letter rule.
+    QsoRecord& q = logbook::slotQso(logbook::fileSlot);
+    const std::string sent = UCASE(TRIM(q.get(qso::qslSent)));
+    if (sent.empty() || sent == "N") q.set(qso::qslSent, "P");
     if (!SETQSLSENT(n, logbook::fileSlot)) {
       update = false;  // told; the QSOs after it keep their letters
       continue;

@@ -30,6 +30,7 @@
 #include "logtools/adif_export.h"
 #include "logtools/labelprinter.h"
 #include "logtools/labels.h"
+#include "logtools/standby.h"
 #include "logtools/links.h"
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
@@ -881,6 +882,7 @@ void endPrinting(Run& run) {
 // The LoTW SENT marks of the open logbook's call index set on the disk (`update`) or
 // only cleared.
 void applyLotwSent(bool update) {
+  const StandBy standBy(update);
   for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
     auto& entry = book.CallIndex[static_cast<std::size_t>(n)];
     if (entry.mark() != 'L') continue;

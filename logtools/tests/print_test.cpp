@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/files.h"
+#include "common/console_kit.h"
 #include "common/ini.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -269,9 +270,10 @@ class Labels : public Printing {
 };
 
 TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
+  ASSERT_EQ(logtools::labelSettings.QslSentUpdate, "P");  // as a first run leaves it
   prompts.type("0");                        // no labels skipped
   prompts.answers.push_back(Answer::Yes);   // update QSL SENT
-  prompts.type("S");                        // the letter for "P"
+  prompts.type("b");                        // the letter for "P"
   PRINTLABELS(1);
   const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
@@ -284,9 +286,13 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   EXPECT_NE(text.find("MHz: 14.025"), std::string::npos);
   ASSERT_EQ(prompts.questions.size(), 1u);
   EXPECT_EQ(prompts.questions[0], "Update logbook QSL SENT for PRINTED LABELS");
-  EXPECT_EQ(sentLetters(), "YYSYQ_");
-  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "QSL Sent Update", ""), "S");
+  // A stored "P" would change nothing: "S" is offered in its place.
+  EXPECT_EQ(prompts.inputStarts.back(), "S");
+  // Blank, "N" and "P" take the letter entered; "Q" becomes "Y" only with QSL RCVD "Y".
+  EXPECT_EQ(sentLetters(), "BBBYQ_");
+  EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "QSL Sent Update", ""), "B");
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
+  EXPECT_FALSE(SplashBoxShown());  // the "Stand by..." box is gone again
 }
 
 // Esc ends a label job: the labels placed so far are printed, no further look-up or

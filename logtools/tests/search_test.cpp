@@ -343,7 +343,7 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
     EXPECT_NE(text.find("Q9XYZ"), std::string::npos) << text;
     EXPECT_NE(text.find("Q9AB"), std::string::npos);
     EXPECT_EQ(text.find("K1ABC"), std::string::npos);
-    EXPECT_EQ(sent, "YNYN");
+    EXPECT_EQ(sent, "SNSN");  // the labelled QSOs' "N" takes the letter entered
   }
 }
 
@@ -388,7 +388,7 @@ TEST_F(SearchOnTheLabelPrinter, EachMatchGetsItsQslLabelAndItsQslSentUpdate) {
   EXPECT_EQ(prompts.questions[1], "Update logbook QSL SENT for PRINTED LABELS");
   std::string sent;
   for (const auto& q : records(folder.read("Logs/TEST.LOG"))) sent += q.get(qso::qslSent);
-  EXPECT_EQ(sent, "YNYN");
+  EXPECT_EQ(sent, "SNSN");
   EXPECT_EQ(tools.AddressLabelsMode, 1);  // the label menu's mode is kept for its next job
 }
 
@@ -631,9 +631,11 @@ TEST_F(Search, AllLogbooksUpdateEachLogbooksOwnQsos) {
     qso::Field flag;
     std::deque<std::optional<std::string>> inputs;
     std::deque<Answer> answers;
+    std::string alpha, bravo;  // the flags afterwards
   } cases[] = {
-      {'6', qso::lotwSent, {"Q9*"}, {Answer::No, Answer::Yes}},  // no LogSender; update LoTW SENT
-      {'4', qso::qslSent, {"Q9*", "0", "S", "S"}, {Answer::Yes, Answer::Yes}},  // QSL SENT, each logbook
+      {'6', qso::lotwSent, {"Q9*"}, {Answer::No, Answer::Yes}, "NYN", "YNNY"},  // no LogSender; update LoTW SENT
+      // QSL SENT of each logbook: an "N" that got its label takes the letter entered.
+      {'4', qso::qslSent, {"Q9*", "0", "S", "S"}, {Answer::Yes, Answer::Yes}, "NSN", "SNNS"},
   };
   for (const Case& c : cases) {
     writeLog("ALPHA", a);
@@ -653,8 +655,8 @@ TEST_F(Search, AllLogbooksUpdateEachLogbooksOwnQsos) {
       for (const auto& q : records(folder.read("Logs/" + name + ".LOG"))) flags += q.get(c.flag);
       return flags;
     };
-    EXPECT_EQ(flagsOf("ALPHA"), "NYN") << c.output;
-    EXPECT_EQ(flagsOf("BRAVO"), "YNNY") << c.output;
+    EXPECT_EQ(flagsOf("ALPHA"), c.alpha) << c.output;
+    EXPECT_EQ(flagsOf("BRAVO"), c.bravo) << c.output;
     EXPECT_EQ(records(folder.read("Logs/DUPES.LOG"))[0].get(c.flag), "N");
     EXPECT_EQ(logbook::book.LogName, "ALPHA");
     EXPECT_EQ(logbook::book.QsoCount, 3);

@@ -35,7 +35,7 @@ void SortedFile::forget() {
   count_ = 0;
 }
 
-void SortedFile::load(const std::string& progress, const std::string& done) {
+void SortedFile::load(const std::string& progress, const std::string& done, const std::string& sorting) {
   if (count_ > 0) return;
   if (!file_.create()) return;
   std::vector<std::string> records;
@@ -45,7 +45,7 @@ void SortedFile::load(const std::string& progress, const std::string& done) {
   for (std::int32_t i = 1; i <= count_; ++i) {
     BARGRAPH(count_, i, progress, first);
     if (i > 1 && order_.before(index_[static_cast<std::size_t>(i)], index_[static_cast<std::size_t>(i - 1)])) {
-      if (!sort()) forget();
+      if (!sort(sorting)) forget();
       return;
     }
   }
@@ -77,9 +77,15 @@ bool SortedFile::replace(std::int32_t n, std::string_view record) {
   return true;
 }
 
-bool SortedFile::sort() {
+bool SortedFile::sort(const std::string& progress) {
   std::vector<std::string> records;
-  if (!file_.load(records) || !file_.copyTo(backup_)) return false;
+  if (!file_.load(records)) return false;
+  if (!progress.empty()) {
+    std::int16_t first = -1;
+    const auto n = static_cast<std::int32_t>(records.size());
+    for (std::int32_t i = 1; i <= n; ++i) BARGRAPH(n, i, progress, first);
+  }
+  if (!file_.copyTo(backup_)) return false;
   return rewriteInOrder(std::move(records));
 }
 

@@ -38,8 +38,10 @@ class SortedFile {
 
   // Loads the list when the count is 0 or less (a missing file is created empty). A file
   // found out of order is sorted first, with a backup copy. `progress` captions the bar,
-  // and `done`, when given, the full bar shown at the end of a load that drew it.
-  void load(const std::string& progress = "Loading...", const std::string& done = {});
+  // `done`, when given, the full bar shown at the end of a load that drew it, and
+  // `sorting` the bar of the sort (as sort() shows it).
+  void load(const std::string& progress = "Loading...", const std::string& done = {},
+            const std::string& sorting = {});
   // Forgets the list, so that the next load reads the file again.
   void forget();
   // The record of a key: its number, or minus the number of the first record whose key
@@ -50,8 +52,9 @@ class SortedFile {
   [[nodiscard]] bool insert(std::int32_t p, std::string_view record);
   // Record n rewritten in place, its key with it.
   [[nodiscard]] bool replace(std::int32_t n, std::string_view record);
-  // The file copied to its backup and put in key order with its list.
-  [[nodiscard]] bool sort();
+  // The file copied to its backup and put in key order with its list; with a caption, a
+  // progress bar goes over the records as they are copied.
+  [[nodiscard]] bool sort(const std::string& progress = {});
   // The whole file replaced by these records (in order) and the list rebuilt from them.
   [[nodiscard]] bool rewrite(const std::vector<std::string>& records);
   // The same for records in any order: they are put in key order first. No copy is made

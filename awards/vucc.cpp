@@ -154,10 +154,10 @@ int vuccDisplayBand() {
   return band == 0 ? VUCC_BANDS : band;
 }
 
-void VUCCLOADINDEX() { vuccFile().load("Loading...", "VUCC OK"); }
+void VUCCLOADINDEX() { vuccFile().load("Loading...", "VUCC OK", "Standby..."); }
 
 void VUCCSORT() {
-  if (!vuccFile().sort()) return;
+  if (!vuccFile().sort("Standby...")) return;
 }
 
 std::int32_t VUCCFINDGRID(const std::string& grid) { return vuccFile().find(PADRIGHT(LEFT(grid, 4), 4)); }

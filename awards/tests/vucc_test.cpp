@@ -134,6 +134,8 @@ TEST_F(Vucc, TheSortBackupHoldsExactlyTheOldFile) {
   VUCCLOADINDEX();
   EXPECT_EQ(readFile(awardPath(".V_C")), a + b);
   EXPECT_EQ(readFile(awardPath(".VUC")), b + a);
+  // The sort shows its own bar.
+  EXPECT_NE(shown().find(" Standby... "), std::string::npos) << shown();
 }
 
 TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {

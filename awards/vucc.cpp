@@ -629,6 +629,10 @@ void VUCCRECORDPRINT() {
   int counter = 75;
   bool first = true;
   for (const VuccGridRecord& g : records) {
+    const VuccSlot s = g.slot(band);
+    if (TRIM(s.raw(vslot::callsign)).empty()) continue;
+    // A page is begun only for a grid line to print on it: grids not worked on the band
+    // after the last full page leave no page of headings alone.
     if (counter > 50) {
       if (first) r.line();
       else r.formFeed();
@@ -640,8 +644,6 @@ void VUCCRECORDPRINT() {
       r.line();
       counter = 5;
     }
-    const VuccSlot s = g.slot(band);
-    if (TRIM(s.raw(vslot::callsign)).empty()) continue;
     r.line(RTRIM(indent + indent + std::string(g.grid()) + std::string(7, ' ') + PADRIGHT(s.get(vslot::callsign), 15) + "  " +
                  PADRIGHT(LEFT(shownDate(s.raw(vslot::qsoDate)), 11), 15) + displayBandText() + " " +
                  std::string(s.raw(vslot::mode)) + std::string(7, ' ') + s.letter() + std::string(9, ' ') +

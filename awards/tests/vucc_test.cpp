@@ -247,6 +247,38 @@ TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
   }
 }
 
+// A page of the record print holds 46 grid lines: the 47th grid worked on the band
+// starts a second page, and grids not worked on it start none.
+TEST_F(Vucc, ThePrintStartsAPageOnlyForAGridLine) {
+  shell::settings.PrintPreview = 0;
+  shell::settings.VuccBand = "144";
+  const auto key = [](int i) { return std::string("FN") + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10); };
+  const struct {
+    const char* log;
+    int on144, onlyOn50, tables;
+  } cases[] = {{"FULL", 46, 3, 1}, {"OVER", 47, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::vector<Q> qsos;
+    for (int i = 0; i < c.on144 + c.onlyOn50; ++i)
+      qsos.push_back(VQ({"W1A" + std::to_string(i), "20240101", i < c.on144 ? "144.200" : "50.100", "SSB"}, key(i)));
+    writeLog(c.log, qsos);
+    open(c.log);
+    VUCCAUTOUPDATE();
+    VUCCLOADINDEX();
+    VUCCRECORDPRINT();
+    const std::string report = readFile(home() + "Output/PRINT.TXT");
+    int heads = 0, lines = 0;
+    for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      const std::string line = report.substr(at, end - at);
+      heads += line.find("     ------       ----------") != std::string::npos ? 1 : 0;
+      lines += line.find("W1A") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(heads, c.tables);
+    EXPECT_EQ(lines, c.on144);
+  }
+}
+
 // The record editor's form names its band on its top line at the column of its labels'
 // values, not centred.
 TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {

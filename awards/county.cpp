@@ -359,6 +359,9 @@ void COUNTYVIEW() {
   p.header = {"STATE   COUNTY       CITY            CALLSIGN   DATE          FREQ     MODE  QSL"};
   p.footer = " <PgUp><PgDn>" + arrows() + "<Home><End>  ...hit letter for STATE or <Esc> to leave display ";
   p.count = std::min<std::int32_t>(countyCount(), static_cast<std::int32_t>(records.size()));
+  // PgUp starts the page 33 counties before the first one shown: the page before, with
+  // one line of the page left in view.
+  p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const CountyAwardRecord& r = records[static_cast<std::size_t>(i - 1)];
     const std::string key(r.raw(county::countyKey));
@@ -367,7 +370,8 @@ void COUNTYVIEW() {
            std::string(r.raw(county::frequency)) + "    " + std::string(r.raw(county::mode)) + "  " + r.letter() + "  ";
   };
   p.extraKey = [&](int key, std::int32_t& top) {
-    if (key >= 0) return false;
+    // A typed letter goes to its state; the space bar pages on, as PgDn does.
+    if (key >= 0 || key == -32) return false;
     const char c = static_cast<char>(UCASE(std::string(1, static_cast<char>(-key)))[0]);
     if (c == 'A' || c == 'B') {
       top = 0;

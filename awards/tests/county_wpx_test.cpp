@@ -134,6 +134,32 @@ TEST_F(CountyWpx, CountyAutomaticUpdateKeepsTheFirstOfEqualStatus) {
   EXPECT_GT(countyCount(), 3000);
 }
 
+// The county view: the space bar pages on as PgDn does, PgUp starts the page 33 counties
+// before the first one shown, a letter goes to the first state from it on.
+TEST_F(CountyWpx, TheCountyViewPagesByItsKeys) {
+  std::vector<std::string> lines;
+  for (const char* st : {"AL", "MA", "TX"})
+    for (int i = 0; i < 30; ++i) lines.push_back(std::string(st) + " County" + static_cast<char>('A' + i / 10) + static_cast<char>('0' + i % 10));
+  folder.write("COUNTIES.LIB", lib(lines));
+  writeLog("VIEW", std::vector<Q>{});
+  open("VIEW");
+  LOADCOUNTYLIB();
+  const auto first = [&](const std::string& want) {
+    script->then([&, want] { EXPECT_EQ(text(2, 2, 14), want) << shown(); });
+  };
+  script->keys(" ");
+  first("MA CountyA4   ");  // county 35
+  script->key("PgUp");
+  first("AL CountyA1   ");  // county 2
+  script->keys("m");
+  first("MA CountyA0   ");
+  script->keys("b");
+  first("AL CountyA0   ");
+  script->key("Esc");
+  COUNTYVIEW();
+  EXPECT_TRUE(script->scriptDone());
+}
+
 // The manual update asks again for a key too short to look for, and leaves on Esc only
 // then: a county typed in full is looked for however its prompt was left.
 TEST_F(CountyWpx, TheCountyManualUpdateLooksForACountyTypedInFull) {

@@ -172,19 +172,20 @@ namespace {
 
 // The state and county prompts of the manual update and the editor: the key typed
 // (state, blank, county), and whether a prompt was left with Esc or a function key (or
-// the program is closing). The county prompt names the state with `gap` after it; the
-// prompts are highlighted while edited when `highlight` is set.
+// the program is closing). The manual update's prompts are highlighted while edited,
+// say that Esc aborts, and name the state with a blank after it.
 struct TypedCounty {
   std::string key;
   bool left = false;
 };
 
-TypedCounty askCounty(const std::string& gap, bool highlight) {
+TypedCounty askCounty(bool manual) {
+  const std::string gap = manual ? " " : "";
   shell::editor.ActionCode = 1;
   shell::editor.editWholeLine = true;
-  shell::editor.editHighlight = highlight;
+  shell::editor.editHighlight = manual;
   MHPRNTNT("First, enter the STATE: ", 3, 20, mainColour());
-  MHPRNTNT("(Press <Esc> to abort)", 5, 20, mainColour());
+  if (manual) MHPRNTNT("(Press <Esc> to abort)", 5, 20, mainColour());
   std::string state;
   shell::editor.editUpperCase = true;
   shell::EDITFIELD(3, 44, state);
@@ -208,12 +209,12 @@ void COUNTYMANUALUPDATE() {
   LOADCOUNTYLIB();
   for (;;) {
     BOX("", 1, 80, 1, 25, mainColour(), 0);
-    TypedCounty typed = askCounty(" ", true);
+    TypedCounty typed = askCounty(true);
     // A key too short to search for is asked again; Esc leaves only then, so that a
     // county typed in full is looked for however its prompt was left.
     while (TRIM(typed.key).size() < 7) {
       if (typed.left) return;
-      typed = askCounty(" ", true);
+      typed = askCounty(true);
     }
     if (shell::loop.quitFlag) return;
     const std::int32_t n = COUNTYFIND(typed.key);
@@ -264,7 +265,7 @@ void COUNTYEDIT(std::string& key) {
       countyCount() = 0;
       LOADCOUNTYLIB();
     }
-    const TypedCounty typed = askCounty("", false);
+    const TypedCounty typed = askCounty(false);
     BOX("", 1, 80, 1, 25, mainColour(), 0);
     if (typed.left) return;
     key = typed.key;

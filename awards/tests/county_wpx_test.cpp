@@ -177,9 +177,13 @@ TEST_F(CountyWpx, TheCountyManualUpdateLooksForACountyTypedInFull) {
   script->key("Esc");
   COUNTYMANUALUPDATE();
   EXPECT_TRUE(script->scriptDone());
-  // The record editor finds the short name, and names the state in its prompt.
+  // The record editor finds the short name, and names the state in its prompt; the
+  // Esc hint is the manual update's.
   script->keys("FL\r");
-  script->then([&] { EXPECT_EQ(text(4, 20, 30), "Enter the FL COUNTY to find:  ") << shown(); });
+  script->then([&] {
+    EXPECT_EQ(text(4, 20, 30), "Enter the FL COUNTY to find:  ") << shown();
+    EXPECT_EQ(TRIM(text(5, 2, 78)), "") << shown();
+  });
   script->keys("LEE\r");
   script->then([&] { EXPECT_NE(shown().find("Edit record for FL COUNTY:"), std::string::npos) << shown(); });
   script->key("Esc");

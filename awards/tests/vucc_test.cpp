@@ -1,5 +1,6 @@
 // VUCC: the bands, the grid file kept in order with its list, the updates and the editor.
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "awards/menus.h"
@@ -279,6 +280,54 @@ TEST_F(Vucc, ThePrintStartsAPageOnlyForAGridLine) {
   }
 }
 
+// The summary of a band: a slot is worked by a callsign (not one of zero bytes), confirmed
+// by "X", a received letter, "A" or "p", and checked by the check character or "A"; the
+// count over all bands takes every callsign of bands 1 to 10 that is not blank.
+TEST_F(Vucc, TheSummaryCountsWhatEachSlotHolds) {
+  writeLog("SUM", std::vector<Q>{});
+  open("SUM");
+  const auto slot = [](std::string_view call, char letter, char check) {
+    VuccSlot s;
+    s.set(vslot::callsign, call);
+    s.set(vslot::qsoDate, "20240101");
+    s.set(vslot::qslLetter, std::string(1, letter));
+    s.set(vslot::gridCheck, std::string(1, check));
+    return s;
+  };
+  const struct {
+    const char* grid;
+    int band;
+    VuccSlot s;
+  } slots[] = {{"FN01", 2, slot("W1AA", 'p', ' ')},  {"FN02", 2, slot("W1BB", 'R', 'Y')},
+               {"FN03", 2, slot("W1CC", 'A', ' ')},  {"FN04", 2, slot("W1DD", 'S', CHECK_CHAR)},
+               {"FN05", 2, slot(std::string(12, '\0'), 'X', ' ')}, {"FN06", 11, slot("W1FF", 'X', ' ')}};
+  std::string file;
+  for (const auto& c : slots) {
+    VuccGridRecord r = VuccGridRecord::make(c.grid);
+    r.setSlot(c.band, c.s);
+    file += r.write();
+  }
+  writeFile(awardPath(".VUC"), file);
+  VUCCLOADINDEX();
+  shell::settings.VuccBand = "144";
+  script->then([&] {
+    const std::pair<int, const char*> lines[] = {{9, "GRIDs Worked on band -------- 4"}, {11, "GRIDs QSL'd + LoTW OK ------- 3"},
+                                                 {13, "GRIDs wrkd (NO QSL or LoTW) - 1"}, {15, "GRIDs Checked by ARRL ------- 2"},
+                                                 {17, "UNIQUE on ALL BANDS --------- 6"}, {18, "TOTAL for ALL BANDS --------- 5"}};
+    for (const auto& [r, want] : lines) EXPECT_EQ(text(r, 21, std::string(want).size()), want) << shown();
+  });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  VUCCSUMMARY(flag);
+  EXPECT_TRUE(script->scriptDone());
+  // Esc stops the QSL summary print before its first grid; what was written is printed.
+  shell::settings.PrintPreview = 0;
+  script->key("Esc");
+  VUCCQSLSUMMARYPRINT();
+  EXPECT_EQ(readFile(home() + "Output/PRINT.TXT").find("FN01"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(home() + "Output/VUCC_Record_QSL_Summary.pdf"));
+}
+
 // The record editor's form names its band on its top line at the column of its labels'
 // values, not centred.
 TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
@@ -376,7 +425,12 @@ TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {
   files.awardFromLogScreen = 0;
   EXPECT_EQ(grid("FN31").slot(4).get(vslot::callsign), "W1PP");
   EXPECT_EQ(grid("FN31").slot(4).letter(), 'X');
-  EXPECT_EQ(readFile(home() + "Log-ZOL.ONE").size(), QsoRecord::SIZE);
+  const std::string one = readFile(home() + "Log-ZOL.ONE");
+  ASSERT_EQ(one.size(), QsoRecord::SIZE);
+  // A slot saved with "X" stands in the one-record logbook as sent and received "Y".
+  const QsoRecord saved = QsoRecord::read(one);
+  EXPECT_EQ(saved.get(qso::qslSent), "Y");
+  EXPECT_EQ(saved.get(qso::qslRcvd), "Y");
 }
 
 }  // namespace

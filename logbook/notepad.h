@@ -4,11 +4,14 @@
 // record of CALLNOTE.NOT).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zol::logbook {
@@ -49,6 +52,32 @@ std::int32_t noteNumberOfImage(std::string_view image);
 // COMPACTNOTEPAD with the note numbers a pass over the logbook has just found, in QSO
 // order, having read QSOs 1 to `readUpTo`: the logbook is not read again for them.
 void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t readUpTo);
+
+// The renumbering of every compaction of a per-QSO notes file: the notes get the numbers
+// 1 to m in the order of the QSOs that point to them, one copy per QSO; a blank note goes
+// (its QSO's number becomes 0), and so does a note no QSO points to; a number past the
+// end of the notes file stays as it is (that note may yet turn up). The load's compaction
+// and the logbook sort, which writes its logbook with the notes in their new order, share it.
+class NoteRenumbering {
+ public:
+  // `notes`: the whole notes file as it is; it must outlive the renumbering.
+  explicit NoteRenumbering(std::string_view notes) : old_(notes) {}
+  // The note number field (6 characters) of a QSO that points to note `number` (above 0),
+  // or nothing when it stays as it is.
+  std::optional<std::string> next(std::int32_t number);
+  // The new notes file, handed over once the last QSO is renumbered.
+  std::string takeNotes() { return std::move(notes_); }
+  std::int64_t pastTheEnd() const { return pastTheEnd_; }
+  std::int32_t highestKept() const { return highestKept_; }
+  // The highest note number in use afterwards.
+  std::int32_t noteCount() const { return std::max(m_, highestKept_); }
+
+ private:
+  std::string_view old_;
+  std::string notes_;
+  std::int32_t m_ = 0, highestKept_ = 0;
+  std::int64_t pastTheEnd_ = 0;
+};
 
 // Closes CALLNOTE.DAT when FINDNOTEPAD left it open.
 void closeCallNotes();

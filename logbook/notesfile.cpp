@@ -139,25 +139,56 @@ void checkpoint(int step) {
   if (noteCompactionCheckpoint) noteCompactionCheckpoint(step);
 }
 
-// Carries a journal out. False, with the journal kept, when a file could not be written.
-bool carryOut(const Journal& j) {
+// Gives the QSOs of a journal their old note numbers back, as they point into the notes
+// file that could not take its new contents, and drops the journal, which is then of no
+// more use. What became of the notes is added to `error`: left as they were, or, when
+// even that could not be written, put right by the journal at the next opening.
+void restoreOldNumbers(fs::RandomFile& log, const Journal& j, std::string* error) {
+  std::string image;
+  bool restored = true;
+  for (const auto& r : j.renumberings) {
+    if (!log.read(r.record, image)) continue;
+    QsoRecord rec = QsoRecord::read(image);
+    if (image.compare(0, RECORD_ID_WIDTH, r.id) != 0 || rec.raw(qso::noteNumber) != r.newField) continue;
+    rec.set(qso::noteNumber, r.oldField);
+    restored = log.write(r.record, rec.write()) && restored;
+  }
+  restored = log.flush() && restored && fs::removeFile(journalPath());
+  if (error)
+    *error += restored ? "\\nThe notes are left as they were."
+                       : "\\nThe notes are put in order when the logbook is next opened.";
+}
+
+// Carries a journal out. False when a file could not be written: the QSOs then point
+// into the notes file as it still is (or, when even that fails, the journal stays).
+bool carryOut(const Journal& j, std::string* error = nullptr) {
   fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   if (!log) return false;
   std::string image;
+  bool renumbered = true;
   for (const auto& r : j.renumberings) {
     if (!log->read(r.record, image)) continue;
     QsoRecord rec = QsoRecord::read(image);
     if (image.compare(0, RECORD_ID_WIDTH, r.id) != 0 || rec.raw(qso::noteNumber) != r.oldField) continue;
     rec.set(qso::noteNumber, r.newField);
-    if (!log->write(r.record, rec.write())) return false;
+    if (!(renumbered = log->write(r.record, rec.write()))) break;
   }
-  if (!log->flush()) return false;
+  if (!renumbered || !log->flush()) {
+    if (error) *error = log->lastError();
+    restoreOldNumbers(*log, j, error);
+    return false;
+  }
   checkpoint(2);
   const std::string notes = notesFilePath();
   CLOSEFILE(NOTES_FILE);
-  const bool replaced = fs::writeAtomic(notes, j.notes);
+  std::string now;
+  // A program that ended after the notes file took its new contents finds it so.
+  const bool replaced = fs::writeAtomic(notes, j.notes, error) || (fs::readAll(notes, now) && now == j.notes);
   OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, true);
-  if (!replaced) return false;
+  if (!replaced) {
+    restoreOldNumbers(*log, j, error);
+    return false;
+  }
   checkpoint(3);
   return fs::removeFile(journalPath());
 }
@@ -293,27 +324,14 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
   }
 
   Journal journal;
-  std::int32_t m = 0;
-  std::int64_t pastTheEnd = 0;
-  std::int32_t highestKept = 0;
+  NoteRenumbering renumbering(oldNotes);
   std::string image;
   for (const NoteNumberField& f : found) {
     const std::string_view field(f.field.data(), f.field.size());
-    const std::int32_t k = f.number;
-    if (k <= 0) continue;
-    if (k > oldCount) {  // kept as it is: the note may yet turn up
-      ++pastTheEnd;
-      highestKept = std::max(highestKept, k);
-      continue;
-    }
-    const std::string_view note = std::string_view(oldNotes).substr(static_cast<std::size_t>(k - 1) * NoteRecord::SIZE,
-                                                                   NoteRecord::SIZE);
-    std::string newField = "0";
-    if (noteHasText(note)) {
-      newField = NUMTEXT(static_cast<std::int64_t>(++m));
-      journal.notes += note;
-    }
-    newField = PADRIGHT(newField, 6);
+    if (f.number <= 0) continue;
+    const std::optional<std::string> renumbered = renumbering.next(f.number);
+    if (!renumbered) continue;
+    const std::string& newField = *renumbered;
     if (field == newField) continue;
     // The QSO is named in the journal by its first bytes, as they stand now.
     if (!log->read(f.record, image)) {
@@ -322,6 +340,9 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
     }
     journal.renumberings.push_back({f.record, image.substr(0, RECORD_ID_WIDTH), std::string(field), newField});
   }
+  journal.notes = renumbering.takeNotes();
+  const std::int64_t pastTheEnd = renumbering.pastTheEnd();
+  const std::int32_t highestKept = renumbering.highestKept();
   if (pastTheEnd > 0)
     prompt::error(NUMTEXT(pastTheEnd) + " QSO(s) of " + book.LogName + " point to notes beyond the end of the notepad file " +
                   notesFilePath() + ".\\nTheir note numbers are kept.");
@@ -332,7 +353,7 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
     return;
   }
   // New notes go after every number a QSO still holds.
-  const std::int32_t noteCount = std::max(m, highestKept);
+  const std::int32_t noteCount = renumbering.noteCount();
   if (journal.renumberings.empty() && journal.notes.size() == oldNotes.size()) {  // already compact
     book.NoteCount = noteCount;
     return;
@@ -340,13 +361,27 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
   std::string error;
   const bool journalWritten = fs::writeAtomic(journalPath(), encode(journal), &error);
   if (journalWritten) checkpoint(1);
-  if (!journalWritten || !carryOut(journal)) {
+  if (!journalWritten || !carryOut(journal, &error)) {
     // The notes stay as they were; new notes go after the last one.
     book.NoteCount = std::max({book.NoteCount, static_cast<std::int32_t>(oldCount), highestKept});
-    prompt::error("Could not rewrite the notepad file " + notesFilePath() + (error.empty() ? "" : "\\n" + error));
+    if (!journalWritten) error += "\\nThe notes are left as they were.";
+    prompt::error("Could not rewrite the notepad file " + notesFilePath() + "\\n" + error);
     return;
   }
   book.NoteCount = noteCount;
+}
+
+std::optional<std::string> NoteRenumbering::next(std::int32_t number) {
+  const auto oldCount = static_cast<std::int64_t>(old_.size() / NoteRecord::SIZE);
+  if (number > oldCount) {  // kept as it is: the note may yet turn up
+    ++pastTheEnd_;
+    highestKept_ = std::max(highestKept_, number);
+    return std::nullopt;
+  }
+  const std::string_view note = old_.substr(static_cast<std::size_t>(number - 1) * NoteRecord::SIZE, NoteRecord::SIZE);
+  if (!noteHasText(note)) return PADRIGHT("0", 6);
+  notes_ += note;
+  return PADRIGHT(NUMTEXT(static_cast<std::int64_t>(++m_)), 6);
 }
 
 void finishNoteCompaction() {
@@ -363,7 +398,8 @@ void finishNoteCompaction() {
                   (moved ? "; it was set aside as " + aside : ": " + why) + ".\\nThe notes are left as they are.");
     return;
   }
-  if (!carryOut(journal)) prompt::error("Could not rewrite the notepad file " + notesFilePath());
+  std::string error;
+  if (!carryOut(journal, &error)) prompt::error("Could not rewrite the notepad file " + notesFilePath() + "\\n" + error);
 }
 
 }  // namespace zol::logbook

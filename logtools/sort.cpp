@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,9 @@ bool dataPair(const QsoRecord& a, const QsoRecord& b) {
 }
 
 // The dupe log keeps the records of every sort: this sort's follow those of the earlier
-// ones, and the file is replaced whole. A last record cut short is kept aside and cut off
-// first, as for a logbook.
-bool appendToDupeLog(const std::string& path, const std::string& records, std::string* error) {
-  std::string content;
+// ones. A last record cut short is kept aside and cut off first, as for a logbook.
+bool dupeLogWith(const std::string& path, const std::string& records, std::string& content, std::string* error) {
+  content.clear();
   if (fs::isFile(path)) {
     if (const logbook::PartialRecord partial = logbook::cutPartialRecord(path); partial.found && !partial.cut) {
       if (error) *error = partial.error;
@@ -112,7 +112,82 @@ bool appendToDupeLog(const std::string& path, const std::string& records, std::s
   // A file that was no log of QSOs keeps its bytes; the new records still start on a record.
   if (const std::size_t part = content.size() % QsoRecord::SIZE; part != 0) content.append(QsoRecord::SIZE - part, ' ');
   content += records;
-  return fs::writeAtomic(path, content, error);
+  return true;
+}
+
+// A file of the sort's result, built whole as a work file beside the file it is to
+// replace (held from the start, so that no program's start-up clean-up takes it away)
+// and put in that file's place together with the others.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+  ~WorkFile() { drop(); }
+
+  [[nodiscard]] bool begin(const std::string& target, std::size_t recordLength) {
+    target_ = target;
+    path_ = fs::workFilePath(target, "SORTED");
+    if (fs::isFile(path_) && !fs::removeFile(path_, &error_)) return false;
+    if (!file_.open(path_, recordLength, true) || file_.isReadOnly() || !file_.lockForUse()) {
+      error_ = file_.lastError().empty() ? "Cannot write " + path_ : file_.lastError();
+      drop();
+      return false;
+    }
+    // The new file takes the old one's place with the permissions the owner gave the old one.
+    if (fs::isFile(target)) static_cast<void>(fs::copyPermissions(target, path_));
+    return true;
+  }
+  [[nodiscard]] bool put(std::string_view bytes) {
+    block_ += bytes;
+    return block_.size() < BLOCK || writeBlock();
+  }
+  // Everything on the disk.
+  [[nodiscard]] bool finish() {
+    if (!writeBlock()) return false;
+    if (file_.flush()) return true;
+    error_ = file_.lastError();
+    return false;
+  }
+  bool active() const { return !path_.empty(); }
+  fs::Move move() const { return {path_, target_}; }
+  // In its place now (or the journal's to put there): nothing is left to remove.
+  void placed() { path_.clear(); }
+  // The new file, open and locked; once placed, under its own name.
+  fs::RandomFile& file() { return file_; }
+  const std::string& error() const { return error_; }
+  void drop() {
+    file_.close();
+    if (!path_.empty()) static_cast<void>(fs::removeFile(path_));
+    path_.clear();
+    block_.clear();
+  }
+
+ private:
+  static constexpr std::size_t BLOCK = 4 << 20;
+  bool writeBlock() {
+    if (block_.empty()) return true;
+    const bool ok = file_.writeBytes(written_ + 1, block_);
+    written_ += static_cast<std::int64_t>(block_.size());
+    block_.clear();
+    if (!ok) error_ = file_.lastError();
+    return ok;
+  }
+  std::string target_, path_, block_, error_;
+  fs::RandomFile file_;
+  std::int64_t written_ = 0;
+};
+
+// The whole notes file of the open logbook when its notes are renumbered with the sort:
+// per-QSO notes, readable, of whole notes. Otherwise the QSOs keep their note numbers
+// (and the load tells what is wrong with the notes file).
+bool notesToRenumber(std::string& notes) {
+  notes.clear();
+  if (logbook::notesPerCallsign() || !book.NotesAvailable) return false;
+  const fs::RandomFile* file = RANDOMFILE(NOTES_FILE);
+  if (!file || file->size() % static_cast<std::int64_t>(NoteRecord::SIZE) != 0) return false;
+  const auto bytes = static_cast<std::size_t>(file->size());
+  return bytes == 0 || (file->readBytes(1, bytes, notes) && notes.size() == bytes);
 }
 
 }  // namespace
@@ -395,57 +470,90 @@ void SORTLOG() {
     return;
   }
 
-  // The new logbook is written beside the old one and takes its place only when whole,
-  // and only after every dropped record is in the dupe log. In file 1's place with its
-  // lock taken first, so that no other program can take the logbook in between.
+  // The sorted logbook is built beside the old one, its notes file too, with the notes
+  // numbered in the new order as the next load would number them, and the dupe log with
+  // this sort's records added. They take the old files' places together, or none does:
+  // a sort that cannot write them all leaves the logbook as it was.
+  fs::RandomFile* current = RANDOMFILE(LOGBOOK_FILE);
+  if (current && !current->isFileAt(path)) current = nullptr;
+  if (current && current->isReadOnly())
+    return unchanged("Could NOT perform SORT (the logbook " + path + " may not be written).");
+  std::string oldNotes;
+  std::optional<logbook::NoteRenumbering> renumbering;
+  if (notesToRenumber(oldNotes)) renumbering.emplace(oldNotes);
   const std::string dupePath = book.LogFolder + DUPEFILENAME();
-  fs::RandomFile own;
-  fs::RandomFile* target = RANDOMFILE(LOGBOOK_FILE);
-  if (!target || !target->isFileAt(path)) {
-    if (!own.open(path, QsoRecord::SIZE, false))
-      return unchanged("Could NOT perform SORT (the logbook could not be opened).\\n" + own.lastError());
-    target = &own;
-  }
+  WorkFile logWork, notesWork, dupeWork;
   std::string failure;
-  std::unique_ptr<MergeRun> run;
-  const bool written = target->replaceWholeBy([&](const fs::RandomFile::Append& append) {
-    constexpr std::size_t OUT = 4 << 20;
-    std::string out, dupes;
-    out.reserve(OUT + QsoRecord::SIZE);
-    auto keep = [&](const QsoRecord& q) {
-      out += q.write();
-      if (out.size() < OUT) return true;
-      const bool ok = append(out);
-      out.clear();
-      return ok;
-    };
-    auto drop = [&](const QsoRecord& q) {
-      dupes += q.write();
-      return true;
-    };
-    run = std::make_unique<MergeRun>(force == Answer::Yes, [] {
-      SplashBoxHide();
-      const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
-                                   mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
-      SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
-      return yes;
-    }, keep, drop);
+  auto failed = [&](const std::string& what, const WorkFile& work) {
+    failure = what + " could not be written: " + work.error();
+    return false;
+  };
+  std::string dupes;
+  auto keep = [&](const QsoRecord& q) {
+    const std::int32_t note = renumbering ? q.noteRecordNumber() : 0;
+    std::optional<std::string> field;
+    if (note > 0) field = renumbering->next(note);
+    if (!field) return logWork.put(q.write()) || failed("the sorted logbook " + path, logWork);
+    QsoRecord renumbered = q;
+    renumbered.set(qso::noteNumber, *field);
+    return logWork.put(renumbered.write()) || failed("the sorted logbook " + path, logWork);
+  };
+  auto drop = [&](const QsoRecord& q) {
+    dupes += q.write();
+    return true;
+  };
+  auto run = std::make_unique<MergeRun>(force == Answer::Yes, [] {
+    SplashBoxHide();
+    const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
+                                 mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
+    SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
+    return yes;
+  }, keep, drop);
+  const bool built = [&] {
+    if (!logWork.begin(path, QsoRecord::SIZE)) return failed("the sorted logbook " + path, logWork);
     for (const Keyed& k : keys)
       if (!run->add(recordAt(k.index))) return false;
     if (!run->finish()) return false;
-    out += tail;
-    if (!append(out)) return false;
-    if (!dupes.empty() && !appendToDupeLog(dupePath, dupes, &why)) {
-      failure = "the dupe log " + dupePath + " could not be written: " + why;
-      return false;
+    if (!(logWork.put(tail) && logWork.finish())) return failed("the sorted logbook " + path, logWork);
+    if (renumbering) {
+      const std::string notesPath = logbook::notesFilePath();
+      if (!(notesWork.begin(notesPath, NoteRecord::SIZE) && notesWork.put(renumbering->takeNotes()) && notesWork.finish()))
+        return failed("the notepad file " + notesPath, notesWork);
+    }
+    if (!dupes.empty()) {
+      std::string content;
+      if (!dupeLogWith(dupePath, dupes, content, &why)) {
+        failure = "the dupe log " + dupePath + " could not be read: " + why;
+        return false;
+      }
+      if (!(dupeWork.begin(dupePath, QsoRecord::SIZE) && dupeWork.put(content) && dupeWork.finish()))
+        return failed("the dupe log " + dupePath, dupeWork);
     }
     return true;
-  });
-  if (!written) {
-    if (failure.empty()) failure = "the sorted logbook " + path + " could not be written: " + target->lastError();
-    return unchanged("Could NOT perform SORT (" + failure + ").");
+  }();
+  if (!built) return unchanged("Could NOT perform SORT (" + failure + ").");
+  std::vector<fs::Move> moves;
+  for (WorkFile* work : {&dupeWork, &notesWork, &logWork})
+    if (work->active()) moves.push_back(work->move());
+  // A program killed between the renames leaves a journal by which the next opening of
+  // the logbook puts the rest in place: never the sorted logbook beside the old notes.
+  const fs::Moved placed = fs::moveTogether(moves, fs::moveJournalPath(path), fs::AfterKill::Complete, &why);
+  if (placed == fs::Moved::None) return unchanged("Could NOT perform SORT (" + why + ").");
+  for (WorkFile* work : {&dupeWork, &notesWork, &logWork}) work->placed();
+  if (placed == fs::Moved::Pending) {
+    prompt::error("The sort of " + path + " could not be completed: " + why +
+                  "\\nIt is completed when the logbook is next opened.");
+    book.LogSortField = 0;
+    logbook::SETLOGBOOK(-1);
+    return;
   }
-  own.close();
+  // The sorted logbook goes on as file 1 with the lock it was built with: no other
+  // program can take it between the rename and the reload.
+  logWork.file().renamedTo(path);
+  if (current) *current = std::move(logWork.file());
+  notesWork.file().close();
+  dupeWork.file().close();
+  logWork.file().close();
   source.close();
   keys.clear();
   keys.shrink_to_fit();

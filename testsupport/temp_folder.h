@@ -47,4 +47,18 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// A full disk, as a process sees it: while the value lives, no file can grow past `bytes`
+// (a write that would fails, and the signal of it is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long old_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
 }  // namespace zol::testing

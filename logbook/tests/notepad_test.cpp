@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "logbook/state.h"
 #include "logbook/tests/logfiles_fixture.h"
 #include "platform/console/console.h"
 #include "shell/state.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::logbook::testing {
 namespace {
@@ -192,6 +195,38 @@ TEST_F(Notepad, CompactionCutShortIsFinishedAtNextOpen) {
     EXPECT_EQ(disk[2].get(qso::noteNumber), "0") << crashAfter;
     EXPECT_FALSE(exists(logs + "N.N_J"));
   }
+}
+
+// The notes file cannot take its new contents (the disk is full once the QSOs are
+// renumbered): the QSOs get back the numbers that point into the notes file as it is,
+// and a later opening with room compacts.
+TEST_F(Notepad, CompactionThatCannotWriteTheNotesKeepsTheOldNumbers) {
+  writeLog("N", {withNote(makeQso("A1"), "3"), withNote(makeQso("A2"), "1"), withNote(makeQso("A3"), "2")});
+  const std::string notes = noteText("note of A2") + noteText("") + noteText("note of A1");
+  writeFile(logs + "N.NOT", notes);
+  std::optional<zol::testing::FileSizeLimit> full;
+  // The logbook (876 bytes) can still be written in place, the new notes (960) cannot.
+  noteCompactionCheckpoint = [&full](int step) {
+    if (step == 2) full.emplace(900);
+  };
+  open("N");
+  full.reset();
+  auto numbers = [&] {
+    std::vector<std::string> out;
+    for (const QsoRecord& q : readLog("N")) out.push_back(q.get(qso::noteNumber));
+    return out;
+  };
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"3", "1", "2"}));
+  EXPECT_EQ(readFile(logs + "N.NOT"), notes);
+  EXPECT_FALSE(exists(logs + "N.N_J"));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Could not rewrite the notepad file"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("The notes are left as they were."), std::string::npos) << errors[0];
+
+  noteCompactionCheckpoint = nullptr;
+  open("N");
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "0"}));
+  EXPECT_EQ(readNotes(logs + "N.NOT"), (std::vector<std::string>{"note of A1", "note of A2"}));
 }
 
 }  // namespace

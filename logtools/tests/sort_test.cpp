@@ -11,6 +11,7 @@
 #include <random>
 
 #include "common/basic.h"
+#include "common/fileio.h"
 #include "common/files.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -18,7 +19,9 @@
 #include "logtools/sort_internal.h"
 #include "logtools/state.h"
 #include "shell/state.h"
+#include "testsupport/kill_at_rename.h"
 #include "testsupport/program_test.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::logtools {
 namespace {
@@ -76,6 +79,37 @@ class Sorting : public zol::testing::ProgramTest {
     logbook::book.LogSortField = field;
     tools.SortDescription = caption;
     SORTLOG();
+  }
+  // A logbook of `count` QSOs in reverse time order, each with a note that names it.
+  std::vector<QsoRecord> notedLog(int count) {
+    std::vector<QsoRecord> qsos;
+    std::string notes;
+    for (int i = 0; i < count; ++i) {
+      QsoRecord q = qsoOf("Q" + std::to_string(i) + "AA", std::to_string(235900 - 100 * i));
+      q.set(qso::noteNumber, std::to_string(i + 1));
+      qsos.push_back(q);
+      notes += PADRIGHT("note of " + q.get(qso::callsign), NoteRecord::SIZE);
+    }
+    folder.write("Logs/TEST.NOT", notes);
+    return qsos;
+  }
+  // Each QSO's note names that QSO, and the notes stand in the order of the QSOs.
+  void expectNotesFollowTheirQsos() const {
+    const std::string notes = folder.read("Logs/TEST.NOT");
+    std::int32_t expected = 0;
+    for (const QsoRecord& q : records(folder.read("Logs/TEST.LOG"))) {
+      const std::int32_t k = q.noteRecordNumber();
+      EXPECT_EQ(k, ++expected) << q.get(qso::callsign);
+      ASSERT_LE(static_cast<std::size_t>(k) * NoteRecord::SIZE, notes.size());
+      EXPECT_EQ(TRIM(notes.substr((k - 1) * NoteRecord::SIZE, NoteRecord::SIZE)), "note of " + q.get(qso::callsign));
+    }
+  }
+  // The sort's work files left in the logbook folder.
+  std::vector<std::string> workFiles() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Logs"))
+      if (entry.path().filename().string().rfind('.', 0) == 0) out.push_back(entry.path().filename().string());
+    return out;
   }
 };
 
@@ -202,6 +236,51 @@ TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {
             (std::vector<std::string>{"Q1AA", "Q1AA", "Q2BB", "Q2BB", "Q6FF", "Q6FF"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));
   EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
+}
+
+// The sorted logbook and its notes file, renumbered in the new order, take the old ones'
+// places together: on a disk too full for the notes the sort is not done, and says so.
+TEST_F(Sorting, SortThatCannotWriteItsNotesLeavesTheLogbookAsItWas) {
+  openLog(notedLog(40));
+  const std::string log = folder.read("Logs/TEST.LOG"), notes = folder.read("Logs/TEST.NOT");
+  {
+    zol::testing::FileSizeLimit full(15000);  // the sorted logbook (11,680 bytes) fits, its notes (19,200) do not
+    prompts.answers = {Answer::No};
+    sortBy(3, "DATE/TIME");
+  }
+  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  EXPECT_EQ(prompts.questions.size(), 1u);  // the Force question only
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("Could NOT perform SORT (the notepad file ", 0), 0u) << prompts.errors[0];
+  EXPECT_NE(prompts.errors[0].find("The logbook stays as it was."), std::string::npos) << prompts.errors[0];
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), log);
+  EXPECT_EQ(folder.read("Logs/TEST.NOT"), notes);
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});
+  EXPECT_EQ(logbook::book.QsoCount, 40);
+
+  prompts.errors.clear();
+  prompts.answers = {Answer::No};
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign).front(), "Q39AA");
+  expectNotesFollowTheirQsos();
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
+}
+
+// Killed between putting the notes and the logbook in place: the next opening puts the
+// sorted logbook beside its notes.
+TEST_F(Sorting, SortKilledBetweenItsRenamesIsCompletedAtTheNextOpening) {
+  openLog(notedLog(5));
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/TEST.NOT", [&] {
+    prompts.answers = {Answer::No};
+    sortBy(3, "DATE/TIME");
+  }));
+  CLOSEALLFILES();
+  logbook::SETLOGBOOK(-1);
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign),
+            (std::vector<std::string>{"Q4AA", "Q3AA", "Q2AA", "Q1AA", "Q0AA"}));
+  expectNotesFollowTheirQsos();
+  EXPECT_EQ(logbook::book.QsoCount, 5);
 }
 
 TEST_F(Sorting, OneQsoOrACancelLeavesTheLogbookUntouched) {

@@ -101,6 +101,8 @@ void RandomFile::close() {
   locked_ = false;
 }
 
+void RandomFile::renamedTo(std::string_view path) { path_ = resolve(path); }
+
 bool RandomFile::isFileAt(std::string_view path) const {
   struct stat mine, there;
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(resolve(path).c_str(), &there) == 0 &&

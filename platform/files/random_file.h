@@ -35,6 +35,9 @@ class RandomFile {
   bool isLocked() const { return locked_; }
   // Whether `path` leads to this very open file (not merely to a file of that name).
   bool isFileAt(std::string_view path) const;
+  // The open file was given another name (a work file put in the place of the file it
+  // replaces): it goes on under `path`, with its lock.
+  void renamedTo(std::string_view path);
   // Replaces the whole file by `content` crash-safely (a temporary file beside it, flushed
   // and renamed over it) and goes on with the new file. A file that holds the lock of
   // lockForUse has the new one locked before the rename: no other program can take the

@@ -1,7 +1,6 @@
 // The terminal macro files: n.KEY of the program folder sent line by line over the
 // telnet link or the TNC, with the markup for control characters, a parameter typed when
 // the line is sent, and the %-macros of the QSO on the logging screen.
-#include <optional>
 #include <string>
 
 #include "common/prompt.h"
@@ -106,13 +105,9 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
       rest.clear();
       SplashBoxHide();
     }
-    // Esc stops the macro after the line sent; another key typed meanwhile stays for the
-    // terminal's input line.
-    const std::optional<InputEvent> waiting = ConsolePEEK();
-    if (waiting && waiting->isKey() && waiting->key.text() == "\x1b") {
-      (void)ConsoleINKEY();
-      break;
-    }
+    // Esc stops the macro after the line sent, also when other keys were typed before
+    // it; those stay for the terminal's input line.
+    if (ConsoleTakeKey("\x1b")) break;
   }
   if (!file.close()) {
     // A file read to its end closes without loss.

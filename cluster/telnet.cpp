@@ -211,13 +211,9 @@ int failureCode(net::ConnectStatus status) {
   return status == net::ConnectStatus::NoNetwork ? ERROR_NO_SOCKETS : ERROR_NOT_RESPONDING;
 }
 
-// Esc waits to be read: it is taken. Other keys stay for what comes next.
-bool escapeTyped() {
-  const std::optional<InputEvent> waiting = ConsolePEEK();
-  if (!waiting || !waiting->isKey() || waiting->key.text() != "\x1b") return false;
-  (void)ConsoleINKEY();
-  return true;
-}
+// Esc was typed, also after other keys: it is taken. The other keys stay, in order, for
+// what comes next.
+bool escapeTyped() { return ConsoleTakeKey("\x1b"); }
 
 // Connects to host:port behind the wait box: one try of at most `firstMs` (for the
 // look-up of the name and for each address), and when `tries` is 2 a second of

@@ -141,6 +141,12 @@ std::string ConsoleINKEY() {
   return e->key.text();
 }
 
+bool ConsoleTakeKey(const std::string& key) {
+  con::Console& c = con::current();
+  c.poll(0);
+  return c.takeKey(key);
+}
+
 void ConsoleFlushInput() { con::current().flushInput(); }
 void MouseInput(int on) { con::current().enableMouse(on != 0); }
 int MouseOverRow() { return con::current().mouseRow(); }

@@ -102,6 +102,10 @@ InputEvent ConsoleWAIT();
 // mouse event is taken and gives ""), else one character, or a zero character followed
 // by the scan code for an extended key.
 std::string ConsoleINKEY();
+// Takes the first waiting key that reads as `key` (as ConsoleINKEY gives it) wherever it
+// stands among the waiting input, the rest kept in order: an Esc typed after other keys
+// ends a wait as one typed alone. Nothing is taken when none waits (false).
+bool ConsoleTakeKey(const std::string& key);
 // Drops all waiting input.
 void ConsoleFlushInput();
 // Mouse events are delivered with the keys while on (the start-up switches them on).

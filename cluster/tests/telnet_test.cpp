@@ -14,6 +14,7 @@
 #include "cluster/terminal.h"
 #include "cluster/tests/spot_fixture.h"
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/dates.h"
 #include "common/ini.h"
 #include "common/timing.h"
@@ -105,6 +106,15 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   SENDMACRO(4, rest);
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_NE(prompts.errors[0].find("Could not find a macro file called "), std::string::npos);
+  // Esc stops a macro after the line being sent, also when a key was typed before it;
+  // that key stays for the terminal's input line.
+  folder.write("6.KEY", "one<CR>\r\ntwo<CR>\r\nthree<CR>\r\nfour<CR>\r\n");
+  script->keys("x").key("Esc");
+  SENDMACRO(6, rest);
+  EXPECT_TRUE(node.waitForReceived("one\r\n", 2000)) << node.received();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(node.received().find("two"), std::string::npos) << node.received();
+  EXPECT_EQ(ConsoleINKEY(), "x");
   // After the idle time (4 minutes by default) one LF keeps the link alive.
   const std::size_t before = node.received().size();
   clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("135100"));
@@ -318,31 +328,41 @@ TEST_F(TelnetLink, TriesOnANodeThatDropsTheAttemptsOrANameNobodyAnswersNeverHold
 }
 
 // The connection made at start, from the menu or the terminal waits behind its box for a
-// node that does not answer: the timer goes on meanwhile, and Esc ends the wait without
-// an error box.
+// node that does not answer (it drops the attempts, or nobody answers for its name): the
+// timer goes on meanwhile, and Esc ends the wait without an error box, also when a key was
+// typed before it; that key stays for the screen behind the box.
 TEST_F(TelnetLink, TheWaitForAConnectionKeepsTheTimerGoingAndEndsWithEsc) {
   zol::testing::DeafNode deaf;
-  int ticks = 0;
-  console::current().setTimer(50, [&] { ++ticks; });
-  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(deaf.port());
-  bool boxSeen = false;
-  int ticksSeen = 0;
-  script->pause(500).then([&] {
-    boxSeen = shown().find("Establishing TELNET connection with...") != std::string::npos;
-    ticksSeen = ticks;
-  });
-  script->key("Esc");
-  const auto start = Clock::now();
-  TELNETCONNECT();
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  console::current().setTimer(0, nullptr);
-  EXPECT_TRUE(boxSeen) << shown();
-  EXPECT_GE(ticksSeen, 5);
-  EXPECT_LT(took, 3000);  // not the tries' 20 seconds
-  EXPECT_EQ(shown().find("Establishing TELNET"), std::string::npos);
-  EXPECT_EQ(telnet.TelnetSocket, 0);
-  EXPECT_EQ(cluster::settings.TelnetLastSite, "");
-  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  zol::testing::TestNameServer names;
+  for (const std::string host : {"127.0.0.1", "silent.node.test"}) {
+    for (const std::string typed : {"", "k"}) {
+      SCOPED_TRACE(host + " after '" + typed + "'");
+      prompts.errors.clear();
+      int ticks = 0;
+      console::current().setTimer(50, [&] { ++ticks; });
+      cluster::settings.TelnetLastSite = host + ":" + std::to_string(deaf.port());
+      bool boxSeen = false;
+      int ticksSeen = 0;
+      script->pause(500).then([&] {
+        boxSeen = shown().find("Establishing TELNET connection with...") != std::string::npos;
+        ticksSeen = ticks;
+      });
+      script->keys(typed).key("Esc");
+      const auto start = Clock::now();
+      TELNETCONNECT();
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      console::current().setTimer(0, nullptr);
+      EXPECT_TRUE(boxSeen) << shown();
+      EXPECT_GE(ticksSeen, 5);
+      EXPECT_LT(took, 3000);  // not the tries' 20 seconds
+      EXPECT_EQ(shown().find("Establishing TELNET"), std::string::npos);
+      EXPECT_EQ(telnet.TelnetSocket, 0);
+      EXPECT_EQ(cluster::settings.TelnetLastSite, "");
+      EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+      EXPECT_EQ(ConsoleINKEY(), typed);
+      EXPECT_TRUE(script->scriptDone());
+    }
+  }
 }
 
 // A node that takes the link and never sends anything: after the login wait the logging

@@ -473,6 +473,29 @@ std::optional<InputEvent> Console::read() {
   return e;
 }
 
+bool Console::takeKey(std::string_view text) {
+  if (shutdownStarted_) return true;
+  if (!backend_->usable()) return false;
+  // A wait for input reads no more while something waits (it is the next to be read);
+  // what was typed after it is collected here, so that a key behind another is found.
+  if (!input_.empty()) {
+    std::vector<InputEvent> events;
+    do {
+      events.clear();
+      backend_->waitInput(0, events);
+      const bool dropInput = !backend_->usable();
+      for (const InputEvent& e : events)
+        if (!dropInput || (e.type != InputEvent::Type::Key && e.type != InputEvent::Type::Mouse)) accept(e);
+    } while (!events.empty());
+  }
+  const auto at = std::find_if(input_.begin(), input_.end(),
+                               [&](const InputEvent& e) { return e.isKey() && e.key.text() == text; });
+  if (at == input_.end()) return false;
+  last_ = *at;
+  input_.erase(at);
+  return true;
+}
+
 InputEvent Console::wait() {
   for (;;) {
     if (shutdownStarted_ || (shutdownRequested() && !shutdownHandler_)) {

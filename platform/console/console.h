@@ -214,6 +214,11 @@ class Console {
   // shutdown has begun the Esc key (a loop that reads until nothing is left must stop
   // at an Esc then).
   std::optional<InputEvent> read();
+  // Takes the first waiting key that reads as `text` (KeyEvent::text) out of the input,
+  // wherever it stands: the events before and after it stay, in order (what was typed
+  // behind a waiting event is collected first, without waiting). True when one was taken,
+  // and once the shutdown has begun (the Esc that read() then gives).
+  bool takeKey(std::string_view text);
   // Waits for the next event, running the timer meanwhile. Once the console is shutting
   // down it returns the Esc key at once, so that every box and menu closes.
   InputEvent wait();

@@ -151,6 +151,19 @@ TEST_F(Input, PeekReadFlushInjectAndMouseOff) {
   con->enableMouse(true);
 }
 
+// A key is taken from wherever it stands among what was typed, also behind a key that
+// waits to be read; the others stay in order.
+TEST_F(Input, AKeyIsTakenFromBehindOthersThatStayInOrder) {
+  EXPECT_FALSE(con->takeKey("\x1b"));
+  script->keys("ab\x1b" "c");
+  EXPECT_TRUE(con->poll(0));  // "a" waits
+  EXPECT_TRUE(con->takeKey("\x1b"));
+  EXPECT_FALSE(con->takeKey("\x1b"));
+  std::string rest;
+  while (con->poll(0)) rest += static_cast<char>(con->read()->key.ch);
+  EXPECT_EQ(rest, "abc");
+}
+
 TEST_F(Input, ScrollLockIsTheProgramsToggle) {
   script->keys("a").keys("b");
   EXPECT_FALSE(con->wait().key.mods & MOD_SCROLL_LOCK);

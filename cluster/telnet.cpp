@@ -260,6 +260,9 @@ void linkOpened(const std::string& site) {
   telnet.openedAt = PDQTIMER();
   telnet.heard = false;
   telnet.nodeSilent = false;
+  // The login prompt is looked for in what this link brings, not in the last text of the
+  // one before.
+  terminal.previousText.clear();
   if (!s.TelnetPromptAtLogin) {
     telnet.autoLoginArmed = true;
     shell::loop.terminalHold = 0;

@@ -341,7 +341,6 @@ void pass(Mode mode) {
         telnet.autoLoginArmed = false;
         beep();
         if (mode == FOREGROUND) {
-          t.typeAhead[5] = TRIM(s.MyCall);
           loginEnter = true;
         } else {
           std::string login = TRIM(s.MyCall) + "\r";
@@ -355,7 +354,7 @@ void pass(Mode mode) {
   if (!telnetText.empty()) t.previousText = telnetText;
 
   const std::string notice = std::exchange(telnet.notice, std::string());
-  if (!input && notice.empty()) {
+  if (!input && notice.empty() && !loginEnter) {
     if (t.digiShown && mode == NO_DISPLAY && digiMarkerPlace()) {
       const int row = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW ? 28 : 27;
       MHPRNTNT(std::string(15, '\xC4'), row, 36, shell::colours.mainColor);
@@ -386,7 +385,16 @@ void pass(Mode mode) {
   if (mode == FOREGROUND) {
     drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
     PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
-    if (loginEnter) sendInputLine(mode);
+    if (loginEnter) {
+      // The callsign goes out as a line of its own, whether the type-ahead is on or not;
+      // what the operator typed meanwhile stays in the input line.
+      const std::string typed = std::exchange(t.typeAhead[5], TRIM(s.MyCall));
+      const bool typeAheadOn = std::exchange(t.typeAheadOn, true);
+      sendInputLine(mode);
+      t.typeAheadOn = typeAheadOn;
+      t.typeAhead[5] = typed;
+      drawTypeAhead();
+    }
   } else if (mode == WINDOW_SMALL || mode == WINDOW_LARGE) {
     showInWindow(mode);
   } else if (input && digiMarkerPlace()) {
@@ -544,10 +552,8 @@ void foreground() {
   for (;;) {
     pass(FOREGROUND);
     if (shell::loop.ScreenState != shell::SCREEN_DATA_TERMINAL) return;
-    if (telnet.autoLoginArmed) {
-      ConsoleSleep(20);
-      continue;
-    }
+    // The keys are read while the login waits for the node's prompt too: a node that
+    // never sends one does not hold Esc up.
     const std::string key = ConsoleINKEY();
     if (t.uploadActive && key != "\x1b" && key != std::string("\0=", 2) && key != std::string("\0>", 2)) {
       uploadStep();

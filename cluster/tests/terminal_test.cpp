@@ -13,6 +13,8 @@
 #include "cluster/tests/spot_fixture.h"
 #include "common/basic.h"
 #include "common/screen.h"
+#include "platform/console/console.h"
+#include "platform/net/net.h"
 #include "shell/state.h"
 #include "testsupport/peers/cluster_node.h"
 
@@ -36,6 +38,9 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   cluster::settings.TelnetAutoConnect = -1;
   auto& s = *script;
   std::string greetingRow;
+  // The keys are read while the login waits: the node has greeted before they come, and
+  // the terminal has taken the greeting (a pass) before the screen is looked at.
+  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
   s.then([&] {
     node.waitForReceived("DL1TST\r\n", 2000);
     for (int r = 2; r <= 28; ++r)
@@ -58,6 +63,61 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   EXPECT_EQ(terminal.history[7], "second");
   EXPECT_EQ(terminal.history[8], "third");
   EXPECT_EQ(terminal.history[9], "first");
+}
+
+// A node that takes the link and never sends a prompt: Esc brings the logging screen back
+// at once, not after the login's wait.
+TEST_F(ForegroundTerminal, EscLeavesAtOnceWhileTheLoginWaitsForASilentNode) {
+  net::TcpListener mute;  // the system takes the connection; nobody answers on it
+  ASSERT_TRUE(mute.listen());
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(mute.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  for (const int escAfterMs : {700, 6300}) {
+    SCOPED_TRACE(escAfterMs);
+    closeTelnetLink();
+    script->pause(escAfterMs).key("Esc");
+    const std::int64_t start = console::current().nowMs();
+    run();
+    EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+    EXPECT_LT(console::current().nowMs() - start, escAfterMs + 1000);
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
+// What the operator types while the login waits stays in the input line: the callsign
+// answers the prompt as a line of its own, with the type-ahead on or off, also on a link
+// opened after one whose last text was the prompt.
+TEST_F(ForegroundTerminal, TheLoginAnswersThePromptAndKeepsWhatWasTypedMeanwhile) {
+  net::TcpListener quiet;  // greets only when the test says so
+  ASSERT_TRUE(quiet.listen());
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(quiet.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  DATATERMINAL();  // the terminal made ready in the background
+  for (const bool typeAheadOn : {true, false}) {
+    SCOPED_TRACE(typeAheadOn);
+    closeTelnetLink();
+    terminal.typeAheadOn = typeAheadOn;
+    terminal.typeAhead[5].clear();
+    terminal.history[9].clear();
+    net::TcpClient node;
+    std::string login, inputLine;
+    script->keys("abc").then([&] {
+      node = quiet.accept(2000);
+      ASSERT_TRUE(node.sendAll("Please enter your call: "));
+    });
+    script->pause(1).then([&] {
+      while (login.find("DL1TST\r\n") == std::string::npos && node.receive(login, 160, 2000) > 0) {
+      }
+      inputLine = row(35);
+    });
+    script->key("Esc");
+    run();
+    EXPECT_NE(login.find("DL1TST\r\n"), std::string::npos) << login;
+    EXPECT_EQ(login.find("abc") != std::string::npos, !typeAheadOn) << login;
+    EXPECT_EQ(inputLine.substr(0, 4), "abc ");
+    EXPECT_EQ(terminal.history[9], "DL1TST");
+  }
 }
 
 // A transfer has row 29 to itself: the file, the count and the key that ends it, with

@@ -16,6 +16,7 @@ struct ClusterNode::Impl {
   std::string received;
   std::string pending;  // text to send
   int connections = 0;
+  int greeted = 0;
   std::size_t sent = 0;
   bool dropRequested = false;
   std::atomic<bool> hangUp{false};
@@ -34,6 +35,10 @@ struct ClusterNode::Impl {
       if (hangUp) continue;  // the client goes out of scope: closed
       const std::string iac = "\xFF\xFD\x01\xFF\xFB\x03";
       if (!client.sendAll(iac + options.greeting)) continue;
+      {
+        std::lock_guard lock(mutex);
+        ++greeted;
+      }
       auto next = std::chrono::steady_clock::now();
       while (!stop) {
         std::string in;
@@ -100,6 +105,16 @@ void ClusterNode::drop() {
 }
 
 void ClusterNode::hangUpAtOnce(bool on) { impl_->hangUp = on; }
+
+bool ClusterNode::waitForGreeted(int count, int timeoutMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto greeted = [&] {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->greeted >= count;
+  };
+  while (!greeted() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return greeted();
+}
 
 bool ClusterNode::waitForReceived(const std::string& text, int timeoutMs) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

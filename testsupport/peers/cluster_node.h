@@ -29,6 +29,8 @@ class ClusterNode {
   // Every byte the clients sent, over all connections.
   std::string received() const;
   int connections() const;
+  // Waits until `count` connections have been greeted (true) or the time is up.
+  bool waitForGreeted(int count, int timeoutMs) const;
   // How many of the given lines were sent so far.
   std::size_t linesSent() const;
   // Sends more text on the open connection.

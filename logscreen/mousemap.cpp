@@ -88,8 +88,10 @@ void FIELDATMOUSE() {
     if (col > 52 - static_cast<int>(logbook::book.LogName.size())) {
       logbook::CHOOSELOGBOOK();
       editor.ActionCode = shell::exitcode::REDRAW;
-      // With no logbook open the screen goes back to the main loop, which asks for one.
-      if (!FILEISOPEN(LOGBOOK_FILE)) Run.leave = true;
+      // The screen goes back to the main loop and is entered anew, as after the File
+      // menu's Open: with the logbook chosen it shows that one's last QSOs and QSO
+      // number; with none open the main loop asks for one.
+      Run.leave = true;
       return;
     }
   }

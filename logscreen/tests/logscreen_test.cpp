@@ -448,5 +448,27 @@ TEST_F(LogScreenKeys, ClearingTheScreenShowsTheCallAsLastHeard) {
   EXPECT_NE(row(4).find("Last Heard: K1ABC"), std::string::npos) << shown();
 }
 
+// Another logbook chosen on the status line is shown as the File menu's Open shows it:
+// its own last QSOs and the number the next QSO takes, nothing of the one before.
+TEST_F(LogScreenKeys, ALogbookChosenOnTheStatusLineIsShownWholly) {
+  script_->keys("w1aw").key("Tab");
+  script_->click(12, 15).keys("14.025");
+  script_->click(13, 10).keys("cw").key("F1").keys("k1abc").key("Tab");
+  std::string before, after;
+  script_->then([&] { before = shown(); });
+  script_->click(34, 56).keys(std::string(12, '\b') + "OTHER\r");
+  script_->then([&] {
+    after = shown();
+    shell::loop.quitFlag = -1;
+  });
+  while (program::MAINLOOPPASS()) {
+  }
+  ASSERT_NE(before.find("W1AW"), std::string::npos) << before;
+  EXPECT_EQ(logbook::book.LogName, "OTHER");
+  EXPECT_NE(after.find(" LOGBOOK: OTHER "), std::string::npos) << after;
+  EXPECT_EQ(after.find("W1AW"), std::string::npos) << after;  // the last QSOs of MYLOG
+  EXPECT_NE(after.find("Log QSO Number 1 "), std::string::npos) << after;
+}
+
 }  // namespace
 }  // namespace zol::logscreen

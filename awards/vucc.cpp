@@ -19,6 +19,7 @@
 #include "common/console_kit.h"
 #include "common/dates.h"
 #include "common/files.h"
+#include "common/location.h"
 #include "common/prompt.h"
 #include "common/radio.h"
 #include "common/screen.h"
@@ -33,6 +34,7 @@ namespace zol::awards {
 
 namespace {
 
+// Contacts dated 1 January 1983 and later count for VUCC.
 constexpr std::string_view VUCC_FLOOR = "19830101";
 
 struct VuccBandEdge {
@@ -68,15 +70,15 @@ struct VuccEntry {
 };
 std::optional<VuccEntry> entryOf(const QsoRecord& q, bool automatic) {
   if (q.isDeleted() || q.raw(qso::qsoDate) < VUCC_FLOOR) return std::nullopt;
-  const std::string grid = TRIM(q.raw(qso::grid));
-  if (grid.size() < 4 || grid[2] < '0' || grid[2] > '9' || grid[3] < '0' || grid[3] > '9') return std::nullopt;
+  const auto key = vuccGridKey(q.raw(qso::grid));
+  if (!key) return std::nullopt;
   std::string frequency(q.raw(qso::frequency));
   int band = VUCCBANDOFMHZ(frequency);
   if (q.raw(qso::mode).find("SAT") != std::string_view::npos || q.raw(qso::frequency).find("SAT") != std::string_view::npos ||
       (automatic && q.raw(qso::trackField).find("SAT") != std::string_view::npos))
     band = VUCC_BANDS;
   if (band == 0) return std::nullopt;
-  return VuccEntry{LEFT(q.raw(qso::grid), 4), band};
+  return VuccEntry{*key, band};
 }
 
 VuccSlot vuccSlotOf(const QsoRecord& q, char letter, char check) {
@@ -136,6 +138,12 @@ std::string bandLetters(const VuccGridRecord& r) {
 }
 
 }  // namespace
+
+std::optional<std::string> vuccGridKey(std::string_view grid) {
+  const std::string square = UCASE(LEFT(TRIM(grid), 4));
+  if (!validGrid(square)) return std::nullopt;
+  return square;
+}
 
 int VUCCBANDOFMHZ(std::string& frequency) {
   if (TRIM(frequency) == "10G") frequency = "10000";
@@ -257,7 +265,7 @@ void VUCCMANUALUPDATE() {
       shell::editor.editWholeLine = false;
       shell::editor.editHighlight = false;
       grid = LEFT(UCASE(TRIM(grid)), 4);
-      valid = grid.size() == 4 && grid[2] >= '0' && grid[2] <= '9' && grid[3] >= '0' && grid[3] <= '9';
+      valid = vuccGridKey(grid).has_value();
       if (!valid && (shell::editor.ActionCode > 100 || shell::loop.quitFlag)) return;
     }
     std::int32_t p = VUCCFINDGRID(grid);
@@ -275,8 +283,8 @@ void VUCCMANUALUPDATE() {
       std::string frequency(q.raw(qso::frequency));
       band = VUCCBANDOFMHZ(frequency);
       if (band == 0 && q.raw(qso::mode).find("SAT") != std::string_view::npos) band = VUCC_BANDS;
-      return band != 0 && q.raw(qso::qsoDate) > VUCC_FLOOR && !q.isDeleted() && q.raw(qso::qslSent)[0] != '-' &&
-             q.raw(qso::grid).find(grid) != std::string_view::npos;
+      return band != 0 && q.raw(qso::qsoDate) >= VUCC_FLOOR && !q.isDeleted() && q.raw(qso::qslSent)[0] != '-' &&
+             UCASE(q.raw(qso::grid)).find(grid) != std::string::npos;
     };
     scan.lines = [](const QsoRecord& q) {
       return std::vector<FoundLine>{{11, "Callsign -", q.get(qso::callsign)},
@@ -490,7 +498,7 @@ void VUCCEDITGRID(std::string& grid) {
     BANDMODEATMOUSE(b, m);
     if (b == 0) return;
     band = b;
-    grid = TRIM(grid);
+    grid = UCASE(TRIM(grid));
   } else {
     BOX("", 1, 80, 1, 25, mainColour(), 0);
     grid.clear();

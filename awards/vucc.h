@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/qso_record.h"
 #include "awards/records.h"
@@ -15,6 +17,10 @@ namespace zol::awards {
 // The slot of a band within a grid record (1 = 50 MHz ... 10 = 10 GHz, 11 satellite) for
 // a frequency text in MHz; 0 in none. A text that is "10G" (blanks aside) is first made "10000".
 int VUCCBANDOFMHZ(std::string& frequency);
+// The key of a grid square: the first four characters of a locator, two letters A to R
+// and two digits, in upper case (a locator names the same square in either case);
+// nothing for a text that is no locator.
+std::optional<std::string> vuccGridKey(std::string_view grid);
 // The 1-based byte position of band slot b of grid record g.
 std::int64_t VUCCSLOTPOS(std::int32_t record, int band);
 // The record of a grid, or minus the record before which it belongs (-1 for an empty list).

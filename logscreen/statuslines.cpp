@@ -175,7 +175,8 @@ void WAZSTATUSLINE(const std::string& zone) {
 void VUCCSTATUSLINE(std::string& grid) {
   if (settings.AwardView == 6 || settings.BottomWindowMode == 5) return;
   grid = TRIM(grid);
-  const auto r = findRecord<awards::VuccGridRecord>(awardPath(awards::VUCC_FILE), awards::vgrid::Field{0}, LEFT(grid, 4),
+  // The award keeps a square under its upper-case name.
+  const auto r = findRecord<awards::VuccGridRecord>(awardPath(awards::VUCC_FILE), awards::vgrid::Field{0}, LEFT(UCASE(grid), 4),
                                                     KeyOrder::Text);
   for (int band = 1; band <= awards::VUCC_BANDS; ++band) {
     char letter = ' ';

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "awards/menus.h"
 #include "awards/tests/award_fixture.h"
@@ -126,6 +127,43 @@ TEST_F(Vucc, BandsSatelliteAndTheFloor) {
   EXPECT_EQ(readFile(awardPath(".V_C")).size() % VuccGridRecord::SIZE, 0u);
 }
 
+// A grid square is two letters A to R and two digits, named in either case: the updates
+// take no other text for one, and keep each square under its upper-case name.
+TEST_F(Vucc, AGridSquareIsALocatorInEitherCase) {
+  const struct {
+    const char* grid;
+    const char* key;  // "" when the QSO enters no grid
+  } cases[] = {{"FN42", "FN42"}, {"fn42ab", "FN42"}, {" Fn42", "FN42"}, {"RR99", "RR99"}, {"AA00", "AA00"},
+               {"FN4", ""},      {"FNAB", ""},       {"1234", ""},      {"SS00", ""},     {"F-42", ""}};
+  std::vector<Q> qsos;
+  int n = 0;
+  for (const auto& c : cases) qsos.push_back(VQ({"W1A" + std::to_string(n++), "20240101", "144.200", "SSB"}, c.grid));
+  for (const bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic ? "automatic" : "after each save");
+    const std::string log = automatic ? "AUTO" : "SAVE";
+    writeLog(log, automatic ? qsos : std::vector<Q>{});
+    open(log);
+    if (automatic) VUCCAUTOUPDATE();
+    else
+      for (const Q& q : qsos) saveAndUpdate(q);
+    std::set<std::string> want;
+    for (const auto& c : cases)
+      if (*c.key) want.insert(c.key);
+    std::vector<std::string> keys;
+    for (const auto& g : grids()) keys.emplace_back(g.grid());
+    EXPECT_EQ(keys, std::vector<std::string>(want.begin(), want.end()));
+  }
+  // The manual update finds a square logged in lower case, and refuses a text that is no
+  // square.
+  script->keys("ss00\r");
+  script->then([&] { EXPECT_EQ(text(4, 47, 4), "SS00") << shown(); });  // asked again
+  for (int i = 0; i < 4; ++i) script->key("Backspace");
+  script->keys("FN42\r");
+  for (int i = 0; i < 3; ++i) prompts.answer(false);
+  VUCCMANUALUPDATE();
+  EXPECT_EQ(prompts.questions.size(), 3u);  // FN42, fn42ab and " Fn42"
+}
+
 TEST_F(Vucc, TheSortBackupHoldsExactlyTheOldFile) {
   writeLog("SORT", std::vector<Q>{});
   open("SORT");
@@ -147,8 +185,10 @@ TEST_F(Vucc, ManualUpdateAndTheViewOfASavedQso) {
   script->keys("fn42\r");
   prompts.answer(true);
   prompts.answer(true);
+  prompts.answer(true);
   VUCCMANUALUPDATE();
-  ASSERT_EQ(prompts.questions.size(), 2u);  // the floor day is left out
+  ASSERT_EQ(prompts.questions.size(), 3u);  // the floor day counts
+  EXPECT_EQ(grid("FN42").slot(2).get(vslot::callsign), "W1AA");
   EXPECT_EQ(grid("FN42").slot(4).get(vslot::callsign), "W1BB");  // 432 MHz, not the satellite slot
   EXPECT_EQ(grid("FN42").slot(1).letter(), 'A');
   EXPECT_EQ(grid("FN42").slot(1).check(), CHECK_CHAR);

@@ -1,9 +1,10 @@
 // ADIF files, LoTW reports among them, into a logbook.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/adif.h"
@@ -21,6 +22,8 @@
 #include "converter/state.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
+#include "logbook/datamode.h"
+#include "logbook/sameqso.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -727,29 +730,30 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 namespace {
 std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + what; }
 
-// What makes two QSOs the same one: callsign, date, time on to the minute (a time without
-// seconds gets its seconds from a counter), band and mode; as one number.
-std::uint64_t sameQsoKey(const QsoRecord& q) {
-  std::string key = UCASE(TRIM(q.raw(qso::callsign)));
-  key += '|';
-  key += q.raw(qso::qsoDate);
-  key += LEFT(TRIM(q.raw(qso::timeOn)), 4);
-  key += '|';
-  key += ADIFBAND(q.raw(qso::frequency));
-  key += '|';
-  key += UCASE(q.fullMode());
-  return std::hash<std::string>{}(key);
-}
+// The QSOs a logbook holds, found again by what makes two QSOs one contact: the test the
+// logbook sort joins them by (with times to the minute, as its usual answer has it).
+class LoggedQsos {
+ public:
+  // None when the logbook cannot be read.
+  void load(const std::string& path) {
+    if (!log_.open(path)) return;
+    logbook::LOADDATAMODES();
+    groups_.reserve(static_cast<std::size_t>(log_.count()));
+    for (std::int64_t n = 1; n <= log_.count(); ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
+    std::sort(groups_.begin(), groups_.end());
+  }
+  bool holds(const QsoRecord& q) {
+    const std::uint64_t group = logbook::sameQsoGroup(q, false);
+    for (auto at = std::lower_bound(groups_.begin(), groups_.end(), std::pair<std::uint64_t, std::int64_t>(group, 0));
+         at != groups_.end() && at->first == group; ++at)
+      if (logbook::sameQso(q, log_.read(at->second), false)) return true;
+    return false;
+  }
 
-// The QSOs a logbook holds, by sameQsoKey; none when it cannot be read.
-std::unordered_set<std::uint64_t> loggedQsos(const std::string& path) {
-  std::unordered_set<std::uint64_t> keys;
-  SourceLogbook log;
-  if (!log.open(path)) return keys;
-  keys.reserve(static_cast<std::size_t>(log.count()));
-  for (std::int64_t n = 1; n <= log.count(); ++n) keys.insert(sameQsoKey(log.read(n)));
-  return keys;
-}
+ private:
+  SourceLogbook log_;
+  std::vector<std::pair<std::uint64_t, std::int64_t>> groups_;
+};
 }  // namespace
 
 void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
@@ -790,8 +794,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     return;
   }
   // A file imported into a logbook that has QSOs: those it holds already are counted.
-  const std::unordered_set<std::uint64_t> logged =
-      run.appendToTarget && existingCount > 0 ? loggedQsos(targetPath) : std::unordered_set<std::uint64_t>();
+  LoggedQsos logged;
+  if (run.appendToTarget && existingCount > 0) logged.load(targetPath);
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return;
   r.target = &target;
@@ -871,7 +875,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
           return;
         }
         ++r.imported;
-        if (!logged.empty() && logged.contains(sameQsoKey(built.qso))) ++r.alreadyLogged;
+        if (logged.holds(built.qso)) ++r.alreadyLogged;
         if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
       }
       if (!ended) lengthsCut += batch->trailingCuts;
@@ -898,11 +902,12 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged
-  // ones (their QSL and LoTW flags merged) is the logbook sort's work, which WIN-ZOL runs
-  // when it gets its logbook back. The summary says so, lest the count read as QSOs left out.
+  // ones (their QSL and LoTW flags and whatever fields either lacks) is the logbook sort's
+  // work, which WIN-ZOL runs when it gets its logbook back. The summary says so, lest the
+  // count read as QSOs left out.
   if (r.alreadyLogged > 0)
     report += "\\n Appended, though in the logbook already:" + STR(r.alreadyLogged) +
-              " (same call, date,\\n time on, band and mode); WIN-ZOL's logbook sort merges duplicates.";
+              " (same call, date,\\n time on to the minute, band and mode); WIN-ZOL's logbook sort\\n joins each with the QSO logged.";
   if (lengthsCut > 0)
     report += "\\n Field lengths that ran past their data:" + STR(lengthsCut) + " (cut at the next tag)";
   run.summaryReport = report;

@@ -2,11 +2,11 @@
 // reverse, with its duplicate QSOs merged or moved to the dupe log and its deleted QSOs
 // taken out (the only place where they leave the logbook), and Output/DupeReport.TXT.
 //
-// Nothing is written until the whole new logbook stands in memory. Then the old logbook
-// is copied to its .BAK file, the dupe log is written whole (the records of earlier sorts
-// and every record dropped now), and only then does the new logbook replace the old one
-// in one step: a crash at any point leaves the old logbook or the new one, whole, with
-// every dropped record kept.
+// Nothing is replaced until the new files stand whole beside the old ones: the old logbook
+// is copied to its .BAK file, then the sorted logbook, its notes file and the dupe log
+// (the records of earlier sorts and every record dropped now) are written as work files
+// and put in the old ones' places together. A crash at any point leaves the old files or
+// the new ones, whole, with every dropped record kept.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +31,7 @@
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
 #include "logbook/notepad.h"
+#include "logbook/sameqso.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
 #include "logtools/sort_internal.h"
@@ -57,10 +58,11 @@ std::string blanked(std::string_view text) {
 
 bool emptyField(const QsoRecord& q, qso::Field f) { return TRIM(blanked(q.raw(f))).empty(); }
 
-// The current record's empty fields filled from the one it duplicates.
+// The current record's empty fields filled from the one it duplicates: nothing that
+// either copy of a QSO holds is lost.
 void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
   for (qso::Field f : {qso::grid, qso::qth, qso::state, qso::county, qso::reportSent, qso::reportRcvd, qso::qslVia,
-                       qso::infoField, qso::trackField, qso::power, qso::name}) {
+                       qso::infoField, qso::trackField, qso::power, qso::name, qso::iota, qso::tenTen}) {
     if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
   }
   if (TRIM(current.raw(qso::cqZone)).empty()) current.set(qso::cqZone, previous.raw(qso::cqZone));
@@ -81,21 +83,6 @@ void fillFromDropped(QsoRecord& kept, const QsoRecord& dropped) {
                        qso::operatorCall, qso::trackField, qso::infoField}) {
     if (emptyField(kept, f) && !emptyField(dropped, f)) kept.set(f, blanked(dropped.raw(f)));
   }
-}
-
-bool lotwYes(const QsoRecord& q) { return q.raw(qso::lotwSent) == "Y" || q.raw(qso::lotwRcvd) == "Y"; }
-
-struct BandMode {
-  std::string bandLetter, modeCode;
-};
-BandMode bandModeOf(const QsoRecord& q) {
-  const BandInfo info = GETBAND(TRIM(q.raw(qso::frequency)), TRIM(q.fullMode()));
-  return {info.bandLetter, info.modeCode};
-}
-
-bool dataPair(const QsoRecord& a, const QsoRecord& b) {
-  const std::string ma = UCASE(TRIM(a.raw(qso::mode))), mb = UCASE(TRIM(b.raw(qso::mode)));
-  return (ma == "DATA" && logbook::ISDATAMODE(mb)) || (mb == "DATA" && logbook::ISDATAMODE(ma));
 }
 
 // The dupe log keeps the records of every sort: this sort's follow those of the earlier
@@ -229,61 +216,73 @@ std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) 
   return key;
 }
 
-bool sameStation(const QsoRecord& current, const QsoRecord& previous, bool forceSeconds) {
-  if (current.raw(qso::callsign) != previous.raw(qso::callsign)) return false;
-  const bool lotwAny = lotwYes(current) || lotwYes(previous);
-  // Times count to the minute unless the operator forced seconds: a QSO logged with its
-  // seconds and the same QSO read from a file of HHMM times (its seconds made up on import,
-  // or left 00 by LoTW) are one QSO.
-  const std::size_t w = forceSeconds ? 6 : 4;
-  if (current.raw(qso::qsoDate) != previous.raw(qso::qsoDate) ||
-      current.raw(qso::timeOn).substr(0, w) != previous.raw(qso::timeOn).substr(0, w))
-    return false;
-  const BandMode a = bandModeOf(current), b = bandModeOf(previous);
-  const bool sameBandMode = a.bandLetter == b.bandLetter && a.modeCode == b.modeCode;
-  if (!sameBandMode && !(lotwAny && a.bandLetter == b.bandLetter && dataPair(current, previous))) return false;
-  if (!lotwAny) {
-    if (UCASE(current.raw(qso::county)) != UCASE(previous.raw(qso::county))) return false;
-    if (UCASE(current.raw(qso::grid)) != UCASE(previous.raw(qso::grid))) return false;
-    if (current.raw(qso::trackField) != previous.raw(qso::trackField)) return false;
-  }
-  return true;
-}
-
 void MergeRun::event(const QsoRecord& q, const std::string& action) {
   const std::string call = TRIM(blanked(q.raw(qso::callsign)));
   const std::size_t column = (call.size() / 14 + 1) * 14;
   events_.push_back(call + std::string(column - call.size(), ' ') + action);
 }
 
-bool MergeRun::newPrevious(const QsoRecord& q) {
-  if (havePrevious_ && !keep_(previous_)) return false;
-  previous_ = q;
-  havePrevious_ = true;
-  ++kept_;
-  return true;
+QsoRecord MergeRun::recordAt(std::size_t i) const {
+  const QsoRecord* c = changed(i);
+  return c ? *c : qso_(i);
 }
 
-bool MergeRun::finish() {
-  if (!havePrevious_) return true;
-  havePrevious_ = false;
-  return keep_(previous_);
+const QsoRecord* MergeRun::changed(std::size_t i) const {
+  const auto found = changed_.find(i);
+  return found == changed_.end() ? nullptr : &found->second;
 }
 
-bool MergeRun::drop(const QsoRecord& q, const std::string& action) {
-  if (!drop_(q)) return false;
+void MergeRun::walk(std::size_t count, const std::function<QsoRecord(std::size_t)>& qso) {
+  qso_ = qso;
+  fates_.assign(count, Fate::Kept);
+  // Only a QSO that shares its callsign, date and time with another can meet a duplicate:
+  // the kept QSOs of those groups are held for the ones that follow.
+  std::vector<std::uint64_t> groups(count);
+  for (std::size_t i = 0; i < count; ++i) groups[i] = logbook::sameQsoGroup(qso(i), forceSeconds_);
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> keptOf;
+  {
+    std::vector<std::uint64_t> ordered = groups;
+    std::sort(ordered.begin(), ordered.end());
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+      if (ordered[i] == ordered[i - 1]) keptOf.try_emplace(ordered[i]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    QsoRecord current = qso(i);
+    if (current.isDeleted()) {
+      drop(i, current, "DELETED, backup stored in dupe log", lastKept_);
+      continue;
+    }
+    const auto group = keptOf.find(groups[i]);
+    std::vector<std::size_t>* candidates = group == keptOf.end() ? nullptr : &group->second;
+    std::optional<std::size_t> match;
+    if (candidates)
+      for (auto k = candidates->rbegin(); k != candidates->rend() && !match; ++k)
+        if (logbook::sameQso(current, recordAt(*k), forceSeconds_)) match = *k;
+    if (match) {
+      merge(i, std::move(current), *match, candidates);
+      continue;
+    }
+    ++kept_;
+    lastKept_ = i;
+    if (candidates) candidates->push_back(i);
+  }
+}
+
+void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into) {
+  fates_[i] = Fate::Dropped;
   ++dropped_;
   event(q, action);
-  if (havePrevious_ && previous_.raw(qso::callsign) == q.raw(qso::callsign) &&
-      previous_.raw(qso::qsoDate) == q.raw(qso::qsoDate))
-    fillFromDropped(previous_, q);
-  return true;
+  if (!into) return;
+  QsoRecord kept = recordAt(*into);
+  if (kept.raw(qso::callsign) != q.raw(qso::callsign) || kept.raw(qso::qsoDate) != q.raw(qso::qsoDate)) return;
+  fillFromDropped(kept, q);
+  // The copy of the same QSO leaves nothing behind that the kept one lacks.
+  if (!q.isDeleted()) fillFromDuplicate(kept, q);
+  changed_[*into] = std::move(kept);
 }
 
-bool MergeRun::add(QsoRecord current) {
-  if (current.isDeleted()) return drop(current, "DELETED, backup stored in dupe log");
-  if (!havePrevious_ || !sameStation(current, previous_, forceSeconds_)) return newPrevious(current);
-  const QsoRecord& previous = previous_;
+void MergeRun::merge(std::size_t i, QsoRecord current, std::size_t match, std::vector<std::size_t>* candidates) {
+  const QsoRecord previous = recordAt(match);
   const QsoRecord asRead = current;  // what the dupe log keeps of a dropped duplicate
   fillFromDuplicate(current, previous);
   const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
@@ -323,15 +322,24 @@ bool MergeRun::add(QsoRecord current) {
     replaces = true;
   }
   if (replaces) {
-    previous_ = current;
-    return true;
+    // The joined record takes the kept one's place in the new logbook.
+    fates_[i] = Fate::Merged;
+    changed_[match] = std::move(current);
+    lastKept_ = match;
+    return;
   }
   // A pure duplicate: the operator decides once for the whole run.
   if (!asked_) {
     asked_ = true;
     remove_ = removeDuplicates_ && removeDuplicates_();
   }
-  return remove_ ? drop(asRead, "DUPE, moved to dupe log") : newPrevious(current);
+  if (remove_) {
+    drop(i, asRead, "DUPE, moved to dupe log", match);
+    return;
+  }
+  ++kept_;
+  lastKept_ = i;
+  if (candidates) candidates->push_back(i);
 }
 
 std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
@@ -498,22 +506,27 @@ void SORTLOG() {
     renumbered.set(qso::noteNumber, *field);
     return logWork.put(renumbered.write()) || failed("the sorted logbook " + path, logWork);
   };
-  auto drop = [&](const QsoRecord& q) {
-    dupes += q.write();
-    return true;
-  };
-  auto run = std::make_unique<MergeRun>(force == Answer::Yes, [] {
+  MergeRun run(force == Answer::Yes, [] {
     SplashBoxHide();
     const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
                                  mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
     SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
     return yes;
-  }, keep, drop);
+  });
+  run.walk(keys.size(), [&](std::size_t i) { return recordAt(keys[i].index); });
   const bool built = [&] {
     if (!logWork.begin(path, QsoRecord::SIZE)) return failed("the sorted logbook " + path, logWork);
-    for (const Keyed& k : keys)
-      if (!run->add(recordAt(k.index))) return false;
-    if (!run->finish()) return false;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      switch (run.fate(i)) {
+        case MergeRun::Fate::Kept: {
+          const QsoRecord* joined = run.changed(i);
+          if (!keep(joined ? *joined : recordAt(keys[i].index))) return false;
+          break;
+        }
+        case MergeRun::Fate::Dropped: dupes += recordAt(keys[i].index).write(); break;
+        case MergeRun::Fate::Merged: break;
+      }
+    }
     if (!(logWork.put(tail) && logWork.finish())) return failed("the sorted logbook " + path, logWork);
     if (renumbering) {
       const std::string notesPath = logbook::notesFilePath();
@@ -557,7 +570,7 @@ void SORTLOG() {
   source.close();
   keys.clear();
   keys.shrink_to_fit();
-  const std::int64_t moved = run->droppedCount(), resulting = run->keptCount();
+  const std::int64_t moved = run.droppedCount(), resulting = run.keptCount();
 
   const std::int64_t initial = book.QsoCount;
   const std::int64_t removed = initial - resulting;
@@ -568,7 +581,7 @@ void SORTLOG() {
                             time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
   const bool changed = moved > 0 || removed > 0;
   if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
-                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run->events(), initial, moved, resulting), &why)))
+                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run.events(), initial, moved, resulting), &why)))
     prompt::error("The report " + reportPath + " could not be written.\\n" + why);
   SplashBoxHide();
 

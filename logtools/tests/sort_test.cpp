@@ -225,6 +225,43 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   EXPECT_EQ(logbook::book.QsoCount, 4);
 }
 
+// The same QSOs from two overlapping files of HHMM times, their seconds made up by
+// position: the copies lie apart in the sorted order, each lacks what the other holds,
+// and one of each stays with all of it. A mobile on a county line is two QSOs.
+TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
+  auto fromA = [](const std::string& call, const std::string& time) {
+    QsoRecord q = qsoOf(call, time);
+    q.set(qso::grid, "FN42");
+    q.set(qso::iota, "NA-046");
+    return q;
+  };
+  auto fromB = [](const std::string& call, const std::string& time) {
+    QsoRecord q = qsoOf(call, time);
+    q.set(qso::name, "JOE");
+    q.set(qso::noteNumber, "1");
+    return q;
+  };
+  QsoRecord lineA = qsoOf("Q1CL", "130000"), lineB = qsoOf("Q1CL", "130000");
+  lineA.set(qso::state, "MA");
+  lineA.set(qso::county, "MIDDLESEX");
+  lineB.set(qso::state, "MA");
+  lineB.set(qso::county, "ESSEX");
+  openLog({fromA("Q6AA", "120105"), fromA("Q7AA", "120106"), lineA, fromB("Q6AA", "120100"), fromB("Q7AA", "120101"), lineB});
+  prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
+  sortBy(3, "DATE/TIME");
+  const auto kept = records(folder.read("Logs/TEST.LOG"));
+  std::vector<std::string> calls;
+  for (const auto& q : kept) calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn) + " " + q.get(qso::county));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Q6AA 120100 ", "Q7AA 120101 ", "Q1CL 130000 MIDDLESEX", "Q1CL 130000 ESSEX"}));
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(kept[i].get(qso::grid), "FN42") << i;
+    EXPECT_EQ(kept[i].get(qso::iota), "NA-046") << i;
+    EXPECT_EQ(kept[i].get(qso::name), "JOE") << i;
+  }
+  EXPECT_EQ(records(folder.read("Logs/DUPES.LOG")).size(), 2u);
+  EXPECT_EQ(logbook::book.QsoCount, 4);
+}
+
 TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {
   QsoRecord a = qsoOf("Q2BB", "120000"), b = qsoOf("Q2BB", "120045"), c = qsoOf("Q6FF", "160000"), d = qsoOf("Q6FF", "160000");
   a.set(qso::lotwSent, "Y");

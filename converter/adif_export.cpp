@@ -30,13 +30,18 @@ void readLabels(const std::string& logbookPath, std::string& trackLabel, std::st
   if (labels.lineInput(line)) infoLabel = line;
 }
 
+// The header's count of the records the file holds: written first with the most the
+// range can give, and over it, once the records are in, the count of those written,
+// blank-padded to the same length.
+std::string countLine(std::int64_t count) { return " Exported" + STR(count) + " records / File-ZOL."; }
+
 std::string header(const std::string& logbookPath, std::int64_t count) {
   const double now = NOW();
   const std::string date = SERIALTODATE(now);
   const std::string time = SERIALTOTIME(now);
   std::string h = adif::headerOpening("ADIF export of File-ZOL*, the log converter of Win-ZOL* for Linux");
   h += "\r\n";
-  h += " Exported" + STR(count) + " records / File-ZOL.\r\n";
+  h += countLine(count) + "\r\n";
   h += " Logbook source: " + logbookPath + " on " + date.substr(4, 2) + "-" + date.substr(6, 2) + "-" +
        date.substr(0, 4) + " " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2) + "\r\n";
   h += "\r\n";
@@ -46,6 +51,25 @@ std::string header(const std::string& logbookPath, std::int64_t count) {
   h += "<EOH>\r\n";
   h += "\r\n";
   return h;
+}
+
+// Ends the file with `line` over the header's bytes from `at` and puts it in the place
+// of `target`; false, with the reason, leaves the old file as it was.
+bool finishFile(fs::TextFile& out, std::size_t at, const std::string& line, const std::string& target,
+                std::string& error) {
+  const std::string written = out.closeAside();
+  if (written.empty()) {
+    error = out.lastError();
+    return false;
+  }
+  fs::RandomFile file;
+  const bool patched = file.open(written, 1, false) && file.writeBytes(static_cast<std::int64_t>(at) + 1, line) &&
+                       file.flush();
+  if (!patched) error = file.lastError();
+  file.close();
+  if (patched && fs::replaceFile(written, target, &error)) return true;
+  static_cast<void>(fs::removeFile(written));
+  return false;
 }
 
 }  // namespace
@@ -78,7 +102,9 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     ERRORBOX("Error Opening Files");
     return;
   }
-  bool ok = out.put(header(logbookPath, static_cast<std::int64_t>(last) - first + 1));
+  const std::int64_t most = static_cast<std::int64_t>(last) - first + 1;
+  const std::string head = header(logbookPath, most);
+  bool ok = out.put(head);
   std::vector<std::int64_t> exported;
   adif::Refusals refused;
   adif::AdifRecord record;  // one record at a time, its room kept
@@ -99,8 +125,14 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     if (ok) exported.push_back(i);
   }
   // The LoTW SENT marks go only to QSOs that are in the file on the disk.
-  if (!out.close() || !ok) {
-    reportWriteProblem(targetPath, out.lastError());
+  std::string error;
+  const std::string counted = PADRIGHT(countLine(static_cast<std::int64_t>(exported.size())), countLine(most).size());
+  if (!ok) {
+    error = out.lastError();
+    out.discard();
+  }
+  if (!ok || !finishFile(out, head.find(countLine(most)), counted, targetPath, error)) {
+    reportWriteProblem(targetPath, error);
     return;
   }
   if (writeBack && !exported.empty() && !log.markLotwSent(exported)) {

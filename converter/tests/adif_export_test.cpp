@@ -63,7 +63,7 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   EXPECT_EQ(file.substr(0, file.find("<CALL")),
             "ADIF export of File-ZOL*, the log converter of Win-ZOL* for Linux\r\n"
             "<ADIF_VER:5>3.1.4\r\n<ProgramID:8>Win-ZOL*\r\n<ProgramVersion:4>1.00\r\n\r\n"
-            " Exported 5 records / File-ZOL.\r\n"
+            " Exported 2 records / File-ZOL.\r\n"
             " Logbook source: " + logPath + " on 12-14-2026 12:00:00\r\n\r\n"
             " Written by File-ZOL*, the log converter of Win-ZOL* for Linux,\r\n"
             " the amateur radio logbook suite.\r\n\r\n<EOH>\r\n\r\n");

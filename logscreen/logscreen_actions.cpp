@@ -53,10 +53,14 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
   return text;
 }
 
-// Edits a QSO field in place; true when it changed.
+// Edits a QSO field in place; true when it changed. With the cursor at the end of what the
+// field holds, that text typed again in full from its first character (a contest's default
+// "599", then "599 KW") replaces it instead of standing twice.
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
   const std::string before = logbook::screenRaw(target);
-  const std::string after = editText(field, before, upper, atEnd);
+  std::string after = editText(field, before, upper, atEnd);
+  const std::string held = RTRIM(before);
+  if (atEnd && !held.empty() && after.rfind(held + held, 0) == 0) after.erase(0, held.size());
   logbook::screenQso().set(target, after);
   return RTRIM(before) != RTRIM(after);
 }
@@ -367,7 +371,7 @@ bool contestField(int field) {
       Run.skipTarget = 1;
       if (d.RcvdExchangeFirst) {
         editMultiplierKey();
-      } else if (editContestReport(3, qso::reportRcvd, false)) {
+      } else if (editContestReport(3, qso::reportRcvd, true)) {
         logscreen::screen.RcvdReportTyped = true;
       }
       return true;

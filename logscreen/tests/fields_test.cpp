@@ -100,6 +100,30 @@ TEST_F(Fields, TheContestCycle) {
   }
 }
 
+// A contest report starts with the cursor after the default: typed behind it, the
+// exchange completes it; typed in full, the report replaces it instead of doubling it.
+TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
+  struct Case { const char* rcvdTyped; const char* sentTyped; const char* rcvd; const char* sent; };
+  const Case cases[] = {{" kw", " ct", "599 KW", "599 CT"}, {"599 kw", "599 ct", "599 KW", "599 CT"},
+                        {"kw", "ct", "599KW", "599CT"},       {"599", "", "599", "599"}};
+  shell::loop.contestMode = -1;
+  shell::settings.autoLogging = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rcvdTyped);
+    contest::definition.DefaultSentExchange = contest::definition.DefaultRcvdExchange = "599";
+    qso().blank();
+    qso().set(qso::reportSent, "599");
+    qso().set(qso::reportRcvd, "599");
+    shell::editor.ActionCode = 9001;
+    script_->keys("w1aw").key("Enter");
+    script_->keys(c.rcvdTyped).key("Enter");  // REPORT RCVD
+    script_->keys(c.sentTyped).key("Enter");  // REPORT SENT
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::reportRcvd), c.rcvd);
+    EXPECT_EQ(qso().get(qso::reportSent), c.sent);
+  }
+}
+
 TEST_F(Fields, DefaultReportsFollowTheMode) {
   logbook::defaultReports.sentDigi = "599";
   logbook::defaultReports.sentPhone = "59";

@@ -218,26 +218,28 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       std::string serial;
       if (exchange.empty() && q.number(qso::serialSent) > 0) exchange = serial = serialText(q);
 
-      // Received.
+      // Received. The RST column holds a signal report only: a report logged without one
+      // (the power "KW" alone) is the exchange, behind the report that goes without saying.
       std::string_view rRst, rExchange;
       std::string rest;
+      const bool digitsOnly = !r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; });
+      std::size_t len = 0;
       if (r.size() <= 2) {
-        rRst = r;
-        rExchange = mk;
-      } else {
-        std::size_t len = 0;
-        if (phone && VAL(r.substr(0, 2)) > 10) len = 2;
-        else if (!phone && (VAL(r.substr(0, 3)) > 100 || fiveNN(r))) len = 3;
-        if (len > 0) {
-          rRst = r.substr(0, len);
-          rest = trimmed(mid(r, len + 1, 10));
-          std::erase_if(rest, [](char c) { return c == '-' || c == '_' || c == '/'; });
-          rExchange = rest.empty() ? std::string_view(mk) : std::string_view(rest);
-        } else {
-          rRst = r;
-          rExchange = mk;
-        }
+        if (digitsOnly) len = r.size();
+      } else if (phone && VAL(r.substr(0, 2)) > 10) {
+        len = 2;
+      } else if (!phone && (VAL(r.substr(0, 3)) > 100 || fiveNN(r))) {
+        len = 3;
       }
+      if (len > 0) {
+        rRst = r.substr(0, len);
+        rest = trimmed(mid(r, len + 1, 10));
+      } else {
+        rRst = phone ? "59" : "599";
+        rest = trimmed(r.substr(0, 10));
+      }
+      std::erase_if(rest, [](char c) { return c == '-' || c == '_' || c == '/'; });
+      rExchange = rest.empty() ? std::string_view(mk) : std::string_view(rest);
       if (f.vhf) {
         // The VHF line carries no signal reports: a received grid in the report would
         // otherwise run into the exchange column.

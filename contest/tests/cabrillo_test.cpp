@@ -104,7 +104,10 @@ TEST_F(CabrilloTest, TheDefaultLayoutSplitsTheReports) {
       {"ARRL-DX-CW", Q("K1ABC").reports("5NN100", "5NN KW"), "5NN", "100", "5NN", "KW"},
       {"ARRL-DX-CW", Q("K1ABC").reports("CT", "599").withSerial("12"), "CT", "0012", "599", ""},
       {"ARRL-DX-CW", Q("K1ABC").reports("599", "599 1-2/3"), "599", "", "599", "123"},
-      {"ARRL-DX-CW", Q("K1ABC").reports("599", "ENY"), "599", "", "ENY", ""},
+      // A received report without a signal report is the exchange behind the usual one.
+      {"ARRL-DX-CW", Q("K1ABC").reports("599", "ENY"), "599", "", "599", "ENY"},
+      {"ARRL-DX-CW", Q("K1ABC").reports("599 CT", "KW").withEntity("DL"), "599", "CT", "599", "KW"},
+      {"ARRL-DX-CW", Q("K1ABC", "14.200", "SSB").reports("59", "MA"), "59", "", "59", "MA"},
       {"CQ-WW-CW", Q("K1ABC").reports("599 05", "599 14"), "599", "05", "599", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("5905", "59 14"), "59", "05", "59", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("59 05", "5914"), "59", "05", "59", "14"},

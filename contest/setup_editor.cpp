@@ -320,6 +320,18 @@ void SetupEditor::run() {
         // The operator came here to run a contest: Enter takes the set-up (a No would switch
         // contest mode off and drop what was chosen).
         const Answer a = prompt::ask(" Use and save contest setup for " + name, mb::YESNOCANCEL, mb::ICONQUESTION, true);
+        if (a == Answer::Yes && holds(definition.DefaultSentExchange, "?")) {
+          // A shipped set-up marks with "?" the part of the sent exchange that only the
+          // operator knows: a log sent with it would be refused.
+          prompt::message("The SENT exchange  " + definition.DefaultSentExchange +
+                              "  is not complete.\\n\\n"
+                              "Put your own part of it where the ? marks stand: your state or\\n"
+                              "province, power, grid square, or precedence, check and section,\\n"
+                              "as the rules of the contest ask.",
+                          mb::OK | mb::ICONINFORMATION, "Win-ZOL* Contest Setup");
+          ed.ActionCode = 5;
+          continue;
+        }
         if (a == Answer::Yes) {
           (void)SAVECONTESTDEF();  // a failed write was told; the set-up stays in use for this run
           shell::TIMERON();

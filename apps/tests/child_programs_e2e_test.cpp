@@ -40,9 +40,7 @@ TEST_F(ChildPrograms, TheScreenHasItsColoursAgainAfterFileZolAndTheEditor) {
   stdfs::permissions(editor, stdfs::perms::owner_all);
   start(programCommand(home, "FIELD /C", "VISUAL=" + editor.string()) + "; sleep 60");
   ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP", true, 15000)) << screen();
-  keys("Escape");
-  ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
-  keys("y");
+  ASSERT_NO_FATAL_FAILURE(useContestSetup());
   ASSERT_TRUE(waitForText(" LOGBOOK: FIELD ")) << screen();
   ASSERT_TRUE(waitFor([&] { return coloured(); })) << screenWithColours();
 

@@ -55,8 +55,16 @@ class ProgramSession : public ::testing::Test, public TmuxSession {
   }
 
   // A contest start shows the contest set-up: left with Esc, the set-up kept for the logbook.
-  void useContestSetup() {
+  // The shipped contest set-up, used as an operator does the first time: its sent exchange
+  // completed where the "?" marks stand (the box about them leaves the cursor there).
+  void useContestSetup(const std::string& sent = "599 CT") {
     ASSERT_TRUE(waitForText("Win-ZOL* CONTEST SETUP")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
+    keys("y");
+    ASSERT_TRUE(waitForText("is not complete")) << screen();
+    keys("Enter");
+    type(sent);
     keys("Escape");
     ASSERT_TRUE(waitForText("Use and save contest setup for")) << screen();
     keys("y");

@@ -1,5 +1,6 @@
 // The contest set-up editor on the headless console: its fields, the save question, the
 // chooser of the definition files, a new contest, and the Sweepstakes exchange form.
+#include <algorithm>
 #include <filesystem>
 
 #include "contest/tests/contest_fixture.h"
@@ -16,6 +17,15 @@ class SetupEditorTest : public ContestTest {
   void SetUp() override {
     ContestTest::SetUp();
     shell::settings.keyboardAction = -1;  // the first key typed replaces a field
+    // The shipped set-up with its sent exchange completed, as the operator leaves it the
+    // first time (the "?" marks are the last test's).
+    shipped01 = read("Contest/CONTEST.01");
+    for (const char* name : {"Contest/CONTEST.ID", "Contest/CONTEST.01", "Contest/CONTEST.02", "Contest/CONTEST.03",
+                             "Contest/CONTEST.04", "Contest/CONTEST.05", "Contest/CONTEST.06"}) {
+      std::string text = read(name);
+      std::replace(text.begin(), text.end(), '?', 'X');
+      folder.write(name, text);
+    }
     CONTESTINIT();                        // CONTEST.ID names CONTEST.01
     shell::editor.ActionCode = 0;
     original01 = read("Contest/CONTEST.01");
@@ -27,7 +37,7 @@ class SetupEditorTest : public ContestTest {
   }
   void answer(Answer a) { prompts.answers.push_back(a); }
 
-  std::string original01, originalId;
+  std::string shipped01, original01, originalId;
   std::string newFileLine, header, tables, screen, leftBorder, pointsFrame;
 };
 
@@ -209,6 +219,29 @@ TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {
   CONTESTSETUP();
   EXPECT_NE(tables.find(" MULTIPLIER TABLES "), std::string::npos);
   for (const char* name : {"ARRL_SEC", "CA_CNTY", "DXCC", "DXCC_AS"}) EXPECT_NE(tables.find(name), std::string::npos) << name;
+}
+
+// A shipped set-up marks with "?" the operator's own part of the sent exchange: Yes does not
+// save it so, but says so and puts the cursor on it; completed, it is saved.
+TEST_F(SetupEditorTest, TheSentExchangeIsCompletedBeforeTheSetupIsUsed) {
+  folder.write("Contest/CONTEST.01", shipped01);
+  folder.write("Contest/CONTEST.ID", shipped01);
+  CONTESTINIT();
+  ASSERT_EQ(definition.DefaultSentExchange, "599 ??");
+  script->key("Esc");
+  answer(Answer::Yes);
+  script->then([this] { screen = TRIM(text(15, 31, 10)); });
+  script->keys("599 AZ\r");  // field 5, where the box left the cursor
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(questions.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The SENT exchange  599 ??  is not complete."), std::string::npos) << messages[0];
+  EXPECT_EQ(screen, "599 ??");
+  EXPECT_EQ(definition.DefaultSentExchange, "599 AZ");
+  EXPECT_EQ(read("Contest/CONTEST.ID"), definitionText());
+  EXPECT_TRUE(shell::loop.contestMode);
 }
 
 TEST_F(SetupEditorTest, SweepstakesTemplatesTakeTheirShape) {

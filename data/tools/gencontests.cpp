@@ -39,6 +39,10 @@
 //                    and VE.
 //   ARRLDX_STPR.MLT  the multipliers of a DX station in the ARRL International DX contest.
 //
+// The sent exchange of each holds "?" where the operator's own part goes (state or province,
+// power, grid square, precedence, check and section): the set-up editor is not left with
+// it until the operator has put that part in.
+//
 // All of it is taken from the public rules of these contests; data/README.md names the
 // rules and their date beside each definition.
 //
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
 
   const contest::BandPoints none{};
   const std::vector<Definition> definitions = {
-      {"ARRL INTERNATIONAL DX - CW", -1, "599", "599", 0, "COUNTRY", points(CONTEST_HF, 3), none, none, -1,
+      {"ARRL INTERNATIONAL DX - CW", -1, "599 ??", "599", 0, "COUNTRY", points(CONTEST_HF, 3), none, none, -1,
        "ARRLDX_DXCC", -3, "K", -3, "VE"},
       {"CQWW WPX - CW (EST: CONTINENT PTS)", -1, "599", "599", -1, "PREFIX",
        [] {
@@ -141,9 +145,9 @@ int main(int argc, char** argv) {
          return p;
        }(),
        none, none, 0, "", 0, "", 0, ""},
-      {"CALIFORNIA QSO PARTY (EST: DUPES)", -1, "", "", -1, "COUNTY", points(CQP_BANDS, 3), points(CQP_BANDS, 2),
+      {"CALIFORNIA QSO PARTY (EST: DUPES)", -1, "??", "", -1, "COUNTY", points(CQP_BANDS, 3), points(CQP_BANDS, 2),
        none, 0, "CA_CNTY", 0, "", 0, ""},
-      {"ARRL VHF - JUNE QSO PARTY", -1, "", "", 0, "GRID",
+      {"ARRL VHF - JUNE QSO PARTY", -1, "????", "", 0, "GRID",
        [] {
          contest::BandPoints p = points({10, 11}, 1);
          for (int b : {12, 13}) p[static_cast<std::size_t>(b)] = 2;
@@ -152,9 +156,9 @@ int main(int argc, char** argv) {
          return p;
        }(),
        none, none, -1, "", 0, "", 0, ""},
-      {"ARRL Sweepstakes - CW", 0, "A-  -   ", "- -", -1, "SECTION", points(CONTEST_HF, 2), none, none, 0,
+      {"ARRL Sweepstakes - CW", 0, "?-??-???", "- -", -1, "SECTION", points(CONTEST_HF, 2), none, none, 0,
        "ARRL_SEC", 0, "", 0, ""},
-      {"ARRL INTL DX - CW - DX ENTRY", -1, "599", "599", 0, "ST/PROV", none, none, none, -1, "ARRLDX_STPR", 3, "K",
+      {"ARRL INTL DX - CW - DX ENTRY", -1, "599 ???", "599", 0, "ST/PROV", none, none, none, -1, "ARRLDX_STPR", 3, "K",
        3, "VE"},
   };
   // The VHF contest counts every mode alike.

@@ -28,7 +28,12 @@ class Sweepstakes : public testing::LoggingScreenTest {
   // left with Esc and Yes, then the logbook opened for the contest. `rcvdFirst` puts the
   // received exchange on row 4, above the section.
   void useSweepstakes(bool rcvdFirst, const std::string& logbookName) {
-    folder.write("Contest/CONTEST.ID", folder.read("Contest/CONTEST.05"));
+    // The set-up gives the precedence and leaves check and section to be typed in each QSO.
+    std::string shipped = folder.read("Contest/CONTEST.05");
+    if (const std::size_t marks = shipped.find("?-??-???"); marks != std::string::npos)
+      shipped.replace(marks, 8, "A-  -   ");
+    folder.write("Contest/CONTEST.05", shipped);
+    folder.write("Contest/CONTEST.ID", shipped);
     contest::CONTESTINIT();
     shell::loop.contestMode = -1;
     shell::settings.autoLogging = -1;

@@ -45,7 +45,8 @@ class ContestScreens : public Program {
 };
 
 TEST_F(ContestScreens, NothingOfTheCabrilloScreensStaysOnTheLastRow) {
-  script_->key("Esc").keys("y").pause(200);  // the contest set-up as it stands
+  useShippedContestSetup();  // the contest set-up as it stands, completed
+  script_->pause(200);
   // Contest > Cabrillo Results: the entry form, the final multiplier, the score box and
   // the message that names the file.
   script_->key("Alt+C").keys("c").pause(200).key("Esc").pause(200).key("Enter").pause(200);

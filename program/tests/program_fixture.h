@@ -63,6 +63,12 @@ class Program : public zol::testing::ProgramTest {
   std::uintmax_t logbookSize(const std::string& name) {
     return std::filesystem::file_size(home() + "Logs/" + name + ".LOG");
   }
+  // The shipped contest set-up as contest mode first shows it, used: Esc and Yes, the
+  // sent exchange completed where the box about its "?" marks leaves the cursor, Esc and
+  // Yes again.
+  void useShippedContestSetup(const std::string& sent = "599 CT") {
+    script_->key("Esc").keys("y").key("Enter").keys(sent).key("Esc").keys("y");
+  }
   // Tells the program to end as a closed terminal does.
   void shutdown() { console::current().requestShutdown(console::ShutdownReason::Terminate); }
 

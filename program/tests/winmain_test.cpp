@@ -189,7 +189,7 @@ TEST_F(Startup, AnEditByCallsignThatFindsNothingSaysSo) {
 
 TEST_F(Startup, ContestModeFromTheCommandLineLogsAutomatically) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n[Screen]\r\nAUTO=0\r\n");
-  script_->key("Esc").keys("y");  // the contest set-up as it stands: used and saved
+  useShippedContestSetup();  // the contest set-up as it stands, completed: used and saved
   script_->pause(200).then([&] {
     EXPECT_NE(shell::settings.autoLogging, 0);
     EXPECT_NE(shell::loop.contestMode, 0);
@@ -202,7 +202,7 @@ TEST_F(Startup, ContestModeFromTheCommandLineLogsAutomatically) {
 
 TEST_F(Startup, ContestSwitchAloneShowsTheLogbookDialog) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n");
-  script_->key("Esc").keys("y");  // the contest set-up as it stands
+  useShippedContestSetup();  // the contest set-up as it stands, completed
   script_->key("Enter");  // the reminder to keep a logbook per contest
   script_->pause(200).then([&] { EXPECT_NE(shown().find("CONTEST LOGBOOK"), std::string::npos) << shown(); });
   script_->key("Esc");
@@ -272,7 +272,7 @@ TEST_F(Startup, TheTerminalOpenedAtStartOfAContestLeavesTheCursorAtTheCallsign) 
   writeIni("[General]\r\nMycall=Q1ABC\r\n[INTERNET TELNET]\r\nstatus=ON\r\nAuto Connect=ON\r\n"
            "last site=127.0.0.1:" + std::to_string(node.port()) + "\r\n");
   std::string terminal, callRow, multiplierRow;
-  script_->key("Esc").keys("y");  // the contest set-up as it stands
+  useShippedContestSetup();  // the contest set-up as it stands, completed
   script_->pause(300).then([&] { terminal = shown(); }).key("Esc");
   script_->pause(300).keys("w1aw");
   script_->pause(200).then([&] {

@@ -5,6 +5,7 @@
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
+#include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
@@ -138,7 +139,9 @@ void PRINTLOG(std::int32_t printType) {
   double limit = bottom;
   double y = TOP_LINE - LINE_STEP;
   bool cancelled = false;
+  std::int16_t barFirst = -1;
   for (std::int32_t n = first; n <= last; ++n) {
+    if (n % 50 == 0) BARGRAPH(last, n, "Printing the logbook...", barFirst);
     logbook::READQSO(n);
     const QsoRecord& qso = book.QsoBuffer[logbook::fileSlot];
     bool take = true;

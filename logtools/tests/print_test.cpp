@@ -197,6 +197,50 @@ TEST_F(Printing, DetailPrintoutAndCancelledTitlePrintsNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Output/Q1TEST_Logbook_Printout.pdf"));
 }
 
+// A long printout shows its progress, and a detail page keeps half an inch free for
+// every QSO with a note on it.
+TEST_F(Printing, DetailPrintoutShowsProgressAndEndsEarlierForNotedQsos) {
+  std::vector<QsoRecord> qsos;
+  std::string notes;
+  for (int i = 1; i <= 60; ++i) {
+    qsos.push_back(makeQso("Q" + std::to_string(i) + "NT", "20240115"));
+    qsos.back().set(qso::noteNumber, std::to_string(i));
+    NoteRecord note;
+    note.setLine(1, "NOTE OF QSO " + std::to_string(i));
+    notes += note.write();
+  }
+  folder.write("Logs/TEST.NOT", notes);
+  openLog(qsos);
+  tools.DetailView = -1;
+  shell::settings.LabelPaperCode = 55;  // A4: the page ends at 10.25 inches
+  prompts.type("Noted");
+  prompts.type("1");
+  PRINTLOG(1);
+  EXPECT_NE(shown().find("Printing the logbook..."), std::string::npos) << shown();
+  const std::string pdf = folder / "Output/Noted.pdf";
+  // Each noted QSO takes six lines (one inch) and half an inch of reserve: 9.5 inches of
+  // page hold six of them, where ten would fit without the reserve.
+  const std::string firstPage = runText("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+  std::size_t onPage = 0;
+  for (std::size_t at = firstPage.find("NOTE OF QSO"); at != std::string::npos; at = firstPage.find("NOTE OF QSO", at + 1))
+    ++onPage;
+  EXPECT_EQ(onPage, 6u) << firstPage;
+}
+
+// The characters of a printout line stand 0.094 inch apart, 0.103 after an M or W that
+// two blanks do not follow.
+TEST_F(Printing, PrintCharsSpacesWideLettersUnlessTwoBlanksFollow) {
+  print::Document doc("Chars", print::A4);
+  doc.setFont(print::Font{.size = 2});  // small letters, so that the reader of the PDF keeps them apart
+  PRINTCHARS(doc, "MW  XM", 1.0, 1.0);
+  const std::string pdf = folder / "Output/Chars.pdf";
+  std::filesystem::create_directories(folder / "Output");
+  ASSERT_TRUE(doc.writePdf(pdf, nullptr));
+  EXPECT_NEAR(leftOf(pdf, "M"), 1.0, 0.01);
+  EXPECT_NEAR(leftOf(pdf, "W"), 1.103, 0.01);
+  EXPECT_NEAR(leftOf(pdf, "X"), 1.103 + 3 * 0.094, 0.01);
+}
+
 TEST(LabelTexts, FrequencyModeAndCallsignLines) {
   EXPECT_EQ(labelFrequencyText("7.000"), "7.0");
   EXPECT_EQ(labelFrequencyText("14.025"), "14.025");

@@ -448,6 +448,9 @@ void LABELFORCALL() {
   const std::string dedicated = UCASE(TRIM(s.DedicatedLabelPrinter));
   const int lastRow = dedicated.empty() ? 20 : 22;
   BOX("LABELS", 16, 65, 3, lastRow, box, main);
+  // Each question of the box gives the tick back when it closes: what the tick draws
+  // (the band-plan field on row 14) stays off the box and its shadow all the same.
+  const shell::BoxKeptFromTick kept(3, 16, lastRow + 1, 67);
   FILLIT(17, 64, 4, lastRow - 1, main);
   MHPRNTNT(" Stand by... searching ", 5, 30, main);
 

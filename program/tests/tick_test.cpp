@@ -587,7 +587,8 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
 }
 
 // The label box keeps the tick and the rig poll off while it is up: the band-plan field
-// the tick would write into it stays out. F11 ends the editing like any function key, and
+// the tick would write into it stays out, also once a question of the box has given the
+// tick back. F11 ends the editing like any function key, and
 // the box is drawn again whole.
 TEST_F(BackgroundTick, TheLabelBoxKeepsTheTickOffItAndF11EndsItsEditing) {
   useTestBandPlan();
@@ -599,15 +600,23 @@ TEST_F(BackgroundTick, TheLabelBoxKeepsTheTickOffItAndF11EndsItsEditing) {
   auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
   std::string duringBox, afterF11;
   std::int32_t polling = 0;
+  std::string afterQuestion;
+  shell::TIMERON();
   script.then([&] {
     for (int i = 0; i < 8; ++i) BACKGROUNDTICK();
     duringBox = text(14, 25, 30);
     polling = shell::loop.rigOffScreen;
+    // A question of the box (" Print ADDRESS labels too") gives the tick back as it closes.
+    shell::loop.tickHoldOff = 0;
+  });
+  script.pause(1000).then([&] {
+    afterQuestion = text(14, 25, 30);
     MHPRNTNT(std::string(40, '#'), 16, 20, 0);  // something drawn over the box
   });
   script.key("F11").then([&] { afterF11 = text(16, 25, 26); }).key("Esc");
   logtools::LABELFORCALL();
   EXPECT_EQ(duringBox, "<F2> PRINT QSL LABEL FOR Q1ABC");
+  EXPECT_EQ(afterQuestion, "<F2> PRINT QSL LABEL FOR Q1ABC");
   EXPECT_EQ(polling, -1);
   EXPECT_EQ(afterF11, "<F3> PRINT LABEL FOR -SWL-");
   EXPECT_EQ(shell::loop.rigOffScreen, 0);

@@ -460,10 +460,13 @@ void LABELFORCALL() {
   const std::string upperVia = UCASE(via);
   const bool manager = via.size() > 2 && upperVia.find("DIRECT") == std::string::npos && upperVia.find("DCT") == std::string::npos;
   std::string lookupCall = manager ? LEFT(PADRIGHT(q.get(qso::qslVia), 12), 12) : PADRIGHT(savedCall, 12);
-  if (manager) {
+  // The manager whose address the box holds stays named above it.
+  auto showManager = [&] {
+    if (!manager) return;
     MHPRNTNT(" QSL Mgr: ", 4, 26, main);
     if (!lookup::callbook.AddressLabelCallsign) MHPRNTNT(TRIM(lookupCall) + " ", 4, 36, main);
-  }
+  };
+  showManager();
   lookup::state.lookupCall = lookupCall;
   lookup::CALLLOOKUP();
   if (lookup::callbook.AddressLabelCallsign) {
@@ -489,6 +492,7 @@ void LABELFORCALL() {
   while (!leave && !loop.quitFlag) {
     loop.tickHoldOff = 999999;
     FILLIT(17, 64, 4, lastRow - 1, main);
+    showManager();
     for (int i = 0; i < 5; ++i) MHPRNTNT(" " + res.addressLines[static_cast<std::size_t>(i)] + " ", 5 + i, 23, box);
     if (canQsl) {
       MHPRNTNT("<F2> PRINT QSL LABEL FOR " + TRIM(savedCall), 14, 25, main);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "common/files.h"
@@ -528,6 +529,47 @@ TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
   EXPECT_NE(prompts.errors[0].find("zol-no-such-queue is not known to CUPS"), std::string::npos);
   EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
+}
+
+// The label box looks the address up under the QSL manager (named above the address)
+// unless the card goes direct; F1 with fewer than three address lines prints nothing.
+TEST_F(Labels, TheLabelBoxLooksUpTheManagerUnlessTheCardGoesDirect) {
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] = -1;
+  lookup::callbook.SamLibrary = FAKE_SAM_LIBRARY;
+  // A name and no street: the third address line stays empty.
+  folder.write("sam/Q5EE.rec", "Q5EE Born: 1961 Class: E\rOp Q5EE\r");
+  folder.write("sam/Q9XYZ.rec", "Q9XYZ Born: 1961 Class: E\rMgr Q9XYZ\r");
+  ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
+  struct Case {
+    std::string via, managerRow, nameLine;
+  } cases[] = {{"Q9XYZ", " QSL Mgr: Q9XYZ", "Mgr Q9XYZ"}, {"DIRECT", "", "Op Q5EE"}, {"dct", "", "Op Q5EE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.via);
+    logbook::READQSO(5);
+    logbook::slotQso(logbook::fileSlot).set(qso::qslVia, c.via);
+    std::string managerRow, nameLine;
+    // The look-up looks at the keys too: the box is read once its lines are drawn, and
+    // only then do the keys follow.
+    std::function<void()> readBox = [&] {
+      script->clearScript();
+      if (TRIM(text(12, 25, 36)).empty()) {
+        script->then(readBox);
+        return;
+      }
+      managerRow = TRIM(text(4, 17, 48));
+      nameLine = TRIM(text(6, 24, 35));
+      script->key("F1").key("Esc");  // two address lines only: F1 does nothing
+    };
+    script->then(readBox);
+    LABELFORCALL();
+    EXPECT_TRUE(script->scriptDone());
+    EXPECT_EQ(managerRow, TRIM(c.managerRow));
+    EXPECT_EQ(nameLine, c.nameLine);
+    EXPECT_EQ(logbook::slotQso(logbook::fileSlot).get(qso::callsign), "Q5EE");
+  }
+  ::unsetenv("ZOL_FAKE_SAM");
+  EXPECT_FALSE(std::filesystem::exists(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
 }
 
 TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {

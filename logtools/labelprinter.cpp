@@ -263,7 +263,7 @@ void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std
   pages.text(c[1] + o[1], pwr, d.rig);
   pages.text(c[2] + o[2], pwr, d.ant);
   pages.font(l.commentFont);
-  pages.text(c[0], y[5] - 12, UCASE(expanded(l.textSwlCard, slot)));
+  pages.text(c[0], y[5] - 12, expanded(l.textSwlCard, slot));
 }
 
 void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
@@ -337,6 +337,8 @@ const char* const SETUP_TITLE = " Set up a dedicated label printer";
 
 // Names the printer, its paper and the orientation in the layout file; false when the
 // operator stopped (what was chosen so far stays written).
+// The layout file is named as it is spelt: on a file system that tells capitals from small
+// letters its upper-case form names no file.
 bool setUpPrinter(LabelPrinterLayout& layout, const std::string& path) {
   auto store = [&](const std::string& key, const std::string& value) {
     (void)storeSetting(path, "LABELSETUP", key, value);  // a failure is told; the job goes on with the choice
@@ -359,7 +361,7 @@ bool setUpPrinter(LabelPrinterLayout& layout, const std::string& path) {
   prompt::message("Next, Win-ZOL* needs to know what paper type your printer expects\\ninstructions to print on. "
                   "\\n\\nThis one can be a bit tricky, and you may have to go back and change\\nit later (just delete "
                   "the LabelType=xxx line in the\\n" +
-                      UCASE(path) +
+                      path +
                       "\\nfile and then re-run this routine.\\n\\nIn the next dialog, you'll see a list of the paper "
                       "types supported by\\nyour printer, allowing you to select the desired paper type. The paper"
                       "types listed are those reported available by the printer's driver program.",

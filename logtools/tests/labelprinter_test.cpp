@@ -244,7 +244,7 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
   const std::string swl = pdfText(folder / "Output/Win-ZOL_QSL_SWL_label_-_Q5EE.pdf");
   EXPECT_NE(swl.find("To SWL: Q-SWL-1"), std::string::npos) << swl;
   EXPECT_NE(swl.find("Confirming my QSO with Q5EE"), std::string::npos);
-  EXPECT_NE(swl.find("TNX SWL REPORT"), std::string::npos);
+  EXPECT_NE(swl.find("TNX SWL report"), std::string::npos);  // as the layout writes it
   EXPECT_TRUE(tools.swlCallsign.empty());
 
   const std::string layout = std::regex_replace(std::string(LAYOUT), std::regex("PrinterName=TEST"),
@@ -313,6 +313,8 @@ TEST_F(LabelPrinterQueue, TheSetUpNamesPrinterAndPaperAndTheLabelsReachTheQueue)
   ASSERT_EQ(prompts.choiceItems.size(), 2u);
   EXPECT_EQ(prompts.choiceItems[1].size(), 2u);
   EXPECT_EQ(prompts.choiceItems[1][1].substr(0, 4), "2 = ");
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_NE(prompts.messages[1].find(labelPrinterLayoutPath()), std::string::npos) << prompts.messages[1];
   EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
 
   // Again: the second paper, landscape; the labels of the QSOs waiting for a QSL go out.

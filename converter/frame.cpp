@@ -75,6 +75,14 @@ std::string kindOf(const std::string& extension) {
 
 bool hasFolder(const std::string& path) { return path.find_first_of("/\\") != std::string::npos; }
 
+// Two names of one file: the same text in any case, the same place once links and "..",
+// are resolved, or one file on the disk under two names (a hard link).
+bool sameFile(const std::string& a, const std::string& b) {
+  if (IEQUALS(a, b) || fs::canonicalPath(a) == fs::canonicalPath(b)) return true;
+  const fs::FileStamp first = fs::fileStamp(a), second = fs::fileStamp(b);
+  return first.size >= 0 && second.size >= 0 && first.device == second.device && first.inode == second.inode;
+}
+
 // ---- the main screen ---------------------------------------------------------------
 
 void drawHelp(int type) {
@@ -281,7 +289,7 @@ void chooseType() {
   ADDEXTENSION(path, t.targetExtension);
   if (!hasFolder(path)) path = (type == LOGBOOK ? run.logFolder : run.exchangeFolder) + path;
   SAVELASTPATH(path);
-  if (IEQUALS(path, run.sourcePath) || fs::canonicalPath(path) == fs::canonicalPath(run.sourcePath)) {
+  if (sameFile(path, run.sourcePath)) {
     ERRORBOX("Both files cannot have the same name!");
     run.step = 1;
     run.barRow = LOGBOOK_ROW;
@@ -426,6 +434,11 @@ void PICKFILE(const std::string& caption, std::string& filter) {
     const std::size_t point = filter.find('.');
     const bool logbook = point != std::string::npos && UCASE(MID(filter, point + 2, 3)) == "LOG";
     folder = logbook ? run.logFolder : run.exchangeFolder;
+  } else if (run.step == 2 && sameFile(folder + name, run.sourcePath)) {
+    // A target of the source's own kind (a logbook to a Junior or ARIES-2 logbook, or to
+    // a cleaned copy) would be offered the file just chosen to convert, which cannot be
+    // its own target: the folder is offered, the name is the user's to give.
+    name.clear();
   }
   // A name typed without an extension gets that of the files the filter lists first
   // (DBF, CSV, LOG, ...), none for "*.*". The remembered file's own extension would give

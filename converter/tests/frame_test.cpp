@@ -280,6 +280,48 @@ TEST_F(Frame, RefusedChoices) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Logs/NEW.LOG"));
 }
 
+// A file is never its own target, whatever the pair and whatever name the target is given.
+TEST_F(Frame, NoPairTakesItsSourceAsItsTarget) {
+  const std::string same = folder / "Import Export/SAME.DAT";
+  folder.write("Import Export/SAME.DAT", "");
+  ASSERT_EQ(::link(same.c_str(), (folder / "Logs/LINKED.LOG").c_str()), 0);
+  const std::vector<std::string> names = {same, folder / "import export/same.dat", folder / "Logs/LINKED.LOG",
+                                          folder / "Logs/../Import Export/SAME.DAT"};
+  int pairs = 0;
+  for (int source = 1; source <= TYPE_COUNT; ++source) {
+    for (int target = 1; target <= TYPE_COUNT; ++target) {
+      if (PAIRSUPPORTED(source, target) == 0) continue;
+      choose(source + 2, same);
+      choose(target + 2, names[static_cast<std::size_t>(pairs++) % names.size()]);
+    }
+  }
+  script->key("Esc");
+  RUNMENU();
+  EXPECT_EQ(prompts.errors, std::vector<std::string>(static_cast<std::size_t>(pairs), "Both files cannot have the same name!"));
+  EXPECT_FALSE(run.pairComplete);
+}
+
+// A logbook converted to a file kept under the same kind of name (a Junior or ARIES-2
+// logbook, or a cleaned copy) is not offered itself as the target.
+TEST_F(Frame, TheTargetDialogDoesNotOfferTheSource) {
+  writeLogbook("LOG1", {qso("K1ABC")});
+  for (const int target : {JUNIOR, ARIES, LOGBOOK}) {
+    choose(9, "LOG1");
+    pick(target + 2);
+    script->pause(10);
+    script->then([&, target] {
+      EXPECT_NE(shown().find("Folder:    " + (folder / "Logs/")), std::string::npos) << target << shown();
+      EXPECT_EQ(shown().find("File name: LOG1.LOG"), std::string::npos) << target << shown();
+    });
+    script->key("Esc");
+    script->pause(10);
+    script->key("F2");
+  }
+  script->key("Esc");
+  RUNMENU();
+  EXPECT_TRUE(prompts.errors.empty());
+}
+
 TEST_F(Frame, StartUpReadsTheSettingsAndEscEnds) {
   writeIni("[GENERAL]\r\nCodePage=8\r\nImportPropMode=1\r\n");
   script->key("Esc");

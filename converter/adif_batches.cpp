@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/cpus/cpus.h"
+
 namespace zol::converter {
 
 namespace {
@@ -15,12 +17,9 @@ constexpr std::size_t PIECE = 1 << 20;
 // every builder a few pieces.
 constexpr std::size_t SMALLEST_PIECE = 128 << 10;
 
-// The building threads: a core each but one (the cutting and the importing thread have
-// little to do), two at least, six at most.
-std::size_t builderCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 2, 6);
-}
+// The building threads: one for each processor the program may run on but one (the
+// cutting and the importing thread have little to do), two at least, six at most.
+std::size_t builderCount() { return cpus::workers(1, 2, 6); }
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "logbook/notepad.h"
 #include "logbook/state.h"
 #include "logbook/writeback.h"
+#include "platform/cpus/cpus.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
@@ -149,10 +150,10 @@ LoadPass pass;
 
 // Divides a pass over `count` QSOs into parts read side by side, each through a file of
 // its own opened on `path` (part 1 reads through `first` when given); a small logbook is
-// one part.
+// one part, a large one a part for each processor the program may run on, four at most.
 void planParts(LoadPass& p, std::int32_t count, const std::string& path, bool ownFileForFirst) {
   constexpr std::int32_t MIN_PART = 65536;
-  const std::int32_t wanted = std::clamp<std::int32_t>(static_cast<std::int32_t>(std::thread::hardware_concurrency()), 1, 4);
+  const auto wanted = static_cast<std::int32_t>(cpus::workers(0, 1, 4));
   const std::int32_t n = std::clamp<std::int32_t>(count / MIN_PART, 1, wanted);
   const std::int32_t each = (count + n - 1) / n;
   p.parts.clear();

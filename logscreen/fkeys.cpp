@@ -128,6 +128,7 @@ void actionDeleteOrRestore() {
 
 void actionUpdateCountry() {
   QsoRecord& qso = logbook::screenQso();
+  const KeyFieldKept kept;  // the look-ups may ask in fields of their own
   logbook::found.ReidentifyRequested = true;
   qso.clear(qso::dxccPrefix);
   qso.clear(qso::country);
@@ -259,7 +260,10 @@ void actionLabel() {
   logbook::slotQso(logbook::fileSlot) = logbook::screenQso();
   const std::string keptState = logbook::found.StateKey;
   const std::string keptCountry = logbook::found.CurrentCountry;
-  logtools::LABELFORCALL();
+  {
+    const KeyFieldKept kept;
+    logtools::LABELFORCALL();
+  }
   logbook::screenQso() = logbook::slotQso(logbook::fileSlot);
   logbook::found.StateKey = keptState;
   logbook::found.CurrentCountry = keptCountry;
@@ -360,7 +364,10 @@ void actionRotator() {
   editor.ActionCode = editor.returnField;
   if (!station::rig.RotatorOn) return;
   markWwvLine();
-  station::ROTATORMENU();
+  {
+    const KeyFieldKept kept;
+    station::ROTATORMENU();
+  }
   loop.FullRedraw = true;
   REFRESHLOGSCREEN();
   editor.ActionCode = editor.returnField;

@@ -90,6 +90,7 @@ bool cwKeyerScreen() {
   auto& dev = station::devices;
   const bool voice = station::CWKEYERREADY() != 0;
   if (dev.KeyerPortChoice > 0 && !editing() && !voice) {
+    const KeyFieldKept kept;
     MAINMENUERASE();
     const int station = std::clamp<int>(dev.CurrentStation, 1, 2);
     const std::string model = UCASE(TRIM(dev.DeviceTable[static_cast<std::size_t>(5 + station)].type));
@@ -242,6 +243,7 @@ bool labelOrCopy() {
 // Ctrl-F1 to Ctrl-F10: the terminal macro of that number goes to the cluster link.
 bool terminalMacro(int n) {
   if (n >= 1 && n <= 10 && (station::devices.TncOn || cluster::settings.TelnetOn)) {
+    const KeyFieldKept kept;  // a macro's parameter is typed in a field of its own
     std::string rest;
     cluster::SENDMACRO(n, rest);
   }
@@ -253,9 +255,10 @@ bool terminalMacro(int n) {
 bool sendDxSpot() {
   const QsoRecord& q = logbook::screenQso();
   std::string frequency = PADRIGHT(raw(q, qso::frequency), 9), call = PADRIGHT(raw(q, qso::callsign), 12);
-  const std::int16_t comeBack = editor.returnField;  // the box's fields end with their own
-  cluster::SENDDXSPOT(frequency, call);
-  editor.returnField = comeBack;
+  {
+    const KeyFieldKept kept;  // the box's fields end with their own
+    cluster::SENDDXSPOT(frequency, call);
+  }
   REFRESHLOGSCREEN();
   backToField();
   return true;
@@ -268,6 +271,7 @@ bool keyerMemory(int n) {
   if (dev.KeyerPortChoice > 0 && !voice) {
     bool redraw = true;
     if (n >= 0 && n <= 9) {
+      const KeyFieldKept kept;  // keyboard sending types in a field of its own
       loop.tickHoldOff = 99999;
       const int m = n == 9 ? 0 : n;  // Ctrl-9 and keypad 0: keyboard sending
       if (dev.WinKeyInUse) station::WINKEYKEYER(m);

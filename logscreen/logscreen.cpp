@@ -222,7 +222,10 @@ void actionRig() {
     MAINMENUERASE();
     std::string frequency(qso.raw(qso::frequency));
     std::string mode(qso.raw(qso::mode));
-    station::RIGMEMORIES(frequency, mode);
+    {
+      const KeyFieldKept kept;
+      station::RIGMEMORIES(frequency, mode);
+    }
     qso.set(qso::frequency, frequency);
     qso.set(qso::mode, mode);
     rearmDxccGrid();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logscreen/state.h"
+#include "shell/state.h"
 
 namespace zol::logscreen {
 
@@ -32,6 +33,20 @@ void rearmDxccGrid();
 // again, the screen is redrawn whole, and the dispatch runs again with REDRAW, which
 // leaves the edit as Esc does.
 void cancelQsoEdit();
+
+// A screen opened by a key of the logging screen has fields of its own, and the field
+// editor takes each of them as the field to come back to: while one is kept, the field the
+// key was pressed in is given back when the screen closes.
+class KeyFieldKept {
+ public:
+  KeyFieldKept() : field_(shell::editor.returnField) {}
+  ~KeyFieldKept() { shell::editor.returnField = field_; }
+  KeyFieldKept(const KeyFieldKept&) = delete;
+  KeyFieldKept& operator=(const KeyFieldKept&) = delete;
+
+ private:
+  std::int16_t field_;
+};
 
 // The callbook look-up of the current callsign (CALLLOOKUP); lookupFound takes its
 // found flag.

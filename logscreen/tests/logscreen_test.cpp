@@ -436,6 +436,27 @@ TEST_F(LogScreenKeys, F10ReadsTheRigOrShowsItsMemoriesAndWithoutARigOnlyReturns)
   EXPECT_NE(screens[2].find("<F2>  = Recall"), std::string::npos) << screens[2];
 }
 
+// A screen opened by a key has fields of its own (the label address, a memory's comment);
+// when it closes, the cursor goes back to the field the key was pressed in.
+TEST_F(LogScreenKeys, ScreensOpenedByAKeyGiveTheCursorBackToItsField) {
+  struct Case { const char* key; std::vector<const char*> inside; };
+  const Case cases[] = {
+      {"F7", {"Esc"}},                  // the label screen, left at its address
+      {"F10", {"F1", "Enter", "Esc"}},  // the rig's memories: one saved with its comment
+  };
+  shell::settings.autoLogging = -1;
+  std::vector<int> fields;
+  script_->keys("k1abc").key("Tab").click(12, 13).keys("14.025").key("Enter");
+  script_->then([] { station::devices.RigOn = -1; });
+  for (const Case& c : cases) {
+    script_->click(7, 8).key(c.key);  // pressed in NAME
+    for (const char* key : c.inside) script_->key(key);
+    script_->then([&] { fields.push_back(fieldAtCursor()); });
+  }
+  runUntilDone();
+  EXPECT_EQ(fields, (std::vector<int>{4, 4}));
+}
+
 TEST_F(LogScreenKeys, ClearingTheScreenShowsTheCallAsLastHeard) {
   script_->keys("k1abc").key("Tab");
   script_->key("F4");

@@ -179,10 +179,9 @@ void actionQslLetter(bool sent) {
 void actionPage(bool down) {
   loop.FullRedraw = false;
   editor.ActionCode = editor.returnField;
-  if (station::devices.WinKeyInUse && station::keyer.winKeyBusy) {
-    // A message is being sent: the keys set the keyer's speed. With the WinKey idle they
-    // page as they do without one, so that an edit still steps through the logbook and a
-    // contest through its needed multipliers.
+  if (station::devices.WinKeyInUse && (station::keyer.winKeyBusy || !shell::qsoEdit.editInProgress)) {
+    // With the WinKey open the keys set its speed; a logged QSO under edit is paged
+    // through ("Prior: <PgUp>  Next: <PgDn>") unless a message is being sent.
     station::keyer.KeyerSpeed = static_cast<std::int16_t>(station::keyer.KeyerSpeed + (down ? -1 : 1));
     (void)station::wkWpm(station::keyer.KeyerSpeed);
     MHPRNTNT(STR(static_cast<std::int64_t>(station::keyer.KeyerSpeed)) + " WPM ", 34, 73, 0);

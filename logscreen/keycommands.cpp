@@ -20,6 +20,7 @@
 #include "logbook/state.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/logscreen_internal.h"
+#include "logscreen/panels.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
@@ -128,7 +129,9 @@ bool wwvLine() {
       MHPRNTNT(text, 1, 2, colours.boxColor);
     }
   } else {
+    // Row 1 goes back to the menu bar, which the WWV line stood over.
     MHPRNTNT(std::string(80, ' '), 1, 1, colours.mainColor);
+    MAINMENUDRAW();
   }
   backToField();
   return true;
@@ -246,6 +249,7 @@ bool terminalMacro(int n) {
     const KeyFieldKept kept;  // a macro's parameter is typed in a field of its own
     std::string rest;
     cluster::SENDMACRO(n, rest);
+    DRAWSPOTPANEL();
   }
   backToField();
   return true;

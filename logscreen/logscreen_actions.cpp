@@ -427,7 +427,7 @@ void editTransmitterId() {
   std::string text = LEFT(logbook::screenRaw(qso::transmitterId), 1);
   EDITFIELD(10, 11, text);
   text = LEFT(TRIM(text), 1);
-  if (!text.empty() && text > "1") text = "0";
+  if (!text.empty() && text != "0" && text != "1") text = "0";
   qso.set(qso::transmitterId, text);
   if (const std::optional<int> target = movedToField(); target && *target <= Run.lastField)
     editor.ActionCode = Run.skipTarget;

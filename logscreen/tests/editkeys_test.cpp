@@ -299,6 +299,29 @@ TEST_F(EditKeys, PagingThroughLoggedQsos) {
   EXPECT_EQ(text(34, 73, 8), " 21 WPM ");
 }
 
+// With the WinKey open, PgUp and PgDn set its speed, in a contest too; a logged QSO under
+// edit is paged through unless a message is being sent.
+TEST_F(EditKeys, WithTheWinKeyOpenPgDnSetsItsSpeedOutsideAnEdit) {
+  struct Case { bool editing; bool sending; bool contest; bool speedSet; };
+  const Case cases[] = {
+      {false, false, false, true}, {false, false, true, true}, {true, false, false, false}, {true, true, false, true}};
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA")});
+  station::devices.WinKeyInUse = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.editing) + std::to_string(c.sending) + std::to_string(c.contest));
+    shell::qsoEdit = {};
+    if (c.editing) edit(1);
+    station::keyer.winKeyBusy = c.sending ? -1 : 0;
+    contest::definition.MultiplierKinds = c.contest ? 1 : 0;
+    contest::definition.NeededMultPage = 0;
+    station::keyer.KeyerSpeed = 22;
+    actionPage(true);
+    EXPECT_EQ(station::keyer.KeyerSpeed, c.speedSet ? 21 : 22);
+    EXPECT_EQ(shell::qsoEdit.editQsoNumber, c.editing ? (c.speedSet ? 1 : 2) : 0);
+    EXPECT_EQ(contest::definition.NeededMultPage, 0);
+  }
+}
+
 
 // A logged QSO edited in a contest: Tab goes through the fields the contest screen shows
 // (the multiplier line and REPORT RCVD in the contest's order, REPORT SENT with the cursor

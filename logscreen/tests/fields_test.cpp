@@ -209,6 +209,23 @@ TEST_F(Fields, TheSentReportSetsTheModeWhenAsked) {
   }
 }
 
+// With the transmitter id option the XMTR ID field takes "0", "1" or nothing; anything
+// else is stored as "0".
+TEST_F(Fields, TheTransmitterIdIsZeroOneOrBlank) {
+  struct Case { const char* typed; const char* stored; };
+  const Case cases[] = {{"1", "1"}, {"0", "0"}, {"2", "0"}, {"-", "0"}, {"a", "0"}, {" ", ""}};
+  contest::definition.TransmitterIdOption = -1;
+  script_->keys("w1aw").key("Enter");
+  std::vector<std::string> stored;
+  for (const Case& c : cases) {
+    script_->click(10, 11).key("Del").keys(c.typed).key("Enter");
+    script_->then([&] { stored.push_back(qso().get(qso::transmitterId)); });
+  }
+  runUntilDone();
+  ASSERT_EQ(stored.size(), std::size(cases));
+  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], cases[i].stored) << cases[i].typed;
+}
+
 // While the status panel shows an award, the award's line follows the field as it is
 // typed, not only at the next redraw of the screen.
 TEST_F(Fields, TheAwardLineFollowsTheFieldTyped) {

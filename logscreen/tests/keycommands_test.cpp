@@ -20,11 +20,13 @@
 #include "common/screen.h"
 #include "contest/state.h"
 #include "logscreen/keycommands.h"
+#include "logscreen/panels.h"
 #include "logscreen/tests/viewer_fixture.h"
 #include "logscreen/viewer.h"
 #include "logtools/state.h"
 #include "platform/portio/recording_lines.h"
 #include "platform/spawn/spawn.h"
+#include "station/links.h"
 #include "station/state.h"
 
 namespace zol::logscreen {
@@ -207,6 +209,16 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
          EXPECT_EQ(GETINI(shell::settings.SettingsPath, "TNC", "WWVInfo", ""), "1");
          EXPECT_NE(t.find("SFI=150"), std::string::npos) << t;
        }},
+      {"Ctrl+B",
+       [] {
+         cluster::settings.WwvInfo = -1;
+         station::links.buildMenus();
+       },
+       {}, [this](const std::string&) {
+         EXPECT_EQ(cluster::settings.WwvInfo, 0);
+         EXPECT_EQ(GETINI(shell::settings.SettingsPath, "TNC", "WWVInfo", ""), "0");
+         EXPECT_NE(row(1).find("File  Edit"), std::string::npos) << row(1);  // the menu bar has row 1 back
+       }},
       {"Ctrl+J", [] { shell::editor.scrollLockOn = false; }, {"Enter"}, [](const std::string& t) {
          EXPECT_NE(t.find("Dupe/QSL checking is now OFF."), std::string::npos) << t;
          EXPECT_EQ(LockKeyState(145), 1);
@@ -252,6 +264,17 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
     press("W1AW", c.key, tell(), c.after);
     c.check(told);
   }
+}
+
+// A terminal macro sent from the logging screen draws the spot panel again, over what
+// stood on it meanwhile.
+TEST_F(KeyCommands, ATerminalMacroDrawsTheSpotPanelAgain) {
+  station::devices.TncOn = -1;
+  std::ofstream(programFolder() + "1.KEY") << "SH/DX\r\n";
+  shell::settings.BottomWindowMode = 3;
+  script->then([] { MHPRNTNT(std::string(80, 'X'), 28, 1, 0); });
+  press("W1AW", "Ctrl+F1", {}, {"~"});  // the macro looks for an Esc after its line
+  EXPECT_NE(row(28).find("Q1A001"), std::string::npos) << row(28);
 }
 
 TEST_F(KeyCommands, CtrlGAndCtrlQGoToTheirFieldsOutsideContests) {

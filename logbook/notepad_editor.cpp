@@ -91,8 +91,22 @@ void EDITNOTEPAD(int row, int showOnly) {
   const int savedState = setScreenState(shell::SCREEN_NOTEPAD_EDIT);
   drawEditorTitle(row);
   int line = 1;
+  std::string text;  // the line being edited
+  // Copy takes the six lines, each trimmed and ended by CR LF; Cut blanks the whole note.
+  const shell::LineBlockEdit block({[&] {
+                                      std::string all;
+                                      for (std::size_t i = 1; i <= NoteRecord::LINES; ++i)
+                                        all += RTRIM(static_cast<int>(i) == line ? text : std::string(book.NoteBuffer.line(i))) + "\r\n";
+                                      return all;
+                                    },
+                                    [&] {
+                                      book.NoteBuffer.setText("");
+                                      text.assign(text.size(), ' ');
+                                      drawNote(row, std::string(NoteRecord::SIZE, ' '), true);
+                                    },
+                                    false});
   for (;;) {
-    std::string text(book.NoteBuffer.line(static_cast<std::size_t>(line)));
+    text = book.NoteBuffer.line(static_cast<std::size_t>(line));
     const int code = editLine(row + line - 1, line, text);
     book.NoteBuffer.setLine(static_cast<std::size_t>(line), text);
     // Esc, or the program being closed: the note stays as it was.
@@ -120,6 +134,8 @@ void EDITNOTEPAD(int row, int showOnly) {
       line = 1;
       continue;
     }
+    // A paste of more lines than the note has left ends at its last line.
+    if (code > 6 && shell::editor.pasteContinues) shell::LineBlockEdit::endPaste();
     line = code > 6 ? 1 : code < 1 ? 6 : code;
   }
   shell::editor.ActionCode = 1;

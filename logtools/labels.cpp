@@ -503,13 +503,28 @@ void LABELFORCALL() {
     MHPRNTNT("<ESC> CANCEL", 18, 25, main);
     if (!dedicated.empty()) MHPRNTNT(LEFT("(" + dedicated + " label printer available)", 38), 20, 25, main);
 
-    // The five lines, one after the other, until a function key or Esc.
+    // The five lines, one after the other, until a function key or Esc. They are one
+    // block: Copy takes the five lines joined by CR LF, Cut blanks them, a pasted address
+    // fills them line by line, and a right click opens no popup of the logging screen.
     int row = 5;
     int code = 0;
+    std::string text;  // the line being edited
+    const auto lineAt = [&](int r) { return r == row ? LEFT(PADRIGHT(text, 35), 35) : res.addressLines[static_cast<std::size_t>(r - 5)]; };
+    const shell::LineBlockEdit block({[&] {
+                                        std::string all = lineAt(5);
+                                        for (int r = 6; r <= 9; ++r) all += "\r\n" + lineAt(r);
+                                        return all;
+                                      },
+                                      [&] {
+                                        for (std::string& line : res.addressLines) line.assign(35, ' ');
+                                        text.assign(text.size(), ' ');
+                                        for (int r = 5; r <= 9; ++r) MHPRNTNT(std::string(35, ' '), r, 24, box);
+                                      },
+                                      true});
     for (;;) {
       const bool third = !TRIM(res.addressLines[2]).empty();
       MHPRNTNT(PADRIGHT(third ? "<F1> PRINT ADDRESS LABEL(S)" : "(Enter address, 3-5 lines of text)", 36), 12, 25, main);
-      std::string text = res.addressLines[static_cast<std::size_t>(row - 5)];
+      text = res.addressLines[static_cast<std::size_t>(row - 5)];
       shell::editor.ActionCode = row;
       shell::EDITFIELD(row, 24, text);
       res.addressLines[static_cast<std::size_t>(row - 5)] = LEFT(PADRIGHT(text, 35), 35);
@@ -520,8 +535,10 @@ void LABELFORCALL() {
         code = key;
         break;
       }
-      row = shell::editor.ActionCode;
-      if (row < 5 || row > 9) row = 5;
+      const int next = shell::editor.ActionCode;
+      // A pasted address with more lines than the label has ends at its last line.
+      if (next > 9 && shell::editor.pasteContinues) shell::LineBlockEdit::endPaste();
+      row = next < 5 || next > 9 ? 5 : next;
     }
     if (loop.quitFlag) break;
     if (code == shell::exitcode::ESC) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/clipboard.h"
@@ -579,7 +580,7 @@ void Editor::paste() {
     pos_ = 1;
   }
   firstKeyReplaces_ = false;
-  if (editor.lineBlock && !editor.pasteRemainder.empty() && editor.pasteRemainder.size() > editor.lineBlock->pasteOnAbove) {
+  if (editor.lineBlock && !editor.pasteRemainder.empty()) {
     editor.pasteContinues = true;
     editor.pendingPaste = true;
   }
@@ -708,6 +709,19 @@ std::int32_t encodeActionCode(const FieldEnd& end) {
 FieldEnd fieldEnd() {
   if (editor.end.key != exitcode::STAY && editor.ActionCode == editor.endActionCode) return editor.end;
   return decodeActionCode(editor.ActionCode);
+}
+
+LineBlockEdit::LineBlockEdit(LineBlock block) { editor.lineBlock = std::move(block); }
+
+LineBlockEdit::~LineBlockEdit() {
+  endPaste();
+  editor.lineBlock.reset();
+}
+
+void LineBlockEdit::endPaste() {
+  editor.pasteContinues = false;
+  editor.pendingPaste = false;
+  editor.pasteRemainder.clear();
 }
 
 void EDITFIELD(int row, int column, std::string& text) {

@@ -26,6 +26,7 @@
 
 #include "platform/console/keys.h"
 #include "shell/fieldend.h"
+#include "shell/state.h"
 
 namespace zol::shell {
 
@@ -73,5 +74,19 @@ KeyAction classifyKey(const console::KeyEvent& key, const KeyContext& context);
 // the text at column |column| (and without the first-key-replaces rule). On return the
 // text is the edited text (right-trimmed when the field started).
 void EDITFIELD(int row, int column, std::string& text);
+
+// While it lives, the fields edited are the lines of one block (a note, a label's
+// address): Copy and Cut take the whole block, and a paste of several lines goes on in
+// the field of the next line. The block's caller edits its lines one after the other and
+// calls endPaste() when a paste would go past its last line.
+class LineBlockEdit {
+ public:
+  explicit LineBlockEdit(LineBlock block);
+  ~LineBlockEdit();
+  LineBlockEdit(const LineBlockEdit&) = delete;
+  LineBlockEdit& operator=(const LineBlockEdit&) = delete;
+  // What a paste still holds is dropped: the block has no line left for it.
+  static void endPaste();
+};
 
 }  // namespace zol::shell

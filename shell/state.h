@@ -186,12 +186,11 @@ inline QsoEditMode qsoEdit;
 
 // ---- Field editor and the list key reader ---------------------------------------------
 // A screen whose fields together hold a block of lines (the notepad, the label address)
-// sets this while it runs: copy and cut then take the whole block, and a paste of several
-// lines goes on in the next field while more than `pasteOnAbove` characters remain.
+// sets this while it runs (shell::LineBlockEdit): copy and cut then take the whole block,
+// and a paste of several lines goes on in the next field while lines remain.
 struct LineBlock {
-  std::function<std::string()> copyText;  // the block, lines trimmed and ended by CR LF
+  std::function<std::string()> copyText;  // the whole block as the clipboard is to hold it
   std::function<void()> clear;            // blanks the block in memory and on the screen
-  std::size_t pasteOnAbove = 0;
   bool addressEntry = false;              // the label address: clicks go to the key bar, no popup
 };
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "common/clipboard.h"
 #include "logbook/state.h"
 #include "logbook/tests/logfiles_fixture.h"
 #include "platform/console/console.h"
@@ -29,6 +30,11 @@ class Notepad : public LogfilesTest {
       if (i + 1 < lines.size()) script->keys("\r");
     }
     script->key(exitKey);
+  }
+  // The note the screen QSO points to, as the notes file holds it.
+  std::string noteOfScreenQso() {
+    const std::size_t k = static_cast<std::size_t>(screenQso().noteRecordNumber());
+    return k < 1 ? std::string() : readFile(logs + "P.NOT").substr((k - 1) * NoteRecord::SIZE, NoteRecord::SIZE);
   }
   // The note as the box from screen row `top` shows it (six lines of 80).
   std::string noteShownAt(int top) const {
@@ -164,6 +170,40 @@ TEST_F(Notepad, EditorWrapsLines) {
   answer(0);
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(visited, (std::vector<int>{1, 6, 1, 1}));
+}
+
+// Copy and Cut take the whole note, and a paste of several lines fills the lines that
+// follow, up to the last one.
+TEST_F(Notepad, CopyCutAndPasteTakeTheWholeNote) {
+  writeLog("P", {makeQso("DL1ABC")});
+  open("P");
+  screenQso() = makeQso("F5XYZ");
+  script->keys("first line\r  second").key("Ctrl+C").key("Esc");
+  EDITNOTEPAD(29, 0);
+  std::string clip;
+  ASSERT_EQ(TEXTFROMCLIPBOARD(clip), 1);
+  EXPECT_EQ(clip, "first line\n  second\n\n\n\n\n");  // the clipboard keeps line feeds
+
+  // Cut from line 2 blanks all six lines, on the screen too.
+  std::string cutShown;
+  script->keys("one\rtwo").key("Ctrl+X").then([&] { cutShown = noteShownAt(29); }).keys("x").key("F1");
+  EDITNOTEPAD(29, 0);
+  EXPECT_EQ(cutShown, std::string(480, ' '));
+  EXPECT_EQ(noteOfScreenQso().substr(0, 82), std::string(80, ' ') + "x ");
+  ASSERT_EQ(TEXTFROMCLIPBOARD(clip), 1);
+  EXPECT_EQ(clip, "one\ntwo\n\n\n\n\n");
+
+  // Eight lines pasted on line 1: six fill the note, the rest is dropped, nothing wraps.
+  TEXTTOCLIPBOARD("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8");
+  screenQso() = makeQso("G4XYZ");
+  script->key("Ctrl+V").key("F1");
+  EDITNOTEPAD(29, 0);
+  std::string expected;
+  for (const char* l : {"L1", "L2", "L3", "L4", "L5", "L6"}) expected += PADRIGHT(l, 80);
+  EXPECT_EQ(noteOfScreenQso(), expected);
+  EXPECT_FALSE(shell::editor.pasteContinues);
+  EXPECT_FALSE(shell::editor.pendingPaste);
+  EXPECT_FALSE(shell::editor.lineBlock);
 }
 
 // The program ends in the middle of a compaction: the next opening finishes it.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "common/clipboard.h"
 #include "common/ini.h"
 #include "common/version.h"
 #include "logbook/logfiles.h"
@@ -286,6 +287,37 @@ TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheS
   EXPECT_NE(withoutBlanks(pages[1]).find("04-JUN-2024"), std::string::npos);
   EXPECT_EQ(prompts.messages.back(), "Printername: TEST\\nzMethod/XQAddress: 1004 / 0");
   EXPECT_TRUE(tools.stationFilter.empty());
+}
+
+// The five address lines are one block: an address pasted fills its lines, Copy takes all
+// five, Cut blanks them, and a right click opens no popup of the logging screen.
+TEST_F(LabelPrinter, TheAddressIsPastedCopiedAndCutAsOneBlock) {
+  openLog({makeQso("Q6FF", "20240601", "", "P")});
+  logbook::READQSO(1);
+  TEXTTOCLIPBOARD("John Smith\nPO Box 12\nSpringfield IL 62701\nUSA");
+  std::string afterRightClick;
+  script->key("Ctrl+V").key("Ctrl+C");
+  script->mouse({7, 30, console::MouseAction::Release, console::BUTTON_RIGHT, 0});
+  script->then([&] { afterRightClick = shown(); }).key("Esc");
+  LABELFORCALL();
+  const std::string address[] = {"John Smith", "PO Box 12", "Springfield IL 62701", "USA", ""};
+  std::string joined;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(lookup::result.addressLines[i], PADRIGHT(address[i], 35)) << i;
+    joined += (i ? "\n" : "") + PADRIGHT(address[i], 35);
+  }
+  std::string clip;
+  ASSERT_EQ(TEXTFROMCLIPBOARD(clip), 1);
+  EXPECT_EQ(clip, joined);
+  EXPECT_EQ(afterRightClick.find("Save QSO in Logbook"), std::string::npos) << afterRightClick;
+
+  lookup::result.addressLines = {PADRIGHT("Jane Doe", 35), PADRIGHT("Main St 1", 35), PADRIGHT("Town", 35), "", ""};
+  std::string afterCut;
+  script->key("Down").key("Ctrl+X").then([&] { afterCut = shown(); }).key("Esc");
+  LABELFORCALL();
+  for (const std::string& line : lookup::result.addressLines) EXPECT_EQ(line, std::string(35, ' '));
+  for (int row = 5; row <= 9; ++row) EXPECT_EQ(afterCut.substr(static_cast<std::size_t>((row - 1) * 81 + 23), 35), std::string(35, ' ')) << row;
+  EXPECT_FALSE(shell::editor.lineBlock);
 }
 
 // A queue of the test's own cupsd for a roll-label printer that lists two papers.

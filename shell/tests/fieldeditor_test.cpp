@@ -429,7 +429,7 @@ TEST_F(FieldEditor, CopyAndCut) {
 
   // In a block the whole block is copied and cleared.
   bool cleared = false;
-  editor.lineBlock = LineBlock{[] { return std::string("one\r\ntwo\r\n"); }, [&] { cleared = true; }, 0, false};
+  editor.lineBlock = LineBlock{[] { return std::string("one\r\ntwo\r\n"); }, [&] { cleared = true; }, false};
   script->key("Ctrl+X").key("Enter");
   edit("one");
   TEXTFROMCLIPBOARD(clip);

@@ -564,10 +564,12 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
   Console80x(36);
   CursorOff();
   MouseInput(1);
+  std::string unsettled;
   for (const std::string& folder : {run.logFolder, run.exchangeFolder}) {
     if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
-    fs::removeStaleTemporaries(folder);
+    fs::removeStaleTemporaries(folder, &unsettled);
   }
+  if (!unsettled.empty()) ERRORBOX(unsettled);
   CHANGEDIR(run.programFolder);
   const std::string codePage = TRIM(GETINI(settingsPath(), "GENERAL", "CodePage", "850"));
   if (codePage.size() > 1) run.codePage = VALINT32(codePage);

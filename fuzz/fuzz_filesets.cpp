@@ -1,6 +1,7 @@
 // The journal of a change of a logbook's files made as one (<log>.R_J), of any content,
-// settled when the logbook opens. No fault; the journal does not stay, and the logbook
-// and its notes, which no journal of another folder can name, are as they were.
+// settled when the logbook opens. No fault; the logbook and its notes are as they were
+// (no work file of theirs is there to take their places); a journal that stays, damaged or
+// naming files that are not as it left them, keeps the logbook closed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,14 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::writeFile(logs + "S.LOG", log);
   fuzzing::writeFile(logs + "S.NOT", "");
   fuzzing::writeFile(logs + "S.R_J", input);
-  for (const char* stale : {"S.R_J.BAD", "S.R_J.BAD2", "S.BAK"}) std::remove((logs + stale).c_str());
+  std::remove((logs + "S.BAK").c_str());
 
   logbook::book.LogFolder = logs;
   logbook::book.LogName = "S";
   logbook::SETLOGBOOK(-1);
   CLOSEALLFILES();
-  if (fs::isFile(logs + "S.R_J")) fuzzing::fail("the journal stayed after the opening settled it");
+  const bool opened = logbook::book.QsoCount == 1;
+  if (fs::isFile(logs + "S.R_J") == opened)
+    fuzzing::fail(opened ? "the logbook opened beside a journal that was not settled" : "a settled journal kept the logbook closed");
   if (fuzzing::readFile(logs + "S.LOG") != log || fuzzing::readFile(logs + "S.NOT") != "")
-    fuzzing::fail("a journal naming other files changed the logbook");
+    fuzzing::fail("a journal changed the logbook");
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,8 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
 
 // The renumbering of every compaction of a per-QSO notes file: the notes get the numbers
 // 1 to m in the order of the QSOs that point to them, one copy per QSO; a blank note goes
-// (its QSO's number becomes 0), and so does a note no QSO points to; a number past the
-// end of the notes file stays as it is (that note may yet turn up). The load's compaction
+// (its QSO's number becomes 0); a note no QSO points to goes too, unless it is asked to
+// stay (keepNotesNoQsoPointsAt); a number past the end of the notes file stays as it is (that note may yet turn up). The load's compaction
 // and the logbook sort, which writes its logbook with the notes in their new order, share it.
 class NoteRenumbering {
  public:
@@ -67,8 +68,14 @@ class NoteRenumbering {
   std::optional<std::string> next(std::int32_t number);
   // The new notes file, handed over once the last QSO is renumbered.
   std::string takeNotes() { return std::move(notes_); }
+  // After the last QSO: the notes that no QSO pointed to and that hold text go after the
+  // others, in their order (a load keeps them; the sort, which removes QSOs with their
+  // notes, does not ask for it).
+  void keepNotesNoQsoPointsAt();
   std::int64_t pastTheEnd() const { return pastTheEnd_; }
   std::int32_t highestKept() const { return highestKept_; }
+  // A note was given a number that a QSO pointing past the end keeps.
+  bool takesAKeptNumber() const { return m_ >= lowestKept_; }
   // The highest note number in use afterwards.
   std::int32_t noteCount() const { return std::max(m_, highestKept_); }
 
@@ -76,7 +83,9 @@ class NoteRenumbering {
   std::string_view old_;
   std::string notes_;
   std::int32_t m_ = 0, highestKept_ = 0;
+  std::int32_t lowestKept_ = std::numeric_limits<std::int32_t>::max();
   std::int64_t pastTheEnd_ = 0;
+  std::vector<bool> pointedAt_;  // by old number
 };
 
 // Closes CALLNOTE.DAT when FINDNOTEPAD left it open.

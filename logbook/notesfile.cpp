@@ -340,6 +340,9 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
     }
     journal.renumberings.push_back({f.record, image.substr(0, RECORD_ID_WIDTH), std::string(field), newField});
   }
+  // A note no QSO points at is kept, after the others: its QSO may be in a logbook that
+  // was put back beside these notes, or in a copy; opening a logbook deletes no note.
+  renumbering.keepNotesNoQsoPointsAt();
   journal.notes = renumbering.takeNotes();
   const std::int64_t pastTheEnd = renumbering.pastTheEnd();
   const std::int32_t highestKept = renumbering.highestKept();
@@ -349,6 +352,12 @@ void compactNotepad(const std::vector<NoteNumberField>& found, std::int32_t read
   // A logbook not read to its end: the note numbers stay as they are, so that nothing
   // is lost or mixed up.
   if (readUpTo < book.QsoCount) {
+    book.NoteCount = std::max({book.NoteCount, clampToInt32(static_cast<double>(oldCount)), highestKept});
+    return;
+  }
+  // The numbers kept beyond the end stay free: a compaction that would give one of them
+  // to another note is not made.
+  if (renumbering.takesAKeptNumber()) {
     book.NoteCount = std::max({book.NoteCount, clampToInt32(static_cast<double>(oldCount)), highestKept});
     return;
   }
@@ -376,12 +385,25 @@ std::optional<std::string> NoteRenumbering::next(std::int32_t number) {
   if (number > oldCount) {  // kept as it is: the note may yet turn up
     ++pastTheEnd_;
     highestKept_ = std::max(highestKept_, number);
+    lowestKept_ = std::min(lowestKept_, number);
     return std::nullopt;
   }
+  if (pointedAt_.empty()) pointedAt_.assign(static_cast<std::size_t>(oldCount) + 1, false);
+  pointedAt_[static_cast<std::size_t>(number)] = true;
   const std::string_view note = old_.substr(static_cast<std::size_t>(number - 1) * NoteRecord::SIZE, NoteRecord::SIZE);
   if (!noteHasText(note)) return PADRIGHT("0", 6);
   notes_ += note;
   return PADRIGHT(NUMTEXT(static_cast<std::int64_t>(++m_)), 6);
+}
+
+void NoteRenumbering::keepNotesNoQsoPointsAt() {
+  const std::size_t oldCount = old_.size() / NoteRecord::SIZE;
+  for (std::size_t k = 1; k <= oldCount; ++k) {
+    const std::string_view note = old_.substr((k - 1) * NoteRecord::SIZE, NoteRecord::SIZE);
+    if ((k < pointedAt_.size() && pointedAt_[k]) || !noteHasText(note)) continue;
+    notes_ += note;
+    ++m_;
+  }
 }
 
 void finishNoteCompaction() {

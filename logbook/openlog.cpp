@@ -230,8 +230,9 @@ bool validLogbookName(const std::string& name) {
 
 bool settleFileSet(const std::string& logbookPath, std::string* why) {
   std::string unsettled;
-  if (fs::finishMoves(fs::moveJournalPath(logbookPath), &unsettled) != fs::Finished::Failed) return true;
-  if (why) *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed: " + unsettled;
+  const fs::Finished finished = fs::finishMoves(fs::moveJournalPath(logbookPath), &unsettled);
+  if (finished != fs::Finished::Failed && finished != fs::Finished::Unreadable) return true;
+  if (why) *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed:\\n" + unsettled;
   return false;
 }
 
@@ -241,13 +242,9 @@ OpenResult openLogbookFiles(bool forLoad) {
   // is completed or taken back before any of them is read: never a logbook with notes of
   // another time. One that cannot be settled keeps the logbook closed.
   std::string unsettled;
-  switch (fs::finishMoves(fs::moveJournalPath(path), &unsettled)) {
-    case fs::Finished::Failed:
-      refuseLogbook("Could not open the logbook " + path +
-                    "\\nA change of its files that a program left unfinished could not be completed:\\n" + unsettled);
-      return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
-    case fs::Finished::SetAside: prompt::error(unsettled); break;
-    default: break;
+  if (!settleFileSet(path, &unsettled)) {
+    refuseLogbook("Could not open the logbook " + path + "\\n" + unsettled);
+    return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }
   READTRACKLABELS();
   if (fs::exists(path)) fs::makeWritable(path);

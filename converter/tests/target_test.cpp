@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/fileio.h"
@@ -125,6 +126,83 @@ TEST_F(TargetLock, AReplacementKilledBetweenItsRenamesLeavesTheNewPair) {
     EXPECT_TRUE(workFileOf("PAIR.LOG").empty());
     EXPECT_FALSE(folder.exists("Logs/PAIR.R_J"));
   }
+}
+
+// The same kill, with the journal then damaged or of another program: the new logbook is
+// never swept away to leave the old one beside the new notes. The start-up and the
+// opening keep every file and say which; once the operator has put the files as they
+// should be and removed the journal, a logbook opened beside more notes than its QSOs
+// point at loses none of them.
+TEST_F(TargetLock, AReplacementWhoseJournalIsDamagedKeepsItsFilesAndSaysWhich) {
+  std::vector<NoteRecord> oldNotes(2), newNotes(3);
+  std::vector<QsoRecord> oldQsos, newQsos;
+  for (std::size_t i = 0; i < newNotes.size(); ++i) {
+    newNotes[i].setLine(1, "the new QSO's note " + std::to_string(i + 1));
+    newQsos.push_back(qso("W" + std::to_string(i + 1) + "NEW"));
+    newQsos.back().set(qso::noteNumber, std::to_string(i + 1));
+    newQsos.back().set(qso::lotwSent, "N");  // as a conversion writes it
+    newQsos.back().set(qso::lotwRcvd, "N");
+    if (i >= oldNotes.size()) continue;
+    oldNotes[i].setLine(1, "the old QSO's note " + std::to_string(i + 1));
+    oldQsos.push_back(qso("K" + std::to_string(i + 1) + "OLD"));
+    oldQsos.back().set(qso::noteNumber, std::to_string(i + 1));
+  }
+  std::string newNotesFile;
+  for (const NoteRecord& n : newNotes) newNotesFile += n.write();
+  const std::vector<std::function<std::string(std::string)>> damages = {
+      [](std::string j) { return j.substr(0, j.size() / 2); },
+      [](std::string j) { return j.replace(0, 3, "XIN"); },
+      [](std::string j) { return j.insert(j.find("\r\nCOMPLETE\r\n2\r\n") + 15, "1"); },  // another size
+  };
+  for (const auto& damage : damages) {
+    const std::string path = writeLogbook("PAIR", oldQsos, oldNotes);
+    const std::string oldLog = folder.read("Logs/PAIR.LOG");
+    ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/PAIR.NOT", [&] {
+      TargetLogbook target;
+      bool ok = target.open(path, false);
+      for (std::size_t i = 0; ok && i < newQsos.size(); ++i)
+        ok = target.writeNote(static_cast<std::int64_t>(i + 1), newNotes[i]) &&
+             target.write(static_cast<std::int64_t>(i + 1), newQsos[i]);
+      static_cast<void>(ok && target.commit());
+    }));
+    const std::string work = workFileOf("PAIR.LOG");
+    ASSERT_FALSE(work.empty());
+    const std::string journal = damage(folder.read("Logs/PAIR.R_J"));
+    folder.write("Logs/PAIR.R_J", journal);
+
+    std::string told;
+    fs::removeStaleTemporaries(folder / "Logs", &told);
+    const std::string workName = work.substr(5);
+    EXPECT_NE(told.find(workName), std::string::npos) << told;
+    prompts.errors.clear();
+    script->key("Esc");  // the logbook dialog that follows the refusal
+    logbook::book.LogFolder = folder / "Logs/";
+    logbook::book.LogName = "PAIR";
+    logbook::SETLOGBOOK(-1);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find("Could not open the logbook " + path), std::string::npos) << prompts.errors[0];
+    EXPECT_NE(prompts.errors[0].find(workName), std::string::npos) << prompts.errors[0];
+    CLOSEALLFILES();
+    EXPECT_EQ(folder.read(work), newQsos[0].write() + newQsos[1].write() + newQsos[2].write());
+    EXPECT_EQ(folder.read("Logs/PAIR.LOG"), oldLog);
+    EXPECT_EQ(folder.read("Logs/PAIR.NOT"), newNotesFile);
+    EXPECT_EQ(folder.read("Logs/PAIR.R_J"), journal);
+    std::filesystem::remove(folder / "Logs/PAIR.R_J");
+    std::filesystem::remove(folder / work);
+  }
+
+  // The old logbook opened beside the new notes: its two QSOs point at two of the three.
+  prompts.errors.clear();
+  logbook::book.LogFolder = folder / "Logs/";
+  logbook::book.LogName = "PAIR";
+  logbook::SETLOGBOOK(-1);
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+  CLOSEALLFILES();
+  std::vector<std::string> kept;
+  for (std::size_t k = 1; !note("PAIR", k).empty(); ++k) kept.push_back(note("PAIR", k));
+  std::vector<std::string> wanted;
+  for (const NoteRecord& n : newNotes) wanted.push_back(n.write());
+  EXPECT_EQ(kept, wanted);
 }
 
 // A logbook whose name holds points: the notes FILE-ZOL writes beside it are the notes

@@ -54,9 +54,10 @@ TEST_F(Notepad, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   open("N");
   const auto disk = readLog("N");
   const auto notes = readNotes(logs + "N.NOT");
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[0], "first \xD5\xD6\xF0");
   EXPECT_EQ(notes[1], degree);
+  EXPECT_EQ(notes[2], "unused");  // no QSO points at it: kept, after the others
   EXPECT_EQ(disk[0].get(qso::noteNumber), "1");
   EXPECT_EQ(disk[2].get(qso::noteNumber), "2");
   EXPECT_EQ(disk[3].get(qso::noteNumber), "0");  // control characters only
@@ -72,7 +73,7 @@ TEST_F(Notepad, CompactionRenumbersAndDropsOnlyEmptyNotes) {
   const auto before = stdfs::last_write_time(logs + "N.NOT");
   open("N");
   EXPECT_EQ(stdfs::last_write_time(logs + "N.NOT"), before);
-  EXPECT_EQ(readNotes(logs + "N.NOT").size(), 2u);
+  EXPECT_EQ(readNotes(logs + "N.NOT").size(), 3u);
 }
 
 TEST_F(Notepad, PerQsoNotepadEditAndDelete) {

@@ -2,9 +2,10 @@
 // beside its target and renamed over it when complete.
 #pragma once
 
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zol::fs::detail {
 
@@ -50,9 +51,21 @@ class AtomicWriter {
 
 // Whether a file name has the form of the work files (workFilePath).
 bool isWorkFileName(std::string_view name);
+// The name of the file a work file was made for (".MAIN.LOG.pid12.FZWORK" was made for
+// "MAIN.LOG"); empty when its name was cut to fit (a name near the longest a name may
+// be), nothing when the name is no work file's.
+std::optional<std::string> workFileTarget(std::string_view name);
+// The names of the work files in `folder` (with a trailing "/") whose programs have ended.
+std::vector<std::string> staleWorkFiles(const std::string& folder);
 // Settles the journals of sets of renames in `folder` (with a trailing "/") that no
-// running program makes; the files that those left unsettled still need.
-std::set<std::string> finishMovesIn(const std::string& folder);
+// running program makes. `held`: a set there (or one found earlier that names files
+// there) is not settled, and no work file of the folder may go; `report` says why, for
+// the operator.
+struct Unsettled {
+  bool held = false;
+  std::string report;
+};
+Unsettled finishMovesIn(const std::string& folder);
 // rename() that refuses to replace an existing target; raw paths, errno set on failure.
 bool renameNoReplaceRaw(const std::string& from, const std::string& to);
 // The text of an operating-system error for a path, as messages show it.

@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/files/atomic_writer.h"
@@ -18,12 +21,15 @@ namespace zol::fs {
 
 namespace {
 
-constexpr std::string_view MAGIC = "WIN-ZOL FILE SET";
+// A journal names its files as seen from its own folder, so that it still finishes in a
+// program folder that was moved or copied back whole; a file is known by its name and
+// its size (a copied folder gives every file another inode).
+constexpr std::string_view MAGIC = "WIN-ZOL FILE SET 2";
 constexpr std::string_view JOURNAL_EXTENSION = ".R_J";
 
 struct Entry {
-  std::string from, to;
-  std::uint64_t device = 0, inode = 0;  // the file moved, so that no other file of its name is taken for it
+  std::string from, to;   // whole paths, as found from the journal's folder
+  std::int64_t size = 0;  // of `from`, when the journal was written
 };
 
 struct Journal {
@@ -48,6 +54,28 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+// The one name of an existing folder, with a trailing "/".
+std::string realFolder(const std::string& folder) {
+  std::string real = canonicalPath(folder);
+  if (real.empty() || real.back() != '/') real += '/';
+  return real;
+}
+
+// `path` as seen from the folder `base` (both exist): "../" for each part of `base`
+// that the two do not share, then the rest of the path.
+std::string relativePath(const std::string& base, const std::string& path) {
+  const std::string from = realFolder(base), to = realFolder(folderOf(path));
+  std::size_t shared = 0;
+  for (std::size_t i = 0; i < from.size() && i < to.size() && from[i] == to[i]; ++i)
+    if (from[i] == '/') shared = i + 1;
+  std::string relative;
+  for (std::size_t i = shared; i < from.size(); ++i)
+    if (from[i] == '/') relative += "../";
+  return relative + to.substr(shared) + nameOf(path);
+}
+
 void syncFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -55,17 +83,20 @@ void syncFolder(const std::string& folder) {
   ::close(dir);
 }
 
-// Every rename stays in its folder, and a file put in another's place is a work file:
-// a journal never moves a file elsewhere nor replaces a file by another of the user's.
+// Every rename stays in its folder, and a file put in another's place is a work file made
+// for that very place: a journal never moves a file elsewhere, nor replaces a file by
+// another of the user's or by the work file of another file.
 bool allowed(const Entry& e, AfterKill afterKill) {
-  return folderOf(e.from) == folderOf(e.to) &&
-         (afterKill == AfterKill::Undo || detail::isWorkFileName(e.from.substr(folderOf(e.from).size())));
+  if (folderOf(e.from) != folderOf(e.to)) return false;
+  if (afterKill == AfterKill::Undo) return true;
+  const std::optional<std::string> target = detail::workFileTarget(nameOf(e.from));
+  return target && (target->empty() || *target == nameOf(e.to));
 }
 
-bool sameFile(const std::string& path, const Entry& e) {
+// Size of a file, -1 when there is none.
+std::int64_t sizeOf(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == e.device &&
-         static_cast<std::uint64_t>(st.st_ino) == e.inode;
+  return ::lstat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
 bool entryExists(const std::string& path) {
@@ -73,13 +104,14 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string encode(const Journal& j) {
+std::string encode(const Journal& j, const std::string& journalFolder) {
   std::string out(MAGIC);
   out += j.afterKill == AfterKill::Complete ? "\r\nCOMPLETE\r\n" : "\r\nUNDO\r\n";
   out += std::to_string(j.entries.size()) + "\r\n";
   for (const Entry& e : j.entries) {
-    out += std::to_string(e.device) + " " + std::to_string(e.inode) + " " + std::to_string(e.from.size()) + " " +
-           std::to_string(e.to.size()) + "\r\n" + e.from + e.to + "\r\n";
+    const std::string from = relativePath(journalFolder, e.from), to = relativePath(journalFolder, e.to);
+    out += std::to_string(e.size) + " " + std::to_string(from.size()) + " " + std::to_string(to.size()) + "\r\n" + from +
+           to + "\r\n";
   }
   return out + "END\r\n";
 }
@@ -123,8 +155,9 @@ bool readWhole(int fd, std::string& text) {
   }
 }
 
-// False for a text that is not a whole journal of this form.
-bool decode(std::string_view text, Journal& j) {
+// False for a text that is not a whole journal of this form. Its paths are found from
+// `journalFolder`, where the journal is now.
+bool decode(std::string_view text, const std::string& journalFolder, Journal& j) {
   Reader in(text);
   std::string_view line;
   std::uint64_t count = 0;
@@ -135,47 +168,113 @@ bool decode(std::string_view text, Journal& j) {
   if (!in.line(line) || !number(line, count) || count > text.size()) return false;
   for (std::uint64_t i = 0; i < count; ++i) {
     Entry e;
-    std::uint64_t sizes[2];
-    std::string_view fields[4];
+    std::uint64_t numbers[3];
+    std::string_view fields[3];
     if (!in.line(line)) return false;
     for (std::string_view& field : fields) {
       const std::size_t space = line.find(' ');
       field = line.substr(0, space);
       line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     }
-    if (!line.empty() || !number(fields[0], e.device) || !number(fields[1], e.inode) || !number(fields[2], sizes[0]) ||
-        !number(fields[3], sizes[1]) || sizes[0] == 0 || sizes[1] == 0 || !in.bytes(sizes[0], e.from) ||
-        !in.bytes(sizes[1], e.to) || !in.line(line) || !line.empty() || e.from.front() != '/' || e.to.front() != '/' ||
-        !allowed(e, j.afterKill))
+    for (int k = 0; k < 3; ++k)
+      if (!number(fields[k], numbers[k])) return false;
+    std::string from, to;
+    if (!line.empty() || numbers[0] > static_cast<std::uint64_t>(INT64_MAX) || numbers[1] == 0 || numbers[2] == 0 ||
+        !in.bytes(numbers[1], from) || !in.bytes(numbers[2], to) || !in.line(line) || !line.empty() ||
+        from.front() == '/' || to.front() == '/')
       return false;
+    e.size = static_cast<std::int64_t>(numbers[0]);
+    e.from = journalFolder + from;
+    e.to = journalFolder + to;
+    if (!allowed(e, j.afterKill)) return false;
     j.entries.push_back(std::move(e));
   }
   return in.line(line) && line == "END" && in.atEnd();
 }
 
+// Where one rename of a set stands: made, not made, or neither (the files are not as the
+// journal left them).
+enum class Step { Made, NotMade, Neither };
+
+Step stepOf(const Entry& e) {
+  const std::int64_t from = sizeOf(e.from);
+  if (from == e.size) return Step::NotMade;  // a work file finds the file it replaces there
+  if (from < 0 && sizeOf(e.to) == e.size) return Step::Made;
+  return Step::Neither;
+}
+
 // Carries the renames of a journal out, or takes back those that were made; each step
-// can be made twice without harm. False, with the reason, at the first that fails.
-bool carryOut(const Journal& j, std::string* error) {
+// can be made twice without harm. Nothing is renamed unless the files stand as a set
+// made part way leaves them: the renames made, in order, then those not made. False,
+// with the reason, when they do not or a rename fails.
+bool carryOut(const Journal& j, const std::string& journalFile, std::string* error) {
+  std::vector<Step> steps;
+  bool notMadeSeen = false;
+  for (const Entry& e : j.entries) {
+    Step step = stepOf(e);
+    // For a set taken back, a file found in its old place was never moved.
+    if (j.afterKill == AfterKill::Undo && step == Step::Neither && sizeOf(e.from) >= 0 && sizeOf(e.to) < 0)
+      step = Step::NotMade;
+    if (step == Step::Neither || (step == Step::Made && notMadeSeen)) {
+      return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + e.from +
+                             (step == Step::Neither ? " and " + e.to + ")" : " moved after one that was not)") +
+                             ": nothing is renamed.");
+    }
+    notMadeSeen = notMadeSeen || step == Step::NotMade;
+    steps.push_back(step);
+  }
   std::set<std::string> folders;
   if (j.afterKill == AfterKill::Complete) {
-    for (const Entry& e : j.entries) {
-      if (!sameFile(e.from, e) || ::rename(e.from.c_str(), e.to.c_str()) == 0) {
-        folders.insert(folderOf(e.to));
-        continue;
-      }
-      return fail(error, detail::errorText("Cannot rename " + e.from + " to", e.to, errno));
+    for (std::size_t i = 0; i < j.entries.size(); ++i) {
+      const Entry& e = j.entries[i];
+      if (steps[i] == Step::NotMade && ::rename(e.from.c_str(), e.to.c_str()) != 0)
+        return fail(error, detail::errorText("Cannot rename " + e.from + " to", e.to, errno));
+      folders.insert(folderOf(e.to));
     }
   } else {
-    for (auto e = j.entries.rbegin(); e != j.entries.rend(); ++e) {
-      if (entryExists(e->from) || !sameFile(e->to, *e) || detail::renameNoReplaceRaw(e->to, e->from)) {
-        folders.insert(folderOf(e->from));
-        continue;
-      }
-      return fail(error, detail::errorText("Cannot rename " + e->to + " back to", e->from, errno));
+    for (std::size_t i = j.entries.size(); i-- > 0;) {
+      const Entry& e = j.entries[i];
+      if (steps[i] == Step::Made && !detail::renameNoReplaceRaw(e.to, e.from))
+        return fail(error, detail::errorText("Cannot rename " + e.to + " back to", e.from, errno));
+      folders.insert(folderOf(e.from));
     }
   }
   for (const std::string& folder : folders) syncFolder(folder);
   return true;
+}
+
+// The journals found in this program whose sets could not be settled, each with the
+// folders of the files it names: while such a journal is there, the clean-up of those
+// folders removes no work file (one of them may be a file the set moved aside).
+std::map<std::string, std::set<std::string>>& unsettledSets() {
+  static std::map<std::string, std::set<std::string>> sets;
+  return sets;
+}
+
+bool folderHeld(const std::string& folder) {
+  auto& sets = unsettledSets();
+  for (auto set = sets.begin(); set != sets.end();) {
+    if (!entryExists(set->first)) {
+      set = sets.erase(set);
+      continue;
+    }
+    if (set->second.count(folder)) return true;
+    ++set;
+  }
+  return false;
+}
+
+// What the operator is told of a journal that cannot be carried out: why, which work
+// files are kept, where, and how the folder is set free again.
+std::string keptText(const std::string& why, const std::string& journalFile) {
+  const std::string folder = folderOf(journalFile);
+  std::string kept;
+  for (const std::string& name : detail::staleWorkFiles(folder))
+    kept += "\\n  " + name + " (" + std::to_string(sizeOf(folder + name)) + " bytes)";
+  return why + "\\nNo work file of " + folder + " is removed while the journal is there" +
+         (kept.empty() ? std::string(".")
+                       : "; these are kept (.NAME.pid... is a new NAME that a program was putting in its place):" + kept) +
+         "\\nOnce the files are as they should be, remove " + journalFile + ".";
 }
 
 }  // namespace
@@ -193,13 +292,14 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   // What a killed program left under this journal is settled first.
   switch (finishMoves(journalFile, error)) {
     case Finished::Busy: fail(error, journalFile + " is in use by another program"); return Moved::None;
-    case Finished::Failed: return Moved::None;
+    case Finished::Failed:
+    case Finished::Unreadable: return Moved::None;
     default: break;
   }
   Journal journal;
   journal.afterKill = afterKill;
   for (const Move& m : moves) {
-    Entry e{absolute(m.from), absolute(m.to)};
+    Entry e{absolute(m.from), absolute(m.to), 0};
     if (!allowed(e, afterKill)) {
       fail(error, "Cannot rename " + e.from + " to " + e.to + " as one of a set");
       return Moved::None;
@@ -209,8 +309,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
       fail(error, detail::errorText("Cannot rename", e.from, errno));
       return Moved::None;
     }
-    e.device = static_cast<std::uint64_t>(st.st_dev);
-    e.inode = static_cast<std::uint64_t>(st.st_ino);
+    e.size = static_cast<std::int64_t>(st.st_size);
     if (afterKill == AfterKill::Undo && entryExists(e.to)) {
       fail(error, detail::errorText("Cannot rename " + e.from + " to", e.to, EEXIST));
       return Moved::None;
@@ -232,7 +331,8 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   // The journal appears under its name whole, flushed and locked: no other program
   // finishes the set while this one makes it.
   detail::AtomicWriter writer;
-  const int held = writer.begin(journalFile) && writer.append(encode(journal)) ? writer.commitOpen(true) : -1;
+  const int held =
+      writer.begin(journalFile) && writer.append(encode(journal, folderOf(journalFile))) ? writer.commitOpen(true) : -1;
   if (held < 0) {
     fail(error, writer.error());
     return Moved::None;
@@ -256,7 +356,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
     Journal made = journal;
     made.entries.resize(done);
     std::string undoError;
-    settled = carryOut(made, &undoError);
+    settled = carryOut(made, journalFile, &undoError);
     if (!settled) why += "; " + undoError;
   }
   for (const std::string& folder : folders) syncFolder(folder);
@@ -314,14 +414,14 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
   const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return Finished::Nothing;
-    fail(error, detail::errorText("Cannot read", journalFile, errno));
-    return Finished::Failed;
+    fail(error, keptText(detail::errorText("Cannot read", journalFile, errno), journalFile));
+    return Finished::Unreadable;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
     ::close(fd);
     if (why == EWOULDBLOCK) return Finished::Busy;
-    fail(error, detail::errorText("Cannot lock", journalFile, why));
+    fail(error, keptText(detail::errorText("Cannot lock", journalFile, why), journalFile));
     return Finished::Failed;
   }
   // Its writer may have finished it and let go between the open and the lock.
@@ -334,19 +434,22 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
   const bool read = readWhole(fd, text);
   const std::string readError = detail::errorText("Cannot read", journalFile, errno);
   Journal journal;
-  if (!read || !decode(text, journal)) {
-    // Not a journal this system wrote whole: nothing is renamed, and it is set aside.
-    std::string aside = journalFile + ".BAD";
-    for (int n = 2; entryExists(aside); ++n) aside = journalFile + ".BAD" + std::to_string(n);
-    const bool moved = detail::renameNoReplaceRaw(journalFile, aside);
+  if (!read || !decode(text, folderOf(journalFile), journal)) {
+    // Damaged, cut short, or of another program: which files it names, and what was to
+    // become of them, cannot be told. It stays, and so do they.
     ::close(fd);
-    fail(error, "The journal " + journalFile + " cannot be read" +
-                    (moved ? "; it was set aside as " + aside : ": " + (read ? std::string("not a journal") : readError)) +
-                    ". Its files are left as they are.");
-    return Finished::SetAside;
+    fail(error, keptText(read ? "The journal " + journalFile +
+                                    " of a change of files that a program left unfinished cannot be read: it is damaged."
+                              : readError,
+                         journalFile));
+    return Finished::Unreadable;
   }
-  if (!carryOut(journal, error)) {
+  std::string why;
+  if (!carryOut(journal, journalFile, &why)) {
     ::close(fd);
+    std::set<std::string>& folders = unsettledSets()[journalFile];
+    for (const Entry& e : journal.entries) folders.insert({folderOf(e.from), folderOf(e.to)});
+    fail(error, keptText(why, journalFile));
     return Finished::Failed;
   }
   ::unlink(journalFile.c_str());
@@ -357,8 +460,9 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
 
 namespace detail {
 
-std::set<std::string> finishMovesIn(const std::string& folder) {
-  std::set<std::string> needed;
+Unsettled finishMovesIn(const std::string& folder) {
+  Unsettled left;
+  left.held = folderHeld(folder);
   std::vector<std::string> journals;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (dirent* e = ::readdir(dir)) {
@@ -368,16 +472,17 @@ std::set<std::string> finishMovesIn(const std::string& folder) {
     }
     ::closedir(dir);
   }
+  std::sort(journals.begin(), journals.end());
   for (const std::string& path : journals) {
-    const Finished finished = finishMoves(path);
-    if (finished != Finished::Busy && finished != Finished::Failed) continue;
-    // A set not settled yet keeps every file it names.
-    std::string text;
-    Journal journal;
-    if (!readAll(path, text) || !decode(text, journal)) continue;
-    for (const Entry& e : journal.entries) needed.insert(e.from);
+    std::string why;
+    const Finished finished = finishMoves(path, &why);
+    if (finished == Finished::Nothing || finished == Finished::Done) continue;
+    // A set not settled, or one a running program is making: which work files of the
+    // folder it needs cannot be told, so none goes.
+    left.held = true;
+    if (finished != Finished::Busy) left.report += (left.report.empty() ? "" : "\\n\\n") + why;
   }
-  return needed;
+  return left;
 }
 
 }  // namespace detail

@@ -538,25 +538,45 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 bool detail::isWorkFileName(std::string_view name) { return workFileOwner(name).has_value(); }
 
-int removeStaleTemporaries(std::string_view folderName) {
-  std::string folder = resolve(folderName);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  if (folder.empty() || folder.front() != '/') folder = currentDirectory() + folder;
-  // A replacement that a killed program left half made is completed first; one that
-  // cannot be keeps its work files.
-  const std::set<std::string> needed = detail::finishMovesIn(folder);
+std::optional<std::string> detail::workFileTarget(std::string_view name) {
+  if (!workFileOwner(name)) return std::nullopt;
+  const std::size_t pid = name.rfind(".pid");
+  if (pid == std::string_view::npos || pid < 2 || name.find('.', pid + 4) + 7 != name.size()) return std::nullopt;
+  const std::string_view target = name.substr(1, pid - 1);
+  // A name cut to fit ends in "~" and a hash of the whole name.
+  if (name.size() == 255 && target.size() > 17 && target[target.size() - 17] == '~') return std::string();
+  return std::string(target);
+}
+
+std::vector<std::string> detail::staleWorkFiles(const std::string& folder) {
+  std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  std::vector<std::string> candidates;
+  if (!dir) return names;
   while (dirent* e = ::readdir(dir)) {
     const std::string_view n = e->d_name;
     const std::optional<pid_t> owner = workFileOwner(n);
-    if (!owner || processRuns(*owner) || needed.count(folder + std::string(n))) continue;
-    candidates.push_back(folder + std::string(n));
+    if (owner && !processRuns(*owner)) names.emplace_back(n);
   }
   ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int removeStaleTemporaries(std::string_view folderName, std::string* unsettled) {
+  std::string folder = resolve(folderName);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder.empty() || folder.front() != '/') folder = currentDirectory() + folder;
+  // A replacement that a killed program left half made is completed first. While one
+  // cannot be (or a running program is making one), nothing goes: which work files it
+  // needs cannot be told.
+  const detail::Unsettled left = detail::finishMovesIn(folder);
+  if (left.held) {
+    if (unsettled && !left.report.empty()) *unsettled += (unsettled->empty() ? "" : "\\n\\n") + left.report;
+    return 0;
+  }
   int removed = 0;
-  for (const std::string& path : candidates) {
+  for (const std::string& name : detail::staleWorkFiles(folder)) {
+    const std::string path = folder + name;
     // Removed under a lock of its own: a program that holds one on it still works on it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;

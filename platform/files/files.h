@@ -66,8 +66,10 @@ std::string workFilePath(std::string_view path, std::string_view tag);
 // (".NAME.pidN.xxxxxx", and ".NAME.pidN.xxxxxx.yyyyyy" for the archive library's copy of
 // one), and no other hidden file. A work file stays while a program holds a lock on it or
 // the process its name gives still runs, however long it is left unchanged (an import
-// may not touch its notes for minutes). Returns how many went.
-int removeStaleTemporaries(std::string_view folder);
+// may not touch its notes for minutes). Returns how many went. While a journal of a set
+// of renames (below) in the folder cannot be read or carried out, none goes: `unsettled`
+// then receives what the operator is to be told (which files are kept, where, and why).
+int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nullptr);
 
 // ---- Files changed together ----
 // Renames that must be made all or none (a logbook and its notes file replaced by new
@@ -75,8 +77,10 @@ int removeStaleTemporaries(std::string_view folder);
 // first, whole and flushed; a program killed part way leaves it, and the next
 // finishMoves on it completes the set (Complete: each `from`, a finished work file, takes
 // the place of its `to`) or takes back the renames made (Undo: no `to` may exist). The
-// start-up clean-up of a folder finishes the journals in it first and never removes a
-// work file that an unfinished one still needs.
+// start-up clean-up of a folder finishes the journals in it first and removes no work file
+// of a folder while a journal there is unfinished. A journal names its files as seen from
+// its own folder, and knows each by its name and size: it still finishes when the program
+// folder was moved or copied back whole.
 struct Move {
   std::string from, to;
 };
@@ -89,10 +93,12 @@ enum class Moved { All, None, Pending };
 [[nodiscard]] Moved moveTogether(const std::vector<Move>& moves, std::string_view journal, AfterKill afterKill,
                                  std::string* error = nullptr);
 // Nothing: no journal. Done: its set was completed or taken back and the journal removed.
-// Busy: a running program is making the set. Failed: it could not be settled (the reason
-// in `error`), and the files it names must be left alone. SetAside: the file was no
-// journal of this form; it was renamed to .BAD and nothing else changed (`error` says so).
-enum class Finished { Nothing, Done, Busy, Failed, SetAside };
+// Busy: a running program is making the set. Failed: it could not be settled (the files
+// are not as it left them, or a rename failed). Unreadable: the journal is damaged or of
+// another kind. After Failed and Unreadable nothing was renamed by this call, the journal
+// stays, and its folder's files must be left alone; `error` says why, which work files are
+// kept and how the folder is set free.
+enum class Finished { Nothing, Done, Busy, Failed, Unreadable };
 Finished finishMoves(std::string_view journal, std::string* error = nullptr);
 // The journal of a set of files named after one of them (a logbook): beside it, its name
 // without the extension + ".R_J".

@@ -474,13 +474,110 @@ TEST_F(FilesTest, AJournalInUseOrUnreadableIsLeftAlone) {
   EXPECT_EQ(slurp("Logs/PAIR.LOG"), "new qsos");
   EXPECT_EQ(entries("Logs"), 1);
 
-  const std::string notAJournal = "WIN-ZOL FILE SET\r\nCOMPLETE\r\n1\r\n";
+  const std::string notAJournal = "WIN-ZOL FILE SET 2\r\nCOMPLETE\r\n1\r\n";
   make("Logs/PAIR.R_J", notAJournal);
   std::string why;
-  EXPECT_EQ(fs::finishMoves(root + "Logs/PAIR.R_J", &why), fs::Finished::SetAside);
-  EXPECT_NE(why.find("set aside as " + root + "Logs/PAIR.R_J.BAD"), std::string::npos) << why;
-  EXPECT_EQ(slurp("Logs/PAIR.R_J.BAD"), notAJournal);
+  EXPECT_EQ(fs::finishMoves(root + "Logs/PAIR.R_J", &why), fs::Finished::Unreadable);
+  EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+  EXPECT_EQ(slurp("Logs/PAIR.R_J"), notAJournal);
   EXPECT_EQ(slurp("Logs/PAIR.LOG"), "new qsos");
+}
+
+// A replacement killed between its renames, whose journal is then damaged, cut short,
+// of another kind, or names files that are not as it left them: the new logbook's work
+// file is never swept away beside the old logbook and the new notes. Either the set is
+// completed, or nothing of the folder goes and the operator is told what is kept, where.
+TEST_F(FilesTest, AJournalThatCannotBeCarriedOutKeepsEveryWorkFileOfItsFolder) {
+  make("Logs/PAIR.LOG", "old qsos, longer than the new");
+  make("Logs/PAIR.NOT", "old notes");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/PAIR.NOT", [&] {
+    const std::string logWork = fs::workFilePath(root + "Logs/PAIR.LOG", "FZWORK");
+    const std::string notesWork = fs::workFilePath(root + "Logs/PAIR.NOT", "FZWORK");
+    std::ofstream(logWork, std::ios::binary) << "new qsos";
+    std::ofstream(notesWork, std::ios::binary) << "new notes";
+    static_cast<void>(fs::moveTogether({{notesWork, root + "Logs/PAIR.NOT"}, {logWork, root + "Logs/PAIR.LOG"}},
+                                       root + "Logs/PAIR.R_J", fs::AfterKill::Complete));
+  }));
+  // The folder as the kill left it.
+  std::vector<std::pair<std::string, std::string>> left;
+  std::string work;
+  for (const auto& e : stdfs::directory_iterator(root + "Logs")) {
+    const std::string name = e.path().filename().string();
+    left.emplace_back(name, slurp("Logs/" + name));
+    if (name.rfind(".PAIR.LOG.pid", 0) == 0) work = name;
+  }
+  ASSERT_FALSE(work.empty());
+  ASSERT_EQ(slurp("Logs/" + work), "new qsos");
+  ASSERT_EQ(slurp("Logs/PAIR.NOT"), "new notes");
+  const std::string journal = slurp("Logs/PAIR.R_J");
+  const auto putBack = [&](const std::string& damaged) {
+    stdfs::remove_all(root + "Logs");
+    for (const auto& [name, bytes] : left) make("Logs/" + name, bytes);
+    make("Logs/PAIR.R_J", damaged);
+  };
+
+  std::vector<std::pair<std::string, std::string>> variants;
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{20}, std::size_t{30},
+                             journal.size() / 3, journal.size() / 2, journal.size() - 20, journal.size() - 3,
+                             journal.size() - 1})
+    variants.emplace_back("cut to " + std::to_string(length), journal.substr(0, length));
+  for (std::size_t at = 0; at < journal.size(); ++at) {
+    std::string changed = journal;
+    changed[at] = static_cast<char>(changed[at] ^ 0x04);
+    variants.emplace_back("byte " + std::to_string(at) + " changed", changed);
+  }
+  std::string noise(journal.size(), '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  variants.emplace_back("random bytes", noise);
+  const std::size_t countAt = journal.find("\r\n2\r\n") + 2;
+  variants.emplace_back("a huge count", journal.substr(0, countAt) + "99999999999999999999" + journal.substr(countAt + 1));
+  const std::size_t lengthAt = journal.find(' ', countAt + 3) + 1;
+  variants.emplace_back("a huge length", journal.substr(0, lengthAt) + "9999999999" + journal.substr(lengthAt));
+  const std::size_t sizeAt = journal.find("\r\n", countAt) + 2;
+  variants.emplace_back("another size", journal.substr(0, sizeAt) + "1" + journal.substr(sizeAt));
+
+  for (const auto& [what, damaged] : variants) {
+    SCOPED_TRACE(what);
+    putBack(damaged);
+    std::string told;
+    fs::removeStaleTemporaries(root + "Logs", &told);
+    if (slurp("Logs/PAIR.LOG") == "new qsos") {  // carried out after all
+      EXPECT_EQ(slurp("Logs/PAIR.NOT"), "new notes");
+      EXPECT_FALSE(stdfs::exists(root + "Logs/PAIR.R_J"));
+      continue;
+    }
+    ASSERT_TRUE(stdfs::exists(root + "Logs/" + work));
+    EXPECT_EQ(slurp("Logs/" + work), "new qsos");
+    EXPECT_EQ(slurp("Logs/PAIR.R_J"), damaged);
+    EXPECT_NE(told.find(work + " (8 bytes)"), std::string::npos) << told;
+    EXPECT_NE(told.find("remove " + root + "Logs/PAIR.R_J"), std::string::npos) << told;
+    // The logbook's own opening says the same and changes nothing either.
+    std::string why;
+    const fs::Finished finished = fs::finishMoves(root + "Logs/PAIR.R_J", &why);
+    EXPECT_TRUE(finished == fs::Finished::Unreadable || finished == fs::Finished::Failed);
+    EXPECT_NE(why.find(work), std::string::npos) << why;
+    // Set free by the operator, the folder is cleaned up again.
+    stdfs::remove(root + "Logs/PAIR.R_J");
+    EXPECT_EQ(fs::removeStaleTemporaries(root + "Logs"), 1);
+  }
+
+  // The program folder moved, or copied back from a backup (other inodes): the journal
+  // still finishes the set.
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "copied back" : "moved");
+    putBack(journal);
+    stdfs::create_directories(root + "elsewhere");
+    if (copied) stdfs::copy(root + "Logs", root + "elsewhere/Logs", stdfs::copy_options::recursive);
+    else stdfs::rename(root + "Logs", root + "elsewhere/Logs");
+    stdfs::remove_all(root + "Logs");
+    std::string told;
+    fs::removeStaleTemporaries(root + "elsewhere/Logs", &told);
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(slurp("elsewhere/Logs/PAIR.LOG"), "new qsos");
+    EXPECT_EQ(slurp("elsewhere/Logs/PAIR.NOT"), "new notes");
+    EXPECT_EQ(entries("elsewhere/Logs"), 2);
+    stdfs::remove_all(root + "elsewhere");
+  }
 }
 
 TEST_F(FilesTest, ProcessFacts) {

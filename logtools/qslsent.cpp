@@ -61,8 +61,10 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
   auto& loop = shell::loop;
   auto& s = shell::settings;
   if (printType == 7 && !shell::qsoEdit.editingLoggedQso()) return;
-  // The label box's own job of all of its station's waiting QSOs is updated as well.
-  bool update = !(loop.cancelFlag || (lookup::state.labelMode && printType != 1004) || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
+  // The label box's jobs change no QSL SENT, except for the logged QSO it printed while
+  // that QSO is being edited (print type 7) and all of its station's waiting QSOs (1004).
+  const bool fromLabelBox = lookup::state.labelMode && printType != 1004 && printType != 7;
+  bool update = !(loop.cancelFlag || fromLabelBox || printType == 5 || printType == 6 || tools.AddressLabelsMode == 1);
   if (update) {
     update = prompt::ask("Update logbook QSL SENT for PRINTED LABELS", mb::YESNOCANCEL, mb::ICONQUESTION) == Answer::Yes;
     if (!update) loop.cancelFlag = 0;

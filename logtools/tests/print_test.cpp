@@ -572,6 +572,28 @@ TEST_F(Labels, TheLabelBoxLooksUpTheManagerUnlessTheCardGoesDirect) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
 }
 
+// The QSL label of a logged QSO that is being edited, printed from the label box, offers
+// the QSL SENT update of that QSO; the QSO on the screen takes the new letter too.
+TEST_F(Labels, TheLabelBoxsQslLabelOfAnEditedQsoUpdatesItsQslSent) {
+  shell::qsoEdit.editByNumber = -1;
+  shell::qsoEdit.editQsoNumber = 3;  // Q3CC, QSL SENT "P"
+  logbook::READQSO(3);
+  logbook::slotQso(logbook::fileSlot).set(qso::name, "EDITED");  // an edit not saved yet
+  lookup::state.labelMode = true;
+  tools.AddressLabelsMode = 0;
+  prompts.type("0");  // no labels skipped
+  prompts.answers.push_back(Answer::Yes);
+  prompts.type("B");
+  PRINTLABELS(7);
+  lookup::state.labelMode = false;
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], "Update logbook QSL SENT for PRINTED LABELS");
+  EXPECT_EQ(sentLetters(), "_NBQQ_");
+  EXPECT_EQ(logbook::slotQso(logbook::fileSlot).get(qso::qslSent), "B");
+  EXPECT_EQ(logbook::slotQso(logbook::fileSlot).get(qso::name), "EDITED");
+  EXPECT_EQ(logbook::book.CallIndex[3].mark(), '*');
+}
+
 TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {
   lookup::result.addressLines = {"Ann Operator", "12 Antenna Lane", "Second Floor", "1234 SOMETOWN", "SOMELAND"};
   logbook::READQSO(1);

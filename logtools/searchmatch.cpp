@@ -62,9 +62,14 @@ std::string fieldText(int n, std::string_view pattern, bool forReplace) {
       return noteText(number);
     }
     case 23: {
+      // A zone is a number: the plain pattern 5 finds zone 05 and not 15, and ^5 leaves out
+      // zone 05 alone. The empty pattern, a comparison and a wildcard test the zone itself.
       const std::string zone = logbook::fileRaw(qso::cqZone);
-      if (forReplace || pattern == "*" || VAL(zone) == VAL(pattern)) return zone;
-      return " ";
+      std::string number(pattern);
+      if (const std::size_t caret = number.find('^'); caret != std::string::npos) number.erase(caret, 1);
+      number = TRIM(number);
+      if (forReplace || number.empty() || number.find_first_of("<>=*?") != std::string::npos) return zone;
+      return VAL(zone) == VAL(number) ? zone : " ";
     }
     case 26: case 27: {
       const std::string flag = TRIM(logbook::fileRaw(n == 26 ? qso::lotwSent : qso::lotwRcvd));

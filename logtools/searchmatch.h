@@ -21,8 +21,8 @@ struct SearchPair {
 
 // The text of field `fieldNumber` of the QSO in QsoBuffer.fileSlot as the search compares
 // it: NUL characters as blanks, right-trimmed, and in upper case unless `matchCase`.
-// `pattern` matters for the CQ zone (23), whose text is the zone only when its number is
-// the pattern's (or the pattern is "*").
+// `pattern` matters for the CQ zone (23): for a plain pattern (or one that excludes, "^5")
+// its text is the zone only when its number is the pattern's.
 std::string searchFieldText(int fieldNumber, std::string_view pattern, bool matchCase);
 
 // Whether `fieldText` of field `fieldNumber` matches `pattern`. The search and replace

@@ -54,6 +54,13 @@ TEST_F(SearchMatch, PatternsAgainstFields) {
       {2, "", "", true},            {2, "SMITH", "", false},       {2, "Smith", "smith", true},
       {2, "SMITH", "smith", true},  {2, "", "*", false},
       {23, "05", "5", true},        {23, "15", "5", false},        {23, "05", "*", true},
+      // A zone is a number for a plain pattern; the empty pattern, a comparison, an
+      // exclusion and a wildcard go by the zone itself.
+      {23, "", "", true},           {23, "05", "", false},         {23, "05", "^5", false},
+      {23, "15", "^5", true},       {23, "", "^5", true},          {23, "15", ">10", true},
+      {23, "05", ">10", false},     {23, "05", "<10", true},       {23, "15", "<10", false},
+      {23, "5", "=5", true},        {23, "15", "=5", false},       {23, "15", "1?", true},
+      {23, "14", "1*", true},       {23, "05", "1*", false},
   };
   for (const Case& c : cases) {
     QsoRecord q = qso("Q9XYZ");

@@ -402,7 +402,6 @@ bool askPatterns(Run& run) {
       return false;
   }
   if (run.output == SCREEN_OUT || run.output == PRINTER_OUT || run.output == TEXT_OUT) {
-    if (run.type == 1) return true;
     const Answer detailed = prompt::ask("Show in DETAILED format", mb::YESNOCANCEL, mb::ICONQUESTION);
     if (detailed == Answer::Cancel) return false;
     tools.DetailView = detailed == Answer::Yes ? -1 : 0;
@@ -783,8 +782,9 @@ bool searchLogbook(Run& run) {
     if (run.output == LOGBOOK_OUT || run.output == TEXT_OUT || run.output == ADIF_OUT) {
       if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", barFirst);
     }
-    if (run.output == PRINTER_OUT || run.output == LABEL_OUT) {
-      if (n % 50 == 0 && shell::READKEYNOWAIT() == "\x1b") {
+    if ((run.output == PRINTER_OUT || run.output == LABEL_OUT) && n % 50 == 0) {
+      BARGRAPH(last, n, run.output == PRINTER_OUT ? "Printing the search results..." : "Printing the labels...", barFirst);
+      if (shell::READKEYNOWAIT() == "\x1b") {
         run.cancelled = true;
         break;
       }
@@ -1144,6 +1144,9 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
         return;
       }
     } else if (choice == 2) {
+      // The notes of the matches go after the highest note the logbook's QSOs use: a large
+      // logbook takes a moment to read.
+      MHPRNTNT(" Working ", 36, 2, mainColour());
       fs::RandomFile old;
       if (old.open(name + ".LOG", QsoRecord::SIZE, false)) {
         std::string bytes;

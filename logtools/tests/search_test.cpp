@@ -135,6 +135,19 @@ TEST_F(Search, ScreenOutputListsTheMatches) {
   EXPECT_EQ(search.lastOutputChoice, 2);
 }
 
+// A long printout of the matches shows its progress.
+TEST_F(Search, PrinterOutputShowsItsProgress) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 0; i < 60; ++i) qsos.push_back(qsoOf("Q9A" + std::to_string(i), "MA"));
+  writeLog("TEST", qsos);
+  open("TEST");
+  scriptCallsignSearch('3');
+  prompts.inputs = {"q9*"};
+  prompts.answers = {Answer::No};  // not DETAILED
+  SEARCHLOG(0);
+  EXPECT_NE(shown().find("Printing the search results..."), std::string::npos) << shown();
+}
+
 // A logbook file takes the matches with their notes, renumbered; APPEND puts the next
 // ones after them.
 TEST_F(Search, LogbookFileOutputCopiesTheMatchesAndTheirNotes) {
@@ -597,8 +610,8 @@ TEST_F(Search, ReplaceRewritesTheFieldOfEachMatch) {
     std::deque<Answer> answers;
     std::string names;
   } cases[] = {
-      {{"nn", "n"}, {Answer::No}, "ANA BOB JOHNY"},             // no pause
-      {{"*", ""}, {Answer::No, Answer::No}, "ANNA BOB JOHNNY"},  // ERASE refused: nothing changes
+      {{"nn", "n"}, {Answer::No, Answer::No}, "ANA BOB JOHNY"},  // no pause; not DETAILED
+      {{"*", ""}, {Answer::No, Answer::No}, "ANNA BOB JOHNNY"},   // ERASE refused: nothing changes
   };
   for (const Case& c : cases) {
     std::vector<QsoRecord> qsos = {qsoOf("Q1AA"), qsoOf("Q1BB"), qsoOf("Q1CC")};
@@ -618,6 +631,8 @@ TEST_F(Search, ReplaceRewritesTheFieldOfEachMatch) {
     for (const auto& q : records(folder.read("Logs/TEST.LOG"))) names += (names.empty() ? "" : " ") + q.get(qso::name);
     EXPECT_EQ(names, c.names);
     EXPECT_EQ(prompts.inputTitles.size(), 2u);  // pattern and replacement, no output box
+    // The matches are listed on the screen, in the form the operator chooses.
+    if (c.names != "ANNA BOB JOHNNY") EXPECT_EQ(prompts.questions.back(), "Show in DETAILED format");
   }
 }
 

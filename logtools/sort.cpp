@@ -372,7 +372,7 @@ std::string dupeReport(const std::string& logName, const std::string& dupeLogNam
                              " TOTAL records removed... : " + count(removed),
                              " Resulting record count.. : " + count(resulting), "", rule(),
                              "Deleted and duplicate QSOs stay in the dupe log; the logbook as it",
-                             "was before the sort stays in its .BAK file.", rule(), ""});
+                             "was before the sort stays in its .BAK file, and a copy in the trash.", rule(), ""});
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
@@ -476,6 +476,12 @@ void SORTLOG() {
     book.LogSortField = 0;
     logbook::SETLOGBOOK(-1);
     return;
+  }
+  // And another copy in the trash, from where it is restored as the logbook it was, also
+  // after a later sort has made a new .BAK. A copy that cannot be made there (a disk too
+  // full for it) leaves the sort to the .BAK alone.
+  if (const std::string aside = fs::workFilePath(path, "SORTBK"); fs::copyFile(path, aside, true)) {
+    if (!fs::moveToTrash(aside, nullptr, nullptr, path)) static_cast<void>(fs::removeFile(aside));
   }
 
   // The sorted logbook is built beside the old one, its notes file too, with the notes

@@ -147,6 +147,14 @@ TEST_F(Sorting, EachFieldSortsItsWayAndReverseOrderTurnsItRound) {
   }
   EXPECT_EQ(logbook::book.QsoCount, 3);
   EXPECT_EQ(column("Logs/TEST.BAK", qso::callsign).size(), 3u);
+  // Each sort also left a copy of the logbook as it was in the trash, under its own name.
+  std::size_t trashed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "xdg/Trash/files")) {
+    EXPECT_EQ(entry.path().filename().string().rfind("TEST", 0), 0u) << entry.path();
+    ++trashed;
+  }
+  EXPECT_EQ(trashed, std::size(cases));
+  EXPECT_TRUE(workFiles().empty());
 }
 
 TEST_F(Sorting, KeysAlignFrequenciesAndNumbersAndPutBlanksLast) {

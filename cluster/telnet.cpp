@@ -160,13 +160,25 @@ void closeTelnetLink() {
   telnet.linkLost = false;
 }
 
+namespace {
+
+// A site is set: "last site" is not "NONE" and has 4 characters or more.
+bool siteSet(const std::string& upperSite) { return upperSite != "NONE" && upperSite.size() >= 4; }
+
+}  // namespace
+
 std::int32_t ASKTELNETCONNECT() {
   if (!cluster::settings.TelnetOn) return 0;
   const std::string site = UCASE(TRIM(cluster::settings.TelnetLastSite));
-  if (site == "NONE" || site.size() < 4) {
+  if (!siteSet(site)) {
     shell::loop.cancelFlag = 0;
     PICKTELNETSITE(cluster::settings.TelnetLastSite);
-    return !TRIM(cluster::settings.TelnetLastSite).empty() && !shell::loop.cancelFlag ? -1 : 0;
+    // Only a site chosen from the list connects: "[NONE]" switches the client off, and a
+    // new site left empty leaves none set (the built-in host is not called in its place).
+    return cluster::settings.TelnetOn && !shell::loop.cancelFlag &&
+                   siteSet(UCASE(TRIM(cluster::settings.TelnetLastSite)))
+               ? -1
+               : 0;
   }
   if (cluster::settings.TelnetAutoConnect) return -1;
   return prompt::yes("Connect to TELNET host " + site) ? -1 : 0;
@@ -553,6 +565,12 @@ bool telnetSendRaw(std::string_view bytes) {
 
 namespace {
 
+// A list box's title with its buttons "OK" and "CANCEL".
+std::string withButtons(const std::string& title) {
+  const std::string nul(1, '\0');
+  return title + nul + "OK" + nul + "CANCEL";
+}
+
 // Reads the list from "site00" on, filling the empty keys 00-14: the three commands
 // always, the built-in sites and the empty keys 12-14 only for a new list. Reading stops
 // at the first empty key after site14.
@@ -597,7 +615,7 @@ void PICKTELNETSITE(std::string& site) {
   for (std::size_t i = 0; i < shown.size(); ++i)
     if (!current.empty() && UCASE(shown[i]) == current) start = static_cast<int>(i + 1);
   start = std::min(start, static_cast<int>(shown.size()));
-  const int choice = prompt::chooseFrom("Select Internet Telnet Site", " Internet TELNET Site", shown, start);
+  const int choice = prompt::chooseFrom("Select Internet Telnet Site", withButtons(" Internet TELNET Site"), shown, start);
   const std::string picked = choice >= 1 && choice <= static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(choice - 1)] : "";
   if (picked.empty()) {
     shell::loop.cancelFlag = -1;
@@ -639,7 +657,7 @@ void DELETETELNETSITE() {
     if (value.empty()) break;
     sites.push_back(value);
   }
-  const int p = prompt::choose("Telnet Site TO DELETE:", " DELETE Telnet Site", sites);
+  const int p = prompt::choose("Telnet Site TO DELETE:", withButtons(" DELETE Telnet Site"), sites);
   if (p < 1 || p > static_cast<int>(sites.size())) return;
   // The keys after it move up one, the former last key becomes empty.
   for (int n = p + 2; n < 100; ++n) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -411,6 +412,34 @@ TEST_F(TelnetLink, TheSiteListOpensOnTheCurrentSiteAndAnEmptyNewSiteKeepsIt) {
   EXPECT_EQ(site, "dx.two.example:8000");
   EXPECT_EQ(cluster::settings.TelnetLastSite, "dx.two.example:8000");
   EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
+// Without a site set the site list is offered: only a site chosen from it connects;
+// "[NONE]", a new site left empty or cancelled, and Esc connect to nothing (not to the
+// built-in host). The list has the buttons OK and CANCEL.
+TEST_F(TelnetLink, OnlyASiteChosenFromTheListConnects) {
+  struct Case {
+    std::string what;
+    int choice;
+    std::optional<std::string> newSite;
+    bool connects;
+  };
+  for (const Case& c : std::vector<Case>{{"[NONE]", 2, std::nullopt, false},
+                                         {"new site left empty", 3, "  ", false},
+                                         {"new site cancelled", 3, std::nullopt, false},
+                                         {"Esc", 0, std::nullopt, false},
+                                         {"a new site", 3, "dx.new.example:7300", true},
+                                         {"a built-in site", 4, std::nullopt, true}}) {
+    SCOPED_TRACE(c.what);
+    cluster::settings.TelnetOn = -1;
+    cluster::settings.TelnetLastSite = "NONE";
+    prompts.choices.push_back(c.choice);
+    if (c.choice == 3) prompts.inputs.push_back(c.newSite);
+    EXPECT_EQ(ASKTELNETCONNECT() != 0, c.connects);
+    EXPECT_EQ(cluster::settings.TelnetOn != 0, c.choice != 2);
+    EXPECT_EQ(prompts.choiceTitles.back(), std::string(" Internet TELNET Site\0OK\0CANCEL", 31));
+  }
+  EXPECT_EQ(cluster::settings.TelnetLastSite, BUILT_IN_SITES[0]);
 }
 
 // The foreground terminal: capture to DOWNLOAD.TXT with REPLACE and APPEND, an upload

@@ -26,6 +26,7 @@
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
 #include "shell/boxes.h"
+#include "shell/fieldend.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr int TEXT_TOP = 2, TEXT_BOTTOM = 28, TEXT_ROWS = TEXT_BOTTOM - TEXT_TOP + 1;
 constexpr int LOGIN_PASSES = 750;
+// The file name of a transfer is edited from column 29 to the end of row 29.
+constexpr std::size_t NAME_WIDTH = 51;
 constexpr std::int32_t WAKE_TICKS = 4512;
 // A pass works through the telnet backlog for this long at most, a slice at a time.
 constexpr std::int64_t PASS_MS = 3;
@@ -411,13 +414,20 @@ void TERMINALFILE(bool send) {
   for (;;) {
     MHPRNTNT(std::string(80, ' '), 29, 1, colour);
     MHPRNTNT(std::string("Enter Filename to ") + (send ? "SEND" : "RECV") + " \x10", 29, 3, colour);
-    std::string name = send ? t.lastSendName : t.lastReceiveName;
-    const std::int32_t base = shell::editor.ActionCode;
+    // The field reaches to the end of the row, whatever the length of the name offered.
+    std::string name = PADRIGHT(send ? t.lastSendName : t.lastReceiveName, NAME_WIDTH);
+    // Edited as a field of its own (field 1), whatever the screen behind left in
+    // ActionCode, so that how it ended reads back as a key.
+    const std::int32_t base = std::exchange(shell::editor.ActionCode, 1);
     shell::EDITFIELD(29, 29, name);
-    const bool escaped = shell::editor.ActionCode > 9000;
+    const int end = shell::fieldEnd().key;
     shell::editor.ActionCode = base;
     name = TRIM(name);
-    if (escaped || name.empty()) {
+    // Enter takes the name. A key that moves back out of the field (Backspace or Left at
+    // its first character, Up) leaves it to be edited again; Esc and any other key end
+    // the transfer before it starts.
+    if (end == shell::exitcode::PREVIOUS || end == shell::exitcode::STAY) continue;
+    if (end != shell::exitcode::NEXT || name.empty()) {
       drawKeyBar();
       return;
     }
@@ -555,9 +565,12 @@ void foreground() {
     // The keys are read while the login waits for the node's prompt too: a node that
     // never sends one does not hold Esc up.
     const std::string key = ConsoleINKEY();
+    // While a file is sent, each pass sends its next bytes; no key but Esc, F3 and F4 is
+    // acted on meanwhile (a typed line or a Ctrl-C to the TNC would land in the middle of
+    // the file).
     if (t.uploadActive && key != "\x1b" && key != std::string("\0=", 2) && key != std::string("\0>", 2)) {
       uploadStep();
-      if (key.empty()) continue;
+      continue;
     }
     if (key.empty()) {
       ConsoleSleep(20);

@@ -130,6 +130,7 @@ TEST_F(ForegroundTerminal, ATransferShowsItsCountOnARowOfItsOwn) {
   folder.write("UP.TXT", upload);
   auto& s = *script;
   std::string sending, after, receiving, ended;
+  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
   s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
   s.key("F4").keys("UP.TXT      \r");
   s.pause(20);
@@ -156,6 +157,36 @@ TEST_F(ForegroundTerminal, ATransferShowsItsCountOnARowOfItsOwn) {
       "\xB0 F1 ^C \xB0 F2 Print \xB0 F3 Dwnload \xB0 F4 Upload \xB0 F5-F10 Macro \xB0 PgUp Scroll \xB0 Esc \xB0";
   for (const std::string& bar : {after, ended}) EXPECT_EQ(bar, keyBar);
   EXPECT_EQ(folder.read("DOWNLOAD.TXT"), "captured text\r\n");
+}
+
+// The file of a transfer is taken with Enter: Backspace at the name's first character
+// leaves the name to be edited again (the file offered is not sent), and a name longer
+// than the one offered fits. While the file goes out, typed keys are not acted on.
+TEST_F(ForegroundTerminal, ATransferTakesItsFileWithEnterAndKeepsTypedKeysOutOfIt) {
+  ClusterNode node;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  folder.write("UP.TXT", "the file offered\r\n");
+  const std::string upload = std::string(16 * 1024, 'u') + "\r\n";
+  folder.write("A-LONGER-NAME.TXT", upload);
+  terminal.lastSendName = "UP.TXT";
+  shell::editor.ActionCode = 1201;  // as the logging screen's F8 leaves it
+  auto& s = *script;
+  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
+  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  s.key("F4").key("Backspace");
+  for (int i = 0; i < 6; ++i) s.key("Del");
+  s.keys("A-LONGER-NAME.TXT\r").keys("zz\r");
+  s.pause(500);  // the passes that send the file
+  s.then([&] { node.waitForReceived(upload, 5000); });
+  s.key("Esc");
+  run();
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(node.received().find("the file offered"), std::string::npos);
+  EXPECT_NE(node.received().find(upload), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(node.received().find("zz"), std::string::npos) << RIGHT(node.received(), 40);
+  EXPECT_EQ(terminal.lastSendName, "A-LONGER-NAME.TXT");
 }
 
 // While a box of the logging screen is open over the bottom rows (the worked-before list

@@ -85,14 +85,19 @@ void SENDDXSPOT(std::string& frequency, std::string& callsign) {
     MHPRNTNT(PADRIGHT(freq, 9) + " ", 23, 21, shell::colours.boxColor);
     MHPRNTNT(PADRIGHT(comment, 30), 23, 33, shell::colours.boxColor);
     shell::editor.ActionCode = field;
+    // Each field holds as many characters as its place in the box, whatever it started
+    // with (the editor keeps a text to the length it is given).
     if (field == 1) {
       shell::editor.editUpperCase = true;
+      call = PADRIGHT(call, 12);
       shell::EDITFIELD(23, 8, call);
       call = LEFT(TRIM(call), 12);
     } else if (field == 2) {
+      freq = PADRIGHT(freq, 9);
       shell::EDITFIELD(23, 21, freq);
       freq = LEFT(TRIM(freq), 9);
     } else {
+      comment = PADRIGHT(comment, 30);
       shell::EDITFIELD(23, 33, comment);
       comment = LEFT(TRIM(comment), 30);
     }

@@ -65,6 +65,19 @@ TEST_F(SpotScreens, TheSpotBoxSendsTheCommandItShows) {
   EXPECT_EQ(shell::loop.tickBusy, 0);
 }
 
+// Each field of the spot box takes as many characters as its place holds, also after a
+// shorter callsign or frequency came in.
+TEST_F(SpotScreens, TheSpotBoxFieldsHoldTheirWholeWidth) {
+  cluster::settings.DxTelnetStatus = -1;
+  prompts.answer(true);
+  script->key("Up").key("Up");  // from the comment back to the callsign
+  script->keys("VP8ABCDEFGH\r").keys("144300.00\r").keys("tnx\r");
+  std::string frequency = "7.003.50", call = "VK2XX";
+  SENDDXSPOT(frequency, call);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], "Send Spot:\\nDX 144300.00 VP8ABCDEFGH tnx");
+}
+
 // Spots that come while the window is open are listed at once; F12 turns the beam to
 // the highlighted spot's entity, not to the QSO on the logging screen.
 TEST_F(SpotScreens, TheWindowListsNewSpotsAndTurnsTheBeamToTheHighlightedEntity) {

@@ -217,6 +217,33 @@ TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
   EXPECT_EQ(contest::multipliers.NextSerial, 8);
 }
 
+// In a contest, a save after a change of mode puts the mode's default reports into a QSO
+// whose sent report is shorter than the contest's sent exchange; a sent report as long as
+// the exchange, or the mode of the save before, leaves the reports alone.
+TEST_F(SaveQso, ContestReportsFollowAChangeOfMode) {
+  shell::loop.contestMode = -1;
+  contest::definition.DefaultSentExchange = "599 05";
+  logbook::defaultReports.sentDigi = "599";
+  logbook::defaultReports.sentPhone = "59";
+  struct Case { const char* call; const char* mode; const char* sent; const char* saved; };
+  const Case cases[] = {
+      {"W1AW", "CW", "5", "5"},           // the first contest save: its mode is the one remembered
+      {"K1ABC", "SSB", "5", "59"},        // another mode: the phone report
+      {"K2ABC", "SSB", "5", "5"},         // the same mode again
+      {"K3ABC", "RTTY", "5", "599"},      // a digital mode
+      {"K4ABC", "CW", "599 14", "599 14"},  // a whole exchange typed stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    onScreen(c.call, "14.025", c.mode);
+    qso().set(qso::reportSent, c.sent);
+    qso().set(qso::reportRcvd, c.sent);
+    pressF1();
+    EXPECT_EQ(logbook::book.LastSavedQso.get(qso::reportSent), c.saved);
+    EXPECT_EQ(logbook::book.LastSavedQso.get(qso::reportRcvd), c.saved);
+  }
+}
+
 // An edited QSO is written over its own record, the index marks it, the counters and the
 // screen stay, and when its entity changed it leaves the old entity's DXCC record.
 TEST_F(SaveQso, AnEditedQsoIsSavedInPlaceAndLeavesItsOldEntity) {

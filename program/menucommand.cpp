@@ -195,12 +195,15 @@ void restoreDosBackup() {
 void importExport(bool& keepMenus) {
   keepMenus = true;
   shell::loop.tickHoldOff = 9999999;
-  const std::int32_t countBefore = logbook::book.QsoCount;
   std::string error;
   // The logbook's lock is let go while the converter runs, so that it can convert into
   // the logbook (it takes the lock itself and refuses a logbook another Win-ZOL* holds);
   // the logbook is opened and loaded again afterwards, whatever the converter did.
   closeLogbookFiles();
+  // What the converter did to the logbook shows in its file: one written into, replaced
+  // or appended to is no longer the file it was, also when it holds as many QSOs.
+  const std::string logPath = logbook::book.LogFolder + logbook::book.LogName + ".LOG";
+  const fs::FileStamp before = fs::fileStamp(logPath);
   ConsoleWindow(6);
   const int status = PSHELLTOAPP("file-zol", {}, 1, &error);
   ConsoleWindow(-1);
@@ -210,7 +213,7 @@ void importExport(bool& keepMenus) {
   if (status < 0) {
     prompt::message("The log file converter FILE-ZOL is not available:\\nthe program file-zol was not found.", 0,
                 " Import/Export log");
-  } else if (logbook::book.QsoCount != countBefore) {
+  } else if (fs::fileStamp(logPath) != before) {
     sortBy(3, false);
   }
   // The converter has ended: what is drawn now is the logging screen, not the menu.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "common/basic.h"
@@ -431,6 +432,62 @@ TEST_F(Dispatcher, ImportExportWithoutTheConverterSaysSoAndKeepsTheLogbook) {
   EXPECT_EQ(shell::loop.tickHoldOff, 0);
   // The logging screen is drawn anew with its bottom window in its own place.
   EXPECT_EQ(text(27, 2, 13), " LAST 6 QSOs ") << shown();
+}
+
+// The converter may have written into the current logbook: a logbook it rewrote is sorted
+// when it comes back, also when it holds as many QSOs as before; one it only read is not.
+TEST_F(Dispatcher, ImportExportSortsTheLogbookTheConverterWroteInto) {
+  for (const bool rewrites : {true, false}) {
+    SCOPED_TRACE(rewrites);
+    std::string content;
+    for (const char* time : {"120000", "130000"}) {
+      QsoRecord qso;
+      qso.set(qso::callsign, "W1AW");
+      qso.set(qso::qsoDate, "20261201");
+      qso.set(qso::timeOn, time);
+      qso.set(qso::lotwSent, "N");
+      qso.set(qso::lotwRcvd, "N");
+      content += qso.write();
+    }
+    std::ofstream(home() + "Logs/MAIN.LOG", std::ios::binary) << content;
+    logbook::book.LogFolder = home() + "Logs/";
+    logbook::book.LogName = "MAIN";
+    logbook::SETLOGBOOK(-1);
+    // A converter that puts the QSOs of the logbook in the other order, or reads it only.
+    const std::string bin = home() + "bin/";
+    fsys::create_directories(bin);
+    const std::string log = home() + "Logs/MAIN.LOG";
+    std::ofstream(bin + "file-zol") << "#!/bin/sh\n"
+                                    << (rewrites ? "tac '" + log + "' > '" + log + ".new' && mv '" + log + ".new' '" + log + "'\n"
+                                                 : "cat '" + log + "' > /dev/null\n");
+    fsys::permissions(bin + "file-zol", fsys::perms::owner_all);
+    const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    // The sort asks its first question (answered No); a logbook only read is given back
+    // without one. The screen is watched while the converter runs, until the question shows.
+    bool asked = false;
+    std::function<void()> watch = [&] {
+      if (shown().find("Force HH:MM:SS time granularity") != std::string::npos) {
+        asked = true;
+        script_->keys("n").key("Enter");  // and OK to "Logbook sort is finished."
+      } else {
+        script_->pause(1);
+        script_->then(watch);
+      }
+    };
+    if (rewrites) script_->then(watch);
+    else script_->pause(600000);  // the converter's run: the wait for it sees no keys
+    const int starved = script_->starvedReads();
+    bool keepMenus = false;
+    shell::loop.ScreenState = shell::SCREEN_MENU;
+    FILEMENUCOMMAND(206, keepMenus);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(asked, rewrites) << shown();
+    EXPECT_EQ(script_->starvedReads(), starved) << shown();
+    std::ifstream in(log, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, content);
+  }
 }
 
 // No item does nothing: an item whose part of the program is still to come says so, by

@@ -155,18 +155,6 @@ CtRecord CtRecord::read(std::string_view bytes) {
   return r;
 }
 
-bool hasCtVersion(const CtHeader& header) {
-  const std::string text = TRIM(plainText(header.raw(cthead::version)));
-  const std::size_t point = text.find('.');
-  const auto digits = [](std::string_view part) {
-    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  const std::string_view whole(text);
-  const bool number = point == std::string::npos ? digits(whole)
-                                                 : digits(whole.substr(0, point)) && digits(whole.substr(point + 1));
-  return number && ctVersion(header) > 0;
-}
-
 float ctVersion(const CtHeader& header) {
   const auto version = static_cast<float>(VAL(plainText(header.raw(cthead::version))));
   return std::isfinite(version) && version > 0 ? version : 0.0F;
@@ -368,15 +356,13 @@ void importCtLog(const std::string& sourcePath, const std::string& targetPath, s
   if (!openSource(source, sourcePath)) return;
   const CtHeader header = readHeader(source);
   source.close();
-  // A file without a version number is not a CT log; its bytes would make QSOs of junk.
-  if (!hasCtVersion(header)) {
-    refuseFile(sourcePath, CT_RECORDS.file, "it holds no version number.");
-    return;
-  }
   // The answers of an earlier CT import do not carry over into this one.
   ct = CtState{};
   ct.version = ctVersion(header);
   ct.operatorCall = LEFT(plainText(header.raw(cthead::operatorCall)), 9);
+  // A file of the first versions holds no version number there: it is read in the old
+  // layout. A file that is no CT log at all gives records that hold no QSO, for which the
+  // import refuses it.
   if (ct.version < 8.0F) {
     IMPORTCTOLD(sourcePath, targetPath, existingCount);
   } else if (ctNewLayout(ct.version)) {

@@ -59,16 +59,13 @@ class CtRecord : public FixedRecord<64, ctnew::Field, ctnew::LAYOUT, RecordEnd::
 
 // ---- the importers ------------------------------------------------------------------
 
-// The frame's F1 for a CT file: reads the version and the operator; below 8 runs
-// IMPORTCTOLD, 8 to below 11 asks the questions and runs IMPORTCT, 11 and later is
+// The frame's F1 for a CT file: reads the version and the operator; below 8 (also no
+// version at all) runs IMPORTCTOLD, 8 to below 11 asks the questions and runs IMPORTCT, 11 and later is
 // refused with the frame's box.
 void importCtLog(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount);
 // The version (the number of the 4 characters at byte 36; 0 for anything but a positive
 // number) and the operator (the 10 characters at 49, zero bytes as blanks).
 float ctVersion(const CtHeader& header);
-// Whether those 4 characters are a version number at all (digits, a point and digits, as
-// "9.19" or "10.0"): a file without one is no CT log.
-bool hasCtVersion(const CtHeader& header);
 // Whether IMPORTCT reads this version, and whether IMPORTCTOLD does.
 inline bool ctNewLayout(float version) { return version >= 8.0F && version < 11.0F; }
 

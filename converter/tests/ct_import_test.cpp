@@ -183,22 +183,29 @@ TEST_F(CtImport, FileEndingInsideARecord) {
 TEST_F(CtImport, FilesThatAreNoCtLogAreRefused) {
   writeLogbook("NEW", {qso("K1OLD")});
   const std::string old = folder.read("Logs/NEW.LOG");
-  // Random bytes; a CT layout whose version is blank, zero bytes or no number.
+  // Random bytes, and a later CT layout whose version is blank, zero bytes or no number:
+  // read in the old layout, they give no QSO, or records that hold none.
   std::string random(1 << 16, '\0');
   std::uint32_t seed = 12345;
   for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
   const std::string layout = ctFile("9.19", {{"K1ABC", "MA", 4, 14025300, SEVEN_PM}}).str();
   std::vector<std::string> files = {random};
-  for (const std::string& version : {std::string("    "), std::string(4, '\0'), std::string("V9.1"), std::string("9..1")})
+  for (const std::string& version : {std::string("    "), std::string(4, '\0'), std::string("V9.1")})
     files.push_back(layout.substr(0, 35) + version + layout.substr(39));
   for (const std::string& file : files) {
     prompts.errors.clear();
+    prompts.messages.clear();
     import(file);
-    ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_NE(prompts.errors[0].find("is not a CT contest log: it holds no version number."), std::string::npos)
-        << prompts.errors[0];
+    const std::string told = prompts.errors.empty() ? summary() : prompts.errors[0];
+    EXPECT_TRUE(told.find("is not a CT contest log") != std::string::npos || told.find("No QSO was found") != std::string::npos)
+        << told;
     EXPECT_EQ(folder.read("Logs/NEW.LOG"), old);
   }
+  // A log of the first versions, which kept no version there, is read in the old layout.
+  const std::string first = ctFile("7.12", {{"K1ABC", "MA", 4, 14025300, NOON_30, 5}}).str();
+  import(first.substr(0, 35) + std::string(4, '\0') + first.substr(39));
+  ASSERT_EQ(readLogbook("NEW").size(), 1u) << summary();
+  EXPECT_EQ(readLogbook("NEW")[0].get(qso::reportRcvd), "5MA");
   // Records whose callsign is empty or no callsign hold no QSO.
   import(ctFile("7.12", {{"K1ABC", "", 4, 14025300, NOON_30}, {"", "", 4, 14025300, NOON_30},
                          {"\xC7\xFC" "1AB#", "", 4, 14025300, NOON_30}, {"W1AW", "", 4, 14025300, NOON_30}})

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/qso_record.h"
+#include "common/radio.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/junior.h"
@@ -307,8 +308,12 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
 
   std::string frequency = has(F_FREQUENCY) ? value(F_FREQUENCY) : " ";
   if (has(F_BAND)) {
-    std::string band = value(F_BAND);
-    if (VAL(frequency) < VAL(band)) BANDTOFREQ(band, frequency);
+    // The band's frequency stands for a frequency below the band's number (none, or one
+    // of another band); a frequency of the very band named is the QSO's and stays.
+    std::string band = value(F_BAND), bandFrequency;
+    BANDTOFREQ(band, bandFrequency);
+    const std::string named = ADIFBAND(bandFrequency);
+    if (VAL(frequency) < VAL(band) && (named.empty() || ADIFBAND(frequency) != named)) frequency = bandFrequency;
   }
   q.set(qso::frequency, frequency);
 

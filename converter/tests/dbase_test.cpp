@@ -138,12 +138,16 @@ TEST_F(Dbase, BandsDatePartsAndASharedQslColumn) {
                                      {"MONTH", 'C', 2}, {"DAY", 'C', 2}, {"YEAR", 'C', 4}, {"HOUR", 'C', 2}, {"MIN", 'C', 2}},
                                     {{"W1AW", "14.205", "20", "X", "5", "1", "99", "9", "5"},
                                      {"K1ABC", "28.450", "10", "", "12", "31", "2029", "23", "59"},
-                                     {"N0CALL", "", "20M", "", "1", "2", "29"}}));
-  ASSERT_EQ(qsos.size(), 3u);
-  // A frequency below the band's number is taken for no frequency.
-  EXPECT_EQ(qsos[0].get(qso::frequency), "14.0");
-  EXPECT_EQ(qsos[1].get(qso::frequency), "28.450");
-  EXPECT_EQ(qsos[2].get(qso::frequency), "14.0");
+                                     {"N0CALL", "", "20M", "", "1", "2", "29"},
+                                     {"N1XYZ", "7.010", "20"},
+                                     {"N2XYZ", "0", "40M"},
+                                     {"N3XYZ", "3.795", "80M"}}));
+  ASSERT_EQ(qsos.size(), 6u);
+  // The band's frequency stands for a frequency below the band's number: none, or one of
+  // another band. A frequency in the band named is the QSO's own.
+  for (const auto& [n, frequency] : std::vector<std::pair<std::size_t, const char*>>{
+           {0, "14.205"}, {1, "28.450"}, {2, "14.0"}, {3, "14.0"}, {4, "7.0"}, {5, "3.795"}})
+    EXPECT_EQ(qsos[n].get(qso::frequency), frequency) << n;
   // One column for both QSL letters: X means sent and received.
   EXPECT_EQ(qsos[0].get(qso::qslSent) + qsos[0].get(qso::qslRcvd), "YY");
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "19990501");

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
          return p;
        }(),
        none, none, -1, "", 0, "", 0, ""},
-      {"ARRL Sweepstakes - CW", 0, "?-??-???", "- -", -1, "SECTION", points(CONTEST_HF, 2), none, none, 0,
+      {"ARRL Sweepstakes - CW", 0, "?-\?\?-\?\?\?", "- -", -1, "SECTION", points(CONTEST_HF, 2), none, none, 0,
        "ARRL_SEC", 0, "", 0, ""},
       {"ARRL INTL DX - CW - DX ENTRY", -1, "599 ???", "599", 0, "ST/PROV", none, none, none, -1, "ARRLDX_STPR", 3, "K",
        3, "VE"},

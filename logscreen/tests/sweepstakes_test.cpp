@@ -30,7 +30,7 @@ class Sweepstakes : public testing::LoggingScreenTest {
   void useSweepstakes(bool rcvdFirst, const std::string& logbookName) {
     // The set-up gives the precedence and leaves check and section to be typed in each QSO.
     std::string shipped = folder.read("Contest/CONTEST.05");
-    if (const std::size_t marks = shipped.find("?-??-???"); marks != std::string::npos)
+    if (const std::size_t marks = shipped.find("?-\?\?-\?\?\?"); marks != std::string::npos)
       shipped.replace(marks, 8, "A-  -   ");
     folder.write("Contest/CONTEST.05", shipped);
     folder.write("Contest/CONTEST.ID", shipped);

@@ -239,6 +239,29 @@ void CONTESTSETUPLOG() {
   }
 }
 
+void leaveContestState() {
+  ContestDefinition& d = definition;
+  ContestMultipliers& m = multipliers;
+  m.MultiplierCount = 0;
+  m.MultiplierNames.assign(1, {});
+  m.WorkedMultipliers.assign(1, {});
+  m.MultiplierIndexed = -1;
+  m.NextSerial = 0;
+  m.MultKey.clear();
+  d.multCountry = d.multGrid = d.multState = d.multPrefix = d.multTenTen = d.multIota = d.multItu = d.multAny = 0;
+  d.MultiplierKinds = 0;
+  d.MultiplierLabel.clear();
+  d.RcvdExchangeFirst = 0;
+  d.sweepstakes = 0;
+  d.SerialNumbersSent = 0;
+  d.separateBandModeDupes = 0;
+  d.DefaultSentExchange.clear();
+  d.DefaultRcvdExchange.clear();
+  d.NeededMultPage = 1;
+  if (d.TransmitterIdOption) logbook::screenQso().clear(qso::transmitterId);
+  d.TransmitterIdOption = 0;
+}
+
 // ---- Keys ------------------------------------------------------------------------------
 
 int multiplierSlot(const QsoRecord& qso) {

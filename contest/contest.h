@@ -54,6 +54,11 @@ std::string CLEANCONTESTTEXT(std::string& text);
 // (Contest/<name>.MLT), the Cabrillo location and category, the two-transmitter flag and,
 // in the Ten-Ten contest, the own Ten-Ten number. Outside contest mode it empties the tables.
 void CONTESTSETUPLOG();
+// What the logging screen reads of a contest, cleared while contest mode is off, so that
+// nothing of a contest stays in normal logging: the tables and kinds, the received
+// report's place, the Sweepstakes form, the serial numbers, the dupe rule, the two
+// exchanges and the transmitter id (also the screen QSO's).
+void leaveContestState();
 // Builds the multiplier key of the QSO in QsoBuffer slot `slot` into MultKey (14
 // characters), and notes that QSO's band and mode slot in MultSlot.
 void MULTKEY(int slot);

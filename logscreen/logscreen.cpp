@@ -480,12 +480,7 @@ void LOGSCREEN() {
   Run.leave = false;
   Run.nextOuterPass = false;
   if (!settings.autoLogging && TRIM(logbook::screenRaw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;
-  if (!loop.contestMode) {
-    contest::definition.MultiplierKinds = 0;
-    contest::multipliers.NextSerial = 0;
-    contest::multipliers.MultKey.clear();
-    contest::definition.NeededMultPage = 1;
-  }
+  if (!loop.contestMode) contest::leaveContestState();
   editor.scrollLockOn = false;
   if (station::devices.PortsReopenRequest) station::REOPENPORTS();
   if (loop.ScreenState == SCREEN_LOGGING && !loop.quitFlag) PLOCATE(2, 12);

@@ -124,6 +124,42 @@ TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
   }
 }
 
+// A contest left behind leaves nothing in normal logging: the transmitter id of a
+// two-transmitter entry, the received report's place, the exchanges, the serial numbers.
+TEST_F(Fields, NothingOfAContestStaysAfterContestMode) {
+  contest::definition.TransmitterIdOption = -1;
+  contest::definition.RcvdExchangeFirst = -1;
+  contest::definition.sweepstakes = -1;
+  contest::definition.separateBandModeDupes = -1;
+  contest::definition.multiplierField = "STATE";
+  contest::definition.multState = contest::definition.multAny = -1;
+  contest::definition.DefaultSentExchange = "599 CT";
+  contest::definition.DefaultRcvdExchange = "599";
+  contest::multipliers.NextSerial = 12;
+  contest::multipliers.MultiplierCount = 1;
+  contest::multipliers.MultiplierNames = {"", "CT"};
+  contest::multipliers.WorkedMultipliers = {"", "1"};
+  qso().set(qso::transmitterId, "1");
+  shell::loop.contestMode = 0;
+  std::string screen;
+  script_->then([&] { screen = shown(); });
+  runUntilDone();
+  EXPECT_NE(screen.find("COUNTRY \x10"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("XMTR ID"), std::string::npos) << screen;
+  EXPECT_EQ(qso().get(qso::transmitterId), "");
+  const contest::ContestDefinition& d = contest::definition;
+  EXPECT_EQ(d.TransmitterIdOption, 0);
+  EXPECT_EQ(d.RcvdExchangeFirst, 0);
+  EXPECT_EQ(d.sweepstakes, 0);
+  EXPECT_EQ(d.separateBandModeDupes, 0);
+  EXPECT_EQ(d.multState, 0);
+  EXPECT_EQ(d.multAny, 0);
+  EXPECT_EQ(d.DefaultSentExchange, "");
+  EXPECT_EQ(d.DefaultRcvdExchange, "");
+  EXPECT_EQ(contest::multipliers.NextSerial, 0);
+  EXPECT_EQ(contest::multipliers.MultiplierCount, 0);
+}
+
 TEST_F(Fields, DefaultReportsFollowTheMode) {
   logbook::defaultReports.sentDigi = "599";
   logbook::defaultReports.sentPhone = "59";

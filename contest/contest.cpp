@@ -35,12 +35,12 @@ QsoRecord& slotQso(int slot) {
   return logbook::book.QsoBuffer[static_cast<std::size_t>(s)];
 }
 
-// A multiplier table name is a file name inside the Contest folder: letters, digits, "_"
-// and "-" only, so that no name from a definition file reaches another folder.
+// A multiplier table name is a file name inside the Contest folder: no folder separator,
+// wildcard or control character, so that no name from a definition file reaches another
+// folder or another file.
 bool validTableName(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
+  return !name.empty() && name.find_first_of("/\\*?") == std::string::npos && name != "." && name != ".." &&
+         std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 // Up to two table names from the definition's text: split at the first comma when at
@@ -68,7 +68,7 @@ bool loadTable(const std::string& name) {
   const std::string path = detail::contestFolder() + upper + ".MLT";
   if (!validTableName(upper)) {
     prompt::error("\"" + name + "\" is not a multiplier table name.\\n"
-                  "Table names hold only letters, digits, \"_\" and \"-\".");
+                  "A table name holds no folder separator and no wildcard.");
     return false;
   }
   std::string content;

@@ -25,7 +25,7 @@ TEST_F(MultipliersTest, TablesAreLoadedFromTheContestFolderOnly) {
       {"DXCC, ARRL_SEC", 425, ""},
       {"ARRL_SEC,MISSING", 85, folder / "Contest/MISSING.MLT file does not exist!"},
       {"MISSING,ARRL_SEC", 0, folder / "Contest/MISSING.MLT file does not exist!"},
-      {"X,DXCC", 0, "\"X,DXCC\" is not a multiplier table name."},  // a comma in position 2: one name
+      {"X,DXCC", 0, folder / "Contest/X,DXCC.MLT file does not exist!"},  // a comma in position 2: one name
       {"../Logs/CONTEST", 0, "\"../Logs/CONTEST\" is not a multiplier table name."},
       {"/etc/passwd", 0, "\"/etc/passwd\" is not a multiplier table name."},
       {"arrl_sec", 85, ""},

@@ -213,7 +213,9 @@ void SetupEditor::editOption(int field) {
   shell::EditorState& ed = shell::editor;
   if (field == 8) noteBox();
   if (field == 9) SHOWMULTTABLES();
-  const OptionField place = optionField(field);
+  OptionField place = optionField(field);
+  // A bonus prefix stands behind its points, which take a third character when negative.
+  if (field == 12 || field == 14) place.column += static_cast<int>(optionText(field - 1).size()) - 2;
   std::string text = PADRIGHT(optionText(field), std::max(place.width, optionText(field).size()));
   ed.ActionCode = field;
   ed.editHighlight = true;

@@ -211,6 +211,21 @@ TEST_F(SetupEditorTest, TheScreenShowsTheDefinitionInItsPanels) {
     EXPECT_NE(screen.find(line), std::string::npos) << line;
 }
 
+// The bonus prefix is edited where it stands, also behind negative points ("-03").
+TEST_F(SetupEditorTest, ABonusPrefixIsEditedWhereItStands) {
+  ASSERT_EQ(definition.bonusPoints1, -3);
+  std::string line;
+  skip(10);                                        // 2 to 11
+  script->keys("dl");                              // 12: the first bonus prefix
+  script->then([this, &line] { line = text(25, 4, 50); });
+  script->keys("\r");
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(RTRIM(line), "ADD -03 POINTS for QSOs with country prefix: DL");
+  EXPECT_EQ(definition.bonusPrefix1, "DL");
+}
+
 TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {
   skip(7);
   script->then([this] { tables = shown(); });

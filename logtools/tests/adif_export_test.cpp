@@ -223,6 +223,35 @@ TEST_F(AdifExportTest, ReportsStatesAndSatellites) {
   EXPECT_NE(more.find(satLines, first + 1), std::string::npos) << more;
 }
 
+// The TRACK field goes under the tag the operator chose, the INFO field as QSLMSG when the
+// logbook labels it so (else as COMMENT), and a mode that names the propagation as PROP_MODE.
+TEST_F(AdifExportTest, TrackTagQslMessageAndPropagation) {
+  struct Case {
+    const char* trackExportAs;
+    const char* infoLabel;
+    const char* mode;
+    std::vector<std::string> written, notWritten;
+  } cases[] = {
+      {"", "INFO", "CW", {"<APP_ZOL_TRACK:4>GRP1 ", "<COMMENT:5>TNX 5"}, {"QSLMSG"}},
+      {" SIG_INFO ", "QSLMSG TEXT", "CW", {"<SIG_INFO:4>GRP1 ", "<QSLMSG:5>TNX 5"}, {"COMMENT", "APP_ZOL_TRACK"}},
+      {"", "INFO", "EME", {"<PROP_MODE:3>EME\r\n"}, {}},
+      {"", "INFO", "ECHO", {"<PROP_MODE:3>ECH\r\n"}, {}},
+      {"", "INFO", "MS", {"<PROP_MODE:2>MS\r\n"}, {}},
+      {"", "INFO", "AUR", {"<PROP_MODE:3>AUR\r\n"}, {}},
+  };
+  for (const Case& c : cases) {
+    shell::settings.TrackExportAs = c.trackExportAs;
+    logbook::book.InfoLabel = c.infoLabel;
+    QsoRecord q = qso("K1ABC");
+    q.set(qso::trackField, "GRP1");
+    q.set(qso::infoField, "TNX 5");
+    q.setFullMode(c.mode);
+    const std::string r = records(exportAll({q}));
+    for (const std::string& text : c.written) EXPECT_NE(r.find(text), std::string::npos) << c.mode << "\n" << r;
+    for (const std::string& text : c.notWritten) EXPECT_EQ(r.find(text), std::string::npos) << c.mode << "\n" << r;
+  }
+}
+
 // A refused QSO is left out without a box of its own: the search's closing box names the
 // reasons. The QSOs after it are written.
 TEST_F(AdifExportTest, ARefusedQsoIsLeftOutAndCountedByItsReason) {

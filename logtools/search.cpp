@@ -115,6 +115,8 @@ struct Run {
   // the search again.
   bool listed = false;
   std::int32_t lastListed = 0;
+  // The matches written to the logbook file, listed for F3 on the closing line.
+  std::vector<std::int32_t> written;
   bool restart = false;
   std::string startLogName;
   // A search of every logbook reads each one as file 1; the logbook in use keeps its
@@ -682,6 +684,7 @@ void logbookOutput(Run& run) {
     run.cancelled = true;
     return;
   }
+  run.written.push_back(run.lastMatch);
   MHPRNTNT(" Entries Found =" + STR(static_cast<std::int64_t>(run.hits)) + " ", 36, 2, mainColour());
 }
 
@@ -752,6 +755,25 @@ void drawFoundSoFar(const Run& run) {
   line += search.SearchAllLogbooks ? std::string(28, ' ') + "(ALL LOGS)"
                                    : "<F3> Edit    Found:" + STR(static_cast<std::int64_t>(run.hits)) + " (so far)";
   MHPRNTNT(PADRIGHT(line, 67), 36, 1, mainColour());
+}
+
+// The matches a logbook-file output wrote, listed on the screen as the screen output lists
+// its matches, for F3 to pick the QSO to edit from; Esc on a full page ends the list.
+void listWritten(const Run& run) {
+  shell::CLEARSCREEN();
+  shell::DRAWTITLEFRAME();
+  drawSearchLine(run);
+  std::int16_t first = -1;
+  for (std::size_t i = 0; i < run.written.size(); ++i) {
+    if (!readRecord(run.written[i])) continue;
+    MHPRNTNT(PADRIGHT(" <Esc>   <Home>   <PgUp>    <F3> Edit    Found:" + STR(static_cast<std::int64_t>(i + 1)), 67), 36,
+             1, mainColour());
+    std::int32_t shown = run.written[i];
+    links.showQsoPage(shown, first);
+    first = 0;
+    if (shell::loop.cancelFlag) break;
+  }
+  shell::loop.cancelFlag = 0;
 }
 
 // What the paging keys asked for: Home (the search again) or Esc (its end); true when
@@ -965,6 +987,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     if (!restart) break;
     run.hits = startHits;
     run.marks.clear();
+    run.written.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
   exported = run.output == ADIF_OUT;
@@ -1057,6 +1080,8 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
       if (key == console::SC_HOME) return true;
       if (key == console::SC_F1 + 2 && !search.SearchAllLogbooks && links.editQsoNumber) {
         std::int32_t n = found > 1 ? -run.lastMatch : run.lastMatch;
+        // Several matches are picked from their list: the screen output shows it already.
+        if (found > 1 && run.output == LOGBOOK_OUT && links.showQsoPage) listWritten(run);
         links.editQsoNumber(n);
         loop.ScreenState = shell::SCREEN_SEARCH;
         break;
@@ -1223,6 +1248,7 @@ void SEARCHLOG(int) {
       if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
       run.cancelled = false;
       run.marks.clear();
+      run.written.clear();
       // The title frame is the open logbook's, not that of the logbook read last.
       if (search.SearchAllLogbooks) reopenLogbookInUse(run);
       shell::CLEARSCREEN();

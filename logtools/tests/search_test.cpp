@@ -176,6 +176,23 @@ TEST_F(Search, LogbookFileOutputCopiesTheMatchesAndTheirNotes) {
   EXPECT_EQ(NoteRecord::read(notes.substr(NoteRecord::SIZE)).line(1).substr(0, 19), "worked him portable");
 }
 
+// F3 on the closing line of a logbook-file output with several matches lists them, as the
+// screen output does, for the QSO to edit to be picked from the list.
+TEST_F(Search, F3AfterALogbookFileListsTheMatchesToPickFrom) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  std::string list;
+  scriptCallsignSearch('1');
+  script->key("F3").pause(500).then([&] { list = shown(); }).key("Esc");
+  prompts.inputs = {"RESULT", "Q9*"};
+  SEARCHLOG(0);
+  EXPECT_NE(list.find("Q9XYZ"), std::string::npos) << list;
+  EXPECT_NE(list.find("Q9AB"), std::string::npos) << list;
+  EXPECT_EQ(list.find("QQ9X"), std::string::npos) << list;
+  EXPECT_NE(list.find("to EDIT"), std::string::npos) << list;
+}
+
 // The box that finds the output logbook there already takes the digit of an option at
 // once, on the console's own boxes: 1 replaces the file (once the question agrees), 2
 // appends to it, 3 forgets the search; another key leaves the box as it stands.

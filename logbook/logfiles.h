@@ -21,11 +21,15 @@ namespace zol::logbook {
 // ---- Opening and choosing a logbook -------------------------------------------------
 
 // TrackLabel and InfoLabel from the logbook's .TRK file ("TRACK" and "INFO" without one),
-// each cut to what its line of the logging screen has room for: label and value (TRACK
-// 12 wide, INFO 36) end at column 50, before the IOTA and TEN-TEN fields on the right.
+// each line as it stands: the words in it route fields (the old-layout conversion, a
+// rig's name into TRACK, the ADIF export).
 void READTRACKLABELS();
+// The labels as the logging screen shows them, cut to the room of their line: label and
+// value (TRACK 12 wide, INFO 36) end at column 50, before the IOTA and TEN-TEN fields.
 inline constexpr std::size_t TRACK_LABEL_ROOM = 35;
 inline constexpr std::size_t INFO_LABEL_ROOM = 11;
+std::string trackCaption();
+std::string infoCaption();
 // (Re)opens LogFolder + LogName + ".LOG" as file 1 and the notes file as file 9, after
 // checking the date of QSO 1 and that the file holds whole QSO records. A file of the
 // old 166-byte layout is converted first; any other file is refused and the operator

@@ -214,7 +214,7 @@ OldLogConversion convertOldLogFile(const std::string& path, std::string& error) 
   for (std::int32_t i = 1; i <= n; ++i) {
     BARGRAPH(n, i, "Converting old logbook to new format...", firstCall);
     const OldQsoRecord old = OldQsoRecord::read(std::string_view(image).substr(static_cast<std::size_t>(i - 1) * OldQsoRecord::SIZE, OldQsoRecord::SIZE));
-    converted += convertOldQso(old, routing, book.CurrentOperator).write();
+    converted += convertOldQso(old, routing, currentOperator()).write();
   }
   // The old logbook stays under its own name until the new one is whole.
   if (!fs::writeAtomic(path, converted, &error)) return OldLogConversion::Failed;

@@ -36,9 +36,12 @@ void READTRACKLABELS() {
     return;
   std::string line;
   if (!file.lineInput(line)) return;
-  book.TrackLabel = line.substr(0, TRACK_LABEL_ROOM);
-  if (file.lineInput(line)) book.InfoLabel = line.substr(0, INFO_LABEL_ROOM);
+  book.TrackLabel = line;
+  if (file.lineInput(line)) book.InfoLabel = line;
 }
+
+std::string trackCaption() { return book.TrackLabel.substr(0, TRACK_LABEL_ROOM); }
+std::string infoCaption() { return book.InfoLabel.substr(0, INFO_LABEL_ROOM); }
 
 namespace {
 

@@ -124,6 +124,11 @@ inline QsoRecord& slotQso(int slot) { return book.QsoBuffer[static_cast<std::siz
 inline QsoRecord& fileQso() { return book.QsoBuffer[fileSlot]; }
 // A field of those QSOs as it is stored, padding and all.
 inline std::string screenRaw(qso::Field f) { return std::string(screenQso().raw(f)); }
+// The operator callsign the logging screen shows: the one taken over at a load, else the
+// screen QSO's operator (the own callsign from the start).
+inline std::string currentOperator() {
+  return book.CurrentOperator.empty() ? screenQso().get(qso::operatorCall) : book.CurrentOperator;
+}
 inline std::string fileRaw(qso::Field f) { return std::string(fileQso().raw(f)); }
 
 // Sets the call index to `count` QSOs, all blank, with room for the QSOs saved later.

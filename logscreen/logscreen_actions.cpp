@@ -401,7 +401,7 @@ bool contestField(int field) {
       if (editing) {
         editRecordField(7, qso::country);
       } else {
-        const ScreenFieldPlace place{10, static_cast<int>(logbook::book.InfoLabel.size()) + 4, 36};
+        const ScreenFieldPlace place{10, static_cast<int>(logbook::infoCaption().size()) + 4, 36};
         std::string text = logbook::screenRaw(qso::infoField);
         EDITFIELD(place.row, place.column, text);
         qso.set(qso::infoField, text);

@@ -12,6 +12,7 @@
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/logscreen_internal.h"
+#include "logbook/logfiles.h"
 #include "logbook/notepad.h"
 #include "logscreen/panels.h"
 #include "logbook/state.h"
@@ -142,8 +143,8 @@ void finishRedraw() {
 ScreenFieldPlace fieldPlace(int field) {
   if (field < 1 || field > 28) return {0, 0, 0};
   ScreenFieldPlace place = SCREEN_FIELDS[static_cast<std::size_t>(field)];
-  if (field == 11) place.column = static_cast<int>(logbook::book.TrackLabel.size()) + 4;
-  if (field == 12) place.column = static_cast<int>(logbook::book.InfoLabel.size()) + 4;
+  if (field == 11) place.column = static_cast<int>(logbook::trackCaption().size()) + 4;
+  if (field == 12) place.column = static_cast<int>(logbook::infoCaption().size()) + 4;
   if (loop.contestMode) {
     if (field == 2) place.row = 7;
     if (field == 3) place.row = contest::definition.RcvdExchangeFirst ? 4 : 5;
@@ -237,8 +238,7 @@ void DRAWLOGSCREEN() {
   MHPRNTNT(blanks(19), 19, 33, colours.mainColor);
   if (editing) MHPRNTNT(rule(19), 6, 30, colours.mainColor);
   MHPRNTNT(stateLine(false), 3, 51, stateColour);
-  const std::string op = logbook::book.CurrentOperator.empty() ? TRIM(logbook::screenRaw(qso::operatorCall)) : logbook::book.CurrentOperator;
-  MHPRNTNT(PADRIGHT(" Operator: " + op, 29), 4, 51, colours.boxColor);
+  MHPRNTNT(PADRIGHT(" Operator: " + logbook::currentOperator(), 29), 4, 51, colours.boxColor);
   FILLIT(51, 79, 5, 10, colours.boxColor);
   writeFKeyColumn(editing);
   writeRigLine();
@@ -287,7 +287,7 @@ void DRAWQSOFIELDS() {
   if (contest::definition.TransmitterIdOption) {
     fieldLine("XMTR ID", 10, 2, logbook::screenRaw(qso::transmitterId) + "    (0 or 1)", 0);
   } else if (loop.contestMode && !shell::qsoEdit.editInProgress) {
-    fieldLine(logbook::book.InfoLabel, 10, 2, logbook::screenRaw(qso::infoField), 0);
+    fieldLine(logbook::infoCaption(), 10, 2, logbook::screenRaw(qso::infoField), 0);
   } else {
     fieldLine("COUNTRY", 10, 2, logbook::screenRaw(qso::country), 0);
   }
@@ -300,8 +300,8 @@ void DRAWQSOFIELDS() {
   fieldLine("POWER LEVEL", 14, 2, logbook::screenRaw(qso::power), 0);
   const bool lowerRows = shell::qsoEdit.editInProgress || !loop.contestMode;
   if (lowerRows) {
-    fieldLine(logbook::book.TrackLabel, 16, 2, logbook::screenRaw(qso::trackField), 0);
-    fieldLine(logbook::book.InfoLabel, 17, 2, logbook::screenRaw(qso::infoField), 0);
+    fieldLine(logbook::trackCaption(), 16, 2, logbook::screenRaw(qso::trackField), 0);
+    fieldLine(logbook::infoCaption(), 17, 2, logbook::screenRaw(qso::infoField), 0);
     fieldLine("QSL SENT", 18, 2, logbook::screenRaw(qso::qslSent), 0);
     fieldLine("QSL RCVD", 18, 16, logbook::screenRaw(qso::qslRcvd), 0);
     fieldLine("MGR", 18, 30, logbook::screenRaw(qso::qslVia), 0);

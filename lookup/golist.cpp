@@ -9,6 +9,7 @@
 #include "common/prompt.h"
 #include "common/qso_record.h"
 #include "common/screen.h"
+#include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "lookup/links.h"
 #include "lookup/lookup.h"
@@ -143,7 +144,7 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
       const std::string info = RTRIM(qso.raw(qso::infoField));
       if (info.find(report) == std::string::npos && UCASE(report).find("SOME LOGS ON") == std::string::npos)
         qso.set(qso::infoField, LEFT(LTRIM(TRIM(info) + " " + report), 36));
-      MHPRNTNT(logbook::book.InfoLabel + " " + '\x10' + std::string(qso.raw(qso::infoField)), 17, 2, 0);
+      MHPRNTNT(logbook::infoCaption() + " " + '\x10' + std::string(qso.raw(qso::infoField)), 17, 2, 0);
       if (managerOf(report, manager)) {
         if (TRIM(manager) == call) manager.clear();
         qso.set(qso::qslVia, manager);

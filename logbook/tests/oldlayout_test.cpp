@@ -145,6 +145,29 @@ TEST_F(OldLayoutTest, ConvertsOnOpeningWithEveryFieldInItsPlace) {
   EXPECT_EQ(qsos[1].get(qso::noteNumber), "0");
   EXPECT_EQ(qsos[2].get(qso::dxccPrefix), "");
   EXPECT_EQ(qsos[2].get(qso::country), "ATLANTIS");
+
+  // Before any operator was taken over at a load, the operator is the one the logging
+  // screen shows from the start: the own callsign.
+  book.CurrentOperator.clear();
+  screenQso().set(qso::operatorCall, "K1OWN");
+  writeOld("OLD2", {a}, "");
+  open("OLD2");
+  EXPECT_EQ(readLog("OLD2").at(0).get(qso::operatorCall), "K1OWN");
+}
+
+// A label is read whole, however little of it the logging screen has room for: a word
+// past that room still routes the old field.
+TEST_F(OldLayoutTest, AWordPastTheRoomOfTheScreenStillRoutes) {
+  OldQso a("DL1ABC");
+  a.comment = "EU.005 GREAT BRITAIN";
+  a.special = "W1XYZ";
+  writeOld("LONG", {a}, "SPECIAL FIELD OF THE OLD LOGBOOK, QSL VIA\r\nCOMMENT/IOTA\r\n");
+  open("LONG");
+  const auto qsos = readLog("LONG");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::qslVia), "W1XYZ");
+  EXPECT_EQ(qsos[0].get(qso::iota), "EU-005");
+  EXPECT_EQ(trackCaption(), "");  // emptied by the conversion, as the labels are
 }
 
 TEST_F(OldLayoutTest, LabelsThatRouteNothingStay) {

@@ -214,13 +214,18 @@ TEST_F(LogfilesTest, TrackLabels) {
   const Case cases[] = {{nullptr, "TRACK", "INFO"},
                         {"RIG\r\n", "RIG", "INFO"},
                         {"RIG\r\nQSL VIA\r\n", "RIG", "QSL VIA"},
-                        {"RIG", "RIG", "INFO"}};
+                        {"RIG", "RIG", "INFO"},
+                        {"A TRACK LABEL OF FORTY CHARACTERS, AND MORE\r\nCOMMENT/IOTA\r\n",
+                         "A TRACK LABEL OF FORTY CHARACTERS, AND MORE", "COMMENT/IOTA"}};
   for (const auto& c : cases) {
     stdfs::remove(logs + "T.TRK");
     if (c.file) writeFile(logs + "T.TRK", c.file);
     open("T");
     EXPECT_EQ(book.TrackLabel, c.track);
     EXPECT_EQ(book.InfoLabel, c.info);
+    // The screen shows what its line has room for.
+    EXPECT_EQ(trackCaption(), std::string(c.track).substr(0, TRACK_LABEL_ROOM));
+    EXPECT_EQ(infoCaption(), std::string(c.info).substr(0, INFO_LABEL_ROOM));
   }
 }
 

@@ -44,6 +44,23 @@ std::vector<std::string> logbookFiles(const std::string& folder, const std::stri
 
 namespace {
 
+// The number of the first of a logbook's `count` records that is no QSO, 0 when all are
+// (or a record cannot be read: the merge then says so itself).
+std::int64_t firstRecordNotAQso(const fs::RandomFile& log, std::int64_t count) {
+  constexpr std::int64_t BLOCK_RECORDS = 4096;
+  std::string block;
+  for (std::int64_t at = 0; at < count; at += BLOCK_RECORDS) {
+    const std::int64_t n = std::min(BLOCK_RECORDS, count - at);
+    if (!log.readBytes(at * static_cast<std::int64_t>(QsoRecord::SIZE) + 1, static_cast<std::size_t>(n) * QsoRecord::SIZE,
+                       block))
+      return 0;
+    for (std::int64_t i = 0; i * static_cast<std::int64_t>(QsoRecord::SIZE) < static_cast<std::int64_t>(block.size()); ++i)
+      if (!readsAsQso(std::string_view(block).substr(static_cast<std::size_t>(i) * QsoRecord::SIZE, QsoRecord::SIZE)))
+        return at + i + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void MERGELOG(std::string& path) {
@@ -66,6 +83,15 @@ void MERGELOG(std::string& path) {
     return;
   }
   const std::int64_t m = size / static_cast<std::int64_t>(QsoRecord::SIZE);
+  // A file of the right size that holds no QSOs is no logbook to merge: its records would
+  // make this logbook one that no longer opens.
+  if (const std::int64_t bad = firstRecordNotAQso(*RANDOMFILE(MERGE_FILE), m); bad != 0) {
+    CLOSEFILE(MERGE_FILE);
+    prompt::error("Error reading " + path + "\\nRecord " + NUMTEXT(bad) +
+                  " does not read as a QSO: the file is no logbook.\\nNothing was merged.");
+    shell::loop.cancelFlag = -1;
+    return;
+  }
   // Paths are shown as they are: on this system their case is part of the name.
   const std::string target = book.LogFolder + book.LogName;
   const Answer answer = prompt::ask(" You are about to MERGE logbook QSOs from \\n " + path +

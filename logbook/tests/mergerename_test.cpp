@@ -51,10 +51,19 @@ TEST_F(LogfilesTest, MergeRefusals) {
   writeLog("MAIN", {makeQso("DL1ABC")});
   writeFile(logs + "ODD.LOG", std::string(300, 'x'));
   writeLog("OK", {makeQso("K1AAA")});
+  // The size of two records, the content of none: letters, and bytes that end in CR LF.
+  writeFile(logs + "TEXT.LOG", std::string(2 * QsoRecord::SIZE, 'x'));
+  std::string noise;
+  for (std::size_t i = 0; i + 2 < 2 * QsoRecord::SIZE; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+  writeFile(logs + "NOISE.LOG", noise + "\r\n");
+  writeFile(logs + "NOISE.NOT", noteText("a note"));
   open("MAIN");
   const std::string before = readFile(logs + "MAIN.LOG");
+  const std::string notesBefore = readFile(logs + "MAIN.NOT");
   struct Case { std::string path; int answer; const char* error; };
   const Case cases[] = {{logs + "ODD", 1, "Error reading "},
+                        {logs + "TEXT", 1, "Error reading "},
+                        {logs + "NOISE", 1, "Error reading "},
                         {logs + "MISSING", 1, "Error reading "},
                         {logs + "MAIN", 1, "Cannot merge a log with itself!"},
                         {logs + "OK", 0, nullptr},
@@ -72,6 +81,7 @@ TEST_F(LogfilesTest, MergeRefusals) {
       EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
     }
     EXPECT_EQ(readFile(logs + "MAIN.LOG"), before);
+    EXPECT_EQ(readFile(logs + "MAIN.NOT"), notesBefore);
     EXPECT_EQ(book.QsoCount, 1);
   }
   EXPECT_FALSE(exists(logs + "MISSING.LOG"));  // a refused merge creates nothing

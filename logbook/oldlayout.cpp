@@ -111,13 +111,14 @@ bool isOldLayoutSerial(double serial) {
 
 bool readsAsOldLayout(std::string_view image) {
   if (image.empty() || image.size() % OldQsoRecord::SIZE != 0) return false;
-  for (std::size_t off = 0; off < image.size(); off += OldQsoRecord::SIZE) {
+  std::size_t records = 0, dated = 0;
+  for (std::size_t off = 0; off < image.size(); off += OldQsoRecord::SIZE, ++records) {
     const OldQsoRecord old = OldQsoRecord::read(image.substr(off, OldQsoRecord::SIZE));
-    if (!isOldLayoutSerial(old.serial(oldqso::dateTime))) return false;
     const double off2 = old.serial(oldqso::timeOffSerial);
-    if (!std::isfinite(off2) || std::fabs(off2) >= END_SERIAL) return false;
+    if (isOldLayoutSerial(old.serial(oldqso::dateTime)) && std::isfinite(off2) && std::fabs(off2) < END_SERIAL) ++dated;
   }
-  return true;
+  // Random bytes make a date of this range about once in 250 records.
+  return dated * 2 > records;
 }
 
 QsoRecord convertOldQso(const OldQsoRecord& old, const OldLabelRouting& routing, const std::string& operatorCall) {

@@ -65,8 +65,9 @@ bool isMaidenheadGrid(std::string_view text);
 // Whether a day serial is a date from 1900 to 2099: old logbooks hold nothing else, and a
 // file whose numbers fall outside is something other than an old logbook.
 bool isOldLayoutSerial(double serial);
-// Whether a file image reads as an old-layout logbook: whole records, and every QSO's
-// date serial a date from 1900 to 2099.
+// Whether a file image reads as an old-layout logbook: whole records, most of them with a
+// date serial of 1900 to 2099 (a QSO whose date was damaged or never typed is still
+// converted, with the date its serial gives).
 bool readsAsOldLayout(std::string_view image);
 
 // The QsoRecord of one old QSO (the entity, zone and WPX prefix of its callsign looked

@@ -219,6 +219,29 @@ TEST_F(OldLayoutTest, BandTable) {
   for (const auto& [band, mhz] : cases) EXPECT_EQ(oldBandFrequency(band), mhz) << band;
 }
 
+// A QSO whose date serial is no date (never typed, or damaged) does not keep the logbook
+// from being converted: it gets what its serial gives, a blank date, and the others
+// their own. A file in which most records hold no date is no old logbook.
+TEST_F(OldLayoutTest, AQsoWithoutADateIsConvertedWithTheOthers) {
+  writeOld("ODD", {OldQso("DL1ABC"), OldQso("K1ABC"), OldQso("G3ABC")}, "");
+  std::string bytes = oldBytes;
+  const std::size_t dateAt = OldQsoRecord::SIZE + 80;
+  bytes.replace(dateAt, 8, std::string(8, '\0'));  // QSO 2: a serial of 0
+  writeFile(logs + "ODD.LOG", bytes);
+  open("ODD");
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  const auto qsos = readLog("ODD");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::qsoDate), "19930412");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(qsos[2].get(qso::qsoDate), "19930412");
+  EXPECT_EQ(readFile(logs + "ODD.BAK"), bytes);
+
+  std::string mostlyUndated = bytes;
+  mostlyUndated.replace(2 * OldQsoRecord::SIZE + 80, 8, std::string(8, '\xff'));
+  EXPECT_FALSE(readsAsOldLayout(mostlyUndated));
+}
+
 // A file of the right size whose numbers are no dates is no old logbook: refused, never changed.
 TEST_F(OldLayoutTest, FileOfOtherContentIsRefusedUntouched) {
   std::string junk(166 * 2, 'A');

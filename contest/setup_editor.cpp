@@ -214,8 +214,14 @@ void SetupEditor::editOption(int field) {
   if (field == 8) noteBox();
   if (field == 9) SHOWMULTTABLES();
   OptionField place = optionField(field);
-  // A bonus prefix stands behind its points, which take a third character when negative.
-  if (field == 12 || field == 14) place.column += static_cast<int>(optionText(field - 1).size()) - 2;
+  // A bonus prefix stands behind its points, which take a third character when negative;
+  // it keeps to the left box all the same.
+  const bool bonusPrefix = field == 12 || field == 14;
+  if (bonusPrefix) {
+    const int shift = static_cast<int>(optionText(field - 1).size()) - 2;
+    place.column += shift;
+    place.width = static_cast<std::size_t>(std::max(1, static_cast<int>(place.width) - shift));
+  }
   std::string text = PADRIGHT(optionText(field), std::max(place.width, optionText(field).size()));
   ed.ActionCode = field;
   ed.editHighlight = true;
@@ -223,6 +229,7 @@ void SetupEditor::editOption(int field) {
                      field == 12 || field == 14;
   shell::EDITFIELD(place.row, place.column, text);
   ed.editHighlight = false;
+  if (bonusPrefix) MHPRNTNT("\xB3", place.row, 54, shell::colours.mainColor);
   const std::string upper = UCASE(TRIM(text));
   switch (field) {
     case 1:

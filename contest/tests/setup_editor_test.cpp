@@ -217,12 +217,15 @@ TEST_F(SetupEditorTest, ABonusPrefixIsEditedWhereItStands) {
   std::string line;
   skip(10);                                        // 2 to 11
   script->keys("dl");                              // 12: the first bonus prefix
-  script->then([this, &line] { line = text(25, 4, 50); });
+  script->then([this, &line] { line = text(25, 4, 52); });
   script->keys("\r");
+  std::string after;
+  script->then([this, &after] { after = text(25, 54, 2); });
   script->key("Esc");
   answer(Answer::Yes);
   CONTESTSETUP();
-  EXPECT_EQ(RTRIM(line), "ADD -03 POINTS for QSOs with country prefix: DL");
+  EXPECT_EQ(line, "ADD -03 POINTS for QSOs with country prefix: DL   \xB3\xB3");  // both boxes keep their sides
+  EXPECT_EQ(after, "\xB3\xB3");
   EXPECT_EQ(definition.bonusPrefix1, "DL");
 }
 

@@ -75,7 +75,9 @@ void FILLFROMLOOKUP() {
   if (found.grid.size() > 3 && RTRIM(qso.raw(qso::grid)).size() < 4) {
     const std::string grid = UCASE(LEFT(found.grid, 6));
     qso.set(qso::grid, grid);
-    logbook::GRIDTOLATLON(grid);
+    // A search filling in the fields of its matches shows no logging screen to draw the
+    // distance and heading on.
+    if (!logbook::found.FillEmptyFields) logbook::GRIDTOLATLON(grid);
   }
   auto fillEmpty = [&qso](qso::Field field, const std::string& value) {
     if (RTRIM(qso.raw(field)).empty()) qso.set(field, value);

@@ -9,6 +9,8 @@
 #include "common/files.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/tests/logscreen_fixture.h"
+#include "logtools/logtools.h"
+#include "logtools/state.h"
 #include "lookup/lookup.h"
 #include "lookup/outside.h"
 #include "lookup/state.h"
@@ -120,6 +122,31 @@ TEST_F(LookupOnScreen, GolistIsAskedForANewCallsignOutsideContestsOnly) {
   runUntilDone();
   EXPECT_EQ(qso().get(qso::qslVia), "W1MGR");
   EXPECT_EQ(qso().get(qso::iota), "NA-999");  // GOLIST is asked after the callbook
+}
+
+// A search with <F5> fills the empty fields of each match from the callbook and writes it
+// back; what the logging screen would show of the station (distance, heading, local
+// time) is not drawn over the list of matches.
+TEST_F(LookupOnScreen, ASearchFillsTheEmptyFieldsOfItsMatches) {
+  writeLogbook("FILL", {"N0CALL", "K1XYZ"});
+  openOnScreen("FILL");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  std::string list;
+  script_->key("F5").key("Enter");          // fill in; TYPE of SEARCH 2
+  script_->keys("2").key("Enter").key("Enter");  // the screen; the callsign field twice
+  script_->keys("*").key("Enter").keys("n");     // every callsign, not DETAILED
+  script_->pause(500).then([&] { list = shown(); }).key("Esc");
+  logtools::SEARCHLOG(0);
+  logtools::search.FillEmptyFields = 0;
+  EXPECT_EQ(server.lookups("qrz"), 2);
+  std::string bytes = folder.read("Logs/FILL.LOG");
+  const QsoRecord filled = QsoRecord::read(bytes.substr(0, QsoRecord::SIZE));
+  EXPECT_EQ(filled.get(qso::name), "Avery Quill");
+  EXPECT_EQ(filled.get(qso::qth), "Hartford");
+  EXPECT_EQ(filled.get(qso::grid), "FN31PR");
+  EXPECT_EQ(QsoRecord::read(bytes.substr(QsoRecord::SIZE)).get(qso::name), "");  // not in the callbook
+  EXPECT_EQ(list.find("Beam Heading"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Local STANDARD Time"), std::string::npos) << list;
 }
 
 }  // namespace

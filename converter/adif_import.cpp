@@ -734,12 +734,14 @@ std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + 
 // logbook sort joins them by (with times to the minute, as its usual answer has it).
 class LoggedQsos {
  public:
-  // None when the logbook cannot be read.
-  void load(const std::string& path) {
+  // The first `count` QSOs of the logbook (those it held before the import: a repeated
+  // import puts its QSOs in the places the last one did); none when it cannot be read.
+  void load(const std::string& path, std::int64_t count) {
     if (!log_.open(path)) return;
     logbook::LOADDATAMODES();
-    groups_.reserve(static_cast<std::size_t>(log_.count()));
-    for (std::int64_t n = 1; n <= log_.count(); ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
+    count = std::min(count, log_.count());
+    groups_.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t n = 1; n <= count; ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
     std::sort(groups_.begin(), groups_.end());
   }
   bool holds(const QsoRecord& q) {
@@ -795,7 +797,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   }
   // A file imported into a logbook that has QSOs: those it holds already are counted.
   LoggedQsos logged;
-  if (run.appendToTarget && existingCount > 0) logged.load(targetPath);
+  if (run.appendToTarget && existingCount > 0) logged.load(targetPath, existingCount);
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return;
   r.target = &target;

@@ -301,7 +301,7 @@ void chooseType() {
     startOver();
     return;
   }
-  run.targetSettled = true;
+  run.targetSettledAs = fs::fileStamp(run.targetPath);
   run.pairComplete = true;
   run.step = 1;
   drawMainScreen();
@@ -323,15 +323,17 @@ void startConversion() {
                           " PROCEED with direct conversion from HyperLog",
                           2, 0)) {
     // The user goes the way of ADIF instead.
-  } else if (!run.targetSettled && !settleExistingTarget()) {
-    // F1 once more after a conversion: the target is now the file the last run wrote (or
-    // one put there since), and it is not overwritten or appended to without the question
-    // asked when it was chosen. Kept, it stays as it is and the pair stays on the screen.
+  } else if (fs::fileStamp(run.targetPath) != run.targetSettledAs && !settleExistingTarget()) {
+    // The target is not as the user's answer or the last run left it (another program
+    // wrote it since): it is not overwritten or appended to without the question asked
+    // when it was chosen. Kept, it stays as it is and the pair stays on the screen.
   } else {
-    run.targetSettled = false;
+    // F1 once more repeats the conversion as it was settled: a logbook replaced is built
+    // anew, one appended to gets the same QSOs in the same places again.
     ConsoleColorAttr(NORMAL_COLOUR);
     FILLIT(1, 80, 1, 19, NORMAL_COLOUR);
     convert();
+    run.targetSettledAs = fs::fileStamp(run.targetPath);
   }
   CLOSEALLFILES();
   run.barRow = LOGBOOK_ROW;

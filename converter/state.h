@@ -14,6 +14,7 @@
 #include "common/librecords.h"
 #include "common/qso_record.h"
 #include "converter/library_keys.h"
+#include "platform/files/files.h"
 
 namespace zol::converter {
 
@@ -41,9 +42,10 @@ struct RunState {
   std::int32_t existingCount = 0;
   std::int32_t highestNote = 0;
   bool appendToTarget = false;
-  // The user has settled what becomes of the target as it is now (or it was not there),
-  // and no conversion has written it since: F1 then converts without asking again.
-  bool targetSettled = false;
+  // The target as it was when the user settled what becomes of it (or it was not there),
+  // or as the last conversion left it: F1 converts again without asking while it is so.
+  // A target changed since, by another program, is asked about again.
+  fs::FileStamp targetSettledAs;
   // The pair has no converter in this version.
   bool converterMissing = false;
   // Default QSL letters inserted by the conversion (sent, received), for the summary.

@@ -125,15 +125,9 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
       script->key("Esc");
       script->pause(10);
     }
+    // F1 again: the logbook the last run wrote is there now, and is written anew without
+    // a question about it.
     script->key("F1");
-    if (again > 0) {
-      // The logbook the last run wrote is there now: REPLACE, and yes to the question.
-      script->then([&] {
-        EXPECT_NE(shown().find("1 = REPLACE existing file"), std::string::npos) << shown();
-        prompts.answer(true);
-      });
-      script->keys("1");
-    }
     script->key("Enter");  // no INFO text
     script->keys("n");     // no notepads
     range("1", "99");
@@ -144,9 +138,9 @@ TEST_F(Frame, ConvertsAnAdifFileAndRepeatsItWithF1) {
   // Three times the same two QSOs: each run replaced the last run's logbook.
   ASSERT_EQ(readLogbook("NEW").size(), 2u);
   EXPECT_EQ(readLogbook("NEW")[1].get(qso::callsign), "K1AB");
-  // The default letters once a run, and the REPLACE question before the second and third.
-  ASSERT_EQ(prompts.questions.size(), 5u);
-  EXPECT_EQ(prompts.questions[1], "You are about to ERASE the old file " + (folder / "Logs/NEW.LOG") + "\\n Overwrite it");
+  // The default letters once a run, and nothing asked about the logbook the run before wrote.
+  ASSERT_EQ(prompts.questions.size(), 3u);
+  EXPECT_EQ(prompts.questions[1].find("ERASE"), std::string::npos) << prompts.questions[1];
   EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete", " Complete"}));
   EXPECT_EQ(run.sourceType, ADIF);
 }
@@ -221,6 +215,45 @@ TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {
   script->key("Esc");
   RUNMENU();
   EXPECT_EQ(prompts.questions.at(0), "You are about to ERASE the old file " + (folder / "Logs/MINE.LOG") + "\\n Overwrite it");
+}
+
+// F1 again after an APPEND appends the same QSOs in the same places: the logbook is as one
+// run left it, not holding them twice.
+TEST_F(Frame, F1AgainRepeatsAnAppendInTheSamePlaces) {
+  writeLogbook("MINE", {qso("K0OLD")});
+  folder.write("Import Export/IN.CSV", "W1AW,,,,01-05-23,1230\r\nK1AB,,,,01-05-23,1231\r\n");
+  choose(5, folder / "Import Export/IN.CSV");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->keys("2");
+  for (int again = 0; again < 2; ++again) {
+    script->pause(10);
+    script->key("F1");
+  }
+  script->pause(10);
+  script->key("Esc");
+  RUNMENU();
+  const auto log = readLogbook("MINE");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].get(qso::callsign) + " " + log[1].get(qso::callsign) + " " + log[2].get(qso::callsign), "K0OLD W1AW K1AB");
+  EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" Complete", " Complete"}));
+
+  // An ADIF file so appended twice: the second run finds its QSOs new to the logbook as
+  // it was, as the first did.
+  folder.write("Import Export/IN.ADI", "<CALL:4>W2AW<QSO_DATE:8>20230105<TIME_ON:6>123000<EOR>");
+  choose(17, folder / "Import Export/IN.ADI");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->keys("2");
+  for (int again = 0; again < 2; ++again) {
+    script->pause(10);
+    script->key("F1").key("Enter").keys("n");
+    range("1", "99");
+  }
+  script->pause(10);
+  script->key("Esc");
+  RUNMENU();
+  ASSERT_EQ(readLogbook("MINE").size(), 4u);
+  for (std::size_t m = prompts.messages.size() - 2; m < prompts.messages.size(); ++m)
+    EXPECT_EQ(prompts.messages[m].find("in the logbook already"), std::string::npos) << prompts.messages[m];
 }
 
 TEST_F(Frame, AnAppendTargetEndingInACutRecordHasItKeptAside) {

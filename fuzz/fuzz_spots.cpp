@@ -2,7 +2,9 @@
 // in pieces of any length), handed to the spot parser with the filters, the hit list and
 // the repeat ring at work: no fault; the spot count is the number of records in
 // WIN-ZOL.SPT; no record, no spot slot and no WWV line holds a control byte but the NUL
-// of the bulletin's line ends; chatter never piles up in the line buffer.
+// of the bulletin's line ends; chatter never piles up in the line buffer. Each line of the
+// text, as a screen row shows it, clicked on the logging screen: a spot picked from it has
+// a callsign without NUL and a frequency in the program's form.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -51,6 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<unsigned char>(c) < 32 || c == 127) fuzzing::fail("a control byte in the spot list");
   for (char c : logbook::book.QsoBuffer[logbook::spotSlot].write())
     if (static_cast<unsigned char>(c) < 32 && c != '\r' && c != '\n' && c != 0) fuzzing::fail("a control byte in the spot slot");
+  for (std::size_t from = 0; from < input.size();) {
+    std::size_t end = input.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) end = input.size();
+    std::string row(input.substr(from, std::min<std::size_t>(end - from, 75)));
+    for (char& c : row)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    from = end + 1;
+    cluster::spots.SpotPicked = 0;
+    cluster::QSYFROMSPOTLINE(row);
+    if (!cluster::spots.SpotPicked) continue;
+    const QsoRecord& picked = logbook::book.QsoBuffer[logbook::scratchSlot];
+    if (picked.get(qso::callsign).find('\0') != std::string::npos) fuzzing::fail("a NUL in the picked callsign");
+    if (!cluster::spotFrequencyForm(picked.get(qso::frequency)))
+      fuzzing::fail("a picked frequency out of form: " + picked.get(qso::frequency));
+  }
   if (cluster::spots.WwvLine.size() > 78) fuzzing::fail("a WWV line over 78 characters");
   for (char c : cluster::spots.WwvLine)
     if ((static_cast<unsigned char>(c) < 32 && c != 0) || c == 127) fuzzing::fail("a control byte in the WWV line");

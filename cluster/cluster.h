@@ -137,6 +137,9 @@ void PICKTELNETSITE(std::string& site);
 // Closes the telnet link (nothing when closed); TelnetSocket becomes 0 and a lost link is
 // no longer brought back.
 void closeTelnetLink();
+// The connection name the terminal and the cluster window show: the host of the open
+// link, or "DROPPED OFFLINE!" once the operator gave the link up; empty otherwise.
+std::string connectionName();
 // The telnet link is down and being brought back: the node closed it or a send failed,
 // and the operator has not given it up. The tick tries it at once, then every few
 // seconds, without a box.

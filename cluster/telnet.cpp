@@ -52,6 +52,9 @@ constexpr std::int32_t SILENT_TICKS = 282;
 // time, and as long the console's own wait runs (the tick, the look for Esc).
 constexpr int CONNECT_STEP_MS = 10;
 
+// The connection name of a link the operator gave up.
+constexpr const char* DROPPED = "DROPPED OFFLINE!";
+
 // Errors as the operator is told them: a host that does not answer, no network at all.
 constexpr int ERROR_NOT_RESPONDING = 57, ERROR_NO_SOCKETS = 68;
 // The operator ended the wait for a connection with Esc.
@@ -334,7 +337,7 @@ namespace {
 std::string siteInUse() {
   const std::string site = TRIM(cluster::settings.TelnetLastSite);
   if (!site.empty()) return site;
-  return telnet.TelnetHost == "DROPPED OFFLINE!" ? std::string() : TRIM(telnet.TelnetHost);
+  return telnet.TelnetHost == DROPPED ? std::string() : TRIM(telnet.TelnetHost);
 }
 
 void tell(const std::string& text) { telnet.notice += "\r\n*** " + text + "\r\n"; }
@@ -370,7 +373,7 @@ bool reopen(const std::string& site) {
 // The link is given up: no more tries until the operator connects again.
 void giveUp() {
   closeSocket();
-  telnet.TelnetHost = "DROPPED OFFLINE!";
+  telnet.TelnetHost = DROPPED;
   telnet.linkLost = false;
   telnet.sendErrorCount = 0;
   telnet.reopenFailures = 0;
@@ -450,6 +453,12 @@ void linkClosedByNode() {
 }
 
 }  // namespace
+
+std::string connectionName() {
+  if (!cluster::settings.TelnetOn) return {};
+  if (telnet.TelnetSocket != 0 || telnet.TelnetHost == DROPPED) return TRIM(telnet.TelnetHost);
+  return {};
+}
 
 bool telnetLinkDown() { return cluster::settings.TelnetOn && telnet.linkLost; }
 

@@ -92,8 +92,8 @@ std::string keyBar() {
 void drawTitle() {
   const int colour = shell::colours.boxColor;
   MHPRNTNT(std::string(80, ' '), 1, 1, colour);
-  if (cluster::settings.TelnetOn && telnet.TelnetSocket != 0)
-    MHPRNTNT(LEFT(" Telnet Connection: " + telnet.TelnetHost + " ", 80), 1, 1, colour);
+  const std::string name = connectionName();
+  if (!name.empty()) MHPRNTNT(LEFT(" Telnet Connection: " + name + " ", 80), 1, 1, colour);
 }
 
 // A file's path in `width` characters: its end, where the name stands, when it is longer.
@@ -386,6 +386,8 @@ void pass(Mode mode) {
     t.shownBefore = true;
   }
   if (mode == FOREGROUND) {
+    // What the link tells comes with a change of the link: the title follows it.
+    if (!notice.empty()) drawTitle();
     drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
     PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
     if (loginEnter) {

@@ -170,9 +170,8 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       highlight = std::max(highlight, std::max(1, last - PAGE + 1));
     }
     const int main = shell::colours.mainColor, box = shell::colours.boxColor;
-    const std::string title = cluster::settings.TelnetOn && telnet.TelnetSocket != 0
-                                  ? " Telnet Connection: " + UCASE(telnet.TelnetHost) + " "
-                                  : " PacketCluster (tm) ";
+    const std::string name = connectionName();
+    const std::string title = !name.empty() ? " Telnet Connection: " + UCASE(name) + " " : " PacketCluster (tm) ";
     BOX(title, 1, 80, 1, 28, main, main);
     BOX("RECENT SPOTS:", 4, 76, 3, 19, main, main);
     FILLIT(1, 80, 29, 36, main);

@@ -200,8 +200,9 @@ TEST_F(TelnetLink, ALinkThatDropsAgainSoonAfterItCameBackIsBackWithinSecondsWith
 
 // A node that is gone: the link is tried again every few seconds without a box, the
 // terminal text says why it failed. A line the operator sends meanwhile reconnects at once
-// (and tells why it cannot), a second one asks, and with No the link is given up; what is
-// typed or sent afterwards is not reported as sent.
+// (and tells why it cannot), a second one asks, and with No the link is given up (the
+// terminal names it "DROPPED OFFLINE!"); what is typed or sent afterwards is not reported
+// as sent.
 TEST_F(TelnetLink, ANodeThatIsGoneIsTriedAgainQuietlyAndAskedAboutOnlyWhenSending) {
   auto node = std::make_unique<ClusterNode>();
   connect(*node);
@@ -238,10 +239,12 @@ TEST_F(TelnetLink, ANodeThatIsGoneIsTriedAgainQuietlyAndAskedAboutOnlyWhenSendin
   EXPECT_EQ(prompts.errors.size(), 3u);
   // A typed line in the terminal: told as not sent, never echoed as sent; a bare Enter
   // is named.
-  script->keys("sh/dx\r\r").key("Esc");
+  std::string title;
+  script->then([&] { title = row(1); }).keys("sh/dx\r\r").key("Esc");
   shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
   prompts.answer(false);  // the terminal offers to connect
   DATATERMINAL();
+  EXPECT_EQ(title.rfind(" Telnet Connection: DROPPED OFFLINE! ", 0), 0u) << title;
   EXPECT_NE(terminal.scrollBack.find("*** Not sent, no link to the cluster: sh/dx"), std::string::npos);
   EXPECT_EQ(terminal.scrollBack.find(">>> sh/dx"), std::string::npos);
   EXPECT_NE(terminal.scrollBack.find("*** Not sent, no link to the cluster: an empty line (Enter)\r\n"), std::string::npos);

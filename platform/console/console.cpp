@@ -478,15 +478,22 @@ bool Console::takeKey(std::string_view text) {
   if (!backend_->usable()) return false;
   // A wait for input reads no more while something waits (it is the next to be read);
   // what was typed after it is collected here, so that a key behind another is found.
-  if (!input_.empty()) {
-    std::vector<InputEvent> events;
-    do {
-      events.clear();
-      backend_->waitInput(0, events);
-      const bool dropInput = !backend_->usable();
-      for (const InputEvent& e : events)
-        if (!dropInput || (e.type != InputEvent::Type::Key && e.type != InputEvent::Type::Mouse)) accept(e);
-    } while (!events.empty());
+  // Collected until nothing more waits or the key looked for has come, and at most a
+  // flood's worth at a time.
+  constexpr int MOST_COLLECTED = 256;
+  std::vector<InputEvent> events;
+  for (int collected = 0; !input_.empty() && collected < MOST_COLLECTED; ++collected) {
+    events.clear();
+    backend_->waitInput(0, events);
+    if (events.empty()) break;
+    const bool dropInput = !backend_->usable();
+    bool wanted = false;
+    for (const InputEvent& e : events) {
+      if (dropInput && (e.type == InputEvent::Type::Key || e.type == InputEvent::Type::Mouse)) continue;
+      accept(e);
+      wanted = wanted || (e.isKey() && e.key.text() == text);
+    }
+    if (wanted) break;
   }
   const auto at = std::find_if(input_.begin(), input_.end(),
                                [&](const InputEvent& e) { return e.isKey() && e.key.text() == text; });

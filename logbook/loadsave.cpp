@@ -216,8 +216,7 @@ void askOperator() {
   const Answer answer = prompt::ask("Switch your OPERATOR CALLSIGN to " + op, 2, mb::ICONQUESTION);
   if (answer == Answer::Cancel) shell::loop.cancelFlag = -1;
   if (answer != Answer::Yes) return;
-  screenQso().set(qso::operatorCall, op);
-  book.CurrentOperator = op;
+  setOperator(op);
   shell::editor.ActionCode = 9001;
 }
 

@@ -124,12 +124,18 @@ inline QsoRecord& slotQso(int slot) { return book.QsoBuffer[static_cast<std::siz
 inline QsoRecord& fileQso() { return book.QsoBuffer[fileSlot]; }
 // A field of those QSOs as it is stored, padding and all.
 inline std::string screenRaw(qso::Field f) { return std::string(screenQso().raw(f)); }
-// The operator callsign the logging screen shows: the one taken over at a load, else the
-// screen QSO's operator (the own callsign from the start).
+// The operator callsign the logging screen shows: the one chosen last (setOperator), else
+// the screen QSO's operator.
 inline std::string currentOperator() {
   return book.CurrentOperator.empty() ? screenQso().get(qso::operatorCall) : book.CurrentOperator;
 }
 inline std::string fileRaw(qso::Field f) { return std::string(fileQso().raw(f)); }
+// Another operator at the station: the QSO on the screen and the ones after it carry the
+// callsign, and the logging screen's operator line shows it.
+inline void setOperator(const std::string& call) {
+  screenQso().set(qso::operatorCall, call);
+  book.CurrentOperator = screenQso().get(qso::operatorCall);
+}
 
 // Sets the call index to `count` QSOs, all blank, with room for the QSOs saved later.
 void resizeCallIndex(std::int32_t count);

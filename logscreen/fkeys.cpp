@@ -79,6 +79,7 @@ void keepQsoInProgress() {
   kept.start = logscreen::screen.qsoStartStamp;
   kept.end = logscreen::screen.qsoEndStamp;
   kept.displayTimeOn = logscreen::screen.DisplayTimeOn;
+  kept.shownGrid = logbook::found.LastGrid;
 }
 
 void restoreQsoInProgress() {
@@ -90,6 +91,8 @@ void restoreQsoInProgress() {
   logscreen::screen.qsoStartStamp = kept.start;
   logscreen::screen.qsoEndStamp = kept.end;
   logscreen::screen.DisplayTimeOn = kept.displayTimeOn;
+  logbook::found.LastGrid = kept.shownGrid;
+  logscreen::screen.IdentifyAgain = true;
 }
 
 bool readLoggedQso(std::int32_t n) {

@@ -134,6 +134,20 @@ void newCallChain() {
   }
 }
 
+// The station of the QSO on the screen identified again for what the panel shows of it
+// (country, position, distance and heading) where another station's identification took
+// their place; the QSO's fields stay as they are, and its multiplier key is its own again.
+void identifyScreenStation() {
+  QsoRecord& qso = logbook::screenQso();
+  const QsoRecord kept = qso;
+  logbook::found.WorkedBeforePasted = false;
+  logbook::found.QuietIdentify = true;
+  IDENTIFYSTATION(kept.get(qso::callsign), IDENTIFY_NORMAL);
+  logbook::found.QuietIdentify = false;
+  qso = kept;
+  if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
+}
+
 // In contest mode the address of a station the callbook found stands in the upper box.
 void contestAddressRows() {
   if (!loop.contestMode || shell::qsoEdit.editInProgress || !Run.lookupFound) return;
@@ -386,13 +400,9 @@ void STARTNEWQSO() {
       station::QSYRIG(frequency, mode);
       if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) {
         logscreen::screen.keepScreenQso = -1;
-        // The position, distance and country the panel shows are still the spot's
-        // station's: the station of the QSO brought back is identified again for them,
-        // and its fields stay as they were.
-        const QsoRecord restored = qso;
-        IDENTIFYSTATION(restored.get(qso::callsign), IDENTIFY_NORMAL);
-        qso = restored;
-        Run.currentCall = restored.get(qso::callsign);
+        // The position, distance and country the panel shows are still the spot's station's.
+        identifyScreenStation();
+        Run.currentCall = qso.get(qso::callsign);
         DRAWSTATUSPANEL();
       } else {
         // Nothing was in progress before the spot: a new QSO, so that the status panel,
@@ -427,6 +437,10 @@ void STARTNEWQSO() {
 
 void REFRESHLOGSCREEN() {
   QsoRecord& qso = logbook::screenQso();
+  if (logscreen::screen.IdentifyAgain && !shell::qsoEdit.editInProgress) {
+    logscreen::screen.IdentifyAgain = false;
+    identifyScreenStation();
+  }
   DRAWLOGSCREEN();
   if (!shell::qsoEdit.editInProgress) {
     loop.ScreenState = SCREEN_LOGGING;
@@ -441,15 +455,7 @@ void REFRESHLOGSCREEN() {
     if (c == '/' || c == '-') c = ' ';
   qso.set(qso::cqZone, zone);
 
-  std::string info;
-  if (shell::qsoEdit.editInProgress) {
-    info = "Prior: <PgUp>  Next: <PgDn>";
-  } else if (!logscreen::screen.LastSavedCall.empty()) {
-    info = logscreen::screen.LastSavedLogged ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.qsoStartStamp)), 5) + ": " + logscreen::screen.LastSavedCall
-                           : "Last Heard: " + logscreen::screen.LastSavedCall + "  " + logscreen::screen.LastSavedFrequency;
-    info = LEFT(info + std::string(20, ' '), 28);
-  }
-  if (!info.empty()) MHPRNTNT(LEFT(info, 27), 4, 52, colours.boxColor);
+  writeInfoLine();
 
   if (cluster::spots.SpotPicked) {
     logscreen::screen.QsyPending = settings.PromptQsy != 0;

@@ -13,6 +13,11 @@ namespace zol::logscreen {
 
 // The state line of row 3 for the current mode; `partial` for a partial redraw.
 std::string stateLine(bool partial);
+// Row 4 of the right column: the operator line, and over it the line of the last QSO
+// (the info line of a refresh) or the number the QSO in progress is to be logged under.
+void writeInfoLine();
+void drawOperatorRow();
+
 // Writes a field line: the label at (row, column), the separator and the value.
 void fieldLine(const std::string& label, int row, int column, const std::string& value, int colour);
 // In contest mode the multiplier line: the definition's multiplier label and the

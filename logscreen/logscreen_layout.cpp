@@ -132,6 +132,21 @@ void drawEditStatusPanel() {
   settings.AwardView = view;
 }
 
+void writeOperatorLine() {
+  MHPRNTNT(PADRIGHT(" Operator: " + logbook::currentOperator(), 29), 4, 51, colours.boxColor);
+}
+
+// The QSO in progress shows its start and the number it is to be logged under.
+bool qsoStartShown() {
+  return !shell::qsoEdit.editInProgress && !TRIM(logbook::screenRaw(qso::callsign)).empty() &&
+         (logscreen::screen.stampTaken || manualLogging());
+}
+
+void writeLogNumberLine() {
+  MHPRNTNT("Log QSO Number" + STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + blanks(8), 4, 52, colours.boxColor);
+  MHPRNTNT("<F1>", 4, 75, colours.boxColor);
+}
+
 void finishRedraw() {
   MHPRNTNT(blanks(29), loop.contestMode ? 10 : 11, 51, colours.mainColor);
   shell::loop.PartialRedraw = false;
@@ -169,6 +184,26 @@ int multiplierLineRow() { return contest::definition.RcvdExchangeFirst ? 5 : 4; 
 void drawMultiplierLine() {
   if (!loop.contestMode || contest::definition.MultiplierLabel.empty()) return;
   fieldLine(contest::definition.MultiplierLabel, multiplierLineRow(), 2, PADRIGHT(contest::multipliers.MultKey, 14), 0);
+}
+
+void writeInfoLine() {
+  std::string info;
+  if (shell::qsoEdit.editInProgress) {
+    info = "Prior: <PgUp>  Next: <PgDn>";
+  } else if (!logscreen::screen.LastSavedCall.empty()) {
+    info = logscreen::screen.LastSavedLogged
+               ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.qsoStartStamp)), 5) + ": " +
+                     logscreen::screen.LastSavedCall
+               : "Last Heard: " + logscreen::screen.LastSavedCall + "  " + logscreen::screen.LastSavedFrequency;
+    info = LEFT(info + std::string(20, ' '), 28);
+  }
+  if (!info.empty()) MHPRNTNT(LEFT(info, 27), 4, 52, colours.boxColor);
+}
+
+void drawOperatorRow() {
+  writeOperatorLine();
+  writeInfoLine();
+  if (qsoStartShown()) writeLogNumberLine();
 }
 
 void DRAWLOGHEADER() {
@@ -238,7 +273,7 @@ void DRAWLOGSCREEN() {
   MHPRNTNT(blanks(19), 19, 33, colours.mainColor);
   if (editing) MHPRNTNT(rule(19), 6, 30, colours.mainColor);
   MHPRNTNT(stateLine(false), 3, 51, stateColour);
-  MHPRNTNT(PADRIGHT(" Operator: " + logbook::currentOperator(), 29), 4, 51, colours.boxColor);
+  writeOperatorLine();
   FILLIT(51, 79, 5, 10, colours.boxColor);
   writeFKeyColumn(editing);
   writeRigLine();
@@ -376,11 +411,10 @@ void DRAWDATEREPORTLINES() {
     }
     if (!logscreen::screen.stampTaken && (settings.autoLogging || blankCall)) {
       if (!loop.contestMode) MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
-    } else if (!blankCall) {
+    } else if (qsoStartShown()) {
       const std::string timeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
       MHPRNTNT("QSO Start: " + timeOn + "z   <F2>", 3, 52, colours.boxColor);
-      MHPRNTNT("Log QSO Number" + STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + blanks(8), 4, 52, colours.boxColor);
-      MHPRNTNT("<F1>", 4, 75, colours.boxColor);
+      writeLogNumberLine();
       if (!loop.contestMode) MHPRNTNT("View Prior QSOs    <Ctrl-R>", 10, 52, colours.boxColor);
     }
   }

@@ -77,12 +77,12 @@ void FIELDATMOUSE() {
       return;
     }
     if (col < 20) {
-      QsoRecord& qso = logbook::screenQso();
-      std::string call = qso.get(qso::operatorCall);
+      std::string call = logbook::screenQso().get(qso::operatorCall);
       GETOPERATORS(settings.SettingsPath, call);
-      qso.set(qso::operatorCall, call);
+      logbook::setOperator(call);
       editor.ActionCode = shell::exitcode::REDRAW;
       DRAWLOGHEADER();
+      drawOperatorRow();
       return;
     }
     if (col > 52 - static_cast<int>(logbook::book.LogName.size())) {

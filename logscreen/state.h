@@ -21,14 +21,19 @@ struct LogScreenState {
 
   // The stamps of the QSO in progress while a logged QSO is edited, kept aside with the
   // QSO itself (keepQsoInProgress): what the edit does to the stamps stays with the edit.
+  // So does the grid the status panel shows for it.
   struct KeptStamp {
     bool held = false;
     std::int32_t taken = 0;
     double start = 0.0;
     double end = 0.0;
     std::string displayTimeOn;
+    std::string shownGrid;
   };
   KeptStamp keptStamp;
+  // The QSO in progress came back from aside: the identification left by the QSOs shown
+  // meanwhile is another station's, and the next refresh identifies its station again.
+  bool IdentifyAgain = false;
 
   // In contest mode the band of the QSO on the screen changed (the tick saw it): where the
   // dupes count per band and mode, the checks of a new callsign run again for the new band.

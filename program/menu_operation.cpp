@@ -102,7 +102,7 @@ void spotFields(void (*action)(std::string&, std::string&)) {
 void operatorCallsign() {
   std::string call = TRIM(logbook::screenQso().raw(qso::operatorCall));
   GETOPERATORS(shell::settings.SettingsPath, call);
-  logbook::screenQso().set(qso::operatorCall, PADRIGHT(call, 9));
+  logbook::setOperator(call);
 }
 
 void switchStation(std::int32_t id) {

@@ -178,7 +178,7 @@ IdentifiedStation identifiedStation(const std::string& call) {
 }
 
 void readOwnStation(const SettingsReader& ini) {
-  logbook::screenQso().set(qso::operatorCall, shell::settings.MyCall);
+  logbook::setOperator(shell::settings.MyCall);
   const IdentifiedStation own = identifiedStation(shell::settings.MyCall);
   const IdentifiedStation usa = identifiedStation("W3");
   shell::settings.OwnContinent = PADRIGHT(own.continent, 3);

@@ -2,6 +2,7 @@
 // draws, and how the keys move the cursor through the fields.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,60 @@ TEST_F(LogScreenKeys, ALogbookChosenOnTheStatusLineIsShownWholly) {
   EXPECT_NE(after.find(" LOGBOOK: OTHER "), std::string::npos) << after;
   EXPECT_EQ(after.find("W1AW"), std::string::npos) << after;  // the last QSOs of MYLOG
   EXPECT_NE(after.find("Log QSO Number 1 "), std::string::npos) << after;
+}
+
+// A logged QSO of another station opened by callsign and left again: the status panel
+// shows the station of the QSO in progress, not the one edited meanwhile.
+TEST_F(LogScreenKeys, TheQsoInProgressIsIdentifiedAgainAfterAnEditByCallsign) {
+  script_->keys("dl1abc").key("Tab");
+  script_->click(12, 15).keys("14.025");
+  script_->click(13, 10).keys("cw").key("F1").keys("k1abc").key("Tab");
+  std::string before, editing, after;
+  script_->then([&] { before = row(21); });
+  script_->key("Ctrl+E").pause(5).keys("dl1abc").key("Enter");
+  script_->then([&] { editing = row(21); }).key("Esc");
+  script_->then([&] {
+    after = row(21);
+    shell::loop.quitFlag = -1;
+  });
+  while (program::MAINLOOPPASS()) {
+  }
+  EXPECT_NE(before.find("K1ABC - United States"), std::string::npos) << before;
+  EXPECT_NE(editing.find("DL1ABC - Fed. Rep. of German"), std::string::npos) << editing;
+  EXPECT_NE(after.find("K1ABC - United States"), std::string::npos) << after;
+  EXPECT_EQ(TRIM(qso().get(qso::callsign)), "K1ABC");
+  EXPECT_EQ(qso().get(qso::country), "United States");
+}
+
+// Another operator chosen, on the status line or from the Operation menu: the operator
+// line of the frame names the one the status line and the next QSO carry.
+TEST_F(LogScreenKeys, TheOperatorLineFollowsAnotherOperatorChosen) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Operators]\r\nCall01=[NEW OPERATOR]\r\nCall02=Q1ABC\r\nCall03=Q2OP\r\n");
+  struct Case { const char* how; std::function<void()> choose; };
+  const Case cases[] = {{"status line", [this] { script_->click(34, 5); }},
+                        {"Operation menu", [this] { script_->key("Alt+O").key("Up").key("Enter"); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // The operator the logbook's last QSO named, taken at its opening.
+    qso().set(qso::operatorCall, "Q2OP");
+    logbook::book.CurrentOperator = "Q2OP";
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    c.choose();
+    script_->key("Up").key("Enter");  // from Q2OP up to Q1ABC
+    std::string frame, status;
+    script_->then([&] {
+      frame = text(4, 51, 29);
+      status = row(34);
+      shell::loop.quitFlag = -1;
+    });
+    while (program::MAINLOOPPASS()) {
+    }
+    script_->clearScript();
+    EXPECT_EQ(qso().get(qso::operatorCall), "Q1ABC");
+    EXPECT_EQ(frame, PADRIGHT(" Operator: Q1ABC", 29));
+    EXPECT_NE(status.find(" OPERATOR: Q1ABC "), std::string::npos) << status;
+  }
 }
 
 }  // namespace

@@ -140,15 +140,16 @@ void telnetSite() {
 // ---- station location and the clock -----------------------------------------------------
 
 // A latitude or longitude as typed: a decimal number (a comma for the point is taken)
-// within -limit..limit, nothing else around it. A leading zero is taken: refusing one,
-// as the old entry rule did, would refuse 0.5 and every station near the equator or the
-// prime meridian.
+// within -limit..limit, nothing else around it. Degrees are typed without leading zeroes
+// (05 or -07 is refused, as the box says); a zero before the point is no leading zero,
+// so that 0.5 and -0.12, the stations near the equator or the prime meridian, are taken.
 std::optional<std::string> coordinate(std::string text, double limit) {
   text = TRIM(UCASE(text));
   for (char& c : text)
     if (c == ',') c = '.';
   if (text.empty() || text.size() > 12) return std::nullopt;
   std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (i + 1 < text.size() && text[i] == '0' && text[i + 1] >= '0' && text[i + 1] <= '9') return std::nullopt;
   int digits = 0, points = 0;
   for (; i < text.size(); ++i) {
     if (text[i] >= '0' && text[i] <= '9') ++digits;

@@ -408,7 +408,9 @@ TEST_F(MenuItems, StationLocationTakesNumbersInRangeAndRefusesJunk) {
     const char *lat, *lon;
     bool accepted;
   } cases[] = {
-      {"0.5", "-0.12", true},   {"-0.5", "0.12", true}, {"05", "007", true},  {"90", "-180", true},
+      {"0.5", "-0.12", true},   {"-0.5", "0.12", true}, {"0", "0", true},     {"90", "-180", true},
+      // Degrees with a leading zero are refused, as the box tells.
+      {"05", "10", false},      {"-07", "10", false},   {"5", "-007", false}, {"+05", "10", false},
       {"90.1", "10", false},    {"10", "180.5", false}, {"4x5", "10", false}, {"1.2.3", "10", false},
       {"", "10", true},  // nothing typed: the stored values stay
       {"1e999", "10", false},   {"-", "10", false},

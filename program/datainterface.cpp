@@ -53,6 +53,10 @@ constexpr std::array<LineRule, HandOffFile::LINES + 1> RULES = {{
     {0, false, false},   // checksum
 }};
 
+// Scans (a tenth of a second apart) for which an unfinished file must stay unchanged
+// before it is taken as it stands.
+constexpr int UNFINISHED_SCANS = 30;
+
 constexpr int STATUS_ROWS = 14;
 constexpr const char* STATUS_LABELS[STATUS_ROWS] = {
     "MY CALLSIGN...: N/A", "WORKED........: N/A", "NAME..........: N/A", "QTH...........: N/A",
@@ -100,7 +104,7 @@ bool setAside(const std::string& path, std::string& why) {
 
 }  // namespace
 
-HandOffFile readHandOff(std::string_view content) {
+HandOffFile readHandOff(std::string_view content, bool asItStands) {
   HandOffFile f;
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -113,9 +117,16 @@ HandOffFile readHandOff(std::string_view content) {
     start = end + 1;
   }
   // The bridge writes the lines one after the other: a file seen before its last line
-  // end is still being written.
-  if (lines.size() < static_cast<std::size_t>(HandOffFile::LINES)) return f;
-  f.complete = true;
+  // end is still being written. Taken as it stands, its last line counts as far as it
+  // goes and the lines it lacks read as empty.
+  f.complete = lines.size() == static_cast<std::size_t>(HandOffFile::LINES);
+  if (!f.complete && !asItStands) return f;
+  if (!f.complete && start < content.size()) {
+    std::string_view l = content.substr(start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.push_back(l);
+  }
+  lines.resize(static_cast<std::size_t>(HandOffFile::LINES));
   for (int i = 1; i <= HandOffFile::LINES; ++i) {
     const LineRule& rule = RULES[static_cast<std::size_t>(i)];
     std::string text(lines[static_cast<std::size_t>(i - 1)]);
@@ -196,9 +207,20 @@ int scanInterfaceFolder(InterfaceRun& run) {
     const std::string path = interfaceFolder() + name;
     if (run.passedOver.count(path)) continue;
     std::string content;
-    if (!fs::readAll(path, content)) content.clear();
-    const HandOffFile f = readHandOff(content);
-    if (!f.complete) continue;  // still being written: the next scan takes it
+    const bool read = fs::readAll(path, content);
+    if (!read && !fs::exists(path)) continue;  // taken away meanwhile
+    HandOffFile f = readHandOff(content);
+    if (read && !f.complete) {
+      // Still being written: a later scan takes it. One that stays as it is was left
+      // unfinished (its writer died, the disk filled up) and is taken as it stands.
+      const fs::FileStamp stamp = fs::fileStamp(path);
+      InterfaceRun::Unfinished& seen = run.unfinished[path];
+      if (seen.stamp != stamp) seen = {stamp, 0};
+      if (++seen.scans <= UNFINISHED_SCANS) continue;
+    }
+    // A file that cannot be read gives nothing but empty lines, which fail the checks.
+    if (!f.complete) f = readHandOff(read ? content : std::string_view{}, true);
+    run.unfinished.erase(path);
     ++dealt;
 
     auto& qso = logbook::screenQso();

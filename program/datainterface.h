@@ -2,16 +2,19 @@
 // as hand-off files (Interface/MixW_*.QSO, eighteen lines each) that the bridge program
 // writes. While the main loop is in the interface mode, each complete file found is
 // saved as a new QSO and deleted, or set aside under a unique .ERR name when it fails a
-// check or cannot be saved; a file that is still being written waits for the next scan.
+// check or cannot be saved; a file that is still being written waits for the next scan,
+// and one that stays unfinished for a few seconds is taken as it stands (and set aside).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "common/qso_record.h"
+#include "platform/files/files.h"
 
 namespace zol::program {
 
@@ -25,8 +28,9 @@ struct HandOffFile {
 };
 
 // Reads the content of a hand-off file. An incomplete file (fewer than eighteen ended
-// lines) comes back with `complete` false and nothing else read.
-HandOffFile readHandOff(std::string_view content);
+// lines) comes back with `complete` false and nothing else read, unless it is to be
+// taken as it stands: then its unended last line counts and the missing lines are empty.
+HandOffFile readHandOff(std::string_view content, bool asItStands = false);
 
 // Fills the QSO from a checked hand-off file: the file's fields, the entity, country and
 // CQ zone of the callsign's library record (deleted entities passed over), its WPX
@@ -37,12 +41,18 @@ void fillHandOffQso(const HandOffFile& file, QsoRecord& qso);
 // "-1", "-2" ... before it when that name is taken.
 std::string errorFileName(const std::string& path);
 
-// One run of the interface mode: the counters and the files already dealt with that could
-// not be deleted or renamed (so that they are not imported or counted again).
+// One run of the interface mode: the counters, the files already dealt with that could
+// not be deleted or renamed (so that they are not imported or counted again), and the
+// unfinished files with how many scans have found each unchanged.
 struct InterfaceRun {
   std::int32_t imported = 0;
   std::int32_t errors = 0;
   std::set<std::string> passedOver;
+  struct Unfinished {
+    fs::FileStamp stamp;
+    int scans = 0;
+  };
+  std::map<std::string, Unfinished> unfinished;
 };
 
 // One scan of the Interface folder: every complete hand-off file imported or set aside,

@@ -175,6 +175,31 @@ TEST_F(DataInterface, ImportsGoodFilesSetsBadOnesAsideAndWaitsForUnfinishedOnes)
   EXPECT_EQ(read(inbox + "MixW_B0000009.ERR"), fileText(refused));
 }
 
+TEST_F(DataInterface, SetsAsideAFileLeftUnfinished) {
+  // A file cut short that nobody finishes, and an empty one: after a few seconds they are
+  // read as they stand, fail the checks and are counted, not waited for forever.
+  const auto whole = fileText(goodLines("OK1XYZ"));
+  put("MixW_E0000001.QSO", whole.substr(0, whole.size() / 2));
+  put("MixW_E0000002.QSO", "");
+  // The last line end alone missing: nothing else is, so it is imported.
+  put("MixW_E0000003.QSO", whole.substr(0, whole.size() - 2));
+  script->pause(1000);
+  script->then([&] {
+    EXPECT_EQ(text(29, 17, 18), "QSOs IMPORTED.: 0 ");
+    EXPECT_EQ(inboxFiles().size(), 3u);
+  });
+  script->pause(4000);
+  script->then([&] {
+    EXPECT_EQ(text(29, 17, 18), "QSOs IMPORTED.: 1 ");
+    EXPECT_EQ(text(29, 48, 9), "ERRORS: 2");
+  });
+  script->key("Esc");
+  QSODATAINTERFACE();
+  EXPECT_EQ(inboxFiles(), (std::vector<std::string>{"MixW_E0000001.ERR", "MixW_E0000002.ERR"}));
+  ASSERT_EQ(logged().size(), 1u);
+  EXPECT_EQ(logged()[0].get(qso::callsign), "OK1XYZ");
+}
+
 TEST_F(DataInterface, LeavesWhenTheProgramIsToldToEnd) {
   put("MixW_A0000001.QSO", goodLines("DL1ABC"));
   script->pause(500);
@@ -210,6 +235,14 @@ TEST(HandOffFile, ChecksAndCompleteness) {
   const std::string whole = fileText(goodLines("DL1ABC"));
   EXPECT_FALSE(readHandOff(whole.substr(0, whole.size() - 2)).complete);  // last line end missing
   EXPECT_FALSE(readHandOff("").complete);
+  // Taken as it stands, what is missing reads as empty and fails its check.
+  const HandOffFile cut = readHandOff(whole.substr(0, whole.find("14.080")), true);
+  EXPECT_EQ(cut.line[6], "579");
+  EXPECT_EQ(cut.line[7], "");
+  EXPECT_EQ(cut.error, 8);
+  auto noChecksum = goodLines("DL1ABC");
+  noChecksum.pop_back();
+  EXPECT_EQ(readHandOff(fileText(noChecksum), true).error, 8);
   EXPECT_TRUE(readHandOff(whole + "extra\r\n").complete);
   // Lines are cut to their widths before they are trimmed.
   auto wide = goodLines("DL1ABC/PORTABLE");

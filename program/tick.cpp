@@ -289,6 +289,14 @@ void bandPlan() {
 }
 
 // ---- phase 5: contest band display ----
+// The rate in the four columns before "/hr", to their right: a figure of four digits
+// keeps off the "/", and a shorter one leaves no digit of a longer one behind.
+std::string rateField(const std::string& rate) {
+  const std::string figure = TRIM(rate);
+  if (figure.size() > 4) return "9999";
+  return std::string(4 - figure.size(), ' ') + figure;
+}
+
 void bandDisplay() {
   if (!shell::loop.loggingScreenShown) return;
   const QsoRecord& qso = logbook::screenQso();
@@ -314,7 +322,7 @@ void bandDisplay() {
   if (shell::loop.contestMode && shell::loop.ScreenState == shell::SCREEN_LOGGING && Tick.clockCountdown == 0) {
     MHPRNTNT(PADRIGHT(TIMEFORMAT(SERIALTOTIME(std::fabs(Tick.lastReading - shell::loop.lastQsoTime))), 8), 13, 68,
              shell::colours.boxColor);
-    MHPRNTNT(logscreen::screen.RateText, 14, 69, shell::colours.boxColor);
+    MHPRNTNT(rateField(logscreen::screen.RateText), 14, 69, shell::colours.boxColor);
   }
 }
 

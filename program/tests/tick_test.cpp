@@ -24,6 +24,7 @@
 #include "common/timing.h"
 #include "logbook/state.h"
 #include "logscreen/panels.h"
+#include "logscreen/state.h"
 #include "logtools/logtools.h"
 #include "platform/console/headless.h"
 #include "platform/portio/recording_lines.h"
@@ -563,6 +564,25 @@ TEST_F(BackgroundTick, TheContestSpotLineLeavesTheRateBlockAlone) {
   EXPECT_EQ(text(11, 52, 19), "DXCC: United States");
   EXPECT_EQ(text(35, 51, 23), " WORK SV1ABC, 14.025.00");
   EXPECT_EQ(text(35, 74, 6), "<F11> ");
+}
+
+// The contest rate keeps to the four columns before "/hr", whatever its length before.
+TEST_F(BackgroundTick, TheContestRateStaysBeforeItsUnit) {
+  shell::loop.loggingScreenShown = -1;
+  shell::loop.contestMode = -1;
+  MHPRNTNT("LAST 10 QSO RATE:    /hr ", 14, 52, 0);
+  const struct {
+    const char* rate;
+    const char* shown;
+  } cases[] = {{" 1000", "LAST 10 QSO RATE:1000/hr "}, {" 12", "LAST 10 QSO RATE:  12/hr "},
+               {"", "LAST 10 QSO RATE:    /hr "},   {" 36001", "LAST 10 QSO RATE:9999/hr "}};
+  for (const auto& c : cases) {
+    logscreen::screen.RateText = c.rate;
+    runPhase(4);
+    Tick.clockCountdown = 0;  // the block is drawn right after a clock redraw
+    BACKGROUNDTICK();
+    EXPECT_EQ(text(14, 52, 25), c.shown) << c.rate;
+  }
 }
 
 TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {

@@ -70,8 +70,9 @@ std::optional<std::string> noteOfFileQso() {
   return bytes;
 }
 
-// Moves a highlight bar over rows first to last until Enter (the row) or Esc (0).
-int pickRow(int first, int last, int start) {
+// Moves a highlight bar over rows first to last until Enter (the row) or Esc (0); `left`
+// is the row the bar was left on either way.
+int pickRow(int first, int last, int start, int* left = nullptr) {
   std::int16_t current = static_cast<std::int16_t>(std::clamp(start, first, last));
   auto& con = console::current();
   for (;;) {
@@ -80,6 +81,7 @@ int pickRow(int first, int last, int start) {
     std::int16_t key = 0, overflow = 0;
     shell::LISTKEY(first, 1, last, current, key, overflow);
     con.recolour(shownRow, 1, 80, colours.boxColor);
+    if (left) *left = current;
     if (loop.quitFlag || key == 27) return 0;
     if (key == 13) return current;
   }
@@ -354,9 +356,10 @@ void pageKeys(std::int32_t& number) {
     moves = true;
   } else if (key == console::SC_PGUP) {
     if (listMode()) {
-      if (matchList.ListPageIndex >= 1) {
-        --matchList.ListPageIndex;
-        number = matchList.ListPageStarts[static_cast<std::size_t>(matchList.ListPageIndex)] - 1;
+      // Back to where the page before this one began; the page index follows when that
+      // page is shown again.
+      if (matchList.ListPageIndex >= 2) {
+        number = matchList.ListPageStarts[static_cast<std::size_t>(matchList.ListPageIndex - 1)] - 1;
         matchList.MatchCount = std::max<std::int32_t>(0, matchList.MatchCount - 2 * pageQsos);
       } else {
         number = 0;
@@ -408,8 +411,10 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
         ++matchList.ListPageIndex;
         if (starts.size() <= static_cast<std::size_t>(matchList.ListPageIndex)) starts.resize(static_cast<std::size_t>(matchList.ListPageIndex) + 1);
         starts[static_cast<std::size_t>(matchList.ListPageIndex)] = number;
-      } else if (matchList.ListPageIndex > 0) {
-        --matchList.ListPageIndex;
+      } else {
+        // A page seen before (after PgUp, Home, or an edit from it): its own index again.
+        while (matchList.ListPageIndex > 0 && starts[static_cast<std::size_t>(matchList.ListPageIndex)] > number)
+          --matchList.ListPageIndex;
       }
     }
     matchList.pageFirstQso = number;
@@ -546,7 +551,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
                                    NUMTEXT(static_cast<std::int64_t>(shell::qsoEdit.editQsoNumber)));
         const std::int32_t n = typed ? typedNumber(*typed) : 0;
         if (n < 1) {
-          endCallList();
+          if (!pickFromPage) endCallList();
           screen.EditFoundCount = found;
           return;
         }
@@ -557,9 +562,8 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
         MHPRNTNT("<Esc> = EXIT", 36, 68, colours.mainColor);
         const int last = matchList.ListLastRow;
         const int start = matchList.lastPickRow >= 1 && matchList.lastPickRow <= last + 1 ? matchList.lastPickRow : last;
-        const int row = pickRow(5, std::max(5, last), start);
+        const int row = pickRow(5, std::max(5, last), start, &matchList.lastPickRow);
         if (loop.quitFlag) return;
-        matchList.lastPickRow = row;
         if (row == 0) {
           editor.ActionCode = shell::exitcode::REDRAW;
         } else {
@@ -567,7 +571,9 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
         }
       }
       if (const shell::FieldEnd end = shell::fieldEnd(); end.key == shell::exitcode::REDRAW || end.key == shell::exitcode::ESC) {
-        endCallList();
+        // A pick from a page of the pager left without a QSO: the page is shown again and
+        // the list goes on.
+        if (!pickFromPage) endCallList();
         screen.EditFoundCount = found;
         return;
       }

@@ -114,6 +114,38 @@ TEST_F(EditLists, HomeInAFullMatchListStartsTheScanAgain) {
   EXPECT_NE(firstRows[0], firstRows[1]);
 }
 
+// PgUp goes back one page however the pages were reached: forward again after a PgUp,
+// or after the page was shown again by an edit from it.
+TEST_F(EditLists, PgUpGoesBackOnePageAndEscInTheF3BarKeepsTheList) {
+  std::vector<std::string> calls(130, "W1AW");
+  openLog(0, calls);
+  shell::loop.ScreenState = shell::SCREEN_EDIT_BY_CALL;
+  std::vector<std::string> firstRows;
+  const auto note = [&] { script->then([&] { firstRows.push_back(TRIM(text(5, 1, 80))); }); };
+  note();  // page 1
+  for (const char* key : {"Space", "Space", "PgUp", "Space", "PgUp", "PgUp", "Space", "Space"}) {
+    script->key(key);
+    note();
+  }
+  script->key("F3").key("Esc");  // the pick of the F3 bar left at once: page 3 again
+  script->key("PgUp");
+  note();
+  // The list goes on after that Esc: to its last page, and back after an edit from it.
+  std::string edited, back;
+  script->key("Space").key("Space").key("Space").key("Enter");
+  script->then([&] { edited = screenCall(); }).key("Esc");
+  script->then([&] { back = shown(); }).key("Esc");
+  std::int32_t n = 0;
+  EDITQSONUMBER("W1AW", n);
+  EXPECT_EQ(edited, "W1AW");
+  EXPECT_NE(back.find("Results of search for callsign: W1AW"), std::string::npos) << back;
+  ASSERT_EQ(firstRows.size(), 10u);
+  const std::string page1 = firstRows[0], page2 = firstRows[1], page3 = firstRows[2];
+  EXPECT_NE(page1, page2);
+  EXPECT_NE(page2, page3);
+  EXPECT_EQ(firstRows, (std::vector<std::string>{page1, page2, page3, page2, page3, page2, page1, page2, page3, page2}));
+}
+
 // The pager as a list of the whole logbook (the way the search shows its matches): 31
 // QSOs a page, the paging keys and a typed QSO number.
 TEST_F(EditLists, ThePagerPagesAndJumpsToATypedNumber) {

@@ -429,6 +429,8 @@ void editTransmitterId() {
   text = LEFT(TRIM(text), 1);
   if (!text.empty() && text != "0" && text != "1") text = "0";
   qso.set(qso::transmitterId, text);
+  // The field shows what is stored, not the letter typed over it.
+  MHPRNTNT(LEFT(text + " ", 1), 10, 11, 0);
   if (const std::optional<int> target = movedToField(); target && *target <= Run.lastField)
     editor.ActionCode = Run.skipTarget;
   Run.skipTarget = 3;

@@ -250,16 +250,23 @@ TEST_F(Fields, TheSentReportSetsTheModeWhenAsked) {
 TEST_F(Fields, TheTransmitterIdIsZeroOneOrBlank) {
   struct Case { const char* typed; const char* stored; };
   const Case cases[] = {{"1", "1"}, {"0", "0"}, {"2", "0"}, {"-", "0"}, {"a", "0"}, {" ", ""}};
+  // The field exists in contest mode only: out of it the screen clears the contest's state.
+  shell::loop.contestMode = -1;
   contest::definition.TransmitterIdOption = -1;
   script_->keys("w1aw").key("Enter");
-  std::vector<std::string> stored;
+  std::vector<std::string> stored, shown;
   for (const Case& c : cases) {
     script_->click(10, 11).key("Del").keys(c.typed).key("Enter");
     script_->then([&] { stored.push_back(qso().get(qso::transmitterId)); });
+    script_->then([&] { shown.push_back(TRIM(text(10, 11, 1))); });
   }
   runUntilDone();
   ASSERT_EQ(stored.size(), std::size(cases));
-  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], cases[i].stored) << cases[i].typed;
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(stored[i], cases[i].stored) << cases[i].typed;
+    EXPECT_EQ(shown[i], cases[i].stored) << cases[i].typed;
+  }
 }
 
 // While the status panel shows an award, the award's line follows the field as it is

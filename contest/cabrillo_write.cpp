@@ -191,6 +191,7 @@ void CABRILLOWRITE() {
                          "Some contest sponsors may require you to rename \\n"
                          "this file (SAVE AS...) before sending it for scoring.",
                      mb::OK, "");
+  if (shell::loop.quitFlag) return;  // the program is closing: no editor now
   editInTextEditor(target, "cabrillo results file", "Cabrillo results file");
 }
 

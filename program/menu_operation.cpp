@@ -291,8 +291,11 @@ bool OPERATIONMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
       contestScreen(true, shell::SCREEN_CONTEST_SETUP, [] {
         contest::cabrillo.set(contest::cab::claimedScore, std::string(20, ' '));
         shell::CLEARSCREEN();
+        // A program that is closing goes no further: no score, no file, no editor.
         contest::CABRILLOINFO();
+        if (shell::loop.quitFlag) return;
         contest::CONTESTSCORE();
+        if (shell::loop.quitFlag) return;
         contest::CABRILLOWRITE();
       });
       return true;

@@ -1,8 +1,13 @@
 // The contest screens that take the whole console: when they close, the logging screen
-// comes back with nothing of them left on the rows it does not draw itself.
+// comes back with nothing of them left on the rows it does not draw itself; a terminal
+// closed on one ends the program there.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "contest/contest.h"
@@ -61,6 +66,24 @@ TEST_F(ContestScreens, NothingOfTheCabrilloScreensStaysOnTheLastRow) {
     shutdown();
   });
   EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+}
+
+// A terminal closed while the entry form of Cabrillo Results is open: the program ends
+// there; no score is worked out, no results file written and no editor started.
+TEST_F(ContestScreens, ClosingTheTerminalOnTheCabrilloFormEndsCabrilloResults) {
+  ::setenv("VISUAL", (home() + "editor.sh").c_str(), 1);
+  std::ofstream(home() + "editor.sh") << "#!/bin/sh\ntouch '" << home() << "editor-ran'\n";
+  ::chmod((home() + "editor.sh").c_str(), 0755);
+  useShippedContestSetup();
+  script_->pause(200);
+  script_->key("Alt+C").keys("c").pause(200);
+  script_->then([&] {
+    EXPECT_NE(shown().find("CABRILLO INFORMATION ENTRY"), std::string::npos) << shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(home() + "Output/Q1ABC.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(home() + "editor-ran"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The console kit's menus: definitions, the pull-down system with its bar, pop-up menus.
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -148,6 +150,68 @@ Dropdown layout(int number, int top, int left, int minTop, int altRight) {
   return d;
 }
 
+// The longest run of two or more blanks inside `text` (not at its start or end):
+// position and length, or length 0 when there is none.
+std::pair<std::size_t, std::size_t> longestInnerRun(const std::string& text) {
+  std::pair<std::size_t, std::size_t> best{0, 0};
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != ' ' || text[i - 1] == ' ') continue;
+    std::size_t end = i;
+    while (end < text.size() && text[end] == ' ') ++end;
+    if (end < text.size() && end - i >= 2 && end - i > best.second) best = {i, end - i};
+    i = end;
+  }
+  return best;
+}
+
+// A caption and shortcut as they fit `room` columns with two blanks between them. Runs of
+// blanks inside either give up a blank each, the longest first; when that is not enough
+// the caption is cut after a whole word, before a bracket it would leave open, and the
+// shortcut stays whole (a shortcut that leaves no room for the caption is left out).
+struct FittedItem {
+  std::string caption;
+  int accel = -1;
+  std::string shortcut;
+};
+
+FittedItem fitItem(const MenuItem& item, int room) {
+  FittedItem f{item.caption, item.accel, item.shortcut};
+  const auto over = [&] {
+    const int gap = f.shortcut.empty() ? 0 : 2;
+    return static_cast<int>(f.caption.size() + f.shortcut.size()) + gap - room;
+  };
+  while (over() > 0) {
+    const auto inCaption = longestInnerRun(f.caption);
+    const auto inShortcut = longestInnerRun(f.shortcut);
+    if (inCaption.second == 0 && inShortcut.second == 0) break;
+    if (inShortcut.second >= inCaption.second) {
+      f.shortcut.erase(inShortcut.first, 1);
+    } else {
+      f.caption.erase(inCaption.first, 1);
+      if (f.accel > static_cast<int>(inCaption.first)) --f.accel;
+    }
+  }
+  if (over() <= 0) return f;
+  int keep = room - 2 - static_cast<int>(f.shortcut.size());
+  if (keep < 1) {
+    f.shortcut.clear();
+    keep = room;
+  }
+  const std::size_t limit = static_cast<std::size_t>(std::max(keep, 0));
+  std::string cut = f.caption.substr(0, limit);
+  if (f.caption.size() > limit && f.caption[limit] != ' ') {
+    const std::size_t blank = cut.find_last_of(' ');
+    if (blank != std::string::npos && blank > 0) cut.erase(blank);
+  }
+  const std::size_t open = cut.find_last_of("([");
+  const std::size_t close = cut.find_last_of(")]");
+  if (open != std::string::npos && open > 0 && (close == std::string::npos || close < open)) cut.erase(open);
+  cut = RTRIM(cut);
+  f.caption = cut.empty() ? f.caption.substr(0, limit) : cut;
+  if (f.accel >= static_cast<int>(f.caption.size())) f.accel = -1;
+  return f;
+}
+
 void drawItem(Layer& layer, const Dropdown& d, const MenuItem& item, std::size_t i) {
   const int w = d.itemWidth[i];
   if (w <= 0) return;
@@ -165,18 +229,19 @@ void drawItem(Layer& layer, const Dropdown& d, const MenuItem& item, std::size_t
   const unsigned char attr = sel ? kit::FOCUS : item.greyed ? kit::GREYED : kit::BODY;
   std::string line(static_cast<std::size_t>(w), ' ');
   if (item.checked) line[0] = static_cast<char>(CHECK_GLYPH);
-  line.replace(2, std::min(item.caption.size(), line.size() - 2), item.caption.substr(0, line.size() - 2));
   std::size_t right = line.size() - 1;
-  if (item.kind == MenuItem::Kind::Submenu) {
+  if (item.kind == MenuItem::Kind::Submenu && right >= 2) {
     line[right - 1] = static_cast<char>(ARROW_GLYPH);
     right -= 2;
   }
-  if (!item.shortcut.empty() && item.shortcut.size() + 4 < right) {
-    line.replace(right - item.shortcut.size(), item.shortcut.size(), item.shortcut);
+  const FittedItem shown = fitItem(item, static_cast<int>(right) - 2);
+  line.replace(2, std::min(shown.caption.size(), right - 2), shown.caption.substr(0, right - 2));
+  if (!shown.shortcut.empty() && shown.shortcut.size() + 4 < right) {
+    line.replace(right - shown.shortcut.size(), shown.shortcut.size(), shown.shortcut);
   }
   layer.write(row, col, line, attr);
-  if (item.accel >= 0 && !item.greyed && 2 + item.accel < w) {
-    layer.write(row, col + 2 + item.accel, std::string(1, item.caption[static_cast<std::size_t>(item.accel)]),
+  if (shown.accel >= 0 && !item.greyed && 2 + shown.accel < w) {
+    layer.write(row, col + 2 + shown.accel, std::string(1, shown.caption[static_cast<std::size_t>(shown.accel)]),
                 sel ? SEL_ACCEL : kit::ACCEL);
   }
 }

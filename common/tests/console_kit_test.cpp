@@ -232,6 +232,31 @@ TEST_F(Kit, MenuBarDrawnOpenedWithAltLetterAndChosen) {
   EXPECT_EQ(PullDownMenu(1, 0, 0), 1501);
 }
 
+// An item too long for the widest drop-down gives up the blanks of its runs and then the
+// end of its caption; its shortcut stays whole and its accelerator on its letter.
+TEST_F(Kit, ALongItemKeepsItsShortcutAndAccelerator) {
+  const std::string caption = "Stock      Alpha, B&ravo, Charlie, Delta, Echo (and a remark of many words)";
+  MenuDefinition(1, "&File>2");
+  MenuDefinition(2, "&Short=202|" + caption + "\\t 2 across,       99.1 x 33.8 mm=201");
+  ASSERT_EQ(MenuSystemCreate(1, 50), 0);
+  MAINMENUDRAW();
+  std::pair<int, int> stock{0, 0}, layout{0, 0};
+  bool remark = true;
+  int accelAttr = 0;
+  script->click(1, 3).then([&] {
+    stock = find("Stock Alpha, Bravo, Charlie, Delta, Echo");
+    layout = find("2 across, 99.1 x 33.8 mm");
+    remark = screenHas("remark");
+    if (stock.first > 0) accelAttr = con->shownAttr(stock.first, stock.second + 14);  // the "r" of "Bravo"
+    script->keys("\x1b").keys("\x1b");
+  });
+  PullDownMenu(1, 0, 0);
+  ASSERT_GT(stock.first, 0);
+  EXPECT_EQ(layout.first, stock.first);
+  EXPECT_FALSE(remark);
+  EXPECT_EQ(accelAttr, 0x74);
+}
+
 TEST_F(Kit, MenusWithTheMouseGreyedAndChecked) {
   defineMenus();
   MenuItemProperty(2, 201, menuprop::GREY);

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <map>
 #include <string>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/console_menu_query.h"
+#include "common/screen.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "program/tests/menu_fixture.h"
@@ -71,6 +74,50 @@ TEST_F(MenuTree, CaptionsThatFollowTheSettings) {
   // With three drives the GOLIST menu runs from 2701 to 2705, the last the program folder.
   writeIni("[Drives]\nC=/\nD=/d\nG=/g\n");
   EXPECT_NE(menuDefinition(27).find("&G:\\GOLIST\\=2704|" + programFolder() + "=2705"), std::string::npos);
+}
+
+// The label stocks are longer than the screen is wide with their layouts: each row still
+// shows the stock numbers and the layout whole (blanks between them give way first).
+TEST_F(MenuTree, LabelSetupShowsEveryStockAndLayoutWhole) {
+  BUILDMENUS();
+  MAINMENUDRAW();
+  const auto squeezed = [](const std::string& text) {
+    std::string out;
+    for (char c : TRIM(text))
+      if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+  };
+  std::vector<std::string> rows;
+  script->key("Alt+F");
+  con->wait();
+  script->keys("p").keys("e").then([&] {
+    for (int r = 1; r <= 36; ++r) rows.push_back(squeezed(con->shownRow(r)));
+  });
+  script->keys("\x1b").keys("\x1b").keys("\x1b");
+  PullDownMenu(1, 0, 0);
+  // The items as the menu defines them: "&1      Avery 4010, ... \t 1 across, ...=1701".
+  std::string items = menuDefinition(17);
+  int checked = 0;
+  for (std::size_t start = 0; start < items.size();) {
+    std::size_t end = items.find('|', start);
+    if (end == std::string::npos) end = items.size();
+    const std::string item = items.substr(start, end - start);
+    start = end + 1;
+    const std::size_t tab = item.find("\\t");
+    if (tab == std::string::npos) continue;
+    std::string stock = item.substr(0, tab);
+    stock.erase(std::remove(stock.begin(), stock.end(), '&'), stock.end());
+    stock = squeezed(stock.substr(0, stock.find('(')));  // a remark in brackets may give way
+    const std::string layout = squeezed(item.substr(tab + 2, item.rfind('=') - tab - 2));
+    bool whole = false;
+    for (const std::string& row : rows) {
+      const std::size_t at = row.find(stock);
+      whole = whole || (at != std::string::npos && row.find(layout, at + stock.size()) != std::string::npos);
+    }
+    EXPECT_TRUE(whole) << stock << " / " << layout;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 21);
 }
 
 TEST_F(MenuTree, PopupDefinitionFollowsTheScreen) {

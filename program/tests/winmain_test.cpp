@@ -426,6 +426,23 @@ TEST_F(Startup, ARigPortThatDoesNotOpenIsToldOnceAndTheRigShownOffline) {
     EXPECT_NE(screen.find("KENWOOD TS-590 OFFLINE!"), std::string::npos) << screen;
 }
 
+// The station in use is announced at the start with its keyer, long enough to be read.
+TEST_F(Startup, TheSelectedStationIsAnnouncedAtTheStart) {
+  folder.write("Rigs/TS-590.RIG", zol::testing::fileBytes(zol::testing::sourceDataFolder() + "/Rigs/TS-590.RIG"));
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Rig1]\r\ntype=TS-590\r\ncom=3\r\n[Serial Devices]\r\nCOM3=" + home() +
+           "no-such-tty\r\n[CW1]\r\nmodel=Built-In Keyer\r\n");
+  std::string announced;
+  script_->pause(1000).then([&] { announced = shown(); });
+  script_->pause(1000).key("Enter");  // the rig port's box on the logging screen
+  script_->pause(300).then([&] {
+    EXPECT_EQ(shown().find("STATION #"), std::string::npos);  // gone again
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_NE(announced.find("STATION #1 selected"), std::string::npos) << announced;
+  EXPECT_NE(announced.find("Built-In Keyer"), std::string::npos) << announced;
+}
+
 struct PortCase {
   int antenna2;
   bool driverWanted;

@@ -42,6 +42,14 @@ int editLine(int row, int lineNumber, std::string& text) {
   return shell::editor.ActionCode;
 }
 
+// A new note left with Esc: the record it took at the end of the notes file goes again,
+// so that the file is as it was and the next new note takes that number. (Should the
+// file not be cut, the next new note goes after it.)
+void takeBackNewNote(std::int32_t k) {
+  fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
+  if (notes && notes->count() == k && notes->truncate(k - 1)) (void)notes->flush();
+}
+
 int setScreenState(int state) {
   const int before = shell::loop.ScreenState;
   shell::loop.ScreenState = static_cast<std::int16_t>(state);
@@ -60,6 +68,8 @@ void EDITNOTEPAD(int row, int showOnly) {
   book.NoteBuffer.setText(logbook::defaultReports.notepad);
   const std::int32_t rememberedCount = book.NoteCount;
   const std::string rememberedNumber(screen.raw(qso::noteNumber));
+  // The record a new note added at the end of the notes file; 0 when none was added.
+  std::int32_t appended = 0;
 
   if (k < 1 && showOnly == 0) {
     // A new note. Per QSO it goes after the last record of the notes file (a partial
@@ -72,6 +82,8 @@ void EDITNOTEPAD(int row, int showOnly) {
       book.NoteCount = std::max<std::int32_t>(book.NoteCount, clampToInt32(static_cast<double>(records)));
     }
     k = ++book.NoteCount;
+    if (notes && notes->size() == static_cast<std::int64_t>(k - 1) * static_cast<std::int64_t>(NoteRecord::SIZE))
+      appended = k;
     if (!perCallsign) screen.set(qso::noteNumber, NUMTEXT(static_cast<std::int64_t>(k)));
     if (!writeNote(k, book.NoteBuffer.write())) {
       // Told by writeNote; the QSO keeps the note number it had.
@@ -113,6 +125,7 @@ void EDITNOTEPAD(int row, int showOnly) {
     if (code > 9000 || shell::loop.quitFlag) {
       book.NoteCount = rememberedCount;
       if (!perCallsign) screen.set(qso::noteNumber, rememberedNumber);
+      if (appended > 0) takeBackNewNote(appended);
       shell::loop.cancelFlag = -1;
       break;
     }

@@ -100,11 +100,16 @@ TEST_F(Notepad, PerQsoNotepadEditAndDelete) {
   EXPECT_EQ(noteShownAt(28).substr(0, 14), "QSL via bureau");
   EXPECT_EQ(screenQso().get(qso::noteNumber), "");
 
-  // Esc takes the new note back.
+  // Esc takes the new note back, from the notes file too: no note of default text is
+  // left behind, and the next new note takes the same number.
   scriptEditor({"typed"}, "Esc");
   EDITNOTEPAD(29, 0);
   EXPECT_EQ(screenQso().get(qso::noteNumber), "");
   EXPECT_NE(shell::loop.cancelFlag, 0);
+  EXPECT_EQ(readNotes(logs + "P.NOT").size(), 1u);
+  scriptEditor({"kept"}, "F1");
+  EDITNOTEPAD(29, 0);
+  EXPECT_EQ(screenQso().get(qso::noteNumber), "2");
 
   // F4 and yes deletes the note of a saved QSO.
   screenQso() = readLog("P")[1];

@@ -93,7 +93,10 @@ void EDITNOTEPAD(int row, int showOnly) {
     }
   }
 
-  const bool valid = k >= 1 && k < book.QsoCount + 1500;
+  // A note number read from a QSO is trusted up to 1499 past the QSO count. Per callsign
+  // the number comes from CALLNOTE.DAT, which all logbooks of the folder share: any entry
+  // it has is a note, however few QSOs this logbook holds.
+  const bool valid = k >= 1 && (perCallsign ? k <= book.NoteCount : k < book.QsoCount + 1500);
   std::string stored;
   const fs::RandomFile* notes = RANDOMFILE(NOTES_FILE);
   if (valid && notes && notes->read(k, stored)) book.NoteBuffer = NoteRecord::read(stored);

@@ -165,6 +165,26 @@ TEST_F(Notepad, PerCallsignNotepadIsShared) {
   EXPECT_EQ(k, 0);
 }
 
+// CALLNOTE.DAT serves every logbook of the folder: a callsign's note is shown and saved
+// in a logbook of one QSO even when it is the 1600th note of the folder.
+TEST_F(Notepad, PerCallsignNotesBeyondTheQsoCountOfTheLogbook) {
+  shell::settings.NotepadPerCallsign = -1;
+  std::string dat, notes;
+  for (int k = 1; k < 1600; ++k) {
+    dat += PADRIGHT("X" + std::to_string(k), 12);
+    notes += noteText("note " + std::to_string(k));
+  }
+  writeFile(logs + "CALLNOTE.DAT", dat + PADRIGHT("DL1ABC", 12));
+  writeFile(logs + "CALLNOTE.NOT", notes + noteText("far note"));
+  writeLog("ONE", {makeQso("DL1ABC")});
+  open("ONE");
+  screenQso() = readLog("ONE")[0];
+  script->key("End").keys(" and more").key("F1");
+  EDITNOTEPAD(29, 0);
+  EXPECT_EQ(readNotes(logs + "CALLNOTE.NOT")[1599], "far note and more");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Notepad, EditorWrapsLines) {
   writeLog("P", {makeQso("DL1ABC")});
   open("P");

@@ -99,6 +99,28 @@ TEST_F(ReportsTest, DupeSheetsAreLeftWithEsc) {
   EXPECT_FALSE(folder.exists("Output/PRINT.TXT"));
 }
 
+// Esc during a run ends it there: what was written stays, nothing more is written, told
+// or printed.
+TEST_F(ReportsTest, EscDuringARunKeepsWhatIsWrittenAndPrintsNothing) {
+  define("TEST CONTEST");
+  definition.separateBandModeDupes = -1;
+  openLog(sheetLog());
+  prompts.answer(false);  // to disk: the first sheet (40 m CW), then Esc in the pause after it
+  script->pause(1000).key("Esc");
+  DUPESHEETS();
+  EXPECT_EQ(dupFiles(), std::vector<std::string>{"40CW.DUP"});
+
+  messages.clear();  // the load's note on the deleted QSO
+  script->key("Esc");  // ASCII results: Esc after the first QSO line
+  ASCIIRESULTS();
+  const std::string arrl = read("Output/ARRL.TXT");
+  EXPECT_EQ(arrl.find("\r\n"), arrl.size() - 2);  // one line: the first QSO's
+  EXPECT_NE(arrl.find(" W1AW "), std::string::npos);
+  EXPECT_EQ(read("Output/PRINT.TXT").find("T O T A L S"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(printed.empty());
+}
+
 TEST_F(ReportsTest, ALongSheetGoesOnOnANewPage) {
   define("TEST CONTEST");
   std::vector<Q> log;

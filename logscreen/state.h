@@ -126,6 +126,7 @@ inline LogScreenRun Run;
 // logtools::tools.DetailView, which the match lists and the log printing share.
 struct ViewerState {
   std::int32_t ViewerFirst = 1;     // the first QSO on the page
+  std::int32_t ViewerLast = 0;      // and the last one it shows
   std::int32_t NotesShown = 0;      // QSOs on the current DETAIL page that showed a note
   std::int16_t LogbookChanged = 0;  // the QSO to edit lay beyond the end of the file
   std::string lastJumpText;         // the last texts typed into the F1 and F2 boxes

@@ -180,6 +180,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
   if (!detail) MHPRNTNT(RULE, 35, 1, colours.mainColor);
 
   last = std::min(last, viewerQsoCount());
+  viewer.ViewerLast = last;
   std::string name = UCASE(LEFT(logbook::book.LogName, 11));
   if (logbook::book.LogName.size() > 11) name += "(...)";
   std::string title = PADRIGHT(" Viewing " + name, 80);
@@ -189,11 +190,25 @@ void DRAWVIEWPAGE(std::int32_t& first) {
   MHPRNTNT("Click on QSO or hit F3 to EDIT", 36, 27, colours.mainColor);
 }
 
+namespace {
+
+// The last page shows the newest QSO: in DETAIL view the notes of the QSOs before it can
+// leave it no room, and the page then starts that much later.
+void drawLastPage() {
+  DRAWVIEWPAGE(viewer.ViewerFirst);
+  while (viewer.ViewerLast < viewerQsoCount() && viewer.ViewerFirst < viewerQsoCount()) {
+    ++viewer.ViewerFirst;
+    DRAWVIEWPAGE(viewer.ViewerFirst);
+  }
+}
+
+}  // namespace
+
 void VIEWLOGBOOK() {
   if (viewerQsoCount() == 0) return;
   loop.fullScreenMenu = -1;
   viewer.ViewerFirst = std::max<std::int32_t>(1, viewerQsoCount() - (logtools::tools.DetailView ? 3 : 29));
-  DRAWVIEWPAGE(viewer.ViewerFirst);
+  drawLastPage();
   editor.ActionCode = 1;
   std::int16_t current = 5;
 
@@ -256,6 +271,8 @@ void VIEWLOGBOOK() {
       viewer.ViewerFirst = 1;
     } else if (key == console::SC_END) {
       viewer.ViewerFirst = lastFirst;
+      drawLastPage();
+      redraw = false;
     } else if (key == console::SC_PGUP) {
       viewer.ViewerFirst = std::max<std::int32_t>(1, viewer.ViewerFirst - step + viewer.NotesShown - 1);
     } else if (key == console::SC_PGDN) {

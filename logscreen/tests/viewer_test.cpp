@@ -95,6 +95,19 @@ TEST_F(Viewer, DetailViewPagesByFourAndMakesRoomForNotes) {
   EXPECT_EQ(logtools::tools.DetailView, 0);  // kept for the next visit
 }
 
+// A note on the last page can leave no room for the newest QSO: End and the start of a
+// visit then begin the page later, so that it is shown.
+TEST_F(Viewer, DetailViewEndShowsTheNewestQsoBelowANote) {
+  openLog(250, {}, "20261201", 247);
+  logtools::tools.DetailView = -1;
+  std::vector<std::string> pages;
+  script->key("Home").key("End");
+  record(pages);
+  script->key("Esc");
+  run();
+  EXPECT_EQ(pages, std::vector<std::string>{"247 to 250"});
+}
+
 TEST_F(Viewer, AnEmptyLogbookIsNotShown) {
   openLog(0, {});
   const std::string before = shown();

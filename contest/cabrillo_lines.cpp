@@ -86,6 +86,15 @@ std::string designatorOfBand(std::string_view band) {
 
 bool fiveNN(std::string_view s) { return UCASE(s.substr(0, 3)) == "5NN"; }
 
+// Where the exchange of a phone report begins (1-based): behind its two-digit RST, or
+// behind a three-digit one logged as on CW ("599 100"), whose third digit is no part of
+// the exchange.
+std::size_t phoneExchangeStart(std::string_view s) {
+  const bool threeDigits = s.size() >= 3 && std::all_of(s.begin(), s.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+                           (s.size() == 3 || s[3] == ' ');
+  return threeDigits ? 5 : 3;
+}
+
 // A text without its trailing blanks, and without the blanks at both ends.
 std::string_view rtrimmed(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
@@ -196,7 +205,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       bool split = false;
       if (!sep.found && s.size() >= 2) {
         if (phone && VAL(s.substr(0, 2)) > 40) {
-          rstEnd = 2, exchStart = 3, split = true;
+          rstEnd = 2, exchStart = phoneExchangeStart(s), split = true;
         } else if (!phone && (VAL(s.substr(0, 3)) > 400 || fiveNN(s))) {
           rstEnd = 3, exchStart = 4, split = true;
         }
@@ -204,6 +213,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
         rstEnd = phone ? 2 : 3, exchStart = rstEnd + 1, split = true;
       }
       if (!split && sep.found) rstEnd = sep.position - 1, exchStart = sep.position + 1, split = true;
+      if (split && phone && rstEnd == 3 && phoneExchangeStart(s) == 5) rstEnd = 2;  // "599" said on phone is 59
       std::string_view rst, exchange;
       if (f.vhf) {
         const std::size_t splitPosition = rstEnd + 1;
@@ -223,17 +233,17 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       std::string_view rRst, rExchange;
       std::string rest;
       const bool digitsOnly = !r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; });
-      std::size_t len = 0;
+      std::size_t len = 0, restStart = 0;
       if (r.size() <= 2) {
         if (digitsOnly) len = r.size();
       } else if (phone && VAL(r.substr(0, 2)) > 10) {
-        len = 2;
+        len = 2, restStart = phoneExchangeStart(r);
       } else if (!phone && (VAL(r.substr(0, 3)) > 100 || fiveNN(r))) {
         len = 3;
       }
       if (len > 0) {
         rRst = r.substr(0, len);
-        rest = trimmed(mid(r, len + 1, 10));
+        rest = trimmed(mid(r, restStart ? restStart : len + 1, 10));
       } else {
         rRst = phone ? "59" : "599";
         rest = trimmed(r.substr(0, 10));

@@ -339,6 +339,7 @@ void SetupEditor::run() {
                               "as the rules of the contest ask.",
                           mb::OK | mb::ICONINFORMATION, "Win-ZOL* Contest Setup");
           ed.ActionCode = 5;
+          ed.editStartAt = static_cast<int>(definition.DefaultSentExchange.find('?')) + 1;  // typed over the marks
           continue;
         }
         if (a == Answer::Yes) {

@@ -203,6 +203,8 @@ class Editor {
       firstKeyReplaces_ = false;
       startAtEnd_ = true;
     }
+    startAt_ = std::exchange(editor.editStartAt, 0);
+    if (startAt_ > 0) firstKeyReplaces_ = false;
   }
 
   void run();
@@ -246,6 +248,7 @@ class Editor {
   bool firstKeyReplaces_ = false;
   int mouseKey_ = 0;         // the key code of a click on a key's label
   bool startAtEnd_ = false;  // the cursor starts after the text
+  int startAt_ = 0;          // or at this place of it
   bool overflowShown_ = false;
   bool lastWasMouse_ = false;
   bool advance_ = false;             // the key moves the cursor one place on
@@ -297,7 +300,7 @@ void Editor::setUp() {
   }
 
   text_ = RTRIM(text_);
-  pos_ = startAtEnd_ ? length() + 1 : 1;
+  pos_ = startAtEnd_ ? length() + 1 : startAt_ > 0 ? std::min(startAt_, length() + 1) : 1;
   previousPos_ = pos_;
   draw(editor.editHighlight ? colours.editColor : 0);
   if (!editor.cursorFrozen) {

@@ -214,6 +214,8 @@ struct EditorState {
   bool editIotaMask = false;
   bool editHighlight = false;   // drawn padded in editColor while edited
   bool editWholeLine = false;   // 79 characters; typing past the end ends the field
+  int editStartAt = 0;          // the place (1-based) the cursor starts at; 0 = the start.
+                                // The next field takes it and clears it.
 
   bool insertMode = false;      // kept from one field to the next
   bool cursorFrozen = false;    // the editor leaves the console cursor alone

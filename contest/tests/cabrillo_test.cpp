@@ -108,6 +108,9 @@ TEST_F(CabrilloTest, TheDefaultLayoutSplitsTheReports) {
       {"ARRL-DX-CW", Q("K1ABC").reports("599", "ENY"), "599", "", "599", "ENY"},
       {"ARRL-DX-CW", Q("K1ABC").reports("599 CT", "KW").withEntity("DL"), "599", "CT", "599", "KW"},
       {"ARRL-DX-CW", Q("K1ABC", "14.200", "SSB").reports("59", "MA"), "59", "", "59", "MA"},
+      // A phone report logged with three digits: the third is no part of the exchange.
+      {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599 CT", "599 100"), "59", "CT", "59", "100"},
+      {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599", "599"), "59", "", "59", ""},
       {"CQ-WW-CW", Q("K1ABC").reports("599 05", "599 14"), "599", "05", "599", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("5905", "59 14"), "59", "05", "59", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("59 05", "5914"), "59", "05", "59", "14"},

@@ -240,7 +240,8 @@ TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {
 }
 
 // A shipped set-up marks with "?" the operator's own part of the sent exchange: Yes does not
-// save it so, but says so and puts the cursor on it; completed, it is saved.
+// save it so, but says so and puts the cursor on the first mark, where the operator's part
+// is typed over them; completed, it is saved.
 TEST_F(SetupEditorTest, TheSentExchangeIsCompletedBeforeTheSetupIsUsed) {
   folder.write("Contest/CONTEST.01", shipped01);
   folder.write("Contest/CONTEST.ID", shipped01);
@@ -249,7 +250,7 @@ TEST_F(SetupEditorTest, TheSentExchangeIsCompletedBeforeTheSetupIsUsed) {
   script->key("Esc");
   answer(Answer::Yes);
   script->then([this] { screen = TRIM(text(15, 31, 10)); });
-  script->keys("599 AZ\r");  // field 5, where the box left the cursor
+  script->keys("AZ\r");  // field 5, where the box left the cursor
   script->key("Esc");
   answer(Answer::Yes);
   CONTESTSETUP();

@@ -21,7 +21,6 @@
 #include "logscreen/state.h"
 #include "logscreen/statuslines.h"
 #include "logtools/qsoformat.h"
-#include "lookup/state.h"
 #include "shell/state.h"
 #include "shell/timer.h"
 
@@ -89,7 +88,9 @@ void BANDGRIDFRAME(int vucc) {
 }
 
 void BANDSTATUSCOLOR() {
-  if (settings.AwardView == 6 || lookup::callbook.MasterLogOn != 0) return;
+  // (A MASTER.LOG record shown over the panel holds the tick off until the panel is drawn
+  // again: the look-up being switched on takes nothing from the highlight.)
+  if (settings.AwardView == 6) return;
   const QsoRecord& q = logbook::screenQso();
   const BandInfo band = GETBAND(q.get(qso::frequency), q.get(qso::mode));
   if (screen.bandCellRow > 0) {

@@ -23,6 +23,7 @@
 #include "logscreen/state.h"
 #include "logscreen/statuslines.h"
 #include "logscreen/tests/logscreen_fixture.h"
+#include "lookup/state.h"
 #include "platform/console/console.h"
 #include "shell/state.h"
 
@@ -195,6 +196,11 @@ TEST_F(StatusPanel, CurrentBandCellIsHighlighted) {
       }
     EXPECT_EQ(highlighted, c.row == 0 ? 0 : 1);
   }
+  // The MASTER.LOG look-up switched on takes nothing from the highlight.
+  lookup::callbook.MasterLogOn = -1;
+  shell::settings.AwardView = 1;
+  DRAWSTATUSPANEL();
+  EXPECT_EQ(colourAt(24, 24), high);
   // A change of band gives the old cell back its colour.
   shell::settings.AwardView = 1;
   DRAWSTATUSPANEL();

@@ -439,6 +439,10 @@ void STAMPQSOTIME() {
     logscreen::screen.qsoStartStamp = settings.ProgramUtc;
     logscreen::screen.qsoEndStamp = settings.ProgramUtc;
   }
+  // An end before the start is the end of a QSO before this one (a callsign stamps only
+  // the start): the QSO ends where it starts until it is saved.
+  if (logscreen::screen.qsoEndStamp < logscreen::screen.qsoStartStamp)
+    logscreen::screen.qsoEndStamp = logscreen::screen.qsoStartStamp;
   QsoRecord& qso = logbook::screenQso();
   qso.set(qso::qsoDate, SERIALTODATE(logscreen::screen.qsoStartStamp));
   qso.set(qso::timeOn, SERIALTOTIME(logscreen::screen.qsoStartStamp));

@@ -12,6 +12,7 @@
 #include "logscreen/logscreen.h"
 #include "logbook/state.h"
 #include "logscreen/mousemap.h"
+#include "logscreen/state.h"
 #include "lookup/state.h"
 #include "shell/state.h"
 #include "station/state.h"
@@ -107,6 +108,18 @@ TEST_F(LogScreen, DateAndTimeLinesOnlyInManualLogging) {
   EXPECT_EQ(qso().get(qso::timeOff), "134530");
   EXPECT_EQ(text(12, 28, 17), "DATE \x10" "14-12-2026 ");
   EXPECT_EQ(text(13, 28, 17), "TIME ON \x10" "13:45:30");
+
+  // A start stamped after the end of the QSO before (a callsign entered in automatic
+  // logging) ends there too; a later end stays.
+  const double start = shell::settings.ProgramUtc;
+  struct Case { double end; const char* timeOff; };
+  for (const Case& c : {Case{start - 60.0 / 86400, "134530"}, Case{0, "134530"}, Case{start + 90.0 / 86400, "134700"}}) {
+    logscreen::screen.qsoStartStamp = start;
+    logscreen::screen.qsoEndStamp = c.end;
+    STAMPQSOTIME();
+    EXPECT_EQ(qso().get(qso::timeOn), "134530");
+    EXPECT_EQ(qso().get(qso::timeOff), c.timeOff);
+  }
 }
 
 TEST_F(LogScreen, HiddenLotwFieldsAndTheContestPage) {

@@ -13,7 +13,6 @@
 #include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/logfiles.h"
-#include "logbook/macros.h"
 #include "logbook/state.h"
 #include "logtools/labeltext.h"
 #include "logtools/logtools.h"
@@ -146,7 +145,7 @@ std::string printedByText(const std::string& operatorCall, const LabelPrinterLay
 }
 
 std::string expanded(std::string text, int slot) {
-  logbook::EXPANDMACROS(text, slot);
+  expandLabelMacros(text, slot);
   return TRIM(text);
 }
 

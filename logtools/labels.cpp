@@ -10,7 +10,6 @@
 #include "common/radio.h"
 #include "common/screen.h"
 #include "logbook/logfiles.h"
-#include "logbook/macros.h"
 #include "logbook/state.h"
 #include "logtools/labelprinter.h"
 #include "logtools/labels.h"
@@ -80,7 +79,7 @@ void QSLLABEL(print::LabelWriter& labels) {
   if (labelSatellite(q)) report += UCASE(labelTrackWord(q, 0));
   labels.writeLine(4, utf8(RTRIM(report)), labelFont(false, small));
   std::string comment = RTRIM(s.LabelComment);
-  EXPANDMACROS(comment, logbook::fileSlot);
+  expandLabelMacros(comment, logbook::fileSlot);
   comment = TRIM(comment);
   labels.writeLine(5, utf8(comment),
                    labelFont(false, comment.size() > 30 ? small - 1 : small, static_cast<std::uint32_t>(s.LabelCommentColor)));
@@ -105,7 +104,7 @@ void SWLLABEL(print::LabelWriter& labels) {
   std::string comment;
   if (s.KeepSwlCommentLine) {
     comment = RTRIM(s.SwlComment);
-    EXPANDMACROS(comment, logbook::fileSlot);
+    expandLabelMacros(comment, logbook::fileSlot);
   }
   labels.writeLine(5, utf8(TRIM(comment)), labelFont(false, small, static_cast<std::uint32_t>(s.LabelCommentColor)));
   printedBy(labels, 5);
@@ -168,7 +167,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
   int line = 3;
   for (const std::string& l : lines) labels.writeLine(line++, utf8(l), labelFont(false, base - 3));
   std::string comment = RTRIM(s.LabelComment);
-  EXPANDMACROS(comment, logbook::scratchSlot);
+  expandLabelMacros(comment, logbook::scratchSlot);
   labels.writeLine(line++, utf8(TRIM(comment)), labelFont(false, base - 2, static_cast<std::uint32_t>(s.LabelCommentColor)));
   if (labels.linesPerLabel(10) >= t.multiQsoCount + 4) printedBy(labels, line - 1);
 }

@@ -8,6 +8,8 @@
 #include "common/ini.h"
 #include "common/radio.h"
 #include "common/version.h"
+#include "contest/state.h"
+#include "logbook/macros.h"
 #include "logtools/state.h"
 #include "shell/state.h"
 
@@ -72,6 +74,12 @@ std::string labelPrintedByLine() {
   // operator sets one.
   const std::string web = TRIM(GETINI(shell::settings.SettingsPath, "Labels", "WebAddress", ""));
   return std::string("Printed by Win-ZOL* v. ") + PROGRAM_VERSION + (web.empty() ? std::string() : "   -   " + web);
+}
+
+void expandLabelMacros(std::string& text, int slot) {
+  logbook::MacroNumbers numbers;
+  numbers.serialInUse = shell::loop.contestMode != 0 && contest::multipliers.NextSerial != 0;
+  logbook::EXPANDMACROS(text, slot, numbers);
 }
 
 }  // namespace zol::logtools

@@ -27,6 +27,10 @@ std::string labelTimeText(const QsoRecord& qso);
 // satellite, 1 its mode); an empty text for a word that is not there.
 bool labelSatellite(const QsoRecord& qso);
 std::string labelTrackWord(const QsoRecord& qso, int index);
+// The %-macros of a label's text (a comment line) from the QSO in QsoBuffer slot `slot`:
+// %N is the serial sent while the contest running gives serial numbers, else the first
+// name; a serial prints as the number it is (the keyer's number options are the keyer's).
+void expandLabelMacros(std::string& text, int slot);
 // "Printed by Win-ZOL* v. " + the version, and "   -   " + the web address of [Labels]
 // "WebAddress" when the operator set one.
 std::string labelPrintedByLine();

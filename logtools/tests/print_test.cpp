@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/console_kit.h"
 #include "common/ini.h"
+#include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/labels.h"
@@ -338,6 +339,26 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "QSL Sent Update", ""), "B");
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
   EXPECT_FALSE(SplashBoxShown());  // the "Stand by..." box is gone again
+}
+
+// A comment's %N is the serial sent while the contest running gives serial numbers, the
+// first name otherwise; the serial prints as a number.
+TEST_F(Labels, TheCommentsNIsTheSerialSentWhileAContestGivesSerials) {
+  QsoRecord q = makeQso("Q1AA", "20240101", "");
+  q.set(qso::name, "JOHN SMITH");
+  q.set(qso::serialSent, "0012");
+  openLog({q});
+  logtools::labelSettings.LabelComment = "TNX %N 73";
+  struct Case { std::int16_t contest; std::int32_t serial; const char* comment; };
+  for (const Case& c : {Case{0, 0, "TNX JOHN 73"}, Case{-1, 0, "TNX JOHN 73"}, Case{-1, 5, "TNX 12 73"}}) {
+    SCOPED_TRACE(c.comment);
+    shell::loop.contestMode = c.contest;
+    contest::multipliers.NextSerial = c.serial;
+    prompts.type("0");
+    PRINTLABELS(1);
+    const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+    EXPECT_NE(text.find(c.comment), std::string::npos) << text;
+  }
 }
 
 // Esc ends a label job: the labels placed so far are printed, no further look-up or

@@ -1,0 +1,124 @@
+// Between QSOs: the question whether the rig goes back to where it was before a spot, the
+// defaults a new QSO starts with, and what every refresh of the screen puts right.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/basic.h"
+#include "contest/state.h"
+#include "logscreen/logscreen.h"
+#include "logscreen/state.h"
+#include "logscreen/tests/logscreen_fixture.h"
+#include "shell/state.h"
+#include "station/state.h"
+
+namespace zol::logscreen {
+namespace {
+
+class NewQso : public testing::LoggingScreenTest {
+ protected:
+  void SetUp() override {
+    LoggingScreenTest::SetUp();
+    writeLogbook("MYLOG", {});
+    openOnScreen();
+  }
+};
+
+// A spot was worked from 14.025; the QSO before it (K1XYZ on 7.025) waits in the pounce
+// slot. The next new QSO asks to go back only with a rig connected.
+TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
+  struct Case { bool rig; const char* key; bool asked; const char* call; bool kept; bool stillPending; };
+  const Case cases[] = {
+      {true, "y", true, "K1XYZ", true, false},   // the QSO before the spot comes back
+      {true, "n", true, "", false, false},       // a new QSO, nothing to ask any more
+      {true, "Esc", true, "DL1SPOT", true, true},  // the spot's QSO stays, as does the question
+      {false, nullptr, false, "", false, true},  // no rig: no question, it waits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rig ? "rig " : "no rig ") + (c.key ? c.key : ""));
+    QsoRecord& before = logbook::slotQso(logbook::pounceSaveSlot);
+    before.blank();
+    before.set(qso::callsign, "K1XYZ");
+    before.set(qso::frequency, "7.025");
+    qso().blank();
+    qso().set(qso::callsign, "DL1SPOT");
+    qso().set(qso::frequency, "14.025");
+    screen.keepScreenQso = 0;  // the spot's QSO was saved
+    screen.QsyPending = true;
+    screen.QsyPendingFrequency = "7.025";
+    screen.QsyPendingMode = "CW";
+    station::rig.RigConnected = c.rig ? -1 : 0;
+    std::string asked;
+    if (c.key) script_->then([&] { asked = shown(); }).key(c.key);
+    STARTNEWQSO();
+    EXPECT_EQ(asked.find(" QSY rig to 7.025") != std::string::npos, c.asked) << asked;
+    EXPECT_EQ(qso().get(qso::callsign), c.call);
+    EXPECT_EQ(screen.keepScreenQso != 0, c.kept);
+    EXPECT_EQ(screen.QsyPending, c.stillPending);
+  }
+}
+
+TEST_F(NewQso, ANewQsoTakesTheDefaultsAndKeepsAPowerOnScreen) {
+  logbook::defaultReports.power = "500";
+  logbook::defaultReports.track = "DIPOLE";
+  logbook::defaultReports.info = "FIELD DAY";
+  logbook::defaultReports.qslSent = "B";
+  logbook::defaultReports.qslRcvd = "N";
+  struct Case { const char* power; const char* after; };
+  for (const Case& c : {Case{"5", "5"}, Case{"", "500"}}) {
+    qso().blank();
+    for (auto f : {qso::callsign, qso::name, qso::country, qso::grid, qso::qslVia, qso::trackField})
+      qso().set(f, "OLD");
+    qso().set(qso::power, c.power);
+    qso().set(qso::lotwSent, "Y");
+    qso().set(qso::noteNumber, "17");
+    screen.keepScreenQso = 0;
+    STARTNEWQSO();
+    EXPECT_EQ(qso().get(qso::power), c.after);
+    for (auto f : {qso::callsign, qso::name, qso::country, qso::grid, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
+    EXPECT_EQ(qso().get(qso::trackField), "DIPOLE");
+    EXPECT_EQ(qso().get(qso::infoField), "FIELD DAY");
+    EXPECT_EQ(qso().get(qso::qslSent) + qso().get(qso::qslRcvd), "BN");
+    EXPECT_EQ(qso().get(qso::lotwSent) + qso().get(qso::lotwRcvd), "NN");
+    EXPECT_EQ(qso().get(qso::noteNumber), "0");
+  }
+  // In a contest the contest's name and exchanges take the places of the defaults.
+  shell::loop.contestMode = -1;
+  contest::definition.ContestName = "TEST CONTEST";
+  contest::definition.DefaultSentExchange = "599 %N";
+  contest::definition.DefaultRcvdExchange = "599";
+  screen.keepScreenQso = 0;
+  STARTNEWQSO();
+  EXPECT_EQ(qso().get(qso::trackField), "");
+  EXPECT_EQ(qso().get(qso::infoField), "TEST CONTEST");
+  EXPECT_EQ(qso().get(qso::reportRcvd), "599");
+}
+
+// Each refresh shows the contest serial with at least three digits and puts the zone, the
+// county and the other fields the screen shows right.
+TEST_F(NewQso, ARefreshShowsTheSerialAndCleansTheFields) {
+  shell::loop.contestMode = -1;
+  contest::definition.SerialNumbersSent = -1;
+  struct Case { std::int32_t serial; const char* shown; };
+  for (const Case& c : {Case{7, "007"}, Case{999, "999"}, Case{1000, "1000"}, Case{12345, "2345"}}) {
+    contest::multipliers.NextSerial = c.serial;
+    REFRESHLOGSCREEN();
+    EXPECT_EQ(screen.SerialText, c.shown);
+    EXPECT_EQ(RTRIM(text(8, 2, 20)), "SERIAL NUMBER \x10" + std::string(c.shown));
+    EXPECT_EQ(qso().get(qso::serialSent), c.shown);
+  }
+  shell::loop.contestMode = 0;
+  contest::multipliers.NextSerial = 0;
+  // A zone typed as "3/4" or "3-4" keeps the two characters of its field.
+  struct Zone { const char *typed, *stored; };
+  for (const Zone& z : {Zone{"3/4", "3 "}, Zone{"3-4", "3 "}, Zone{"/5", " 5"}}) {
+    qso().set(qso::cqZone, z.typed);
+    qso().set(qso::county, std::string("Hart\x01" "ford"));
+    REFRESHLOGSCREEN();
+    EXPECT_EQ(std::string(qso().raw(qso::cqZone)), z.stored);
+    EXPECT_EQ(qso().get(qso::county), "Hart ford");
+  }
+}
+
+}  // namespace
+}  // namespace zol::logscreen

@@ -460,6 +460,9 @@ void REFRESHLOGSCREEN() {
   if (cluster::spots.SpotPicked) {
     logscreen::screen.QsyPending = settings.PromptQsy != 0;
     const QsoRecord& spot = logbook::book.QsoBuffer[logbook::scratchSlot];
+    // Another station: nothing of the one before (its zone, name, grid ...) is its; the
+    // QSO before waits in the pounce slot.
+    CLEARLOOKUPFIELDS();
     qso.set(qso::callsign, spot.raw(qso::callsign));
     qso.set(qso::frequency, spot.raw(qso::frequency));
     qso.set(qso::mode, spot.raw(qso::mode));

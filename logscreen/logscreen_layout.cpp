@@ -367,6 +367,19 @@ void DRAWQSOFIELDS() {
 
 void DRAWDATEREPORTLINES() {
   QsoRecord& qso = logbook::screenQso();
+  // A spot picked from the cluster is stamped before the lines below show its date and start.
+  if (cluster::spots.SpotPicked) {
+    editor.ActionCode = editor.returnField;
+    logscreen::screen.keepScreenQso = -1;
+    IDENTIFYSTATION(TRIM(logbook::screenRaw(qso::callsign)), IDENTIFY_NORMAL);
+    // The award grid shows the picked station's entity, as for a callsign typed in.
+    if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
+    cluster::spots.SpotPicked = 0;
+    logscreen::screen.stampTaken = -1;
+    logscreen::screen.qsoStartStamp = 0;
+    STAMPQSOTIME();
+  }
+
   if (manualLogging()) {
     if (VAL(qso.get(qso::qsoDate)) < 1) {
       logscreen::screen.qsoStartStamp = 0;
@@ -419,17 +432,6 @@ void DRAWDATEREPORTLINES() {
     }
   }
 
-  if (cluster::spots.SpotPicked) {
-    editor.ActionCode = editor.returnField;
-    logscreen::screen.keepScreenQso = -1;
-    IDENTIFYSTATION(TRIM(logbook::screenRaw(qso::callsign)), IDENTIFY_NORMAL);
-    // The award grid shows the picked station's entity, as for a callsign typed in.
-    if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
-    cluster::spots.SpotPicked = 0;
-    logscreen::screen.stampTaken = -1;
-    logscreen::screen.qsoStartStamp = 0;
-    STAMPQSOTIME();
-  }
   Run.lastField = shell::qsoEdit.editInProgress ? 28 : loop.contestMode ? 20 : 27;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "contest/state.h"
 #include "logscreen/logscreen.h"
@@ -118,6 +119,35 @@ TEST_F(NewQso, ARefreshShowsTheSerialAndCleansTheFields) {
     EXPECT_EQ(std::string(qso().raw(qso::cqZone)), z.stored);
     EXPECT_EQ(qso().get(qso::county), "Hart ford");
   }
+}
+
+// A spot taken over while another station's QSO is on the screen: the spot's station is
+// identified afresh, nothing of the station before stays with it, and the QSO starts now.
+TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
+  qso().blank();
+  struct Field { qso::Field field; const char* value; };
+  const Field before[] = {{qso::callsign, "K1XYZ"}, {qso::cqZone, "05"},   {qso::name, "BOB"},
+                          {qso::state, "CT"},       {qso::grid, "FN31PR"}, {qso::county, "Hartford"},
+                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}};
+  for (const Field& f : before) qso().set(f.field, f.value);
+  screen.keepScreenQso = -1;
+  screen.stampTaken = -1;
+  screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
+  logbook::slotQso(logbook::pounceSaveSlot) = qso();
+  QsoRecord& spot = logbook::slotQso(logbook::scratchSlot);
+  spot.blank();
+  spot.set(qso::callsign, "VP8XYZ");
+  spot.set(qso::frequency, "7.025");
+  spot.set(qso::mode, "CW");
+  cluster::spots.SpotPicked = -1;
+  STARTNEWQSO();
+  EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
+  EXPECT_EQ(qso().get(qso::country), "Falkland Islands");
+  EXPECT_EQ(qso().get(qso::cqZone), "13");
+  for (qso::Field f : {qso::name, qso::state, qso::grid, qso::county, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
+  EXPECT_EQ(qso().get(qso::timeOn), "134530");
+  EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
+  EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::cqZone), "05");  // the QSO before, to go back to
 }
 
 }  // namespace

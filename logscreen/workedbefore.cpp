@@ -53,6 +53,14 @@ void pasteFrom(std::int32_t n) {
   if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
 }
 
+// The list left without a paste: the identification that follows fills entity and country
+// in again.
+void identifyAgain(QsoRecord& qso) {
+  qso.clear(qso::dxccPrefix);
+  qso.clear(qso::country);
+  logbook::found.ReidentifyRequested = true;
+}
+
 }  // namespace
 
 int priorQsoPageSize() {
@@ -91,7 +99,7 @@ void CHECKWORKEDBEFORE() {
   const int listColour = loop.contestMode ? colours.boxColor : colours.mainColor;
 
   int count = 0;
-  bool shown = false, left = false;
+  bool shown = false, left = false, pasted = false;
   std::int16_t headerWanted = -1;
   std::int32_t candidate = 0;
   for (std::int32_t n = logbook::book.QsoCount + 1; !left && (n = logbook::PRIORQSOBEFORE(call, rule, n)) != 0;) {
@@ -138,7 +146,10 @@ void CHECKWORKEDBEFORE() {
         break;
       }
       if (loop.contestMode) editor.ActionCode = 1;
-      if (key.ch == 13 && !loop.contestMode) pasteFrom(candidate);
+      if (key.ch == 13 && !loop.contestMode) {
+        pasteFrom(candidate);
+        pasted = true;
+      }
       if (key.ch == 13 || key.ch == 27) left = true;
       else headerWanted = 0;
     }
@@ -151,11 +162,13 @@ void CHECKWORKEDBEFORE() {
       // The edit by callsign offers the station just pasted.
       answers.lastPartialCall = TRIM(call);
     } else {
-      qso.clear(qso::dxccPrefix);
-      qso.clear(qso::country);
-      logbook::found.ReidentifyRequested = true;
       if (key.ch == 0 && 7801 - 100 * key.scan == 1601) editor.ActionCode = 1601;
+      identifyAgain(qso);
     }
+  } else if (left && !pasted) {
+    // Left at a page without a paste: nothing of a prior QSO stands in for the station's
+    // entity, which the identification then fills in as for a new station.
+    identifyAgain(qso);
   }
   settings.autoLogging = savedAuto;
   settings.BottomWindowMode = savedBottom;

@@ -169,6 +169,28 @@ TEST_F(EditKeys, TheDetailViewShowsTheNoteAndTheFinalPasteIsOfferedForEditing) {
   EXPECT_EQ(shell::answers.lastPartialCall, "W1AW");
 }
 
+// A prior QSO left at its page without a paste (Esc, or F1 that saves at once) leaves the
+// station to the identification: the QSO gets its entity all the same.
+TEST_F(EditKeys, APageLeftWithoutAPasteStillIdentifiesTheStation) {
+  shell::settings.PriorQsoDetails = -1;
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  script_->keys("w1aw").key("Enter").key("Esc");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::name), "");
+  EXPECT_EQ(qso().get(qso::country), "United States");
+
+  qso().blank();
+  qso().set(qso::frequency, "7.025");
+  qso().setFullMode("CW");
+  logscreen::screen.keepScreenQso = -1;
+  script_->keys("w1aw").key("Enter").key("F1");
+  runUntilDone();
+  ASSERT_EQ(logbook::book.QsoCount, 2);
+  EXPECT_EQ(record(2).get(qso::callsign), "W1AW");
+  EXPECT_EQ(record(2).get(qso::dxccPrefix), "K");
+  EXPECT_EQ(record(2).get(qso::country), "United States");
+}
+
 TEST_F(EditKeys, ContestDupesAreOnTheSameBandAndMode) {
   shell::loop.contestMode = -1;
   contest::definition.separateBandModeDupes = -1;

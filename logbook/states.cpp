@@ -149,8 +149,10 @@ void GRIDTOLATLON(const std::string& gridArg) {
 
 void DISTANCEHEADING(float latitude, float longitude) {
   constexpr double d = 180.0 / std::numbers::pi;  // degrees per radian
-  const double hlat = VAL(shell::settings.MyLatitude) / d;
-  const double hlon = VAL(shell::settings.MyLongitude);
+  // The home position in the precision of the target's, so that a target at the home
+  // position itself (the station's own entity) lies at no distance in no direction.
+  const double hlat = static_cast<float>(VAL(shell::settings.MyLatitude)) / d;
+  const double hlon = static_cast<float>(VAL(shell::settings.MyLongitude));
   const double tlat = static_cast<double>(latitude) / d;
   const double dlon = (static_cast<double>(longitude) - hlon) / d;
 

@@ -65,6 +65,7 @@ TEST_F(Location, HeadingAtTheEdgesOfTheGlobe) {
       {"10", "20", 40.0f, 20.0f, 0, 3333},       // due north
       {"0", "20", 0.0f, 10.0f, 270, 1111},       // due west
       {"48", "11", 48.0f, 11.0f, 0, 0},          // the station itself
+      {"37.6", "-91.9", 37.6f, -91.9f, 0, 0},    // ... at a position no binary fraction holds
       {"48", "11", -48.0f, -169.0f, 0, 20000},   // its antipode
       {"90", "0", 40.0f, 30.0f, 150, 5555},      // from the north pole
       {"-90", "0", 0.0f, 0.0f, 0, 10000},        // from the south pole

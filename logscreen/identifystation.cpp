@@ -158,10 +158,15 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
     if (position < 1 || position > static_cast<int>(id.candidates.size())) {
       if (found.ReidentifyRequested) {
         found.ReidentifyRequested = false;
+        // The logbook's copy of this station's QSO (the one being edited, or the earlier
+        // QSO the worked-before check read) gives back what it held. The buffer holds
+        // whatever QSO was read last otherwise: another station's entity is not this one's.
         const QsoRecord& stored = book.QsoBuffer[logbook::fileSlot];
-        q.set(qso::dxccPrefix, stored.raw(qso::dxccPrefix));
-        q.set(qso::country, stored.raw(qso::country));
-        q.set(qso::wpxPrefix, stored.raw(qso::wpxPrefix));
+        if (TRIM(stored.raw(qso::callsign)) == c) {
+          q.set(qso::dxccPrefix, stored.raw(qso::dxccPrefix));
+          q.set(qso::country, stored.raw(qso::country));
+          q.set(qso::wpxPrefix, stored.raw(qso::wpxPrefix));
+        }
         return finish();
       }
       found.PrefixRecordBuffer.set(pl::countryName, "");

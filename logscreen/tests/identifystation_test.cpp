@@ -248,6 +248,38 @@ TEST_F(SmallLibrary, OwnEntityOfSharedPrefixIsKeptWithoutAQuestion) {
   EXPECT_EQ(screen().get(qso::dxccPrefix), "");
 }
 
+TEST_F(SmallLibrary, CancelledReidentificationGivesBackOnlyThisStationsStoredEntity) {
+  install({active("QQ", "QQ", "Active Land"), deleted("QQ", "QX", "Old Land", "19500101", "19601231")});
+  QsoRecord& stored = book.QsoBuffer[fileSlot];
+  // The QSO read last belongs to another station: cancelling gives this one no entity.
+  stored.blank();
+  stored.set(qso::callsign, "JA1XYZ");
+  stored.set(qso::dxccPrefix, "JA");
+  stored.set(qso::country, "Japan");
+  stored.set(qso::wpxPrefix, "JA1");
+  prompts.choices = {0};
+  screen().blank();
+  screen().set(qso::callsign, "QQ1AB");
+  screen().set(qso::qsoDate, "19550101");
+  screen().set(qso::wpxPrefix, "QQ1");
+  found.ReidentifyRequested = true;
+  IDENTIFYSTATION("QQ1AB", IDENTIFY_NORMAL);
+  EXPECT_EQ(prompts.choiceTitles.size(), 1u);
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "");
+  EXPECT_EQ(screen().get(qso::country), "");
+  EXPECT_EQ(screen().get(qso::wpxPrefix), "QQ1");
+  // The logbook's copy of this station's QSO gives its entity back.
+  stored.set(qso::callsign, "QQ1AB");
+  stored.set(qso::dxccPrefix, "QX");
+  stored.set(qso::country, "Old Land");
+  prompts.choices = {0};
+  found.ReidentifyRequested = true;
+  IDENTIFYSTATION("QQ1AB", IDENTIFY_NORMAL);
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "QX");
+  EXPECT_EQ(screen().get(qso::country), "Old Land");
+  EXPECT_FALSE(found.ReidentifyRequested);
+}
+
 TEST_F(SmallLibrary, MissingLibraryIsReported) {
   ASSERT_TRUE(fs::removeFile(home() + "PREFIX.LIB"));
   program::resetProgramState();

@@ -54,20 +54,6 @@ std::string withoutStar(std::string key) {
   return key;
 }
 
-// Distance and heading to a record's position; a deleted entity's record holds dates
-// where the position would be, so its position is unknown.
-void distanceToRecord(const PrefixLibRecord& rec) {
-  if (rec.isDeleted() || rec.get(pl::latitude).empty() || rec.get(pl::longitude).empty()) {
-    found.TargetLatitude.clear();
-    found.TargetLongitude.clear();
-    DISTANCEUNKNOWN();
-    return;
-  }
-  DISTANCEHEADING(static_cast<float>(VAL(rec.raw(pl::latitude))), static_cast<float>(VAL(rec.raw(pl::longitude))));
-  found.TargetLatitude = std::string(rec.raw(pl::latitude));
-  found.TargetLongitude = std::string(rec.raw(pl::longitude));
-}
-
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // A part after a stroke that tells how the station works, not where: portable, mobile,

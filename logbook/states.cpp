@@ -201,6 +201,18 @@ void DISTANCECLEAR() {
   }
 }
 
+void distanceToRecord(const PrefixLibRecord& rec) {
+  if (rec.isDeleted() || rec.get(pl::latitude).empty() || rec.get(pl::longitude).empty()) {
+    found.TargetLatitude.clear();
+    found.TargetLongitude.clear();
+    DISTANCEUNKNOWN();
+    return;
+  }
+  DISTANCEHEADING(static_cast<float>(VAL(rec.raw(pl::latitude))), static_cast<float>(VAL(rec.raw(pl::longitude))));
+  found.TargetLatitude = std::string(rec.raw(pl::latitude));
+  found.TargetLongitude = std::string(rec.raw(pl::longitude));
+}
+
 void DISTANCEUNKNOWN() {
   found.HeadingDegrees = 0;
   found.ReverseHeading = 0;

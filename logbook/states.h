@@ -34,6 +34,10 @@ void GRIDTOLATLON(const std::string& grid);
 void DISTANCEHEADING(float latitude, float longitude);
 // The same results for a station whose position is not known: nothing to show.
 void DISTANCEUNKNOWN();
+// Distance and heading to the position of a library record, which becomes the target
+// position; a deleted entity's record holds dates where the position would be, so its
+// position (like that of a record without one) is not known.
+void distanceToRecord(const PrefixLibRecord& record);
 // No station at all (a new QSO, "CQ"): the results emptied and their lines blanked, so
 // that nothing of the station before stays on the screen.
 void DISTANCECLEAR();

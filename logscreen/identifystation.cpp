@@ -25,21 +25,6 @@ using logbook::found;
 
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-// Distance and heading to a record's position; a deleted entity's record holds dates
-// where the position would be, so its position is unknown.
-void distanceToRecord(const PrefixLibRecord& rec) {
-  if (rec.isDeleted() || rec.get(pl::latitude).empty() || rec.get(pl::longitude).empty()) {
-    found.TargetLatitude.clear();
-    found.TargetLongitude.clear();
-    logbook::DISTANCEUNKNOWN();
-    return;
-  }
-  logbook::DISTANCEHEADING(static_cast<float>(VAL(rec.raw(pl::latitude))),
-                           static_cast<float>(VAL(rec.raw(pl::longitude))));
-  found.TargetLatitude = std::string(rec.raw(pl::latitude));
-  found.TargetLongitude = std::string(rec.raw(pl::longitude));
-}
-
 // The record buffer without an entity.
 void clearEntity(PrefixLibRecord& rec) {
   rec.set(pl::entityKey, "");
@@ -182,7 +167,7 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   if (!fillMode) {
     found.WorkedBeforePasted = false;
     if (id.identified && !TRIM(found.PrefixRecordBuffer.raw(pl::countryName)).empty()) {
-      distanceToRecord(found.PrefixRecordBuffer);
+      logbook::distanceToRecord(found.PrefixRecordBuffer);
     } else {
       found.TargetLatitude.clear();
       found.TargetLongitude.clear();

@@ -175,8 +175,7 @@ void DRAWSTATUSPANEL() {
   rightLine(line, 21);
 
   if (!editing) {
-    logbook::DISTANCEHEADING(static_cast<float>(VAL(found.PrefixRecordBuffer.raw(prefixlib::latitude))),
-                             static_cast<float>(VAL(found.PrefixRecordBuffer.raw(prefixlib::longitude))));
+    logbook::distanceToRecord(found.PrefixRecordBuffer);
     if (country.empty()) FILLIT(51, 80, 21, 24, colours.boxColor);
   }
 

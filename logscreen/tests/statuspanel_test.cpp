@@ -141,6 +141,23 @@ TEST_F(StatusPanel, CountryStateAndGridLines) {
   EXPECT_EQ(TRIM(text(21, 51, 30)), "");
 }
 
+TEST_F(StatusPanel, ADeletedEntityHasNoDistance) {
+  // A deleted entity's record holds its dates where a position would be.
+  PrefixLibRecord deleted;
+  deleted.set(prefixlib::callPrefix, "Y2");
+  deleted.set(prefixlib::entityKey, "DM");
+  deleted.set(prefixlib::countryName, "German Democratic Rep.");
+  deleted.set(prefixlib::deletedCqZone, "14");
+  deleted.markDeleted();
+  deleted.set(prefixlib::dateOn, "19730917");
+  deleted.set(prefixlib::dateOff, "19901002");
+  logbook::found.PrefixRecordBuffer = deleted;
+  onScreen("Y21ABC", "DM", "German Democratic Rep.");
+  DRAWSTATUSPANEL();
+  EXPECT_EQ(logbook::found.DistanceKm, 0);
+  EXPECT_EQ(TRIM(text(23, 52, 28)), "Distance = (?)");
+}
+
 TEST_F(StatusPanel, WasAndWazGridsTakeTheRecordOfTheStateOrZone) {
   std::vector<std::string> records;
   for (int n = 1; n <= 40; ++n) records.push_back(markedRecord(std::to_string(n), std::string(1, static_cast<char>('a' + n % 26))));

@@ -328,7 +328,7 @@ void PREFIXLIBEDIT(std::int16_t& result, const PrefixEditOptions& options) {
   }
 }
 
-std::string prefixReportText(const std::string& today) {
+std::string prefixReportText(const std::string& today, const std::function<bool()>& stopWanted) {
   const std::string rule = std::string(5, ' ') + std::string(80, '_');
   std::string out;
   auto line = [&out](const std::string& text = "") { out += text + "\r\n"; };
@@ -356,6 +356,7 @@ std::string prefixReportText(const std::string& today) {
   line();
   title();
   for (std::int32_t p = 1; p <= library.EntityCount; ++p) {
+    if (stopWanted && stopWanted()) break;
     const std::size_t sorted = static_cast<std::size_t>(library.EntityOrder[static_cast<std::size_t>(p)]);
     const DxccLibLine& e = library.EntityTable[sorted];
     if (p == library.ActiveEntityCount + 1) {
@@ -402,7 +403,9 @@ bool PREFIXREPORT(std::int16_t& result, const PrefixEditOptions& options) {
   std::string why;
   const std::string path = outputFolder() + "PRINT.TXT";
   if (!fs::makeDirectories(outputFolder(), &why) ||
-      !fs::writeAtomic(path, prefixReportText(DATETODAY(shell::settings.DateFormatCode)), &why)) {
+      !fs::writeAtomic(path, prefixReportText(DATETODAY(shell::settings.DateFormatCode),
+                                              [] { return ConsoleTakeKey("\x1b"); }),
+                       &why)) {
     prompt::error("The report " + path + " could not be written.\\n" + why);
     return false;
   }

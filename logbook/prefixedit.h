@@ -63,7 +63,8 @@ void PREFIXLIBEDIT(std::int16_t& result, const PrefixEditOptions& options = {});
 // PRINT.TXT of the Output folder and printed. `result` becomes -1. False (told to the
 // operator) when the file could not be written.
 [[nodiscard]] bool PREFIXREPORT(std::int16_t& result, const PrefixEditOptions& options = {});
-// The report's text for a date text (pages of 60 lines, form feeds between them).
-std::string prefixReportText(const std::string& today);
+// The report's text for a date text (pages of 60 lines, form feeds between them). When
+// `stopWanted` answers true before an entity, the report ends there.
+std::string prefixReportText(const std::string& today, const std::function<bool()>& stopWanted = {});
 
 }  // namespace zol::logbook

@@ -167,6 +167,21 @@ TEST_F(PrefixEdit, ReportGoesToPrintTxtInTheOutputFolder) {
   EXPECT_NE(report.find("\r\n                        "), std::string::npos);
 }
 
+TEST_F(PrefixEdit, EscTypedDuringTheReportEndsItWhereItStands) {
+  std::vector<std::string> printed;
+  PrefixEditOptions options;
+  options.print = [&](const std::string& title) { printed.push_back(title); };
+  script->key("F1").key("Esc");
+  std::int16_t result = 0;
+  PREFIXLIBEDIT(result, options);
+  EXPECT_EQ(printed, std::vector<std::string>{"DXCC Library Report"});
+  const std::string report = read("Output/PRINT.TXT");
+  EXPECT_NE(report.find("PREFIX.LIB Prefixes for Each DXCC Country"), std::string::npos);
+  EXPECT_EQ(report.find(" Country:  "), std::string::npos);
+  EXPECT_EQ(report.find("DXCC DELETED COUNTRIES"), std::string::npos);
+  EXPECT_TRUE(report.ends_with(std::string(5, ' ') + std::string(80, '_') + "\r\n"));
+}
+
 // A list of long exact calls goes on a new line before it would pass column 80, where a
 // printed page ends: every prefix of the library is on the page.
 TEST_F(PrefixEdit, ReportLinesEndWithinThePrintedWidth) {

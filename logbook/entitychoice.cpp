@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/msgbox.h"
 #include "common/prompt.h"
 #include "common/screen.h"
@@ -42,6 +43,14 @@ void listNotInLibrary(const std::string& call, EntityChoiceContext& context) {
     MHPRNTNT("NOT in LIBRARY", 8, 2, colour);
   }
   MHPRNTNT(LEFT(" " + call + std::string(13, ' '), 14), 8 + context.notInLibraryLine, 2, colour);
+}
+
+// Esc is the first key typed and not yet read. Only asked of the keyboard: the timer does
+// not run for it, nor does a scripted screen hand over a key it was not asked for.
+bool escWaiting() {
+  if (!ConsoleKeyWaiting()) return false;
+  const std::optional<console::InputEvent> next = ConsolePEEK();
+  return next && next->isKey() && next->key.text() == "\x1b";
 }
 
 // The records (from `from` on, in order) whose trimmed key leads the work call `w` or is
@@ -206,6 +215,12 @@ void CHOOSEDXCCENTITY(const std::string& call, std::string& entity, QsoRecord& q
       std::string log = logged;
       ENTITYCHOICEBOX(index, entity, libCountry, log, confirmed, qso, context);
       if (context.cancelled) return true;  // the entity of record i stays
+    }
+    // The operator wants the run over: this QSO stays without an entity, and the Esc
+    // stays for the run to end on.
+    if (!confirmed && escWaiting()) {
+      entity.clear();
+      return true;
     }
     if (confirmed) {
       entity = RTRIM(library.prefixEntity[static_cast<std::size_t>(index)]);

@@ -2,6 +2,7 @@
 // shared prefix, the operator's choice (scripted), and calls no key fits.
 #include <gtest/gtest.h>
 
+#include "common/console_kit.h"
 #include "logbook/entitychoice.h"
 #include "logbook/tests/location_fixture.h"
 
@@ -85,6 +86,19 @@ TEST_F(EntityChoice, CancelStopsWithTheFirstEntity) {
   EXPECT_EQ(choose("QQ1A", "19400101", "Nowhere"), "QQ");
   EXPECT_TRUE(context.cancelled);
   EXPECT_NE(shell::loop.cancelFlag, 0);
+}
+
+TEST_F(EntityChoice, EscWaitingLeavesAnUnresolvedSharedPrefixWithoutEntity) {
+  install({active("Q", "Q", "Q Land"), active("QQ", "QQ", "Alpha Land"), active("QQ", "QR", "Beta Land"),
+           active("QR", "QS", "Sierra Land")});
+  context.askChoices = false;
+  // Unresolved, the scan goes on to the shorter key...
+  EXPECT_EQ(choose("QQ1A", "19400101", ""), "Q");
+  // ...unless the operator has typed Esc, which stays for the rebuild to stop on.
+  script->key("Esc");
+  ASSERT_TRUE(ConsolePEEK());  // the console has taken the key in
+  EXPECT_EQ(choose("QQ1A", "19400101", ""), "");
+  EXPECT_EQ(ConsoleINKEY(), "\x1b");
 }
 
 TEST_F(EntityChoice, UnknownCallsAreListedSixteenToABox) {

@@ -2,6 +2,7 @@
 // views, jumping, finding a callsign, and opening a QSO for editing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,22 @@ TEST_F(Viewer, DetailViewEndShowsTheNewestQsoBelowANote) {
   script->key("Esc");
   run();
   EXPECT_EQ(pages, std::vector<std::string>{"247 to 250"});
+}
+
+// The logbook grew shorter behind the viewer's back: a QSO past its end is not edited
+// and the viewer starts again at QSO 1.
+TEST_F(Viewer, AQsoBeyondTheEndOfTheFileStartsTheViewerAgain) {
+  openLog(60);
+  std::vector<std::string> pages;
+  std::int16_t state = 0;
+  script->then([&] { std::filesystem::resize_file(home() + "Logs/BIGLOG.LOG", 20 * QsoRecord::SIZE); });
+  script->key("Enter");  // QSO 31, the first of the page
+  script->then([&] { state = shell::loop.ScreenState; });
+  record(pages);
+  script->key("Esc");
+  run();
+  EXPECT_EQ(state, shell::SCREEN_LOG_VIEWER);
+  EXPECT_EQ(pages, std::vector<std::string>{"1 to 30"});
 }
 
 TEST_F(Viewer, AnEmptyLogbookIsNotShown) {

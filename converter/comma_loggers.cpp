@@ -76,6 +76,7 @@ LineVerdict readGemradioLine(std::string_view raw) {
   time = oAsZero(time);
   for (char& c : time)
     if (c == '/') c = ':';
+  time = twoDigitHour(time);
   if (time >= "24:00") time = "23:59";
 
   // The frequency is a number, or nothing: a time or a mode there is another layout.
@@ -128,7 +129,7 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   NORMALIZEDATE(date, stored);
   if (!isRealDate(stored)) return LineVerdict::BadDate;
 
-  std::string on = field(2), off = field(6);
+  std::string on = twoDigitHour(field(2)), off = twoDigitHour(field(6));
   if (on.size() == 4 && on.find(':') == std::string::npos) on = withColon(on);
   if (off.size() == 4 && off.find(':') == std::string::npos) off = withColon(off);
   if (on.empty() || VAL(on) > 24) on = "00:00";

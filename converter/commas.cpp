@@ -126,7 +126,7 @@ LineVerdict readCommaLine(std::string_view raw) {
     t = oAsZero(TRIM(t));
     for (char& c : t)
       if (c == '/') c = ':';
-    return t;
+    return twoDigitHour(t);
   };
   std::string on = clean(field(6)), off = clean(field(7));
   if (on.size() < 4) on = "00:00";

@@ -38,6 +38,9 @@ bool isCallsignText(std::string_view call);
 std::string oAsZero(std::string text);
 // "HHMM" as "HH:MM".
 std::string withColon(const std::string& fourDigits);
+// A time whose hour has one digit ("9:30", "9:30:15") with the hour in two ("09:30"), so
+// that it reads as the time it is once its colons are gone; any other text as it is.
+std::string twoDigitHour(std::string time);
 // The text without its colons.
 std::string withoutColons(std::string_view text);
 

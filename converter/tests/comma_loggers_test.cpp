@@ -44,7 +44,10 @@ TEST_F(CommaLoggers, GemradioLines) {
            {gemradio("W1AW", "05\\01\\85", "O930", "S", "1"), "19850105", "0930", "SSB", "R"},
            {gemradio("W1AW", "05/01/85", "1200", "R", "3"), "19850105", "1200", "RTTY", "B"},
            {gemradio("W1AW", "05/01/85", "99", "P", "7"), "19850105", "0000", "PKT", "X"},
-           {gemradio("W1AW", "05/01/85", "123", "Q", "9"), "19850105", "0000", "", ""}}) {
+           {gemradio("W1AW", "05/01/85", "123", "Q", "9"), "19850105", "0000", "", ""},
+           // An hour of one digit is that hour, not a time after 24:00.
+           {gemradio("W1AW", "05/01/85", "9:30", "C", "0"), "19850105", "0930", "CW", ""},
+           {gemradio("W1AW", "05/01/85", "9/30", "C", "0"), "19850105", "0930", "CW", ""}}) {
     ASSERT_EQ(readGemradioLine(c.line), LineVerdict::Take) << c.line;
     const QsoRecord& q = pipeline.importRecord;
     EXPECT_EQ(q.get(qso::callsign), "W1AW");
@@ -112,6 +115,12 @@ TEST_F(CommaLoggers, KagoldLines) {
   ASSERT_EQ(readKagoldLine(line("01/05/85", "7.0", ""), carry), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::qslRcvd), "X");
   EXPECT_EQ(q.get(qso::qsoDate), "19850105");
+
+  // An hour of one digit is stored in two.
+  ASSERT_EQ(readKagoldLine("\"01/05/85\",\"9:30\",\"w1aw\",\"CW\",\"7.0\",\"9:45\",\"Bob\",\"\",\"\",\"\"", carry),
+            LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::timeOn), "0930");
+  EXPECT_EQ(q.get(qso::timeOff), "0945");
 
   EXPECT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"W1AW\"", carry), LineVerdict::TooFewFields);
   EXPECT_EQ(readKagoldLine("", carry), LineVerdict::Empty);

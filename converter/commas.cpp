@@ -91,7 +91,9 @@ std::string countFilePath(const std::string& targetPath) {
 }
 
 LineVerdict readCommaLine(std::string_view raw) {
-  const std::string line = blankQuotes(raw);
+  // The export writes the logbook's texts in the ANSI code page, and so do spreadsheets
+  // (or in UTF-8): they come back as the logbook keeps its texts.
+  const std::string line = logText(blankQuotes(raw));
   if (TRIM(line).empty()) return LineVerdict::Empty;
   const std::vector<std::string> f = splitAtCommas(line, 15);
   const bool full = f.size() - 1 > 6;  // fields 7 to 12 stand only in a line of more than 6 commas

@@ -56,6 +56,13 @@ std::string ansiText(std::string_view logText) {
   return adif::ansiText(logText);
 }
 
+std::string logText(std::string_view fileText) {
+  const std::string oem = adif::oemText(fileText);
+  if (run.codePage != 850 && codepage::isSupported(run.codePage) && oem != fileText)
+    return codepage::convert(oem, 850, run.codePage);
+  return oem;
+}
+
 bool isCallsignText(std::string_view call) {
   bool letter = false, digit = false;
   for (const char c : call) {

@@ -29,6 +29,9 @@ std::string fullYear(std::string_view twoDigits, int pivot);
 // A logbook text (the settings' code page, 850 by default) in the ANSI code page of
 // the files other programs read (Windows-1252).
 std::string ansiText(std::string_view logText);
+// A text of a file other programs read and write (Windows-1252, or UTF-8) as a logbook
+// text: the way back of ansiText.
+std::string logText(std::string_view fileText);
 
 // Whether a text can be a callsign: letters, digits and strokes, with a letter and a digit
 // among them. A line or record whose callsign is not is no QSO.

@@ -68,21 +68,23 @@ TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_NE(prompts.messages[0].find(" QSOs exported: 2"), std::string::npos);
 
-  // The file read back (the export writes the ANSI code page, the import takes it as it is).
-  importFile(file, "BACK");
+  // The file read back: the texts the export wrote in the ANSI code page come back as the
+  // logbook keeps them, and so do those of a spreadsheet that saved the file in UTF-8.
+  importFile(file + "DL2ABC,J\xC3\xBCrgen M\xC3\xBCller,,,01-05-03,1230\r\n", "BACK");
   const auto back = readLogbook("BACK");
-  ASSERT_EQ(back.size(), 2u);
+  ASSERT_EQ(back.size(), 3u);
   const QsoRecord& q = back[0];
   const QsoRecord want = fullQso();
   for (qso::Field f : {qso::callsign, qso::state, qso::country, qso::qsoDate, qso::timeOn, qso::timeOff, qso::frequency,
                        qso::mode, qso::modeExt, qso::reportSent, qso::reportRcvd, qso::power, qso::qslRcvd,
                        qso::infoField, qso::trackField})
     EXPECT_EQ(q.get(f), want.get(f)) << static_cast<int>(f);
-  EXPECT_EQ(q.get(qso::name), "J\xFCrgen");
+  EXPECT_EQ(q.get(qso::name), "J\x81rgen");
   EXPECT_EQ(q.get(qso::qth), "Bonn; Germany");
   EXPECT_EQ(q.get(qso::noteNumber), "0");
   EXPECT_EQ(back[1].get(qso::infoField), "");
   EXPECT_EQ(back[1].get(qso::trackField), "T9");
+  EXPECT_EQ(back[2].get(qso::name), "J\x81rgen M\x81ller");
 }
 
 TEST_F(Commas, ALineBreakKeptInAFieldStaysInItsLine) {

@@ -521,7 +521,7 @@ namespace {
 
 // Asks for the text of a field without a column; false on Esc.
 bool ask(const std::string& question, int answerColumn, std::string& answer, std::size_t width) {
-  FILLIT(1, 80, 1, 19, 7);
+  ConsoleCls();
   PRINTAT(question, 14, std::max(1, answerColumn - static_cast<int>(question.size()) - 1), 0);
   std::string text = PADRIGHT(answer, width);
   screen.actionCode = 1;

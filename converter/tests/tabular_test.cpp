@@ -283,6 +283,41 @@ TEST_F(Tabular, AFileImportedWithItsSetupCountsTheDroppedLines) {
       << prompts.messages[0];
 }
 
+// Fields without a column are asked for, one question at a time on a screen of its own,
+// and the answers stand in every QSO.
+TEST_F(Tabular, FieldsWithoutAColumnAreAskedFor) {
+  folder.write("Import Export/ASK.TAB", tabFileText(setupOf({{TF_CALLSIGN, 1, 8}, {TF_TIME_ON, 9, 4}})));
+  folder.write("Import Export/ASK.TXT", "K1ABC   1230\r\nDL1XX   1315\r\n");
+  setupScreen(tabPath("ASK.TAB"));
+  script->key("F4");
+  const auto asked = [&](const char* question, const char* answer) {
+    script->then([&, question] {
+      for (int r = 1; r <= 25; ++r)
+        if (r != 14) EXPECT_EQ(TRIM(row(r)), "") << question << ": the set-up is still shown\n" << shown();
+      EXPECT_NE(row(14).find(question), std::string::npos) << shown();
+    });
+    script->keys(answer).key("Enter");
+  };
+  asked("What is the DATE?", "010503");
+  asked("What is the MODE?", "cw");
+  asked("What is the FREQUENCY?", "14.025");
+  asked("What is the SENT report?", "599");
+  script->then([&] { EXPECT_EQ(text(14, 59, 3), "599"); });  // the sent report, offered
+  asked("What is the RCVD report?", "");
+  asked("Enter (optional) INFO text:", "CQ WW");
+  IMPORTTABULAR(tabPath("ASK.TXT"), folder / "Logs/NEW.LOG", 0);
+  const auto log = readLogbook("NEW");
+  ASSERT_EQ(log.size(), 2u);
+  for (const QsoRecord& q : log) {
+    EXPECT_EQ(q.get(qso::qsoDate), "20030105");
+    EXPECT_EQ(q.get(qso::mode), "CW");
+    EXPECT_EQ(q.get(qso::frequency), "14.025");
+    EXPECT_EQ(q.get(qso::reportSent) + " " + q.get(qso::reportRcvd), "599 599");
+    EXPECT_EQ(q.get(qso::infoField), "CQ WW");
+  }
+  EXPECT_EQ(log[1].get(qso::timeOn), "131501");
+}
+
 TEST_F(Tabular, BlocksTabsAndTheExtraLinesOfQsls) {
   // REC128.: blocks of 128 bytes, no line ends.
   TabularSetup s = setupOf({{TF_CALLSIGN, 1, 10}, {TF_DATE, 11, 6}, {TF_MODE, 20, 4}, {TF_FREQUENCY, 30, 6},

@@ -42,7 +42,7 @@ constexpr std::array<TabularFieldInfo, TabularSetup::FIELDS + 1> FIELDS = {{
     {"QSL SENT", 148, 1, qso::qslSent},
     {"QSL RCVD", 150, 1, qso::qslRcvd},
     {"INFO", 165, 36, qso::infoField},
-    {"TRACK", 200, 10, qso::trackField},
+    {"TRACK", 201, 10, qso::trackField},  // after the 36 columns of INFO
     {"IOTA", 0, 0, qso::iota},
     {"GRID", 0, 0, qso::grid},
     {"TEN-TEN", 0, 0, qso::tenTen},

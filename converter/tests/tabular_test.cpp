@@ -241,12 +241,11 @@ TEST_F(Tabular, AFileImportedWithItsSetupCountsTheDroppedLines) {
   s.skipLines = 2;
   s.ignoreText = "QST";
   s.length[TF_DATE] = 9;
-  s.length[TF_INFO] = 35;  // up to the TRACK column
   folder.write("Import Export/LOG.TAB", tabFileText(s));
   const auto qsoLine = [](const std::string& call, const std::string& date, const std::string& time) {
     return lineOf({{1, call}, {15, "Bob"}, {27, "Boston"}, {45, "MA"}, {75, "599"}, {87, "579"}, {100, date},
                    {110, time}, {125, "14.025"}, {136, "CW"}, {142, "100"}, {148, "T"}, {150, "f"},
-                   {165, "INFO TEXT"}, {200, "TRK"}}) + "\r\n";
+                   {165, "INFO TEXT"}, {201, "TRK"}}) + "\r\n";
   };
   folder.write("Import Export/LOG.TXT", "MY LOG\r\nCALL      NAME\r\n" + qsoLine("W1AW", "05-JAN-85", "0930") +
                                             qsoLine("w1xyz", "05-JAN-85", "0931") + qsoLine("QST", "05-JAN-85", "1000") +
@@ -430,6 +429,33 @@ TEST_F(Tabular, ExportedLines) {
   // Callsigns that are no callsign are left out: no digit, a bad first character, the ignore text.
   s.ignoreText = "QST";
   for (const char* call : {"ARRL", "-K1AB", "QST1", "K"}) EXPECT_EQ(tabularLine(qso(call), s, false), "") << call;
+}
+
+// The columns of a new set-up do not overlap: a logbook exported with them is read back
+// with every field as it was (INFO's last column is not TRACK's first).
+TEST_F(Tabular, TheDefaultColumnsCarryEveryFieldBothWays) {
+  TabularSetup s;
+  defaultColumns(s);
+  QsoRecord q = qso("K1ABC", "20030105", "1230");
+  q.set(qso::timeOff, "1245");
+  q.set(qso::name, "Bob");
+  q.set(qso::qth, "Boston");
+  q.set(qso::state, "MA");
+  q.set(qso::country, "United States");
+  q.set(qso::reportSent, "599");
+  q.set(qso::reportRcvd, "579");
+  q.set(qso::power, "100");
+  q.set(qso::qslSent, "Y");
+  q.set(qso::qslRcvd, "N");
+  q.set(qso::infoField, std::string(36, 'I'));
+  q.set(qso::trackField, "TRACKTEXT");
+  TabularImport r;
+  r.setup = s;
+  ASSERT_EQ(readTabularLine(tabularLine(q, s, false), r), LineVerdict::Take);
+  for (const qso::Field f : {qso::callsign, qso::name, qso::qth, qso::state, qso::country, qso::reportSent,
+                             qso::reportRcvd, qso::qsoDate, qso::frequency, qso::mode, qso::power, qso::qslSent,
+                             qso::qslRcvd, qso::infoField, qso::trackField})
+    EXPECT_EQ(pipeline.importRecord.get(f), q.get(f)) << static_cast<int>(f);
 }
 
 TEST_F(Tabular, ExportedFileWithSkipLinesAndDxbaseLines) {

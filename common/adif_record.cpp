@@ -115,6 +115,27 @@ std::string adifTime(const QsoRecord& q, qso::Field f) {
   return t.size() == 6 ? t : std::string();
 }
 
+// A frequency as FREQ carries it, a number of megahertz (digits and at most one decimal
+// point, "," read as "."); empty for a text that is no number ("??" of a band a contest
+// log did not know), which ADIF readers would refuse.
+std::string adifFrequency(std::string text) {
+  bool digit = false;
+  int points = 0;
+  for (char& c : text) {
+    if (c == ',') c = '.';
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.') ++points;
+    else return {};
+  }
+  return digit && points <= 1 ? text : std::string();
+}
+
+// A FISTS member number: digits, not all of them zeros.
+bool isMemberNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos &&
+         text.find_first_not_of('0') != std::string_view::npos;
+}
+
 // The first "-" (or, for the sent report, also a blank) removed, at most twice.
 void dropDashes(std::string& report, bool sent) {
   if (holds(report, "/9")) return;
@@ -428,6 +449,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     }
     if (const std::size_t first = frequency.find('.'); first != std::string::npos)
       if (const std::size_t second = frequency.find('.', first + 1); second != std::string::npos) frequency.erase(second, 1);
+    frequency = adifFrequency(std::move(frequency));
   } else {
     const std::string text(texts.rtrimmed(qso::frequency));
     std::string spaced;
@@ -599,7 +621,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     if (at >= note.size()) break;
     const std::string text = clean(std::string(rtrimView(note.substr(at, NoteRecord::LINE_WIDTH))) + " ");
     if (text.size() <= 1) continue;
-    if (!notes.empty()) notes += '\r';
+    if (!notes.empty()) notes += "\r\n";  // a line break of ADIF's multiline texts
     notes += text;
   }
   if (!notes.empty()) w.field("NOTES", ansiText(notes));
@@ -625,7 +647,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (const std::string_view tenTen = texts.rtrimmed(qso::tenTen); !tenTen.empty()) w.field("TEN_TEN", tenTen);
   w.endLine(false);
 
-  const bool fists = rules.fistsByTrackLabel ? holdsNoCase(rules.trackLabel, "FIST") && !track.empty()
+  // By the label, the TRACK field holds the member number: only a number is one (a TRACK
+  // of EME or a satellite's name is not, whatever the label).
+  const bool fists = rules.fistsByTrackLabel ? holdsNoCase(rules.trackLabel, "FIST") && isMemberNumber(track)
                                              : holdsNoCase(rawTrack, "FIST");
   if (fists) w.field("FISTS", texts.rtrimmed(qso::trackField));
   w.endLine(false);

@@ -135,7 +135,7 @@ TEST_F(FileZol, ConvertsFromAndToAdifFromTheFileMenu) {
                             "<FREQ:6>14.025 ", "<BAND:3>20m ", "<MODE:2>CW ", "<TX_PWR:3>100 ", "<RST_SENT:3>599 ",
                             "<RST_RCVD:3>579 ", "<QSL_SENT:1>Y ", "<QSL_RCVD:1>N ", "<QSL_VIA:5>DL0XX ",
                             "<NAME:6>J\xFCrgen ", "<QTH:7>M\xFCnchen ", "<COMMENT:12>Nice signal! ",
-                            "<NOTES:19>first line \rsecond ", "<GRIDSQUARE:6>JN58TD ", "<IOTA:6>EU-001 ", "<CQZ:2>14 ",
+                            "<NOTES:20>first line \r\nsecond ", "<GRIDSQUARE:6>JN58TD ", "<IOTA:6>EU-001 ", "<CQZ:2>14 ",
                             "<DXCC:3>230", "<OPERATOR:5>Q1ABC ", "<CALL:4>W1AW ", "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51",
                             "<MODE:2>FM ", "<STATE:2>CT", "<CNTY:11>CT,HARTFORD ", "<CALL:6>JA1XYZ ",
                             "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>Y ", "<DXCC:3>339"})

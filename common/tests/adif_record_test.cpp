@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/adif.h"
 #include "common/radio.h"
@@ -60,7 +62,7 @@ TEST_F(AdifRecordTest, AFullQsoLineByLine) {
             "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>N \r\n"
             "<NAME:6>J\xFCrgen <QTH:6>Boston <STATE:2>MA\r\n"
             "<COMMENT:8>nice qso \r\n"
-            "<NOTES:17>Line one \rLine \xE9  \r\n"
+            "<NOTES:18>Line one \r\nLine \xE9  \r\n"
             "<GRIDSQUARE:4>FN42 \r\n"
             "<CNTY:12>MA,Middlesex \r\n"
             "<CQZ:2>05 \r\n"
@@ -148,6 +150,9 @@ TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
       {"a state without an entity", "MA", "", "CW", "", "TRACK", "", ""},
       {"EME in the track", "", "", "CW", "eme", "TRACK", "<PROP_MODE:3>EME\r\n", ""},
       {"FISTS by the track label", "", "", "CW", "1234", "FISTS", "<APP_ZOL_TRACK:4>1234 \r\n<FISTS:4>1234 \r\n", ""},
+      // A FISTS field holds a member number: EME under that label is no number.
+      {"EME under the FISTS label", "", "", "CW", "EME", "FISTS", "<PROP_MODE:3>EME\r\n", ""},
+      {"a satellite under the FISTS label", "", "", "CW", "AO-51 FM", "FISTS", "<APP_ZOL_TRACK:8>AO-51 FM \r\n", ""},
       {"a satellite name and mode in the track", "", "", "SAT", "AO-51 FM", "TRACK",
        "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n<APP_ZOL_TRACK:8>AO-51 FM \r\n",
        "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n"},
@@ -278,6 +283,9 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
       {"a two-character call", [](QsoRecord& q) { q.set(qso::callsign, "K1"); }, "Callsign"},
       {"a bad call and a bad date", [](QsoRecord& q) { q.set(qso::callsign, "K1"); q.set(qso::qsoDate, "2023"); }, "Date"},
       {"no frequency", [](QsoRecord& q) { q.set(qso::frequency, ""); }, "Frequency"},
+      // A frequency that is no number (an NA contest log's band it did not know) is no
+      // FREQ, and gives no band.
+      {"a frequency of ??", [](QsoRecord& q) { q.set(qso::frequency, "??"); }, "Frequency"},
       {"a deleted QSO", [](QsoRecord& q) { q.setDeleted(true); }, "QSO MARKED FOR DELETION IN LOG"},
   };
   for (const Case& c : cases) {
@@ -289,6 +297,21 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
     EXPECT_EQ(r.reason, c.reason);
     EXPECT_TRUE(r.text.empty());
   }
+  // FREQ is a number of megahertz, "," read as the decimal point; a text that is none
+  // goes out by its band alone, where it names one.
+  for (const auto& [frequency, line2] : std::vector<std::pair<const char*, const char*>>{
+           {"14,025", "<FREQ:6>14.025 <BAND:3>20m <MODE:2>CW \r\n"},
+           {"14.025MHZ", "<BAND:3>20m <MODE:2>CW \r\n"}}) {
+    QsoRecord q = qso();
+    q.set(qso::frequency, frequency);
+    for (const AdifRecordRules& r : {rules, AdifRecordRules{}}) {
+      const AdifRecord record = buildRecord(q, "", r);
+      ASSERT_FALSE(record.refused) << frequency << ": " << record.reason;
+      const std::size_t line = record.text.find("\r\n") + 2;
+      EXPECT_EQ(record.text.substr(line, record.text.find("\r\n", line) + 2 - line), line2) << frequency;
+    }
+  }
+
   // The converter writes an unusable time off with the time on; WIN-ZOL's rules refuse it
   // only when the time on is bad too.
   QsoRecord q = qso();

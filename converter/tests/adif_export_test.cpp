@@ -69,7 +69,7 @@ TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
             " the amateur radio logbook suite.\r\n\r\n<EOH>\r\n\r\n");
   EXPECT_NE(file.find("<CALL:5>K1ABC "), std::string::npos);
   EXPECT_NE(file.find("<NAME:6>J\xFCrgen \r\n"), std::string::npos);
-  EXPECT_NE(file.find("<NOTES:17>Line one \rLine \xE9  \r\n"), std::string::npos);
+  EXPECT_NE(file.find("<NOTES:18>Line one \r\nLine \xE9  \r\n"), std::string::npos);
   EXPECT_EQ(file.find("K2DEL"), std::string::npos);
 
   EXPECT_EQ(file.find("K5ODD"), std::string::npos);
@@ -177,7 +177,7 @@ TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
     EXPECT_EQ(field(r, "MODE"), "FM");
     EXPECT_EQ(field(r, "BAND"), "2m");
   }
-  EXPECT_EQ(field(5, "NOTES"), "Gr\xFC\xDF aus M\xFCnchen \rthird line ");
+  EXPECT_EQ(field(5, "NOTES"), "Gr\xFC\xDF aus M\xFCnchen \r\nthird line ");
 }
 
 }  // namespace

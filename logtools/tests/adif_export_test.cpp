@@ -152,7 +152,7 @@ TEST_F(AdifExportTest, GoldenRecordOfAQsoWithEveryField) {
             "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>N \r\n"
             "<NAME:11>Ren\xE9 M\xFCller <QTH:9>Newington <STATE:2>MA\r\n"
             "<COMMENT:8>Caf\xE9 QSO \r\n"
-            "<NOTES:29>Gr\xFC\xDF aus M\xFCnchen \rthird line  \r\n"
+            "<NOTES:30>Gr\xFC\xDF aus M\xFCnchen \r\nthird line  \r\n"
             "<APP_ZOL_TRACK:9>FISTS 123 \r\n"
             "<GRIDSQUARE:6>FN31pr \r\n"
             "<CNTY:11>MA,Hartford \r\n"
@@ -323,7 +323,7 @@ TEST_F(AdifExportTest, AnIndependentParserReadsTheSameFields) {
   EXPECT_EQ(theirs[0].at("NAME"), "J\xFCrgen M\xF6ller");
   EXPECT_EQ(theirs[0].at("QTH"), "K\xF6ln");
   EXPECT_EQ(theirs[0].at("COMMENT"), "\xE0 bient\xF4t");
-  EXPECT_EQ(theirs[0].at("NOTES"), "Gr\xFC\xDF aus M\xFCnchen \r60\xB0 N ");
+  EXPECT_EQ(theirs[0].at("NOTES"), "Gr\xFC\xDF aus M\xFCnchen \r\n60\xB0 N ");
   EXPECT_EQ(theirs[1].at("SAT_NAME"), "AO-51");
   EXPECT_EQ(theirs[1].at("MODE"), "FM");
   EXPECT_EQ(theirs[1].at("BAND"), "70cm");

@@ -8,6 +8,7 @@
 
 #include "common/basic.h"
 #include "common/files.h"
+#include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logscreen/logscreen.h"
 #include "logbook/state.h"
@@ -137,6 +138,32 @@ TEST_F(LogScreen, HiddenLotwFieldsAndTheContestPage) {
   EXPECT_NE(row(3).find(" CONTEST / DX   QSO #"), std::string::npos);
   EXPECT_NE(row(7).find("REPORT SENT"), std::string::npos);
   EXPECT_NE(row(11).find("DXCC: "), std::string::npos);
+}
+
+// The exchange rows of a contest: the received report first when the contest asks for
+// it (the multiplier line below it), the serial sent in the sent report's %N, and the
+// Ten-Ten contest's own sent line.
+TEST_F(LogScreen, TheContestRowsOfTheExchange) {
+  shell::loop.contestMode = -1;
+  shell::settings.autoLogging = -1;
+  contest::definition.MultiplierLabel = "PREFIX";
+  contest::multipliers.MultKey = "DL1";
+  contest::definition.TenTenSent = "1234 JOHN CT";
+  struct Case { bool rcvdFirst; const char* name; int rcvdRow, multRow; bool tenTenLine; };
+  for (const Case& c : {Case{false, "CQ WPX", 5, 4, false}, Case{true, "Ten-Ten Contest", 4, 5, true}}) {
+    SCOPED_TRACE(c.name);
+    contest::definition.RcvdExchangeFirst = c.rcvdFirst ? -1 : 0;
+    contest::definition.ContestName = c.name;
+    qso().set(qso::reportSent, "599 %N");
+    qso().set(qso::reportRcvd, "599 77");
+    qso().set(qso::serialSent, "012");
+    draw();
+    EXPECT_EQ(RTRIM(text(c.rcvdRow, 2, 30)), "REPORT RCVD \x10" "599 77");
+    EXPECT_EQ(RTRIM(text(c.multRow, 2, 30)), "PREFIX \x10" "DL1");
+    EXPECT_EQ(RTRIM(text(7, 2, 30)), "REPORT SENT \x10" "599 012");
+    EXPECT_EQ(qso().get(qso::reportSent), "599 012");
+    EXPECT_EQ(RTRIM(text(8, 2, 40)) == "TEN-TEN SENT \x10" "1234 JOHN CT", c.tenTenLine) << row(8);
+  }
 }
 
 TEST_F(LogScreen, ADeletedQsoUnderEditOffersToRestoreIt) {

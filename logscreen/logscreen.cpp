@@ -146,6 +146,9 @@ void identifyScreenStation() {
   logbook::found.QuietIdentify = false;
   qso = kept;
   if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
+  // The grid of the QSO (or the one shown for it) gives the position, not the entity.
+  const std::string grid = logbook::found.LastGrid.size() >= 4 ? logbook::found.LastGrid : kept.get(qso::grid);
+  if (grid.size() > 3) logbook::GRIDTOLATLON(grid);
 }
 
 // In contest mode the address of a station the callbook found stands in the upper box.
@@ -489,6 +492,8 @@ void LOGSCREEN() {
   Run.leave = false;
   Run.nextOuterPass = false;
   if (!settings.autoLogging && TRIM(logbook::screenRaw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;
+  // What ran meanwhile (a search, the labels, a menu) may have identified other stations.
+  logscreen::screen.IdentifyAgain = true;
   if (!loop.contestMode) contest::leaveContestState();
   editor.scrollLockOn = false;
   if (station::devices.PortsReopenRequest) station::REOPENPORTS();

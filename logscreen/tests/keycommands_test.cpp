@@ -388,9 +388,12 @@ TEST_F(KeyCommands, TheLocationMapSendsEveryValueEncoded) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n[Web Pages]\r\nMap=https://map.example\r\n");
   shell::settings.MyLatitude = "42.5";
   shell::settings.MyLongitude = "-71.25";
-  logbook::found.TargetLatitude = "35.6";
-  logbook::found.TargetLongitude = "139.7";
   screenQso().set(qso::grid, "PM95");
+  // The position as the screen's identification left it, once the screen stands.
+  script->then([] {
+    logbook::found.TargetLatitude = "35.6";
+    logbook::found.TargetLongitude = "139.7";
+  });
   press("Q1AAA", "Alt+G");
   EXPECT_EQ(fakes.received("xdg-open"),
             "https://map.example/zolmap/index206.php?lat=35%2E6&lon=139%2E7&mylat=42%2E5&mylon=%2D71%2E25"

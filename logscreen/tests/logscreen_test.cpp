@@ -10,6 +10,8 @@
 #include "common/files.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
+#include "logbook/states.h"
+#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logbook/state.h"
 #include "logscreen/mousemap.h"
@@ -584,6 +586,41 @@ TEST_F(LogScreenKeys, TheOperatorLineFollowsAnotherOperatorChosen) {
     EXPECT_EQ(frame, PADRIGHT(" Operator: Q1ABC", 29));
     EXPECT_NE(status.find(" OPERATOR: Q1ABC "), std::string::npos) << status;
   }
+}
+
+// Whatever identified another station while the logging screen was away (a search that
+// fills fields from the callbook, a label's look-up), the screen comes back with the
+// station of the QSO in progress in its panel.
+TEST_F(LogScreenKeys, TheQsoInProgressIsIdentifiedAgainWhenTheScreenComesBack) {
+  script_->keys("k1abc").key("Tab");
+  runUntilDone();
+  shell::loop.quitFlag = 0;
+  logbook::found.QuietIdentify = true;  // another station's identification, the QSO left alone
+  IDENTIFYSTATION("DL1ABC", IDENTIFY_NORMAL);
+  logbook::found.QuietIdentify = false;
+  ASSERT_EQ(logbook::found.CurrentCountry, "Fed. Rep. of Germany");
+  std::string panel;
+  script_->then([&] { panel = row(21); });
+  shell::editor.ActionCode = 9001;
+  runUntilDone();
+  EXPECT_NE(panel.find("K1ABC - United States"), std::string::npos) << panel;
+  EXPECT_EQ(qso().get(qso::country), "United States");
+
+  // The position of a grid typed stays that of the grid, also for a call of no entity.
+  qso().set(qso::callsign, "Q1AAA");
+  qso().clear(qso::dxccPrefix);
+  qso().clear(qso::country);
+  qso().set(qso::grid, "PM95");
+  logbook::GRIDTOLATLON("PM95");
+  const std::string latitude = logbook::found.TargetLatitude, longitude = logbook::found.TargetLongitude;
+  logbook::found.QuietIdentify = true;
+  IDENTIFYSTATION("DL1ABC", IDENTIFY_NORMAL);
+  logbook::found.QuietIdentify = false;
+  shell::loop.quitFlag = 0;
+  shell::editor.ActionCode = 9001;
+  runUntilDone();
+  EXPECT_EQ(logbook::found.TargetLatitude, latitude);
+  EXPECT_EQ(logbook::found.TargetLongitude, longitude);
 }
 
 }  // namespace

@@ -168,6 +168,24 @@ TEST_F(LogScreen, TheContestRowsOfTheExchange) {
   }
 }
 
+// Row 7 names what F5 does: the country and QTH again for a callsign of two or more
+// characters, else the QSL-manager look-up where its database is set up.
+TEST_F(LogScreen, TheF5LineFollowsTheCallsignAndTheManagerDatabase) {
+  struct Case { const char* call; bool golist; const char* line; };
+  const Case cases[] = {
+      {"", true, " GOLIST QSL Mgr Lookup  <F5> "},  {"K", true, " GOLIST QSL Mgr Lookup  <F5> "},
+      {"K1", true, " Update Country / QTH   <F5> "},  {"", false, ""},
+      {"K", false, ""},                                {"K1", false, " Update Country / QTH   <F5> "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + (c.golist ? " golist" : ""));
+    lookup::callbook.GolistAvailable = c.golist ? -1 : 0;
+    qso().set(qso::callsign, c.call);
+    draw();
+    EXPECT_EQ(RTRIM(text(7, 51, 29)), RTRIM(std::string(c.line)));
+  }
+}
+
 TEST_F(LogScreen, ADeletedQsoUnderEditOffersToRestoreIt) {
   fill();
   qso().setDeleted(true);

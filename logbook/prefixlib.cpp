@@ -488,7 +488,8 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records) {
   return index;
 }
 
-bool WRITEINDEXEDLIBRARY(std::string_view folderArg, std::vector<PrefixLibRecord> records, std::string* error) {
+bool WRITEINDEXEDLIBRARY(std::string_view folderArg, std::vector<PrefixLibRecord> records, std::string* error,
+                         bool trashOld) {
   const std::string folder = folderArg.empty() ? programFolder() : std::string(folderArg);
   const std::string libPath = folder + "PREFIX.LIB";
   if (fs::isFile(libPath)) {
@@ -517,8 +518,6 @@ bool WRITEINDEXEDLIBRARY(std::string_view folderArg, std::vector<PrefixLibRecord
   if (!fs::makeDirectories(awardsFolder, &why) || !fs::makeDirectories(contest, &why)) return fail(error, why);
   // Every new file is written whole beside its old one first; only then do they replace
   // the old ones, so that a failed write leaves the library and its lists as they were.
-  // Nothing goes to the trash: PREFIX.BAK keeps the library as it was, and the lists and
-  // multiplier files are made from it.
   const std::pair<std::string, const std::string*> files[] = {{awardsFolder + "DXCC.LIB", &dxcc},
                                                               {awardsFolder + "DELETED.LIB", &deleted},
                                                               {contest + "DXCC.MLT", &dxccMlt},
@@ -528,13 +527,24 @@ bool WRITEINDEXEDLIBRARY(std::string_view folderArg, std::vector<PrefixLibRecord
   for (std::size_t i = 0; i < std::size(files); ++i) {
     if (!writers[i].begin(files[i].first) || !writers[i].append(*files[i].second)) return fail(error, writers[i].error());
   }
+  // The library and its entity lists as they were go to the trash too, from where they are
+  // restored as what they were. A copy goes, not the file, so that the old file stays in
+  // its place until the new one takes it; a copy the trash cannot take leaves PREFIX.BAK.
+  if (trashOld) {
+    for (const std::string& path : {libPath, awardsFolder + "DXCC.LIB", awardsFolder + "DELETED.LIB"}) {
+      if (!fs::isFile(path)) continue;
+      if (const std::string aside = fs::workFilePath(path, "OLDLIB"); fs::copyFile(path, aside, true)) {
+        if (!fs::moveToTrash(aside, nullptr, nullptr, path)) static_cast<void>(fs::removeFile(aside));
+      }
+    }
+  }
   for (auto& w : writers) {
     if (!w.commit()) return fail(error, w.error());
   }
   return true;
 }
 
-bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
+bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error, bool trashOld) {
   const std::string folder = folderArg.empty() ? programFolder() : std::string(folderArg);
   const std::string old = readFileOrEmpty(folder + "PREFIX.LIB");
   std::vector<PrefixLibRecord> records;
@@ -542,7 +552,7 @@ bool REINDEXPREFIXLIB(std::string_view folderArg, std::string* error) {
     PrefixLibRecord rec = PrefixLibRecord::read(std::string_view(old).substr(off, PrefixLibRecord::SIZE));
     if (!TRIM(rec.raw(prefixlib::callPrefix)).empty()) records.push_back(rec);
   }
-  return WRITEINDEXEDLIBRARY(folder, std::move(records), error);
+  return WRITEINDEXEDLIBRARY(folder, std::move(records), error, trashOld);
 }
 
 bool REINDEXANDRELOAD(ReindexView view, const std::function<bool(std::string*)>& write, std::string* error) {

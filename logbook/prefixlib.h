@@ -73,12 +73,14 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records);
 // is copied to PREFIX.BAK, its blank-prefix records dropped, and PREFIX.LIB,
 // Awards/DXCC.LIB, Awards/DELETED.LIB, Contest/DXCC.MLT and Contest/DXCC_AS.MLT are
 // written anew: all of them whole beside the old files first, then put in their places.
-// Does not reload the tables. False with a message when a file could not be written.
-[[nodiscard]] bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr);
+// The old PREFIX.LIB, DXCC.LIB and DELETED.LIB go to the trash as they were, unless
+// `trashOld` is false (a library being built, not the user's). Does not reload the
+// tables. False with a message when a file could not be written.
+[[nodiscard]] bool REINDEXPREFIXLIB(std::string_view folder = {}, std::string* error = nullptr, bool trashOld = true);
 // The same for library records given (the editor's): PREFIX.LIB copied to PREFIX.BAK,
 // then `records` indexed and written with the entity lists derived from them.
 [[nodiscard]] bool WRITEINDEXEDLIBRARY(std::string_view folder, std::vector<PrefixLibRecord> records,
-                                       std::string* error = nullptr);
+                                       std::string* error = nullptr, bool trashOld = true);
 
 // Where a re-index runs, which decides what it shows while it works: over the logging
 // screen (whose award pane asked) only a notice on its bottom line; a refresh on a

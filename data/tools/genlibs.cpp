@@ -505,7 +505,7 @@ int main(int argc, char** argv) {
   for (const auto& r : records) unsorted += r.write();
   writeOutput(stage + "PREFIX.LIB", unsorted);
   std::string why;
-  if (!zol::logbook::REINDEXPREFIXLIB(stage, &why)) die("re-index failed: " + why);
+  if (!zol::logbook::REINDEXPREFIXLIB(stage, &why, false)) die("re-index failed: " + why);
   for (const char* name : {"PREFIX.LIB", "Awards/DXCC.LIB", "Awards/DELETED.LIB", "Contest/DXCC.MLT", "Contest/DXCC_AS.MLT"}) {
     writeOutput(out + name, readInput(stage + name));
   }

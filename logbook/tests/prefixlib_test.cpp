@@ -83,9 +83,15 @@ TEST_F(PrefixLibFiles, ReindexDropsBlankRecordsKeepsABackupAndWritesTheLists) {
   PrefixLibRecord blank = rec("", "K", "United States");
   writeLib({rec("K", "K", "United States"), blank, rec("JA", "JA", "Japan", "AS"), blank,
             gone("ZC6", "ZC6", "Palestine")});
+  ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DXCC.LIB", "old active list"));
+  ASSERT_TRUE(fs::writeAtomic(home() + "Awards/DELETED.LIB", "old deleted list"));
   const std::string before = read("PREFIX.LIB");
   ASSERT_TRUE(REINDEXPREFIXLIB());
   EXPECT_EQ(read("PREFIX.BAK"), before);
+  // The files replaced went to the trash as they were.
+  EXPECT_EQ(read("xdg/Trash/files/PREFIX.LIB"), before);
+  EXPECT_EQ(read("xdg/Trash/files/DXCC.LIB"), "old active list");
+  EXPECT_EQ(read("xdg/Trash/files/DELETED.LIB"), "old deleted list");
   const std::string lib = read("PREFIX.LIB");
   ASSERT_EQ(lib.size(), 4 * PrefixLibRecord::SIZE);  // three records and one sentinel
   EXPECT_EQ(read("Awards/DXCC.LIB"), DxccLibLine::make("JA", "Japan", true).write() +

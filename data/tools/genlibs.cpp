@@ -84,7 +84,9 @@ const std::map<std::string, std::string> kNameOverrides = {
 
 // Deleted entities: the prefixes under which they were worked, from the public list of
 // deleted DXCC entities, by their ARRL number in config.xml. A key that another entity
-// uses gets "/" and the first letter of the name.
+// uses, or that stands in a family of such keys, gets "/" and the first letter of the
+// name. Abu Ail, Blenheim Reef and Geyser Reef have no prefix in that list, and so no
+// record here.
 struct DeletedPrefixes {
   int arrlId;
   const char* key;
@@ -93,6 +95,7 @@ struct DeletedPrefixes {
 };
 const std::vector<DeletedPrefixes> kDeleted = {
     {8, "VQ9/A", {"VQ9"}, nullptr},
+    {19, "HK0/B", {"HK0"}, nullptr},
     {25, "ZC5", {"ZC5"}, "British North Borneo"},
     {26, "VQ6", {"VQ6"}, nullptr},
     {28, "KZ5", {"KZ5"}, nullptr},
@@ -116,6 +119,7 @@ const std::vector<DeletedPrefixes> kDeleted = {
     {127, "VS9K", {"VS9K"}, nullptr},
     {128, "UN1", {"UN1"}, "Karelo-Finnish Rep."},
     {134, "KH5K", {"KH5K"}, nullptr},
+    {139, "VS9H", {"VS9H"}, nullptr},
     {151, "R1MV", {"R1MV"}, "Malyj Vysotskij Island"},
     {154, "4W/Y", {"4W"}, nullptr},
     {155, "VS2", {"VS2"}, nullptr},

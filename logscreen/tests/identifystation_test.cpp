@@ -162,6 +162,22 @@ TEST_F(IdentifyShipped, DeletedEntityCountsOnlyInsideItsDates) {
   identify("OK1ABC", "19800101");
   EXPECT_EQ(prompts.choiceTitles.size(), 1u);
   EXPECT_EQ(screen().get(qso::dxccPrefix), "OK");
+  shell::settings.autoLogging = 0;
+
+  // Every deleted entity the public list names a prefix for: Bajo Nuevo shared HK0 with
+  // San Andres until 1981; Kuria Muria had VS9H to itself until 1967.
+  prompts.choices.push_back(1);
+  identify("HK0ABC", "19700101");
+  EXPECT_EQ(prompts.choiceTitles.size(), 2u);
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "HK0/B");
+  identify("HK0ABC", "19820101");
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "HK0/A");
+  identify("VS9HA", "19600101");
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "VS9H");
+  EXPECT_EQ(screen().get(qso::cqZone), "21");
+  identify("VS9HA", "19680101");
+  EXPECT_NE(screen().get(qso::dxccPrefix), "VS9H");
+  EXPECT_EQ(prompts.choiceTitles.size(), 2u);
 }
 
 TEST_F(IdentifyShipped, DeletedEntityHasNoPositionForDistance) {

@@ -287,11 +287,11 @@ bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
 }
 
 void MENUCOMMAND(std::int16_t& exitRequest) {
-  // The note takes the place of the state line's value, after its label ("Function:").
-  // What stood there comes back as soon as the bar closes: the logging screen may ask a
+  // The whole place of the state line, so that no half of what stood there remains. What
+  // stood there comes back as soon as the bar closes: the logging screen may ask a
   // question (the QSY back to a spot's old frequency) before it redraws its state line.
   const CoveredCells stateLine(3, 51, 29);
-  MHPRNTNT(" PULL-DOWN MENU... ", 3, 61, shell::colours.highlightColor);
+  MHPRNTNT(PADRIGHT(" PULL-DOWN MENU... ", 29), 3, 51, shell::colours.highlightColor);
   shell::loop.ScreenState = shell::SCREEN_MENU;
   // A logbook read behind the first screen enters the recent list after the menus were
   // built: the File menu lists it from its first opening on.

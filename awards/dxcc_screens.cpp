@@ -420,7 +420,7 @@ void DXCCRECORDPRINT() {
 void DXCCQSLSUMMARYPRINT() {
   const std::vector<AwardRecord> records = dxccRecords();
   MHPRNTNT("Printing summary...", 35, 53, mainColour());
-  std::vector<std::string> head = {"     DXCC QSL Summary            " "  ---PHONE---   ----CW-----   ---OTHER---",
+  std::vector<std::string> head = {"     DXCC QSL Summary          " "  ---PHONE---   ----CW-----   ---OTHER---",
                                    "     ________________            " "1             1             1          ",
                                    "                                 " "684321111     684321111     684321111  ",
                                    " PREFIX     ACTIVE COUNTRY       " "00000752062   00000752062   00000752062"};

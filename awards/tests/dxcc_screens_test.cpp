@@ -239,6 +239,16 @@ TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {
   compareGolden("dxcc_record.txt");
   DXCCQSLSUMMARYPRINT();
   compareGolden("dxcc_qsl_summary.txt");
+  // The mode names stand over their eleven band columns, and no line runs past column 80.
+  const std::string qsl = printed();
+  const auto lineWith = [&](const std::string& text) {
+    const std::size_t at = qsl.find(text);
+    const std::size_t start = qsl.rfind('\n', at) + 1;
+    return qsl.substr(start, qsl.find('\r', at) - start);
+  };
+  EXPECT_EQ(lineWith("---PHONE---").find("---PHONE---"), lineWith("00000752062").find("00000752062"));
+  for (std::size_t at = 0, end; (end = qsl.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, 80u) << qsl.substr(at, end - at);
 }
 
 TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {

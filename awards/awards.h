@@ -38,9 +38,9 @@ void DXCCUPDATEQSO(const QsoRecord& qso);
 // day keeps its other band's slot, and a QSO whose date was edited still leaves its own.)
 void DXCCREMOVEQSO(const QsoRecord& old);
 // A logged QSO saved again (`before` as the logbook held it, `after` as it is now): when
-// its callsign, entity, date, band or mode class changed, or it was deleted or marked not
-// to count ("-" sent), it leaves the award slots that held it, each once. UPDATEAWARDS
-// enters it afterwards as it is now.
+// its callsign, entity, date, band, mode class, DXCC status or report received changed,
+// or it was deleted or marked not to count ("-" sent), it leaves the award slots that held
+// it, each once. UPDATEAWARDS enters it afterwards as it is now.
 void leaveOldSlots(const QsoRecord& before, const QsoRecord& after);
 
 // Enters the screen QSO, as it was just written to the logbook, into each award file

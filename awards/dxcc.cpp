@@ -237,7 +237,11 @@ void leaveOldSlots(const QsoRecord& before, const QsoRecord& after) {
                      before.get(qso::callsign) != after.get(qso::callsign) ||
                      before.get(qso::dxccPrefix) != after.get(qso::dxccPrefix) ||
                      before.raw(qso::qsoDate) != after.raw(qso::qsoDate) || was.mode != now.mode || was.band != now.band;
-  if (moved) DXCCREMOVEQSO(before);
+  // A slot holds the QSO's status and report as they were entered: a card taken back or a
+  // report corrected must not stay there, and the rule would keep a better letter.
+  const bool restated = dxccStatus(before) != dxccStatus(after) ||
+                        LEFT(before.raw(qso::reportRcvd), 3) != LEFT(after.raw(qso::reportRcvd), 3);
+  if (moved || restated) DXCCREMOVEQSO(before);
 }
 
 void DXCCAUTOUPDATE() {

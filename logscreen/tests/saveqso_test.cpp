@@ -3,10 +3,12 @@
 // edited QSO saved in place, and the QSO-rate figure.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "awards/awards.h"
+#include "awards/qsl.h"
 #include "awards/was.h"
 #include "common/basic.h"
 #include "common/files.h"
@@ -330,6 +332,43 @@ TEST_F(SaveQso, AnEditLeavesItsOldSlotExactlyOnce) {
   shell::settings.autoLogging = -1;
   pressF1();
   EXPECT_EQ(dxccSlot("G", 2, 5).get(awards::slot::callsign), "G4BB");
+}
+
+// The DXCC slot of an edited QSO says what the QSO says now: a card taken back or a report
+// corrected replaces what was entered, while an edit of anything the slot does not hold
+// leaves the slot (and a check mark set on it by hand) alone.
+TEST_F(SaveQso, AnEditedCardOrReportIsWhatTheDxccSlotHolds) {
+  onScreen("JA1AA");
+  qso().set(qso::dxccPrefix, "JA");
+  qso().set(qso::reportRcvd, "599");
+  qso().set(qso::qslSent, "Y");
+  qso().set(qso::qslRcvd, "C");
+  pressF1();
+  ASSERT_EQ(dxccSlot("JA", 2, 5).letter(), 'C');
+
+  editLogged(1);
+  qso().set(qso::qslRcvd, "N");
+  pressF1(20);
+  const char taken = awards::dxccStatus(qso());
+  ASSERT_NE(taken, 'C');
+  EXPECT_EQ(dxccSlot("JA", 2, 5).get(awards::slot::callsign), "JA1AA");
+  EXPECT_EQ(dxccSlot("JA", 2, 5).letter(), taken);
+
+  editLogged(1);
+  qso().set(qso::reportRcvd, "579");
+  pressF1(3);
+  EXPECT_EQ(dxccSlot("JA", 2, 5).get(awards::slot::report), "579");
+
+  // The operator checks the slot by hand; a new name keeps it checked.
+  std::string dxc = awardFile(".DXC");
+  const std::size_t at = dxc.find(PADRIGHT("JA1AA", 12));
+  ASSERT_NE(at, std::string::npos);
+  dxc[at + 24] = awards::CHECK_CHAR;
+  std::ofstream(home() + "Awards/MYLOG.DXC", std::ios::binary) << dxc;
+  editLogged(1);
+  qso().set(qso::name, "Taro");
+  pressF1(4);
+  EXPECT_EQ(dxccSlot("JA", 2, 5).check(), awards::CHECK_CHAR);
 }
 
 // Maritime and aeronautical mobile stations are logged with no entity, and the awards

@@ -287,7 +287,8 @@ void DXCCSUMMARY(std::int32_t& printFlag) {
     for (std::int32_t p = 1; p <= entityTotal(); ++p) {
       if (p % 20 == 0 && printFlag == 0) WAGONWHEEL(23, 26);
       const AwardSlot s = shown.at(p);
-      if (!callWorked(s.raw(slot::callsign))) continue;
+      // NUL bytes in a callsign (a record another program wrote) count as blanks.
+      if (s.raw(slot::callsign).find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos) continue;
       const bool active = p <= activeCount();
       ++(active ? activeWorked : deletedWorked);
       const char l = s.letter();

@@ -229,6 +229,16 @@ TEST_F(DxccScreens, SummaryCountsTheShownSlots) {
   script->then([&] { EXPECT_TRUE(screenHas("Worked ------- 1")) << shown(); });
   script->key("Esc");
   DXCCSUMMARY(flag);
+  // A callsign of blanks and NUL bytes (another program's record) is no QSO worked.
+  std::string dxc = readFile(awardPath(".DXC"));
+  const std::size_t at = dxc.find("3A      ");
+  ASSERT_EQ(at % AwardRecord::SIZE, 0u);
+  dxc.replace(at + AwardRecord::slotPosition(1, 1, 5) - 1, 25, std::string(" \0\0\0\0\0", 6) + std::string(6, ' ') + "20240101599X ");
+  writeFile(awardPath(".DXC"), dxc);
+  shell::settings.DxccMode = "MIXED";
+  script->then([&] { EXPECT_TRUE(screenHas("Worked ------- 5")) << shown(); });
+  script->key("Esc");
+  DXCCSUMMARY(flag);
 }
 
 TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {

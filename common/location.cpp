@@ -141,19 +141,28 @@ std::string GETPROVINCE(std::string_view call) {
   };
 
   std::vector<std::string> parts = strokeParts(call);
+  // How the station operates says nothing about where.
+  if (parts.size() > 1)
+    parts.erase(std::remove_if(parts.begin() + 1, parts.end(), [](const std::string& p) { return isConditionSuffix(p); }),
+                parts.end());
   if (parts.empty()) return {};
-  // A designator of where the station operates counts before the home call, which is
-  // the longest part.
+  // A single digit after the call: the station works in that call area of its own series.
+  char area = 0;
+  if (parts.size() > 1 && parts.back().size() == 1 && isDigit(parts.back()[0])) {
+    area = parts.back()[0];
+    parts.pop_back();
+  }
+  // The home call is the longest part; any other part is a designator of where the
+  // station operates, which decides: outside Canada ("VE3ABC/W4") it is in no province.
   std::size_t home = 0;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].size() > parts[home].size()) home = i;
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i == home) continue;
-    std::string p = provinceOf(parts[i]);
-    if (!p.empty()) return p;
+    if (i != home) return provinceOf(area != 0 && parts[i].size() == 3 ? parts[i].substr(0, 2) + area : parts[i]);
   }
-  return provinceOf(parts[home]);
+  const std::string& own = parts[home];
+  return provinceOf(area != 0 && own.size() >= 3 && isDigit(own[2]) ? own.substr(0, 2) + area : own);
 }
 
 int STATEISUSA(std::string_view state) {

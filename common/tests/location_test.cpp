@@ -44,6 +44,9 @@ TEST(Location, CanadianProvinces) {
       {"VE6AA", "AB"}, {"VA7AA", "BC"}, {"VE8AA", "NT"}, {"VE9AA", "NB"}, {"VO1AA", "NF"},
       {"VO2AA", "NF"}, {"VY0AA", "NU"}, {"VY1AA", "YT"}, {"VY2AA", "PE"}, {"VE3ABC/VE7", "BC"},
       {"VE3ABC/P", "ON"}, {"VK2ABC", ""}, {"VE0AA", ""}, {"V31AB", ""}, {"", ""},
+      // Where the station operates: another call area, or outside Canada.
+      {"VE3ABC/7", "BC"}, {"VO1AA/2", "NF"}, {"VE3ABC/7/P", "BC"}, {"VE3ABC/W4", ""}, {"W4/VE3ABC", ""},
+      {"VE3ABC/KH6", ""}, {"VE3ABC/VE", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GETPROVINCE(c.call), c.province) << c.call;
 }

@@ -6,6 +6,7 @@
 
 #include "common/basic.h"
 #include "common/radio.h"
+#include "common/screen.h"
 #include "logbook/tests/location_fixture.h"
 #include "logbook/identify.h"
 #include "logscreen/identifystation.h"
@@ -242,6 +243,18 @@ TEST_F(IdentifyShipped, NothingForEmptyOrCqOrEditing) {
   IDENTIFYSTATION("DL1ABC", IDENTIFY_NORMAL);
   EXPECT_EQ(screen().get(qso::dxccPrefix), "OLD");
   EXPECT_EQ(screen().get(qso::country), "Old Country");
+}
+
+TEST_F(IdentifyShipped, FieldsAreShownUnlessAContestRuns) {
+  identify("DL1ABC");
+  EXPECT_EQ(text(10, 11, 20), "Fed. Rep. of Germany");
+  EXPECT_EQ(text(14, 65, 2), "DL");
+  // The contest screen has other fields where these stand.
+  MHPRNTNT(std::string(30, '.'), 10, 11, 0);
+  shell::loop.contestMode = -1;
+  identify("G4ABC");
+  EXPECT_EQ(screen().get(qso::dxccPrefix), "G");
+  EXPECT_EQ(text(10, 11, 30), std::string(30, '.'));
 }
 
 // ---- rules on small libraries ----

@@ -43,7 +43,7 @@ void SortedFile::load(const std::string& progress, const std::string& done, cons
   indexFrom(records);
   std::int16_t first = -1;
   for (std::int32_t i = 1; i <= count_; ++i) {
-    BARGRAPH(count_, i, progress, first);
+    if (!progress.empty()) BARGRAPH(count_, i, progress, first);
     if (i > 1 && order_.before(index_[static_cast<std::size_t>(i)], index_[static_cast<std::size_t>(i - 1)])) {
       if (!sort(sorting)) forget();
       return;

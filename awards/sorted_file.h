@@ -37,9 +37,9 @@ class SortedFile {
   const std::string& key(std::int32_t n) const { return index_[static_cast<std::size_t>(n)]; }
 
   // Loads the list when the count is 0 or less (a missing file is created empty). A file
-  // found out of order is sorted first, with a backup copy. `progress` captions the bar,
-  // `done`, when given, the full bar shown at the end of a load that drew it, and
-  // `sorting` the bar of the sort (as sort() shows it).
+  // found out of order is sorted first, with a backup copy. `progress` captions the bar
+  // (none when empty), `done`, when given, the full bar shown at the end of a load that
+  // drew it, and `sorting` the bar of the sort (as sort() shows it).
   void load(const std::string& progress = "Loading...", const std::string& done = {},
             const std::string& sorting = {});
   // Forgets the list, so that the next load reads the file again.

@@ -79,7 +79,8 @@ std::string WPXSTATUSTEXT(const WpxRecord& r) {
   return p >= 1 ? "Submitted - Sent Pkg #" + std::to_string(p) : "Not Yet Submitted          ";
 }
 
-void WPXLOADINDEX() { wpxFile().load("Rebuilding..."); }
+// The list is read without a bar; only a file out of order, sorted, shows one.
+void WPXLOADINDEX() { wpxFile().load({}, {}, "Rebuilding..."); }
 bool WPXSORT() { return wpxFile().sort(); }
 std::int32_t WPXFINDPREFIX(const std::string& prefix) { return wpxFile().find(PADRIGHT(LEFT(prefix, 4), 4)); }
 std::int64_t WPXRECORDPOS(std::int32_t n) { return (n - 1) * static_cast<std::int64_t>(WpxRecord::SIZE) + 1; }
@@ -285,6 +286,8 @@ void WPXVIEW() {
   p.count = static_cast<std::int32_t>(records.size());
   p.lastTopGap = 23;
   p.otherKeysStepOn = true;
+  // PgUp starts the page 33 records before its first line.
+  p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const WpxRecord& r = records[static_cast<std::size_t>(i - 1)];
     if (TRIM(r.raw(wpx::prefix)).empty()) return std::nullopt;
@@ -299,10 +302,12 @@ void WPXRECORDPRINT() {
   const std::size_t listSize = (records.size() / 350 + 1) * 350;
   std::vector<std::string> list;
   int sent = 0;
+  // A record without callsign (a deleted entry) has nothing to print and so is never
+  // marked as submitted: the count of callsigns sent to CQ stays true.
+  const auto unsent = [](const WpxRecord& r) { return packageOf(r) < 1 && callWorked(r.raw(wpx::callsign)); };
   for (const WpxRecord& r : records) {
-    const int p = packageOf(r);
-    if (p < 1) list.push_back(LEFT(r.raw(wpx::callsign), 11));
-    else sent = std::max(sent, p);
+    if (unsent(r)) list.push_back(LEFT(r.raw(wpx::callsign), 11));
+    else sent = std::max(sent, packageOf(r));
   }
   if (list.empty()) {
     BOX("", 1, 80, 1, 25, mainColour(), 0);
@@ -316,11 +321,8 @@ void WPXRECORDPRINT() {
     WPXLOADINDEX();
     return;
   }
-  for (std::string& e : list)
-    if (!e.empty() && e[0] == '\0') e.assign(e.size(), ' ');
-  const auto blank = [&](std::size_t i) { return TRIM(list[i]).empty(); };
   exchangeSort(
-      list.size(), [&](std::size_t i, std::size_t j) { return !blank(i) && (blank(j) || list[i] < list[j]); },
+      list.size(), [&](std::size_t i, std::size_t j) { return list[i] < list[j]; },
       [&](std::size_t i, std::size_t j) { std::swap(list[i], list[j]); });
   list.resize(listSize);
   const std::string margin(6, ' ');
@@ -358,7 +360,7 @@ void WPXRECORDPRINT() {
       prompt::error("WPX submission packages go up to 35; package " + std::to_string(sent + 1) + " cannot be stored.");
     } else {
       for (WpxRecord& r : records)
-        if (packageOf(r) < 1) r.set(wpx::packageNumber, std::string(1, *next));
+        if (unsent(r)) r.set(wpx::packageNumber, std::string(1, *next));
       if (!saveAll(records)) return;
     }
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "awards/menus.h"
+#include "awards/screen_kit.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/prompt.h"
@@ -297,6 +298,60 @@ TEST_F(CountyWpx, TheWpxUpdateEndsWithoutItsReloadBar) {
   EXPECT_NE(boxes.shown[0].find("WPX Auto Update"), std::string::npos) << boxes.shown[0];
 }
 
+// An entry deleted in the editor has no callsign: the print neither lists it nor marks
+// it as submitted, so the summary counts only callsigns that went to CQ, and with every
+// callsign sent the next print offers the reset.
+TEST_F(CountyWpx, TheWpxPrintMarksOnlyTheCallsignsItPrinted) {
+  writeLog("MARK", std::vector<Q>{});
+  open("MARK");
+  const auto record = [](const std::string& prefix, const std::string& call) {
+    WpxRecord r;
+    r.set(wpx::prefix, prefix);
+    r.set(wpx::callsign, call);
+    r.set(wpx::packageNumber, "0");
+    return r.write();
+  };
+  writeFile(awardPath(".WPX"), record("", "") + record("DL1", "DL1AA"));
+  wpxRecordCount() = 0;
+  prompts.answer(true);  // mark as submitted
+  script->key("Enter");  // the key after the print
+  WPXRECORDPRINT();
+  EXPECT_EQ(prefixes()[0].get(wpx::packageNumber), "0");
+  EXPECT_EQ(prefixes()[1].get(wpx::packageNumber), "1");
+  script->then([&] { EXPECT_NE(shown().find("WPXs Submitted to CQ - \x10 1 "), std::string::npos) << shown(); });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  WPXSUMMARY(flag);
+  prompts.answer(false);  // no reset
+  prompts.questions.clear();
+  WPXRECORDPRINT();
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_NE(prompts.questions[0].find("All callsigns have been submitted"), std::string::npos) << prompts.questions[0];
+  EXPECT_TRUE(script->scriptDone());
+}
+
+// The prefix list is read without a bar; a file found out of order shows the bar of its
+// sort.
+TEST_F(CountyWpx, AWpxLoadShowsABarOnlyWhenItSorts) {
+  writeLog("BARS", std::vector<Q>{});
+  open("BARS");
+  const auto record = [](const std::string& prefix) {
+    WpxRecord r;
+    r.set(wpx::prefix, prefix);
+    r.set(wpx::callsign, prefix + "AA");
+    r.set(wpx::packageNumber, "0");
+    return r.write();
+  };
+  for (const auto& [file, bar] : {std::pair{record("DL1") + record("K1"), false}, std::pair{record("K1") + record("DL1"), true}}) {
+    blankScreen(7);
+    writeFile(awardPath(".WPX"), file);
+    wpxRecordCount() = 0;
+    WPXLOADINDEX();
+    EXPECT_EQ(shown().find("Rebuilding...") != std::string::npos, bar) << shown();
+    EXPECT_EQ(indexes.wpxPrefixes[1], "DL1 ");
+  }
+}
+
 TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {
   writeLog("EDIT", std::vector<Q>{});
   open("EDIT");
@@ -340,6 +395,10 @@ TEST_F(CountyWpx, TheWpxViewPagesToItsEnd) {
   wpxRecordCount() = 0;
   WPXLOADINDEX();
   const auto callOnRow = [&](int r) { return TRIM(text(r, 25, 12)); };
+  script->key("PgDn");
+  script->key("PgUp");  // 33 records back from the first line shown
+  script->then([&] { EXPECT_EQ(callOnRow(2), "K2") << shown(); });
+  script->key("Home");
   script->key("PgDn");
   script->key("PgDn");
   script->then([&] {

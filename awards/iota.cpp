@@ -456,6 +456,7 @@ void IOTAVIEW() {
   p.header = {"  IOTA     CALLSIGN      DATE     QSL   ISLAND NAME               COMMMENTS     "};
   p.footer = PADRIGHT(" <PgUp><PgDn>" + arrows() + "<Home><End>", 50) + "...Hit <Esc> to leave display ";
   p.count = std::min<std::int32_t>(iotaCount(), static_cast<std::int32_t>(records.size()));
+  p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const IotaAwardRecord& r = records[static_cast<std::size_t>(i - 1)];
     return " " + referenceOf(i) + " " + std::string(r.raw(iota::callsign)) + " " + PADRIGHT(shownDate(r.raw(iota::qsoDate)), 11) +

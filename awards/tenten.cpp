@@ -24,6 +24,7 @@
 #include "common/screen.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
@@ -107,21 +108,36 @@ void TENTENLOAD() {
   std::vector<std::string> records;
   if (!f.file().load(records)) return;
   const auto noCall = [](const std::string& r) { return !callWorked(TRIM(TenTenRecord::fieldOf(r, tenten::callsign))); };
-  if (std::any_of(records.begin(), records.end(), noCall)) {
-    // A damaged file: rebuilt in order from its records that hold a callsign, after one
-    // copy of the file as it was.
-    if (!f.file().copyTo(files.AwardFileNames[TENTEN_BACKUP])) return;
+  const auto number = [](const std::string& r) { return valueOf(TenTenRecord::fieldOf(r, tenten::tenTenNumber)); };
+  bool damaged = false;
+  for (std::size_t i = 0; i < records.size() && !damaged; ++i)
+    damaged = noCall(records[i]) || (i > 0 && number(records[i - 1]) > number(records[i]));
+  if (damaged) {
+    // A damaged file (a record without callsign, a number out of order) is rebuilt in
+    // order from its records that hold a callsign. The file as it was stays as the
+    // backup copy and goes to the trash, from where the operator can take it back.
+    std::int16_t first = -1;
+    BARGRAPH(1, 1, "Rebuilding...", first);
+    const std::string& backup = files.AwardFileNames[TENTEN_BACKUP];
+    if (!f.file().copyTo(backup) || !f.file().trash()) return;
     const std::size_t all = records.size();
     records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
     const std::size_t dropped = all - records.size();
-    if (!f.rewriteInOrder(std::move(records))) return;
-    prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
-                        " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
-                        files.AwardFileNames[TENTEN_BACKUP] + ".",
-                    mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
+    SPLASHBOX("Sorting 10-10 Records.", "Please wait...", "");
+    const bool written = f.rewriteInOrder(std::move(records));
+    SplashBoxHide();
+    if (!written) {
+      if (!f.file().exists()) (void)fs::copyFile(backup, f.file().path(), false);
+      return;
+    }
+    if (dropped > 0)
+      prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
+                          " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
+                          backup + ".",
+                      mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
     f.forget();
   }
-  f.load("Reading 10-10...");
+  f.load("Reading 10-10...", "10-10 OK");
 }
 
 std::int32_t TENTENFIND(const std::string& number) { return tenFile().find(number); }
@@ -402,6 +418,7 @@ void TENTENVIEW() {
   p.header = {"  VP    TEN-TEN   CALLSIGN     NAME         STATE/CITY/DX      DATE        QSL  "};
   p.footer = PADRIGHT(" <PgUp><PgDn>" + arrows() + "<Home><End>", 44) + "      ...Hit <Esc> to leave display ";
   p.count = static_cast<std::int32_t>(records.size());
+  p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const TenTenRecord& r = records[static_cast<std::size_t>(i - 1)];
     return " " + LEFT(LTRIM(r.raw(tenten::vpNumber)) + std::string(8, ' '), 7) + std::string(r.raw(tenten::tenTenNumber)) +
@@ -422,19 +439,22 @@ void TENTENPRINT() {
   Report r;
   int counter = 75;
   bool first = true;
+  const auto pageHead = [&] {
+    if (first) r.line();
+    else r.formFeed();
+    first = false;
+    r.line();
+    r.line(margin + title);
+    r.line();
+    r.line(margin + "  VP    TEN-TEN   CALLSIGN     NAME         STATE/CITY/DX            DATE       ");
+    r.line(margin + " ----   -------   --------     ----         -------------            ----       ");
+    r.line();
+    counter = 5;
+  };
+  // A file without records still prints its page head.
+  if (records.empty()) pageHead();
   for (const TenTenRecord& t : records) {
-    if (counter > 54) {
-      if (first) r.line();
-      else r.formFeed();
-      first = false;
-      r.line();
-      r.line(margin + title);
-      r.line();
-      r.line(margin + "  VP    TEN-TEN   CALLSIGN     NAME         STATE/CITY/DX            DATE       ");
-      r.line(margin + " ----   -------   --------     ----         -------------            ----       ");
-      r.line();
-      counter = 5;
-    }
+    if (counter > 54) pageHead();
     r.line(RTRIM(margin + " " + LEFT(t.raw(tenten::vpNumber), 7) + std::string(t.raw(tenten::tenTenNumber)) + " " +
                  std::string(t.raw(tenten::callsign)) + " " + std::string(t.raw(tenten::name)) + " " +
                  std::string(t.raw(tenten::state)) + " " + std::string(t.raw(tenten::cityOrCountry)) + "   " +

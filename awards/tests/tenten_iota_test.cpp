@@ -90,7 +90,11 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   writeFile(awardPath(".TEN"),
             rec("900", "K9AA") + rec("100", "K1AA") + rec("300", "") + rec("700", "K7AA", "12") + rec("800", "K8AA", "5") +
                 rec("50", "K5AA", "1000"));
+  const std::string damaged = readFile(awardPath(".TEN"));
   TENTENLOAD();
+  // The file as it was is in the trash and in the backup copy.
+  EXPECT_EQ(readFile(home() + "xdg/Trash/files/DMG.TEN"), damaged);
+  EXPECT_EQ(readFile(awardPath(".T_N")), damaged);
   const auto t = tens();
   ASSERT_EQ(t.size(), 5u);
   const char* order[] = {"50", "100", "700", "800", "900"};
@@ -109,6 +113,54 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   ASSERT_TRUE(TENTENVPOPTION());
   TENTENVPSORT();
   EXPECT_EQ(tens(".TVP")[0].get(tenten::callsign), "K5AA");
+}
+
+// The Ten-Ten and IOTA views go 33 lines back with PgUp from the first line shown.
+TEST_F(TenTenIota, TheViewsPageBack33Lines) {
+  writeLog("PAGE", std::vector<Q>{});
+  open("PAGE");
+  std::string tenFile, library;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string n = std::to_string(i);
+    TenTenRecord t;
+    t.set(tenten::tenTenNumber, n);
+    t.set(tenten::callsign, "K" + n);
+    tenFile += t.write();
+    library += island("EU-" + std::string(3 - n.size(), '0') + n, "G", "Island " + n);
+  }
+  writeFile(awardPath(".TEN"), tenFile);
+  folder.write("IOTA.LIB", library);
+  iotaCount() = 0;
+  IOTALOAD();
+  struct View {
+    void (*run)();
+    int col, width;
+    std::string second, thirtyFourth;
+  };
+  for (const View& v : {View{TENTENVIEW, 18, 12, "K2", "K34"}, View{IOTAVIEW, 2, 6, "EU-002", "EU-034"}}) {
+    const auto first = [&] { return TRIM(text(2, v.col, v.width)); };
+    script->key("PgDn");
+    script->key("PgUp");
+    script->then([&] { EXPECT_EQ(first(), v.second) << shown(); });
+    script->key("End");
+    script->key("PgUp");
+    script->then([&] { EXPECT_EQ(first(), v.thirtyFourth) << shown(); });
+    script->key("Esc");
+    v.run();
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
+// The print of a Ten-Ten file without records is its page head.
+TEST_F(TenTenIota, AnEmptyTenTenFilePrintsItsPageHead) {
+  shell::settings.MyCall = "LA9ZZ";
+  writeLog("NONE", std::vector<Q>{});
+  open("NONE");
+  TENTENLOAD();
+  TENTENPRINT();
+  const std::string report = readFile(home() + "Output/PRINT.TXT");
+  EXPECT_NE(report.find("LA9ZZ          10-10 #s  to "), std::string::npos) << report;
+  EXPECT_NE(report.find("  VP    TEN-TEN   CALLSIGN"), std::string::npos) << report;
 }
 
 // The first visit of the menu reads the Ten-Ten file with a bar, before the menu is

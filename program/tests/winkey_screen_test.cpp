@@ -309,6 +309,36 @@ TEST_F(WinKeyScreen, AMemoryFromTheLoggingScreenLeavesTheKeyerSending) {
   ASSERT_EQ(station::wkClose(), 0);
 }
 
+// While a memory goes out from the logging screen, the background tick shows the speed on
+// the bottom line, follows the speed pot there and on the keyer, and gives the line back
+// once the keyer is done.
+TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
+  WinKeyEmulator keyer;
+  setUpKeyer(keyer);
+  keyer.setPot(17);  // 22 WPM when the keyer opens
+  station::keyer.CwMemoryLines = {"CQ TEST"};
+  keyer.hold(true);  // still sending: the memory waits in its buffer
+  station::WINKEYKEYER(1);
+  ASSERT_EQ(station::keyer.winKeyBusy, -1);
+  BACKGROUNDTICK();
+  EXPECT_EQ(text(34, 73, 8), " 22 WPM ");
+  keyer.setPot(8);
+  keyer.sendToHost("\x88");  // the pot turned to 8 above its minimum of 5
+  ASSERT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return text(34, 73, 8) == " 13 WPM ";
+  })) << text(34, 73, 8);
+  EXPECT_TRUE(waitUntil([&] { return keyer.speed() == 13; })) << int(keyer.speed());
+  keyer.hold(false);
+  ASSERT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return station::keyer.winKeyBusy == 0;
+  }, 10000ms));
+  BACKGROUNDTICK();
+  EXPECT_EQ(text(34, 73, 8).find("WPM"), std::string::npos) << row(34);
+  ASSERT_EQ(station::wkClose(), 0);
+}
+
 TEST_F(WinKeyScreen, MemoriesStackedWhileTheKeyerIsBusyAreSentWhole) {
   WinKeyEmulator keyer;
   setUpKeyer(keyer);

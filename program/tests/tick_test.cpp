@@ -566,6 +566,28 @@ TEST_F(BackgroundTick, TheContestSpotLineLeavesTheRateBlockAlone) {
   EXPECT_EQ(text(35, 74, 6), "<F11> ");
 }
 
+// A window that comes back to the foreground has its bottom window drawn again, once.
+TEST_F(BackgroundTick, ComingBackToTheForegroundRedrawsTheBottomWindowOnce) {
+  auto& script = static_cast<console::HeadlessBackend&>(console::current().backend());
+  const auto focus = [&](console::InputEvent::Type type) {
+    console::InputEvent event;
+    event.type = type;
+    script.event(event);
+    (void)ConsolePEEK();
+  };
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  BACKGROUNDTICK();  // the screen is seen
+  focus(console::InputEvent::Type::FocusOut);
+  BACKGROUNDTICK();
+  EXPECT_EQ(shell::loop.bottomWindowRedraw, 0);
+  focus(console::InputEvent::Type::FocusIn);
+  BACKGROUNDTICK();
+  EXPECT_NE(shell::loop.bottomWindowRedraw, 0);
+  shell::loop.bottomWindowRedraw = 0;
+  BACKGROUNDTICK();
+  EXPECT_EQ(shell::loop.bottomWindowRedraw, 0);
+}
+
 // The contest rate keeps to the four columns before "/hr", whatever its length before.
 TEST_F(BackgroundTick, TheContestRateStaysBeforeItsUnit) {
   shell::loop.loggingScreenShown = -1;

@@ -115,10 +115,10 @@ std::string adifTime(const QsoRecord& q, qso::Field f) {
   return t.size() == 6 ? t : std::string();
 }
 
-// A frequency as FREQ carries it, a number of megahertz (digits and at most one decimal
-// point, "," read as "."); empty for a text that is no number ("??" of a band a contest
-// log did not know), which ADIF readers would refuse.
-std::string adifFrequency(std::string text) {
+// A number as ADIF's numeric fields (FREQ, TX_PWR) carry it: digits and at most one
+// decimal point, "," read as "."; empty for a text that is none ("??", the frequency of a
+// band a contest log did not know), which ADIF readers would refuse.
+std::string adifNumber(std::string text) {
   bool digit = false;
   int points = 0;
   for (char& c : text) {
@@ -449,7 +449,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     }
     if (const std::size_t first = frequency.find('.'); first != std::string::npos)
       if (const std::size_t second = frequency.find('.', first + 1); second != std::string::npos) frequency.erase(second, 1);
-    frequency = adifFrequency(std::move(frequency));
+    frequency = adifNumber(std::move(frequency));
   } else {
     const std::string text(texts.rtrimmed(qso::frequency));
     std::string spaced;
@@ -532,7 +532,13 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (!mode.mode.empty()) w.field("MODE", mode.mode);
   if (!mode.submode.empty()) w.field("SUBMODE", mode.submode);
   if (ownMode) w.field("APP_ZOL_MODE", loggedMode);
-  if (const std::string_view power = texts.rtrimmed(qso::power); !power.empty()) w.field("TX_PWR", power);
+  if (std::string_view power = texts.rtrimmed(qso::power); !power.empty()) {
+    // TX_PWR is a number of watts: a power logged as 100W goes as 100.
+    if (power.size() > 1 && (power.back() == 'W' || power.back() == 'w') &&
+        !adifNumber(std::string(rtrimView(power.substr(0, power.size() - 1)))).empty())
+      power = rtrimView(power.substr(0, power.size() - 1));
+    w.field("TX_PWR", power);
+  }
   w.endLine(true);
 
   if (!propMode.empty()) {

@@ -300,10 +300,11 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
   // FREQ is a number of megahertz, "," read as the decimal point; a text that is none
   // goes out by its band alone, where it names one.
   for (const auto& [frequency, line2] : std::vector<std::pair<const char*, const char*>>{
-           {"14,025", "<FREQ:6>14.025 <BAND:3>20m <MODE:2>CW \r\n"},
-           {"14.025MHZ", "<BAND:3>20m <MODE:2>CW \r\n"}}) {
+           {"14,025", "<FREQ:6>14.025 <BAND:3>20m <MODE:2>CW <TX_PWR:3>100 \r\n"},
+           {"14.025MHZ", "<BAND:3>20m <MODE:2>CW <TX_PWR:3>100 \r\n"}}) {
     QsoRecord q = qso();
     q.set(qso::frequency, frequency);
+    q.set(qso::power, "100W");  // and TX_PWR a number of watts
     for (const AdifRecordRules& r : {rules, AdifRecordRules{}}) {
       const AdifRecord record = buildRecord(q, "", r);
       ASSERT_FALSE(record.refused) << frequency << ": " << record.reason;

@@ -54,9 +54,11 @@ std::string formatDate(std::string_view stored, const std::string& format) {
   return LEFT(out, format.size());
 }
 
-// A stored time in the form of a field's length: 4 HHMM, 6 HHMMSS, 5 HH:MM, else HH:MM:SS.
+// A stored time in the form of a field's length: 4 HHMM, 6 HHMMSS, 5 HH:MM, else HH:MM:SS;
+// blank for a QSO logged without it.
 std::string formatTime(std::string_view stored, std::int32_t length) {
   std::string t = TRIM(stored);
+  if (t.empty()) return t;  // no time logged: no made-up midnight
   while (t.size() < 6) t += '0';
   switch (length) {
     case 4: return t.substr(0, 4);

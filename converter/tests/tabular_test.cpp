@@ -456,6 +456,13 @@ TEST_F(Tabular, TheDefaultColumnsCarryEveryFieldBothWays) {
                              qso::reportRcvd, qso::qsoDate, qso::frequency, qso::mode, qso::power, qso::qslSent,
                              qso::qslRcvd, qso::infoField, qso::trackField})
     EXPECT_EQ(pipeline.importRecord.get(f), q.get(f)) << static_cast<int>(f);
+  // A QSO logged without a time off leaves its column blank, and is read back with its
+  // time on there, not with a time off at midnight.
+  q.set(qso::timeOff, "");
+  const std::string line = tabularLine(q, s, false);
+  EXPECT_EQ(line.substr(117, 5), "     ");
+  ASSERT_EQ(readTabularLine(line, r), LineVerdict::Take);
+  EXPECT_EQ(pipeline.importRecord.get(qso::timeOff), pipeline.importRecord.get(qso::timeOn));
 }
 
 TEST_F(Tabular, ExportedFileWithSkipLinesAndDxbaseLines) {
@@ -494,6 +501,7 @@ TEST_F(Tabular, ExportedFileWithSkipLinesAndDxbaseLines) {
   IMPORTTABULAR(tabPath("OUT.TXT"), folder / "Logs/BACK.LOG", 0);
   const auto back = readLogbook("BACK");
   ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].get(qso::name), "J\x81rgen");  // in the logbook's code page again
   EXPECT_EQ(back[1].get(qso::callsign), "K1ABC");
   EXPECT_EQ(back[1].get(qso::qsoDate), "20030105");
   EXPECT_EQ(back[1].get(qso::frequency), "14.0");

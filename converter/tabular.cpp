@@ -143,7 +143,11 @@ std::string tabularFrequency(const std::string& raw, std::int32_t length, const 
     BANDTOFREQ(text, result);
     text = result;
   } else if (length == 5 && text.find('.') == std::string::npos) {
-    text = LEFT(text, 2) + "." + MID(text, 3);
+    // Kilohertz in a column of five: the point three digits from the right (14025 is
+    // 14.025, 7025 is 7.025). A band's name there ("20M") is no number of kilohertz.
+    const std::string digits = TRIM(text);
+    if ((digits.size() == 4 || digits.size() == 5) && digits.find_first_not_of("0123456789") == std::string::npos)
+      text = digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
   }
   const std::string before = TRIM(text);
   BANDTOFREQ(text, result);

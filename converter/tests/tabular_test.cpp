@@ -226,11 +226,15 @@ TEST_F(Tabular, BandAndModeCodes) {
     EXPECT_EQ(pipeline.importRecord.get(qso::frequency), c.frequency) << c.code << c.vhf << c.dxbase;
     EXPECT_EQ(pipeline.importRecord.get(qso::mode), c.storedMode) << c.mode << c.dxbase;
   }
-  // Five digits without a point are kilohertz, except in the DXBASE preset.
+  // Digits without a point in a column of five are kilohertz, except in the DXBASE preset;
+  // a band's name there is a band.
   r.setup = setupOf({{TF_CALLSIGN, 1, 8}, {TF_FREQUENCY, 10, 5}});
   r.preset.dxbase = false;
-  ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, "14025"}}), r), LineVerdict::Take);
-  EXPECT_EQ(pipeline.importRecord.get(qso::frequency), "14.025");
+  for (const auto& [text, frequency] : std::vector<std::pair<const char*, const char*>>{
+           {"14025", "14.025"}, {"7025", "7.025"}, {" 3525", "3.525"}, {"20M", "14.0"}, {"144", "144"}}) {
+    ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, text}}), r), LineVerdict::Take);
+    EXPECT_EQ(pipeline.importRecord.get(qso::frequency), frequency) << text;
+  }
 }
 
 TEST_F(Tabular, AFileImportedWithItsSetupCountsTheDroppedLines) {

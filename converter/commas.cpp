@@ -131,10 +131,12 @@ LineVerdict readCommaLine(std::string_view raw) {
     return twoDigitHour(t);
   };
   std::string on = clean(field(6)), off = clean(field(7));
+  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not).
+  const auto pastTheDay = [](const std::string& t) { return VAL(LEFT(withoutColons(t), 4)) > 2400; };
   if (on.size() < 4) on = "00:00";
   else if (on.size() > 8) on = on.substr(0, 8);
-  if (VAL(on) > 2400) on = "00:00";
-  if (off.empty() || VAL(off) > 2400) off = on;
+  if (pastTheDay(on)) on = "00:00";
+  if (off.empty() || pastTheDay(off)) off = on;
   else if (off.size() < 4) off = "00:00";
   else if (off.size() > 8) off = off.substr(0, 8);
   if (on.size() == 4) on = withColon(on);

@@ -343,8 +343,9 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   // but a file of records without line ends (of another logger, or for a block preset).
   if (r.preset.block == 0 && raw.size() > std::max<std::size_t>(1024, 4 * setupWidth(s))) return LineVerdict::NotQso;
   // The export writes the logbook's texts in the ANSI code page, as other programs do (or
-  // in UTF-8): they are read back into the logbook's own.
-  std::string line = logText(raw);
+  // in UTF-8): they are read back into the logbook's own. The fixed blocks of the record
+  // presets are bytes at their places, kept as they stand.
+  std::string line = r.preset.block == 0 ? logText(raw) : std::string(raw);
   if (line.find('\t') != std::string::npos) {
     if (r.tabWidth == 0) r.tabWidth = r.askTabWidth ? r.askTabWidth() : 8;
     line = expandTabs(line, r.tabWidth);

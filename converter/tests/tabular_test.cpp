@@ -327,8 +327,11 @@ TEST_F(Tabular, BlocksTabsAndTheExtraLinesOfQsls) {
                             {TF_SENT, 40, 3}, {TF_RCVD, 44, 3}, {TF_INFO, 50, 10}});
   folder.write("Import Export/REC128.TAB", tabFileText(s));
   std::string blocks;
+  // Bytes that could read as UTF-8 stand where they are: a block is bytes at their places.
   for (const char* call : {"K1ABC", "K2DEF", "K3GHI"})
-    blocks += PADRIGHT(lineOf({{1, call}, {11, "010585"}, {20, "SSB"}, {30, "14.200"}, {40, "59"}, {44, "57"}}), 128);
+    blocks += PADRIGHT(lineOf({{1, call}, {11, "010585"}, {20, "SSB"}, {26, "\xC3\xBC\xC3\xBC"}, {30, "14.200"},
+                               {40, "59"}, {44, "57"}}),
+                       128);
   blocks.pop_back();  // the last block is short
   folder.write("Import Export/LOG.DAT", blocks);
   setupScreen(tabPath("REC128.TAB"));
@@ -337,6 +340,7 @@ TEST_F(Tabular, BlocksTabsAndTheExtraLinesOfQsls) {
   const auto log = readLogbook("BLOCKS");
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[2].get(qso::callsign), "K3GHI");
+  EXPECT_EQ(log[2].get(qso::frequency), "14.200");
   EXPECT_EQ(log[2].get(qso::reportRcvd), "57");
 
   // Tabs expand to the width asked for; TOTALHAM reads the QSL letters and the state

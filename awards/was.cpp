@@ -339,7 +339,16 @@ void WASEDITSTATE(std::string& state) {
 // ---- menus -------------------------------------------------------------------------------
 
 void WASMENU() {
+  // Without the 50 states the award has no units to show or edit: the menu says so and
+  // does not open (the damaged library was told as it was read, the first time).
+  const std::string toldBefore = logbook::library.statesLibTold;
   WASLOADSTATES();
+  if (indexes.stateCount < STATES) {
+    if (logbook::library.statesLibTold == toldBefore)
+      prompt::error(logbook::statesLibPath() + " does not hold the 50 states: the WAS award cannot be used. "
+                    "Put the shipped STATES.LIB back.");
+    return;
+  }
   window = AwardWindow{};
   if (files.awardFromLogScreen != 0) {
     WASCREATE();

@@ -95,6 +95,31 @@ TEST_F(WasWaz, AShortStateListIsToldAndCountsNothing) {
   EXPECT_NE(prompts.errors[0].find("STATES.LIB"), std::string::npos);
 }
 
+// Without the 50 states the WAS menu tells why and does not open, from the Awards menu
+// and from the award pane: its screens have no states to show.
+TEST_F(WasWaz, WithoutTheFiftyStatesTheWasMenuDoesNotOpen) {
+  writeLog("NOST", std::vector<Q>{});
+  open("NOST");
+  screen() = WQ({"W1XX", "20240601", "18.080", "CW"}, "MA", "05").record();
+  for (const bool missing : {false, true}) {
+    for (const int pane : {0, -1}) {
+      SCOPED_TRACE((missing ? "missing, pane " : "short, pane ") + std::to_string(pane));
+      if (missing) std::filesystem::remove(home() + "STATES.LIB");
+      else folder.write("STATES.LIB", "AK\r\n64\r\n-150\r\nAlaska\r\n01\r\n-9\r\n");
+      prompts.errors.clear();
+      script->clearScript();
+      script->key("F2").key("Esc");
+      files.awardFromLogScreen = pane;
+      WASMENU();
+      files.awardFromLogScreen = 0;
+      EXPECT_FALSE(script->scriptDone());
+      ASSERT_EQ(prompts.errors.size(), 1u);
+      EXPECT_NE(prompts.errors[0].find("STATES.LIB"), std::string::npos) << prompts.errors[0];
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(awardPath(".WAS")));
+}
+
 TEST_F(WasWaz, PerQsoUpdates) {
   writeLog("LIVE", std::vector<Q>{});
   open("LIVE");

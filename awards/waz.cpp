@@ -173,24 +173,58 @@ ZoneOfCall zoneOfCall(const std::string& callsign, const QsoRecord& qso) {
   const auto& lib = logbook::library;
   if (lib.PrefixCount <= 0) logbook::LOADPREFIXLIB();
   const std::int32_t records = static_cast<std::int32_t>(lib.PrefixRecords.size()) - 1;
-  // The first record whose prefix begins with the call's first character or a later one.
-  std::int32_t low = 1, high = records + 1;
-  while (low < high) {
-    const std::int32_t middle = low + (high - low) / 2;
-    if (static_cast<unsigned char>(lib.prefixKey[static_cast<std::size_t>(middle)][0]) < static_cast<unsigned char>(text[0]))
-      low = middle + 1;
-    else
-      high = middle;
+  const std::string_view date = qso.raw(qso::qsoDate);
+  // A deleted entity counts only within its dates.
+  const auto inTime = [&](const PrefixLibRecord& rec) {
+    return !rec.isDeleted() || (date >= rec.raw(prefixlib::dateOn) && date <= rec.raw(prefixlib::dateOff));
+  };
+  const auto namesCountry = [&](const PrefixLibRecord& rec) {
+    return rec.raw(prefixlib::countryName).find(country) != std::string_view::npos;
+  };
+  // The records whose prefix leads the call, in the library's order (a longer prefix
+  // before a shorter one).
+  std::vector<std::int32_t> leading;
+  const logbook::LeadingKeyRuns runs = logbook::leadingKeyRuns(text);
+  for (std::size_t len = 1; len < runs.size(); ++len) {
+    const std::int32_t run = runs[len];
+    if (run < 1 || run > records) continue;
+    const std::string_view key = logbook::prefixRecord(run).raw(prefixlib::callPrefix);
+    for (std::int32_t r = run; r <= records && logbook::prefixRecord(r).raw(prefixlib::callPrefix) == key; ++r)
+      leading.push_back(r);
   }
-  for (std::int32_t r = low; r <= records; ++r) {
+  std::sort(leading.begin(), leading.end());
+  // A country of several zones has records of each: the record whose prefix leads the
+  // call and that names the QSO's country tells the zone. Failing that, the first record
+  // of the QSO's country from the call's first character on (the station was elsewhere
+  // than its call says), then the first whose prefix leads the call.
+  std::int32_t chosen = 0;
+  for (const std::int32_t r : leading) {
     const PrefixLibRecord& rec = logbook::prefixRecord(r);
-    const std::string prefix = rec.get(prefixlib::callPrefix);
-    const bool byPrefix = !prefix.empty() && text.rfind(prefix, 0) == 0;
-    const bool byCountry = !country.empty() && rec.raw(prefixlib::countryName).find(country) != std::string_view::npos;
-    if (!byPrefix && !byCountry) continue;
+    if (inTime(rec) && (country.empty() || namesCountry(rec))) {
+      chosen = r;
+      break;
+    }
+  }
+  if (chosen == 0 && !country.empty()) {
+    // The first record whose prefix begins with the call's first character or a later one.
+    std::int32_t low = 1, high = records + 1;
+    while (low < high) {
+      const std::int32_t middle = low + (high - low) / 2;
+      if (static_cast<unsigned char>(lib.prefixKey[static_cast<std::size_t>(middle)][0]) < static_cast<unsigned char>(text[0]))
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    for (std::int32_t r = low; r <= records && chosen == 0; ++r) {
+      const PrefixLibRecord& rec = logbook::prefixRecord(r);
+      if (namesCountry(rec) && inTime(rec)) chosen = r;
+    }
+  }
+  for (std::size_t k = 0; chosen == 0 && k < leading.size(); ++k)
+    if (inTime(logbook::prefixRecord(leading[k]))) chosen = leading[k];
+  if (chosen != 0) {
+    const PrefixLibRecord& rec = logbook::prefixRecord(chosen);
     if (rec.isDeleted()) {
-      const std::string_view date = qso.raw(qso::qsoDate);
-      if (date < rec.raw(prefixlib::dateOn) || date > rec.raw(prefixlib::dateOff)) continue;
       out.zone = std::string(rec.raw(prefixlib::deletedCqZone));
     } else {
       out.zone = std::string(rec.raw(prefixlib::cqZone));
@@ -198,7 +232,6 @@ ZoneOfCall zoneOfCall(const std::string& callsign, const QsoRecord& qso) {
     }
     out.entityKey = std::string(rec.raw(prefixlib::entityKey));
     out.country = std::string(rec.raw(prefixlib::countryName));
-    break;
   }
   const std::string_view state = qso.raw(qso::state);
   if (!TRIM(state).empty() && (country == ownCountry() || UCASE(country) == "CANADA")) {

@@ -68,7 +68,17 @@ TEST_F(WasWaz, ZoneOfACall) {
       {"JA1ABC/VK", "20240101", "", "", "30"},      // a foreign prefix after it
       {"G4ABC/MM", "20240101", "", "", "0"},        // at sea: in no entity's zone
       {"W1AW/6", "20240101", "", "", "03"},        // the call area changed to 6
-      {"W1AW", "20240101", "", "United States", "04"},  // the first record naming the country
+      {"W1AW", "20240101", "", "United States", "05"},  // the country's record of the call's prefix
+      // Countries of several zones: the zone of the call's prefix within the country.
+      {"VK2AA", "20240101", "", "Australia", "30"},
+      {"VK6AA", "20240101", "", "Australia", "29"},
+      {"UA9AA", "20240101", "", "Asiatic Russia", "17"},
+      {"UA0AA", "20240101", "", "Asiatic Russia", "18"},
+      {"UA1AA", "20240101", "", "European Russia", "16"},
+      {"BY1AA", "20240101", "", "China", "24"},
+      {"VE7AA", "20240101", "", "Canada", "03"},
+      {"W6AA", "20240101", "", "United States", "03"},
+      {"K1ABC", "20240101", "", "Puerto Rico", "08"},  // logged where it was, not where its call is
       {"W1AW", "20240101", "AK   ", "United States", "01"},
       {"VE3ABC", "20240101", "ON", "Canada", "04"},
       {"VE2ABC", "20240101", "QC", "Canada", "02/05"},

@@ -78,7 +78,7 @@ struct GridEditor {
   std::string paneSaveHint = "Hit <F1> to SAVE!";
   bool paneDateAlways = true;
   // A checked slot on the compact form shows "A" as its letter and as received, so that a
-  // save keeps it checked through that "A"; else (WAZ) its letters are those its letter
+  // save keeps it checked through that "A"; else (WAS, WAZ) its letters are those its letter
   // stands for, and a save keeps its check mark unless the letter it gets is "A".
   bool paneCheckedAsA = true;
 };

@@ -55,6 +55,9 @@ GridEditor wasEditor() {
   e.checkTakesA = false;
   e.units = STATES;
   e.stayAfterDelete = true;
+  // The award-pane form splits a checked slot's own letter into QSL SENT and RCVD; its
+  // check mark stays unless the letter saved is "A".
+  e.paneCheckedAsA = false;
   e.escClick = [](int row, int col) { return row == 24 && col >= 65 && col <= 67; };
   // The award-pane form takes PgUp and PgDn off a key's code and reads the rest again:
   // PgUp and PgDn stay in their field, F2 to F4 go to field 1, and the keys that end up

@@ -421,32 +421,42 @@ TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {
   EXPECT_EQ(shell::settings.WasBand, "17");
 }
 
-// A checked WAZ slot opened from the award pane shows the letters its letter stands for
-// and keeps its check mark when saved; the QSO gets no "A" it never had.
-TEST_F(WasWaz, WazAwardPaneKeepsACheckedSlotAsItIs) {
+// A checked WAS or WAZ slot opened from the award pane shows the letters its letter
+// stands for and keeps its check mark when saved; the QSO gets no "A" it never had.
+TEST_F(WasWaz, AwardPaneKeepsACheckedSlotAsItIs) {
   writeLog("CHK", std::vector<Q>{});
   open("CHK");
+  WASCREATE();
   WAZCREATE();
   const Q card = WQ({"W1XX", "20240601", "18.080", "CW", "", "N", "Y"}, "MA", "05");
-  std::string bytes = readFile(awardPath(".WAZ"));
-  AwardRecord r = AwardRecord::read(std::string_view(bytes).substr(4 * AwardRecord::SIZE, AwardRecord::SIZE));
-  r.setSlot(2, 6, slotOfQso(card.record(), 'R', CHECK_CHAR));  // 17 m CW, checked by CQ
-  bytes.replace(4 * AwardRecord::SIZE, AwardRecord::SIZE, std::string(r.image().data(), AwardRecord::SIZE));
-  writeFile(awardPath(".WAZ"), bytes);
-  screen() = card.record();
-  files.awardFromLogScreen = -1;
-  pointAt(24, 28);
-  script->then([&] {
-    EXPECT_EQ(TRIM(text(24, 18, 2)), "N") << shown();
-    EXPECT_EQ(TRIM(text(25, 18, 2)), "Y") << shown();
-  });
-  script->key("F1");
-  WAZMENU();
-  files.awardFromLogScreen = 0;
-  const AwardSlot s = unit(".WAZ", 5).slot(2, 6);
-  EXPECT_EQ(s.letter(), 'R');
-  EXPECT_EQ(s.check(), CHECK_CHAR);
-  EXPECT_EQ(screen().get(qso::qslRcvd), "Y");
+  struct Case {
+    const char* ext;
+    std::int32_t record;
+    void (*menu)();
+  };
+  for (const Case& c : {Case{".WAS", wasStateOf("MA "), WASMENU}, Case{".WAZ", 5, WAZMENU}}) {
+    SCOPED_TRACE(c.ext);
+    std::string bytes = readFile(awardPath(c.ext));
+    const std::size_t at = static_cast<std::size_t>(c.record - 1) * AwardRecord::SIZE;
+    AwardRecord r = AwardRecord::read(std::string_view(bytes).substr(at, AwardRecord::SIZE));
+    r.setSlot(2, 6, slotOfQso(card.record(), 'R', CHECK_CHAR));  // 17 m CW, checked
+    bytes.replace(at, AwardRecord::SIZE, std::string(r.image().data(), AwardRecord::SIZE));
+    writeFile(awardPath(c.ext), bytes);
+    screen() = card.record();
+    files.awardFromLogScreen = -1;
+    pointAt(24, 28);
+    script->then([&] {
+      EXPECT_EQ(TRIM(text(24, 18, 2)), "N") << shown();
+      EXPECT_EQ(TRIM(text(25, 18, 2)), "Y") << shown();
+    });
+    script->key("F1");
+    c.menu();
+    files.awardFromLogScreen = 0;
+    const AwardSlot s = unit(c.ext, c.record).slot(2, 6);
+    EXPECT_EQ(s.letter(), 'R');
+    EXPECT_EQ(s.check(), CHECK_CHAR);
+    EXPECT_EQ(screen().get(qso::qslRcvd), "Y");
+  }
 }
 
 TEST_F(WasWaz, TheAwardPaneKeepsTheDisplayChoicesAndNeedsAZone) {

@@ -300,6 +300,7 @@ void WASMANUALUPDATE() {
                     : "No entries for " + UCASE(LEFT(typed, 2)) + " were found in your logbook.",
                 20, 18);
     BOX("", 1, 80, 1, 25, mainColour(), 0);
+    typed.clear();
   }
 }
 

@@ -273,6 +273,22 @@ TEST_F(WasWaz, WazManualUpdateOffersNoDeletedQso) {
   EXPECT_TRUE(prompts.questions.empty());
 }
 
+// The WAS manual update tells a state without QSOs and asks again with an empty field.
+TEST_F(WasWaz, WasManualUpdateAsksAnewAfterAStateWithoutQsos) {
+  writeLog("WASM", {WQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "05", "")});
+  open("WASM");
+  WASCREATE();
+  // The pause is taken by the walk's look at the keyboard; the step runs at the prompt.
+  script->keys("TX\r").pause(100);
+  script->then([&] {
+    EXPECT_TRUE(screenHas("Enter a STATE (2 letters) to check:")) << shown();
+    EXPECT_EQ(TRIM(text(4, 52, 3)), "") << shown();
+  });
+  script->key("Esc");
+  WASMANUALUPDATE();
+  EXPECT_TRUE(script->scriptDone());
+}
+
 // The record print and the QSL summary print of WAZ in their own layout, and the keys of
 // its summary screen.
 TEST_F(WasWaz, WazPrintsAndSummaryInTheirOwnLayout) {

@@ -1,6 +1,7 @@
 #include "awards/colours.h"
 #include "awards/grid_editor.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "awards/records.h"
@@ -174,6 +175,10 @@ void editPaneCell(const GridEditor& e, std::int32_t record, int band, int mode) 
   MHPRNTNT(" Band: " + *e.band + " / Mode: " + *e.mode + e.paneUnit + " ", 20, 40, boxColour());
   MHPRNTNT("<Esc> = Exit ", 25, 65, mainColour());
   if (s.hasCall()) {
+    // Older files pad a callsign with NULs: shown and saved as blanks.
+    std::string held(s.raw(slot::callsign));
+    std::replace(held.begin(), held.end(), '\0', ' ');
+    s.set(slot::callsign, held);
     MHPRNTNT(e.paneSaveKey, 23, e.paneSaveKeyCol, mainColour());
     PUTQSLSTATUS(std::string(1, s.letter()), sent, rcvd);
     if (e.paneCheckedAsA && s.check() != ' ' && s.check() != '\0') {

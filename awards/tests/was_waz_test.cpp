@@ -438,7 +438,8 @@ TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {
 }
 
 // A checked WAS or WAZ slot opened from the award pane shows the letters its letter
-// stands for and keeps its check mark when saved; the QSO gets no "A" it never had.
+// stands for and keeps its check mark when saved; the QSO gets no "A" it never had. A
+// callsign padded with NULs shows and is saved with blanks.
 TEST_F(WasWaz, AwardPaneKeepsACheckedSlotAsItIs) {
   writeLog("CHK", std::vector<Q>{});
   open("CHK");
@@ -455,7 +456,9 @@ TEST_F(WasWaz, AwardPaneKeepsACheckedSlotAsItIs) {
     std::string bytes = readFile(awardPath(c.ext));
     const std::size_t at = static_cast<std::size_t>(c.record - 1) * AwardRecord::SIZE;
     AwardRecord r = AwardRecord::read(std::string_view(bytes).substr(at, AwardRecord::SIZE));
-    r.setSlot(2, 6, slotOfQso(card.record(), 'R', CHECK_CHAR));  // 17 m CW, checked
+    AwardSlot held = slotOfQso(card.record(), 'R', CHECK_CHAR);  // 17 m CW, checked
+    held.set(slot::callsign, std::string("W1XX\0\0\0\0\0\0\0\0", 12));  // as an older file has it
+    r.setSlot(2, 6, held);
     bytes.replace(at, AwardRecord::SIZE, std::string(r.image().data(), AwardRecord::SIZE));
     writeFile(awardPath(c.ext), bytes);
     screen() = card.record();
@@ -464,6 +467,7 @@ TEST_F(WasWaz, AwardPaneKeepsACheckedSlotAsItIs) {
     script->then([&] {
       EXPECT_EQ(TRIM(text(24, 18, 2)), "N") << shown();
       EXPECT_EQ(TRIM(text(25, 18, 2)), "Y") << shown();
+      EXPECT_EQ(text(21, 18, 6), "W1XX  ") << shown();
     });
     script->key("F1");
     c.menu();
@@ -471,6 +475,7 @@ TEST_F(WasWaz, AwardPaneKeepsACheckedSlotAsItIs) {
     const AwardSlot s = unit(c.ext, c.record).slot(2, 6);
     EXPECT_EQ(s.letter(), 'R');
     EXPECT_EQ(s.check(), CHECK_CHAR);
+    EXPECT_EQ(s.raw(slot::callsign), "W1XX        ");
     EXPECT_EQ(screen().get(qso::qslRcvd), "Y");
   }
 }

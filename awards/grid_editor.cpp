@@ -67,7 +67,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
   for (;;) {
     AwardRecord r;
     if (!readRecord(e, record, r)) return;
-    BOX("", 1, 80, 1, 25, mainColour(), 0);
+    BOX("", 1, 80, 1, 25, e.screen ? e.screen() : mainColour(), 0);
     if (e.drawUnit) e.drawUnit(record);
     BOX("", 9, 71, 10, 13, boxColour(), 0);
     MHPRNTNT("Use <Arrow> keys or mouse to move cursor, then hit <Enter>", 11, 11, boxColour());

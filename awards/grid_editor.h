@@ -37,6 +37,8 @@ struct GridEditor {
   std::string checkedWord = "ARRL CHECKED";
   // Units 1 to `units`: PgUp and PgDn move between them (0: they stay in the field).
   std::int32_t units = 0;
+  // The colour of the full form's box over the whole screen (the main colour when empty).
+  std::function<int()> screen = {};
   // Draws the unit's lines above the grid (full form).
   std::function<void(std::int32_t record)> drawUnit;
   // The unit's name on the compact form's top line (" / DXCC: DL").

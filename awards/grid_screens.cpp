@@ -29,7 +29,7 @@ void gridSetupMenu(const SetupScreen& s, std::string& band, std::string& mode) {
   const int main = shell::colours.mainColor, boxc = shell::colours.boxColor;
   int current = 11;
   for (;;) {
-    BOX("", 1, 80, 1, 25, main, 0);
+    BOX("", 1, 80, 1, 25, s.frame ? s.frame() : main, 0);
     BOX("", 15, 65, 4, 6, main, 0);
     BOX("", 15, 65, 7, 18, main, 0);
     MHPRNTNT(s.title + arrows(), 5, s.titleCol, main);

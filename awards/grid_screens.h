@@ -25,6 +25,8 @@ struct SetupScreen {
   // The line at row 35 (none when empty), asked anew at each drawing: it may follow the
   // mode chosen on this screen.
   std::function<std::string()> note = {};
+  // The colour of the box over the whole screen (the main colour when empty).
+  std::function<int()> frame = {};
 };
 
 // The display band and mode chosen with the band and mode pop-ups until Esc; the award

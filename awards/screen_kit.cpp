@@ -107,7 +107,7 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
   const auto draw = [&] {
     items = menu.items();
     CursorOff();
-    blankScreen(mainColour());
+    blankScreen(menu.fill ? menu.fill() : mainColour());
     BOX("", 1, 80, 1, menu.frameBottom, mainColour(), 0);
     BOX("", 4, 76, menu.innerTop, menu.innerBottom, mainColour(), 0);
     MHPRNTNT(menu.title, menu.titleRow, menu.titleCol, boxColour());
@@ -162,7 +162,7 @@ UpdateMenuScreen updateMenuOf(const UpdateMenuTexts& t) {
 
 int runUpdateMenu(const UpdateMenuScreen& menu) {
   CursorOff();
-  BOX("", 1, 80, 1, 25, mainColour(), 0);
+  BOX("", 1, 80, 1, 25, menu.frame ? menu.frame() : mainColour(), 0);
   BOX("", 4, 76, 2, 23, mainColour(), 0);
   MHPRNTNT(menu.title, 2, menu.titleCol, boxColour());
   for (const auto& l : menu.lines) MHPRNTNT(l.text, l.row, l.col, mainColour());

@@ -79,6 +79,8 @@ struct MenuScreen {
   std::vector<Note> notes;
   int escRow = 18, escCol = 9;
   int itemCol = 8, itemWidth = 65, firstRow = 8;
+  // The colour of the blanked screen under the boxes (the main colour when empty).
+  std::function<int()> fill = {};
   // The item texts, asked anew each time they are drawn.
   std::function<std::vector<std::string>()> items;
 };
@@ -100,6 +102,8 @@ struct UpdateMenuScreen {
   std::vector<Line> lines;
   // The rows of the key labels F1 to F4 and Esc, which a click in columns 6 to 9 presses.
   std::array<int, 5> keyRows{6, 11, 13, 19, 22};
+  // The colour of the box over the whole screen (the main colour when empty).
+  std::function<int()> frame = {};
 };
 
 // The update menu of the awards but DXCC, from its texts: what the automatic update fills

@@ -53,6 +53,7 @@ void unitGridMenu(const UnitGridAward& a, const std::function<void()>& updateMen
   m.title = a.menuTitle + arrows() + " ";
   m.footTop = 30, m.footBottom = 34, m.awardRow = 32, m.awardCol = a.sponsorCol;
   m.award = a.sponsor;
+  m.fill = boxColour;
   m.items = [&a] {
     const std::string tail = menuBandText(*a.band) + ", " + menuModeText(*a.mode);
     return std::vector<std::string>{" <F1>   Update / Edit " + a.name + " Records using logbook " + UCASE(logbook::book.LogName),
@@ -87,7 +88,9 @@ void unitGridMenu(const UnitGridAward& a, const std::function<void()>& updateMen
 void unitGridUpdateMenu(const UnitGridAward& a, const std::function<void(int key)>& run) {
   BOX("", 1, 80, 1, 25, boxColour(), 0);
   a.create();
-  const int key = runUpdateMenu(a.update);
+  UpdateMenuScreen update = a.update;
+  update.frame = boxColour;
+  const int key = runUpdateMenu(update);
   if (key >= 1 && key <= 3) run(key);
   else if (key == 4) eraseAwardFiles("DELETE ALL " + a.name + " AWARD ENTRIES", {a.path()});
 }

@@ -55,6 +55,7 @@ GridEditor wasEditor() {
   e.checkTakesA = false;
   e.units = STATES;
   e.stayAfterDelete = true;
+  e.screen = boxColour;
   // The award-pane form splits a checked slot's own letter into QSL SENT and RCVD; its
   // check mark stays unless the letter saved is "A".
   e.paneCheckedAsA = false;
@@ -98,6 +99,7 @@ const UnitGridAward& wasAward() {
     w.sponsor = "WAS - Worked All States Award (ARRL)";
     w.sponsorCol = 23;
     w.setup = {"WAS Award Setup Menu ", 30, 6, "", 12};
+    w.setup.frame = boxColour;
     w.update = updateMenuOf({"WAS", "these", "the callsign, date, report, and QSL information for", "all WAS records.",
                              "As above, but for a single STATE.",
                              {"<F3> Edit --- Allows you to manually update your WAS records for",

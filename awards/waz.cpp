@@ -107,6 +107,7 @@ const UnitGridAward& wazAward() {
     w.sponsor = "WAZ - Worked All Zones Award (CQ)";
     w.sponsorCol = 24;
     w.setup = {"WAZ - Award Setup Menu ", 25, 6, "", 12};
+    w.setup.frame = boxColour;
     w.update = updateMenuOf({"WAZ", "these", "the callsign, date, report, and QSL information for", "all WAZ records.",
                              "As above, but for a single ZONE.",
                              {"<F3> Edit --- Allows you to manually update your WAZ records for",

@@ -498,6 +498,31 @@ TEST_F(WasWaz, TheAwardPaneKeepsTheDisplayChoicesAndNeedsAZone) {
   EXPECT_EQ(files.awardFromLogScreen, 0);
 }
 
+// The WAS and WAZ menus, update menus and set-up screens, and the WAS record editor,
+// stand on the box colour.
+TEST_F(WasWaz, ScreensStandOnTheBoxColour) {
+  writeLog("COL", std::vector<Q>{});
+  open("COL");
+  WASCREATE();
+  WAZCREATE();
+  ASSERT_NE(shell::colours.boxColor, shell::colours.mainColor);
+  const auto onBoxColour = [&](int r, int c, const char* what) {
+    EXPECT_EQ(console::current().shownAttr(r, c), shell::colours.boxColor) << what << "\n" << shown();
+  };
+  for (void (*menu)() : {WASMENU, WAZMENU}) {
+    script->then([&] { onBoxColour(30, 1, "main menu"); }).key("F1");
+    script->then([&] { onBoxColour(24, 2, "update menu"); }).key("Esc").key("F5");
+    script->then([&] { onBoxColour(24, 2, "set-up"); }).key("Esc").key("Esc");
+    menu();
+    EXPECT_TRUE(script->scriptDone());
+  }
+  script->keys("MA\r");
+  script->then([&] { onBoxColour(24, 2, "WAS record editor"); }).key("Esc");
+  std::string state;
+  WASEDITSTATE(state);
+  EXPECT_TRUE(script->scriptDone());
+}
+
 TEST_F(WasWaz, WasQslSummaryPrintStopsOnEsc) {
   writeLog("ESC", std::vector<Q>{});
   open("ESC");

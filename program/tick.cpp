@@ -249,11 +249,14 @@ void bandPlan() {
   }
   if (shell::loop.ScreenState > shell::SCREEN_LOGGING || !shell::settings.autoLogging || shell::loop.LabelPrinting) return;
   const std::string frequency = qso.get(qso::frequency);
+  const bool seen = std::string(qso.raw(qso::frequency)) == shell::loop.planFrequency &&
+                    std::string(qso.raw(qso::mode)) == shell::loop.planMode;
+  // Whatever the frequency, it is what was seen last: coming back to a frequency after a
+  // short or empty one looks its band plan up again.
+  shell::loop.planFrequency = std::string(qso.raw(qso::frequency));
+  shell::loop.planMode = std::string(qso.raw(qso::mode));
   if (frequency.size() > 3 && frequencyValue(frequency) > 0) {
-    if (std::string(qso.raw(qso::frequency)) != shell::loop.planFrequency ||
-        std::string(qso.raw(qso::mode)) != shell::loop.planMode) {
-      shell::loop.planFrequency = std::string(qso.raw(qso::frequency));
-      shell::loop.planMode = std::string(qso.raw(qso::mode));
+    if (!seen) {
       GETPLAN(shell::settings.BandplanRegion, frequency, Tick.bandPlanText, Tick.bandPlanMode);
       if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4)
         logscreen::BANDSTATUSCOLOR();

@@ -612,6 +612,15 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
   logbook::screenQso().set(qso::frequency, "14.025");
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
+  // A frequency of three characters or fewer, or of no value, empties the field.
+  for (const char* frequency : {"14", "0.000"}) {
+    logbook::screenQso().set(qso::frequency, frequency);
+    runPhase(4);
+    EXPECT_EQ(TRIM(text(14, 26, 23)), "") << frequency;
+    logbook::screenQso().set(qso::frequency, "14.025");
+    runPhase(4);
+    EXPECT_EQ(TRIM(text(14, 26, 23)), "CW segment");
+  }
 
   logbook::screenQso().set(qso::frequency, "13.900");
   shell::settings.PromptFreq = 0;

@@ -81,7 +81,7 @@ std::string WPXSTATUSTEXT(const WpxRecord& r) {
 
 // The list is read without a bar; only a file out of order, sorted, shows one.
 void WPXLOADINDEX() { wpxFile().load({}, {}, "Rebuilding..."); }
-bool WPXSORT() { return wpxFile().sort(); }
+bool WPXSORT() { return wpxFile().sort("Rebuilding..."); }
 std::int32_t WPXFINDPREFIX(const std::string& prefix) { return wpxFile().find(PADRIGHT(LEFT(prefix, 4), 4)); }
 std::int64_t WPXRECORDPOS(std::int32_t n) { return (n - 1) * static_cast<std::int64_t>(WpxRecord::SIZE) + 1; }
 

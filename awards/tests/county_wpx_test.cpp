@@ -367,6 +367,7 @@ TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {
   prompts.answer(true);
   std::string typed;
   WPXEDITPREFIX(typed);
+  EXPECT_NE(shown().find("Rebuilding..."), std::string::npos) << shown();  // the sort's bar
   EXPECT_LT(WPXFINDPREFIX("G4"), 0);
   const auto recs = prefixes();
   ASSERT_EQ(recs.size(), 3u);

@@ -88,7 +88,17 @@ std::string storedSlotDate(std::string_view date) {
   return stored;
 }
 
-AwardSlot shownSlot(const AwardRecord& r, const DisplayChoice& d, GridKind kind) {
+AwardSlot shownSlot(const AwardRecord& held, const DisplayChoice& d, GridKind kind) {
+  // A DXCC QSO before the award's floor never counts: where a best slot is chosen it takes
+  // no part, so that it cannot hide a later QSO of the entity that does count.
+  const bool cwView = !d.mixed && d.mode == MODE_CW;
+  AwardRecord r = held;
+  if (kind == GridKind::Dxcc && (d.mixed || d.allBands)) {
+    const std::string_view floor = cwView ? DXCC_CW_FLOOR : DXCC_FLOOR;
+    for (int m = 1; m <= GRID_MODES; ++m)
+      for (int b = 1; b <= GRID_BANDS; ++b)
+        if (storedSlotDate(r.slot(m, b).raw(slot::qsoDate)) < floor) r.setSlot(m, b, AwardSlot());
+  }
   AwardSlot s;
   bool cwFloor = false;
   if (d.mixed && d.allBands) {

@@ -58,6 +58,20 @@ TEST(GridShown, DxccDateFloorsAndOldDateForms) {
   r.setSlot(1, 5, slotOf("F8BB", "19451114", 'S'));
   EXPECT_FALSE(shownSlot(r, DisplayChoice::of("20", "PHONE"), GridKind::Dxcc).hasCall());
   EXPECT_TRUE(shownSlot(r, DisplayChoice::of("20", "PHONE"), GridKind::Was).hasCall());
+  // A QSO before the floor takes no part in the choice of the best slot: a lesser QSO
+  // that counts is shown in its place, and the entity is not taken for needed.
+  AwardRecord k = AwardRecord::make("K");
+  k.setSlot(2, 3, slotOf("W1OLD", "19451101", 'A', CHECK_CHAR));
+  k.setSlot(1, 3, slotOf("K1NEW", "20200101", 'S'));
+  k.setSlot(2, 5, slotOf("W1CW", "19741231", 'C'));
+  k.setSlot(1, 5, slotOf("K1PH", "20200102", 'S'));
+  struct Case { const char* band; const char* mode; const char* shown; };
+  // (The 1974 CW QSO counts for DXCC, not for DXCC-CW.)
+  for (const Case& c : {Case{"ALL", "MIXED", "W1CW"}, Case{"40", "MIXED", "K1NEW"}, Case{"20", "MIXED", "W1CW"},
+                        Case{"ALL", "CW", ""}, Case{"40", "CW", ""}}) {
+    EXPECT_EQ(shownSlot(k, DisplayChoice::of(c.band, c.mode), GridKind::Dxcc).get(slot::callsign), c.shown)
+        << c.band << " " << c.mode;
+  }
   // Old display-form dates: characters 4-5 above 12 give month-day-year.
   r.setSlot(1, 6, slotOf("F8CC", "03-25-86", 'S'));
   EXPECT_EQ(shownSlot(r, DisplayChoice::of("17", "PHONE"), GridKind::Was).get(slot::qsoDate), "19860325");

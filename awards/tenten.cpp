@@ -119,7 +119,9 @@ void TENTENLOAD() {
     std::int16_t first = -1;
     BARGRAPH(1, 1, "Rebuilding...", first);
     const std::string& backup = files.AwardFileNames[TENTEN_BACKUP];
-    if (!f.file().copyTo(backup) || !f.file().trash()) return;
+    if (!f.file().copyTo(backup)) return;
+    // A trash that cannot take the file (told) leaves it to the rebuild: the copy keeps it.
+    (void)f.file().trash();
     const std::size_t all = records.size();
     records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
     const std::size_t dropped = all - records.size();

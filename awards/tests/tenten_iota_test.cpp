@@ -113,6 +113,18 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   ASSERT_TRUE(TENTENVPOPTION());
   TENTENVPSORT();
   EXPECT_EQ(tens(".TVP")[0].get(tenten::callsign), "K5AA");
+  // Without a trash to take it (told), the file is rebuilt all the same.
+  folder.write("nodata", "");
+  writeFile(awardPath(".TEN"), rec("900", "K9AA") + rec("100", "K1AA"));
+  tenTenCount() = 0;
+  {
+    const zol::testing::ScopedEnv data("XDG_DATA_HOME", home() + "nodata");
+    TENTENLOAD();
+  }
+  EXPECT_EQ(prompts.errors.size(), 1u);
+  ASSERT_EQ(tens().size(), 2u);
+  EXPECT_EQ(tens()[0].get(tenten::callsign), "K1AA");
+  EXPECT_EQ(TENTENFIND("900"), 2);
 }
 
 // The Ten-Ten and IOTA views go 33 lines back with PgUp from the first line shown.

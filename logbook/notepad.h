@@ -68,9 +68,11 @@ class NoteRenumbering {
   std::optional<std::string> next(std::int32_t number);
   // The new notes file, handed over once the last QSO is renumbered.
   std::string takeNotes() { return std::move(notes_); }
+  // A QSO that leaves the logbook (the sort's deleted QSOs and removed dupes): its note
+  // leaves with it, and does not count as one that no QSO points to.
+  void passOver(std::int32_t number);
   // After the last QSO: the notes that no QSO pointed to and that hold text go after the
-  // others, in their order (a load keeps them; the sort, which removes QSOs with their
-  // notes, does not ask for it).
+  // others, in their order: a load and a sort keep them.
   void keepNotesNoQsoPointsAt();
   std::int64_t pastTheEnd() const { return pastTheEnd_; }
   std::int32_t highestKept() const { return highestKept_; }

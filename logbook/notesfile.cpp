@@ -396,6 +396,13 @@ std::optional<std::string> NoteRenumbering::next(std::int32_t number) {
   return PADRIGHT(NUMTEXT(static_cast<std::int64_t>(++m_)), 6);
 }
 
+void NoteRenumbering::passOver(std::int32_t number) {
+  const auto oldCount = static_cast<std::int64_t>(old_.size() / NoteRecord::SIZE);
+  if (number < 1 || number > oldCount) return;
+  if (pointedAt_.empty()) pointedAt_.assign(static_cast<std::size_t>(oldCount) + 1, false);
+  pointedAt_[static_cast<std::size_t>(number)] = true;
+}
+
 void NoteRenumbering::keepNotesNoQsoPointsAt() {
   const std::size_t oldCount = old_.size() / NoteRecord::SIZE;
   for (std::size_t k = 1; k <= oldCount; ++k) {

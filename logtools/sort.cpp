@@ -529,12 +529,22 @@ void SORTLOG() {
           if (!keep(joined ? *joined : recordAt(keys[i].index))) return false;
           break;
         }
-        case MergeRun::Fate::Dropped: dupes += recordAt(keys[i].index).write(); break;
+        case MergeRun::Fate::Dropped: {
+          const QsoRecord dropped = recordAt(keys[i].index);
+          if (renumbering) renumbering->passOver(dropped.noteRecordNumber());
+          dupes += dropped.write();
+          break;
+        }
+        // A copy joined into another leaves its note behind (the kept copy keeps its own):
+        // no QSO points to it then, and it is kept as such notes are.
         case MergeRun::Fate::Merged: break;
       }
     }
     if (!(logWork.put(tail) && logWork.finish())) return failed("the sorted logbook " + path, logWork);
     if (renumbering) {
+      // Notes no QSO points to (a logbook put together from two, a merge cut short) stay,
+      // after the others, as the load keeps them.
+      renumbering->keepNotesNoQsoPointsAt();
       const std::string notesPath = logbook::notesFilePath();
       if (!(notesWork.begin(notesPath, NoteRecord::SIZE) && notesWork.put(renumbering->takeNotes()) && notesWork.finish()))
         return failed("the notepad file " + notesPath, notesWork);

@@ -312,6 +312,26 @@ TEST_F(Sorting, SortThatCannotWriteItsNotesLeavesTheLogbookAsItWas) {
   EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
 }
 
+// A note no QSO points to (a logbook put together from two, a merge cut short) stays
+// through a sort, after the others; the note of a deleted QSO leaves with it.
+TEST_F(Sorting, NotesNoQsoPointsToStayAndADeletedQsosNoteGoes) {
+  std::vector<QsoRecord> qsos = notedLog(3);  // notes 1 to 3 name Q0AA, Q1AA and Q2AA
+  qsos[1].setDeleted(true);
+  folder.write("Logs/TEST.NOT", folder.read("Logs/TEST.NOT") + PADRIGHT("nobody's note", NoteRecord::SIZE));
+  openLog(qsos);
+  ASSERT_EQ(folder.read("Logs/TEST.NOT").size(), 4u * NoteRecord::SIZE);  // the load kept it
+  prompts.answers = {Answer::No, Answer::No};
+  sortBy(3, "DATE/TIME");
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), (std::vector<std::string>{"Q2AA", "Q0AA"}));
+  const std::string notes = folder.read("Logs/TEST.NOT");
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at + NoteRecord::SIZE <= notes.size(); at += NoteRecord::SIZE)
+    texts.push_back(TRIM(notes.substr(at, NoteRecord::SIZE)));
+  EXPECT_EQ(texts, (std::vector<std::string>{"note of Q2AA", "note of Q0AA", "nobody's note"}));
+  expectNotesFollowTheirQsos();
+}
+
 // Killed between putting the notes and the logbook in place: the next opening puts the
 // sorted logbook beside its notes.
 TEST_F(Sorting, SortKilledBetweenItsRenamesIsCompletedAtTheNextOpening) {

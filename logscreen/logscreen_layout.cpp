@@ -305,7 +305,9 @@ void DRAWQSOFIELDS() {
       logscreen::screen.SerialText = logbook::screenRaw(qso::serialSent);
       contest::MULTKEY(logbook::screenSlot);
     }
-  } else if (loop.contestMode) {
+  } else if (loop.contestMode && settings.autoLogging) {
+    // The number belongs to the contest's "QSO #" of row 3; in manual logging that row says
+    // so instead, and the next QSO number stands beside "Log QSO Number" below it.
     MHPRNTNT(STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + " ", 3, 72, colours.boxColor);
   } else if (lookup::callbook.GolistAvailable && TRIM(logbook::screenRaw(qso::callsign)).empty()) {
     MHPRNTNT(" GOLIST QSL Mgr Lookup  <F5> ", 7, 51, colours.boxColor);

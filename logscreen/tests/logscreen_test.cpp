@@ -140,6 +140,12 @@ TEST_F(LogScreen, HiddenLotwFieldsAndTheContestPage) {
   EXPECT_NE(row(3).find(" CONTEST / DX   QSO #"), std::string::npos);
   EXPECT_NE(row(7).find("REPORT SENT"), std::string::npos);
   EXPECT_NE(row(11).find("DXCC: "), std::string::npos);
+
+  // In manual logging row 3 says so whole: the contest's QSO number stands beside its
+  // "QSO #" only.
+  shell::settings.autoLogging = 0;
+  draw();
+  EXPECT_NE(row(3).find(" Function: MANUAL LOGGING    "), std::string::npos) << row(3);
 }
 
 // The exchange rows of a contest: the received report first when the contest asks for

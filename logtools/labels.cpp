@@ -385,13 +385,15 @@ void PRINTLABELS(std::int16_t printType) {
         if (t.AddressLabelsMode > 0 && take && printType != 5) {
           if (printType != 7) {
             const std::string via = TRIM(q.get(qso::qslVia));
-            lookup::state.lookupCall =
-                PADRIGHT(!via.empty() && UCASE(via).find("DIRECT") == std::string::npos ? via : q.get(qso::callsign), 12);
+            const bool manager = !via.empty() && UCASE(via).find("DIRECT") == std::string::npos;
+            lookup::state.lookupCall = PADRIGHT(manager ? via : q.get(qso::callsign), 12);
             lookup::state.labelMode = true;
             lookup::state.labelBatch = true;
+            lookup::state.qslManagerCall = manager;
             lookup::CALLLOOKUP();
             lookup::state.labelMode = false;
             lookup::state.labelBatch = false;
+            lookup::state.qslManagerCall = false;
           }
           if (printType == 7 || lookup::result.found)
             for (std::int32_t c = 0; c < (printType == 7 ? copies : 1); ++c) place([&] { ADDRESSLABEL(labels); });
@@ -467,7 +469,9 @@ void LABELFORCALL() {
   };
   showManager();
   lookup::state.lookupCall = lookupCall;
+  lookup::state.qslManagerCall = manager;
   lookup::CALLLOOKUP();
+  lookup::state.qslManagerCall = false;
   if (lookup::callbook.AddressLabelCallsign) {
     std::string first = res.addressLines[0];
     std::erase(first, '\0');

@@ -503,18 +503,19 @@ void labelOutput(Run& run, std::int32_t n) {
   if (tools.AddressLabelsMode > 0) {
     const std::string via = TRIM(logbook::fileQso().get(qso::qslVia));
     const std::string upperVia = UCASE(via);
-    const std::string call = via.size() > 2 && upperVia.find("DIRECT") == std::string::npos &&
-                                     upperVia.find("DCT") == std::string::npos
-                                 ? via
-                                 : TRIM(logbook::fileQso().get(qso::callsign));
+    const bool manager =
+        via.size() > 2 && upperVia.find("DIRECT") == std::string::npos && upperVia.find("DCT") == std::string::npos;
+    const std::string call = manager ? via : TRIM(logbook::fileQso().get(qso::callsign));
     if (std::find(run.addressCalls.begin(), run.addressCalls.end(), call) != run.addressCalls.end()) return;
     run.addressCalls.push_back(call);
     lookup::state.lookupCall = PADRIGHT(call, 12);
     lookup::state.labelMode = true;
     lookup::state.labelBatch = true;
+    lookup::state.qslManagerCall = manager;
     lookup::CALLLOOKUP();
     lookup::state.labelMode = false;
     lookup::state.labelBatch = false;
+    lookup::state.qslManagerCall = false;
     if (lookup::result.found) placeLabel(run, [&] { ADDRESSLABEL(*run.labels); });
   }
 }

@@ -210,8 +210,8 @@ void CALLLOOKUP() {
   const bool northAmerican = prefix == "VE" || (!prefix.empty() && prefix == TRIM(shell::settings.UsaEntityKey));
   if (!northAmerican || r.licenceClass.find_first_of("NTPGAEC") == std::string::npos) r.licenceClass.clear();
 
-  r.forQslManager = false;
-  r.pending = true;
+  r.forQslManager = state.qslManagerCall;
+  r.pending = !state.labelBatch;
   shell::loop.ScreenBusy = busyBefore;
 }
 

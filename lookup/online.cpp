@@ -105,9 +105,10 @@ void PARSEHAMQTHREPLY(const std::string& reply) {
   r.county = xml.value("us_county");
   r.grid = xml.value("grid");
   r.birthYear = xml.value("birth_year");
-  // A manager the service names goes straight into the QSO; an empty one changes nothing.
+  // A manager the service names goes straight into the QSO; an empty one changes nothing,
+  // and so does the manager of a station looked up for a label of another QSO.
   const std::string manager = xml.value("qsl_via");
-  if (!manager.empty()) logbook::screenQso().set(qso::qslVia, manager);
+  if (!manager.empty() && !state.labelBatch && !state.qslManagerCall) logbook::screenQso().set(qso::qslVia, manager);
   r.iota = xml.value("iota");
 }
 

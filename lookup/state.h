@@ -89,7 +89,8 @@ struct CallbookResult {
   // The look-up could not be made: the online service was not reached (or is resting
   // after it was not), or a key ended the wait. The status line says so.
   bool failed = false;
-  // The result waits for the logging screen to take it over.
+  // The result waits for the logging screen to take it over (never the result of a
+  // batch look-up, which is for a logged QSO and not the one on the screen).
   bool pending = false;
   // The last look-up was made for a QSL manager's callsign: the screen QSO takes nothing.
   bool forQslManager = false;
@@ -105,6 +106,9 @@ struct LookupState {
   // (for a batch) no MASTER.LOG.
   bool labelMode = false;
   bool labelBatch = false;
+  // Set by the label functions around the look-up of a QSO's QSL manager: what is found
+  // is the manager's, and nothing of it goes into the QSO.
+  bool qslManagerCall = false;
 
   // The Radio Amateur Callbook: the drive root and database folder of the last format
   // check, and the value handed to each check.

@@ -487,6 +487,28 @@ TEST_F(Labels, QsosOnAMultiQsoLabelGetNoAddressLabelOfTheirOwn) {
   EXPECT_EQ(count("03-MAR-2024"), 1u) << text;
 }
 
+// The address labels of a job look up logged QSOs (or their managers): nothing of what
+// they find is left for the QSO on the logging screen to take over.
+TEST_F(Labels, AddressLabelsOfAJobLeaveNoLookUpForTheScreen) {
+  QsoRecord managed = makeQso("Q3CC", "20240301", "P");
+  managed.set(qso::qslVia, "Q9XYZ");
+  openLog({managed});
+  tools.AddressLabelsMode = 1;
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_SAM] = -1;
+  lookup::callbook.SamLibrary = FAKE_SAM_LIBRARY;
+  folder.write("sam/Q9XYZ.rec", "Q9XYZ Born: 1961 Class: E\rMorgan Manager\r9 Oak Rd\rBoston, MA 02101\r");
+  ::setenv("ZOL_FAKE_SAM", (folder / "sam").c_str(), 1);
+  prompts.type("0");
+  PRINTLABELS(1);
+  ::unsetenv("ZOL_FAKE_SAM");
+  const std::string text = squeezed(pdfText(folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf"));
+  EXPECT_NE(text.find("9 Oak Rd"), std::string::npos) << text;
+  EXPECT_EQ(lookup::result.found, -1);
+  EXPECT_TRUE(lookup::result.forQslManager);
+  EXPECT_FALSE(lookup::result.pending);
+}
+
 // The page of a single label (and the CUSTOM sheet) is the one DDOCML.INI gives for the
 // label type, with the defaults where it gives none; a single label is one page.
 TEST_F(Labels, SingleLabelAndCustomPagesComeFromDdocmlIni) {

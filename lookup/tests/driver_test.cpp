@@ -149,5 +149,33 @@ TEST_F(Driver, TheLabelLinesFollowTheirSettings) {
   EXPECT_EQ(result.addressLines[4], PADRIGHT(UCASE(shell::settings.UsaEntityName), 35));
 }
 
+// What a look-up leaves for the QSO on the screen: the logging screen takes over the
+// result of a look-up made for it, nothing of a batch look-up made for the labels of
+// logged QSOs, and nothing of a look-up of a QSL manager's callsign, whose own manager
+// never becomes the QSO's either.
+TEST_F(Driver, OnlyALookUpForTheQsoOnTheScreenLeavesItAnything) {
+  useOnline(SOURCE_HAMQTH);
+  server.add("N0CALL", {{}, {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}, {"qsl_via", "W1MGR"}}, ""});
+  struct Case {
+    bool batch, manager;
+    bool pending;
+    std::string qslVia;
+  };
+  const std::vector<Case> cases = {
+      {false, false, true, "W1MGR"}, {true, false, false, "MINE"}, {false, true, true, "MINE"}, {true, true, false, "MINE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.batch) + std::to_string(c.manager));
+    qso().set(qso::qslVia, "MINE");
+    state.labelMode = state.labelBatch = c.batch;
+    state.qslManagerCall = c.manager;
+    lookUp("N0CALL");
+    state.labelMode = state.labelBatch = state.qslManagerCall = false;
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(result.pending, c.pending);
+    EXPECT_EQ(result.forQslManager, c.manager);
+    EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), c.qslVia);
+  }
+}
+
 }  // namespace
 }  // namespace zol::lookup

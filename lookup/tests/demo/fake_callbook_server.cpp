@@ -1,9 +1,13 @@
 // The fake online callbook on its own, for trying the real program against it: prints
 // "host=127.0.0.1:<port>" and "ca=<CA file>" (the file to name in $ZOL_CA_FILE) and
 // answers until it is ended. It knows N0CALL (QRZ, HamQTH and HamCall) and DL0ABC
-// (QRZ), with the account q1abc / "open sesame&=?".
+// (QRZ), with the account q1abc / "open sesame&=?". Arguments make it go wrong as the
+// tests can: delay=<ms> (every look-up late), short=<n>, expired=<n>, logintimeouts=<n>,
+// huge=<n> (the next n look-ups or logins so), error=<text> (the next look-up's error).
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "lookup/tests/peer/callbook_server.h"
@@ -13,7 +17,7 @@ volatile std::sig_atomic_t ending = 0;
 void end(int) { ending = 1; }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::signal(SIGTERM, end);
   std::signal(SIGINT, end);
   zol::testing::FakeCallbook callbook;
@@ -27,6 +31,20 @@ int main() {
                            {"country", "Germany"}, {"grid", "JO30ra"}},
                           {},
                           ""});
+  zol::testing::FakeCallbook::Faults faults;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+    const int n = std::atoi(value.c_str());
+    if (name == "delay") faults.delayMs = n;
+    else if (name == "short") faults.shortReplies = n;
+    else if (name == "expired") faults.expiredKeys = n;
+    else if (name == "logintimeouts") faults.loginTimeouts = n;
+    else if (name == "huge") faults.hugeReplies = n;
+    else if (name == "error") faults.lookupError = value;
+  }
+  callbook.setFaults(faults);
   std::printf("host=%s\nca=%s\n", callbook.host().c_str(), zol::testing::HttpsServer::caFile().c_str());
   std::fflush(stdout);
   while (!ending) ::pause();

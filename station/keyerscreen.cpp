@@ -340,7 +340,6 @@ void enter(KeyerLoop& k, KeyerPath& path) {
     PLOCATE(k.keyboardRow + 1, 1);
     SHOWKEYERSPEED(k, winKey);
   }
-  ConsoleFlushInput();
 }
 
 void leaveScreen(KeyerLoop& k) {
@@ -415,6 +414,9 @@ void runKeyerScreen(std::int32_t code, KeyerPath& path) {
     kept.push_back(std::make_unique<shell::BoxKeptFromTick>(7, 25, 9, 59));
     kept.push_back(std::make_unique<shell::BoxKeptFromTick>(k.keyboardRow, 1, 36, 80));
   }
+  // Emptied only now: a tick that comes due while the console is looked at writes
+  // nothing into what the screen has just drawn.
+  ConsoleFlushInput();
   while (!k.leave) {
     path.passStart();
     if (loop.quitFlag) {

@@ -309,6 +309,28 @@ TEST_F(BackgroundTick, TheRotatorBoxAndTheKeyerScreenKeepTheTickOffThem) {
   }
 }
 
+// The keyer's screen opened while the timer runs at its calm pace (no rig, no WinKey: a
+// whole cycle, the clock among it, at each tick) with a tick due: the tick that runs as
+// the screen empties the console's input writes nothing into the box just drawn.
+TEST_F(BackgroundTick, TheKeyerScreenIsKeptFromATickDueAsItOpens) {
+  portio::RecordingLines lines;  // the keyer's port
+  auto& d = station::devices;
+  d.CurrentStation = 1;
+  d.KeyerPortChoice = 1;
+  d.KeyerPortAddress[1] = "&H037A";
+  d.DeviceTable[6].type = "Built-In Keyer";
+  shell::loop.loggingScreenShown = -1;
+  shell::TIMERON();
+  shell::loop.tickHoldOff = 0;  // the timer has long been running
+  script->sleep(100);
+  std::string rowTwo;
+  script->pause(1).then([&] { rowTwo = text(2, 1, 80); });
+  script->key("Esc");
+  station::BUILTINKEYER(-1);
+  shell::TIMEROFF();
+  EXPECT_EQ(rowTwo, "\xB3" + std::string(78, ' ') + "\xB3");
+}
+
 TEST_F(BackgroundTick, ClockIsRedrawnAfterAHoldOffAndAtEachNewSecond) {
   shell::loop.loggingScreenShown = -1;
   shell::loop.tickHoldOff = 1;

@@ -13,6 +13,7 @@
 #include "common/timing.h"
 #include "shell/state.h"
 #include "station/cat.h"
+#include "station/keyerscreen.h"
 #include "station/portlines.h"
 #include "station/rigfile.h"
 #include "station/state.h"
@@ -299,7 +300,11 @@ std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block) {
 }
 std::int32_t wkClose() {
   winKey.waitingText.clear();
-  return keyerCall(keyerLink.close);
+  const std::int32_t result = keyerCall(keyerLink.close);
+  // A closed keyer sends nothing more, and one that went away never says that it is
+  // idle: a memory it was sending from the logging screen has ended.
+  setWinKeyMemorySending(false);
+  return result;
 }
 std::int32_t wkChar(std::int32_t c) { return keyerCall(keyerLink.character, c); }
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b) { return keyerCall(keyerLink.mergeChar, a, b); }

@@ -162,7 +162,8 @@ std::int32_t wkSetCallback();
 // Opens the WinKey on COM `com`, on the device that [Serial Devices] gives that port.
 std::int32_t wkOpen(std::uint8_t& version, std::int32_t com);
 std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block);
-// Closes the keyer; the text waiting for it is dropped.
+// Closes the keyer; the text waiting for it is dropped and a memory it was sending from
+// the logging screen has ended (winKeyBusy cleared).
 std::int32_t wkClose();
 std::int32_t wkChar(std::int32_t c);
 std::int32_t wkMergeChar(std::int32_t a, std::int32_t b);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -337,6 +338,23 @@ TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
   BACKGROUNDTICK();
   EXPECT_EQ(text(34, 73, 8).find("WPM"), std::string::npos) << row(34);
   ASSERT_EQ(station::wkClose(), 0);
+}
+
+// The keyer goes away in the middle of a memory sent from the logging screen (unplugged:
+// it never reports idle); the operator chooses its COM port again, which closes it
+// before the open is tried: the memory is over, whether the keyer is found or not.
+TEST_F(WinKeyScreen, AMemoryEndsWhenTheKeyerIsClosed) {
+  auto keyer = std::make_unique<WinKeyEmulator>();
+  setUpKeyer(*keyer);
+  station::keyer.CwMemoryLines = {"CQ TEST"};
+  keyer->hold(true);
+  station::WINKEYKEYER(1);
+  ASSERT_EQ(station::keyer.winKeyBusy, -1);
+  keyer.reset();
+  station::WINKEYKEYER(999);
+  EXPECT_EQ(prompts.errors.size(), 1u);  // not found
+  station::WINKEYTAKESTATUS();
+  EXPECT_EQ(station::keyer.winKeyBusy, 0);
 }
 
 TEST_F(WinKeyScreen, MemoriesStackedWhileTheKeyerIsBusyAreSentWhole) {

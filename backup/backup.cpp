@@ -9,6 +9,7 @@
 #include "common/prompt.h"
 #include "common/qso_record.h"
 #include "common/screen.h"
+#include "common/timing.h"
 #include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
@@ -87,15 +88,39 @@ bool takesTheNameOfABackedUpFile(const std::string& archive, const std::vector<s
   return false;
 }
 
+// `folder` is the folder `root` or one under it.
+bool within(const std::string& folder, const std::string& root) {
+  const std::string top = root.back() == '/' ? root : root + "/";
+  const std::string inside = folder.back() == '/' ? folder : folder + "/";
+  return inside.compare(0, top.size(), top) == 0;
+}
+
+// An archive on drive A: or B:, the drives of small removable disks, decided afresh on
+// every call from the folders [Drives] sets now: one named on that drive ("A:\N0CALL.ZIP";
+// the letter is compared as a byte, so "a:" does not count) or one that lies in the
+// folder set for A or B (as a path chosen in the file dialog does).
+bool onFloppy(const std::string& zipPath) {
+  DRIVELETTERS();
+  const bool driveNamed = zipPath.size() >= 2 && zipPath[1] == ':' && std::isalpha(static_cast<unsigned char>(zipPath[0]));
+  if (driveNamed) return (zipPath[0] == 'A' || zipPath[0] == 'B') && !fs::driveRoot(zipPath[0]).empty();
+  const std::string folder = folderOf(zipPath);
+  for (const char letter : {'A', 'B'}) {
+    const std::string root = fs::driveRoot(letter);
+    if (!root.empty() && within(folder, fs::canonicalPath(root))) return true;
+  }
+  return false;
+}
+
 enum class Written { Yes, Failed, Refused };
 
 // Writes the archive unless its name is refused; the zip library's code (0 when
 // written) and the reason.
 Written writeArchive(const std::string& archive, const std::vector<std::string>& patterns,
-                     const std::vector<zip::Source>& files, const std::string& comment, int& code, std::string& why) {
+                     const std::vector<zip::Source>& files, const std::string& comment, int& code, std::string& why,
+                     zip::Packing packing = zip::Packing::Usual) {
   if (takesTheNameOfABackedUpFile(archive, patterns, files)) return Written::Refused;
   code = 0;
-  if (zip::create(archive, files, comment, &code, &why)) return Written::Yes;
+  if (zip::create(archive, files, comment, &code, &why, packing)) return Written::Yes;
   if (code == 0) code = -1;
   return Written::Failed;
 }
@@ -272,9 +297,24 @@ void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std:
       !prompt::yes("The file " + archive + " exists.\\nDo you want to REPLACE it with the backup?", mb::OK,
                    mb::ICONQUESTION))
     return;
+  // A backup to a removable disk is packed as small as it can be, without the comment,
+  // and shows its progress while the slow disk takes it.
+  const bool floppy = onFloppy(zipPath);
+  const std::string caption = "Win-ZOL* Backup Progress";
+  std::int16_t first = -1;
+  if (floppy) BARGRAPH(100, 0, caption, first);
   int code = 0;
   std::string why;
-  switch (writeArchive(archive, patterns, files, "Backup of " + logName + " logbook files", code, why)) {
+  const Written written = writeArchive(archive, patterns, files, floppy ? "" : "Backup of " + logName + " logbook files",
+                                       code, why, floppy ? zip::Packing::Smallest : zip::Packing::Usual);
+  if (floppy && written == Written::Yes) {
+    BARGRAPH(100, 50, caption, first);
+    DELAYMILLISEC(750);
+    BARGRAPH(100, 98, caption, first);
+    DELAYMILLISEC(500);
+    BARGRAPH(100, 100, caption, first);
+  }
+  switch (written) {
     case Written::Yes: tell("Backup Successful to " + archive, true, title); break;
     case Written::Failed: tell("Error " + std::to_string(code) + " during backup.", false, title, why); break;
     case Written::Refused:

@@ -15,6 +15,7 @@
 #include "common/basic.h"
 #include "common/msgbox.h"
 #include "platform/zip/tests/zip_maker.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "platform/zip/zip.h"
 #include "testsupport/kill_at_rename.h"
@@ -139,6 +140,41 @@ TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
   EXPECT_EQ(lastMessage().rfind("Error ", 0), 0u) << lastMessage();
   EXPECT_NE(lastMessage().find(" during backup."), std::string::npos) << lastMessage();
   EXPECT_FALSE(stdfs::exists(folder / "missing"));
+}
+
+// A backup to drive A: or B: (the folder set for the letter) is packed as small as it
+// can be and carries no comment, under a progress bar; any other, "a:" too, carries the
+// comment and shows no bar. Each backup decides afresh.
+TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
+  stdfs::create_directories(outside + "floppy");
+  stdfs::create_directories(outside + "stick");
+  writeIni("[Drives]\r\nA=" + outside + "floppy\r\nB=" + outside + "stick/\r\nD=" + outside + "\r\n");
+  const std::string comment = "Backup of N0CALL logbook files";
+  const struct {
+    std::string zipPath, archive, file;
+    bool floppy;
+  } cases[] = {
+      {"A:\\N0CALL.ZIP", "A:\\N0CALL.ZIP", outside + "floppy/N0CALL.ZIP", true},
+      {"D:\\N0CALL.ZIP", "D:\\N0CALL.ZIP", outside + "N0CALL.ZIP", false},
+      {"B:\\N0CALL", "B:\\N0CALL.ZIP", outside + "stick/N0CALL.ZIP", true},
+      {"a:\\LOWER.ZIP", "a:\\LOWER.ZIP", outside + "floppy/LOWER.ZIP", false},
+      {outside + "floppy/CHOSEN.ZIP", outside + "floppy/CHOSEN.ZIP", outside + "floppy/CHOSEN.ZIP", true},
+      {outside + "OTHER.ZIP", outside + "OTHER.ZIP", outside + "OTHER.ZIP", false},
+  };
+  for (const auto& c : cases) {
+    console::current().clear();
+    ZIPLOG(c.zipPath, logs(), "N0CALL");
+    EXPECT_EQ(lastMessage(), "Backup Successful to " + c.archive);
+    std::ifstream in(c.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), comment.size()) << c.zipPath;
+    EXPECT_EQ(bytes.ends_with(comment), !c.floppy) << c.zipPath;
+    // The first entry's flags: deflated at maximum compression, or at the usual level.
+    EXPECT_EQ(bytes[6] & 6, c.floppy ? 2 : 0) << c.zipPath;
+    EXPECT_EQ(shown().find("Win-ZOL* Backup Progress") != std::string::npos, c.floppy) << c.zipPath << shown();
+    if (c.floppy) EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
+    EXPECT_EQ(entryNames(c.file).size(), 10u) << c.zipPath;
+  }
 }
 
 // An archive named like a file that the backup takes would take its place (or join the

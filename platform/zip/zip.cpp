@@ -43,7 +43,7 @@ bool syncPath(const std::string& path, int flags) {
 }  // namespace
 
 bool create(std::string_view path, const std::vector<Source>& files, const std::string& comment, int* code,
-            std::string* error) {
+            std::string* error, Packing packing) {
   const std::string target = fs::resolve(path);
   if (target.empty() || target.back() == '/' || fs::isDirectory(target))
     return setError(code, error, ZIP_ER_OPEN, "Cannot write " + std::string(path) + ": it is a folder");
@@ -85,10 +85,14 @@ bool create(std::string_view path, const std::vector<Source>& files, const std::
     }
     zip_source_t* source = ::zip_source_file(archive, from.c_str(), 0, -1);
     if (!source) return discard("Cannot read " + from);
-    if (::zip_file_add(archive, file.name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+    const zip_int64_t index = ::zip_file_add(archive, file.name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
       ::zip_source_free(source);
       return discard("Cannot add " + from);
     }
+    if (packing == Packing::Smallest &&
+        ::zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) < 0)
+      return discard("Cannot add " + from);
   }
   if (!comment.empty() &&
       ::zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(std::min<std::size_t>(comment.size(), 65535))) < 0)

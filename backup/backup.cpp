@@ -195,21 +195,28 @@ bool fits(const RestoreList& list, std::string& why) {
   return true;
 }
 
-// The bar of a long restore: the bytes written of all it writes.
+// The bar of a restore: the bytes written of all it writes. It shows for a long restore,
+// and for any restore from a removable disk (drive A: or B:), there from the start.
 class Progress {
  public:
-  Progress(std::uint64_t total, std::string caption) : total_(total), caption_(std::move(caption)) {}
+  Progress(const std::string& firstCaption, std::string caption, bool always)
+      : caption_(std::move(caption)), always_(always) {
+    if (always_) BARGRAPH(100, 1, firstCaption, first_);
+  }
+  void expect(std::uint64_t total) { total_ = total; }
   void at(std::uint64_t done) {
-    if (total_ <= PROGRESS_FROM) return;
-    const auto percent = static_cast<std::int32_t>(std::min<std::uint64_t>(done, total_) * 100 / total_);
+    if (!always_ && total_ <= PROGRESS_FROM) return;
+    const auto percent =
+        total_ == 0 ? 100 : static_cast<std::int32_t>(std::min<std::uint64_t>(done, total_) * 100 / total_);
     if (percent == shown_) return;
     shown_ = percent;
     BARGRAPH(100, percent, caption_, first_);
   }
 
  private:
-  std::uint64_t total_;
+  std::uint64_t total_ = 0;
   std::string caption_;
+  bool always_;
   std::int32_t shown_ = -1;
   std::int16_t first_ = -1;
 };
@@ -350,6 +357,7 @@ void UNZIPNAME(const std::string& zipPath, std::string& name) {
 bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
   const std::string title = "Win-ZOL* Log/Awards Restore";
   const std::string archive = UCASE(zipPath);
+  Progress progress("Win-ZOL* Restore Progress", "Win-ZOL* Restore Progress", onFloppy(zipPath));
   zip::Reader reader;
   std::string why;
   RestoreList logs, awards;
@@ -361,7 +369,7 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
     all.insert(all.end(), awards.begin(), awards.end());
     ok = fits(all, why);
   }
-  Progress progress(bytesOf(logs) + bytesOf(awards), "Win-ZOL* Restore Progress");
+  progress.expect(bytesOf(logs) + bytesOf(awards));
   std::uint64_t done = 0;
   if (!ok || !restore(reader, logs, done, progress, why, false, journalOf(logs))) {
     tell("Restore of " + archive + " logbook failed.", false, title, why);
@@ -376,6 +384,7 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
 
 bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
   const std::string title = "Win-ZOL* Settings Restore";
+  Progress progress("Win-ZOL* Restore Progress", "Win-ZOL* SETTINGS Restore Progress", onFloppy(zipPath));
   zip::Reader reader;
   std::string why;
   RestoreList settings;
@@ -384,7 +393,7 @@ bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
     settings = restoreList(reader, {"*.INI"}, programFolder);
     ok = fits(settings, why);
   }
-  Progress progress(bytesOf(settings), "Win-ZOL* SETTINGS Restore Progress");
+  progress.expect(bytesOf(settings));
   std::uint64_t done = 0;
   if (!ok || !restore(reader, settings, done, progress, why, true)) {
     tell("Restore of Win-ZOL* INI files failed.", false, title, why);

@@ -177,6 +177,34 @@ TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
   }
 }
 
+// A restore from drive A: or B: shows its bar from the start, however small the archive;
+// one from elsewhere shows it only when long.
+TEST_F(Backup, ARestoreFromDriveAOrBShowsItsProgress) {
+  stdfs::create_directories(outside + "floppy");
+  writeIni("[Drives]\r\nA=" + outside + "floppy\r\n");
+  std::string result;
+  ZIPLOGQUIET(outside + "floppy/N0CALL", logs(), "N0CALL", result);
+  ASSERT_NE(result.find("stored in"), std::string::npos) << result;
+  stdfs::copy_file(outside + "floppy/N0CALL.ZIP", outside + "N0CALL.ZIP");
+  const struct {
+    std::string zipPath;
+    bool settings, floppy;
+    const char* caption;
+  } cases[] = {
+      {"A:\\N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress"},
+      {"A:\\N0CALL.ZIP", true, true, "Win-ZOL* SETTINGS Restore Progress"},
+      {outside + "floppy/N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress"},
+      {outside + "N0CALL.ZIP", false, false, "Restore Progress"},
+      {outside + "N0CALL.ZIP", true, false, "Restore Progress"},
+  };
+  for (const auto& c : cases) {
+    console::current().clear();
+    EXPECT_TRUE(c.settings ? UNZIPINI(c.zipPath, folder.path()) : UNZIPLOG(c.zipPath, logs())) << lastMessage();
+    EXPECT_EQ(shown().find(c.caption) != std::string::npos, c.floppy) << c.zipPath << shown();
+    if (c.floppy) EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
+  }
+}
+
 // An archive named like a file that the backup takes would take its place (or join the
 // next backup): the name is refused, however it is spelt, and nothing is written.
 TEST_F(Backup, AnArchiveNamedLikeABackedUpFileIsRefusedAndTheFileKept) {

@@ -117,10 +117,10 @@ enum class Written { Yes, Failed, Refused };
 // written) and the reason.
 Written writeArchive(const std::string& archive, const std::vector<std::string>& patterns,
                      const std::vector<zip::Source>& files, const std::string& comment, int& code, std::string& why,
-                     zip::Packing packing = zip::Packing::Usual) {
+                     int level = 0) {
   if (takesTheNameOfABackedUpFile(archive, patterns, files)) return Written::Refused;
   code = 0;
-  if (zip::create(archive, files, comment, &code, &why, packing)) return Written::Yes;
+  if (zip::create(archive, files, comment, &code, &why, level)) return Written::Yes;
   if (code == 0) code = -1;
   return Written::Failed;
 }
@@ -304,8 +304,8 @@ void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std:
       !prompt::yes("The file " + archive + " exists.\\nDo you want to REPLACE it with the backup?", mb::OK,
                    mb::ICONQUESTION))
     return;
-  // A backup to a removable disk is packed as small as it can be, without the comment,
-  // and shows its progress while the slow disk takes it.
+  // A backup to a small removable disk is packed tighter, without the comment, and shows
+  // its progress while the slow disk takes it; any other is packed for speed.
   const bool floppy = onFloppy(zipPath);
   const std::string caption = "Win-ZOL* Backup Progress";
   std::int16_t first = -1;
@@ -313,7 +313,7 @@ void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std:
   int code = 0;
   std::string why;
   const Written written = writeArchive(archive, patterns, files, floppy ? "" : "Backup of " + logName + " logbook files",
-                                       code, why, floppy ? zip::Packing::Smallest : zip::Packing::Usual);
+                                       code, why, floppy ? 8 : 4);
   if (floppy && written == Written::Yes) {
     BARGRAPH(100, 50, caption, first);
     DELAYMILLISEC(750);

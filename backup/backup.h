@@ -22,9 +22,9 @@ namespace zol::backup {
 // Writes the archive `zipPath` (".ZIP" added when the name has no extension) of the
 // logbook `logName` kept in `logFolder` (with its trailing "/"); the result is told in a
 // box titled "Win-ZOL* Logbook Backup". An archive on drive A: or B: (named "A:..." or
-// "B:...", or lying in the folder [Drives] sets for the letter) is packed as small as it
-// can be under a progress bar; any other carries the comment "Backup of <logbook>
-// logbook files".
+// "B:...", or lying in the folder [Drives] sets for the letter) is packed at maximum
+// compression under a progress bar; any other is packed for speed and carries the
+// comment "Backup of <logbook> logbook files".
 void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std::string& logName);
 // ZIPLOG without a box: `result` says " BACKUP of <logbook> files stored in <archive>."
 // or " ERROR backing up <logbook> and associated files.".

@@ -142,9 +142,10 @@ TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
   EXPECT_FALSE(stdfs::exists(folder / "missing"));
 }
 
-// A backup to drive A: or B: (the folder set for the letter) is packed as small as it
-// can be and carries no comment, under a progress bar; any other, "a:" too, carries the
-// comment and shows no bar. Each backup decides afresh.
+// A backup to drive A: or B: (the folder set for the letter) is packed at maximum
+// compression and carries no comment, under a progress bar; any other, "a:" too, is
+// packed at normal compression, carries the comment and shows no bar. Each backup
+// decides afresh.
 TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
   stdfs::create_directories(outside + "floppy");
   stdfs::create_directories(outside + "stick");
@@ -169,7 +170,7 @@ TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), comment.size()) << c.zipPath;
     EXPECT_EQ(bytes.ends_with(comment), !c.floppy) << c.zipPath;
-    // The first entry's flags: deflated at maximum compression, or at the usual level.
+    // The first entry's flags: deflated at maximum compression, or at normal.
     EXPECT_EQ(bytes[6] & 6, c.floppy ? 2 : 0) << c.zipPath;
     EXPECT_EQ(shown().find("Win-ZOL* Backup Progress") != std::string::npos, c.floppy) << c.zipPath << shown();
     if (c.floppy) EXPECT_NE(shown().find("100%"), std::string::npos) << shown();

@@ -43,7 +43,7 @@ bool syncPath(const std::string& path, int flags) {
 }  // namespace
 
 bool create(std::string_view path, const std::vector<Source>& files, const std::string& comment, int* code,
-            std::string* error, Packing packing) {
+            std::string* error, int level) {
   const std::string target = fs::resolve(path);
   if (target.empty() || target.back() == '/' || fs::isDirectory(target))
     return setError(code, error, ZIP_ER_OPEN, "Cannot write " + std::string(path) + ": it is a folder");
@@ -90,8 +90,8 @@ bool create(std::string_view path, const std::vector<Source>& files, const std::
       ::zip_source_free(source);
       return discard("Cannot add " + from);
     }
-    if (packing == Packing::Smallest &&
-        ::zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) < 0)
+    if (level > 0 && ::zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                static_cast<zip_uint32_t>(std::min(level, 9))) < 0)
       return discard("Cannot add " + from);
   }
   if (!comment.empty() &&

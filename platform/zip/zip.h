@@ -24,17 +24,15 @@ struct Source {
   std::string name;
 };
 
-// How the entries are deflated: at the library's usual level, or as small as it can
-// make them (for a small removable disk), which the archive marks as maximum compression.
-enum class Packing { Usual, Smallest };
-
 // Writes the archive `path` (mapped and found as the files layer does) from the files,
-// deflated, with the archive comment (none when empty). On failure the old archive of
+// deflated at `level` (1 fastest to 9 smallest, which the archive marks as normal,
+// or from 8 as maximum compression; 0 the library's own choice), with the archive
+// comment (none when empty). On failure the old archive of
 // that name, if any, is untouched, nothing is left behind, `code` holds the zip
 // library's error number (or the system's, when the library has none) and `error` the
 // reason in plain words.
 [[nodiscard]] bool create(std::string_view path, const std::vector<Source>& files, const std::string& comment,
-                          int* code = nullptr, std::string* error = nullptr, Packing packing = Packing::Usual);
+                          int* code = nullptr, std::string* error = nullptr, int level = 0);
 
 struct Entry {
   std::string name;         // as stored

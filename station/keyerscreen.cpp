@@ -30,6 +30,8 @@ using shell::colours;
 using shell::loop;
 
 constexpr char ESC = '\x1b';
+// The sending label's place: columns 51 to 79, beside the right border of the boxes.
+constexpr int LABEL_WIDTH = 29;
 // Scan codes of the extended keys as READKEYNOWAIT gives them after a character 0.
 constexpr int SC_F1 = 59, SC_F9 = 67, SC_F10 = 68, SC_HOME = 71, SC_UP = 72, SC_PGUP = 73, SC_DOWN = 80, SC_PGDN = 81,
               SC_F11 = 87, SC_F12 = 88;
@@ -120,7 +122,9 @@ void SENDMEMORY(KeyerLoop& k, int n, bool winKey) {
     MHPRNTNT(std::string(80, '\xCD'), 35, 1, colours.mainColor);
   } else {
     const int row = winKey && fullKeyerScreen(k) ? 4 : 2;
-    MHPRNTNT(" SENDING MORSE CODE MEMORY " + number(n), row, 51, 0);
+    // Over the whole place up to the box's border, which on the logging screen is the
+    // clock's: nothing of what stood there is left beside the label.
+    MHPRNTNT(PADRIGHT(" SENDING MORSE CODE MEMORY " + number(n), LABEL_WIDTH), row, 51, 0);
     if (loop.ScreenState == shell::SCREEN_LOGGING) loop.tickBusy = -1;
   }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/screen.h"
 #include "platform/portio/recording_lines.h"
 #include "station/morse.h"
 #include "station/tests/station_fixture.h"
@@ -132,12 +133,17 @@ TEST_F(BuiltInKeyer, EscStopsAMemoryAfterTheCharacterBeingSent) {
 TEST_F(BuiltInKeyer, TheScreensShowTheSpeedAndGiveBackWhatTheyCovered) {
   setUpKeyer("&H037A", "E");
   station::keyer.KeyerSpeed = 60;
-  // A memory from the logging screen: the speed box's title holds the speed once.
-  std::string title;
+  // A memory from the logging screen: the speed box's title holds the speed once, and
+  // the sending label stands where the clock stood, nothing of the clock beside it.
+  MHPRNTNT(" 14-12-2026 13:45:30z (13:45) ", 2, 51, 0);
+  std::string title, label;
   script->pause(1);
   script->then([&] { title = row(7); });
+  script->pause(1);
+  script->then([&] { label = text(2, 51, 30); });
   station::BUILTINKEYER(1);
   EXPECT_NE(title.find(" SPEED: 60 WPM "), std::string::npos) << title;
+  EXPECT_EQ(label, " SENDING MORSE CODE MEMORY 1  ");
 
   // The type-ahead line of the full screen stands on the box's bottom border: the border
   // and the keyboard line come back when it is done.

@@ -27,8 +27,10 @@ void FINDNOTEPAD(int slot, std::int32_t& number);
 void EDITNOTEPAD(int row, int showOnly);
 // Shows the note of the QSO in the file slot (a QSO read from the logbook, not the one on
 // the screen) in the box from screen row `row`; nothing when it has none. The QSO on the
-// screen keeps its own note.
-void showNoteOfFileQso(int row);
+// screen keeps its own note. A QSO of another logbook names that logbook's notes file in
+// `notesOfItsLogbook` (its per-QSO note numbers point there; nothing is shown when the
+// file or the note is missing).
+void showNoteOfFileQso(int row, const std::string& notesOfItsLogbook = "");
 
 // Why a note is deleted: the operator deletes the note itself, or the QSO that carries
 // it is being deleted. A callsign's shared note outlives the deletion of one of its QSOs.

@@ -159,7 +159,17 @@ void EDITNOTEPAD(int row, int showOnly) {
   setScreenState(savedState);
 }
 
-void showNoteOfFileQso(int row) {
+void showNoteOfFileQso(int row, const std::string& notesOfItsLogbook) {
+  // A QSO of another logbook points into that logbook's own notes file (per callsign the
+  // notes are the folder's, which every logbook shares).
+  if (!notesOfItsLogbook.empty() && !notesPerCallsign()) {
+    const std::int32_t k = book.QsoBuffer[fileSlot].noteRecordNumber();
+    fs::RandomFile notes;
+    std::string stored;
+    if (k > 0 && notes.openToRead(notesOfItsLogbook, NoteRecord::SIZE) && notes.read(k, stored))
+      drawNote(row, std::string(NoteRecord::read(stored).text()), false);
+    return;
+  }
   std::int32_t note = 0;
   FINDNOTEPAD(fileSlot, note);
   if (note <= 0) {

@@ -54,7 +54,8 @@ void showRecord(std::int32_t number) {
   for (int i = 0; i < 3; ++i) MHPRNTNT(PADRIGHT(header[static_cast<std::size_t>(i)], 80), 21 + i, 1, 0);
   for (int i = 0; i < 4; ++i) MHPRNTNT(PADRIGHT(detail[static_cast<std::size_t>(i)], 80), 24 + i, 1, 0);
 
-  logbook::showNoteOfFileQso(29);
+  // The record's note is MASTER.LOG's own, in MASTER.NOT beside it.
+  logbook::showNoteOfFileQso(29, logbook::book.LogFolder + "MASTER.NOT");
 }
 
 }  // namespace

@@ -67,6 +67,32 @@ TEST_F(MasterLog, TheTickDrawsNoClusterTextOverTheRecord) {
   cluster::settings.DxTelnetStatus = 0;
 }
 
+// The record's note is shown from MASTER.LOG's own notes file, MASTER.NOT, never from
+// the notes of the logbook in use.
+TEST_F(MasterLog, TheRecordsNoteComesFromMasterNot) {
+  QsoRecord noted;
+  noted.set(qso::callsign, "K2MST");
+  noted.set(qso::name, "Noted");
+  noted.set(qso::noteNumber, "2");
+  folder.write("Logs/MASTER.LOG", noted.write());
+  folder.write("Logs/MASTER.NOT", PADRIGHT("first note", 480) + PADRIGHT("MASTER NOTE OF K2MST", 480));
+  std::string shownThen;
+  script->then([&] { shownThen = shown(); });
+  script->key("Esc");
+  lookUp("K2MST");
+  EXPECT_NE(shownThen.find("Noted"), std::string::npos) << shownThen;
+  EXPECT_NE(shownThen.find("MASTER NOTE OF K2MST"), std::string::npos) << shownThen;
+  EXPECT_EQ(shownThen.find("first note"), std::string::npos) << shownThen;
+  // A note number past the end of MASTER.NOT shows no note.
+  noted.set(qso::noteNumber, "3");
+  folder.write("Logs/MASTER.LOG", noted.write());
+  script->then([&] { shownThen = shown(); });
+  script->key("Esc");
+  lookUp("K2MST");
+  EXPECT_NE(shownThen.find("Noted"), std::string::npos) << shownThen;
+  EXPECT_EQ(shownThen.find("NOTE"), std::string::npos) << shownThen;
+}
+
 TEST_F(MasterLog, AnUnknownCallShowsNothingAndEscPastesNothing) {
   lookUp("Q9ZZZ");  // no key is waited for
   EXPECT_EQ(shown().find("Found in MASTER.LOG"), std::string::npos);

@@ -340,7 +340,7 @@ void MainWindow::DELETESELECTED() {
 }
 
 bool MainWindow::QUITANDSAVE() {
-  const int answer = prompt::message("Save change(s) to " + gearcodes.iniPath + " ?",
+  const int answer = prompt::message("Save change(s) to " + UCASE(gearcodes.iniPath) + " ?",
                                      mb::YESNOCANCEL | mb::ICONQUESTION, " Quit and save");
   if (answer != mb::IDYES && answer != mb::IDNO) return false;  // Cancel, or the box closed
   if (answer == mb::IDYES) {

@@ -96,7 +96,7 @@ bool PRINTEQUIPMENT(const std::vector<EquipmentCode>& codes, std::string& pdfPat
     page.line(qt(codeCountLine(codes.size())), page.body());
     const double now = NOW();
     page.line(qt("Printed at " + TIMEFORMAT(SERIALTOTIME(now)) + " on " + DATEFORMAT(SERIALTODATE(now), 5) +
-                 " by GearCodes v. " + GEARCODES_VERSION + "."),
+                 " by GearCodes v. " + GEARCODES_VERSION + ". " + codeCountLine(codes.size())),
               page.body());
     page.skip(2 * page.gap());
     const int indent = page.measure("MMMM", page.body());

@@ -14,6 +14,7 @@
 #include <regex>
 #include <thread>
 
+#include "common/basic.h"
 #include "common/dates.h"
 #include "common/msgbox.h"
 #include "common/timing.h"
@@ -206,7 +207,7 @@ TEST_F(WindowTest, DeletingTheLastCodeSavesTheSample) {
   EXPECT_EQ(prompts.messages.back(), "No equipment codes stored. The print routine will abort.");
 
   quit(mb::IDYES);
-  EXPECT_EQ(prompts.messages.back(), "Save change(s) to " + gearcodes.iniPath + " ?");
+  EXPECT_EQ(prompts.messages.back(), "Save change(s) to " + UCASE(gearcodes.iniPath) + " ?");
   EXPECT_EQ(prompts.messageTitles.back(), " Quit and save");
   EXPECT_EQ(ini(), "; my station\r\n\r\n[99999]\r\nRIG=IC-7800\r\nANT=9el Yagi\r\nINFO=This is a sample entry\r\n");
 }
@@ -266,7 +267,7 @@ TEST_F(WindowTest, ThePrintedListGoesWhereEveryPrintoutGoes) {
   EXPECT_EQ(prompts.messageTitles[0], " Win-ZOL* equipment editor v. 1.00");
   const std::string text = pdfText(pdf);
   EXPECT_NE(text.find("Win-ZOL* EQUIPMENT CODES There are currently 63 equipment codes in use. Printed at 18:30:05 on "
-                      "2026-12-14 by GearCodes v. 1.00. AB Rig: FT-817 "
+                      "2026-12-14 by GearCodes v. 1.00. There are currently 63 equipment codes in use. AB Rig: FT-817 "
                       "Ant: Vertical Comment: [blank] ABC Rig: IC-7300 Ant: Yagi Comment: home K100 Rig: Rig 0"),
             std::string::npos)
       << text;

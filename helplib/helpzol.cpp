@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files/files.h"
 #include "platform/spawn/spawn.h"
@@ -29,6 +30,27 @@ std::string helpPage(const std::string& helpFile) {
   return folder + "Help/" + name + ".html";
 }
 
+// What the viewer is asked to show: the help file's page at its index, as a help viewer
+// opens with its index tab (a file URL with the fragment "#index"; an opener that takes
+// only file names drops it and shows the page from its top); any other page as it is.
+std::string shownTarget(const std::string& helpFile, const std::string& page) {
+  if (!endsWithNoCase(zol::fs::mapPath(helpFile), ".CHM")) return page;
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : page) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+        std::string_view("-._~/").find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      url += '%';
+      url += HEX[byte >> 4];
+      url += HEX[byte & 15];
+    }
+  }
+  return url + "#index";
+}
+
 int result(int code, const std::string& text, char* message, size_t size) {
   if (message && size > 0) {
     const std::size_t n = std::min(text.size(), size - 1);
@@ -46,7 +68,7 @@ extern "C" int OPENHELP(const char* helpFile, char* message, size_t messageSize)
   if (file.empty() || !zol::fs::isFile(page))
     return result(OPENHELP_NO_FILE, "The help file " + page + " is not installed.", message, messageSize);
   using Outcome = zol::spawn::DesktopOpen::Outcome;
-  const zol::spawn::DesktopOpen opened = zol::spawn::openWithDesktop(page);
+  const zol::spawn::DesktopOpen opened = zol::spawn::openWithDesktop(shownTarget(file, page));
   if (opened.outcome == Outcome::NoOpener)
     return result(OPENHELP_NO_VIEWER, std::string("The help file cannot be shown: ") + zol::spawn::NO_VIEWER_WORDS + ".",
                   message, messageSize);

@@ -1,8 +1,8 @@
 /* HELP-ZOL: opens the program's help in the desktop's viewer.
  *
  * The help is HTML shipped with the program: for a help file named NAME.CHM the page
- * Help/NAME.html beside it is shown (any other file is shown as it is), through
- * xdg-open. The call returns once xdg-open has handed the page on (or after three
+ * Help/NAME.html beside it is shown at its index (the element "index"; any other file
+ * is shown as it is), through xdg-open. The call returns once xdg-open has handed the page on (or after three
  * seconds); the viewer runs on its own. */
 #ifndef ZOL_HELPLIB_HELPZOL_H
 #define ZOL_HELPLIB_HELPZOL_H

@@ -102,11 +102,13 @@ TEST_F(AlertsAndHelp, EveryHelpItemOpensItsFileOrShowsIt) {
   const struct {
     const char* letter;
     std::string file;
-  } items[] = {{"c", "Help/WIN-ZOL.html"}, {"f", "Help/FAQ.html"}, {"u", "Win-ZOL.PDF"}};
+  } items[] = {{"c", "file://" + (home / "Help/WIN-ZOL.html").string() + "#index"},
+               {"f", (home / "Help/FAQ.html").string()},
+               {"u", (home / "Win-ZOL.PDF").string()}};
   for (const auto& item : items) {
     SCOPED_TRACE(item.file);
     ASSERT_NO_FATAL_FAILURE(help(item.letter));
-    EXPECT_TRUE(waitFor([&] { return lastOpened() == (home / item.file).string(); })) << readFile(opened);
+    EXPECT_TRUE(waitFor([&] { return lastOpened() == item.file; })) << readFile(opened);
     keys("Escape");
     ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
   }

@@ -232,9 +232,10 @@ TEST_F(Companions, HelpOpensFromCtrlHAndTheMenu) {
   ASSERT_NO_FATAL_FAILURE(firstStart(SLOW));
   const std::string page = (home / "Help/WIN-ZOL.html").string();
   ASSERT_TRUE(stdfs::exists(page)) << "the help is shipped into the program folder";
+  const std::string atIndex = "file://" + page + "#index\n";
 
   keys("C-h");
-  ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == page + "\n"; }, SLOW)) << readFile(home / "shown");
+  ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == atIndex; }, SLOW)) << readFile(home / "shown");
   // The program's children that have ended and were not collected.
   const auto firstLine = [](std::string text) { return text.substr(0, text.find('\n')); };
   const std::string program =
@@ -245,7 +246,7 @@ TEST_F(Companions, HelpOpensFromCtrlHAndTheMenu) {
   keys("M-h");
   ASSERT_TRUE(waitForText("Contents", true, SLOW)) << screen();
   keys("Enter");
-  ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == page + "\n" + page + "\n"; }, SLOW))
+  ASSERT_TRUE(waitFor([&] { return readFile(home / "shown") == atIndex + atIndex; }, SLOW))
       << readFile(home / "shown");
   // The command closes the menu by itself: no Esc is needed (an Esc and the next key sent
   // at once would be read as one Alt key).

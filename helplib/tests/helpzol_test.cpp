@@ -57,6 +57,17 @@ TEST_F(Help, TheHelpFileOpensItsHtmlPageInTheViewerWhateverTheLengthOfItsPath) {
   char message[200] = "untouched";
   EXPECT_EQ(OPENHELP((home + "WIN-ZOL.CHM").c_str(), message, sizeof message), OPENHELP_STARTED);
   EXPECT_STREQ(message, "");
+  EXPECT_EQ(shown(), "file://" + home + "Help/WIN-ZOL.html#index\n");
+}
+
+// The help file opens at the index of its page, as a help viewer opens with its index
+// tab; a page named as it is opens as it is. The address of the page is encoded.
+TEST_F(Help, TheHelpFileOpensAtItsIndex) {
+  const std::string home = programFolder(root / "my help 100%");
+  EXPECT_EQ(OPENHELP((home + "WIN-ZOL.CHM").c_str(), nullptr, 0), OPENHELP_STARTED);
+  EXPECT_EQ(shown(), "file://" + root.string() + "/my%20help%20100%25/Help/WIN-ZOL.html#index\n");
+  stdfs::remove(record);
+  EXPECT_EQ(OPENHELP((home + "Help/WIN-ZOL.html").c_str(), nullptr, 0), OPENHELP_STARTED);
   EXPECT_EQ(shown(), home + "Help/WIN-ZOL.html\n");
 }
 

@@ -531,7 +531,7 @@ TEST_F(Dispatcher, HelpContentsOpensTheHelpOrSaysWhyNot) {
   // PATH until it has been started.
   for (int i = 0; i < 200 && !fsys::exists(home() + "bin/xdg-open.shown"); ++i) ::usleep(20000);
   ::setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(folder.read("bin/xdg-open.shown"), home() + "Help/WIN-ZOL.html\n");
+  EXPECT_EQ(folder.read("bin/xdg-open.shown"), "file://" + home() + "Help/WIN-ZOL.html#index\n");
 }
 
 TEST_F(Dispatcher, EditMenuHandsCutPasteAndCopyToTheFieldEditor) {

@@ -31,15 +31,6 @@ bool writeSlot(const GridEditor& e, std::int32_t record, int mode, int band, con
   return e.file.writeBytes(AwardRecord::slotPosition(record, mode, band), std::string_view(s.image().data(), AwardSlot::SIZE));
 }
 
-// The date of a slot as the form shows it: an old "MM-DD-YY" date read as 19YY, a stored
-// date in display form; a blank date leaves what the form showed before.
-void showSlotDate(const AwardSlot& s, std::string& dateField) {
-  std::string date = TRIM(s.raw(slot::qsoDate));
-  if (date.size() <= 6) return;
-  if (date.find('-') != std::string::npos) date = "19" + MID(date, 7, 2) + MID(date, 1, 2) + MID(date, 4, 2);
-  dateField = shownDate(date);
-}
-
 void openCell(const GridEditor& e, int band, int mode) {
   *e.band = TRIM(BANDDISPLAY(12 - band));
   const std::string name = TRIM(e.modeNames[static_cast<std::size_t>(mode - 1)]);
@@ -61,7 +52,6 @@ int valueCol(int labelCol, const std::string& label) {
 
 void editGridRecord(const GridEditor& e, std::int32_t record) {
   int band = 11, mode = 3;
-  std::string dateField = shell::settings.DateFormatName;
   const std::string hint = e.hintGap + "[" + RTRIM(shell::settings.DateFormatName) + "]";
   const int col = valueCol(15, e.callLabel);
   for (;;) {
@@ -81,7 +71,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
 
     AwardSlot s = r.slot(mode, band);
     openCell(e, band, mode);
-    showSlotDate(s, dateField);
+    std::string dateField = slotFormDate(s.raw(slot::qsoDate));
     std::string call, report, letter, check;
     const auto drawForm = [&] {
       call = s.get(slot::callsign), report = s.get(slot::report);
@@ -141,6 +131,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
           if (prompt::yes("DELETE THIS " + e.award + " ENTRY", mb::OK, 0)) {
             s = AwardSlot();
             if (!writeSlot(e, record, mode, band, s)) return;
+            dateField = slotFormDate(s.raw(slot::qsoDate));
             if (e.stayAfterDelete) drawForm();
             else backToGrid = true;
           }
@@ -167,8 +158,7 @@ void editPaneCell(const GridEditor& e, std::int32_t record, int band, int mode) 
   QsoRecord& q = logbook::screenQso();
   AwardSlot s = r.slot(mode, band);
   openCell(e, band, mode);
-  std::string dateField = shell::settings.DateFormatName;
-  showSlotDate(s, dateField);
+  std::string dateField = slotFormDate(s.raw(slot::qsoDate));
   std::string sent, rcvd;
   FILLIT(1, 80, 21, 26, mainColour());
   MHPRNTNT(std::string(static_cast<std::size_t>(e.paneRuleLength), '\xC4'), 20, e.paneRuleCol, mainColour());

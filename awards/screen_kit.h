@@ -60,6 +60,10 @@ void blankScreen(int colour);
 std::string num(std::int64_t n);
 // A stored date in the operator's display form (blank for a blank date).
 std::string shownDate(std::string_view stored);
+// The date field of a slot editor: a stored date in display form (an old "MM-DD-YY" date
+// read as 19YY), or the date-format pattern when the slot holds no date, so that a save
+// never gives an empty slot the date of a slot shown before.
+std::string slotFormDate(std::string_view stored);
 
 // ---- main menu -------------------------------------------------------------------------
 

@@ -373,16 +373,12 @@ bool chooseBand(const EditorLayout& l, int& band) {
 }
 
 // Edits band `band` of grid record `o`. Returns how the fields were left.
-FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& shownDateText, bool pane) {
+FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, bool pane) {
   std::string bytes;
   if (!vuccFile().file().readBytes(VUCCSLOTPOS(o, band), VuccSlot::SIZE, bytes)) return FormExit::Leave;
   VuccSlot s = VuccSlot::read(bytes);
   displayBandText() = TRIM(BANDDISPLAY(band + 11));
-  std::string date = TRIM(s.raw(vslot::qsoDate));
-  if (date.size() > 6) {
-    if (date.find('-') != std::string::npos) date = "19" + MID(date, 7, 2) + MID(date, 1, 2) + MID(date, 4, 2);
-    shownDateText = shownDate(date);
-  }
+  std::string shownDateText = slotFormDate(s.raw(vslot::qsoDate));
   const QsoRecord& q = logbook::screenQso();
   std::string sent, rcvd;
   if (pane) {
@@ -535,7 +531,6 @@ void VUCCEDITGRID(std::string& grid) {
     if (!VUCCINSERTGRID(p, key)) return;
     o = p;
   }
-  std::string shownDateText = shell::settings.DateFormatName;
   for (;;) {
     std::string image;
     if (!vuccFile().file().read(o, image)) return;
@@ -550,7 +545,7 @@ void VUCCEDITGRID(std::string& grid) {
     }
     drawBandLine(l, r, pane);
     if (!pane && !chooseBand(l, band)) return;
-    const FormExit exit = editSlot(l, o, band, shownDateText, pane);
+    const FormExit exit = editSlot(l, o, band, pane);
     if (pane) return;
     if (exit == FormExit::PageDown) o = std::min(o + 1, vuccGridCount());
     else if (exit == FormExit::PageUp) o = std::max(o - 1, 1);

@@ -388,6 +388,27 @@ TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// An empty band opens with the date-format pattern, not the date of the band shown before,
+// and a save leaves it without a date.
+TEST_F(Vucc, AnEmptyBandTakesNoDateFromTheBandShownBefore) {
+  writeLog("DATES", {VQ({"W1AA", "20240101", "144.200", "SSB"}, "FN42")});
+  open("DATES");
+  VUCCAUTOUPDATE();
+  script->keys("FN42\r");
+  script->key("Right").key("Enter");  // 144 MHz
+  script->then([&] { EXPECT_EQ(text(17, 26, 10), DATEFORMAT("20240101", shell::settings.DateFormatCode)) << shown(); });
+  script->key("Esc").key("Left").key("Enter");  // 50 MHz, empty
+  script->then([&] { EXPECT_EQ(text(17, 26, 10), shell::settings.DateFormatName) << shown(); });
+  script->keys("W1BB").key("F1").key("Esc").key("Esc");
+  std::string grid;
+  VUCCEDITGRID(grid);
+  EXPECT_TRUE(script->scriptDone());
+  const VuccGridRecord r = this->grid("FN42");
+  EXPECT_EQ(r.slot(1).get(vslot::callsign), "W1BB");
+  EXPECT_EQ(r.slot(1).get(vslot::qsoDate), "");
+  EXPECT_EQ(r.slot(2).get(vslot::qsoDate), "20240101");
+}
+
 // The check field shows the slot's mark as stored (the check character or a blank) with
 // its "[Y or N]" in one column; a letter "A" or a typed "Y" shows the check at once, and
 // the save stores what the field shows.

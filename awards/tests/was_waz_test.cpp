@@ -1,4 +1,6 @@
 // WAS and WAZ: the state list, the zone of a call, the updates, and their screens.
+#include <functional>
+
 #include "awards/grid.h"
 #include "awards/menus.h"
 #include "awards/logscan.h"
@@ -411,6 +413,47 @@ TEST_F(WasWaz, WasStateEditorSavesDeletesAndStaysInItsForm) {
   EXPECT_TRUE(script->scriptDone());
   ASSERT_EQ(prompts.questions.size(), 1u);
   EXPECT_EQ(prompts.questions[0], "DELETE THIS WAS ENTRY");
+}
+
+// An empty slot opens with the date-format pattern, not the date of the slot shown
+// before, and a save leaves it without a date; a deleted slot's date goes with it.
+TEST_F(WasWaz, AnEmptySlotTakesNoDateFromTheSlotShownBefore) {
+  writeLog("DATES", std::vector<Q>{});
+  open("DATES");
+  WASCREATE();
+  WAZCREATE();
+  const std::string pattern = shell::settings.DateFormatName;
+  struct Case {
+    std::string ext, typed;
+    std::int32_t unit;
+    std::function<void(std::string&)> edit;
+  };
+  for (const Case& c : {Case{".WAS", "MA\r", wasStateOf("MA "), WASEDITSTATE}, Case{".WAZ", "5\r", 5, WAZEDITZONE}}) {
+    SCOPED_TRACE(c.ext);
+    const auto dateField = [&](const std::string& want) {
+      script->then([&, want] { EXPECT_EQ(text(17, 26, 10), want) << shown(); });
+    };
+    script->keys(c.typed);
+    script->key("Enter");  // 2 m OTHER
+    dateField(pattern);
+    script->keys("W1ZZ\r2024-03-01\r").key("F1").key("Esc");
+    script->key("Left").key("Enter");  // 6 m OTHER, empty
+    dateField(pattern);
+    script->keys("W1YY").key("F1").key("Esc");
+    script->key("Right").key("Enter").key("F4");  // 2 m OTHER deleted
+    if (c.ext == ".WAS") dateField(pattern);  // the WAS form stays after a delete
+    if (c.ext == ".WAS") script->key("Esc");
+    script->key("Esc");
+    prompts.answer(true);
+    std::string typed;
+    c.edit(typed);
+    EXPECT_TRUE(script->scriptDone());
+    const AwardRecord r = unit(c.ext, c.unit);
+    EXPECT_EQ(r.slot(3, 10).get(slot::callsign), "W1YY");
+    EXPECT_EQ(r.slot(3, 10).get(slot::qsoDate), "");
+    EXPECT_FALSE(r.slot(3, 11).hasCall());
+    EXPECT_EQ(r.slot(3, 11).get(slot::qsoDate), "");
+  }
 }
 
 TEST_F(WasWaz, AwardPaneEditorsFillTheClickedCellFromTheScreenQso) {

@@ -124,6 +124,12 @@ void ADDRESSLABEL(print::LabelWriter& labels) {
 void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWriter& labels) {
   auto& t = tools;
   const QsoRecord keptFile = logbook::slotQso(logbook::fileSlot);
+  // The gathering reads through the scratch slot, which may hold the QSO being logged (a
+  // search or an edit keeps it there): it gets it back whatever the label becomes.
+  struct KeepScratch {
+    QsoRecord kept = logbook::slotQso(logbook::scratchSlot);
+    ~KeepScratch() { logbook::slotQso(logbook::scratchSlot) = kept; }
+  } keepScratch;
   const std::string call = PADRIGHT(keptFile.get(qso::callsign), 12);
   const int most = labelType() == 21 ? 8 : 3;
   const bool courier = IEQUALS(TRIM(logtools::labelSettings.LastFont), "Courier New");

@@ -377,6 +377,28 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
   }
 }
 
+// A multi-QSO label reads the station's QSOs while the search keeps the QSO being logged:
+// the logging screen gets that QSO back, not the last one the label read.
+TEST_F(Search, MultiQsoLabelsLeaveTheQsoInProgressAsItWas) {
+  std::vector<QsoRecord> qsos = {qsoOf("Q9XYZ"), qsoOf("Q9XYZ"), qsoOf("K1ABC")};
+  for (QsoRecord& q : qsos) q.set(qso::operatorCall, "Q1OP");
+  writeLog("TEST", qsos);
+  open("TEST");
+  logtools::labelSettings.LabelStyle = 5;
+  logtools::labelSettings.MultiQsoLabels = -1;
+  logtools::labelSettings.LabelComment = "TNX & 73 de %U";
+  logbook::screenQso() = qsoOf("Q5NEW");
+  scriptCallsignSearch('4');
+  prompts.inputs = {"Q9XYZ", "0"};
+  prompts.answers = {Answer::No};  // no QSL SENT update
+  SEARCHLOG(0);
+  const std::string text =
+      print::testing::squeezed(print::testing::pdfText(folder / "Output/Search_Results_-_Label_Printing.pdf"));
+  EXPECT_NE(text.find("QSO DATE"), std::string::npos) << text;
+  EXPECT_NE(text.find("TNX & 73 de Q1OP"), std::string::npos) << text;
+  EXPECT_EQ(logbook::screenQso().get(qso::callsign), "Q5NEW");
+}
+
 // The search's labels on the dedicated label printer (a queue of the test's own cupsd):
 // one QSL label a match whatever address mode an earlier job left, and the QSL SENT
 // update of the QSOs whose label was printed.

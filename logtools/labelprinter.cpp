@@ -448,9 +448,11 @@ int printOnLabelPrinter(std::int16_t printType) {
 
   const bool test = UCASE(layout.printerName) == "TEST";
   if (!test) {
-    const std::vector<std::string> known = print::printers();
+    std::string why;
+    const std::vector<std::string> known = print::printers(&why);
     if (std::find(known.begin(), known.end(), layout.printerName) == known.end()) {
-      prompt::error("Unable to look up printer " + layout.printerName + ".\\nAborting print job.");
+      prompt::error("Unable to look up printer " + layout.printerName + ".\\nAborting print job." +
+                    (why.empty() ? std::string() : "\\n" + UCASE(LEFT(why, 1)) + why.substr(1) + "."));
       return 0;
     }
   }

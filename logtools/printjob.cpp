@@ -109,9 +109,12 @@ std::unique_ptr<PrintJob> STARTPRINTJOB(const std::string& title, std::string* e
     std::string listError;
     const auto known = print::printers(&listError);
     if (std::find(known.begin(), known.end(), printer) == known.end()) {
+      // A list that could not be had says why (no scheduler answers, say): another
+      // printer would not help then.
       if (error)
-        *error = "The printer " + printer + " is not known to CUPS" + (listError.empty() ? "" : " (" + listError + ")") +
-                 ". Choose another in the Print menu's Printer set-up.";
+        *error = listError.empty() ? "The printer " + printer +
+                                         " is not known to CUPS. Choose another in the Print menu's Printer set-up."
+                                   : "The printer " + printer + " cannot be reached: " + listError + ".";
       return nullptr;
     }
   }

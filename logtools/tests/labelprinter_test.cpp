@@ -251,9 +251,13 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
   const std::string layout = std::regex_replace(std::string(LAYOUT), std::regex("PrinterName=TEST"),
                                                 "PrinterName=zol-no-such-printer");
   folder.write("Roll.INI", layout);
-  PRINTLABELS(1007);
-  ASSERT_EQ(prompts.errors.size(), 1u);
-  EXPECT_EQ(prompts.errors[0], "Unable to look up printer zol-no-such-printer.\\nAborting print job.");
+  {
+    const print::testing::SilentScheduler silent;
+    PRINTLABELS(1007);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], "Unable to look up printer zol-no-such-printer.\\nAborting print job.\\n"
+                                 "No print service (CUPS) answers at " + silent.socket() + ".");
+  }
 
   // The label of the last logged QSO (Ctrl-P) leaves the new QSO on the screen as it is.
   folder.write("Roll.INI", LAYOUT);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "common/files.h"
@@ -18,6 +19,7 @@
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "platform/print/tests/pdf_text.h"
+#include "platform/print/tests/private_cups.h"
 #include "shell/state.h"
 #include "testsupport/program_test.h"
 
@@ -135,14 +137,30 @@ TEST_F(Printing, NothingToPrintWithoutPrintTxt) {
   EXPECT_EQ(prompts.errors[0], "Nothing to print!");
 }
 
+// A printer the scheduler does not have, or a scheduler that does not answer, stops the
+// job before anything is written, and the box says which of the two it was.
 TEST_F(Printing, APrinterCupsDoesNotKnowStopsTheJobAndSaysWhy) {
   ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "General", "Printer", "zol-no-such-queue"));
   folder.write("Output/PRINT.TXT", "report\r\n");
-  PRINTTEXTFILE("WAZ Record");
-  ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_NE(prompts.messages[0].find("DDOC Error Trying to Process File: PRINT.TXT"), std::string::npos);
-  EXPECT_NE(prompts.messages[0].find("zol-no-such-queue is not known to CUPS"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(folder / "Output/WAZ_Record.pdf"));
+  for (const bool answers : {false, true}) {
+    SCOPED_TRACE(answers ? "a scheduler without that queue" : "no scheduler");
+    print::testing::TemporaryCupsd cupsd;
+    std::optional<print::testing::SilentScheduler> silent;
+    std::string want = "The printer zol-no-such-queue is not known to CUPS. Choose another";
+    if (answers) {
+      const std::string why = cupsd.start("zolother", false);
+      if (!why.empty()) GTEST_SKIP() << why;
+    } else {
+      silent.emplace();
+      want = "The printer zol-no-such-queue cannot be reached: no print service (CUPS) answers at " + silent->socket() + ".";
+    }
+    prompts = {};
+    PRINTTEXTFILE("WAZ Record");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("DDOC Error Trying to Process File: PRINT.TXT"), std::string::npos);
+    EXPECT_NE(prompts.messages[0].find(want), std::string::npos) << prompts.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(folder / "Output/WAZ_Record.pdf"));
+  }
 }
 
 TEST_F(Printing, LogPrintoutPagesFootersAndMarginsByPaper) {
@@ -566,10 +584,13 @@ TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
   ASSERT_TRUE(storeSetting(shell::settings.SettingsPath, "General", "Printer", "zol-no-such-queue"));
   prompts.type("0");
   prompts.answers.push_back(Answer::Yes);
-  PRINTLABELS(1);
+  {
+    const print::testing::SilentScheduler silent;
+    PRINTLABELS(1);
+  }
   EXPECT_EQ(prompts.questions.size(), 1u);  // not asked again
   ASSERT_EQ(prompts.errors.size(), 1u);
-  EXPECT_NE(prompts.errors[0].find("zol-no-such-queue is not known to CUPS"), std::string::npos);
+  EXPECT_NE(prompts.errors[0].find("zol-no-such-queue cannot be reached"), std::string::npos) << prompts.errors[0];
   EXPECT_EQ(folder.read("Logs/TEST.LOG"), before);
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
 }

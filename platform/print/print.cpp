@@ -317,6 +317,24 @@ void LabelWriter::write(const std::string& utf8, const Font& font) { writeLine(n
 
 // ---- CUPS ----
 
+namespace {
+
+// The scheduler did not answer: CUPS then reports "service unavailable" with whatever
+// error number its last socket call left ("Bad file descriptor"), which tells nothing.
+bool schedulerDown() { return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE; }
+
+std::string schedulerDownText() { return std::string("no print service (CUPS) answers at ") + cupsServer(); }
+
+std::string lastCupsError() { return schedulerDown() ? schedulerDownText() : cupsLastErrorString(); }
+
+// Why a destination was not found: the scheduler's silence, or a name it does not have.
+std::string unknownPrinter(const std::string& destination) {
+  return schedulerDown() ? "The printer " + destination + " cannot be reached: " + schedulerDownText() + "."
+                         : "The printer " + destination + " is not known to CUPS.";
+}
+
+}  // namespace
+
 std::vector<std::string> printers(std::string* error) {
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -330,7 +348,7 @@ std::vector<std::string> printers(std::string* error) {
       names.push_back(name);
   }
   cupsFreeDests(count, dests);
-  if (names.empty() && error && cupsLastError() > IPP_STATUS_OK_CONFLICTING) *error = cupsLastErrorString();
+  if (names.empty() && error && cupsLastError() > IPP_STATUS_OK_CONFLICTING) *error = lastCupsError();
   return names;
 }
 
@@ -370,8 +388,8 @@ std::vector<Media> printerMedia(const std::string& destination, std::string* err
   Destination d(destination);
   if (!d.dest || !d.info) {
     if (error)
-      *error = d.dest ? std::string("CUPS gives no details of the printer ") + destination + ": " + cupsLastErrorString()
-                      : "The printer " + destination + " is not known to CUPS.";
+      *error = d.dest ? std::string("CUPS gives no details of the printer ") + destination + ": " + lastCupsError()
+                      : unknownPrinter(destination);
     return media;
   }
   const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT);
@@ -419,8 +437,8 @@ bool sendToPrinter(const std::string& destination, const std::string& pdfPath, c
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   cups_dest_t* dest = cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests);
   if (!dest) {
+    if (error) *error = unknownPrinter(destination);
     cupsFreeDests(count, dests);
-    if (error) *error = "The printer " + destination + " is not known to CUPS.";
     return false;
   }
   cups_option_t* options = nullptr;
@@ -431,7 +449,7 @@ bool sendToPrinter(const std::string& destination, const std::string& pdfPath, c
   cupsFreeOptions(optionCount, options);
   cupsFreeDests(count, dests);
   if (job <= 0) {
-    if (error) *error = std::string("CUPS did not take the job: ") + cupsLastErrorString();
+    if (error) *error = std::string("CUPS did not take the job: ") + lastCupsError();
     return false;
   }
   return true;

@@ -120,6 +120,18 @@ TEST(Cups, AnUnknownPrinterIsToldAndNothingIsSent) {
   EXPECT_FALSE(error.empty());
 }
 
+// With no scheduler answering, every call says so and where it looked, not the stray
+// system error CUPS leaves behind.
+TEST_F(Print, ASchedulerThatDoesNotAnswerIsToldAsSuch) {
+  std::string listed, papers, sent;
+  const testing::SilentScheduler silent;
+  const std::string want = "no print service (CUPS) answers at " + silent.socket();
+  EXPECT_TRUE(printers(&listed).empty());
+  EXPECT_TRUE(printerMedia("Office", &papers).empty());
+  EXPECT_FALSE(sendToPrinter("Office", "/nonexistent.pdf", "x", &sent));
+  for (const std::string& error : {listed, papers, sent}) EXPECT_NE(error.find(want), std::string::npos) << error;
+}
+
 // A cupsd of the test's own, on a socket in a temporary folder, with one queue.
 class PrivateCups : public Print {
  protected:

@@ -144,6 +144,23 @@ class PrivateCupsd {
   std::string socket_;
 };
 
+// The library's calls go to a socket where no scheduler listens while it lives, whatever
+// scheduler the machine runs.
+class SilentScheduler {
+ public:
+  SilentScheduler()
+      : socket_((std::filesystem::temp_directory_path() / ("zol_no_cupsd_" + std::to_string(getpid()) + ".sock")).string()) {
+    cupsSetServer(socket_.c_str());
+  }
+  ~SilentScheduler() { cupsSetServer(nullptr); }
+  SilentScheduler(const SilentScheduler&) = delete;
+  SilentScheduler& operator=(const SilentScheduler&) = delete;
+  const std::string& socket() const { return socket_; }
+
+ private:
+  std::string socket_;
+};
+
 // A private cupsd in a temporary folder of its own, which goes when the cupsd stops at the
 // end of the test; its queue is the roll-label printer of LABEL_PRINTER_PPD, or a printer
 // without a driver description.

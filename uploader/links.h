@@ -3,9 +3,12 @@
 // without it.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace zol::uploader {
 
@@ -35,5 +38,16 @@ struct WindowLinks {
   std::function<void()> close;
 };
 inline WindowLinks links;
+
+// Runs an exchange with a server (`work`, which touches nothing of the window) on a
+// thread of its own and returns what it returns; meanwhile the window keeps painting
+// itself and stays inert, however long the server takes.
+template <class Work>
+std::invoke_result_t<Work> whileTheWindowWaits(Work work) {
+  std::future<std::invoke_result_t<Work>> done = std::async(std::launch::async, std::move(work));
+  while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    if (links.idle) links.idle();
+  return done.get();
+}
 
 }  // namespace zol::uploader

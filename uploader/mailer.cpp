@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/mail/mail.h"
 #include "uploader/boxes.h"
+#include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/state.h"
 
@@ -48,7 +49,8 @@ int MAILTQ8(const std::string& tq8Path) {
     server.host = TRIM(l.MailHost);
     server.port = clampToInt32(std::round(VAL(TRIM(l.MailPort))));
     server.timeoutSeconds = 60;
-    const mail::Result result = mail::send(server, TRIM(l.MailFrom), {TRIM(l.MailTo)}, message);
+    const mail::Result result = whileTheWindowWaits(
+        [server, from = TRIM(l.MailFrom), to = TRIM(l.MailTo), &message] { return mail::send(server, from, {to}, message); });
     if (result.sent()) return 0;
     if (result.failure == mail::Failure::CannotConnect)
       error = "Cannot connect to E-mail server: " + server.host;

@@ -54,7 +54,8 @@ MainWindow::MainWindow(bool ownDialogs) : ownDialogs_(ownDialogs) {
   CREATEMAINCONTROLS();
   links.refresh = [this] { showState(); };
   links.readControls = [this] { readControls(); };
-  links.busy = [](bool on) {
+  links.busy = [this](bool on) {
+    waiting_ += on ? 1 : -1;
     if (on)
       QApplication::setOverrideCursor(Qt::WaitCursor);
     else
@@ -254,6 +255,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // While LogSender waits for TQSL or a server the window is inert: a close request then
+  // would end the program under the operation.
+  if (waiting_ > 0 && !closing_) {
+    event->ignore();
+    return;
+  }
   if (!closing_) {
     // A close request from the desktop (Alt+F4) writes the settings as Exit does.
     readControls();

@@ -63,6 +63,7 @@ class MainWindow final : public QMainWindow {
   bool ownDialogs_ = true;
   bool closing_ = false;  // the settings are written; the close goes through
   bool telling_ = false;  // a box of tellWhatOpened is up
+  int waiting_ = 0;       // LogSender waits for TQSL or a server (the hourglass is up)
 };
 
 }  // namespace zol::uploader

@@ -133,9 +133,12 @@ void DOWNLOADREPORT() {
   if (links.busy) links.busy(true);
   const std::int32_t timeout = timeoutSeconds(l.TimeoutValue);
   std::string why;
-  const std::int32_t code = address.empty() ? static_cast<std::int32_t>(UPLOAD_BAD_URL)
-                                            : downloadADIF(TRIM(l.LoginURL), address, TRIM(l.UserName), l.Password,
-                                                           output, timeout, &why);
+  const std::int32_t code =
+      address.empty() ? static_cast<std::int32_t>(UPLOAD_BAD_URL)
+                      : whileTheWindowWaits([login = TRIM(l.LoginURL), address, user = TRIM(l.UserName),
+                                             password = l.Password, output, timeout, &why] {
+                          return downloadADIF(login, address, user, password, output, timeout, &why);
+                        });
   if (links.busy) links.busy(false);
   showStatus(code == UPLOAD_OK ? " Download of LoTW report for " + callsign + " succeeded."
                                : std::string(" LoTW report unavailable."));

@@ -187,10 +187,13 @@ void upload(const Service& s, bool isClubLog) {
     if (links.refresh) links.refresh();
     const std::int32_t timeout = timeoutSeconds(*s.timeout);
     if (links.busy) links.busy(true);
-    code = isClubLog ? uploadClubLog(adif, TRIM(*s.uploadUrl), TRIM(*s.user), *s.password, *s.callsign, overwrite,
-                                     logsender.clubLog.ApplicationKey, timeout, outputFolder() + "ClubLogResults", &why)
-                     : uploadHamQTH(adif, TRIM(*s.uploadUrl), TRIM(*s.user), *s.password, *s.callsign, timeout,
-                                    outputFolder() + "HamQTHResults", &why);
+    code = whileTheWindowWaits([isClubLog, adif, url = TRIM(*s.uploadUrl), user = TRIM(*s.user),
+                                password = *s.password, callsign = *s.callsign, overwrite,
+                                key = logsender.clubLog.ApplicationKey, timeout,
+                                results = outputFolder() + (isClubLog ? "ClubLogResults" : "HamQTHResults"), &why] {
+      return isClubLog ? uploadClubLog(adif, url, user, password, callsign, overwrite, key, timeout, results, &why)
+                       : uploadHamQTH(adif, url, user, password, callsign, timeout, results, &why);
+    });
     if (links.busy) links.busy(false);
   }
   if (links.refresh) links.refresh();

@@ -230,8 +230,10 @@ void SIGNANDUPLOAD() {
       if (webSettingsComplete()) {
         const std::int32_t timeout = timeoutSeconds(l.TimeoutValue);
         if (links.busy) links.busy(true);
-        code = uploadTQ8(tq8, TRIM(l.UploadURL), TRIM(l.UserName), l.Password, timeout,
-                         outputFolder() + "LoTWResults", &why);
+        code = whileTheWindowWaits([tq8, url = TRIM(l.UploadURL), user = TRIM(l.UserName), password = l.Password,
+                                    timeout, results = outputFolder() + "LoTWResults", &why] {
+          return uploadTQ8(tq8, url, user, password, timeout, results, &why);
+        });
         if (links.busy) links.busy(false);
         break;
       }

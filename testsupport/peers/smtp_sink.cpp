@@ -1,5 +1,6 @@
 #include "testsupport/peers/smtp_sink.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -102,6 +103,7 @@ struct SmtpSink::Impl {
           std::lock_guard lock(mutex);
           taken.push_back(message);
         }
+        if (options.acceptDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.acceptDelayMs));
         say(c, replyFor(".", "250 queued"));
       } else if (word == "QUIT") {
         if (!options.quitReply.empty()) say(c, options.quitReply);

@@ -19,6 +19,8 @@ struct SmtpSinkOptions {
   std::map<std::string, std::string> replies;
   // The reply to QUIT; empty hangs up without one.
   std::string quitReply = "221 bye";
+  // Above 0: how long the sink takes to answer the end of a message it has taken.
+  int acceptDelayMs = 0;
 };
 
 class SmtpSink {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "common/shellsound.h"
 #include "qtkit/qtprompts.h"
 #include "qtkit/tests/pool_threads.h"
+#include "testsupport/peers/https_server.h"
+#include "testsupport/peers/smtp_sink.h"
 #include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/mainwindow.h"
@@ -167,6 +170,84 @@ TEST_F(WindowTest, TheSettingsShowInTheControls) {
   EXPECT_TRUE(w->useDefaultBox()->isChecked());
   EXPECT_FALSE(w->suppressBox()->isChecked());
   EXPECT_TRUE(w->tqslUploadBox()->isChecked());
+}
+
+// A server that takes its time does not stop the window: it goes on painting (its timers
+// run) while the exchange is under way, and a close request meanwhile is refused, as
+// the window is inert until the operation is over.
+TEST_F(WindowTest, TheWindowLivesWhileAServerTakesItsTime) {
+  ::setenv("FAKE_TQSL_PAUSE", "0", 1);
+  constexpr int SLOW_MS = 700;
+  std::atomic<bool> asked = false;  // the server has a request (and answers it later)
+  zol::testing::HttpsServer web([&](const zol::testing::HttpRequest& r) {
+    asked = true;
+    const std::string body = r.path() == "/lotwuser/upload"            ? "<!-- .UPL. accepted -->"
+                             : r.path() == "/lotwuser/lotwreport.adi" ? "<EOH>\n"
+                                                                      : "OK";
+    return zol::testing::HttpReply{200, body, "text/plain", SLOW_MS};
+  });
+  zol::testing::SmtpSinkOptions slowly;
+  slowly.acceptDelayMs = SLOW_MS;
+  zol::testing::SmtpSink sink(slowly);
+  output("LOG.ADI", "<EOH>\n<CALL:5>K1ABC<EOR>\n");
+  const struct Case {
+    const char* what;
+    int command;
+    std::string done;  // the status line at the end
+  } cases[] = {
+      {"web upload", BUTTON_SIGN, " LoTW upload (web) complete."},
+      {"e-mail", BUTTON_SIGN, " LoTW upload (email) complete."},
+      {"report", CMD_DOWNLOAD_REPORT, " Download of LoTW report for N0CALL succeeded."},
+      {"ClubLog", CMD_CLUBLOG_UPLOAD, " ClubLog upload complete."},
+      {"HamQTH", CMD_HAMQTH_UPLOAD, " HamQTH upload complete."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetState();
+    prompts = {};
+    asked = false;
+    auto w = open({"LOG.ADI"});
+    LotwSettings& l = logsender.lotw;
+    l.Method = std::string(c.what) == "e-mail" ? "EMAIL" : "WEB";
+    l.UserName = "N0CALL";
+    l.Password = "pw";
+    l.LoginURL = web.url("/lotwuser/default");
+    l.UploadURL = web.url("/lotwuser/upload");
+    l.MailHost = "127.0.0.1";
+    l.MailPort = std::to_string(sink.port());
+    l.MailFrom = "op@example.org";
+    logsender.clubLog = {"op@example.org", "pw", "N0CALL", web.url("/putlogs.php"), "5", CLUBLOG_APPLICATION_KEY};
+    logsender.hamQth = {"n0call", "pw", "N0CALL", web.url("/prg_log_upload.php"), "5"};
+    if (c.command == CMD_DOWNLOAD_REPORT) {
+      prompts.type("N0CALL");
+      prompts.type("2020-01-01");
+      // (the window before this one took the fixture's dialogs with it)
+      links.saveFile = [this](const FileDialog&) { return std::optional<std::string>(outputPath("REPORT.ADI")); };
+      prompts.press(mb::IDNO);  // not shown in the viewer
+    }
+    if (c.command == CMD_CLUBLOG_UPLOAD) prompts.press(mb::IDYES);  // the callsign box is typed N0CALL
+    if (c.command == CMD_CLUBLOG_UPLOAD || c.command == CMD_HAMQTH_UPLOAD) prompts.type("N0CALL");
+
+    const std::size_t mailsBefore = sink.messages().size();
+    bool seenWaiting = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      const bool waiting = asked || sink.messages().size() > mailsBefore;
+      if (!waiting || seenWaiting || logsender.statusText == c.done) return;
+      seenWaiting = true;
+      w->close();
+    });
+    watcher.start(20);
+    if (c.command == BUTTON_SIGN)
+      w->signButton()->click();
+    else
+      w->action(c.command)->trigger();
+    watcher.stop();
+    EXPECT_TRUE(seenWaiting) << "the window's timers ran while the server took its time";
+    EXPECT_EQ(logsender.statusText, c.done) << lastBox();
+    EXPECT_TRUE(w->isVisible()) << "the close request meanwhile was refused";
+    std::filesystem::remove(outputPath("LOG.TQ8"));
+  }
 }
 
 // The Qt boxes behind the prompt service: buttons, the default one, and the masked

@@ -178,10 +178,16 @@ void SIGNANDUPLOAD() {
              "processing the ADIF file. Once TQSL has ", "completed the signing process, click OK below."}),
       mb::OK | mb::ICONEXCLAMATION);
   // The TQ8 file is whole only once TQSL has ended: it is waited for, and a TQSL that
-  // failed has its file left unsent.
-  if (links.busy) links.busy(true);
-  const int exitCode = tqsl.wait(links.idle);
-  if (links.busy) links.busy(false);
+  // failed has its file left unsent. TQSL stays open after signing until it is closed,
+  // which the operator is told while LogSender waits.
+  std::optional<int> ended = tqsl.waitFor(0);
+  if (!ended) {
+    showStatus(" Waiting for TQSL to end: close TQSL once it has signed the file.");
+    if (links.busy) links.busy(true);
+    ended = tqsl.wait(links.idle);
+    if (links.busy) links.busy(false);
+  }
+  const int exitCode = *ended;
   if (exitCode != 0) {
     errorBox(exitCode < 0 ? std::string("TQSL did not end normally; the TQ8 file was not sent.")
                           : "TQSL ended with code " + std::to_string(exitCode) + "; the TQ8 file was not sent.");

@@ -6,6 +6,7 @@
 #include "common/msgbox.h"
 #include "testsupport/peers/https_server.h"
 #include "uploader/boxes.h"
+#include "uploader/links.h"
 #include "uploader/logsender.h"
 #include "uploader/netpost.h"
 #include "uploader/state.h"
@@ -72,6 +73,22 @@ TEST_F(SignTest, SignsWaitsForTqslAndUploadsTheWholeFile) {
     EXPECT_EQ(folder.read("Output/LoTWResults/" + entry.path().filename().string()).find("s3cret"), std::string::npos);
   }
   EXPECT_EQ(records, 1);
+}
+
+// TQSL stays open after signing until it is closed: while LogSender waits for its end,
+// the status line says so.
+TEST_F(SignTest, TheWaitForTqslIsToldInTheStatusLine) {
+  HttpsServer lotw(accepted);
+  startForWeb(lotw);
+  std::vector<std::string> shownWhileWaiting;
+  links.idle = [&] {
+    if (shownWhileWaiting.empty() || shownWhileWaiting.back() != logsender.statusText)
+      shownWhileWaiting.push_back(logsender.statusText);
+  };
+  MAINFORMCOMMAND(BUTTON_SIGN);
+  ASSERT_FALSE(shownWhileWaiting.empty());
+  EXPECT_EQ(shownWhileWaiting.front(), " Waiting for TQSL to end: close TQSL once it has signed the file.");
+  EXPECT_EQ(logsender.statusText, " LoTW upload (web) complete.");
 }
 
 TEST_F(SignTest, ATqslThatFailsHasItsFileLeftUnsent) {

@@ -31,9 +31,14 @@ void noFile() {
 }  // namespace
 
 std::string megabytes(std::int64_t bytes) {
-  char text[32];
+  // The picture "####.###": the whole megabytes without leading zeros, the point, and
+  // the thousandths without trailing zeros.
+  char text[40];
   std::snprintf(text, sizeof text, "%.3f", static_cast<double>(bytes) / 1048576.0);
-  return text;
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.rfind("0.", 0) == 0) shown.erase(0, 1);
+  return shown;
 }
 
 std::int32_t timeoutSeconds(const std::string& setting) {

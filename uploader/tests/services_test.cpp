@@ -118,7 +118,13 @@ TEST_F(ServicesTest, FileSizeLimits) {
     EXPECT_EQ(prompts.messageTitles.front(), c.title);
     EXPECT_EQ(prompts.messages.front().rfind("The size of the ADIF file is " + megabytes(c.size) + " MB. ", 0), 0u);
   }
-  EXPECT_EQ(megabytes(HAMQTH_SIZE_LIMIT), "10.000");
+  // The sizes as the picture "####.###" shows them: a digit only where it counts.
+  const struct {
+    std::int64_t bytes;
+    const char* shown;
+  } sizes[] = {{HAMQTH_SIZE_LIMIT, "10."}, {SIZE_WARNING, "2."}, {SIZE_WARNING + 524288, "2.5"},
+               {3000000, "2.861"}, {SIZE_WARNING + 100, "2."}, {524288, ".5"}, {12345678901, "11773.757"}};
+  for (const auto& s : sizes) EXPECT_EQ(megabytes(s.bytes), s.shown) << s.bytes;
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].field("file").size(), static_cast<std::size_t>(SIZE_WARNING - 1));
 }

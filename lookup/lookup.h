@@ -77,16 +77,17 @@ SamRecord readSamRecord(std::string_view buffer);
 
 // ---- Credentials ---------------------------------------------------------------------
 
-// The key texts of the services whose passwords are stored.
-inline constexpr std::string_view QRZ_KEY_TEXT = "QRZ.COM-XML";
-inline constexpr std::string_view HAMQTH_KEY_TEXT = "HAMQTH.COM-XML";
-inline constexpr std::string_view HAMCALL_KEY_TEXT = "HAMCALL.NET-ONLINE";
+// The key texts of the services whose passwords are stored (3, 6 and 7 characters).
+inline constexpr std::string_view QRZ_KEY_TEXT = "QZ#";
+inline constexpr std::string_view HAMQTH_KEY_TEXT = "HQ*TH6";
+inline constexpr std::string_view HAMCALL_KEY_TEXT = "BUK+HC7";
 
 // Scrambles a password with a key text, and unscrambles it with the same call: each
-// printable character other than the blank and the double quote is mirrored within
-// those characters around the key's character at the same position (the key
-// repeating), so the stored text stays a one-line settings value that reads back as
-// written. Other bytes pass unchanged.
+// character is combined (XOR) with the key's character at the same place, the key
+// repeating. A character whose result would be a control character, a blank, an
+// apostrophe, a double quote or past the ASCII letters stays as it is, and so does a
+// character that is one of those itself: the stored text stays a one-line settings
+// value that reads back as written, and every password comes back whole.
 std::string SCRAMBLEPASSWORD(std::string_view text, std::string_view keyText);
 
 // The password of a service as the settings file stores it ([Callsigndb] "QRZpassword",

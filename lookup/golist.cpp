@@ -30,9 +30,11 @@ std::string afterFirstLine(const std::string& reply) {
   return at == std::string::npos ? reply : reply.substr(at + 2);
 }
 
+// A text of the database as one line of a record: its CR LF pairs taken out, any other
+// control character a blank.
 std::string withoutLineEnds(std::string text) {
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
-  return text;
+  return controlsAsBlanks(text);
 }
 
 // The manager a report names in front of its first "- " (position 2 or later); empty
@@ -94,6 +96,13 @@ void SETGOLISTPATH(std::int32_t driveNumber) {
 void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
   call = TRIM(call);
   if (call.empty()) return;
+  GolistAnswer answer;
+  answer.result = outside::goFindMgr(call, answer.manager);
+  if (answer.result != 0 && shell::loop.contestMode == 0) outside::goFindFull(call, answer.full);
+  showGolistAnswer(call, showMore, answer);
+}
+
+void showGolistAnswer(const std::string& call, std::int32_t showMore, const GolistAnswer& answer) {
   CallbookSettings& cb = callbook;
   const auto& colours = shell::colours;
   const bool contest = shell::loop.contestMode != 0;
@@ -101,15 +110,13 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
   QsoRecord& qso = logbook::screenQso();
   bool found = false, none = false;
 
-  std::string managerText;
-  const std::int32_t r = outside::goFindMgr(call, managerText);
+  const std::string& managerText = answer.manager;
+  const std::int32_t r = answer.result;
   if (const std::size_t at = UCASE(managerText).find("ISSUE"); at != std::string::npos)
     cb.GolistIssue = MID(managerText, at + 7, 4);
 
   if (r != 0 && !contest) {
-    std::string fullText;
-    outside::goFindFull(call, fullText);
-    fullText = UCASE(fullText);
+    const std::string fullText = UCASE(answer.full);
     std::string notice;
     if (fullText.find("LOTW") != std::string::npos && fullText.find("NO LOTW") == std::string::npos) notice = "LoTW";
     if (fullText.find("OQRS") != std::string::npos) notice = notice.size() > 1 ? notice + ",OQRS" : "OQRS";
@@ -118,7 +125,7 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
       const std::size_t close = rest.find(')');
       // Without a closing bracket the reference is the rest less its last character.
       std::string ref = close != std::string::npos ? rest.substr(0, close) : rest.substr(0, rest.empty() ? 0 : rest.size() - 1);
-      ref = LEFT(ref, 6);
+      ref = controlsAsBlanks(LEFT(ref, 6));
       qso.set(qso::iota, ref);
       MHPRNTNT(ref, 16, 58, colours.mainColor);
       if (shell::settings.AwardView == 5 && shell::settings.BottomWindowMode < 6 && links.showIotaStatus)
@@ -130,7 +137,7 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
   if (r == 0) {
     none = true;
   } else if (r == -1) {
-    std::string line = withoutLineEnds(TRIM(LEFT(afterFirstLine(managerText), 40)));
+    std::string line = TRIM(withoutLineEnds(TRIM(LEFT(afterFirstLine(managerText), 40))));
     if (line == call) line.clear();
     qso.set(qso::qslVia, line);
     found = true;
@@ -153,6 +160,7 @@ void GOLISTLOOKUP(std::string& call, std::int32_t showMore) {
     } else {
       if (showMore && !contest) prompt::message(boxText(managerText), mb::OK, "GOLIST REPORT FOR " + call);
       if (managerOf(report, manager) && TRIM(manager) != call) {
+        manager = withoutLineEnds(manager);
         qso.set(qso::qslVia, manager);
         found = true;
       }

@@ -123,4 +123,14 @@ void SETGOLISTPATH(std::int32_t driveNumber);
 // LoTW and OQRS notices; with `showMore` a longer report is shown in a box.
 void GOLISTLOOKUP(std::string& call, std::int32_t showMore);
 
+// What the GOLIST library answered for a call: the manager result with its reply, and
+// the full report (asked for only when there was a result and no contest runs).
+struct GolistAnswer {
+  std::int32_t result = 0;
+  std::string manager, full;
+};
+// The part of GOLISTLOOKUP after the library's answer: the answer for the (trimmed) call
+// put into the QSO on the screen and shown.
+void showGolistAnswer(const std::string& call, std::int32_t showMore, const GolistAnswer& answer);
+
 }  // namespace zol::lookup

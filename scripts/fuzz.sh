@@ -19,7 +19,7 @@ targets+=(rigfile rigreply)
 # poll's collection of a rig's bytes; the voice keyer's message files.
 targets+=(stationfiles rigpoll voicewav)
 # The replies and records of the callsign look-up's sources.
-targets+=(callbookreply hamcallrecord cdrecords masterlog)
+targets+=(callbookreply hamcallrecord cdrecords masterlog golistreply)
 # The cluster's readers of a node's text and of the macro files.
 targets+=(spots terminal macros)
 # The layout files of the dedicated label printer.

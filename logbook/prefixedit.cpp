@@ -231,9 +231,13 @@ void PREFIXLIBEDIT(std::int16_t& result, const PrefixEditOptions& options) {
   PrefixEntityEdit edit;
   for (;;) {
     std::string text = PADRIGHT(key, 8);
-    shell::editor.ActionCode = 1;
-    shell::editor.editUpperCase = true;
-    shell::EDITFIELD(keyRow, keyCol, text);
+    // The key is edited until a key leaves its field: Left or Backspace at its start (or
+    // a click) keeps it there instead of taking an empty key for the refresh.
+    do {
+      shell::editor.ActionCode = 1;
+      shell::editor.editUpperCase = true;
+      shell::EDITFIELD(keyRow, keyCol, text);
+    } while (shell::editor.ActionCode == 1 && !shell::loop.quitFlag);
     key = UCASE(TRIM(text));
     if (!key.empty() && key[0] == '*') key = LEFT(key.substr(1), 7);
     if (shell::editor.ActionCode > 9000) {

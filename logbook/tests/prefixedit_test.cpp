@@ -136,6 +136,19 @@ TEST_F(PrefixEdit, EscLeavesWithoutWriting) {
   EXPECT_EQ(rebuilds, 0);
 }
 
+// Keys that stay in the empty key field (Left and Backspace at its start, a click) take
+// no empty key for the refresh: only a key that leaves the field does.
+TEST_F(PrefixEdit, KeysThatStayInTheKeyFieldRefreshNothing) {
+  const std::string lib = read("PREFIX.LIB");
+  script->key("Left").key("Backspace").keys("DL\r").key("Esc");
+  std::int16_t result = 0;
+  PREFIXLIBEDIT(result);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(read("PREFIX.LIB"), lib);
+  EXPECT_EQ(read("PREFIX.BAK"), "<missing>");
+  EXPECT_EQ(rebuilds, 0);
+}
+
 TEST_F(PrefixEdit, RefreshWhenTheEntityListsAreShort) {
   install({active("K", "K", "United States"), active("DL", "DL", "Germany")});
   ASSERT_TRUE(fs::removeFile(home() + "Awards/DXCC.LIB"));

@@ -104,6 +104,12 @@ bool sortKeyBefore(const SortKey& a, const SortKey& b) {
 
 std::string prefixLibPath() { return programFolder() + "PREFIX.LIB"; }
 
+bool prefixLibAtHand() {
+  if (library.PrefixCount > 0 || MHFILEEXISTS(prefixLibPath())) return true;
+  prompt::error("FILE " + prefixLibPath() + " NOT FOUND");
+  return false;
+}
+
 void setEntityListPaths() {
   library.DxccLibPath = awardFolder() + "DXCC.LIB";
   library.DeletedLibPath = awardFolder() + "DELETED.LIB";

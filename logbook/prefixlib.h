@@ -16,6 +16,10 @@
 namespace zol::logbook {
 
 std::string prefixLibPath();  // program folder + "PREFIX.LIB"
+// Whether there is a library to identify a callsign with: once loaded, the tables serve
+// without the file; with no tables and no file, "FILE <path> NOT FOUND" is told (once for
+// each identification that wanted it) and the call is not identified.
+bool prefixLibAtHand();
 // Sets the paths of the entity lists: Awards/DXCC.LIB and Awards/DELETED.LIB.
 void setEntityListPaths();
 

@@ -87,10 +87,7 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   shell::loop.ScreenBusy = -1;
 
   // A missing library is reported (once loaded, the tables serve without the file).
-  if (logbook::library.PrefixCount == 0 && !MHFILEEXISTS(logbook::prefixLibPath())) {
-    prompt::error("FILE " + logbook::prefixLibPath() + " NOT FOUND");
-    return finish();
-  }
+  if (!logbook::prefixLibAtHand()) return finish();
   if (logbook::library.PrefixCount == 0) logbook::LOADPREFIXLIB();
   found.CurrentCountry.clear();
   clearEntity(found.PrefixRecordBuffer);

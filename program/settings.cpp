@@ -13,6 +13,7 @@
 #include "common/radio.h"
 #include "common/textcodepage.h"
 #include "logbook/identify.h"
+#include "logbook/prefixlib.h"
 #include "logbook/state.h"
 #include "logtools/state.h"
 #include "shell/colours.h"
@@ -161,9 +162,11 @@ void readOwnCallsign(const SettingsReader& ini) {
 }
 
 // What the identification of a callsign tells the loader: as a spot is identified, with
-// deleted entities passed over.
+// deleted entities passed over. A missing library is told, as every identification tells
+// it, and identifies nothing.
 IdentifiedStation identifiedStation(const std::string& call) {
   IdentifiedStation station;
+  if (!logbook::prefixLibAtHand()) return station;
   logbook::IdentifyRules rules;
   rules.skipDeleted = true;
   rules.firstRecord = true;

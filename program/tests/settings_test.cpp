@@ -114,6 +114,19 @@ TEST_F(LoadSettings, FirstRunInAnEmptyFolder) {
   EXPECT_EQ(keysInFile(), FIRST_RUN_KEYS);
 }
 
+// Without PREFIX.LIB both identifications of the load (the own callsign and the USA) say
+// so; the values they would give stay blank, and the load goes on.
+TEST_F(LoadSettings, AMissingPrefixLibraryIsToldByEachIdentification) {
+  ASSERT_TRUE(fsys::remove(home_ / "PREFIX.LIB"));
+  LOADSETTINGS();
+  const std::string missing = "FILE " + std::string(home_ / "PREFIX.LIB") + " NOT FOUND";
+  EXPECT_EQ(prompts.errors, (std::vector<std::string>{missing, missing}));
+  EXPECT_EQ(shell::settings.OwnContinent, "   ");
+  EXPECT_EQ(shell::settings.UsaEntityName, "");
+  EXPECT_EQ(shell::settings.MyCall, "DL1ABC");
+  EXPECT_EQ(GETINI(ini(), "General", "Programversion", ""), "1.00");
+}
+
 TEST_F(LoadSettings, FileWithOnlyTheCommentLineGivesEveryDefault) {
   writeIni(";;;;;; Win-ZOL* ;;;;;;;;\r\n");
   prompts.inputs.clear();  // the prompt is cancelled

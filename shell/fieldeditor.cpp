@@ -117,10 +117,11 @@ KeyAction classifyKey(const KeyEvent& key, const KeyContext& c) {
   const int scan = key.scan;
   // Ctrl (or Alt) with a key of the digit row: the keyer memories.
   if (scan >= 2 && scan <= 12) return exitWith(1 + scan + 4998, Form::Set);
+  // Alt with a menu letter opens the menu unless a logged QSO is being edited; then it
+  // acts as the key of its number (Alt-E as Ctrl-R, Alt-O as Ctrl-X), in a contest too.
   if (key.alt()) {
     if (isMenuLetter(scan)) {
       if (c.menuKeysOpenMenu) return simple(Kind::Menu);
-      if (c.contestMode) return simple(Kind::Leave);
     } else if (c.contestMode) {
       return simple(Kind::Leave);
     }

@@ -200,6 +200,15 @@ TEST_F(FieldEditor, ContestModeLeavesOnOtherAltKeys) {
   script->key("Alt+1");
   edit("x");
   EXPECT_EQ(editor.ActionCode, 5001);
+  // A logged QSO edited in a contest: the menu letters that open no menu act by number.
+  qsoEdit.editByNumber = -1;
+  editor.ActionCode = 6;
+  script->key("Alt+E");
+  edit("x");
+  EXPECT_EQ(editor.ActionCode, 6 + 8400);
+  editor.ActionCode = 6;
+  script->key("Alt+O").key("Enter");
+  EXPECT_EQ(edit("DL1ABC"), "      ");  // cut
 }
 
 TEST_F(FieldEditor, InsertAndOverwrite) {

@@ -142,6 +142,12 @@ bool qsoStartShown() {
          (logscreen::screen.stampTaken || manualLogging());
 }
 
+// The state line of row 3 is highlighted in manual logging, outside an edit.
+int stateLineColour() {
+  const bool editing = shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList;
+  return manualLogging() && !editing ? colours.highlightColor : colours.boxColor;
+}
+
 void writeLogNumberLine() {
   MHPRNTNT("Log QSO Number" + STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + blanks(8), 4, 52, colours.boxColor);
   MHPRNTNT("<F1>", 4, 75, colours.boxColor);
@@ -230,7 +236,7 @@ bool linkStatusChanged() { return Run.linkDownShown != cluster::telnetDownReason
 
 void DRAWLOGSCREEN() {
   const bool editing = shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList;
-  const int stateColour = manualLogging() && !editing ? colours.highlightColor : colours.boxColor;
+  const int stateColour = stateLineColour();
   if (shell::loop.PartialRedraw) {
     MHPRNTNT(blanks(25), 2, 25, colours.mainColor);
     MHPRNTNT(rule(48), 6, 2, colours.mainColor);
@@ -424,13 +430,21 @@ void DRAWDATEREPORTLINES() {
       else if (lookup::callbook.GolistAvailable) f5 = " GOLIST QSL Mgr Lookup  <F5> ";
       MHPRNTNT(f5, 7, 51, colours.boxColor);
     }
-    if (!logscreen::screen.stampTaken && (settings.autoLogging || blankCall)) {
-      if (!loop.contestMode) MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
-    } else if (qsoStartShown()) {
+    if (qsoStartShown()) {
       const std::string timeOn = PADRIGHT(TIMEFORMAT(qso.get(qso::timeOn)), 8);
       MHPRNTNT("QSO Start: " + timeOn + "z   <F2>", 3, 52, colours.boxColor);
       writeLogNumberLine();
       if (!loop.contestMode) MHPRNTNT("View Prior QSOs    <Ctrl-R>", 10, 52, colours.boxColor);
+    } else {
+      // No QSO in progress to show, or no longer one (its callsign cut away, a short one
+      // cleared off the screen): the frame's own lines take back the places of the QSO
+      // Start lines, which no redraw of the frame may have written over yet.
+      MHPRNTNT(stateLine(true), 3, 51, stateLineColour());
+      if (loop.contestMode && settings.autoLogging)
+        MHPRNTNT(STR(static_cast<std::int64_t>(logbook::book.QsoCount + 1)) + " ", 3, 72, colours.boxColor);
+      writeOperatorLine();
+      writeInfoLine();
+      if (!loop.contestMode) MHPRNTNT(" Periodic ID Timer <Ctrl-T>  ", 10, 51, colours.boxColor);
     }
   }
 

@@ -536,6 +536,33 @@ TEST_F(LogScreenKeys, ClearingTheScreenShowsTheCallAsLastHeard) {
   EXPECT_NE(row(4).find("Last Heard: K1ABC"), std::string::npos) << shown();
 }
 
+// The QSO in progress shows its start and the number it is to be logged under where the
+// frame has its function and operator lines; once its callsign is gone (cut away, or a
+// short one cleared off) the frame's own lines stand there again.
+TEST_F(LogScreenKeys, TheQsoStartLinesLeaveWithTheCallsign) {
+  struct Case { const char* call; std::vector<const char*> keys; };
+  const Case cases[] = {
+      {"k1abc", {"Up", "Ctrl+X", "Enter"}},  // cut in the callsign field
+      {"k1", {"F4"}},                        // too short to be heard: the clear leaves no line
+  };
+  logbook::book.CurrentOperator = "Q1ABC";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    screen.keepScreenQso = 0;
+    std::string started, after;
+    script_->keys(c.call).key("Tab");
+    script_->then([&] { started = text(3, 52, 10); });
+    for (const char* key : c.keys) script_->key(key);
+    script_->then([&] { after = text(3, 51, 29) + "|" + text(4, 51, 29) + "|" + text(10, 51, 29); });
+    runUntilDone();
+    script_->clearScript();
+    EXPECT_EQ(started, "QSO Start:");
+    EXPECT_EQ(after, " Function: AUTOMATIC LOGGING | Operator: Q1ABC             | Periodic ID Timer <Ctrl-T>  ");
+  }
+}
+
 // Another logbook chosen on the status line is shown as the File menu's Open shows it:
 // its own last QSOs and the number the next QSO takes, nothing of the one before.
 TEST_F(LogScreenKeys, ALogbookChosenOnTheStatusLineIsShownWholly) {

@@ -196,6 +196,9 @@ void writeInfoLine() {
   std::string info;
   if (shell::qsoEdit.editInProgress) {
     info = "Prior: <PgUp>  Next: <PgDn>";
+  } else if (logscreen::screen.LastSavedLogged &&
+             logscreen::screen.LastSavedLogbook != logbook::book.LogFolder + logbook::book.LogName) {
+    // The QSO last saved is not in the logbook on the screen.
   } else if (!logscreen::screen.LastSavedCall.empty()) {
     info = logscreen::screen.LastSavedLogged
                ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.qsoStartStamp)), 5) + ": " +

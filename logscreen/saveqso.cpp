@@ -160,6 +160,7 @@ bool SAVESCREENQSO(int comeBack) {
     noteSaveForRate(loop.lastQsoTime);
     if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
     logscreen::screen.LastSavedLogged = true;
+    logscreen::screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
     logscreen::screen.keepScreenQso = 0;
   }
   editor.returnField = static_cast<std::int16_t>(comeBack);

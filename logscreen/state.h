@@ -52,6 +52,9 @@ struct LogScreenState {
   std::string LastSavedCall;
   std::string LastSavedFrequency;
   bool LastSavedLogged = false;
+  // The logbook (folder and name) the last QSO was saved in: another one open shows no
+  // "Logged @" of it.
+  std::string LastSavedLogbook;
 
   // The operator typed a report or the mode; DEFAULTREPORTS then leaves it alone.
   bool SentReportTyped = false;

@@ -585,6 +585,36 @@ TEST_F(LogScreenKeys, ALogbookChosenOnTheStatusLineIsShownWholly) {
   EXPECT_NE(after.find("Log QSO Number 1 "), std::string::npos) << after;
 }
 
+// "Logged @" names the QSO last saved in the logbook on the screen: another logbook
+// opened shows no such line, while the station last heard on the air stays named.
+TEST_F(LogScreenKeys, AnotherLogbookOpenedShowsNoQsoLoggedInTheOneBefore) {
+  struct Case { const char* how; const char* line; bool stays; };
+  const Case cases[] = {{"F1", "Logged @ 13:45: W1AW", false}, {"F4", "Last Heard: W1AW  14.025", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    open("MYLOG");
+    script_->keys("w1aw").key("Tab");
+    script_->click(12, 15).keys("14.025");
+    script_->click(13, 10).keys("cw").key(c.how);
+    std::string before, after;
+    script_->then([&] { before = text(4, 52, 27); });
+    script_->click(34, 56).keys(std::string(12, '\b') + "OTHER\r");
+    script_->then([&] {
+      after = text(4, 52, 27);
+      shell::loop.quitFlag = -1;
+    });
+    while (program::MAINLOOPPASS()) {
+    }
+    script_->clearScript();
+    EXPECT_EQ(logbook::book.LogName, "OTHER");
+    EXPECT_EQ(TRIM(before), c.line);
+    if (c.stays) EXPECT_EQ(TRIM(after), c.line);
+    else EXPECT_EQ(after.rfind("Operator:", 0), 0u) << after;  // the frame's line
+  }
+}
+
 // A logged QSO of another station opened by callsign and left again: the status panel
 // shows the station of the QSO in progress, not the one edited meanwhile.
 TEST_F(LogScreenKeys, TheQsoInProgressIsIdentifiedAgainAfterAnEditByCallsign) {

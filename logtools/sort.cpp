@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -390,9 +391,13 @@ void SORTLOG() {
   const bool silent = book.LogSortField < 0;
   const int field = std::clamp(std::abs(book.LogSortField), 1, 27);
   if (!silent) tools.sortRemovedTotal = 0;
+  // The silent sorts before this one: a sort with a closing report takes what they hand
+  // on, and the next one starts afresh.
+  const ToolsState::SilentSortCarry carried =
+      silent ? tools.silentSortCarry : std::exchange(tools.silentSortCarry, ToolsState::SilentSortCarry{});
   if (book.QsoCount < 2) return;
 
-  const Answer force = prompt::ask(
+  const Answer force = carried.held ? (carried.forceSeconds ? Answer::Yes : Answer::No) : prompt::ask(
       "Force HH:MM:SS time granularity for dupe checking?\\n\\nContesters may want to answer YES to this question,\\n"
       "most other users will be quite happy answering NO.\\n\\nIf you are not sure, please first make a backup of\\n"
       "your logbook. So: force HH:MM:SS time granularity?",
@@ -512,11 +517,14 @@ void SORTLOG() {
     renumbered.set(qso::noteNumber, *field);
     return logWork.put(renumbered.write()) || failed("the sorted logbook " + path, logWork);
   };
-  MergeRun run(force == Answer::Yes, [] {
+  std::int16_t removeDuplicates = carried.removeDuplicates;
+  MergeRun run(force == Answer::Yes, [&removeDuplicates] {
+    if (removeDuplicates != 0) return removeDuplicates > 0;
     SplashBoxHide();
     const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
                                  mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
     SPLASHBOX("Sorting logbook ", UCASE(book.LogName), "by: " + tools.SortDescription);
+    removeDuplicates = yes ? 1 : -1;
     return yes;
   });
   run.walk(keys.size(), [&](std::size_t i) { return recordAt(keys[i].index); });
@@ -586,9 +594,23 @@ void SORTLOG() {
   source.close();
   keys.clear();
   keys.shrink_to_fit();
-  const std::int64_t moved = run.droppedCount(), resulting = run.keptCount();
-
-  const std::int64_t initial = book.QsoCount;
+  const std::int64_t resulting = run.keptCount();
+  std::int64_t moved = run.droppedCount(), initial = book.QsoCount;
+  std::vector<std::string> events = run.events();
+  if (silent) {
+    ToolsState::SilentSortCarry& carry = tools.silentSortCarry;
+    if (!carry.held) carry.initial = initial;
+    carry.held = true;
+    carry.forceSeconds = force == Answer::Yes;
+    carry.removeDuplicates = removeDuplicates;
+    carry.moved += moved;
+    carry.events.insert(carry.events.end(), events.begin(), events.end());
+  } else if (carried.held) {
+    // The report of the whole run, the silent sorts before this one with it.
+    initial = carried.initial;
+    moved += carried.moved;
+    events.insert(events.begin(), carried.events.begin(), carried.events.end());
+  }
   const std::int64_t removed = initial - resulting;
   const std::string reportPath = outputFolder() + "DupeReport.TXT";
   const double now = NOW();
@@ -597,7 +619,7 @@ void SORTLOG() {
                             time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
   const bool changed = moved > 0 || removed > 0;
   if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
-                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, run.events(), initial, moved, resulting), &why)))
+                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, events, initial, moved, resulting), &why)))
     prompt::error("The report " + reportPath + " could not be written.\\n" + why);
   SplashBoxHide();
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/adif_record.h"
 
@@ -36,6 +37,19 @@ struct ToolsState {
   std::string SortDescription;
   // The QSOs the silent sorts removed since the last sort with a closing report.
   std::int32_t sortRemovedTotal = 0;
+  // What silent sorts hand on to the sort with the closing report that follows them (a
+  // merge sorts by callsign without a report, then by date and time): the operator's
+  // answers, so that the merge asks each question once, and what they did, so that the
+  // closing report tells the merge whole.
+  struct SilentSortCarry {
+    bool held = false;                  // a silent sort ran since the last closing report
+    bool forceSeconds = false;          // its answer to the time granularity question
+    std::int16_t removeDuplicates = 0;  // its answer to the duplicates question: 1 yes, -1 no, 0 not asked
+    std::int64_t initial = 0;           // QSOs before the first of them
+    std::int64_t moved = 0;             // QSOs they moved to the dupe log
+    std::vector<std::string> events;    // their report lines
+  };
+  SilentSortCarry silentSortCarry;
 
   // Set while search results or labels are printed: the background tick then draws no
   // spot line, rig status or band-plan field and drives no band output.

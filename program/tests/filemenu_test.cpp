@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/clipboard.h"
@@ -84,11 +86,41 @@ TEST_F(FileMenu, MergeOfAnotherLogbookIsSortedAfterwards) {
   script_->key("Enter");    // the merged logbook still holds the deleted QSO: the advice
   script_->keys("n");       // the sort: no forced seconds in the dupe check
   script_->keys("n");       // nor the report of the QSO it moved to the dupe log
-  script_->key("Enter");    // the box that ends the merge after the sort
   choose(203);
   EXPECT_EQ(logbook::book.QsoCount, 2);  // the sort dropped the deleted QSO
   EXPECT_EQ(logbookSize("MAIN"), 2u * QsoRecord::SIZE);
   EXPECT_EQ(logbook::book.LogSortField, 3);
+}
+
+// The two sorts of a merge are one run for the operator: each question comes once, and
+// the closing report counts what the first sort took out as well.
+TEST_F(FileMenu, AMergeAsksTheSortQuestionsOnceAndReportsTheWholeMerge) {
+  writeLogbook("MAIN", {"W1AW", "*K1ABC"});
+  writeLogbook("OTHER", {"DL1A", "W1AW"});  // W1AW logged in both at the same time
+  script_->key("Enter");
+  open("MAIN");
+  std::vector<std::string> asked;
+  auto answer = [&](const std::string& key) {
+    script_->then([&] { asked.push_back(shown()); }).keys(key);
+  };
+  script_->keys(home() + "Logs/OTHER.LOG").key("Enter");
+  script_->keys("y");     // proceed with the merge
+  script_->key("Enter");  // the advice about the deleted QSO
+  answer("n");            // no forced seconds
+  answer("y");            // the duplicate goes to the dupe log
+  answer("n");            // the report is not opened
+  choose(203);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_NE(asked[0].find("Force HH:MM:SS time granularity"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[1].find("Do you want to REMOVE DUPE QSO record(s)"), std::string::npos) << asked[1];
+  EXPECT_NE(asked[2].find("QSO record(s) have been MERGED or REMOVED."), std::string::npos) << asked[2];
+  EXPECT_EQ(logbook::book.QsoCount, 2);
+  std::ifstream in(home() + "Output/DupeReport.TXT", std::ios::binary);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line : {"K1ABC         DELETED, backup stored in dupe log", "W1AW          DUPE, moved to dupe log",
+                           " Initial record count.... : *      4", " Moved to dupe log....... : *      2",
+                           " Resulting record count.. : *      2"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
 TEST_F(FileMenu, DeleteTakesTheNameLiterally) {

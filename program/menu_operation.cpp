@@ -155,6 +155,22 @@ void loadLogbook() {
   if (!logbook::LOADLOGBOOK()) shell::loop.cancelFlag = 0;
 }
 
+// Contest mode switched off: the needed multipliers no longer have a panel below.
+void leaveContestPanels() {
+  if (shell::settings.BottomWindowMode != 4) return;
+  shell::settings.BottomWindowMode = 3;
+  shell::settings.AwardView = 1;
+  contest::multipliers.NextSerial = 0;
+}
+
+// The screen QSO takes the contest's reports (none once contest mode is off) and the
+// default INFO text.
+void takeContestReports() {
+  logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
+  logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
+  logbook::screenQso().set(qso::infoField, PADRIGHT(logbook::defaultReports.info, 36));
+}
+
 void contestOnOff(MenuOutcome& outcome) {
   auto& loop = shell::loop;
   MAINMENUERASE();
@@ -181,11 +197,7 @@ void contestOnOff(MenuOutcome& outcome) {
       return;
     }
   }
-  if (!loop.contestMode && shell::settings.BottomWindowMode == 4) {
-    shell::settings.BottomWindowMode = 3;
-    shell::settings.AwardView = 1;
-    contest::multipliers.NextSerial = 0;
-  }
+  if (!loop.contestMode) leaveContestPanels();
   loop.terminalBusy = -1;
   CursorLocate(1, 1);
   FILLIT(1, 80, 1, 36, 8 * 16 + 7);
@@ -193,9 +205,7 @@ void contestOnOff(MenuOutcome& outcome) {
   logbook::CHOOSELOGBOOK();
   contest::CONTESTSETUPLOG();
   loadLogbook();
-  logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
-  logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
-  logbook::screenQso().set(qso::infoField, PADRIGHT(logbook::defaultReports.info, 36));
+  takeContestReports();
   shell::editor.ActionCode = 1;
   loop.ScreenState = shell::SCREEN_LOGGING;
   loop.loggingScreenShown = -1;
@@ -279,6 +289,12 @@ bool OPERATIONMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
         contest::CONTESTSETUP();
         contest::CONTESTSETUPLOG();
         loadLogbook();
+        // No to the set-up's question ends contest mode, as the contest switch does:
+        // the logging screen goes on without the contest's panel and reports.
+        if (!shell::loop.contestMode) {
+          leaveContestPanels();
+          takeContestReports();
+        }
         shell::editor.ActionCode = 1;
       });
       return true;

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/basic.h"
+#include "logbook/state.h"
+#include "shell/state.h"
 #include "contest/contest.h"
 #include "contest/state.h"
 #include "program/tests/program_fixture.h"
@@ -66,6 +69,27 @@ TEST_F(ContestScreens, NothingOfTheCabrilloScreensStaysOnTheLastRow) {
     shutdown();
   });
   EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+}
+
+// No to the set-up's question from the Contest menu ends contest mode as the contest
+// switch does: the logging screen keeps neither the contest's exchange in its report
+// fields (a CW QSO takes no default report) nor a needed-multipliers panel.
+TEST_F(ContestScreens, NoInTheContestSetupLeavesNothingOfTheContestOnTheLoggingScreen) {
+  useShippedContestSetup("CT");
+  std::string inContest, after;
+  script_->pause(200).then([&] { inContest = text(7, 2, 30); });
+  script_->key("Alt+C").keys("r").pause(200).key("Esc").keys("n").pause(500);
+  script_->then([&] {
+    after = shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_EQ(inContest, PADRIGHT("REPORT SENT \x10" "599 CT", 30));
+  EXPECT_EQ(shell::loop.contestMode, 0);
+  EXPECT_EQ(logbook::screenQso().get(qso::reportSent) + "|" + logbook::screenQso().get(qso::reportRcvd), "|");
+  EXPECT_NE(after.find("REPORT SENT \x10          "), std::string::npos) << after;
+  EXPECT_NE(shell::settings.BottomWindowMode, 4);
+  EXPECT_EQ(after.find("NEEDED MULTIPLIERS"), std::string::npos) << after;
 }
 
 // A terminal closed while the entry form of Cabrillo Results is open: the program ends

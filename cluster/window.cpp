@@ -3,6 +3,7 @@
 // hit list and the band filters.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cluster/cluster.h"
 #include "cluster/spotrecord.h"
@@ -24,6 +25,7 @@
 #include "platform/files/text_file.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/listkey.h"
 #include "shell/state.h"
 #include "shell/timer.h"
 #include "station/setup.h"
@@ -184,9 +186,11 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       MHPRNTNT(STR(count) + " Total \xC4\xC4 Viewing" + STR(first) + " to" + STR(last) + " ", 3, 25, main);
       MHPRNTNT(" SPOTTER:", 3, 65, main);
     }
+    std::vector<int> rowSpot;  // the spot on each list row from row 4 on
     for (int n = first, row = 4; open && n <= last && row <= 18; ++n) {
       const std::string r = readSpot(list, n);
       if (TRIM(r).empty()) continue;
+      rowSpot.push_back(n);
       const bool on = n == highlight;
       MHPRNTNT(LEFT(r, 68) + "   ", row, 5, on ? shell::colours.highlightColor : box);
       const std::string call = TRIM(r.substr(10, 12));
@@ -234,17 +238,26 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       }
     }
 
-    // One key; spots that come meanwhile are listed at once.
-    std::string key;
-    while ((key = ConsoleINKEY()).empty() && cluster::settings.SpotCount == count) ConsoleSleep(20);
-    if (key.empty()) continue;  // drawn again with the new spots
-    const bool extended = key.size() == 2 && key[0] == '\0';
-    const int code = extended ? static_cast<unsigned char>(key[1]) : static_cast<unsigned char>(key[0]);
-    if (!extended) {
-      if (code == 13 && count > 0 && highlight >= 1) {
-        QSYFROMSPOT(highlight);
-        running = false;
-      } else if (code == 27) {
+    // One key or click over the list rows (a click selects a spot, a second one on it
+    // works it); spots that come meanwhile are listed at once.
+    const auto shownAt = std::find(rowSpot.begin(), rowSpot.end(), highlight);
+    const int highlightRow = 4 + static_cast<int>(shownAt != rowSpot.end() ? shownAt - rowSpot.begin() : 0);
+    const int lastRow = 4 + std::max(0, static_cast<int>(rowSpot.size()) - 1);
+    std::int16_t row = static_cast<std::int16_t>(highlightRow), code = 0, overflow = 0;
+    do {
+      shell::LISTKEY(4, 1, lastRow, row, code, overflow);
+    } while (code == 0 && row == highlightRow && cluster::settings.SpotCount == count && !loop.quitFlag);
+    if (code != 73 && code != 81 && row - 4 < static_cast<int>(rowSpot.size()))
+      highlight = rowSpot[static_cast<std::size_t>(row - 4)];
+    switch (code) {
+      case 0: break;  // a spot selected, or new spots: drawn again
+      case 13:
+        if (count > 0 && highlight >= 1) {
+          QSYFROMSPOT(highlight);
+          running = false;
+        }
+        break;
+      case 27:
         if (scrolled) {
           last = count;
           highlight = count;
@@ -252,13 +265,8 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
         } else {
           running = false;
         }
-      }
-      continue;
-    }
-    switch (code) {
-      case 72: highlight = std::max(first, highlight - 1); break;   // Up
-      case 80: highlight = std::min(last, highlight + 1); break;    // Down
-      case 73:                                                      // PgUp
+        break;
+      case 73:  // PgUp
         if (first > 1) {
           last = std::max(1, last - PAGE);
           highlight = last;

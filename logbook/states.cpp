@@ -41,8 +41,11 @@ std::string blankControls(std::string text) {
 // The distance and heading lines of the lower panel.
 void showDistance(const std::string& distance, const std::string& heading, const std::string& localTime) {
   const bool editing = shell::qsoEdit.editingLoggedQso();
-  if (shell::loop.contestMode && !editing) printAt(found.CurrentCountry, 11, 58);
-  if (shell::settings.AwardView < 4) {
+  // The spot window lists its spots where the logging screen has its contest rate block
+  // and its F-key column: it shows the lines below its list whatever the award view.
+  const bool spotWindow = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW;
+  if (shell::loop.contestMode && !editing && !spotWindow) printAt(found.CurrentCountry, 11, 58);
+  if (shell::settings.AwardView < 4 || spotWindow) {
     std::string label = distance.size() > 18 ? "Dist =" : "Distance =";
     printAt(LEFT(label + distance + std::string(6, ' '), 28), 23, 52);
     printAt("Beam Heading =" + heading, 24, 52);

@@ -47,6 +47,21 @@ TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
   EXPECT_FALSE(folder.exists("WIN-ZOL.SPT"));
 }
 
+// The mouse works the list as the keys do: a click selects a spot, a second click on it
+// tunes to it.
+TEST_F(SpotScreens, AClickSelectsASpotAndASecondClickWorksIt) {
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599") + dxLine("K1TTT", "7003.5", "DL1ABC", "UP 2"));
+  std::string selected;
+  script->click(4, 20).pause(50).then([&] { selected = shown(); }).click(4, 20);
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_NE(selected.find("THIS DX SPOT: JA1XYZ"), std::string::npos) << selected;
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(spots.SpotPicked, -1);
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::scratchSlot].get(qso::callsign), "JA1XYZ");
+  EXPECT_EQ(station::rig.RigFrequencySet, "14.025.00");
+}
+
 TEST_F(SpotScreens, TheSpotBoxSendsTheCommandItShows) {
   cluster::settings.DxTelnetStatus = -1;
   prompts.answer(true);
@@ -135,6 +150,30 @@ TEST_F(SpotScreens, TheWindowShowsTheLocalTimeOfTheHighlightedEntity) {
   std::string frequency = "14.200.00", call = "";
   CLUSTERWINDOW(frequency, call);
   EXPECT_EQ(listed, inJapan);
+}
+
+// The distance and heading of the highlighted spot stand below the list whatever the
+// award view; nothing of them, nor a contest's country line, lands in the list's box.
+TEST_F(SpotScreens, TheHeadingOfTheHighlightedSpotStandsBelowTheList) {
+  shell::settings.MyLatitude = "41.7";
+  shell::settings.MyLongitude = "-72.7";
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "JA1XYZ", "CW 599"));
+  struct Case { std::int16_t view; bool contest; };
+  for (const Case c : {Case{4, false}, Case{5, false}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(c.view) + (c.contest ? " contest" : ""));
+    shell::settings.AwardView = c.view;
+    shell::loop.contestMode = c.contest ? -1 : 0;
+    logbook::found.CurrentCountry = "United States";  // the station on the logging screen
+    std::string listRow, heading;
+    script->then([&] {
+      listRow = text(11, 4, 73);
+      heading = text(24, 52, 14);
+    }).key("Esc");
+    std::string frequency = "14.200.00", call = "";
+    CLUSTERWINDOW(frequency, call);
+    EXPECT_EQ(listRow, "\xB3" + std::string(71, ' ') + "\xB3");
+    EXPECT_EQ(heading, "Beam Heading =");
+  }
 }
 
 TEST_F(SpotScreens, TheFilterWalkWritesItsStrings) {

@@ -17,6 +17,7 @@
 #include "program/settings.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -250,6 +251,8 @@ void QSODATAINTERFACE() {
   shell::loop.fullScreenMenu = 0;
   shell::loop.loggingScreenShown = -1;
   shell::CLEARSCREEN();
+  // The clock of row 2 ends on the frame's right side, which stays drawn under it.
+  const shell::BoxKeptFromTick frameSide(1, 80, 36, 80);
   drawStatusScreen();
   InterfaceRun run;
   std::string why;

@@ -11,6 +11,7 @@
 #include "program/settings.h"
 #include "shell/fieldeditor.h"
 #include "shell/state.h"
+#include "shell/timer.h"
 
 namespace zol::program {
 
@@ -78,6 +79,8 @@ void SETUPDEFAULTREPORTS() {
     print(29, 1, std::string(60, ' '), main);
   }
   const logbook::DefaultReportValues entry = logbook::defaultReports;
+  // The clock of row 2 ends on the frame's right side, which stays drawn under it.
+  const shell::BoxKeptFromTick frameSide(1, 80, 36, 80);
   drawForm();
 
   for (;;) {

@@ -34,6 +34,7 @@
 #include "testsupport/program_folder.h"
 #include "testsupport/program_test.h"
 #include "testsupport/sound_device.h"
+#include "program/datainterface.h"
 #include "program/settings.h"
 #include "program/tick.h"
 #include "program/winmain.h"
@@ -329,6 +330,39 @@ TEST_F(BackgroundTick, TheKeyerScreenIsKeptFromATickDueAsItOpens) {
   station::BUILTINKEYER(-1);
   shell::TIMEROFF();
   EXPECT_EQ(rowTwo, "\xB3" + std::string(78, ' ') + "\xB3");
+}
+
+// The forms that frame the whole console and leave row 2 to the clock (the default
+// reports, the QSO data interface) keep their frame's right side: the clock runs on
+// beside it.
+TEST_F(BackgroundTick, TheClockKeepsOffTheFrameOfTheWholeScreenForms) {
+  shell::loop.loggingScreenShown = -1;
+  const struct Case {
+    const char* form;
+    void (*show)();
+    std::vector<const char*> keys;  // that close it
+  } cases[] = {
+      {"default reports", SETUPDEFAULTREPORTS, {"Esc"}},
+      {"QSO data interface", QSODATAINTERFACE, {"Esc", "Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    clock::setFixed(at("20261214", "134530"));
+    shell::TIMERON();
+    unsigned char border = 0;
+    std::string clockThen;
+    script->pause(1000).then([] { clock::setFixed(at("20261214", "134700")); });
+    script->pause(5000).then([&] {
+      border = console::current().cell(2, 80).ch;
+      clockThen = text(2, 52, 19);
+    });
+    for (const char* key : c.keys) script->key(key);
+    c.show();
+    shell::TIMEROFF();
+    EXPECT_EQ(border, 0xB3);  // the single vertical line of the frame
+    EXPECT_EQ(clockThen, "14-12-2026 13:47:00");
+  }
 }
 
 TEST_F(BackgroundTick, ClockIsRedrawnAfterAHoldOffAndAtEachNewSecond) {

@@ -356,7 +356,8 @@ void UNZIPNAME(const std::string& zipPath, std::string& name) {
 
 bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
   const std::string title = "Win-ZOL* Log/Awards Restore";
-  const std::string archive = UCASE(zipPath);
+  // Named as it was given: a file name's letters keep their case on this system.
+  const std::string& archive = zipPath;
   Progress progress("Win-ZOL* Restore Progress", "Win-ZOL* Restore Progress", onFloppy(zipPath));
   zip::Reader reader;
   std::string why;

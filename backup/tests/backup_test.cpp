@@ -94,7 +94,7 @@ TEST_F(Backup, ArchivesTheLogbookItsAwardsAndSettingsAndRestoresThemByteForByte)
   stdfs::remove_all(empty / "Logs");
   stdfs::remove_all(empty / "Awards");
   EXPECT_TRUE(UNZIPLOG(archive, empty / "Logs/"));
-  EXPECT_EQ(lastMessage(), "Restore of " + UCASE(archive) + " logs and awards complete.");
+  EXPECT_EQ(lastMessage(), "Restore of " + archive + " logs and awards complete.");
   const mode_t before = ::umask(022);
   EXPECT_TRUE(UNZIPINI(archive, empty.path()));
   EXPECT_EQ(lastMessage(), "Restore of Win-ZOL* INI files complete.");
@@ -314,7 +314,7 @@ TEST_F(Backup, ALargeEntryIsRestoredPieceByPieceWithItsProgress) {
   EXPECT_EQ(stdfs::file_size(logs() + "BIG.LOG"), SIZE);
   EXPECT_NE(shown().find("Win-ZOL* Restore Progress"), std::string::npos) << shown();
   EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
-  EXPECT_EQ(lastMessage(), "Restore of " + UCASE(outside) + "BIG.ZIP logs and awards complete.");
+  EXPECT_EQ(lastMessage(), "Restore of " + outside + "BIG.ZIP logs and awards complete.");
 }
 
 // Entries whose stated size is more than a logbook can be, or than the disk can take, are
@@ -336,7 +336,7 @@ TEST_F(Backup, AnEntryTooLargeForALogbookOrTheDiskIsRefused) {
     testing::makeForgedZip(archive, "N0CALL.LOG", "twelve bytes", c.stated);
     prompts.messages.clear();
     EXPECT_FALSE(UNZIPLOG(archive, logs())) << c.stated;
-    EXPECT_EQ(lastMessage().rfind("Restore of " + UCASE(archive) + " logbook failed.", 0), 0u) << lastMessage();
+    EXPECT_EQ(lastMessage().rfind("Restore of " + archive + " logbook failed.", 0), 0u) << lastMessage();
     EXPECT_NE(lastMessage().find(c.reason), std::string::npos) << lastMessage();
     EXPECT_EQ(folder.read("Logs/N0CALL.LOG"), KEPT.at("Logs/N0CALL.LOG"));
     EXPECT_EQ(filesInLogs(), files) << "nothing left beside it";
@@ -352,7 +352,7 @@ TEST_F(Backup, AnUnreadableArchiveRestoresNothingAndHasNoName) {
   UNZIPNAME(outside + "BAD.ZIP", name);
   EXPECT_EQ(name, "");
   EXPECT_FALSE(UNZIPLOG(outside + "BAD.ZIP", logs()));
-  EXPECT_EQ(lastMessage().rfind("Restore of " + UCASE(outside) + "BAD.ZIP logbook failed.", 0), 0u) << lastMessage();
+  EXPECT_EQ(lastMessage().rfind("Restore of " + outside + "BAD.ZIP logbook failed.", 0), 0u) << lastMessage();
   EXPECT_EQ(folder.read("Logs/N0CALL.LOG"), KEPT.at("Logs/N0CALL.LOG"));
 }
 

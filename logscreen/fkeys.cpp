@@ -133,13 +133,18 @@ void actionUpdateCountry() {
   QsoRecord& qso = logbook::screenQso();
   const KeyFieldKept kept;  // the look-ups may ask in fields of their own
   logbook::found.ReidentifyRequested = true;
+  // The zone belongs to the entity: the identification fills the new entity's zone in,
+  // and the zone shown before comes back only when the entity stays (or there was none).
+  const std::string entityBefore = qso.get(qso::dxccPrefix), zoneBefore(qso.raw(qso::cqZone));
   qso.clear(qso::dxccPrefix);
   qso.clear(qso::country);
+  qso.clear(qso::cqZone);
   if (lookup::callbook.LookupWhen >= 1) {
     lookUpCurrentCall();  // the look-up identifies the station again
   } else {
     IDENTIFYSTATION(Run.currentCall, IDENTIFY_NORMAL);
   }
+  if (entityBefore.empty() || qso.get(qso::dxccPrefix) == entityBefore) qso.set(qso::cqZone, zoneBefore);
   DRAWQSOFIELDS();
   if (settings.AwardView >= 1 && settings.AwardView <= 5) DRAWSTATUSPANEL();
   // A logged QSO whose entity changed leaves the old entity's DXCC record at its next

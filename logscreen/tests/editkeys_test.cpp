@@ -416,6 +416,32 @@ TEST_F(EditKeys, F4InAContestClearsTheNewMultiplierNotice) {
   EXPECT_EQ(screen.LastSavedFrequency, "14.025");
 }
 
+// F5 identifies the station again: a zone of the entity it leaves goes with it and the
+// new entity's zone takes its place; the zone of an entity that stays is kept as typed.
+TEST_F(EditKeys, F5TakesTheZoneOfTheNewEntity) {
+  struct Case {
+    const char *call, *entity, *country, *zone;
+    const char *wantEntity, *wantZone;
+  } cases[] = {
+      {"4W6AB", "4W/Y", "Yemen Arab Republic", "21", "4W", "28"},  // the 4W of today
+      {"K1ABC", "K", "United States", "03", "K", "03"},            // a typed zone stays
+      {"DL1ABC", "", "", "15", "DL", "15"},                         // no entity before: nothing to leave
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    QsoRecord q = logged(c.call, "20240101", "14.025", "CW", "");
+    q.set(qso::dxccPrefix, c.entity);
+    q.set(qso::country, c.country);
+    q.set(qso::cqZone, c.zone);
+    q.set(qso::state, "");
+    open({q});
+    edit(1);
+    actionUpdateCountry();
+    EXPECT_EQ(qso().get(qso::dxccPrefix), c.wantEntity);
+    EXPECT_EQ(qso().get(qso::cqZone), c.wantZone);
+  }
+}
+
 TEST_F(EditKeys, F3StepsToTheNextQsoOfTheCallsignAndBeepsAtTheLast) {
   open({logged("W1AW", "20260101", "14.025", "CW", "ONE"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA"),
         logged("W1AW", "20260103", "7.025", "CW", "TWO"), logged("W1AWX", "20260104", "7.025", "CW", "")});

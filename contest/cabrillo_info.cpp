@@ -334,7 +334,6 @@ void CabrilloForm::store(int n, const std::string& text) {
   const cab::Field target = tenTen_ && n <= 6 ? TEN_TEN_FIELDS[static_cast<std::size_t>(n)] : NORMAL_FIELDS[static_cast<std::size_t>(n)];
   if (target == cab::assisted) {
     cabrillo.set(target, assistedValue(s));
-    drawLine(10, "  ASSISTED    ", std::string(cabrillo.raw(cab::assisted)) + " ");  // as it is kept
     return;
   }
   cabrillo.set(target, s);
@@ -420,6 +419,8 @@ void CabrilloForm::run() {
     ed.editUpperCase = f.upper;
     shell::EDITFIELD(f.row, f.column, text);
     store(n, text);
+    // The field shows what is kept (a first word, ":" for ";", "ASSISTED"), not what was typed.
+    MHPRNTNT(value(n) + " ", f.row, f.column, shell::colours.mainColor);
   }
   if (shell::loop.quitFlag) return;
   (void)writeCabrilloFile();  // a failure was told; the values stay in memory for this run

@@ -142,14 +142,19 @@ TEST_F(CabrilloInfoTest, TheCategoryListsStandApart) {
                                              "LIMITED", "UNLIMITED", "SWL"}));
 }
 
+// The form shows what it keeps, not what was typed.
 TEST_F(CabrilloInfoTest, AnOperatorPartOfTwoWordsKeepsTheFirstAndSemicolonsBecomeColons) {
   define("MY CONTEST");
-  fill({"my;test", "", "SINGLE-OP EXTRA", "", "", "", "", "", "W1AW;K1ABC"});
+  fill({"my;test", "", "SINGLE-OP EXTRA", "", "", "", "", "a", "W1AW;K1ABC"});
+  std::vector<std::string> shown;
+  script->then([&] { shown = {text(9, 20, 25), text(13, 21, 21), text(18, 21, 13), text(19, 12, 33)}; });
   script->key("Esc");
   CABRILLOINFO();
   EXPECT_EQ(cabrillo.get(cab::contestName), "MY:TEST");
   EXPECT_EQ(LEFT(cabrillo.raw(cab::category), 21), PADRIGHT("SINGLE-OP", 20) + ";");
   EXPECT_EQ(cabrillo.get(cab::operators), "W1AW:K1ABC");
+  EXPECT_EQ(shown, (std::vector<std::string>{PADRIGHT("MY:TEST", 25), PADRIGHT("SINGLE-OP", 21), PADRIGHT("ASSISTED", 13),
+                                              PADRIGHT("W1AW:K1ABC", 33)}));
 }
 
 TEST_F(CabrilloInfoTest, TheTransmitterPartStaysWhenTheModeIsChanged) {

@@ -65,8 +65,6 @@ void openPortDriverWhenWanted() {
   if (antennas > 500 || keyers > 500) station::OPENPORTDRIVER(shell::loop.portDriverHandle, shell::settings.SettingsPath);
 }
 
-constexpr int ANNOUNCEMENT_MS = 1500;
-
 void announceStation() {
   if (!station::devices.PortsReopenRequest || station::devices.CurrentStation < 1) return;
   const auto& keyer = station::devices.DeviceTable[station::devices.CurrentStation == 2 ? station::CW2 : station::CW1];
@@ -74,12 +72,7 @@ void announceStation() {
   SplashBoxShow(34, 1, 32766, 32766, "STATION #" + NUMTEXT(static_cast<std::int64_t>(station::devices.CurrentStation)) +
                                          " selected",
                 keyer.type, "", 2, 0);
-  // Up long enough to be read; a key typed meanwhile takes it away and is kept.
-  for (int waited = 0; waited < ANNOUNCEMENT_MS && !ConsoleKeyWaiting() && !shell::loop.quitFlag; waited += 50) {
-    ConsoleSleep(50);
-    (void)ConsolePEEK();
-  }
-  SplashBoxHide();
+  shell::holdSplashBox();  // up long enough to be read
 }
 
 // A refused logbook and a cancelled dialog leave no logbook open, and no QSO could be

@@ -258,6 +258,15 @@ std::string APPLYBACKSPACES(std::string text) {
   return out;
 }
 
+void holdSplashBox(int ms) {
+  constexpr int STEP_MS = 50;
+  for (int waited = 0; waited < ms && !ConsoleKeyWaiting() && !loop.quitFlag; waited += STEP_MS) {
+    ConsoleSleep(STEP_MS);
+    (void)ConsolePEEK();
+  }
+  SplashBoxHide();
+}
+
 void DRAWTITLEFRAME() {
   ConsoleColor(colours.mainForeground, colours.mainBackground);
   ConsoleCls();

@@ -58,5 +58,9 @@ std::string BLANKCONTROLS(std::string& text);
 std::string APPLYBACKSPACES(std::string text);
 // The title frame of the search screens.
 void DRAWTITLEFRAME();
+// Keeps the splash box up for `ms` milliseconds, long enough to be read, then hides it;
+// a key typed meanwhile ends the wait and stays for what comes next, as does closing.
+constexpr int SPLASH_READ_MS = 1500;
+void holdSplashBox(int ms = SPLASH_READ_MS);
 
 }  // namespace zol::shell

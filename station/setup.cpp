@@ -494,7 +494,7 @@ void SELECTSTATION() {
   if (rigType == "NONE") label = VAL(devices.KeyerPortAddress[static_cast<std::size_t>(target)]) > 0 ? "(KEYER)" : "(No rig)";
   SplashBoxShow(0, 1, 32766, 32766, "STATION #" + std::to_string(target) + " selected", label, "");
   if (links.buildMenus) links.buildMenus();
-  SplashBoxHide();
+  shell::holdSplashBox();  // up long enough to be read: the rebuild alone takes no time
 
   // The other station's rotator port is let go in any case: a station without a rotator
   // would leave it held, and another device of this station may need that port.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/console_kit.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
 #include "platform/serial/serial.h"
@@ -196,6 +197,32 @@ TEST_F(StationSwitch, AStationWithOnlyARotatorOrWithNothing) {
   EXPECT_EQ(d.RotorDevice, station::ROTOR2);
   EXPECT_EQ(station::rig.RotatorOn, -1);
   EXPECT_EQ(d.RigOn, 0);
+}
+
+// The station switched to is announced long enough to be read; a key typed meanwhile
+// takes the box away and is kept for the screen after it.
+TEST_F(StationSwitch, TheSelectedStationStaysUpToBeRead) {
+  zol::testing::PtyPair rig1;
+  writeIni("[Serial Devices]\r\nCOM1=" + rig1.devicePath() + "\r\n");
+  wireProgram();
+  device(station::RIG1, "TS-590", 1);
+  device(station::RIG2, "NONE", 0);
+  device(station::ROTOR2, "TESTROT", 4);
+  station::devices.CurrentStation = 1;
+  station::LOADRIGFILE(folder / "Rigs/TS-590.RIG");
+  station::REOPENPORTS();
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "a key typed" : "no key");
+    std::string later;
+    if (typed) script->pause(300).keys("x");
+    else script->pause(1000).then([&] { later = shown(); });
+    station::SELECTSTATION();
+    if (!typed) EXPECT_NE(later.find("STATION #2 selected"), std::string::npos) << later;  // still up after a second
+    EXPECT_FALSE(SplashBoxShown());
+    EXPECT_EQ(ConsoleKeyWaiting(), typed);
+    script->clearScript();
+    while (ConsoleKeyWaiting()) (void)ConsoleINKEY();
+  }
 }
 
 TEST_F(StationSwitch, PickingTheKeyerAndTheRotatorPortLeavesTheRigPolled) {

@@ -46,11 +46,12 @@ using namespace zol::shell;
 namespace {
 
 // Back from an edit that ended without a QSO: automatic logging and the stamp of the QSO
-// in progress as they were.
+// in progress as they were. A net list that never opened (no QSO logged yet) kept nothing,
+// and the QSO on the screen is the one in progress.
 void restoreLoggingState() {
   settings.autoLogging = loop.savedAutoLogging;
   MAINMENUDRAW();
-  restoreQsoInProgress();
+  if (logscreen::screen.keptStamp.held) restoreQsoInProgress();
 }
 
 // A spot is being taken over: where the rig was, for the question whether to go back.

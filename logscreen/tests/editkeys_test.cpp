@@ -507,6 +507,22 @@ TEST_F(EditKeys, EscAfterANetListEditGivesBackTheQsoInProgress) {
   EXPECT_EQ(record(2).get(qso::callsign), "K1ABC");  // nothing was written
 }
 
+// F3 in a logbook without QSOs opens no net list: the QSO being typed stays as it is,
+// whatever an earlier spot left in the scratch slot.
+TEST_F(EditKeys, F3WithoutLoggedQsosKeepsTheQsoInProgress) {
+  open({});
+  logbook::slotQso(logbook::scratchSlot).set(qso::callsign, "VP8XYZ");
+  qso().set(qso::callsign, "DL1XYZ");
+  qso().set(qso::frequency, "14.025");
+  qso().set(qso::name, "KLAUS");
+  logscreen::Run.currentCall = "DL1XYZ";
+  screen.keepScreenQso = -1;
+  const QsoRecord inProgress = qso();
+  actionNextOrNetList();
+  EXPECT_EQ(shell::qsoEdit.editInProgress, 0);
+  EXPECT_TRUE(qso() == inProgress) << qso().get(qso::callsign);
+}
+
 // F7 outside a contest, F8 without a spot source, F12 with and without a rotator: the
 // QSO being logged stays on the screen whatever the key opens.
 TEST_F(EditKeys, LabelViewerAndRotatorKeysKeepTheQsoInProgress) {

@@ -569,8 +569,11 @@ bool SAVEQSO(QsoRecord& screen, std::int32_t n) {
       return false;
     }
   }
-  entry.setBandCode(book.LastBandCode);
-  entry.setModeCode(book.LastModeCode);
+  // The entry takes the band and mode of the QSO saved, whoever saves it (the QSO data
+  // interface saves QSOs the logging screen never showed): the contest's dupe check reads them.
+  const BandInfo codes = GETBAND(screen.raw(qso::frequency), screen.fullMode());
+  entry.setBandCode(codes.bandLetter.empty() ? ' ' : codes.bandLetter[0]);
+  entry.setModeCode(codes.modeCode);
   book.IndexEntryBuffer = entry;
 
   // The record goes to the disk first; the count, the index and LastSavedQso follow only

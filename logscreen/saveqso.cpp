@@ -123,11 +123,6 @@ bool SAVESCREENQSO(int comeBack) {
     contest::MULTKEY(logbook::screenSlot);
     contest::SETQSOMULT();
   }
-  // The call index entry of the QSO takes its own band and mode (the dupe check reads
-  // them), whatever frequency or mode the screen showed when they were last worked out.
-  const BandInfo codes = GETBAND(qso.raw(qso::frequency), qso.fullMode());
-  logbook::book.LastBandCode = codes.bandLetter.empty() ? ' ' : codes.bandLetter[0];
-  logbook::book.LastModeCode = PADRIGHT(codes.modeCode, 2);
   std::int32_t number = logbook::book.QsoCount + 1;
   // An edited QSO as the logbook holds it before the save: the award slots it held are
   // left when its callsign, entity, date, band or mode changes.

@@ -296,16 +296,35 @@ TEST_F(LogfilesTest, ReadQsoShowsDeletedWithoutChangingFile) {
   EXPECT_EQ(book.QsoBuffer[fileSlot].get(qso::callsign), "DL1ABC");
 }
 
+// The index entry of a saved QSO holds the band and mode of that QSO, whatever the codes
+// worked out last for the logging screen (the QSO data interface saves QSOs it never showed).
+TEST_F(LogfilesTest, TheIndexEntryTakesTheBandAndModeOfTheQsoSaved) {
+  writeLog("B", {makeQso("DL1ABC")});
+  open("B");
+  const struct {
+    const char *call, *frequency, *mode;
+  } cases[] = {{"F5XYZ", "14.080", "RTTY"}, {"G4AAA", " 3,790 ", " lsb"}, {"K1ABC", "50.110", "CW"}};
+  std::int32_t n = 1;
+  for (const auto& c : cases) {
+    book.LastBandCode = 'E';
+    book.LastModeCode = "CW";
+    screenQso() = makeQso(c.call, "20240116", "130000", c.frequency, c.mode);
+    ASSERT_TRUE(SAVEQSO(screenQso(), ++n)) << c.call;
+    const BandInfo codes = GETBAND(screenQso().raw(qso::frequency), screenQso().fullMode());
+    EXPECT_EQ(book.CallIndex[n].bandCode(), codes.bandLetter.empty() ? ' ' : codes.bandLetter[0]) << c.call;
+    EXPECT_EQ(book.CallIndex[n].modeCode(), PADRIGHT(codes.modeCode, 2)) << c.call;
+    EXPECT_NE(std::string(1, book.CallIndex[n].bandCode()) + std::string(book.CallIndex[n].modeCode()), "ECW") << c.call;
+  }
+}
+
 TEST_F(LogfilesTest, SaveAppendsAndOverwrites) {
   writeLog("S", {makeQso("DL1ABC")});
   open("S");
-  book.LastBandCode = 'E';
-  book.LastModeCode = "CW";
   screenQso() = makeQso("F5XYZ", "20240116", "130000", " 7,025 ", " cw");
   ASSERT_TRUE(SAVEQSO(screenQso(), 2));
   EXPECT_EQ(book.QsoCount, 2);
   EXPECT_EQ(TRIM(book.LastLogCallsign), "F5XYZ");
-  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12) + "ECW"), 2);
+  EXPECT_EQ(FINDINCALLINDEX(PADRIGHT("F5XYZ", 12) + "CCW"), 2);  // 40 m CW
   EXPECT_EQ(book.LastSavedQso, screenQso());
   auto disk = readLog("S");
   ASSERT_EQ(disk.size(), 2u);

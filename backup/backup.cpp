@@ -391,7 +391,8 @@ bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
   RestoreList settings;
   bool ok = openForRestore(reader, zipPath, why);
   if (ok) {
-    settings = restoreList(reader, {"*.INI"}, programFolder);
+    // A caller that names no folder means the program's own, never the current folder.
+    settings = restoreList(reader, {"*.INI"}, programFolder.empty() ? FILEPATH(EXENAME()) : programFolder);
     ok = fits(settings, why);
   }
   progress.expect(bytesOf(settings));

@@ -24,7 +24,8 @@ ZOL_BACKUP_EXPORT void ZIPLOGQUIET(const char* zipPath, const char* logFolder, c
 ZOL_BACKUP_EXPORT void UNZIPNAME(const char* zipPath, char* name, size_t nameSize);
 /* Restores the logbook files into `logFolder` and then the award files; told in a box. */
 ZOL_BACKUP_EXPORT void UNZIPLOG(const char* zipPath, const char* logFolder);
-/* Restores the settings files into `programFolder`; told in a box. */
+/* Restores the settings files into `programFolder` (the program folder when it is empty);
+ * told in a box. */
 ZOL_BACKUP_EXPORT void UNZIPINI(const char* zipPath, const char* programFolder);
 /* The backup program's command line: "backup logName [outPath]"; 0 when the archive was
  * written, else 255. */

@@ -126,6 +126,21 @@ TEST_F(Backup, ARestoreKilledHalfWayIsCompletedAtTheNextStart) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+// A caller that gives no folder for the settings restores them into the program folder,
+// never into whatever folder is current.
+TEST_F(Backup, SettingsRestoredWithoutAFolderGoToTheProgramFolder) {
+  const std::string archive = outside + "N0CALL.ZIP";
+  ZIPLOG(archive, logs(), "N0CALL");
+  folder.write("WIN-ZOL.INI", "changed since");
+  const std::string here = stdfs::current_path().string();
+  ASSERT_EQ(::chdir(outside.c_str()), 0);
+  const bool restored = UNZIPINI(archive, "");
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  EXPECT_TRUE(restored) << lastMessage();
+  EXPECT_EQ(folder.read("WIN-ZOL.INI"), KEPT.at("WIN-ZOL.INI"));
+  EXPECT_FALSE(stdfs::exists(outside + "WIN-ZOL.INI"));
+}
+
 TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
   const std::string archive = outside + "N0CALL.ZIP";
   folder.write("outside/N0CALL.ZIP", "the old archive");

@@ -67,8 +67,12 @@ std::string oldFrequencyText(std::uint32_t hz) {
   return digits.substr(0, digits.size() - 6) + "." + digits.substr(digits.size() - 6, 3);
 }
 
-// Date and time of a day serial into the import record (time off as time on).
-void setDateTime(QsoRecord& q, double serial) {
+// Date and time of a CT time (seconds since 1970, moved by `shift` seconds) into the
+// import record (time off as time on). The seconds are counted whole: a QSO stored at
+// 19:00:00 is logged at 19:00:00, one at 00:00:01 on its own day.
+void setDateTime(QsoRecord& q, std::uint32_t stored, std::int64_t shift = 0) {
+  constexpr double UNIX_EPOCH_SERIAL = 25569.0;
+  const double serial = UNIX_EPOCH_SERIAL + static_cast<double>(static_cast<std::int64_t>(stored) + shift) / 86400.0;
   q.set(qso::qsoDate, SERIALTODATE(serial));
   const std::string time = SERIALTOTIME(serial);
   q.set(qso::timeOn, time);
@@ -211,7 +215,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     std::string band;
     CTBANDFREQ(static_cast<int>(r.number(ctold::band)), band, vhf, allBands);
     q.set(qso::frequency, LEFT(band, 2) != LEFT(frequency, 2) ? band : frequency);
-    setDateTime(q, 25569.0001 + r.number(ctold::time) / 86400.0);
+    setDateTime(q, r.number(ctold::time));
     q.set(qso::reportSent, mode.find("CW") != std::string::npos ? "599" : "59");
     q.set(qso::reportRcvd, LTRIM(NUMTEXT(static_cast<std::int64_t>(r.number(ctold::serialRcvd))) +
                                  plainText(r.raw(ctold::exchange))));
@@ -304,9 +308,8 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     q.set(qso::state, state);
     q.set(qso::reportRcvd, TRIM(rcvd));
 
-    double serialDay = 25568.7083 + r.number(ctnew::time) / 86400.0;
-    if (dayShift) serialDay += 0.291667;
-    setDateTime(q, serialDay);
+    // The times of versions up to 9.33 (9.19 aside) are read seven hours earlier.
+    setDateTime(q, r.number(ctnew::time), dayShift ? 0 : -7 * 3600);
 
     std::string lookupCall = call, key, name, zone;
     FINDPREFIX(lookupCall, key, name, zone);

@@ -49,8 +49,8 @@ TEST_F(CtImport, OldLayoutBelowVersion8) {
   EXPECT_EQ(qsos[0].get(qso::callsign), "K1ABC");
   EXPECT_EQ(qsos[0].get(qso::frequency), "14.025.3");
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230105");
-  EXPECT_EQ(qsos[0].get(qso::timeOn), "123009");  // the layout's day serial has 0.0001 day added
-  EXPECT_EQ(qsos[0].get(qso::timeOff), "123009");
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "123000");  // to the second as stored
+  EXPECT_EQ(qsos[0].get(qso::timeOff), "123000");
   EXPECT_EQ(qsos[0].get(qso::reportSent), "599");
   EXPECT_EQ(qsos[0].get(qso::reportRcvd), "5MA");
   EXPECT_EQ(qsos[0].get(qso::mode), "CW");
@@ -78,9 +78,10 @@ TEST_F(CtImport, VersionsChooseLayoutAndTime) {
     const char* version;
     const char* time;  // of a QSO stored at 19:00:00
   };
-  // 8.51: 50-byte records from byte 1025; 9.19: from 4097 and 0.291667 days later;
+  // 8.51: 50-byte records from byte 1025, times read seven hours earlier; 9.19: from
+  // 4097 and the time as stored;
   // 9.30: from 4097 without it; 10.0: 64-byte records, later as well.
-  for (const Case& c : std::vector<Case>{{"8.51", "115957"}, {"9.19", "185957"}, {"9.30", "115957"}, {"10.0", "185957"}}) {
+  for (const Case& c : std::vector<Case>{{"8.51", "120000"}, {"9.19", "190000"}, {"9.30", "120000"}, {"10.0", "190000"}}) {
     SCOPED_TRACE(c.version);
     import(ctFile(c.version, {{"K1ABC", "MA", 4, 14025300, SEVEN_PM, 5, 7, 1},
                               {"W1AW", "EMA", 4, 0, SEVEN_PM, 6, 8, 2},
@@ -122,6 +123,24 @@ TEST_F(CtImport, VersionsChooseLayoutAndTime) {
     EXPECT_EQ(qsos[3].get(qso::state), "");
     EXPECT_NE(summary().find("CT records read: 4, imported: 4"), std::string::npos) << summary();
   }
+}
+
+// A time is taken to the second: the first seconds of a day stay on that day, the last
+// ones of a minute in that minute, in both layouts.
+TEST_F(CtImport, TimesKeepTheirSecondMinuteAndDay) {
+  const std::uint32_t justAfterMidnight = secondsOf(2023, 1, 5, 0, 0, 1);
+  const std::uint32_t lateInMinute = secondsOf(2023, 1, 5, 12, 30, 55);
+  import(ctFile("9.19", {{"K1ABC", "MA", 4, 14025300, justAfterMidnight}, {"W1AW", "MA", 4, 14025300, lateInMinute}}).str(),
+         warcContest);
+  auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u) << summary();
+  EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "000001");
+  EXPECT_EQ(qsos[1].get(qso::timeOn), "123055");
+  import(ctFile("7.12", {{"K1ABC", "MA", 4, 14025300, lateInMinute}}).str());
+  qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u) << summary();
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "123055");
 }
 
 TEST_F(CtImport, LaterVersionsAreRefused) {

@@ -189,7 +189,8 @@ void PICKROTATOR(std::int16_t& device, std::string& type) {
                       "Pick a rotator with a serial description file instead.",
                       mb::ICONINFORMATION, " Rotator");
     } else if (type != "NONE" && type != previous) {
-      closePortFile(devices.RotorPortFile);
+      // The rotator port is the station in use's: another station's choice leaves it open.
+      if (devices.CurrentStation == station) closePortFile(devices.RotorPortFile);
       shell::loop.cancelFlag = 0;
       askPort(device);
       portSet = !shell::loop.cancelFlag;

@@ -204,6 +204,21 @@ TEST_F(RotatorDrive, ARotatorPickedInSetupTurnsAtOnce) {
   ASSERT_TRUE(rotator.waitForCommands(1, 2000));
   EXPECT_EQ(rotator.azimuth(), 123);
   EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
+
+  // Station 2's rotator set up meanwhile: the one of the station in use goes on turning.
+  folder.write("Rotors/DCU-1.ROT", shippedRotor("DCU-1"));
+  station::devices.DeviceTable[station::ROTOR2] = {"NONE", " ", "4800", "8", "1", "N", "", "", ""};
+  script->key("Enter");               // DCU-1
+  prompts.choices = {2, 4, 1, 1, 1};  // COM2
+  prompts.inputs.push_back("0");
+  device = station::ROTOR2;
+  type = "NONE";
+  station::PICKROTATOR(device, type);
+  ASSERT_EQ(type, "DCU-1");
+  station::ROTATORDRIVE(45);
+  ASSERT_TRUE(rotator.waitForCommands(2, 2000));
+  EXPECT_EQ(rotator.azimuth(), 45);
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
 }
 
 TEST_F(RotatorDrive, NoPortOrTheOutsideProgramIsTold) {

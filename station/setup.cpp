@@ -471,8 +471,10 @@ void SELECTSTATION() {
   };
   const int rotor = target + 3;
   if (none(table(target).type) && none(table(rotor).type)) {
-    // Nothing to switch to: the rig link of this station is opened afresh instead.
+    // Nothing to switch to: the rig link of this station is opened afresh instead, and its
+    // poll starts again with the identification and the initialisation of the rig.
     std::int16_t device = static_cast<std::int16_t>(current);
+    poll.needsInit = true;
     OPENCOMPORT(device);
     (void)prompt::message("CAT/rig control for the " + TRIM(table(current).type) + " was reset.", mb::OK,
                           "CAT/rig reset performed");

@@ -179,6 +179,8 @@ TEST_F(StationSwitch, AStationWithOnlyARotatorOrWithNothing) {
   PortWatch ports;
   ports.watch(rig1.devicePath(), "RIG1");
 
+  station::poll.needsInit = false;  // the poll went through its start
+
   // Nothing on station 2: the rig link of station 1 is reset instead.
   station::SELECTSTATION();
   EXPECT_EQ(ports.take(), (std::vector<std::string>{"RIG1 close", "RIG1 open"}));
@@ -186,6 +188,7 @@ TEST_F(StationSwitch, AStationWithOnlyARotatorOrWithNothing) {
   EXPECT_EQ(prompts.messages[0], "CAT/rig control for the TS-590 was reset.");
   EXPECT_EQ(prompts.messageTitles[0], "CAT/rig reset performed");
   EXPECT_EQ(d.CurrentStation, 1);
+  EXPECT_TRUE(station::poll.needsInit);  // the rig is identified and initialised anew
 
   // A rotator alone is a station to switch to; without a rig or keyer it says so.
   device(station::ROTOR2, "TESTROT", 4);

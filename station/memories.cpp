@@ -13,6 +13,7 @@
 #include "platform/files/files.h"
 #include "shell/boxes.h"
 #include "shell/fieldeditor.h"
+#include "shell/fieldend.h"
 #include "shell/listkey.h"
 #include "shell/state.h"
 #include "station/cat.h"
@@ -50,7 +51,23 @@ std::string MemoryRecord::write() const {
   return digits + "0" + std::string(1, modeCode == '\0' ? ' ' : modeCode) + PADRIGHT(comment, 25) + "0" + digits;
 }
 
-bool MemoryRecord::inUse() const { return VAL(frequencyDigits) > 0; }
+namespace {
+
+// The frequency field with its blanks (zero bytes of a fresh file) read as "0".
+std::string zeroFilled(const std::string& digits) {
+  std::string d = digits;
+  for (char& c : d)
+    if (c == ' ' || c == '\0') c = '0';
+  return d;
+}
+
+}  // namespace
+
+bool MemoryRecord::damaged() const {
+  return zeroFilled(frequencyDigits).find_first_not_of("0123456789") != std::string::npos;
+}
+
+bool MemoryRecord::inUse() const { return !damaged() && VAL(zeroFilled(frequencyDigits)) > 0; }
 
 std::string MEMFREQDIGITS(const std::string& frequency) {
   // Hertz as 11 digits: anything up to 99 999.999 999 MHz keeps every digit (the digits of
@@ -62,10 +79,7 @@ std::string MEMFREQDIGITS(const std::string& frequency) {
 }
 
 std::string memoryFrequencyText(const std::string& digits) {
-  std::string d = digits;
-  for (char& c : d)
-    if (c == ' ' || c == '\0') c = '0';
-  d = RIGHT(std::string(11, '0') + d, 11);
+  std::string d = RIGHT(std::string(11, '0') + zeroFilled(digits), 11);
   std::string mhz = d.substr(0, 5);
   ZEROTRIM(mhz);
   return mhz + "." + d.substr(5, 3) + "." + d.substr(8, 2);
@@ -123,18 +137,30 @@ void openMemoryFile(MemoryScreen& s) {
   s.path = memoryPath();
   std::string error;
   s.unreadable = fs::exists(s.path) && !readMemoryFile(s.path, s.memories, &error);
-  if (s.unreadable) prompt::error("Could not read " + s.path + ": " + error);
-  else saveMemories(s);
+  if (s.unreadable) {
+    prompt::error("Could not read " + s.path + ": " + error);
+    return;
+  }
+  // A record whose frequency is no number (a damaged file) shows as an empty memory; its
+  // bytes are written back as they are until a memory is saved over it.
+  std::string damaged;
+  for (std::size_t n = 0; n < MEMORY_COUNT; ++n)
+    if (s.memories[n].damaged()) damaged += (damaged.empty() ? "" : ", ") + std::to_string(n + 1);
+  if (!damaged.empty())
+    prompt::error("Memory " + damaged + " of " + s.path + " holds no frequency of 11 digits.\\n" +
+                  "It is shown empty and kept in the file as it is.");
+  saveMemories(s);
 }
 
 void drawRow(const MemoryScreen& s, int n) {
   const MemoryRecord& m = s.memories[static_cast<std::size_t>(n - 1)];
   const int colour = n == s.selected ? shell::colours.highlightColor : shell::colours.mainColor;
   const std::string frequency = m.inUse() ? memoryFrequencyText(m.frequencyDigits) : std::string();
+  const bool damaged = m.damaged();  // shown empty
   MHPRNTNT(PADRIGHT(std::to_string(n), 2) + "    ", n + 2, 2, colour);
   MHPRNTNT(PADRIGHT(frequency, 15), n + 2, 8, colour);
-  MHPRNTNT(PADRIGHT(memoryModeText(m.modeCode), 4) + std::string(6, ' '), n + 2, 22, colour);
-  MHPRNTNT(PADRIGHT(m.comment, 25) + " ", n + 2, 32, colour);
+  MHPRNTNT(PADRIGHT(damaged ? std::string() : memoryModeText(m.modeCode), 4) + std::string(6, ' '), n + 2, 22, colour);
+  MHPRNTNT(PADRIGHT(damaged ? std::string() : m.comment, 25) + " ", n + 2, 32, colour);
 }
 
 void drawList(const MemoryScreen& s) {
@@ -155,34 +181,64 @@ void drawNote(const MemoryScreen& s) {
   MHPRNTNT("FILE: " + memories.fileName, 18, 61, shell::colours.boxColor);
 }
 
+// A field of a memory: what is typed replaces the whole text ("Enter new info"), Enter
+// keeps it as it stands. False when the field was left with Esc: the text is as before.
+bool editMemoryField(int row, int column, std::string& text) {
+  const std::int16_t keyboard = shell::settings.keyboardAction;
+  shell::settings.keyboardAction = -1;
+  const std::string before = text;
+  shell::editor.ActionCode = 0;
+  shell::EDITFIELD(row, column, text);
+  shell::settings.keyboardAction = keyboard;
+  if (shell::fieldEnd().key != shell::exitcode::ESC) return true;
+  text = before;
+  return false;
+}
+
 void editComment(MemoryScreen& s) {
   MemoryRecord& m = s.memories[static_cast<std::size_t>(s.selected - 1)];
   MHPRNTNT(">", s.selected + 2, 31, shell::colours.mainColor);
   std::string comment = PADRIGHT(m.comment, 25);
-  shell::EDITFIELD(s.selected + 2, 32, comment);
-  m.comment = PADRIGHT(comment, 25);
+  if (editMemoryField(s.selected + 2, 32, comment)) m.comment = PADRIGHT(comment, 25);
   if (m.inUse()) saveMemories(s);
   MHPRNTNT(" ", s.selected + 2, 31, shell::colours.mainColor);
   drawRow(s, s.selected);
 }
 
+// F3: frequency, mode and comment of the selected memory; Esc in any of them leaves the
+// memory as it was.
 void editMemory(MemoryScreen& s) {
   MemoryRecord& m = s.memories[static_cast<std::size_t>(s.selected - 1)];
+  const MemoryRecord before = m;
   const int row = s.selected + 2;
   MHPRNTNT("EDIT IN PROGRESS...", 14, 61, shell::colours.boxColor);
   MHPRNTNT("Enter new info or  ", 15, 61, shell::colours.boxColor);
   MHPRNTNT("select \x11\xC4\xD9 to keep ", 16, 61, shell::colours.boxColor);
   MHPRNTNT(">", row, 7, shell::colours.mainColor);
   std::string frequency = PADRIGHT(m.inUse() ? memoryFrequencyText(m.frequencyDigits) : std::string(), 13);
-  shell::EDITFIELD(row, 8, frequency);
-  m.frequencyDigits = frequencyValue(frequency) > 0 ? MEMFREQDIGITS(frequency) : std::string(11, '0');
+  bool kept = editMemoryField(row, 8, frequency);
   MHPRNTNT(" ", row, 7, shell::colours.mainColor);
-  MHPRNTNT(">", row, 21, shell::colours.mainColor);
-  std::string mode = PADRIGHT(memoryModeText(m.modeCode), 4);
-  shell::EDITFIELD(row, 22, mode);
-  m.modeCode = memoryModeCode(mode);
-  MHPRNTNT(" ", row, 21, shell::colours.mainColor);
-  editComment(s);
+  std::string mode = PADRIGHT(before.damaged() ? std::string() : memoryModeText(m.modeCode), 4);
+  if (kept) {
+    MHPRNTNT(">", row, 21, shell::colours.mainColor);
+    kept = editMemoryField(row, 22, mode);
+    MHPRNTNT(" ", row, 21, shell::colours.mainColor);
+  }
+  std::string comment = PADRIGHT(before.damaged() ? std::string() : m.comment, 25);
+  if (kept) {
+    MHPRNTNT(">", row, 31, shell::colours.mainColor);
+    kept = editMemoryField(row, 32, comment);
+    MHPRNTNT(" ", row, 31, shell::colours.mainColor);
+  }
+  if (kept) {
+    m.frequencyDigits = frequencyValue(frequency) > 0 ? MEMFREQDIGITS(frequency) : std::string(11, '0');
+    m.modeCode = memoryModeCode(mode);
+    m.comment = PADRIGHT(comment, 25);
+    if (m.inUse() || before.inUse()) saveMemories(s);
+  } else {
+    m = before;
+  }
+  drawRow(s, s.selected);
 }
 
 }  // namespace

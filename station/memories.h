@@ -19,7 +19,10 @@ struct MemoryRecord {
   // A record image (zero bytes of a fresh file read as blanks, and so written back).
   static MemoryRecord read(std::string_view bytes);
   std::string write() const;
+  // In use: its frequency is 11 digits (blanks read as 0) above 0. Damaged: the frequency
+  // field holds anything but digits and blanks.
   bool inUse() const;
+  bool damaged() const;
 };
 
 // The 11 hertz digits of a frequency text; all zeros when it is no frequency or does not fit.

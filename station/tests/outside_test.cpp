@@ -176,6 +176,43 @@ TEST_F(MemoryScreen, EditAndFileSwitchingKeepEachFileItsOwn) {
   EXPECT_EQ(station::memories.fileName, "Win-ZOL.MEM");  // the choice stays for the next visit
 }
 
+// What is typed into a memory's field replaces it whatever the keyboard setting ("3.5"
+// over "14.025.00" is not 3.525), and Esc leaves the memory and its file as they were.
+TEST_F(MemoryScreen, TypingReplacesAFieldAndEscKeepsTheMemory) {
+  const auto record = [](const std::string& digits, char mode, const std::string& comment) {
+    return digits + "0" + std::string(1, mode) + PADRIGHT(comment, 25) + "0" + digits;
+  };
+  folder.write("Win-ZOL.MEM", record("00014025000", '3', "NET") + std::string(21 * 50, '\0'));
+  shell::settings.keyboardAction = 0;  // type over
+  script->key("F3").keys("3.5").key("Enter").key("Enter").key("Enter");  // memory 1: 3.500 CW, its comment kept
+  script->then([&] { EXPECT_EQ(TRIM(text(3, 8, 50)), "3.500.00      CW        NET"); });
+  script->key("F3").keys("99").key("Esc");                               // nothing changes
+  script->key("F3").key("Enter").keys("USB").key("Esc");                 // nor here
+  script->then([&] { EXPECT_EQ(TRIM(text(3, 8, 50)), "3.500.00      CW        NET"); });
+  script->key("Esc");
+  std::string frequency = "14.025", mode = "CW";
+  station::RIGMEMORIES(frequency, mode);
+  EXPECT_EQ(folder.read("Win-ZOL.MEM").substr(0, 50), record("00003500000", '3', "NET"));
+  EXPECT_EQ(shell::settings.keyboardAction, 0);
+}
+
+// A record whose frequency is no number is told, shown empty and kept as it is.
+TEST_F(MemoryScreen, ADamagedMemoryIsToldAndKept) {
+  // 50 bytes of a band table where a memory should be.
+  const std::string damaged = LEFT("1.8,2.0\r\n3.5,4.0\r\n7.0,7.3\r\n10.1,10.15\r\n14.0,14.35\r\n18.068,18.1", 50);
+  const std::string good = "00014025000" "03" + PADRIGHT("NET", 25) + "0" + "00014025000";
+  folder.write("Win-ZOL.MEM", good + damaged + std::string(20 * 50, ' '));
+  script->then([&] { EXPECT_EQ(TRIM(text(4, 8, 50)), ""); });
+  script->key("Down").key("F2").key("Esc");  // a recall of it tunes nothing
+  std::string frequency = "14.025", mode = "CW";
+  station::RIGMEMORIES(frequency, mode);
+  EXPECT_EQ(frequency, "14.025");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0], "Memory 2 of " + folder / "Win-ZOL.MEM" +
+                                   " holds no frequency of 11 digits.\\nIt is shown empty and kept in the file as it is.");
+  EXPECT_EQ(folder.read("Win-ZOL.MEM").substr(50, 11), damaged.substr(0, 11));
+}
+
 // A fresh file of zero bytes is written back with blanks; a file with fewer than 22
 // records (the last one cut short) keeps what it holds and takes the rest from the
 // memories shown before.

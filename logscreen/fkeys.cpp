@@ -63,6 +63,12 @@ void keepPendingQsy(const QsoRecord& from) {
 
 }  // namespace
 
+void followDebugCallsign() {
+  const std::int16_t debug = UCASE(TRIM(logbook::screenRaw(qso::callsign))) == "DEBUG" ? -1 : 0;
+  if (station::rig.RigDebug && !debug) drawMenuBar();
+  station::rig.RigDebug = debug;
+}
+
 void markWwvLine() { cluster::spots.WwvPending = -1; }
 void rearmDxccGrid() { loop.dxccNeededPending = settings.LastDxSpotPanel[0]; }
 

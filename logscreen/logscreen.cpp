@@ -436,6 +436,7 @@ void STARTNEWQSO() {
     logscreen::screen.EditReturnMark = false;
   }
   REFRESHLOGSCREEN();
+  followDebugCallsign();
 }
 
 void REFRESHLOGSCREEN() {
@@ -502,7 +503,6 @@ void LOGSCREEN() {
   while (!loop.quitFlag) {
     ConsoleSleep(5);
     shell::qsoEdit.editInProgress = (shell::qsoEdit.editByNumber || shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane) ? -1 : 0;
-    station::rig.RigDebug = UCASE(TRIM(logbook::screenRaw(qso::callsign))) == "DEBUG" ? -1 : 0;
     if (!(editor.ActionCode == encodeActionCode({exitcode::fKey(8), 1}) && logscreen::screen.MenuMarker)) {
       if (shell::loop.PartialRedraw) loop.bottomWindowRedraw = -1;
       STARTNEWQSO();

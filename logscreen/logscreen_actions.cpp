@@ -88,6 +88,7 @@ void editCallsign() {
   const std::string call = cleanCallsign(text);
   qso.set(qso::callsign, call);
   MHPRNTNT(logbook::screenRaw(qso::callsign), 2, 12, colours.mainColor);
+  followDebugCallsign();
   Run.currentCall = call;
   if (!shell::qsoEdit.editInProgress && call != previous) {
     const bool oldInfoShown = !TRIM(logbook::screenRaw(qso::qth)).empty() && !TRIM(logbook::screenRaw(qso::country)).empty();

@@ -30,6 +30,9 @@ void drawMultiplierLine();
 // the logbook's first custom label is "RIG" and the default asks for it.
 std::string trackDefault();
 
+// The rig's commands show on the top line while the screen callsign is "DEBUG"; when it
+// is no longer, the menu bar comes back there.
+void followDebugCallsign();
 // The WWV line is drawn again by the next tick.
 void markWwvLine();
 // The needed-DXCC grid of the last spot is drawn again by the next tick.

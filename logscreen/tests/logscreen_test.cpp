@@ -339,6 +339,19 @@ TEST_F(LogScreenKeys, ANewFrequencyOrModeReplacesTheOldOne) {
   }
 }
 
+// The callsign DEBUG puts the rig's commands on the top line as soon as it is typed, and
+// no longer once the screen is cleared.
+TEST_F(LogScreenKeys, TheDebugCallsignShowsTheRigCommandsUntilItGoes) {
+  std::int16_t typed = 0, cleared = -1;
+  script_->keys("debug").key("Enter");
+  script_->then([&] { typed = station::rig.RigDebug; });
+  script_->key("F4");
+  script_->then([&] { cleared = station::rig.RigDebug; });
+  runUntilDone();
+  EXPECT_EQ(typed, -1);
+  EXPECT_EQ(cleared, 0);
+}
+
 // Manual logging: a typed date or time that does not exist stays on the screen and the
 // save is refused, instead of the clock's date and time going into the logbook.
 TEST_F(LogScreenKeys, AnImpossibleTypedDateOrTimeIsNotSaved) {

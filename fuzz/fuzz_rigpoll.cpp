@@ -4,8 +4,8 @@
 // the not-responding watch and a new cycle when the rig falls silent. The first six
 // bytes choose the description (echo length, acknowledge, text or BCD or binary, answer
 // lengths and places, the mode in the frequency answer or its own, the OMNI-V family, a
-// transverter offset); the rest is what the rig sends, in pieces separated by FF FE, one
-// piece before each poll. No fault, and only the shown forms of a frequency and the rig's
+// transverter offset, a Kenwood-type rig identified or to be identified); the rest is
+// what the rig sends, in pieces separated by FF FE, one piece before each poll. No fault, and only the shown forms of a frequency and the rig's
 // mode names reach the screen QSO.
 #include <algorithm>
 #include <cstdint>
@@ -95,8 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d.freqScale = SCALES[(b[4] >> 2) & 3];
   d.modeMask = (b[4] & 0x20) ? "0F" : "";
   for (int i = 1; i < station::RIG_MODE_COUNT; ++i) d.modeAnswerCodes[static_cast<std::size_t>(i)] = "0" + std::to_string(i);
+  // A Kenwood-type rig: identified before, or identified from the pieces; its answers
+  // give the VFOs and the other VFO's frequency is asked for.
+  station::rig.RigIdNumber = 0;
+  if (b[5] & 0x40) d.rigName = "FUZZ KENWOOD";
   station::rig.RigName = d.rigName;
   station::poll = station::RigPoll{};
+  if (b[5] & 0x40) {
+    if (b[5] & 0x80) station::poll.needsInit = true;
+    else station::rig.RigIdNumber = 19;
+  }
 
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::settings.autoLogging = -1;

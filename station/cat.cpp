@@ -98,7 +98,15 @@ void writeCommand(serial::Port& port, const std::string& command) {
   }
 }
 
-void showDebugCommand(const std::string& command) {
+// The debug line holds a command 9 seconds for the operator to read. The poll's own
+// commands wait for that; a command the operator caused (a frequency, a mode) shows at
+// once. Nothing waits meanwhile.
+constexpr std::int32_t DEBUG_HOLD_TICKS = 164;
+
+void showDebugCommand(const std::string& command, bool pollCommand) {
+  if (pollCommand && command != poll.lastDebugCommand && poll.debugShownTick >= 0 &&
+      ticksSince(poll.debugShownTick) < DEBUG_HOLD_TICKS)
+    return;
   std::string shown;
   if (rigDescription.textMode) {
     shown = command;
@@ -112,9 +120,35 @@ void showDebugCommand(const std::string& command) {
   }
   MHPRNTNT(" Rig Command: " + PADRIGHT(shown, 30) + " ", 1, 1, shell::colours.highlightColor);
   if (command != poll.lastDebugCommand) {
-    DELAYMILLISEC(9000);
     poll.lastDebugCommand = command;
+    poll.debugShownTick = PDQTIMER();
   }
+}
+
+void sendCommand(const std::string& command, bool pollCommand) {
+  if (catSuspended() || command.empty()) return;
+  if (serial::Port* port = rigPort()) writeCommand(*port, command);
+  if (rig.RigDebug) showDebugCommand(command, pollCommand);
+}
+
+// A command of the poll itself (a read, the acknowledge, the initialisation, an exchange).
+void sendPollCommand(const std::string& command) { sendCommand(command, true); }
+
+// Bytes from the rig as a line of a box: printable characters as they are, any other as
+// its two hex digits in angle brackets; a long answer is cut.
+std::string readableBytes(const std::string& bytes) {
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (shown.size() > 56) return shown + "...";
+    if (c >= 32 && c < 127 && c != '<' && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      shown += hex;
+    }
+  }
+  return shown;
 }
 
 }  // namespace
@@ -254,11 +288,7 @@ void PURGERIGINPUT(serial::Port* port) {
   if (port) (void)port->purge(serial::Port::Purge::Input);
 }
 
-void SENDRIGCOMMAND(const std::string& command) {
-  if (catSuspended() || command.empty()) return;
-  if (serial::Port* port = rigPort()) writeCommand(*port, command);
-  if (rig.RigDebug) showDebugCommand(command);
-}
+void SENDRIGCOMMAND(const std::string& command) { sendCommand(command, false); }
 
 void SENDFRAMEDCOMMAND(const std::string& command) {
   serial::Port* port = rigPort();
@@ -382,33 +412,59 @@ void QSYRIG(std::string& frequency, std::string& mode) {
 
 // ---- Kenwood-type exchange ------------------------------------------------------------
 
-std::string KENWOODEXCHANGE(const std::string& command) {
-  if (!catEnabled()) return {};
-  serial::Port* port = rigPort();
-  PURGERIGINPUT(port);
-  SENDRIGCOMMAND(command + ";");
-  if (!port) return {};
+namespace {
+
+// The answer of an exchange comes within four timer ticks.
+constexpr std::int32_t EXCHANGE_TICKS = 4;
+
+}  // namespace
+
+void KENWOODEXCHANGE(const std::string& command) {
+  RigPoll& p = poll;
+  p.exchangeTick = PDQTIMER();
   const std::string sent = command + ";";
-  const int expected = sent == "AI0;" ? 4 : sent == "ID;" ? 6 : sent == "IF;" ? 38 : 14;
-  // Four timer ticks at most; the wait ends as soon as the answer is there.
-  std::string answer(static_cast<std::size_t>(expected), '\0');
-  if (port->readExact(answer.data(), answer.size(), 4 * 55) < answer.size()) return {};
-  char more[256];
-  const long extra = port->read(more, sizeof more, 0);
-  if (extra > 0) answer.append(more, static_cast<std::size_t>(extra));
-  return answer;
+  p.exchangeLength = sent == "AI0;" ? 4 : sent == "ID;" ? 6 : sent == "IF;" ? 38 : 14;
+  if (!catEnabled()) return;
+  PURGERIGINPUT(rigPort());
+  sendPollCommand(sent);
 }
 
-void KENWOODIDENTIFY() {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    if (catSuspended()) continue;
-    const std::string answer = KENWOODEXCHANGE("ID");
+bool kenwoodAnswer(std::string& answer) {
+  answer.clear();
+  serial::Port* port = rigPort();
+  if (port && port->bytesWaiting() >= static_cast<int>(poll.exchangeLength)) {
+    std::string bytes(static_cast<std::size_t>(port->bytesWaiting()), '\0');
+    bytes.resize(port->readExact(bytes.data(), bytes.size(), 50));
+    answer = bytes;
+    return true;
+  }
+  return !port || ticksSince(poll.exchangeTick) >= EXCHANGE_TICKS;
+}
+
+bool KENWOODIDENTIFY() {
+  RigPoll& p = poll;
+  if (!p.identifying) {
+    p.identifying = true;
+    p.idTries = 0;
+  } else {
+    std::string answer;
+    if (!kenwoodAnswer(answer)) return false;
     const std::size_t semi = INSTR(answer, ";");
     if (semi >= 3) {
       rig.RigIdNumber = VALINT32(answer.substr(semi - 3, 2));
-      return;
+      p.identifying = false;
+      return true;
     }
   }
+  // The next try; an offline rig is not asked, and its tries run out as silent ones.
+  if (p.idTries >= 10) {
+    p.identifying = false;
+    return true;
+  }
+  ++p.idTries;
+  if (catSuspended()) p.exchangeTick = PDQTIMER();
+  else KENWOODEXCHANGE("ID");
+  return false;
 }
 
 void PARSEKENWOODIF() {
@@ -422,11 +478,33 @@ void PARSEKENWOODIF() {
     rig.ReceiveVfoText = "VFO A";
     rig.OtherVfoLetter = "B";
   }
-  const std::string other = KENWOODEXCHANGE("F" + rig.OtherVfoLetter);
-  if (other.size() > 13) rig.OtherVfoFrequency = PADRIGHT(shownFrequency(MID(other, 3, 11)), 11);
+  poll.otherVfoWanted = true;  // "F" + the other VFO's letter, once this answer is done with
   if (rig.RigTransmitting > 0) --rig.RigTransmitting;
   if (MID(answer, 29, 1) == "1") rig.RigTransmitting = 2;
 }
+
+namespace {
+
+// The other VFO's frequency, asked for after an "IF;" answer: false while its answer may
+// still come.
+bool otherVfoRead() {
+  RigPoll& p = poll;
+  if (p.otherVfoWanted) {
+    if (!p.cycleDone) return true;  // asked once the rig has given the rest of this cycle
+    p.otherVfoWanted = false;
+    p.awaitingOtherVfo = true;
+    KENWOODEXCHANGE("F" + rig.OtherVfoLetter);
+    return false;
+  }
+  if (!p.awaitingOtherVfo) return true;
+  std::string other;
+  if (!kenwoodAnswer(other)) return false;
+  p.awaitingOtherVfo = false;
+  if (other.size() > 13) rig.OtherVfoFrequency = PADRIGHT(shownFrequency(MID(other, 3, 11)), 11);
+  return true;
+}
+
+}  // namespace
 
 void drawRigFrequency(const std::string& frequency, int colour) {
   MHPRNTNT(PADRIGHT(frequency, 9) + " ", 12, 13, colour);
@@ -460,8 +538,16 @@ bool RIGNOTRESPONDING(bool answered) {
   const std::string shown(logbook::screenQso().raw(qso::frequency));
   drawRigFrequency(shown, shell::colours.warningColor);
   closePortFile(devices.RigPortFile);
-  const int button = prompt::message("The " + rigDescription.rigName + " is not responding.\\n\\n" +
-                                         "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
+  // A description that did not load has no name: the rig is called by its type.
+  std::string name = rigDescription.rigName;
+  if (name.empty()) name = TRIM(devices.DeviceTable[currentStation()].type);
+  std::string first = "The " + name + " is not responding.";
+  if (!p.garbledAnswer.empty())
+    first = "The " + name + " answers, but what it sends is no frequency:\\n" + readableBytes(p.garbledAnswer) +
+            "\\n\\nCheck the rig's speed (baud rate) and its description Rigs/" +
+            TRIM(devices.DeviceTable[currentStation()].type) + ".RIG.";
+  p.garbledAnswer.clear();
+  const int button = prompt::message(first + "\\n\\n" + "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
                                          "Click RETRY to resume automatic rig operation, or\\n" +
                                          "click CANCEL to inhibit any future error reports.",
                                      mb::RETRYCANCEL | mb::ICONEXCLAMATION, " Win-ZOL* - Rig Not Responding");
@@ -491,11 +577,15 @@ bool decodeFrequencyAnswer() {
   const std::string field = d.freqStart >= 1 ? MID(p.freqAnswer, start, static_cast<std::size_t>(std::max(d.freqLength, 0))) : std::string();
   p.freqDigits = field;
   if (kenwoodType(d.rigName) && rig.RigIdNumber > 0) {
-    if (static_cast<std::int64_t>(p.freqAnswer.size()) == d.freqAnswerLength) {
+    // An answer of another length, or one whose frequency is no number, is no answer of
+    // the rig's: nothing of it is taken, neither the VFOs nor the mode in it.
+    if (static_cast<std::int64_t>(p.freqAnswer.size()) != d.freqAnswerLength) {
+      p.freqDigits = previous;
+      return false;
+    }
+    if (!field.empty() && field.find_first_not_of("0123456789") == std::string::npos) {
       p.kenwoodIfAnswer = p.freqAnswer;
       PARSEKENWOODIF();
-    } else {
-      p.freqDigits = previous;
     }
   } else if (d.textMode) {
     // the characters are the digits
@@ -552,9 +642,10 @@ namespace {
 void startCycle(serial::Port* port) {
   RigPoll& p = poll;
   const RigDescription& d = rigDescription;
-  p.pollsWaiting = 0;
+  if (!p.keepWaitCount) p.pollsWaiting = 0;
+  p.keepWaitCount = false;
   PURGERIGINPUT(port);
-  SENDRIGCOMMAND(d.readFreqCommand);
+  sendPollCommand(d.readFreqCommand);
   p.sentTick = p.lastPollTick = PDQTIMER();
   p.freqAnswer.clear();
   p.awaitingFreq = true;
@@ -589,6 +680,48 @@ void countWait() {
 
 }  // namespace
 
+namespace {
+
+// The rest of a restart once a Kenwood-type rig is identified: the initialisation, a new
+// cycle. True when the call ends here (a full restart ends with the not-responding check).
+bool finishRestart() {
+  RigPoll& p = poll;
+  const RigDescription& d = rigDescription;
+  if (p.needsInit && !TRIM(d.initCommand).empty()) sendPollCommand(d.initCommand);
+  p.cycleDone = true;
+  p.awaitingEcho = p.awaitingFreq = p.awaitingMode = p.freqArrived = p.modeArrived = false;
+  p.otherVfoWanted = p.awaitingOtherVfo = false;
+  p.freqAnswer.clear();
+  p.modeAnswer.clear();
+  p.freqDigits.clear();
+  p.lastShownFreq.clear();
+  p.lastShownMode.clear();
+  p.pollsWaiting = 0;
+  p.keepWaitCount = false;
+  p.lastPollTick = -1;
+  if (!p.needsInit) return false;
+  RIGNOTRESPONDING(false);
+  p.needsInit = false;
+  return true;
+}
+
+// A frequency answer that is no frequency: nothing of it is taken (neither the mode in it
+// nor the VFOs), the displayed texts are cleared as for silence, and the waits go on
+// counting, so that a rig that keeps sending such bytes gets the not-responding box.
+void garbledFrequencyAnswer() {
+  RigPoll& p = poll;
+  p.garbledAnswer = p.freqAnswer;
+  if (!rigDescription.manualRead) {
+    p.rigFreqText.clear();
+    if (rigDescription.modeInFreqAnswer) p.rigModeText.clear();
+  }
+  p.otherVfoWanted = false;
+  p.keepWaitCount = true;
+  endCycle();
+}
+
+}  // namespace
+
 void POLLRIG() {
   RigPoll& p = poll;
   const RigDescription& d = rigDescription;
@@ -598,37 +731,31 @@ void POLLRIG() {
     p.lastShownFreq.clear();
     p.lastShownMode.clear();
   }
-  if (p.needsInit) {
+  if (p.needsInit && !p.identifying) {
     p.restartPoll = true;
     rig.RigPortUnavailable = 0;
   }
   serial::Port* port = rigPort();
-  if (!p.restartPoll) {
+  if (p.identifying) {
+    // The identification goes on over the calls; the rest of the restart follows it.
+    if (shell::loop.quitFlag || !catEnabled()) return;
+    if (!KENWOODIDENTIFY()) return;
+    if (rig.RigIdNumber == 0) p.needsInit = false;
+    if (finishRestart()) return;
+  } else if (!p.restartPoll) {
     if (shell::loop.rigOffScreen || catSuspended() || !catEnabled() || !port || shell::loop.quitFlag) return;
+    // The other VFO's frequency, asked for after the last answer, is read before anything
+    // else is sent.
+    if (!otherVfoRead()) return;
     // The interval spaces the read commands; a reply on its way is taken at once.
     if (p.cycleDone && d.pollTicks > 0 && ticksSince(p.lastPollTick) < d.pollTicks) return;
-  }
-
-  if (p.restartPoll) {
+  } else {
     p.restartPoll = false;
     if (p.needsInit && kenwoodType(d.rigName)) {
-      KENWOODIDENTIFY();
-      if (rig.RigIdNumber == 0) p.needsInit = false;
-    }
-    if (p.needsInit && !TRIM(d.initCommand).empty()) SENDRIGCOMMAND(d.initCommand);
-    p.cycleDone = true;
-    p.freqAnswer.clear();
-    p.modeAnswer.clear();
-    p.freqDigits.clear();
-    p.lastShownFreq.clear();
-    p.lastShownMode.clear();
-    p.pollsWaiting = 0;
-    p.lastPollTick = -1;
-    if (p.needsInit) {
-      RIGNOTRESPONDING(false);
-      p.needsInit = false;
+      (void)KENWOODIDENTIFY();  // the first "ID;" goes out; its answer comes with a later call
       return;
     }
+    if (finishRestart()) return;
   }
   if (!port) return;
 
@@ -640,6 +767,7 @@ void POLLRIG() {
       p.pollsWaiting = 0;
       return;
     }
+    if (p.pollsWaiting > 15) p.keepWaitCount = false;
     startCycle(rigPort());
     port = rigPort();
     if (!port) return;
@@ -651,7 +779,7 @@ void POLLRIG() {
     countWait();
     if (port->bytesWaiting() < d.echoLength) return;
     (void)readWaiting(*port, std::max(d.echoLength, 0));
-    if (!d.ackCommand.empty()) SENDRIGCOMMAND(d.ackCommand);
+    if (!d.ackCommand.empty()) sendPollCommand(d.ackCommand);
     p.awaitingEcho = false;
   } else if (p.awaitingFreq) {
     countWait();
@@ -660,8 +788,6 @@ void POLLRIG() {
       p.freqAnswer = readWaiting(*port);
       p.freqArrived = true;
       p.awaitingFreq = false;
-      p.pollsWaiting = 0;
-      RIGNOTRESPONDING(true);
     } else if (waiting <= 0 && !d.manualRead) {
       p.rigFreqText.clear();
       if (d.modeInFreqAnswer) p.rigModeText.clear();
@@ -670,13 +796,16 @@ void POLLRIG() {
 
   if (p.freqArrived) {
     p.freqArrived = false;
-    if (!decodeFrequencyAnswer()) {
-      p.restartPoll = true;
+    std::string mhz, khz, tens;
+    if (decodeFrequencyAnswer()) SPLITFREQDIGITS(p.freqDigits, mhz, khz, tens);
+    if (mhz.empty()) {
+      garbledFrequencyAnswer();
       return;
     }
-    std::string mhz, khz, tens;
-    SPLITFREQDIGITS(p.freqDigits, mhz, khz, tens);
-    if (d.omniV && !mhz.empty()) {
+    p.pollsWaiting = 0;
+    p.garbledAnswer.clear();
+    RIGNOTRESPONDING(true);
+    if (d.omniV) {
       OMNIFREQCORRECT(VAL(mhz + "." + khz + tens), p.freqAnswer.size() >= 12 ? static_cast<unsigned char>(p.freqAnswer[11]) : 0);
     } else {
       p.rigFreqText = mhz + "." + khz + "." + tens;
@@ -698,7 +827,7 @@ void POLLRIG() {
     } else if (d.hasModeCommand) {
       p.awaitingMode = true;
       PURGERIGINPUT(port);
-      SENDRIGCOMMAND(d.readModeCommand);
+      sendPollCommand(d.readModeCommand);
       p.sentTick = PDQTIMER();
       p.awaitingEcho = d.hasAckCommand;
       return;  // the answer comes with a later call
@@ -737,6 +866,8 @@ void POLLRIG() {
     if (TRIM(logbook::screenQso().raw(qso::mode)).size() < 2) p.lastShownMode.clear();
     endCycle();
   }
+  // The other VFO's question goes out at once, while the rig is not asked anything else.
+  if (p.otherVfoWanted) (void)otherVfoRead();
 }
 
 void READRIGNOW() {

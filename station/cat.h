@@ -29,8 +29,17 @@ void SENDRIGCOMMAND(const std::string& command);
 void SENDFRAMEDCOMMAND(const std::string& command);
 void SENDOMNIBAND(const std::string& frequency);
 
-std::string KENWOODEXCHANGE(const std::string& command);
-void KENWOODIDENTIFY();
+// The exchanges of a Kenwood-type rig never wait for the rig: KENWOODEXCHANGE empties the
+// port's input and sends the command and ";"; kenwoodAnswer then tells, at each later
+// call, whether the exchange is over: true with the answer once its length has come (all
+// bytes waiting), or with an empty answer when four timer ticks have passed without it.
+void KENWOODEXCHANGE(const std::string& command);
+bool kenwoodAnswer(std::string& answer);
+// Starts or goes on with the identification ("ID;", up to ten tries); true once it is
+// over, RigIdNumber then set from the first answer with ";" at position 3 or later.
+bool KENWOODIDENTIFY();
+// The receive VFO, the transmit indicator and the split mark from the last "IF;" answer;
+// the other VFO's frequency is asked for after it (otherVfoWanted).
 void PARSEKENWOODIF();
 void OMNIFREQCORRECT(double f, int code);
 // The rig's frequency onto the logging screen's FREQUENCY field. A frequency with a band

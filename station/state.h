@@ -180,8 +180,19 @@ struct RigPoll {
   std::int16_t notRespondingCount = 0;
   bool notRespondingInhibited = false;
   std::string kenwoodIfAnswer;
+  // The exchanges of a Kenwood-type rig, answered over later calls of the poll: the
+  // identification ("ID;", up to ten tries) and the other VFO's frequency ("FA;"/"FB;").
+  bool identifying = false, otherVfoWanted = false, awaitingOtherVfo = false;
+  std::int32_t idTries = 0;
+  std::int32_t exchangeTick = -1;  // when the exchange's command went out
+  std::size_t exchangeLength = 0;  // the length of the answer it waits for
+  // The last frequency answer that was no frequency (bytes of a wrong speed, noise): the
+  // not-responding watch counts such answers as silence and its box shows this one.
+  std::string garbledAnswer;
+  bool keepWaitCount = false;  // the next cycle goes on counting the waits of this one
   std::int16_t modeHoldOff = 0;
   std::string lastDebugCommand;
+  std::int32_t debugShownTick = -1;  // when the debug line began to show lastDebugCommand
   // The outside rig-control programs: the last file polls and the Kachina record image.
   std::int32_t lastKachinaTick = -1, lastPegasusTick = -1;
   std::string kachinaRecord = std::string(22, '\0');

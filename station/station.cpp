@@ -62,6 +62,8 @@ void LOADRIGFILE(const std::string& path) {
   rig.ManualPolling = FLAG(d.manualRead);
   rig.RigIdNumber = 0;
   poll.needsInit = true;
+  // An identification or an exchange of the rig before is over.
+  poll.identifying = poll.otherVfoWanted = poll.awaitingOtherVfo = false;
 }
 
 

@@ -164,6 +164,26 @@ TEST_F(CatEngine, ModeLastWithoutRigModeSendsOnlyTheFrequencyAtOnce) {
   EXPECT_FALSE(rig.waitForCommands(2, 100));
 }
 
+TEST_F(CatEngine, TheDebugLineShowsCommandsWithoutStoppingTheProgram) {
+  // The IC-7300 is read with two commands in turn; each new one on the debug line used to
+  // stop the program for 9 seconds.
+  setUpRig("IC-7300");
+  openRig();
+  RigSimulator rig(pty, RigSimulator::Protocol::Addressed);
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::settings.autoLogging = -1;
+  station::rigDescription.pollTicks = 0;
+  station::rig.RigDebug = -1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::frequency) == "14.025.00" && rig.commands() >= 4; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  // The first command stands to be read; the poll's next ones wait for their turn.
+  EXPECT_EQ(text(1, 1, 44), " Rig Command: FEFE94E003FD (hex)            ");
+  // What the operator sets shows at once.
+  station::SETRIGFREQ("7.074");
+  EXPECT_EQ(text(1, 1, 44), " Rig Command: FEFE94E0050040070700FD (hex)  ");
+}
+
 TEST_F(CatEngine, AnOfflineRigIsNotSentAnything) {
   setUpRig("TS-590");
   openRig();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "common/dates.h"
@@ -93,11 +95,53 @@ TEST_F(RigPolling, AnIdentifiedRigShowsItsVfos) {
   RigSimulator rig(pty, RigSimulator::Protocol::Text);
   rig.setVfoB(true);
   rig.setFrequency(21074000);
-  EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "21.074.00"; }));
+  EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "21.074.00" && !station::rig.OtherVfoFrequency.empty(); }));
   EXPECT_EQ(station::rig.RigIdNumber, 23);
   EXPECT_EQ(station::rig.ReceiveVfoText, "VFO B");
   EXPECT_EQ(station::rig.OtherVfoFrequency, "14.025.00  ");
-  EXPECT_EQ(rig.received().rfind("ID;AI0;IF;", 0), 0u) << rig.received();  // identified, then initialised
+  EXPECT_EQ(rig.received().rfind("ID;AI0;IF;FA;", 0), 0u) << rig.received();  // identified, then initialised
+}
+
+TEST_F(RigPolling, NoCallOfThePollWaitsForTheRig) {
+  // The poll runs on the screen's key wait: a rig that is silent to the identification or
+  // to the question for its other VFO costs no call more than a glance at the port.
+  setUpRig("TS-590");
+  openRig();
+  std::int64_t longest = 0;
+  const auto timed = [&](auto done) {
+    return pollUntil([&] {
+      const auto start = std::chrono::steady_clock::now();
+      station::POLLRIG();
+      longest = std::max<std::int64_t>(
+          longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      return done();
+    }, 8000);
+  };
+  {
+    // Ten tries of "ID;", four ticks each, then the rig is read as one that has no number.
+    RigSimulator rig(pty, RigSimulator::Protocol::Text);
+    rig.setSilent(true);
+    EXPECT_TRUE(timed([&] { return rig.received().find("IF;") != std::string::npos; }));
+    std::string tries;
+    for (int i = 0; i < 10; ++i) tries += "ID;";
+    EXPECT_EQ(rig.received().rfind(tries + "IF;", 0), 0u) << rig.received();
+    EXPECT_EQ(station::rig.RigIdNumber, 0);
+    EXPECT_LT(longest, 150);
+  }
+
+  // Identified, but the rig never answers for its other VFO: the frequency follows at once.
+  CLOSEALLFILES();
+  setUpRig("TS-590");
+  openRig();
+  RigSimulator quiet(pty, RigSimulator::Protocol::Text);
+  quiet.setUnanswered("FB");
+  longest = 0;
+  EXPECT_TRUE(timed([&] { return frequencyShown() == "14.025.00"; }));
+  quiet.setFrequency(7074000);
+  EXPECT_TRUE(timed([&] { return frequencyShown() == "7.074.00"; }));
+  EXPECT_EQ(station::rig.RigIdNumber, 23);
+  EXPECT_EQ(station::rig.OtherVfoFrequency, "");
+  EXPECT_LT(longest, 150);
 }
 
 TEST_F(RigPolling, ANewCommandWaitsForTheReply) {
@@ -150,6 +194,57 @@ TEST_F(RigPolling, GarbledRepliesLoseNothing) {
   }
 }
 
+TEST_F(RigPolling, ARigThatKeepsSendingGarbageIsToldAndChangesNothing) {
+  struct Case {
+    std::string type;
+    RigSimulator::Protocol protocol;
+    std::string garbage;
+    std::string shown;  // the bytes as the box shows them
+  };
+  // A text answer of the right length whose frequency is letters, with "6" (FSK) in the
+  // mode's place and "1" in the places of transmission and VFO B; BCD bytes above 99.
+  std::string text = "IF" + std::string(11, 'Q') + std::string(16, '0') + "61" + std::string(6, '1') + ";";
+  text[28] = '1';
+  // An answer of LSB behind two bytes of noise: of another length, and shifted.
+  const std::string longer = "\xFF\xFEIF00003573000" + std::string(16, '0') + "1" + std::string(7, '0') + ";";
+  const Case cases[] = {
+      {"TS-590", RigSimulator::Protocol::Text, text, text},
+      {"TS-590", RigSimulator::Protocol::Text, longer, "<FF><FE>" + longer.substr(2)},
+      {"FT-817", RigSimulator::Protocol::FiveByte, bytes({0xFF, 0xAA, 0x12, 0x00, 0x0A}), "<FF><AA><12><00><0A>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CLOSEALLFILES();
+    prompts = {};
+    station::resetState();
+    screenQso().blank();
+    setUpRig(c.type);
+    openRig();
+    station::rigDescription.pollTicks = 0;
+    RigSimulator rig(pty, c.protocol);
+    ASSERT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00" && !station::rig.OtherVfoFrequency.empty(); }) ||
+                c.protocol != RigSimulator::Protocol::Text);
+    ASSERT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "CW"; }));
+    const std::string vfo = station::rig.ReceiveVfoText;
+    rig.script(std::deque<RigSimulator::Step>(400, {RigSimulator::Step::Reply, c.garbage, 0}));
+    prompts.buttons = {mb::IDCANCEL};
+    for (int i = 0; i < 3000 && prompts.messages.empty(); ++i) {
+      station::POLLRIG();
+      ASSERT_EQ(frequencyShown(), "14.025.00");
+      ASSERT_EQ(screenQso().get(qso::mode), "CW");
+      DELAYMILLISEC(1);
+    }
+    EXPECT_EQ(station::rig.ReceiveVfoText, vfo);
+    EXPECT_EQ(station::rig.RigTransmitting, 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messageTitles[0], " Win-ZOL* - Rig Not Responding");
+    EXPECT_EQ(prompts.messages[0].find("The " + station::rigDescription.rigName + " answers, but what it sends is no frequency:\\n" +
+                                       c.shown + "\\n\\nCheck the rig's speed (baud rate) and its description Rigs/" + c.type + ".RIG."),
+              0u)
+        << prompts.messages[0];
+  }
+}
+
 TEST_F(RigPolling, ASilentRigGetsTheBoxOnceAndRetryResumes) {
   setUpRig("FT-817");
   openRig();
@@ -173,6 +268,19 @@ TEST_F(RigPolling, ASilentRigGetsTheBoxOnceAndRetryResumes) {
   ASSERT_EQ(prompts.messages.size(), 2u);
   rig.setSilent(false);
   EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
+}
+
+TEST_F(RigPolling, ARigWhoseDescriptionDidNotLoadIsCalledByItsType) {
+  setUpRig("FT-817");
+  openRig();
+  station::rigDescription = {};  // as at a start whose description file is missing
+  station::devices.DeviceTable[station::RIG1].type = "FT-897";
+  station::LOADRIGFILE(folder / "Rigs/FT-897.RIG");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  prompts.buttons = {mb::IDCANCEL};
+  for (int i = 0; i < 300 && prompts.messages.empty(); ++i) station::POLLRIG();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].rfind("The FT-897 is not responding.", 0), 0u) << prompts.messages[0];
 }
 
 TEST_F(RigPolling, SilenceCountsInPollIntervalsNotInCallsOfThePoll) {

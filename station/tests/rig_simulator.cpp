@@ -84,6 +84,10 @@ bool RigSimulator::waitForCommands(int count, int timeoutMs) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return commands_ >= count; });
 }
+void RigSimulator::setUnanswered(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  unanswered_ = name;
+}
 void RigSimulator::script(std::deque<Step> steps) {
   std::lock_guard lock(mutex_);
   script_ = std::move(steps);
@@ -151,6 +155,7 @@ std::string RigSimulator::answer(const std::string& frame) {
     const std::string command = frame.substr(0, frame.size() - 1);
     const std::string name = command.substr(0, 2);
     const std::string parameter = command.size() > 2 ? command.substr(2) : std::string();
+    if (name == unanswered_) return {};
     if (name == "ID") return "ID023;";
     if (name == "IF")
       return "IF" + digits(vfoB_ ? frequencyB_ : frequency_, 11) + "00000+0000000000" + std::to_string(mode_ % 10) +

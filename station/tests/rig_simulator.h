@@ -49,6 +49,8 @@ class RigSimulator {
   void script(std::deque<Step> steps);
   // Answers nothing at all while set.
   void setSilent(bool silent) { silent_ = silent; }
+  // Text protocol: the commands of this name ("FB") are taken but never answered.
+  void setUnanswered(const std::string& name);
 
  private:
   void run();
@@ -65,6 +67,7 @@ class RigSimulator {
   int mode_ = 0;
   bool vfoB_ = false;
   std::deque<Step> script_;
+  std::string unanswered_;
   std::atomic<bool> silent_{false};
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -182,6 +182,20 @@ TEST_F(SpotParser, ShowDxRepliesCountOnlyWhenAskedForAndNeverAsRepeats) {
   EXPECT_EQ(list[2], list[0]);
 }
 
+// Blank and short lines before a reply line (a node's empty line, an echoed command) put
+// more than one line end within the 80 characters before its ">": the line still starts
+// after the last of them.
+TEST_F(SpotParser, AShowDxLineAfterShortLinesStartsAfterTheLastLineEnd) {
+  cluster::settings.UseShowDx = -1;
+  PARSESPOTS("sh/dx\r\n\r\n" + showDxLine("14025.0", "JA1XYZ", "CW", "W3LPL") + "\r\nx\r\n" +
+             showDxLine("7003.5", "DL1ABC", "up 2", "K1TTT"));
+  const std::vector<std::string> list = spotList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].substr(0, 22), "  14025.0 JA1XYZ      ");
+  EXPECT_EQ(list[1].substr(0, 22), "   7003.5 DL1ABC      ");
+  EXPECT_EQ(list[1].substr(61), "SHOW/DX");
+}
+
 TEST_F(SpotParser, WwvBulletinsBecomeTheTopLine) {
   PARSESPOTS("WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\x07\r\n");
   EXPECT_EQ(spots.WwvLine, std::string("WWV DE VE7CC <18>:   SFI=150, A=5, K=1, NO STORMS -> NO STORMS") + '\0');

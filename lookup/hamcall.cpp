@@ -37,12 +37,11 @@ std::string withoutControls(const std::string& field) {
   return line == field ? line : RTRIM(line);
 }
 
-// The service's refusal of the account is a line of text that begins with "Error" and
-// holds no field of a record; an address that holds the word is no refusal.
+// The service's refusal of the account is a reply that says "error" anywhere and holds no
+// field of a record; an address that holds the word is no refusal.
 bool loginRefused(const std::string& reply) {
-  const std::string text = UCASE(TRIM(reply));
-  if (text.rfind("ERROR", 0) != 0) return false;
-  for (char c : text)
+  if (UCASE(reply).find("ERROR") == std::string::npos) return false;
+  for (char c : reply)
     if (isMark(c)) return false;
   return true;
 }

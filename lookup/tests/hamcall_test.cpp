@@ -170,13 +170,22 @@ TEST_F(HamCall, OnlineMissesAndRefusals) {
   EXPECT_EQ(result.city, "Error Springs");
   EXPECT_TRUE(prompts.errors.empty());
 
+  const std::string refused =
+      "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=q1abc";
   callbook.HamCallPassword = "not it";
   lookUp("N0FONT");
   ASSERT_EQ(prompts.questions.size(), 1u);
-  EXPECT_EQ(prompts.questions[0].rfind(
-                "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=q1abc",
-                0),
-            0u);
+  EXPECT_EQ(prompts.questions[0].rfind(refused, 0), 0u);
+
+  // A refusal says "error" where the site puts it: a reply without a field of a record
+  // that holds the word anywhere is a refused login, not a miss.
+  prompts.questions.clear();
+  callbook.HamCallPassword = "open sesame&=?";
+  server.add("N0REFUSE", {{}, {}, "<p>Your login could not be checked (error 17): wrong password.</p>"});
+  lookUp("N0REFUSE");
+  EXPECT_EQ(result.found, 0);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0].rfind(refused, 0), 0u);
 }
 
 }  // namespace

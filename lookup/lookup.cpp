@@ -61,10 +61,12 @@ void askLogin(const std::string& service, const std::string& userKey, const std:
   const std::size_t nul = answer->find('\0');
   std::string newUser = TRIM(answer->substr(0, nul));
   const std::string typed = nul == std::string::npos ? std::string() : TRIM(answer->substr(nul + 1));
-  // An empty user name keeps the stored credentials; an empty password keeps the stored
-  // one, unless the user name changed with it. The whole password is kept, however long.
-  if (newUser.empty()) newUser = user;
-  const std::string newPassword = typed.empty() && newUser == user ? password : typed;
+  // An empty user name keeps the stored credentials, whatever the password field holds;
+  // an empty password keeps the stored one, unless the user name changed with it. The
+  // whole password is kept, however long.
+  const bool keepAll = newUser.empty();
+  if (keepAll) newUser = user;
+  const std::string newPassword = keepAll || (typed.empty() && newUser == user) ? password : typed;
   if (newUser.empty() || newPassword.empty()) {
     shell::loop.cancelFlag = -1;
     return;

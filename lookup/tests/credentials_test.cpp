@@ -71,11 +71,14 @@ TEST_F(Credentials, CancelOrAnEmptyFieldStoresNothingAndSetsTheCancelFlag) {
   prompts.type(answer("q1abc", "secret"));
   ASKHAMCALLLOGIN();
   EXPECT_EQ(shell::loop.cancelFlag, 0);
-  prompts.type(answer("", ""));
-  ASKHAMCALLLOGIN();
-  EXPECT_EQ(shell::loop.cancelFlag, 0);
-  EXPECT_EQ(callbook.HamCallUser, "q1abc");
-  EXPECT_EQ(callbook.HamCallPassword, "secret");
+  for (const std::string& password : {std::string(), std::string("other")}) {
+    prompts.type(answer("", password));
+    ASKHAMCALLLOGIN();
+    EXPECT_EQ(shell::loop.cancelFlag, 0);
+    EXPECT_EQ(callbook.HamCallUser, "q1abc");
+    EXPECT_EQ(callbook.HamCallPassword, "secret") << "typed: " << password;
+    EXPECT_EQ(keyring.items["win-zol/Callsigndb/BUKpassword"], "secret");
+  }
 }
 
 }  // namespace

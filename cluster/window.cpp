@@ -193,8 +193,9 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       rowSpot.push_back(n);
       const bool on = n == highlight;
       MHPRNTNT(LEFT(r, 68) + "   ", row, 5, on ? shell::colours.highlightColor : box);
-      const std::string call = TRIM(r.substr(10, 12));
-      if (!call.empty() && logbook::FINDINCALLINDEX(call) > 0)
+      // The whole 12-character field, blanks and all: a spot of K1A is not worked by K1ABC.
+      const std::string call = r.substr(10, 12);
+      if (!TRIM(call).empty() && logbook::FINDINCALLINDEX(call) > 0)
         MHPRNTNT(r.substr(10, 12), row, 15, on ? shell::colours.highlightColor : shell::colours.noticeColor);
       ++row;
     }

@@ -47,6 +47,32 @@ TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
   EXPECT_FALSE(folder.exists("WIN-ZOL.SPT"));
 }
 
+// A spot's callsign shows as worked before only when that very callsign is in the
+// logbook: a spot of K1A is not worked by a QSO with K1ABC.
+TEST_F(SpotScreens, OnlyTheWholeCallsignCountsAsWorkedBefore) {
+  logbook::book.CallIndex.assign(2, logbook::CallIndexEntry());
+  logbook::book.CallIndex[1].setCallsign("K1ABC");
+  logbook::book.QsoCount = 1;
+  PARSESPOTS(dxLine("W3LPL", "14025.0", "K1ABC", "CW") + dxLine("K1TTT", "14030.0", "K1A", "CW") +
+             dxLine("W3LPL", "7003.5", "W9XYZ", "UP 2"));
+  int whole = 0, shorter = 0;
+  std::string listed, wholeText, shorterText;
+  script->then([&] {
+    listed = shown();
+    wholeText = text(4, 15, 5);  // the oldest, first
+    shorterText = text(5, 15, 4);
+    whole = console::current().cell(4, 15).attr;
+    shorter = console::current().cell(5, 15).attr;
+  });
+  script->key("Esc");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  ASSERT_EQ(wholeText, "K1ABC") << listed;
+  ASSERT_EQ(shorterText, "K1A ") << listed;
+  EXPECT_EQ(whole, shell::colours.noticeColor);
+  EXPECT_NE(shorter, shell::colours.noticeColor);
+}
+
 // The mouse works the list as the keys do: a click selects a spot, a second click on it
 // tunes to it.
 TEST_F(SpotScreens, AClickSelectsASpotAndASecondClickWorksIt) {

@@ -885,7 +885,8 @@ void READRIGNOW() {
     for (int n = 0; n < 7; ++n) {
       POLLRIG();
       DELAYMILLISEC(250);
-      if (p.rigModeText.size() > 1) break;
+      // Done once the mode is read and the other VFO's question, if any, is answered.
+      if (p.rigModeText.size() > 1 && !p.otherVfoWanted && !p.awaitingOtherVfo) break;
     }
   }
   p.readNowActive = false;

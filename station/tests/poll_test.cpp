@@ -100,6 +100,14 @@ TEST_F(RigPolling, AnIdentifiedRigShowsItsVfos) {
   EXPECT_EQ(station::rig.ReceiveVfoText, "VFO B");
   EXPECT_EQ(station::rig.OtherVfoFrequency, "14.025.00  ");
   EXPECT_EQ(rig.received().rfind("ID;AI0;IF;FA;", 0), 0u) << rig.received();  // identified, then initialised
+
+  // A reading on request (F10, a rig read by hand) gives the other VFO's frequency too.
+  rig.setVfoB(false);
+  rig.setFrequency(7030000);
+  station::READRIGNOW();
+  EXPECT_EQ(frequencyShown(), "7.030.00");
+  EXPECT_EQ(station::rig.ReceiveVfoText, "VFO A");
+  EXPECT_EQ(station::rig.OtherVfoFrequency, "21.074.00  ");
 }
 
 TEST_F(RigPolling, NoCallOfThePollWaitsForTheRig) {

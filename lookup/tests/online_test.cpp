@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <thread>
 
 #include "common/dates.h"
@@ -188,6 +189,24 @@ TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {
   EXPECT_EQ(server.logins("qrz"), 2);
   EXPECT_EQ(result.found, -1);
   EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
+  for (const auto& [source, name, service] :
+       {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
+    SCOPED_TRACE(name);
+    useOnline(source);
+    prompts.errors.clear();
+    FakeCallbook::Faults faults;
+    faults.emptyLogins = 1;
+    server.setFaults(faults);
+    lookUp("N0CALL");
+    EXPECT_EQ(result.found, 0);
+    EXPECT_EQ(prompts.errors, std::vector<std::string>{std::string(name) + " Internet site is not responding.\\n"});
+    EXPECT_EQ(server.logins(service), 1);
+    EXPECT_EQ(server.lookups(service), 0);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  }
 }
 
 TEST_F(Online, AnExpiredKeyGetsOneNewLoginAndOneRetryNeverALoop) {

@@ -87,6 +87,7 @@ HttpReply FakeCallbook::answer(const HttpRequest& request) {
 HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   if (!request.field("username").empty()) {
     ++logins_["qrz"];
+    if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (takeFault(faults_.loginTimeouts)) return xml(qrzDatabase(qrzSession("    <Error>Session Timeout</Error>\n")));
     if (request.field("username") != user || request.field("password") != password)
       return xml(qrzDatabase(qrzSession("    <Error>Username/password incorrect</Error>\n")));
@@ -119,6 +120,7 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
 HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
   if (!request.field("u").empty()) {
     ++logins_["hamqth"];
+    if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (request.field("u") != user || request.field("p") != password)
       return xml(hamqthDoc("<session>\n<error>Wrong user name or password</error>\n</session>\n"));
     keys_.push_back("09b0ae90050be03c452ad235a1f2915ad684393c" + std::to_string(++keyCount_));

@@ -39,6 +39,7 @@ class FakeCallbook {
     int shortReplies = 0;    // look-ups answered with too little to be a reply
     int expiredKeys = 0;     // look-ups answered with the service's expired-session error
     int loginTimeouts = 0;   // logins answered with a session time-out error
+    int emptyLogins = 0;     // logins answered with an empty page
     int hugeReplies = 0;     // look-ups answered with a reply of 2 MiB
     int delayMs = 0;         // every look-up answered this late
     std::string lookupError; // the next look-up answered with this error

@@ -278,6 +278,9 @@ void actionLabel() {
     const KeyFieldKept kept;
     logtools::LABELFORCALL();
   }
+  // The label's look-up was for the address: the refresh takes nothing of it into the QSO.
+  lookup::result.found = 0;
+  lookup::result.pending = false;
   logbook::screenQso() = logbook::slotQso(logbook::fileSlot);
   logbook::found.StateKey = keptState;
   logbook::found.CurrentCountry = keptCountry;

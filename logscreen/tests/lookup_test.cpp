@@ -124,6 +124,24 @@ TEST_F(LookupOnScreen, GolistIsAskedForANewCallsignOutsideContestsOnly) {
   EXPECT_EQ(qso().get(qso::iota), "NA-999");  // GOLIST is asked after the callbook
 }
 
+// The label screen of F7 looks the station up for its address: that look-up is the label's
+// and fills nothing of the QSO on the screen afterwards. A field emptied stays empty, an
+// IOTA reference typed stays.
+TEST_F(LookupOnScreen, TheLabelScreensLookUpLeavesTheQsoAsItWas) {
+  script_->keys("n0call").key("Enter");
+  runUntilDone();
+  ASSERT_EQ(qso().get(qso::name), "Avery Quill");
+  into(4, "");
+  into(25, "eu005");
+  std::string label;
+  script_->key("F7").then([&] { label = shown(); }).key("Esc");
+  runUntilDone();
+  EXPECT_NE(label.find("LABELS"), std::string::npos) << label;
+  EXPECT_EQ(server.lookups("qrz"), 2);
+  EXPECT_EQ(qso().get(qso::name), "");
+  EXPECT_EQ(qso().get(qso::iota), "EU-005");
+}
+
 // A search with <F5> fills the empty fields of each match from the callbook and writes it
 // back; what the logging screen would show of the station (distance, heading, local
 // time) is not drawn over the list of matches.

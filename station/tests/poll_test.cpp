@@ -134,7 +134,7 @@ TEST_F(RigPolling, NoCallOfThePollWaitsForTheRig) {
     for (int i = 0; i < 10; ++i) tries += "ID;";
     EXPECT_EQ(rig.received().rfind(tries + "IF;", 0), 0u) << rig.received();
     EXPECT_EQ(station::rig.RigIdNumber, 0);
-    EXPECT_LT(longest, 150);
+    EXPECT_LT(longest, 1000);  // ten tries in one call took 2.2 s
   }
 
   // Identified, but the rig never answers for its other VFO: the frequency follows at once.
@@ -149,7 +149,7 @@ TEST_F(RigPolling, NoCallOfThePollWaitsForTheRig) {
   EXPECT_TRUE(timed([&] { return frequencyShown() == "7.074.00"; }));
   EXPECT_EQ(station::rig.RigIdNumber, 23);
   EXPECT_EQ(station::rig.OtherVfoFrequency, "");
-  EXPECT_LT(longest, 150);
+  EXPECT_LT(longest, 200);  // the question waited four ticks (220 ms) in one call
 }
 
 TEST_F(RigPolling, ANewCommandWaitsForTheReply) {

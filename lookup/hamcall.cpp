@@ -77,7 +77,8 @@ void PARSEHAMCALLRECORD(const std::string& record) {
     const std::size_t from = marks[k] + 1;
     // The last field runs to the end of the text and keeps every character.
     const std::size_t to = k + 1 < marks.size() ? marks[k + 1] : text.size();
-    const std::string field = withoutControls(text.substr(from, to - from));
+    const std::string raw = text.substr(from, to - from);
+    const std::string field = withoutControls(raw);
     switch (static_cast<unsigned char>(text[marks[k]])) {
       case 182: r.licenceClass = LEFT(field, 1); break;
       case 184: first = field + " "; break;
@@ -90,7 +91,9 @@ void PARSEHAMCALLRECORD(const std::string& record) {
       case 194: r.birthYear = MID(field, 3, 2); break;
       case 198: r.county = field; break;
       case 202: r.grid = LEFT(field, 6); break;
-      case 209: country = field.empty() ? field : field.substr(0, field.size() - 1); break;
+      // The country field ends in one character that is no part of the name, whatever
+      // that character is (a line end among them).
+      case 209: country = raw.empty() ? raw : withoutControls(raw.substr(0, raw.size() - 1)); break;
       default: break;
     }
   }

@@ -67,6 +67,12 @@ TEST_F(HamCall, LineEndsAndControlCharactersNeverReachTheFields) {
   EXPECT_EQ(result.state, "CT");
   EXPECT_EQ(result.addressLines[2], PADRIGHT("12 Elm  St", 35));
   EXPECT_EQ(result.addressLines[3], PADRIGHT("Hartford, CT 06101", 35));
+  // The character that ends the country field goes, a line end as well as any other.
+  for (const std::string& country : {std::string("United States\r"), std::string("United States\r\n"),
+                                     std::string("United States*")}) {
+    PARSEHAMCALLRECORD(record({{209, country}, {186, "Quill"}}));
+    EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35)) << country.size();
+  }
 }
 
 TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {

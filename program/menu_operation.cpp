@@ -25,6 +25,7 @@
 #include "shell/boxes.h"
 #include "shell/state.h"
 #include "shell/timer.h"
+#include "station/cwmemories.h"
 #include "station/setup.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -287,6 +288,8 @@ bool OPERATIONMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     case 502:
       contestScreen(true, shell::SCREEN_CONTEST_SETUP, [] {
         contest::CONTESTSETUP();
+        // Another contest, or contest mode ended by No, has a memories file of its own.
+        if (station::cwMemoriesPath() != station::keyer.memoriesPath) station::LOADCWMEMORIES();
         contest::CONTESTSETUPLOG();
         loadLogbook();
         // No to the set-up's question ends contest mode, as the contest switch does:

@@ -17,6 +17,7 @@
 #include "contest/state.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
+#include "station/state.h"
 
 namespace zol::program {
 namespace {
@@ -90,6 +91,31 @@ TEST_F(ContestScreens, NoInTheContestSetupLeavesNothingOfTheContestOnTheLoggingS
   EXPECT_NE(after.find("REPORT SENT \x10          "), std::string::npos) << after;
   EXPECT_NE(shell::settings.BottomWindowMode, 4);
   EXPECT_EQ(after.find("NEEDED MULTIPLIERS"), std::string::npos) << after;
+}
+
+// The CW memories are those of the contest in use: another contest chosen in the set-up
+// brings its own, and No to the set-up's question (contest mode ends) the everyday ones.
+TEST_F(ContestScreens, TheKeyerMemoriesFollowTheContestOfTheSetup) {
+  std::filesystem::create_directories(home() + "KEYER");
+  for (const auto& [ext, text] : {std::pair<const char*, const char*>{"DAT", "EVERYDAY"}, {"01", "CONTEST ONE"}, {"02", "CONTEST TWO"}})
+    std::ofstream(home() + "KEYER/KEYER." + ext, std::ios::binary) << PADRIGHT(text, 50);
+  useShippedContestSetup();
+  std::string first, chosen, ended;
+  const auto memory = [] { return TRIM(station::keyer.CwMemoryLines.at(0)); };
+  script_->pause(200).then([&] { first = memory(); });
+  // Contest > Contest Rules Menu, F1: the second contest, kept.
+  script_->key("Alt+C").keys("r").pause(200).key("F1").pause(200).key("Down").key("Enter").pause(300);
+  script_->key("Esc").keys("y").pause(500).then([&] { chosen = memory(); });
+  script_->key("Alt+C").keys("r").pause(200).key("Esc").keys("n").pause(500);
+  script_->then([&] {
+    ended = memory();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_EQ(first, "CONTEST ONE");
+  EXPECT_EQ(chosen, "CONTEST TWO");
+  EXPECT_EQ(ended, "EVERYDAY");
+  EXPECT_EQ(shell::loop.contestMode, 0);
 }
 
 // A terminal closed while the entry form of Cabrillo Results is open: the program ends

@@ -464,9 +464,10 @@ void PARSESPOTS(const std::string& text) {
       // A SHOW/DX reply line ends with the spotter in angle brackets: its ">" stands in
       // column 56 or later, and the line starts after the CR LF of the line before it:
       // the last line end within the 80 characters before the ">" (blank or short lines
-      // may stand before it).
-      const std::size_t e = view.find(">\r");
-      if (e != std::string::npos && e + 1 >= 56 && (p == std::string::npos || e < p)) {
+      // may stand before it). A ">" and CR earlier in the text (the node's prompt line
+      // after a reply) cannot end a reply line and is passed over.
+      const std::size_t e = view.find(">\r", 55);
+      if (e != std::string::npos && (p == std::string::npos || e < p)) {
         const std::size_t c = view.rfind('\r', e - 1);
         if (c != std::string::npos && c >= (e + 1 > 81 ? e - 80 : 0)) {
           p = c + 1;

@@ -196,6 +196,20 @@ TEST_F(SpotParser, AShowDxLineAfterShortLinesStartsAfterTheLastLineEnd) {
   EXPECT_EQ(list[1].substr(61), "SHOW/DX");
 }
 
+// A node ends each reply with its prompt line, whose ">" stands too early in the line for a
+// reply line: the next reply, asked for before any spot came, is still taken.
+TEST_F(SpotParser, ThePromptAfterAShowDxReplyDoesNotHideTheNextReply) {
+  cluster::settings.UseShowDx = -1;
+  const std::string prompt = "W1AW de GB7DJK 17-Dec-2026 1300Z dxspider >\r\n";
+  PARSESPOTS("sh/dx\r\n" + showDxLine("14025.0", "JA1XYZ", "CW", "W3LPL") + prompt);
+  std::string reply;
+  for (const char* call : {"DL1ABC", "DL2ABC", "DL3ABC", "DL4ABC"}) reply += showDxLine("7003.5", call, "up 2", "K1TTT");
+  PARSESPOTS(reply + prompt);
+  const std::vector<std::string> list = spotList();
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[4].substr(0, 22), "   7003.5 DL4ABC      ");
+}
+
 TEST_F(SpotParser, WwvBulletinsBecomeTheTopLine) {
   PARSESPOTS("WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\x07\r\n");
   EXPECT_EQ(spots.WwvLine, std::string("WWV DE VE7CC <18>:   SFI=150, A=5, K=1, NO STORMS -> NO STORMS") + '\0');

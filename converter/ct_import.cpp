@@ -59,10 +59,11 @@ std::string frequencyText(std::uint32_t hz, std::size_t tail) {
   return LTRIM(text);
 }
 
-// The same for the old layout, whose frequencies of 100 MHz and more would lose a digit
-// of their MHz in the 9-character field: those are written as MHz "." kHz.
-std::string oldFrequencyText(std::uint32_t hz) {
-  if (hz < 100000000) return frequencyText(hz, 1);
+// The same for both layouts: frequencies of 100 MHz and more would lose a digit of their
+// MHz in the 9-character field (146,520,000 Hz would read 14.652 MHz), so those are
+// written as MHz "." kHz, which the field holds whole.
+std::string ctFrequencyText(std::uint32_t hz, std::size_t tail) {
+  if (hz < 100000000) return frequencyText(hz, tail);
   const std::string digits = std::to_string(hz);
   return digits.substr(0, digits.size() - 6) + "." + digits.substr(digits.size() - 6, 3);
 }
@@ -211,7 +212,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     q.set(qso::noteNumber, "0");
     q.set(qso::operatorCall, ct.operatorCall);
     const bool flagged = (r.number(ctold::flags) & 2) != 0;
-    const std::string frequency = oldFrequencyText(r.number(flagged ? ctold::flaggedFrequency : ctold::frequency));
+    const std::string frequency = ctFrequencyText(r.number(flagged ? ctold::flaggedFrequency : ctold::frequency), 1);
     std::string band;
     CTBANDFREQ(static_cast<int>(r.number(ctold::band)), band, vhf, allBands);
     q.set(qso::frequency, LEFT(band, 2) != LEFT(frequency, 2) ? band : frequency);
@@ -263,7 +264,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     q.set(qso::mode, mode);
 
     const std::uint32_t hz = r.number(r.number(ctnew::frequencySelector) == 0 ? ctnew::frequency : ctnew::otherFrequency);
-    const std::string hzText = frequencyText(hz, 2);
+    const std::string hzText = ctFrequencyText(hz, 2);
     std::string band;
     CTBANDFREQ(static_cast<int>(r.number(ctnew::band)), band, vhf, ct.warc);
     std::string frequency = !ct.defaultFrequency.empty()    ? ct.defaultFrequency

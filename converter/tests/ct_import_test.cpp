@@ -177,7 +177,23 @@ TEST_F(CtImport, VhfLogCarriesTheGrids) {
   EXPECT_EQ(qsos[0].get(qso::reportSent), "599 FN42");
   EXPECT_EQ(qsos[0].get(qso::grid), "FN31");
   EXPECT_EQ(qsos[0].get(qso::reportRcvd), "5 FN31");
-  EXPECT_EQ(qsos[0].get(qso::frequency), "144.20");
+  EXPECT_EQ(qsos[0].get(qso::frequency), "144.200");
+}
+
+// Frequencies of 100 MHz and more keep every digit of their MHz, wherever in the band.
+TEST_F(CtImport, VhfFrequenciesKeepTheirMegahertz) {
+  struct Case {
+    std::uint32_t hz;
+    const char* frequency;
+  };
+  const std::vector<Case> cases = {{146520000, "146.520"}, {223500000, "223.500"}, {446000000, "446.000"},
+                                   {903100000, "903.100"}, {1296100000, "1296.100"}, {50125000, "50.125.00"}};
+  std::vector<CtQso> records;
+  for (const Case& c : cases) records.push_back({"K1ABC", "FN31", 2, c.hz, SEVEN_PM, 5, 7, 1});
+  import(ctFile("9.19", records, "CQWW", "CW", "FN42").str(), warcContest);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(qsos[i].get(qso::frequency), cases[i].frequency) << cases[i].hz;
 }
 
 TEST_F(CtImport, FileEndingInsideARecord) {

@@ -628,7 +628,7 @@ void actionClearOrDelete() {
     MHPRNTNT(std::string(29, ' '), 1, 51, colours.mainColor);
     MAINMENUDRAW();  // the message place of row 1 lies under the end of the menu bar
     MHPRNTNT("     ", 12, 22, colours.mainColor);
-    MHPRNTNT(logbook::screenRaw(qso::qslSent), 18, 12, colours.mainColor);
+    if (shell::qslRowsShown()) MHPRNTNT(logbook::screenRaw(qso::qslSent), 18, 12, colours.mainColor);
     if (Run.currentCall.size() >= 3) {
       logscreen::screen.LastSavedCall = Run.currentCall;
       logscreen::screen.LastSavedFrequency = RTRIM(qso.raw(qso::frequency));

@@ -344,7 +344,7 @@ void DRAWQSOFIELDS() {
   fieldLine("FREQUENCY", 12, 2, logbook::screenRaw(qso::frequency), 0);
   fieldLine("MODE", 13, 2, logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt), 0);
   fieldLine("POWER LEVEL", 14, 2, logbook::screenRaw(qso::power), 0);
-  const bool lowerRows = shell::qsoEdit.editInProgress || !loop.contestMode;
+  const bool lowerRows = shell::qslRowsShown();
   if (lowerRows) {
     fieldLine(logbook::trackCaption(), 16, 2, logbook::screenRaw(qso::trackField), 0);
     fieldLine(logbook::infoCaption(), 17, 2, logbook::screenRaw(qso::infoField), 0);

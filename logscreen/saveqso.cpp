@@ -176,7 +176,7 @@ void actionSave() {
   const bool editing = shell::qsoEdit.editInProgress != 0;
   const int comeBack = editing ? shell::fieldEnd().field : 1;  // the field F1 was pressed on
   if (!editing) keepTrackDefault();
-  MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
+  if (shell::qslRowsShown()) MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
   logtools::STAMPQSLDATE(logbook::screenSlot);
   if (loop.contestMode) contestReportsFollowMode();
   (void)SAVESCREENQSO(comeBack);

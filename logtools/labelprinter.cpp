@@ -417,7 +417,7 @@ void markSentOnScreen(const QsoRecord& printed) {
   screen.set(qso::qslSent, via == "DCT" || via == "DIRECT" ? "D" : "B");
   QsoRecord& box = logbook::slotQso(logbook::fileSlot);
   if (TRIM(box.get(qso::callsign)) == TRIM(printed.get(qso::callsign))) box.set(qso::qslSent, screen.get(qso::qslSent));
-  MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);
+  if (shell::qslRowsShown()) MHPRNTNT(std::string(screen.raw(qso::qslSent)), 18, 12, shell::colours.mainColor);
 }
 
 }  // namespace

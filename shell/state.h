@@ -184,6 +184,11 @@ struct QsoEditMode {
 };
 inline QsoEditMode qsoEdit;
 
+// The logging screen's lower field rows (TRACK, INFO, the QSL and LoTW letters) stand on
+// it while a logged QSO is edited or outside contest mode; the contest layout has other
+// things there, which a QSL letter drawn regardless would overwrite.
+inline bool qslRowsShown() { return qsoEdit.editInProgress != 0 || loop.contestMode == 0; }
+
 // ---- Field editor and the list key reader ---------------------------------------------
 // A screen whose fields together hold a block of lines (the notepad, the label address)
 // sets this while it runs (shell::LineBlockEdit): copy and cut then take the whole block,

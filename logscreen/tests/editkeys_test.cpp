@@ -408,9 +408,12 @@ TEST_F(EditKeys, F4InAContestClearsTheNewMultiplierNotice) {
   qso().set(qso::callsign, "DL1XYZ");
   qso().set(qso::frequency, "14.025");
   logscreen::Run.currentCall = "DL1XYZ";
+  qso().set(qso::qslSent, "P");
   MHPRNTNT(" NEW MULTIPLIER! ", 7, 27, shell::colours.highlightColor);
+  MHPRNTNT("#", 18, 12, shell::colours.mainColor);  // the contest layout's own text there
   actionClearOrDelete();
   EXPECT_EQ(text(7, 27, 17), std::string(17, ' '));
+  EXPECT_EQ(text(18, 12, 1), "#");  // no QSL letter where the contest layout has none
   EXPECT_EQ(qso().get(qso::callsign), "");
   EXPECT_EQ(screen.LastSavedCall, "DL1XYZ");
   EXPECT_EQ(screen.LastSavedFrequency, "14.025");

@@ -12,6 +12,11 @@ namespace zol::uploader {
 
 namespace {
 
+// TQSL's exit codes for a file of which it signed only some QSOs, or none, because the
+// others were signed before or lie outside the date range.
+constexpr int TQSL_ALL_LEFT_OUT = 8;
+constexpr int TQSL_SOME_LEFT_OUT = 9;
+
 void showStatus(const std::string& text) {
   logsender.statusText = text;
   if (links.refresh) links.refresh();
@@ -187,10 +192,17 @@ void SIGNANDUPLOAD() {
     ended = tqsl.wait(links.idle);
     if (links.busy) links.busy(false);
   }
+  // TQSL ends with 9 when it signed the new QSOs and left out those it had signed before
+  // (or out of the date range): the file holds them and goes on; TQSL counts them as
+  // signed from now on, so a file kept back would never bring them to LoTW.
   const int exitCode = *ended;
-  if (exitCode != 0) {
-    errorBox(exitCode < 0 ? std::string("TQSL did not end normally; the TQ8 file was not sent.")
-                          : "TQSL ended with code " + std::to_string(exitCode) + "; the TQ8 file was not sent.");
+  if (exitCode != 0 && exitCode != TQSL_SOME_LEFT_OUT) {
+    std::string why;
+    if (exitCode < 0) why = "TQSL did not end normally";
+    else if (exitCode == TQSL_ALL_LEFT_OUT)
+      why = "TQSL signed no QSO: every QSO of the file was signed before or lies outside the date range";
+    else why = "TQSL ended with code " + std::to_string(exitCode);
+    errorBox(why + "; the TQ8 file was not sent.");
     showStatus(" Error submitting file.");
     return;
   }

@@ -106,6 +106,23 @@ TEST_F(SignTest, ATqslThatFailsHasItsFileLeftUnsent) {
   EXPECT_EQ(logsender.statusText, " LoTW upload (web) complete.");
 }
 
+// TQSL's 9 says it signed the new QSOs and left out those signed before: the file goes
+// to LoTW. Its 8 says it signed none, which the box tells.
+TEST_F(SignTest, AFileOfWhichTqslLeftOutTheQsosSignedBeforeIsSent) {
+  HttpsServer lotw(accepted);
+  ::setenv("FAKE_TQSL_CODES", "9 8", 1);
+  startForWeb(lotw);
+  MAINFORMCOMMAND(BUTTON_SIGN);
+  EXPECT_EQ(lotw.requests().size(), 1u);
+  EXPECT_EQ(logsender.statusText, " LoTW upload (web) complete.");
+
+  MAINFORMCOMMAND(BUTTON_SIGN);
+  EXPECT_EQ(lastBox(), " Error|TQSL signed no QSO: every QSO of the file was signed before or lies outside the date "
+                       "range; the TQ8 file was not sent.\\nAborting.");
+  EXPECT_EQ(logsender.statusText, " Error submitting file.");
+  EXPECT_EQ(lotw.requests().size(), 1u);
+}
+
 TEST_F(SignTest, EachResultOfTheUploadGivesItsMessage) {
   ::setenv("FAKE_TQSL_PAUSE", "0", 1);
   struct Case {

@@ -168,13 +168,16 @@ float ctVersion(const CtHeader& header) {
 void CTBANDFREQ(int bandCode, std::string& result, bool vhf, bool allBands) {
   int c = bandCode;
   if ((c >= 17 && c <= 27) || (c >= 33 && c <= 43)) c -= c <= 27 ? 16 : 32;
-  // 1.25 m as the logbook's band plan has it (222 to 225 MHz), in every column.
-  static constexpr const char* FIELD_DAY_OLD[] = {"", "", "", "7.0", "14.0", "18.0", "21.0", "24.0", "28.0", "50.0", "144.0", "222"};
+  // Each text is a frequency inside its band as the logbook's band plan has it, so that a
+  // QSO without a stored frequency keeps its band: 1.25 m is 222 (222 to 225 MHz), the
+  // microwave bands by their narrow-band frequencies in MHz (not "1.2G", which reads
+  // as 1.2 MHz), 17 m and 12 m by frequencies above their lower edges.
+  static constexpr const char* FIELD_DAY_OLD[] = {"", "", "", "7.0", "14.0", "18.1", "21.0", "24.9", "28.0", "50.0", "144.0", "222"};
   static constexpr const char* FIELD_DAY_NEW[] = {"", "", "", "3.5", "7.0", "7.0", "14.0", "21.0", "21.0", "28.0", "28.0", "50.0"};
-  static constexpr const char* VHF[] = {"", "50", "144", "222", "432", "903", "1.2G", "2.3G", "3.4G", "5.7G", "10G", "24G"};
+  static constexpr const char* VHF[] = {"", "50", "144", "222", "432", "903", "1296", "2304", "3456", "5760", "10368", "24192"};
   static constexpr const char* ALL_BANDS[] = {"", "1.8", "3.5", "7.0", "10.1", "14.0", "18.1", "21.0", "24.9", "28.0", "432", "903"};
   static constexpr const char* CONTEST_BANDS[] = {"", "1.8", "3.5", "7.0", "14.0", "21.0", "28.0", "50", "144", "222", "432", "903"};
-  static constexpr const char* SHARED[] = {"144", "222", "432", "1.2G", "SAT"};
+  static constexpr const char* SHARED[] = {"144", "222", "432", "1296", "SAT"};
   if (c >= 1 && c <= 11) {
     const auto i = static_cast<std::size_t>(c);
     if (ct.fieldDay && c >= 3) result = ct.version <= 8.0F ? FIELD_DAY_OLD[i] : FIELD_DAY_NEW[i];

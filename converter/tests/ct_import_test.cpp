@@ -253,6 +253,27 @@ TEST_F(CtImport, FilesThatAreNoCtLogAreRefused) {
   EXPECT_NE(summary().find("no callsign that can be one) skipped: 1"), std::string::npos) << summary();
 }
 
+// Every frequency the band codes stand for lies in an amateur band, the microwave bands
+// included, so that a QSO without a stored frequency still has its band.
+TEST(CtBandFrequency, EveryBandTextIsAFrequencyInItsBand) {
+  for (const bool fieldDay : {false, true})
+    for (const float version : {7.0F, 8.0F, 9.0F})
+      for (const bool vhf : {false, true})
+        for (const bool allBands : {false, true})
+          for (int code = 0; code <= 50; ++code) {
+            ct.fieldDay = fieldDay;
+            ct.version = version;
+            std::string result;
+            CTBANDFREQ(code, result, vhf, allBands);
+            if (result == "??" || result == "SAT") continue;
+            EXPECT_NE(ADIFBAND(result), "") << "code " << code << " gives " << result;
+          }
+  ct = CtState{};
+  std::string microwave;
+  CTBANDFREQ(6, microwave, true, false);
+  EXPECT_EQ(microwave, "1296");
+}
+
 TEST(CtBandFrequency, Table) {
   struct Case {
     int code;
@@ -263,10 +284,10 @@ TEST(CtBandFrequency, Table) {
   };
   const std::vector<Case> cases = {
       {1, false, 9, false, false, "1.8"},  {4, false, 9, false, false, "14.0"}, {4, false, 9, false, true, "10.1"},
-      {4, false, 9, true, true, "432"},    {11, false, 9, true, false, "24G"},  {6, false, 9, false, false, "28.0"},
+      {4, false, 9, true, true, "432"},    {11, false, 9, true, false, "24192"},  {6, false, 9, false, false, "28.0"},
       {20, false, 9, false, false, "14.0"}, {36, false, 9, false, true, "10.1"}, {12, false, 9, true, true, "144"},
       {16, true, 8, false, false, "SAT"},  {28, false, 9, false, false, "??"},  {0, false, 9, false, false, "??"},
-      {44, false, 9, false, false, "??"},  {2, true, 8, true, false, "144"},    {5, true, 8, true, false, "18.0"},
+      {44, false, 9, false, false, "??"},  {2, true, 8, true, false, "144"},    {5, true, 8, true, false, "18.1"},
       {5, true, 8.5F, true, false, "7.0"}, {11, true, 9, false, false, "50.0"}, {10, true, 7, false, true, "144.0"},
   };
   for (const Case& c : cases) {

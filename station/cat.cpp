@@ -734,6 +734,9 @@ void POLLRIG() {
   if (p.needsInit && !p.identifying) {
     p.restartPoll = true;
     rig.RigPortUnavailable = 0;
+    // A full restart brings the not-responding box back after a Cancel, also when the rig
+    // then does not answer its identification (which ends the restart without the check).
+    p.notRespondingInhibited = false;
   }
   serial::Port* port = rigPort();
   if (p.identifying) {

@@ -278,6 +278,29 @@ TEST_F(RigPolling, ASilentRigGetsTheBoxOnceAndRetryResumes) {
   EXPECT_TRUE(pollUntil([&] { return frequencyShown() == "14.025.00"; }));
 }
 
+// Cancel holds the box back until the next full restart, also for a Kenwood-type rig that
+// does not answer its identification at that restart.
+TEST_F(RigPolling, AfterCancelAReloadedSilentKenwoodRigGetsTheBoxAgain) {
+  setUpRig("TS-590");
+  openRig();
+  station::rigDescription.pollTicks = 0;
+  RigSimulator rig(pty, RigSimulator::Protocol::Text);
+  rig.setSilent(true);
+  prompts.buttons = {mb::IDCANCEL, mb::IDCANCEL};
+  const auto pollUntilBoxes = [&](std::size_t boxes) {
+    for (int i = 0; i < 1000 && prompts.messages.size() < boxes; ++i) {
+      station::POLLRIG();
+      DELAYMILLISEC(10);
+    }
+    return prompts.messages.size();
+  };
+  ASSERT_EQ(pollUntilBoxes(1), 1u);
+  station::LOADRIGFILE(folder / "Rigs/TS-590.RIG");
+  station::rigDescription.pollTicks = 0;
+  EXPECT_EQ(pollUntilBoxes(2), 2u);
+  EXPECT_EQ(station::rig.RigIdNumber, 0);
+}
+
 TEST_F(RigPolling, ARigWhoseDescriptionDidNotLoadIsCalledByItsType) {
   setUpRig("FT-817");
   openRig();

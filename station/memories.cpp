@@ -43,10 +43,12 @@ MemoryRecord MemoryRecord::read(std::string_view bytes) {
   m.frequencyDigits = blanksForZeros(image.substr(0, 11));
   m.modeCode = image[12] == '\0' ? ' ' : image[12];
   m.comment = blanksForZeros(image.substr(13, 25));
+  m.image = image;
   return m;
 }
 
 std::string MemoryRecord::write() const {
+  if (damaged() && image.size() == SIZE) return image;
   const std::string digits = PADRIGHT(frequencyDigits, 11);
   return digits + "0" + std::string(1, modeCode == '\0' ? ' ' : modeCode) + PADRIGHT(comment, 25) + "0" + digits;
 }

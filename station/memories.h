@@ -15,6 +15,7 @@ struct MemoryRecord {
   std::string frequencyDigits = std::string(11, '0');  // hertz, 11 digits
   char modeCode = ' ';                                  // "1" LSB ... "7" CWN; else no mode
   std::string comment = std::string(25, ' ');
+  std::string image;  // the record's bytes as read: a damaged record is written back as it came
 
   // A record image (zero bytes of a fresh file read as blanks, and so written back).
   static MemoryRecord read(std::string_view bytes);

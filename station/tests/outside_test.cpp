@@ -210,7 +210,7 @@ TEST_F(MemoryScreen, ADamagedMemoryIsToldAndKept) {
   ASSERT_EQ(prompts.errors.size(), 1u);
   EXPECT_EQ(prompts.errors[0], "Memory 2 of " + folder / "Win-ZOL.MEM" +
                                    " holds no frequency of 11 digits.\\nIt is shown empty and kept in the file as it is.");
-  EXPECT_EQ(folder.read("Win-ZOL.MEM").substr(50, 11), damaged.substr(0, 11));
+  EXPECT_EQ(folder.read("Win-ZOL.MEM").substr(50, 50), damaged);  // every byte of it
 }
 
 // A fresh file of zero bytes is written back with blanks; a file with fewer than 22

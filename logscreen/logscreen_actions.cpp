@@ -618,6 +618,9 @@ void actionClearOrDelete() {
   Run.startField = 1;
   markWwvLine();
   std::int16_t answer = -1;
+  // Only this question's Cancel keeps the QSO: one left from an earlier box (a look-up's
+  // login cancelled) does not.
+  loop.cancelFlag = 0;
   if (settings.PromptClearScreen) prompt::answer("Do you want to clear the screen", 2, 0, loop.cancelFlag, answer);
   logscreen::screen.keepScreenQso = -1;
   if (answer && !loop.cancelFlag) {

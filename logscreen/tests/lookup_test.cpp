@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/files.h"
@@ -80,6 +81,21 @@ TEST_F(LookupOnScreen, ANewCallsignFillsTheEmptyFieldsAndF5AsksAgain) {
   EXPECT_EQ(qso().get(qso::name), "Bob");
   EXPECT_EQ(qso().get(qso::iota), "NA-046");
   EXPECT_TRUE(prompts.errors.empty());
+}
+
+// A look-up whose login box was cancelled leaves nothing behind that stops F4: the screen
+// is cleared, and the same callsign typed again is a new one that is looked up again.
+TEST_F(LookupOnScreen, F4AfterACancelledLoginClearsAndTheSameCallIsLookedUpAgain) {
+  lookup::callbook.QrzPassword.clear();
+  std::string cleared;
+  std::vector<bool> loginAsked;
+  const auto loginBoxShown = [&] { loginAsked.push_back(shown().find("Username/Password") != std::string::npos); };
+  script_->keys("n0call").key("Enter").then(loginBoxShown).key("Esc");
+  script_->key("F4").then([&] { cleared = TRIM(qso().get(qso::callsign)); });
+  script_->keys("n0call").key("Enter").then(loginBoxShown).key("Esc");
+  runUntilDone();
+  EXPECT_EQ(cleared, "");
+  EXPECT_EQ(loginAsked, (std::vector<bool>{true, true}));
 }
 
 TEST_F(LookupOnScreen, WithTheLookUpOnF5OnlyANewCallsignAsksNothing) {

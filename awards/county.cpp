@@ -277,6 +277,7 @@ void COUNTYEDIT(std::string& key) {
   RecordEditor e;
   e.count = [] { return countyCount(); };
   e.deleteQuestion = "DELETE THIS COUNTY ENTRY";
+  e.dateField = 2;
   e.show = [&](std::int32_t n) {
     record = readCounty(n);
     call = record.get(county::callsign), date = shownDate(record.raw(county::qsoDate));

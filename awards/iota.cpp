@@ -276,6 +276,7 @@ void IOTAEDIT(std::string& reference) {
   RecordEditor e;
   e.count = [] { return iotaCount(); };
   e.deleteQuestion = "DELETE THIS IOTA ENTRY";
+  e.dateField = 2;
   e.show = [&](std::int32_t n) {
     r = readIota(n);
     call = r.get(iota::callsign), letter = std::string(1, r.letter()), comments = r.get(iota::comments);

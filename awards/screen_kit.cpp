@@ -339,6 +339,20 @@ FormExit editForm(std::vector<FormField>& fields, int& current, const FormRules&
   }
 }
 
+namespace {
+
+// Whether a date typed in display form reads as one (an emptied field does: it blanks
+// the date); one that does not is told.
+bool typedDateReads(const std::string& typed) {
+  std::string stored;
+  if (GETFORMDATE(typed, stored, shell::settings.DateFormatCode)) return true;
+  prompt::error("The date " + TRIM(typed) + " is not a valid date.\\nPlease type it as " +
+                TRIM(shell::settings.DateFormatName) + " before you save the record.");
+  return false;
+}
+
+}  // namespace
+
 void editRecords(const RecordEditor& e, std::int32_t n) {
   for (;;) {
     std::vector<FormField> fields = e.show(n);
@@ -346,6 +360,11 @@ void editRecords(const RecordEditor& e, std::int32_t n) {
     for (bool same = true; same;) {
       switch (editForm(fields, current)) {
         case FormExit::Save:
+          if (e.dateField > 0 && e.dateField <= static_cast<int>(fields.size()) &&
+              !typedDateReads(*fields[static_cast<std::size_t>(e.dateField - 1)].text)) {
+            current = e.dateField;
+            break;
+          }
           if (!e.save(n)) return;
           current = 1;
           break;

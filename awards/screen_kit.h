@@ -204,13 +204,15 @@ FormExit editForm(std::vector<FormField>& fields, int& current, const FormRules&
 // record n shown in a form (`show` draws it and gives its fields), F1 saves it (`save`
 // shows " SAVED "; false stops the editor), F4 asks `deleteQuestion` and, on Yes, removes
 // the QSO (`remove`) and ends the editor, PgUp and PgDn go to the neighbouring records
-// (1 to `count()`), Esc ends it.
+// (1 to `count()`), Esc ends it. A date in `dateField` (1-based; 0 for none) that does
+// not read as one is told at F1, nothing is saved, and the form goes back to that field.
 struct RecordEditor {
   std::function<std::int32_t()> count;
   std::function<std::vector<FormField>(std::int32_t n)> show;
   std::function<bool(std::int32_t n)> save;
   std::function<bool(std::int32_t n)> remove;
   std::string deleteQuestion;
+  int dateField = 0;
 };
 void editRecords(const RecordEditor& e, std::int32_t n);
 

@@ -327,6 +327,7 @@ void TENTENEDIT(std::string& number) {
   RecordEditor e;
   e.count = [] { return tenTenCount(); };
   e.deleteQuestion = "DELETE THIS TEN-TEN ENTRY";
+  e.dateField = 2;
   e.show = [&](std::int32_t n) {
     std::string image;
     r = tenFile().file().read(n, image) ? TenTenRecord::read(image) : TenTenRecord();

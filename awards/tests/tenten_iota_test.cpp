@@ -220,6 +220,32 @@ TEST_F(TenTenIota, TheRecordEditorSavesAndDeletes) {
   EXPECT_FALSE(std::filesystem::exists(awardPath(".TEN")));
 }
 
+// A date the editor cannot read is told at F1 and saves nothing; the date field comes
+// back, and a date that reads is then saved.
+TEST_F(TenTenIota, TheRecordEditorRefusesADateItCannotRead) {
+  writeLog("DATE", std::vector<Q>{});
+  open("DATE");
+  saveAndUpdate(TQ({"K30", "20240101", "28.400", "SSB"}, "30"));
+  const std::string before = folder.read("Awards/DATE.TEN");
+  std::string onFile;
+  script->keys("30\r");
+  script->keys("\r99999999");
+  script->key("F1");
+  script->then([&] { onFile = folder.read("Awards/DATE.TEN"); });
+  script->keys("20240302");  // the fixture types dates as yyyy-mm-dd
+  script->key("F1");
+  script->key("Esc");
+  std::string number;
+  TENTENEDIT(number);
+  EXPECT_EQ(onFile, before);
+  ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
+  EXPECT_NE(prompts.errors[0].find("9999-99-99 is not a valid date"), std::string::npos) << prompts.errors[0];
+  const auto t = tens();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].get(tenten::qsoDate), "20240302");
+  EXPECT_EQ(t[0].get(tenten::callsign), "K30");
+}
+
 // A delete in the record editor takes with it every record saved without a callsign;
 // the update menu names the award.
 TEST_F(TenTenIota, AnEditorDeleteDropsTheRecordsSavedWithoutCallsign) {

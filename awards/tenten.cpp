@@ -76,8 +76,11 @@ void fillFromQso(TenTenRecord& r, const QsoRecord& q, const std::string& own) {
 }
 
 // Whether a QSO takes the place of a record's QSO: by the Ten-Ten rule, or because it
-// brings another VP number.
+// brings another VP number. A record without callsign (one the editor saved so) holds no
+// QSO: it takes any, as a number not yet in the file does, so that the next load does
+// not drop a number the logbook has.
 bool takes(const TenTenRecord& r, const QsoRecord& q) {
+  if (!callWorked(TRIM(r.raw(tenten::callsign)))) return true;
   const std::string vp = tenTenVpOf(q);
   if (!vp.empty() && valueOf(vp) != valueOf(r.raw(tenten::vpNumber))) return true;
   return tenTenReplaces({plainStatus(q), q.raw(qso::qsoDate)},

@@ -246,6 +246,39 @@ TEST_F(TenTenIota, TheRecordEditorRefusesADateItCannotRead) {
   EXPECT_EQ(t[0].get(tenten::callsign), "K30");
 }
 
+// A record saved without callsign holds no QSO: the next update fills it from its QSO
+// whatever the letters, and a later delete no longer takes it with it.
+TEST_F(TenTenIota, ARecordSavedWithoutCallsignIsFilledByTheNextUpdate) {
+  writeLog("REFILL", {TQ({"K10", "20240101", "28.400", "SSB"}, "10"), TQ({"K20", "20240102", "28.400", "SSB"}, "20"),
+                      TQ({"K30", "20240103", "28.400", "SSB"}, "30")});
+  open("REFILL");
+  TENTENAUTOUPDATE();
+  script->keys("20\r");
+  for (int i = 0; i < 3; ++i) script->key("Del");
+  script->key("F1");  // saved without callsign
+  script->key("Esc");
+  std::string number;
+  TENTENEDIT(number);
+  ASSERT_EQ(tens().at(1).get(tenten::callsign), "");
+  TENTENAUTOUPDATE();
+  EXPECT_EQ(tens().at(1).get(tenten::callsign), "K20");
+  script->keys("30\r");
+  script->key("F4");
+  prompts.answer(true);
+  TENTENEDIT(number);
+  const auto t = tens();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[1].get(tenten::callsign), "K20");
+  // The update after a save fills it as well.
+  script->keys("20\r");
+  for (int i = 0; i < 3; ++i) script->key("Del");
+  script->key("F1");
+  script->key("Esc");
+  TENTENEDIT(number);
+  saveAndUpdate(TQ({"K21", "20240105", "28.400", "SSB"}, "20"));
+  EXPECT_EQ(tens().at(1).get(tenten::callsign), "K21");
+}
+
 // A delete in the record editor takes with it every record saved without a callsign;
 // the update menu names the award.
 TEST_F(TenTenIota, AnEditorDeleteDropsTheRecordsSavedWithoutCallsign) {

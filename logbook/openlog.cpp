@@ -346,7 +346,10 @@ void CHOOSELOGBOOK() {
 
   std::string chosen;
   std::string file = book.ChooserFileName;
-  const bool picked = OPENFILEDIALOG(hConsoleWindow(), caption, file, book.LogFolder,
+  // A folder that is no longer there (the last logbook's, on a medium taken out) leaves the
+  // dialog in the Logs folder, where a name typed bare then makes its logbook.
+  const std::string startFolder = fs::isDirectory(book.LogFolder) ? book.LogFolder : programFolder() + "Logs/";
+  const bool picked = OPENFILEDIALOG(hConsoleWindow(), caption, file, startFolder,
                                      "Win-ZOL* logbook files (*.LOG)|*.LOG|All files (*.*)|*.*|", "LOG", 0x200004) != 0;
   if (picked) chosen = file;
   if (!picked || FILENAMEONLY(chosen) == "*.LOG" || TRIM(FILENAMEONLY(chosen)).empty()) {

@@ -563,6 +563,21 @@ TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   EXPECT_EQ(book.QsoCount, 1);
 }
 
+// The last logbook's folder is gone: the dialog starts in the Logs folder, and the name it
+// proposes makes its logbook there.
+TEST_F(LogfilesTest, ChooserStartsInLogsWhenTheLastFolderIsGone) {
+  ASSERT_TRUE(SETINI(shell::settings.SettingsPath, "General", "Last Logbook", home + "gone/OLD"));
+  bool inLogs = false;
+  script->then([&] { inLogs = screenHas(logs) && screenHas("OLD"); }).keys("\r");
+  book.LogFolder.clear();
+  SETLOGBOOK(0);
+  EXPECT_TRUE(inLogs) << shown();
+  EXPECT_EQ(book.LogFolder, logs);
+  EXPECT_EQ(book.LogName, "OLD");
+  EXPECT_TRUE(exists(logs + "OLD.LOG"));
+  EXPECT_FALSE(exists(home + "gone"));
+}
+
 // A large logbook is read in parts side by side: the call index, the deleted QSOs, the
 // notes and the repairs come out as from one pass, also where the parts meet.
 TEST_F(LogfilesTest, LargeLogbookReadInPartsLoadsAsOne) {

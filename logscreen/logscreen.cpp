@@ -392,6 +392,7 @@ void STARTNEWQSO() {
   if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
       PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != logbook::screenRaw(qso::frequency)) {
     std::int16_t answer = 0;
+    loop.cancelFlag = 0;  // only this question's Esc keeps the spot's QSO, not an earlier box's
     prompt::answer(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
     if (loop.cancelFlag) {
       logscreen::screen.keepScreenQso = -1;

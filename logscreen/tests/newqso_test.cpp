@@ -28,10 +28,14 @@ class NewQso : public testing::LoggingScreenTest {
 // A spot was worked from 14.025; the QSO before it (K1XYZ on 7.025) waits in the pounce
 // slot. The next new QSO asks to go back only with a rig connected.
 TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
-  struct Case { bool rig; const char* key; bool asked; const char* call; bool kept; bool stillPending; };
+  struct Case {
+    bool rig; const char* key; bool asked; const char* call; bool kept; bool stillPending;
+    bool cancelLeft = false;  // an earlier box (a look-up's login) was cancelled
+  };
   const Case cases[] = {
       {true, "y", true, "K1XYZ", true, false},   // the QSO before the spot comes back
       {true, "n", true, "", false, false},       // a new QSO, nothing to ask any more
+      {true, "n", true, "", false, false, true},  // the answer counts, not the earlier Cancel
       {true, "Esc", true, "DL1SPOT", true, true},  // the spot's QSO stays, as does the question
       {false, nullptr, false, "", false, true},  // no rig: no question, it waits
   };
@@ -49,6 +53,7 @@ TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
     screen.QsyPendingFrequency = "7.025";
     screen.QsyPendingMode = "CW";
     station::rig.RigConnected = c.rig ? -1 : 0;
+    shell::loop.cancelFlag = c.cancelLeft ? -1 : 0;
     std::string asked;
     if (c.key) script_->then([&] { asked = shown(); }).key(c.key);
     STARTNEWQSO();

@@ -206,6 +206,13 @@ bool openLogbookFile(const std::string& path, bool create, std::string& error) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!OPENRANDOM(LOGBOOK_FILE, path, QsoRecord::SIZE, create, &error)) return false;
     fs::RandomFile& file = *RANDOMFILE(LOGBOOK_FILE);
+    // A logbook is kept only where its QSOs can be saved: one on a medium that cannot be
+    // written is refused now, not at the first QSO typed into it.
+    if (file.isReadOnly()) {
+      error = file.readOnlyReason() + "\\nA logbook opens only where its QSOs can be saved.";
+      CLOSEFILE(LOGBOOK_FILE);
+      return false;
+    }
     if (!file.lockForUse()) {
       error = "It is in use by another Win-ZOL* (or it cannot be locked: " + file.lastError() + ").";
       CLOSEFILE(LOGBOOK_FILE);

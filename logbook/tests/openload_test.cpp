@@ -1,6 +1,10 @@
 // Opening, refusing, loading, reading and saving logbooks on real files.
-#include <sys/resource.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -576,6 +580,38 @@ TEST_F(LogfilesTest, ChooserStartsInLogsWhenTheLastFolderIsGone) {
   EXPECT_EQ(book.LogName, "OLD");
   EXPECT_TRUE(exists(logs + "OLD.LOG"));
   EXPECT_FALSE(exists(home + "gone"));
+}
+
+// A logbook on a medium that cannot be written is refused when it is opened, with the
+// reason, not first when a QSO is saved. The medium is a read-only file system mounted in
+// a child process of its own (which needs the right to mount).
+TEST_F(LogfilesTest, ALogbookOnAReadOnlyMediumIsRefusedAtOpen) {
+  const std::string medium = home + "medium";
+  stdfs::create_directories(medium);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", medium.c_str(), "tmpfs", 0, "size=1m") != 0)
+      ::_exit(77);
+    const std::string log = makeQso("DL1ABC").write();
+    writeFile(medium + "/RO.LOG", log);
+    writeFile(medium + "/RO.NOT", "");
+    if (::mount("tmpfs", medium.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(77);
+    chooseInDialog("");
+    book.LogFolder = medium + "/";
+    book.LogName = "RO";
+    SETLOGBOOK(-1);
+    const bool refused = errors.size() == 1 && errors[0].find("Could not open the logbook " + medium + "/RO.LOG") == 0 &&
+                         errors[0].find("Read-only file system") != std::string::npos && !FILEISOPEN(LOGBOOK_FILE) &&
+                         chooserRuns == 1 && readFile(medium + "/RO.LOG") == log;
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to mount a read-only file system here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A large logbook is read in parts side by side: the call index, the deleted QSOs, the

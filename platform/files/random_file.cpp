@@ -103,6 +103,10 @@ void RandomFile::close() {
 
 void RandomFile::renamedTo(std::string_view path) { path_ = resolve(path); }
 
+std::string RandomFile::readOnlyReason() const {
+  return readOnly_ ? detail::errorText("Cannot write", path_, readOnlyReason_) : std::string();
+}
+
 bool RandomFile::isFileAt(std::string_view path) const {
   struct stat mine, there;
   return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(resolve(path).c_str(), &there) == 0 &&

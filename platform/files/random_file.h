@@ -50,6 +50,9 @@ class RandomFile {
   using Append = std::function<bool(std::string_view piece)>;
   [[nodiscard]] bool replaceWholeBy(const std::function<bool(const Append& append)>& produce);
   bool isReadOnly() const { return readOnly_; }
+  // Why a file opened for reading only may not be written, as a write would be refused;
+  // empty for a file that may be written.
+  std::string readOnlyReason() const;
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
   // The text of the last failure.

@@ -22,15 +22,17 @@ enum ModeClass : int { MODE_NONE = 0, MODE_PHONE = 1, MODE_CW = 2, MODE_OTHER = 
 // What GETBAND tells about a frequency and a mode.
 struct BandInfo {
   std::string bandName;    // "160" ... "2" in metres, "220" ... "24000" in MHz above 2 m; "??" in no band
-  std::string bandLetter;  // one character: "A" (160 m) ... "I" (10 m), "J" 6 m, "K" 2 m,
-                           // "L" 220 ... "R" 5700 MHz and up; a blank for a band without a letter
+  std::string bandLetter;  // one character of its own per band: "A" (160 m) ... "I" (10 m),
+                           // "J" 6 m, "K" 2 m, "L" 220 ... "R" 5700 MHz, "S" 10 GHz ... "Y"
+                           // 241 GHz; "0" 2190 m, "1" 630 m, "2" 560 m, "3" 60 m, "4" 4 m;
+                           // a blank in no band
   std::string modeCode;    // two characters: "CW", "PH", "AM", "FM", "RY", "DG", "SA"; "??" unknown
   std::string modeText;    // the mode's name ("SSB", "PSK31", "SAT"), the trimmed text when unknown
   int modeClass = MODE_NONE;
   int bandNumber = 0;      // award band 1..11, 12 and up for the bands above 2 m, 0 none
 };
 
-// Band and mode of a QSO. The band letters sort from low to high frequency.
+// Band and mode of a QSO. The band letters from 160 m up sort from low to high frequency.
 BandInfo GETBAND(std::string_view frequency, std::string_view mode);
 void GETBAND(std::string_view frequency, std::string_view mode, std::string& bandName,
              std::string& bandLetter, std::string& modeCode, std::string& modeText, int& modeClass,

@@ -270,6 +270,25 @@ TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
   EXPECT_EQ(logbook::book.QsoCount, 4);
 }
 
+// A rover worked on the microwave bands in one minute, and QSOs on 60 m and 4 m, are QSOs
+// of their own bands: the duplicate merge keeps every one of them.
+TEST_F(Sorting, QsosOnDifferentBandsInOneMinuteAreNoDuplicates) {
+  std::vector<QsoRecord> qsos;
+  for (const char* mhz : {"5760.1", "10368.1", "24048.1", "47088.1"}) {
+    QsoRecord q = qsoOf("Q1RR", "120000", mhz);
+    q.set(qso::grid, "FN42");
+    qsos.push_back(q);
+  }
+  qsos.push_back(qsoOf("Q2SS", "130000", "5.3515"));
+  qsos.push_back(qsoOf("Q2SS", "130000", "70.2"));
+  openLog(qsos);
+  prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // no forced seconds, remove dupes, no report
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::frequency),
+            (std::vector<std::string>{"5760.1", "10368.1", "24048.1", "47088.1", "5.3515", "70.2"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));
+}
+
 TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {
   QsoRecord a = qsoOf("Q2BB", "120000"), b = qsoOf("Q2BB", "120045"), c = qsoOf("Q6FF", "160000"), d = qsoOf("Q6FF", "160000");
   a.set(qso::lotwSent, "Y");

@@ -414,7 +414,9 @@ TEST_F(WinKeyScreen, EveryEchoIsCountedAndASilentKeyerDoesNotHoldTheScreen) {
   script->then([&] { EXPECT_EQ(text(4, 51, 30), std::string(29, ' ') + "\xB3"); });
   script->key("Esc");  // nothing is being sent: Esc leaves
   station::WINKEYKEYER(-1);
-  EXPECT_NE(keyer.transcript().find(std::string("CQ \x0A")), std::string::npos);  // the keyer's buffer cleared
+  // The keyer's buffer cleared; the emulator reads its port on a thread of its own.
+  EXPECT_TRUE(waitUntil([&] { return keyer.transcript().find(std::string("CQ \x0A")) != std::string::npos; }, 10000ms))
+      << keyer.transcript();
   ASSERT_EQ(station::wkClose(), 0);
 }
 

@@ -104,6 +104,7 @@ void deleteLogbook() {
     return;
   }
   std::int16_t answer = 0;
+  shell::loop.cancelFlag = 0;  // the answer is this question's, whatever an earlier box left
   prompt::answer("CAUTION!  Do you want to DELETE all files \\n for logbook: " + name, 0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) return;
   closeLogbookFiles();
@@ -167,6 +168,7 @@ void restoreLogbook() {
   backup::UNZIPNAME(path, stored);
   const std::string name = restoredLogbookName(stored, path);
   std::int16_t answer = 0;
+  shell::loop.cancelFlag = 0;  // the answers are these questions', whatever an earlier box left
   prompt::answer("Do you want to RESTORE (overwrite) \\nfiles for logbook " + name + "\\ninto folder " + logbook::book.LogFolder,
             0, 32, shell::loop.cancelFlag, answer);
   if (!answer || shell::loop.cancelFlag) {
@@ -176,6 +178,7 @@ void restoreLogbook() {
   rememberBackupFolder(path);
   const bool restored = backup::UNZIPLOG(path, logbook::book.LogFolder);
   std::int16_t settings = 0;
+  shell::loop.cancelFlag = 0;
   prompt::answer("Do you also want to RESTORE the program settings (WIN-ZOL.INI) ", 0, 32, shell::loop.cancelFlag, settings);
   if (settings && !shell::loop.cancelFlag) {
     if (backup::UNZIPINI(path, FILEPATH(EXENAME()))) LOADSETTINGS();

@@ -11,6 +11,7 @@
 
 #include "common/basic.h"
 #include "common/clipboard.h"
+#include "common/files.h"
 #include "common/shellsound.h"
 #include "common/ini.h"
 #include "common/screen.h"
@@ -246,6 +247,34 @@ TEST_F(FileMenu, DeleteWithoutALogbookNameIsRefused) {
   choose(207);
   EXPECT_TRUE(refused) << shown();
   EXPECT_TRUE(fsys::exists(home() + "Logs/MAIN.LOG"));
+}
+
+// A Cancel left by an earlier box (a look-up's login cancelled on the logging screen) is
+// no answer to these questions: Yes deletes the logbook, Yes restores the settings too.
+TEST_F(FileMenu, YesCountsAfterACancelLeftByAnEarlierBox) {
+  ASSERT_TRUE(zol::initProgramFolder());  // the reference libraries the restored settings load
+  writeLogbook("MAIN", {"W1AW"});
+  open("MAIN");
+  shell::loop.cancelFlag = -1;
+  script_->keys("y");     // delete
+  script_->key("Enter");  // "Log files DELETED for MAIN"
+  script_->key("Esc");    // the logbook dialog that follows
+  choose(207);
+  EXPECT_TRUE(inTrash("MAIN.LOG"));
+
+  writeLogbook("MAIN", {"W1AW"});
+  open("MAIN");
+  script_->keys(std::string(8, '\b') + home() + "MAIN.ZIP").key("Enter").key("Enter");  // the backup and its box
+  choose(204);
+  writeIni("[General]\r\nMycall=Q1CHG\r\n");  // changed after the backup
+  shell::loop.cancelFlag = -1;
+  script_->keys(std::string(8, '\b') + home() + "MAIN.ZIP").key("Enter");
+  script_->keys("y");     // restore MAIN
+  script_->key("Enter");  // the restore's result box
+  script_->keys("y");     // and the settings
+  script_->key("Enter");  // "Restore of Win-ZOL* INI files complete."
+  choose(205);
+  EXPECT_EQ(ini("General", "Mycall"), "Q1ABC");
 }
 
 TEST_F(FileMenu, AnswerNoToDeleteKeepsEverything) {

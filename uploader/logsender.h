@@ -53,6 +53,8 @@ void EXITLOGSENDER();
 void SIGNANDUPLOAD();
 // The arguments TQSL is started with for the ADIF file.
 std::vector<std::string> tqslArguments();
+// The signed file of an ADIF file: beside it, its name with the extension ".TQ8".
+std::string tq8PathOf(const std::string& adifPath);
 
 // --- E-mail of the TQ8 file ---
 

@@ -123,6 +123,12 @@ std::string lotwUploadMessage(std::int32_t code, const std::string& url) {
   }
 }
 
+std::string tq8PathOf(const std::string& adifPath) {
+  std::string stem = FILENAMEONLY(adifPath);
+  EXTREMOVE(stem);
+  return FILEPATH(adifPath) + stem + ".TQ8";
+}
+
 std::vector<std::string> tqslArguments() {
   const Controls& c = logsender.controls;
   std::vector<std::string> args;
@@ -130,6 +136,10 @@ std::vector<std::string> tqslArguments() {
   if (c.useDefault && !location.empty()) args.insert(args.end(), {"-l", location});
   if (c.suppressDateRange) args.push_back("-d");
   if (c.tqslUpload) args.insert(args.end(), {"-a", "ask", "-u", "-x"});
+  // TQSL names the signed file after the log with ".tq8" in small letters, which is
+  // another file than the ".TQ8" read here on a file system that tells case apart: the
+  // file to write is named to it.
+  else args.insert(args.end(), {"-o", tq8PathOf(logsender.adifPath)});
   args.push_back(logsender.adifPath);
   return args;
 }
@@ -207,9 +217,7 @@ void SIGNANDUPLOAD() {
     return;
   }
 
-  std::string stem = FILENAMEONLY(adif);
-  EXTREMOVE(stem);
-  const std::string tq8 = fs::resolve(folder + stem + ".TQ8");
+  const std::string tq8 = fs::resolve(tq8PathOf(adif));
   if (!fs::isFile(tq8)) {
     errorBox("An error has occured (E=10).");
     return;

@@ -51,7 +51,7 @@ TEST_F(SignTest, SignsWaitsForTqslAndUploadsTheWholeFile) {
 
   const auto calls = tqslCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-d", outputPath("LOG.ADI")}));
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-d", "-o", outputPath("LOG.TQ8"), outputPath("LOG.ADI")}));
   EXPECT_EQ(calls[0].folder + "/", folder.path() + "Output/");
   EXPECT_EQ(prompts.messageTitles, std::vector<std::string>{" Please wait..."});
 
@@ -198,11 +198,12 @@ TEST_F(SignTest, TheArgumentsReachTqslWholeAndUncut) {
   logsender.controls.useDefault = true;  // an empty location adds no "-l"
   logsender.controls.editText = "";
   logsender.controls.suppressDateRange = false;
-  EXPECT_EQ(tqslArguments(), std::vector<std::string>{outputPath(name)});
+  const std::vector<std::string> expected = {"-o", outputPath(name.substr(0, name.size() - 4) + ".TQ8"), outputPath(name)};
+  EXPECT_EQ(tqslArguments(), expected);
   logsender.lotw.Method = "WEB";
   MAINFORMCOMMAND(BUTTON_SIGN);
   ASSERT_EQ(tqslCalls().size(), 1u);
-  EXPECT_EQ(tqslCalls()[0].args, std::vector<std::string>{outputPath(name)});
+  EXPECT_EQ(tqslCalls()[0].args, expected);
 }
 
 TEST_F(SignTest, TheMethodQuestionAndTheAccountSetUp) {

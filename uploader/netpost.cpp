@@ -101,10 +101,28 @@ std::string originOf(const std::string& url) {
 
 }  // namespace
 
+namespace {
+
+// The word after the mark ".UPL." of LoTW's answer ("<!-- .UPL.  accepted -->", the
+// service puts two blanks there), in capitals; empty without the mark.
+std::string uplWord(const std::string& body) {
+  const std::string text = UCASE(body);
+  const std::size_t mark = text.find(".UPL.");
+  if (mark == std::string::npos) return {};
+  std::size_t from = mark + 5;
+  while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+  std::size_t to = from;
+  while (to < text.size() && text[to] >= 'A' && text[to] <= 'Z') ++to;
+  return text.substr(from, to - from);
+}
+
+}  // namespace
+
 UploadResultCode lotwUploadResult(const http::Response& reply) {
   if (const UploadResultCode code = exchangeResult(reply); code != UPLOAD_OK) return code;
-  if (containsNoCase(reply.body, ".UPL. accepted")) return UPLOAD_OK;
-  if (containsNoCase(reply.body, ".UPL. rejected")) return UPLOAD_REJECTED;
+  const std::string word = uplWord(reply.body);
+  if (word == "ACCEPTED") return UPLOAD_OK;
+  if (word == "REJECTED") return UPLOAD_REJECTED;
   return UPLOAD_TRANSFER_ERROR;
 }
 

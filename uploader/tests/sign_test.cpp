@@ -42,7 +42,25 @@ class SignTest : public LogSenderTest {
   }
 };
 
-HttpReply accepted(const HttpRequest&) { return {200, "<html><!-- .UPL. accepted --></html>"}; }
+// LoTW's answer to an upload, as the service words it: two blanks after ".UPL.".
+HttpReply accepted(const HttpRequest&) {
+  return {200, "<html><!-- .UPL.  accepted -->\n<!-- .UPLMESSAGE. File queued for processing --></html>"};
+}
+
+// The upload's result is the word after ".UPL.", however many blanks stand before it.
+TEST(LotwReply, TheWordAfterTheUplMarkGivesTheResult) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"<!-- .UPL.  accepted -->", UPLOAD_OK},          {"<!-- .UPL. accepted -->", UPLOAD_OK},
+      {"<!-- .upl.\taccepted -->", UPLOAD_OK},          {"<!-- .UPL.  rejected -->", UPLOAD_REJECTED},
+      {"<!-- .UPL. rejected -->", UPLOAD_REJECTED},     {"<!-- .UPL.  acceptedx -->", UPLOAD_TRANSFER_ERROR},
+      {"<html>no mark</html>", UPLOAD_TRANSFER_ERROR}, {"<!-- .UPL. -->", UPLOAD_TRANSFER_ERROR}};
+  for (const auto& [body, code] : cases) {
+    http::Response reply;
+    reply.status = 200;
+    reply.body = body;
+    EXPECT_EQ(lotwUploadResult(reply), code) << body;
+  }
+}
 
 TEST_F(SignTest, SignsWaitsForTqslAndUploadsTheWholeFile) {
   HttpsServer lotw(accepted);
@@ -132,7 +150,7 @@ TEST_F(SignTest, EachResultOfTheUploadGivesItsMessage) {
     std::string why = "";  // the line that says why the exchange failed
   };
   const Case cases[] = {
-      {{200, "<!-- .UPL. rejected -->"}, UPLOAD_REJECTED, ""},
+      {{200, "<!-- .UPL.  rejected -->\n<!-- .UPLMESSAGE. Certificate not valid -->"}, UPLOAD_REJECTED, ""},
       {{403, "denied"}, UPLOAD_LOGIN_FAILED, ""},
       {{503, "down"}, UPLOAD_UNAVAILABLE, ""},
       {{200, "<html>what?</html>"}, UPLOAD_TRANSFER_ERROR, ""},

@@ -109,6 +109,10 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
       if (e.units == 0) keys.pagingStays = true;
       switch (editForm(fields, current, keys)) {
         case FormExit::Save: {
+          if (!typedDateReads(dateField)) {
+            current = 2;
+            break;
+          }
           char l = letter.empty() ? ' ' : letter[0];
           const char k = e.checkOnSave(l, isCheck(e, check));
           letter = std::string(1, l);
@@ -207,7 +211,10 @@ void editPaneCell(const GridEditor& e, std::int32_t record, int band, int mode) 
                                    {24, col, 1, &sent, true},
                                    {25, col, 1, &rcvd, true}};
   int current = 1;
-  if (editForm(fields, current, e.paneKeys) != FormExit::Save) return;
+  do {
+    if (editForm(fields, current, e.paneKeys) != FormExit::Save) return;
+    current = 2;
+  } while (!typedDateReads(dateField));
   q.set(qso::qslSent, sent);
   q.set(qso::qslRcvd, rcvd);
   s.set(slot::callsign, call);

@@ -339,19 +339,14 @@ FormExit editForm(std::vector<FormField>& fields, int& current, const FormRules&
   }
 }
 
-namespace {
-
-// Whether a date typed in display form reads as one (an emptied field does: it blanks
-// the date); one that does not is told.
 bool typedDateReads(const std::string& typed) {
   std::string stored;
+  if (IEQUALS(TRIM(typed), TRIM(shell::settings.DateFormatName))) return true;
   if (GETFORMDATE(typed, stored, shell::settings.DateFormatCode)) return true;
   prompt::error("The date " + TRIM(typed) + " is not a valid date.\\nPlease type it as " +
                 TRIM(shell::settings.DateFormatName) + " before you save the record.");
   return false;
 }
-
-}  // namespace
 
 void editRecords(const RecordEditor& e, std::int32_t n) {
   for (;;) {

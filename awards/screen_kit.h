@@ -200,6 +200,11 @@ struct FormRules {
 FormExit editForm(std::vector<FormField>& fields, int& current, bool pagingStays = false, bool noDelete = false);
 FormExit editForm(std::vector<FormField>& fields, int& current, const FormRules& rules);
 
+// Whether a date typed in display form in an award form reads as one (an emptied field,
+// or one left holding the date-format pattern of an empty slot, does: it gives no date);
+// one that does not is told, and the form is not to be saved.
+bool typedDateReads(const std::string& typed);
+
 // The record editor of the awards of one record per unit (counties, Ten-Ten, IOTA):
 // record n shown in a form (`show` draws it and gives its fields), F1 saves it (`save`
 // shows " SAVED "; false stops the editor), F4 asks `deleteQuestion` and, on Yes, removes

@@ -447,6 +447,10 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, bool pane) {
                                    {l.top + 5, fc, 1, &check, true, false, takeCheck}};
   for (;;) {
     const FormExit exit = editForm(fields, current, pane, pane);
+    if (exit == FormExit::Save && !typedDateReads(shownDateText)) {
+      current = 2;
+      continue;
+    }
     if (exit == FormExit::Save) {
       const char lt = letter.empty() ? ' ' : letter[0];
       const bool checked = !check.empty() && check[0] == CHECK_CHAR;

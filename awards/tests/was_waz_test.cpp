@@ -415,6 +415,31 @@ TEST_F(WasWaz, WasStateEditorSavesDeletesAndStaysInItsForm) {
   EXPECT_EQ(prompts.questions[0], "DELETE THIS WAS ENTRY");
 }
 
+// A date the slot editor cannot read is told at F1 and saves nothing; the date field
+// comes back, and a date that reads is then saved.
+TEST_F(WasWaz, TheSlotEditorRefusesADateItCannotRead) {
+  writeLog("BADDATE", std::vector<Q>{});
+  open("BADDATE");
+  WASCREATE();
+  const std::int32_t ma = wasStateOf("MA ");
+  bool empty = false;
+  script->keys("MA\r");
+  script->key("Enter");  // the 2 m OTHER cell
+  script->keys("W1ZZ\r99999999").key("F1");
+  script->then([&] { empty = !unit(".WAS", ma).slot(3, 11).hasCall(); });
+  script->keys("20240301").key("F1");
+  script->key("Esc").key("Esc");
+  std::string state;
+  WASEDITSTATE(state);
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_TRUE(empty);
+  ASSERT_EQ(prompts.errors.size(), 1u) << ::testing::PrintToString(prompts.errors);
+  EXPECT_NE(prompts.errors[0].find("9999-99-99 is not a valid date"), std::string::npos) << prompts.errors[0];
+  const AwardSlot saved = unit(".WAS", ma).slot(3, 11);
+  EXPECT_EQ(saved.get(slot::callsign), "W1ZZ");
+  EXPECT_EQ(saved.get(slot::qsoDate), "20240301");
+}
+
 // An empty slot opens with the date-format pattern, not the date of the slot shown
 // before, and a save leaves it without a date; a deleted slot's date goes with it.
 TEST_F(WasWaz, AnEmptySlotTakesNoDateFromTheSlotShownBefore) {

@@ -44,6 +44,14 @@ console::KeyEvent nextKey(bool releaseCounts) {
   }
 }
 
+// F1 to F10 without Alt, Ctrl or Shift: the keys that go on as logging-screen commands
+// (7801 - 100 x scan code gives F1 1901 ... F10 1001). Any other extended key would make a
+// command of its scan code (Alt-D the save of F1), so it counts as any other key.
+bool isPlainFKey(const console::KeyEvent& key) {
+  return key.extended() && key.scan >= console::SC_F1 && key.scan <= console::SC_F10 && !key.alt() && !key.ctrl() &&
+         !key.shift();
+}
+
 void pasteFrom(std::int32_t n) {
   logbook::READQSO(n);
   IDENTIFYSTATION(TRIM(logbook::book.QsoBuffer[logbook::fileSlot].raw(qso::callsign)), IDENTIFY_NORMAL);
@@ -140,7 +148,7 @@ void CHECKWORKEDBEFORE() {
     if (count == pageSize || pageSize == 1) {
       count = 0;
       const console::KeyEvent key = nextKey(false);
-      if (key.ch == 0) {
+      if (isPlainFKey(key)) {
         editor.ActionCode = static_cast<std::int16_t>(7801 - 100 * key.scan);
         left = true;
         break;
@@ -162,7 +170,7 @@ void CHECKWORKEDBEFORE() {
       // The edit by callsign offers the station just pasted.
       answers.lastPartialCall = TRIM(call);
     } else {
-      if (key.ch == 0 && 7801 - 100 * key.scan == 1601) editor.ActionCode = 1601;
+      if (isPlainFKey(key) && 7801 - 100 * key.scan == 1601) editor.ActionCode = 1601;
       identifyAgain(qso);
     }
   } else if (left && !pasted) {

@@ -129,6 +129,26 @@ TEST_F(EditKeys, PriorQsosAreListedNewestFirstAndEnterPastesTheNewest) {
   EXPECT_EQ(qso().get(qso::state), "MA");
 }
 
+// Only F1 to F10 at a page of the list go on as those keys on the logging screen (F3 gives
+// F3); any other extended key (Alt-D, Ctrl-F1, an arrow, Esc and Ctrl-D typed so quickly
+// that they arrive as Alt-Ctrl-D) is "another key": it neither logs the QSO nor runs a
+// command of its own.
+TEST_F(EditKeys, AtAPageOnlyF1ToF10GoOnAsThoseKeys) {
+  shell::settings.PriorQsoDetails = -1;  // a page of one QSO
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  struct Case { const char* key; int actionCode; };
+  const Case cases[] = {{"Alt+D", 0}, {"Ctrl+F1", 0}, {"Up", 0}, {"F3", 1701}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    shell::editor.ActionCode = 0;
+    qso().set(qso::callsign, "W1AW");
+    script_->key(c.key);
+    if (c.actionCode == 0) script_->key("Esc");  // the list went on to its final prompt
+    CHECKWORKEDBEFORE();
+    EXPECT_EQ(shell::editor.ActionCode, c.actionCode);  // Alt-D gave 4601: the QSO was logged
+  }
+}
+
 TEST_F(EditKeys, ANewCallsignIsNotListedAndAnotherKeyPastesNothing) {
   open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
   std::string listed;

@@ -271,6 +271,9 @@ void PRINTLABELS(std::int16_t printType) {
   const print::LabelSheet sheet = labelSheetOf(type);
   const std::string labelName = s.LandscapeLabels && type == 1 ? std::string("Seiko") : sheet.name;
 
+  // Only the job's own boxes cancel it, not one left cancelled before it (the label box's
+  // look-up whose login was cancelled).
+  loop.cancelFlag = 0;
   std::int32_t skip = 1;
   ASKSKIPLABELS(skip);
   if (loop.cancelFlag) printType = 0;

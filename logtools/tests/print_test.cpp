@@ -662,6 +662,7 @@ TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {
   lookup::result.addressLines = {"Ann Operator", "12 Antenna Lane", "Second Floor", "1234 SOMETOWN", "SOMELAND"};
   logbook::READQSO(1);
   tools.AddressLabelsMode = 1;
+  shell::loop.cancelFlag = -1;  // the box's look-up had its login box cancelled: no cancel of the job
   prompts.type("2");  // skip two labels
   prompts.type("3");  // three copies
   PRINTLABELS(7);

@@ -120,6 +120,7 @@ void ENTITYCHOICEBOX(std::int32_t& index, const std::string& key, const std::str
                                          : " (ACTIVE COUNTRY) ";
   if (logCountry.empty()) logCountry = "[EMPTY]";
   std::int16_t answer = -1;
+  shell::loop.cancelFlag = 0;  // only this question's Cancel ends the run, not an earlier box's
   prompt::answer(head + "\\n " + qso.get(qso::callsign) + " QTH in your LOG as: " + logCountry +
                      "\\n\\n From Prefix Library: " + key + " - " + up + "\\n...IS " + up + " THE CORRECT COUNTRY",
                  mb::YESNOCANCEL, mb::ICONQUESTION, shell::loop.cancelFlag, answer);

@@ -53,9 +53,12 @@ TEST_F(EntityChoice, DateWindowAndLoggedCountryDecide) {
 }
 
 TEST_F(EntityChoice, OperatorIsAskedBeforeTheDateWindow) {
-  // Logged before the window without a country: the first active record is offered.
+  // Logged before the window without a country: the first active record is offered. A
+  // Cancel left by an earlier box (a choice cancelled in the run before) is no answer.
+  shell::loop.cancelFlag = -1;
   prompts.answer(true);
   EXPECT_EQ(choose("QQ1A", "19400101", ""), "QQ");
+  EXPECT_FALSE(context.cancelled);
   ASSERT_EQ(prompts.questions.size(), 1u);
   EXPECT_NE(prompts.questions[0].find(" (ACTIVE COUNTRY) "), std::string::npos) << prompts.questions[0];
   EXPECT_NE(prompts.questions[0].find("QQ1A QTH in your LOG as: [EMPTY]"), std::string::npos);

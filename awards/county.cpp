@@ -95,9 +95,12 @@ bool countyKeyForm(std::string_view key) {
 void LOADCOUNTYLIB() {
   if (countyCount() > 0) return;
   const std::string lib = fileText(libraryPath());
+  // The library's size in lines, rounded: a last line that lost its CR LF (an editor
+  // that ends the file without one) is still a county.
+  const std::size_t count = (lib.size() + CountyLibLine::SIZE / 2) / CountyLibLine::SIZE;
   std::vector<CountyLibLine> lines;
-  for (std::size_t at = 0; at + CountyLibLine::SIZE <= lib.size(); at += CountyLibLine::SIZE)
-    lines.push_back(CountyLibLine::read(std::string_view(lib).substr(at, CountyLibLine::SIZE)));
+  for (std::size_t i = 0; i < count; ++i)
+    lines.push_back(CountyLibLine::read(std::string_view(lib).substr(i * CountyLibLine::SIZE, CountyLibLine::SIZE)));
   Alignment a;
   for (const CountyLibLine& l : lines) a.libraryKeys.push_back(UCASE(TRIM(l.text())));
   a.keyOf = [](std::string_view record) { return UCASE(TRIM(CountyAwardRecord::fieldOf(record, county::countyKey))); };

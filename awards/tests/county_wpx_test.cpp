@@ -67,6 +67,24 @@ TEST_F(CountyWpx, CountiesStayWithTheirQsosWhenTheLibraryChanges) {
   EXPECT_EQ(COUNTYFIND("MA Berkshire"), 0);
 }
 
+// A library whose last line lost its CR LF still holds that county; a few stray bytes
+// after the last line make no county.
+TEST_F(CountyWpx, TheLastCountyStaysWithoutItsLineEnd) {
+  const std::string three = lib({"MA Barnstable", "MA Bristol", "MA Essex"});
+  writeLog("END", {CQ({"W1AA", "20240101", "14.025", "CW"}, "MA", "Essex")});
+  for (const auto& [library, expected] :
+       std::vector<std::pair<std::string, std::int32_t>>{{three.substr(0, three.size() - 2), 3}, {three + "\x1a", 3}}) {
+    folder.write("COUNTIES.LIB", library);
+    std::filesystem::remove(awardPath(".CTY"));
+    countyCount() = 0;
+    open("END");
+    COUNTYAUTOUPDATE();
+    EXPECT_EQ(countyCount(), expected);
+    EXPECT_EQ(callOf("MA Essex"), "W1AA");
+    EXPECT_EQ(counties().size(), 3u);
+  }
+}
+
 // COUNTIES.LIB of noise, then the county menu: the award file and its copy stay as they
 // were, the operator is told once, and with the good library back every county still
 // holds its QSO.

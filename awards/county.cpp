@@ -364,6 +364,7 @@ void COUNTYVIEW() {
   p.header = {"STATE   COUNTY       CITY            CALLSIGN   DATE          FREQ     MODE  QSL"};
   p.footer = " <PgUp><PgDn>" + arrows() + "<Home><End>  ...hit letter for STATE or <Esc> to leave display ";
   p.count = std::min<std::int32_t>(countyCount(), static_cast<std::int32_t>(records.size()));
+  p.boxColourLines = true;
   // PgUp starts the page 33 counties before the first one shown: the page before, with
   // one line of the page left in view.
   p.pageUpBy = 33;
@@ -488,6 +489,7 @@ void COUNTYMENU() {
   m.awardCol = 27;
   m.escCol = 11;
   m.itemCol = 10, m.itemWidth = 60;
+  m.boxColourItems = true;
   m.items = [] {
     return std::vector<std::string>{" <F1>   Update / Edit County Records using logbook " + UCASE(logbook::book.LogName),
                                     " <F2>   View County Details", " <F3>   Print County Details",

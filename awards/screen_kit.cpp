@@ -106,8 +106,9 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
   const auto drawItems = [&] {
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int row = menu.firstRow + 2 * static_cast<int>(i);
+      const bool current = row == currentRow;
       MHPRNTNT(PADRIGHT(items[i], static_cast<std::size_t>(menu.itemWidth)), row, menu.itemCol,
-               row == currentRow ? boxColour() : mainColour());
+               current != menu.boxColourItems ? boxColour() : mainColour());
     }
     return static_cast<int>(items.size());
   };
@@ -115,10 +116,11 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
     items = menu.items();
     CursorOff();
     blankScreen(menu.fill ? menu.fill() : mainColour());
-    BOX("", 1, 80, 1, menu.frameBottom, mainColour(), 0);
-    BOX("", 4, 76, menu.innerTop, menu.innerBottom, mainColour(), 0);
+    const int boxes = menu.boxColourItems ? boxColour() : mainColour();
+    BOX("", 1, 80, 1, menu.frameBottom, boxes, 0);
+    BOX("", 4, 76, menu.innerTop, menu.innerBottom, boxes, 0);
     MHPRNTNT(menu.title, menu.titleRow, menu.titleCol, boxColour());
-    BOX("", 9, 71, menu.footTop, menu.footBottom, mainColour(), 0);
+    BOX("", 9, 71, menu.footTop, menu.footBottom, boxes, 0);
     MHPRNTNT(menu.award, menu.awardRow, menu.awardCol, mainColour());
     for (const auto& n : menu.notes) MHPRNTNT(n.live ? n.live() : n.text, n.row, n.col, mainColour());
     MHPRNTNT("<Esc>  EXIT", menu.escRow, menu.escCol, mainColour());
@@ -223,11 +225,13 @@ void runPager(PagerScreen& p) {
     }
     return std::max<std::int32_t>(k, 0);
   };
-  if (p.box) BOX("", 1, 80, 1, 36, mainColour(), 0);
+  const int lineColour = p.boxColourLines ? boxColour() : mainColour();
+  const int headColour = p.boxColourLines ? mainColour() : boxColour();
+  if (p.box) BOX("", 1, 80, 1, 36, lineColour, 0);
   else blankScreen(mainColour());
   for (std::size_t r = 0; r < p.header.size(); ++r)
-    MHPRNTNT(PADRIGHT(p.header[r], 80), static_cast<int>(r) + 1, 1, boxColour());
-  MHPRNTNT(PADRIGHT(p.footer, 80), 36, 1, boxColour());
+    MHPRNTNT(PADRIGHT(p.header[r], 80), static_cast<int>(r) + 1, 1, headColour);
+  MHPRNTNT(PADRIGHT(p.footer, 80), 36, 1, headColour);
   CursorOff();
   std::int32_t top = 0;
   std::vector<std::int32_t> starts;
@@ -241,7 +245,7 @@ void runPager(PagerScreen& p) {
     for (int r = 0; r < rows; ++r)
       MHPRNTNT(r < static_cast<int>(page.size()) ? PADRIGHT(page[static_cast<std::size_t>(r)].second, 80)
                                                  : std::string(80, ' '),
-               p.firstRow + r, 1, mainColour());
+               p.firstRow + r, 1, lineColour);
     std::int16_t cur = static_cast<std::int16_t>(p.firstRow), key = 0, overflow = 0;
     shell::LISTKEY(p.firstRow, 1, p.lastRow, cur, key, overflow);
     if (key == 27 || shell::loop.quitFlag) return;

@@ -8,6 +8,7 @@
 #include "common/basic.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "platform/console/console.h"
 
 namespace zol::awards::testing {
 namespace {
@@ -83,6 +84,33 @@ TEST_F(CountyWpx, TheLastCountyStaysWithoutItsLineEnd) {
     EXPECT_EQ(callOf("MA Essex"), "W1AA");
     EXPECT_EQ(counties().size(), 3u);
   }
+}
+
+// The county menu and view draw their boxes, the items off the cursor and the list
+// lines in the box colour, the item under the cursor and the view's heading in the main
+// colour.
+TEST_F(CountyWpx, CountyScreensDrawBoxesItemsAndLinesInTheBoxColour) {
+  folder.write("COUNTIES.LIB", lib({"MA Essex", "MA Middlesex"}));
+  writeLog("COLR", std::vector<Q>{});
+  open("COLR");
+  const int main = shell::colours.mainColor, box = shell::colours.boxColor;
+  ASSERT_NE(main, box);
+  const auto colourAt = [&](int r, int c, int want, const char* what) {
+    EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
+  };
+  script->then([&] {
+    colourAt(1, 1, box, "menu frame");
+    colourAt(10, 12, main, "item under the cursor");
+    colourAt(8, 12, box, "item off the cursor");
+    colourAt(14, 12, box, "item off the cursor");
+  }).key("F2");
+  script->then([&] {
+    colourAt(1, 1, main, "view heading");
+    colourAt(2, 2, box, "county line");
+    colourAt(36, 2, main, "view key line");
+  }).key("Esc").key("Esc");
+  COUNTYMENU();
+  EXPECT_TRUE(script->scriptDone());
 }
 
 // COUNTIES.LIB of noise, then the county menu: the award file and its copy stay as they

@@ -260,6 +260,7 @@ void actionNotepad() {
   }
   const std::int16_t startField = editor.returnField;
   if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(49, '\xC4'), 36, 30, colours.boxColor);
+  loop.cancelFlag = 0;  // only the notepad's own Esc keeps the note out of the logged QSO
   logbook::EDITNOTEPAD(29, 0);
   editor.ActionCode = startField;
   const bool saved = logbook::screenQso().noteRecordNumber() >= 1 && !loop.cancelFlag;

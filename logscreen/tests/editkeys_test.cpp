@@ -465,6 +465,18 @@ TEST_F(EditKeys, F5TakesTheZoneOfTheNewEntity) {
   }
 }
 
+// A note saved with F1 while a logged QSO is edited goes into that QSO, also after a box
+// cancelled earlier in the edit (F5's look-up whose login box was cancelled).
+TEST_F(EditKeys, ANoteSavedWhileEditingGoesIntoTheLoggedQsoAfterAnEarlierCancel) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM")});
+  edit(1);
+  screen.keepScreenQso = -1;
+  script_->then([] { shell::loop.cancelFlag = -1; });
+  script_->key("F6").keys("Met at the hamfest").key("F1");
+  runUntilDone();
+  EXPECT_GE(record(1).noteRecordNumber(), 1);
+}
+
 TEST_F(EditKeys, F3StepsToTheNextQsoOfTheCallsignAndBeepsAtTheLast) {
   open({logged("W1AW", "20260101", "14.025", "CW", "ONE"), logged("K1ABC", "20260102", "7.025", "CW", "ANNA"),
         logged("W1AW", "20260103", "7.025", "CW", "TWO"), logged("W1AWX", "20260104", "7.025", "CW", "")});

@@ -11,6 +11,7 @@
 
 #include "common/adif.h"
 #include "common/basic.h"
+#include "common/dates.h"
 #include "common/files.h"
 #include "common/radio.h"
 #include "common/version.h"
@@ -108,11 +109,32 @@ class FieldTexts {
   return false;
 }
 
-// A stored time as ADIF writes it: four characters get "00"; anything but six is unusable.
+// A run of `count` digits from `at` as its number; -1 when one of them is no digit.
+int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// A stored time as ADIF writes it: four characters get "00"; anything but a time of day
+// of six digits (a time of 2500 or 24:00, a text) is unusable, as ADIF readers refuse it.
 std::string adifTime(const QsoRecord& q, qso::Field f) {
   std::string t(trimView(q.raw(f)));
   if (t.size() == 4) t += "00";
-  return t.size() == 6 ? t : std::string();
+  if (t.size() != 6) return {};
+  const int hours = digitsAt(t, 0, 2), minutes = digitsAt(t, 2, 2), seconds = digitsAt(t, 4, 2);
+  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return {};
+  return t;
+}
+
+// A QSO date ADIF can carry: YYYYMMDD of a day of the calendar, of 1930 or later.
+bool isAdifDate(std::string_view date) {
+  if (date.size() != 8) return false;
+  const int year = digitsAt(date, 0, 4), month = digitsAt(date, 4, 2), day = digitsAt(date, 6, 2);
+  return year >= 1930 && month >= 0 && day >= 0 && INVALIDDATE(year, month, day) == 0;
 }
 
 // A number as ADIF's numeric fields (FREQ, TX_PWR) carry it: digits and at most one
@@ -420,7 +442,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   const std::string_view call = texts.trimmed(qso::callsign);
   if (call.size() < 3) refuse("Callsign");
   const std::string_view date = trimView(q.raw(qso::qsoDate));
-  if (date.size() != 8) refuse("Date");
+  if (!isAdifDate(date)) refuse("Date");
   const std::string timeOn = adifTime(q, qso::timeOn);
   if (timeOn.empty()) refuse("Start Time");
   std::string timeOff = adifTime(q, qso::timeOff);

@@ -287,6 +287,14 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
       // FREQ, and gives no band.
       {"a frequency of ??", [](QsoRecord& q) { q.set(qso::frequency, "??"); }, "Frequency"},
       {"a deleted QSO", [](QsoRecord& q) { q.setDeleted(true); }, "QSO MARKED FOR DELETION IN LOG"},
+      // Only a time of day and a day of the calendar go out: ADIF readers refuse others.
+      {"a time on of 2500", [](QsoRecord& q) { q.set(qso::timeOn, "2500"); }, "Start Time"},
+      {"a time on of 240000", [](QsoRecord& q) { q.set(qso::timeOn, "240000"); }, "Start Time"},
+      {"a time on of 126000", [](QsoRecord& q) { q.set(qso::timeOn, "126000"); }, "Start Time"},
+      {"a time on of 12:30", [](QsoRecord& q) { q.set(qso::timeOn, "12:30"); }, "Start Time"},
+      {"a date of zeros", [](QsoRecord& q) { q.set(qso::qsoDate, "00000000"); }, "Date"},
+      {"a date of 30 February", [](QsoRecord& q) { q.set(qso::qsoDate, "20230230"); }, "Date"},
+      {"a date before 1930", [](QsoRecord& q) { q.set(qso::qsoDate, "18991230"); }, "Date"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,6 +326,9 @@ TEST_F(AdifRecordTest, RefusalsGiveTheLastFailingReason) {
   QsoRecord q = qso();
   q.set(qso::timeOff, "12");
   EXPECT_NE(buildRecord(q, "", rules).text.find("<TIME_OFF:6>123000"), std::string::npos);
+  q.set(qso::timeOff, "2500");  // no time of day either
+  for (const AdifRecordRules& r : {rules, AdifRecordRules{}})
+    EXPECT_NE(buildRecord(q, "", r).text.find("<TIME_OFF:6>123000"), std::string::npos);
   q.set(qso::timeOn, "1");
   EXPECT_EQ(buildRecord(q, "", AdifRecordRules{}).reason, "End Time");
 

@@ -111,6 +111,8 @@ struct Run {
   std::vector<std::string> addressCalls;
   std::vector<LogbookMarks> marks;
   bool cancelled = false;
+  // The text or ADIF file could not be written whole (told when it happened).
+  bool outputIncomplete = false;
   // The screen list: a QSO of this pass is on it (the last one shown), and Home asked for
   // the search again.
   bool listed = false;
@@ -135,7 +137,18 @@ void closeOutputs(Run& run) {
     *n = 0;
   }
   if (run.textFile) {
-    if (!CLOSEFILE(run.textFile)) prompt::error("The file " + run.outputPath + " could not be written.");
+    // Closed here first, so that the reason is still at hand.
+    fs::TextFile* file = TEXTFILE(run.textFile);
+    const bool closed = file ? file->close() : true;
+    const std::string why = file && !closed ? file->lastError() : std::string();
+    if (!(CLOSEFILE(run.textFile) && closed) && !run.outputIncomplete) {
+      run.outputIncomplete = true;
+      if (run.output == ADIF_OUT)
+        prompt::error("The ADIF file " + run.outputPath + " is incomplete: it could not be written." +
+                      (why.empty() ? std::string() : "\\n" + why));
+      else
+        prompt::error("The file " + run.outputPath + " could not be written.");
+    }
     run.textFile = 0;
   }
 }
@@ -863,7 +876,10 @@ bool searchLogbook(Run& run) {
           switch (WRITEADIFRECORD(run.textFile, n)) {
             case AdifAppend::Written: book.CallIndex[static_cast<std::size_t>(n)].setMark('L'); break;
             case AdifAppend::Skipped: break;
-            case AdifAppend::Failed: loop.cancelFlag = 0; run.cancelled = true; break;
+            case AdifAppend::Failed:
+              loop.cancelFlag = 0;
+              run.cancelled = run.outputIncomplete = true;
+              break;
           }
           break;
         default: break;
@@ -928,7 +944,8 @@ bool askLotwSent() {
 
 // The updates after labels and ADIF exports, each logbook in turn with its own marks.
 void followUpUpdates(Run& run, bool labelled, bool exported) {
-  const bool lotw = exported && askLotwSent();
+  // QSOs are marked sent only when the file that holds them was written whole.
+  const bool lotw = exported && !run.outputIncomplete && askLotwSent();
   if (!search.SearchAllLogbooks) {
     if (labelled) {
       std::int32_t first = 1;
@@ -1018,7 +1035,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   }
   if (run.output == TEXT_OUT || run.output == ADIF_OUT) {
     MHPRNTNT(std::string(80, '\xC4'), 36, 1, mainColour());
-    if (found > 0) {
+    if (found > 0 && !run.outputIncomplete) {
       MHPRNTNT("NOTE: Search results written to file ...", 30, 3, mainColour());
       MHPRNTNT(run.outputPath, 31, 3, mainColour());
       MHPRNTNT(" Entries Found = " + std::to_string(found) + " ", 36, 2, mainColour());
@@ -1032,9 +1049,9 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   }
   // The list of the QSOs the ADIF file leaves out, or an older list of an earlier export
   // to that file removed when it leaves none out.
-  const std::string refusedList =
-      run.output == ADIF_OUT && found > 0 ? search.adifRefusals.writeList(run.outputPath) : std::string();
-  if (run.output == ADIF_OUT && found > 0 && found != search.AdifExportCount)
+  const bool adifWhole = run.output == ADIF_OUT && found > 0 && !run.outputIncomplete;
+  const std::string refusedList = adifWhole ? search.adifRefusals.writeList(run.outputPath) : std::string();
+  if (adifWhole && found != search.AdifExportCount)
     prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
                      STR(static_cast<std::int64_t>(found)) +

@@ -342,6 +342,29 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
             "QSO #7: Q9ODD on 20240115, freq. 14.025, mode XYZ: Mode (empty).\r\n");
 }
 
+// An ADIF file the disk has no room for is told as incomplete: it is not offered to
+// LogSender, and no QSO is marked LoTW SENT for a file that does not hold it.
+TEST_F(Search, AdifFileThatCannotBeWrittenIsNeitherOfferedNorMarked) {
+  std::vector<QsoRecord> qsos;
+  for (int i = 0; i < 40; ++i) qsos.push_back(qsoOf("Q9A" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i)));
+  writeLog("TEST", qsos);
+  open("TEST");
+  prompts.errors.clear();
+  scriptCallsignSearch('6');
+  prompts.inputs = {"Q9*"};
+  prompts.answers = {Answer::Yes, Answer::Yes};  // would launch LogSender and mark LoTW SENT
+  {
+    const zol::testing::FileSizeLimit full(2000);  // the header fits, the QSOs do not
+    SEARCHLOG(0);
+  }
+  EXPECT_TRUE(prompts.questions.empty()) << prompts.questions[0];
+  EXPECT_EQ(args("logsender"), "");
+  ASSERT_FALSE(prompts.errors.empty());
+  EXPECT_NE(prompts.errors[0].find("TEST.ADI"), std::string::npos) << prompts.errors[0];
+  EXPECT_NE(prompts.errors[0].find("incomplete"), std::string::npos) << prompts.errors[0];
+  for (const auto& q : records(folder.read("Logs/TEST.LOG"))) EXPECT_EQ(q.get(qso::lotwSent), "N");
+}
+
 // Labels that were printed are offered for the QSL SENT update; a sheet whose PDF cannot
 // be written changes no QSO and asks nothing.
 TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {

@@ -224,7 +224,8 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
       logbook::STATELOOKUP(name);
       if (usOrCanada && name.empty()) q.set(qso::state, "");
     }
-  } else if (contest::multipliersAreStates()) {
+  } else if (contest::multipliersAreStates() && !shell::qsoEdit.editingLoggedQso()) {
+    // The multiplier of the QSO in progress is entered again; a logged QSO keeps its own.
     q.set(qso::state, "");
   }
 

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "common/radio.h"
 #include "common/screen.h"
+#include "contest/state.h"
 #include "logbook/tests/location_fixture.h"
 #include "logbook/identify.h"
 #include "logscreen/identifystation.h"
@@ -243,6 +244,12 @@ TEST_F(IdentifyShipped, NothingForEmptyOrCqOrEditing) {
   IDENTIFYSTATION("DL1ABC", IDENTIFY_NORMAL);
   EXPECT_EQ(screen().get(qso::dxccPrefix), "OLD");
   EXPECT_EQ(screen().get(qso::country), "Old Country");
+  // Also the state of a logged QSO of a contest that counts states stays as logged.
+  shell::loop.contestMode = -1;
+  contest::definition.multState = -1;
+  screen().set(qso::state, "MA");
+  IDENTIFYSTATION("W1AW", IDENTIFY_NORMAL);
+  EXPECT_EQ(screen().get(qso::state), "MA");
 }
 
 TEST_F(IdentifyShipped, FieldsAreShownUnlessAContestRuns) {

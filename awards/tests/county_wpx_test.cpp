@@ -423,6 +423,33 @@ TEST_F(CountyWpx, WpxEditorDeleteAndTheTruncatedBackup) {
   EXPECT_EQ(readFile(awardPath(".W_X")).size(), 19u * 3);  // the backup holds the file, no more
 }
 
+// The manual update offers the logbook's QSOs of one prefix on the award's HF bands (60 m
+// and other frequencies outside them included), phone or CW, with a card received; two
+// accepted QSOs of a new prefix make one record, holding the second callsign.
+TEST_F(CountyWpx, TheWpxManualUpdateAddsANewPrefixOnce) {
+  writeLog("MWP", {CQ({"W1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "W1"),
+                   CQ({"W1BB", "20240102", "10.120", "CW", "", "Y", "Y"}, "", "", "W1"),   // 30 m
+                   CQ({"W1CC", "20240103", "5.357", "CW", "", "Y", "Y"}, "", "", "W1"),    // 60 m
+                   CQ({"W1DD", "20240104", "14.025", "CW", "", "Y", "N"}, "", "", "W1"),   // no card
+                   CQ({"W1EE", "20240105", "14.025", "CW", "", "-", "Y"}, "", "", "W1"),   // not to be sent
+                   CQ({"W1FF", "20240106", "14.070", "RTTY", "", "Y", "Y"}, "", "", "W1"),
+                   CQ({"K1AA", "20240107", "14.025", "CW", "", "Y", "Y"}, "", "", "K1")});
+  open("MWP");
+  script->keys("w1\r");
+  prompts.answer(true);
+  prompts.answer(true);
+  WPXMANUALUPDATE();
+  EXPECT_TRUE(script->scriptDone());
+  ASSERT_EQ(prompts.questions.size(), 2u);
+  EXPECT_NE(prompts.questions[0].find("QSO with: W1AA"), std::string::npos) << prompts.questions[0];
+  EXPECT_NE(prompts.questions[1].find("QSO with: W1CC"), std::string::npos) << prompts.questions[1];
+  const auto recs = prefixes();
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].get(wpx::prefix), "W1");
+  EXPECT_EQ(recs[0].get(wpx::callsign), "W1CC");
+  EXPECT_EQ(recs[0].get(wpx::packageNumber), "0");
+}
+
 // The view pages on to a last page of at most 23 prefixes with blank rows under them,
 // End shows the last 34, a key the view does not name moves one line on, and PgUp goes
 // back.

@@ -365,7 +365,11 @@ void WAZAUTOUPDATE() {
         const bool settled = VAL(zone) != 0 && zone.find_first_of("/-") == std::string::npos;
         // The zone is settled (or asked for) whatever the band: a zone typed goes into the
         // QSO also when the QSO is on no award band.
+        // The progress is drawn only now and then while the QSOs stream by; a box about
+        // this QSO stands over the count as it is at this QSO.
+        const auto showProgress = [&] { showScanProgress(screen, n, q, &updates); };
         if (settled && VAL(zone) > WAZ_ZONES) {
+          showProgress();
           prompt::error("Bad Zone: " + TRIM(zone) + " for QSO with " + q.get(qso::callsign));
           m = 0;
         }
@@ -376,6 +380,7 @@ void WAZAUTOUPDATE() {
           if (skip || key == "K,N,W" || (group >= 0 && marks[static_cast<std::size_t>(group)])) {
             m = 0;
           } else {
+            showProgress();
             const std::int32_t typed = askZone(q, found, group, marks);
             if (typed < 0) return false;
             if (typed == 0) {

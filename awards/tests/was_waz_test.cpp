@@ -240,6 +240,29 @@ TEST_F(WasWaz, WazAutomaticUpdateAsksForUndeterminedZonesAndStoresTheAnswer) {
   EXPECT_EQ(readFile(awardPath(".W_Z")), readFile(awardPath(".WAZ")));
 }
 
+// The zone question stands under the progress of the QSO it asks about, with the updates
+// made before it.
+TEST_F(WasWaz, WazZoneQuestionShowsTheProgressOfItsQso) {
+  writeLog("WAZP", {
+                        WQ({"F5AA", "20240101", "14.025", "CW"}, "", "", ""),
+                        WQ({"F5AB", "20240101", "7.025", "CW"}, "", "", ""),
+                        WQ({"F5AC", "20240101", "21.025", "CW"}, "", "", ""),
+                        WQ({"DL1BB", "20240102", "14.025", "SSB"}, "", "", ""),  // "14/?": asked
+                    });
+  open("WAZP");
+  prompts.answer(false);  // do not skip
+  script->key("x");       // read by the test for Esc after QSO 1
+  script->then([&] {
+    EXPECT_TRUE(screenHas("Reading QSO Number 4")) << shown();
+    EXPECT_TRUE(screenHas("Callsign = DL1BB")) << shown();
+    EXPECT_TRUE(screenHas("Number of Updates = 3")) << shown();
+  });
+  script->keys("14\r");
+  WAZAUTOUPDATE();
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(unit(".WAZ", 14).slot(1, 5).get(slot::callsign), "DL1BB");
+}
+
 // The zone of a QSO on no award band is asked for and kept in the QSO all the same, and a
 // bad zone there is told; a deleted QSO is passed over without a question.
 TEST_F(WasWaz, WazAutomaticUpdateSettlesZonesOffTheBandsButNotOfDeletedQsos) {

@@ -99,11 +99,16 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
     drawForm();
     int current = 1;
     bool backToGrid = false;
+    const auto letterChecks = [&] {
+      if (!e.letterAChecks || letter != "A") return;
+      check = "Y";
+      MHPRNTNT(check, 20, col, mainColour());
+    };
     while (!backToGrid) {
       std::vector<FormField> fields = {{16, col, 12, &call, true},
                                        {17, col, 10, &dateField, false, true},
                                        {18, col, 3, &report},
-                                       {19, col, 1, &letter, true},
+                                       {19, col, 1, &letter, true, false, letterChecks},
                                        {20, col, 1, &check, true}};
       FormRules keys = e.fullKeys;
       if (e.units == 0) keys.pagingStays = true;

@@ -60,6 +60,9 @@ struct GridEditor {
   // check field checks the slot (else only "Y" does).
   int checkGap = 10;
   bool checkTakesA = true;
+  // A letter "A" typed into the full form's letter field checks the slot at once: the
+  // check field shows it before the save.
+  bool letterAChecks = false;
   // The names of the grid's mode rows; an opened cell's mode becomes the display mode
   // as its row names it (trimmed), or upper-cased.
   std::array<std::string, 3> modeNames = {"Phone", " CW  ", "Other"};

@@ -405,6 +405,24 @@ TEST_F(WasWaz, WasViewsPageByTheirOwnSteps) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// A letter "A" in the WAZ form checks the slot at once: the CQ Check field shows it before
+// the save, and the save keeps the letter's own check mark "A".
+TEST_F(WasWaz, WazLetterAChecksTheSlotAtOnce) {
+  writeLog("WAZA", std::vector<Q>{});
+  open("WAZA");
+  WAZCREATE();
+  script->keys("5\r").key("Enter");  // zone 05, the 2 m OTHER cell
+  script->keys("W1ZZ\r20240301\r59\rA\r");
+  script->then([&] { EXPECT_EQ(text(20, 26, 1), "Y") << shown(); });
+  script->key("F1").key("Esc").key("Esc");
+  std::string zone;
+  WAZEDITZONE(zone);
+  EXPECT_TRUE(script->scriptDone());
+  const AwardSlot s = unit(".WAZ", 5).slot(3, 11);
+  EXPECT_EQ(s.letter(), 'A');
+  EXPECT_EQ(s.check(), 'A');
+}
+
 TEST_F(WasWaz, WasStateEditorSavesDeletesAndStaysInItsForm) {
   writeLog("EDIT", std::vector<Q>{});
   open("EDIT");

@@ -323,6 +323,23 @@ TEST_F(TenTenIota, IotaReferencesWindowAndRule) {
   EXPECT_TRUE(iotaReplaces({'D', "20240101"}, {'P', ' ', true, "20200101"}));
 }
 
+// Esc stops the automatic update after the QSO in hand: what it entered stays, with its
+// copy beside the file.
+TEST_F(TenTenIota, EscStopsTheIotaAutoUpdateAndKeepsWhatItWrote) {
+  folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
+                               island("OC-001", "VK", "Australia"));
+  writeLog("ESC", std::vector<Q>{IQ({"VK2AA", "20240101", "14.010", "CW"}, "OC-001"),
+                                 IQ({"EA8AA", "20240102", "7.010", "CW"}, "AF-004"),
+                                 IQ({"G4AA", "20240103", "3.510", "CW"}, "EU-005")});
+  open("ESC");
+  script->key("Esc");
+  IOTAAUTOUPDATE();
+  EXPECT_EQ(callOfIsland("OC-001"), "VK2AA");
+  EXPECT_EQ(callOfIsland("AF-004"), "");
+  EXPECT_EQ(callOfIsland("EU-005"), "");
+  EXPECT_EQ(readFile(awardPath(".I_T")), readFile(awardPath(".IOT")));
+}
+
 TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland) {
   folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
                                island("OC-001", "VK", "Australia"));

@@ -517,10 +517,11 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool spotFrequencyForm(std::string_view t) {
-  // MHz (one to four digits), ".", the three kHz digits, and as far as the nine
-  // characters reach: ".", the tenths digit, "0".
+  // MHz (up to four digits, none below 1 MHz: ".474.20"), ".", the three kHz digits, and
+  // as far as the nine characters reach: ".", the tenths digit, "0".
   const std::size_t p = t.find('.');
-  if (p == std::string_view::npos || p == 0 || p > 4 || t.size() < p + 4 || t.size() > p + 7) return false;
+  if (p == std::string_view::npos || p > 4 || t.size() < p + 4 || t.size() > p + 7) return false;
+  if (p == 0 && t.substr(1, 3) == "000") return false;
   for (std::size_t i = 0; i < p; ++i)
     if (!digit(t[i])) return false;
   for (std::size_t i = p + 1; i <= p + 3; ++i)

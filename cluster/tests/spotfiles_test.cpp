@@ -72,6 +72,13 @@ TEST_F(SpotFiles, ClusterLogGetsOneQsoRecordPerSpotWithAutoLog) {
   EXPECT_EQ(log, expected.write());
   PARSESPOTS(dxLine("K1TTT", "14195.0", "VP8XYZ", "UP 5"));
   EXPECT_EQ(folder.read("Logs/CLUSTER.LOG").size(), 2 * QsoRecord::SIZE);
+  // Below 1 MHz the MHz part is empty: 630 m and 2200 m spots keep their frequency.
+  PARSESPOTS(dxLine("K1TTT", "474.2", "DL2LF", "FT8"));
+  PARSESPOTS(dxLine("K1TTT", "137.5", "DL3LF", "CW"));
+  const std::string after = folder.read("Logs/CLUSTER.LOG");
+  ASSERT_EQ(after.size(), 4 * QsoRecord::SIZE);
+  EXPECT_EQ(QsoRecord::read(after.substr(2 * QsoRecord::SIZE, QsoRecord::SIZE)).get(qso::frequency), ".474.20");
+  EXPECT_EQ(QsoRecord::read(after.substr(3 * QsoRecord::SIZE, QsoRecord::SIZE)).get(qso::frequency), ".137.50");
 }
 
 TEST_F(SpotFiles, SpotCommandsGoToOutgoingTxt) {
@@ -136,7 +143,7 @@ TEST_F(SpotFiles, ASpotWithAMalformedFrequencyTunesNothing) {
   EXPECT_EQ(station::rig.RigFrequencySet, "14.025.30");
   for (const auto& [text, form] : std::vector<std::pair<std::string, bool>>{
            {"14.025.30", true}, {"144.300.0", true}, {"7.003.50", true}, {"1823.000.", true},
-           {".    30", false}, {"1.402.5.0", false}, {"14.02 .30", false}, {"14.025.35", false}, {"14025.30", false}})
+           {".474.20", true}, {".000.00", false}, {".    30", false}, {"1.402.5.0", false}, {"14.02 .30", false}, {"14.025.35", false}, {"14025.30", false}})
     EXPECT_EQ(spotFrequencyForm(text), form) << text;
 }
 
@@ -150,6 +157,8 @@ TEST_F(SpotFiles, AClickedSpotLineOrShowDxLineIsPicked) {
       {dxLine("W3LPL", "14025.0", "ja1xyz", "CW 599").substr(0, 75), "JA1XYZ", "14.025.00"},
       {"  DX de K1TTT:      7003.5  DL1ABC       up 2                           1344Z", "DL1ABC", "7.003.50"},
       {showDxLine("14195.0", "VP8XYZ", "UP 5", "K1TTT").substr(0, 75), "VP8XYZ", "14.195.00"},
+      {dxLine("K1TTT", "474.2", "DL2LF", "FT8").substr(0, 75), "DL2LF", ".474.20"},
+      {showDxLine("137.5", "DL3LF", "CW", "K1TTT").substr(0, 75), "DL3LF", ".137.50"},
       {"Just some text on the screen", "", ""},
       {"DX de                 garbage", "", ""},
   };

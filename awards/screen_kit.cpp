@@ -121,7 +121,7 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
     BOX("", 4, 76, menu.innerTop, menu.innerBottom, boxes, 0);
     MHPRNTNT(menu.title, menu.titleRow, menu.titleCol, boxColour());
     BOX("", 9, 71, menu.footTop, menu.footBottom, boxes, 0);
-    MHPRNTNT(menu.award, menu.awardRow, menu.awardCol, mainColour());
+    MHPRNTNT(menu.award, menu.awardRow, menu.awardCol, boxes);
     for (const auto& n : menu.notes) MHPRNTNT(n.live ? n.live() : n.text, n.row, n.col, mainColour());
     MHPRNTNT("<Esc>  EXIT", menu.escRow, menu.escCol, mainColour());
     return drawItems();

@@ -85,8 +85,9 @@ struct MenuScreen {
   int itemCol = 8, itemWidth = 65, firstRow = 8;
   // The colour of the blanked screen under the boxes (the main colour when empty).
   std::function<int()> fill = {};
-  // The county menu draws its boxes and the items off the cursor in the box colour and
-  // the item under the cursor in the main colour (the others the other way round).
+  // The county menu draws its boxes (with the sponsor's line) and the items off the cursor
+  // in the box colour and the item under the cursor in the main colour (the others the
+  // other way round).
   bool boxColourItems = false;
   // The item texts, asked anew each time they are drawn.
   std::function<std::vector<std::string>()> items;

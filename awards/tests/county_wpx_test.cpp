@@ -103,6 +103,8 @@ TEST_F(CountyWpx, CountyScreensDrawBoxesItemsAndLinesInTheBoxColour) {
     colourAt(10, 12, main, "item under the cursor");
     colourAt(8, 12, box, "item off the cursor");
     colourAt(14, 12, box, "item off the cursor");
+    colourAt(31, 30, box, "sponsor's line");
+    colourAt(18, 11, main, "Esc legend");
   }).key("F2");
   script->then([&] {
     colourAt(1, 1, main, "view heading");

@@ -64,6 +64,9 @@ void STAMPQSOTIME();
 // redraws the screen; REFRESHLOGSCREEN redraws it for the QSO as it is.
 void STARTNEWQSO();
 void REFRESHLOGSCREEN();
+// The TRACK text of a new QSO: the default of [Default Reports], or the rig's name when
+// the logbook's first custom label is "RIG" and the default asks for it.
+std::string trackDefault();
 
 // ---- The QSO in progress while a logged QSO is edited ----------------------------------
 // An edit takes the screen: the QSO being logged goes aside into QsoBuffer's scratch slot

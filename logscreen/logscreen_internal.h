@@ -26,10 +26,6 @@ void fieldLine(const std::string& label, int row, int column, const std::string&
 int multiplierLineRow();
 void drawMultiplierLine();
 
-// The TRACK text of a new QSO: the default of [Default Reports], or the rig's name when
-// the logbook's first custom label is "RIG" and the default asks for it.
-std::string trackDefault();
-
 // The rig's commands show on the top line while the screen callsign is "DEBUG"; when it
 // is no longer, the menu bar comes back there.
 void followDebugCallsign();

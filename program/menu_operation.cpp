@@ -16,6 +16,7 @@
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/logscreen.h"
 #include "logscreen/netlist.h"
 #include "logscreen/state.h"
 #include "logscreen/viewer.h"
@@ -165,11 +166,13 @@ void leaveContestPanels() {
 }
 
 // The screen QSO takes the contest's reports (none once contest mode is off) and the
-// default INFO text.
+// default INFO text; once contest mode is off also the default TRACK text, where the
+// contest kept its multiplier key.
 void takeContestReports() {
   logbook::screenQso().set(qso::reportSent, PADRIGHT(contest::definition.DefaultSentExchange, 10));
   logbook::screenQso().set(qso::reportRcvd, PADRIGHT(contest::definition.DefaultRcvdExchange, 10));
   logbook::screenQso().set(qso::infoField, PADRIGHT(logbook::defaultReports.info, 36));
+  if (!shell::loop.contestMode) logbook::screenQso().set(qso::trackField, logscreen::trackDefault());
 }
 
 void contestOnOff(MenuOutcome& outcome) {

@@ -93,6 +93,27 @@ TEST_F(ContestScreens, NoInTheContestSetupLeavesNothingOfTheContestOnTheLoggingS
   EXPECT_EQ(after.find("NEEDED MULTIPLIERS"), std::string::npos) << after;
 }
 
+// Contest mode switched off with a QSO on the screen: normal logging goes on with the
+// TRACK default, not with the contest's multiplier key that the QSO held in TRACK.
+TEST_F(ContestScreens, ContestModeOffLeavesNoMultiplierKeyInTrack) {
+  useShippedContestSetup();
+  std::string inContest, after;
+  script_->pause(200).keys("dl3abc").key("Enter").pause(300);
+  script_->then([&] { inContest = logbook::screenQso().get(qso::trackField); });
+  script_->key("Alt+C").keys("o").pause(300);  // off; the logbook is chosen again
+  script_->keys(std::string(8, '\b') + "FIELD").key("Enter").pause(500);
+  script_->then([&] {
+    after = shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  EXPECT_EQ(inContest, "DL");
+  EXPECT_EQ(shell::loop.contestMode, 0);
+  EXPECT_NE(after.find("CALLSIGN \x10" "DL3ABC"), std::string::npos) << after;
+  EXPECT_EQ(logbook::screenQso().get(qso::trackField), logbook::defaultReports.track);
+  EXPECT_EQ(after.find("TRACK \x10" "DL"), std::string::npos) << after;
+}
+
 // The CW memories are those of the contest in use: another contest chosen in the set-up
 // brings its own, and No to the set-up's question (contest mode ends) the everyday ones.
 TEST_F(ContestScreens, TheKeyerMemoriesFollowTheContestOfTheSetup) {

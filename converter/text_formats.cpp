@@ -138,6 +138,9 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
   std::string line;
   while (source.lineInput(line)) {
     ++lineNumber;
+    // A spreadsheet that saves its file in UTF-8 puts the byte order mark before the
+    // first line: it is no part of the first QSO's callsign.
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (lineNumber % 256 == 1) show(lineNumber, counts);
     const LineVerdict verdict = read(line);
     countVerdict(verdict, counts);

@@ -87,6 +87,17 @@ TEST_F(Commas, ExportThenImportGivesTheFieldsBack) {
   EXPECT_EQ(back[2].get(qso::name), "J\x81rgen M\x81ller");
 }
 
+// A spreadsheet's "CSV UTF-8" file begins with a byte order mark: its first line is a QSO
+// like the others.
+TEST_F(Commas, AFileInUtf8WithAByteOrderMarkKeepsItsFirstQso) {
+  importFile("\xEF\xBB\xBFW1AW,J\xC3\xBCrgen,,CT,01-05-03,1230\r\nK2AA,,,NY,01-05-03,1300\r\n", "BOM");
+  const auto back = readLogbook("BOM");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].get(qso::callsign), "W1AW");
+  EXPECT_EQ(back[0].get(qso::name), "J\x81rgen");
+  EXPECT_EQ(back[1].get(qso::callsign), "K2AA");
+}
+
 TEST_F(Commas, ALineBreakKeptInAFieldStaysInItsLine) {
   QsoRecord q = qso("K1ABC");
   q.set(qso::infoField, "two\r\nlines");

@@ -127,7 +127,8 @@ void FORMATQSOLINE(std::int16_t& headerWanted, std::string& header, std::string&
     return;
   }
   if (field == 15) {
-    put(line, 51, 29, LEFT(place, 17) + "  " + LEFT(logbook::fileRaw(qso::trackField), 8));
+    // The place in 17 columns, so that the TRACK text stands in its own column.
+    put(line, 51, 29, PADRIGHT(LEFT(place, 17), 17) + "  " + LEFT(logbook::fileRaw(qso::trackField), 8));
   } else if (field == 16) {
     put(line, 51, 29, logbook::fileRaw(qso::infoField));
   } else {

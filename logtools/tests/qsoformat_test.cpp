@@ -191,6 +191,16 @@ TEST_F(QsoFormat, ColumnsFollowTheSearchField) {
     EXPECT_EQ(header.substr(43), cols(std::string(43, ' ') + c.tail).substr(43)) << c.field;
     EXPECT_EQ(l.substr(50), cols(std::string(50, ' ') + c.place).substr(50)) << c.field;
   }
+  // The TRACK text keeps its column under a short or empty place, not under QTH.
+  search.QsoFieldNumber = 15;
+  QsoRecord nowhere = qso();
+  for (qso::Field f : {qso::qth, qso::state, qso::country}) nowhere.set(f, "");
+  fileQso() = nowhere;
+  EXPECT_EQ(line().substr(50), cols(std::string(50, ' ') + std::string(19, ' ') + "FIELD DA X").substr(50));
+  nowhere.set(qso::state, "MA");
+  fileQso() = nowhere;
+  EXPECT_EQ(line().substr(50), cols(std::string(50, ' ') + "MA" + std::string(17, ' ') + "FIELD DA X").substr(50));
+  fileQso() = qso();
   search.QsoFieldNumber = 24;
   EXPECT_EQ(detail()[3].substr(43), cols(std::string(43, ' ') + "K1ABC").substr(43));
   search.QsoFieldNumber = 25;

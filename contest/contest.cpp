@@ -494,13 +494,15 @@ void countMultiplier(int slot) {
 void askNextSerial() {
   if (multipliers.NextSerial == 0 || !shell::loop.contestMode) return;
   const logbook::OpenLogbook& book = logbook::book;
-  if (book.QsoCount < 2) {
+  if (book.QsoCount < 1) {
     multipliers.NextSerial = 1;
     return;
   }
   // The load leaves the last QSO in the file slot.
   const double last = book.QsoBuffer[logbook::fileSlot].number(qso::serialSent);
   multipliers.NextSerial = std::isfinite(last) && last >= 0 && last < 999999 ? 1 + static_cast<std::int32_t>(last) : 1;
+  // A single QSO is asked nothing, but the number it was sent is not sent again.
+  if (book.QsoCount < 2) return;
   const std::optional<std::string> answer =
       prompt::input(" Win-ZOL* Contest Mode - SERIAL NUMBER", "Enter the next SERIAL NUMBER to be sent:",
                     NUMTEXT(static_cast<std::int64_t>(multipliers.NextSerial)));

@@ -513,10 +513,15 @@ TEST_F(LogfilesTest, ContestLoadCodesAndSerial) {
   open("C");
   EXPECT_EQ(contest::multipliers.NextSerial, 43);
 
+  // A single QSO: no question, and its serial is not sent again.
   writeLog("ONE", {a});
   open("ONE");
+  EXPECT_EQ(contest::multipliers.NextSerial, 42);
+  EXPECT_TRUE(inputTitles.size() == 1u);
+  writeLog("NONE", {});
+  open("NONE");
   EXPECT_EQ(contest::multipliers.NextSerial, 1);
-  EXPECT_TRUE(inputTitles.size() == 1u);  // no question with a single QSO
+  EXPECT_TRUE(inputTitles.size() == 1u);
 }
 
 TEST_F(LogfilesTest, OperatorQuestionAfterLoad) {

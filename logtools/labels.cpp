@@ -399,7 +399,7 @@ void PRINTLABELS(std::int16_t printType) {
             lookup::state.labelMode = true;
             lookup::state.labelBatch = true;
             lookup::state.qslManagerCall = manager;
-            lookup::CALLLOOKUP();
+            lookup::lookUpWithinJob();
             lookup::state.labelMode = false;
             lookup::state.labelBatch = false;
             lookup::state.qslManagerCall = false;

@@ -525,7 +525,7 @@ void labelOutput(Run& run, std::int32_t n) {
     lookup::state.labelMode = true;
     lookup::state.labelBatch = true;
     lookup::state.qslManagerCall = manager;
-    lookup::CALLLOOKUP();
+    lookup::lookUpWithinJob();
     lookup::state.labelMode = false;
     lookup::state.labelBatch = false;
     lookup::state.qslManagerCall = false;
@@ -617,7 +617,7 @@ void fillEmptyFields(std::int32_t n) {
   QsoRecord& q = logbook::slotQso(logbook::screenSlot);
   lookup::state.lookupCall = PADRIGHT(q.get(qso::callsign), 12);
   logbook::found.FillEmptyFields = true;
-  lookup::CALLLOOKUP();
+  lookup::lookUpWithinJob();
   if (lookup::result.found && links.fillEmptyFields) links.fillEmptyFields();
   const std::string country = TRIM(logbook::found.CurrentCountry);
   if (TRIM(q.raw(qso::country)).size() < 2 && !country.empty() && country.find("NOT IN") == std::string::npos)

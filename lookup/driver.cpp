@@ -93,6 +93,12 @@ std::string lookupStatusText(bool found, bool failed) {
   return lined(found ? "─ Internet HAMCALL " : "─ Not on HAMCALL ──");
 }
 
+void lookUpWithinJob() {
+  const std::int16_t jobCancelled = shell::loop.cancelFlag;
+  CALLLOOKUP();
+  shell::loop.cancelFlag = jobCancelled;
+}
+
 std::string lookupBusyText() {
   const auto& flags = callbook.CallbookSourceFlags;
   if (!onlineSource()) return lined("── Searching CD ──");

@@ -17,6 +17,11 @@ namespace zol::lookup {
 // DXCC and WPX prefixes of the QSO on the screen. A call of fewer than 3 characters
 // changes nothing.
 void CALLLOOKUP();
+// CALLLOOKUP for a job that looks many calls up (the address labels of a label job or a
+// search, a search that fills empty fields): what its boxes leave in the shared cancel
+// flag (a login box cancelled, the flag cleared before it) is the look-up's, and the
+// job's own cancel stays as it was.
+void lookUpWithinJob();
 
 // How a typed callsign is looked up: the longer side of a prefix or suffix split at the
 // first "/" (the part after it when both are equally long), unless the call ends in

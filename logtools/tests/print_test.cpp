@@ -527,6 +527,26 @@ TEST_F(Labels, AddressLabelsOfAJobLeaveNoLookUpForTheScreen) {
   EXPECT_FALSE(lookup::result.pending);
 }
 
+// A login box of the address look-ups cancelled ends that look-up, not the job: the
+// labels printed are offered for the QSL SENT update all the same.
+TEST_F(Labels, ALoginCancelledInTheAddressLookUpsIsNoCancelOfTheJob) {
+  openLog({makeQso("Q1AA", "20240101", "")});
+  tools.AddressLabelsMode = 2;
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
+  lookup::callbook.HamQthUser.clear();
+  lookup::callbook.HamQthPassword.clear();
+  prompts.type("0");       // no labels skipped
+  prompts.cancelInput();   // the look-up's login box
+  prompts.answers.push_back(Answer::Yes);  // update QSL SENT
+  prompts.type("B");
+  PRINTLABELS(1);
+  EXPECT_EQ(prompts.maskedTitles.size(), 1u);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], "Update logbook QSL SENT for PRINTED LABELS");
+  EXPECT_EQ(sentLetters(), "B");
+}
+
 // The page of a single label (and the CUSTOM sheet) is the one DDOCML.INI gives for the
 // label type, with the defaults where it gives none; a single label is one page.
 TEST_F(Labels, SingleLabelAndCustomPagesComeFromDdocmlIni) {

@@ -135,6 +135,28 @@ TEST_F(Search, ScreenOutputListsTheMatches) {
   EXPECT_EQ(search.lastOutputChoice, 2);
 }
 
+// A search that fills empty fields goes on past a login box of its look-ups that was
+// cancelled: every match is listed, not only the one before the box.
+TEST_F(Search, ALoginCancelledWhileFillingEmptyFieldsDoesNotEndTheList) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  search.FillEmptyFields = -1;
+  lookup::callbook.CallbookSourceFlags.fill(0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
+  lookup::callbook.HamQthUser.clear();
+  lookup::callbook.HamQthPassword.clear();
+  scriptCallsignSearch('2');
+  prompts.inputs = {"q9*"};        // and nothing for the login boxes: each is cancelled
+  prompts.answers = {Answer::No};  // not DETAILED
+  std::string screen;
+  script->pause(1000).then([&] { screen = shown(); }).key("Esc");
+  SEARCHLOG(0);
+  EXPECT_FALSE(prompts.maskedTitles.empty());
+  EXPECT_NE(screen.find("Q9AB"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Entries Found = 2"), std::string::npos) << screen;
+}
+
 // A long printout of the matches shows its progress.
 TEST_F(Search, PrinterOutputShowsItsProgress) {
   std::vector<QsoRecord> qsos;

@@ -289,6 +289,19 @@ TEST_F(Sorting, QsosOnDifferentBandsInOneMinuteAreNoDuplicates) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));
 }
 
+// LoTW calls every digital mode DATA: with a LoTW "Y" a QSO logged as DATA and the same QSO
+// in a mode of the data-mode list are one; without one they stay two.
+TEST_F(Sorting, DataAndADataModeAreOneQsoOnlyWithLotw) {
+  QsoRecord data = qsoOf("Q3DD", "120000", "14.070", "DATA"), psk = qsoOf("Q3DD", "120000", "14.070", "RTTY");
+  QsoRecord data2 = qsoOf("Q4DD", "130000", "14.070", "DATA"), psk2 = qsoOf("Q4DD", "130000", "14.070", "RTTY");
+  data.set(qso::lotwRcvd, "Y");
+  folder.write("DATAMODE.ZOL", "; the data modes\r\nPSK31\r\nRTTY\r\n");
+  openLog({data, psk, data2, psk2});
+  prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // no forced seconds, remove dupes, no report
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), (std::vector<std::string>{"Q3DD", "Q4DD", "Q4DD"}));
+}
+
 TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {
   QsoRecord a = qsoOf("Q2BB", "120000"), b = qsoOf("Q2BB", "120045"), c = qsoOf("Q6FF", "160000"), d = qsoOf("Q6FF", "160000");
   a.set(qso::lotwSent, "Y");

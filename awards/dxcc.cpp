@@ -348,8 +348,9 @@ void DXCCMANUALUPDATE() {
         bool cancelled = false;
         own = chooseEntity(qso, n, files.awardFromLogScreen == 0, cancelled, &pass);
       }
+      // A QSO without a mode has no slot: a Yes to it would write nothing.
       return UCASE(cutAtSlash(own)) == wanted && !qso.isDeleted() && qso.raw(qso::qslSent)[0] != '-' &&
-             GETBANDNUM(qso.raw(qso::frequency)) >= 1;
+             GETBANDNUM(qso.raw(qso::frequency)) >= 1 && GETMODENUM(qso.raw(qso::mode)) >= 1;
     };
     scan.lines = [](const QsoRecord& qso) {
       return std::vector<FoundLine>{

@@ -337,6 +337,7 @@ TEST_F(DxccScreens, ManualUpdateOffersEachQsoOfTheEntity) {
   writeLog("MAN", std::vector<Q>{{"DL5AA", "20240201", "14.030", "CW", "DL", "Y", "N"},
                                  {"DL5BB", "20240202", "7.060", "SSB", "DL", "Y", "Y"},
                                  {"DL5CC", "20240203", "7.060", "SSB", "DL", "-", "Y"},
+                                 {"DL5DD", "20240204", "14.074", "", "DL", "Y", "N"},  // no mode: no slot
                                  {"F5ZZ", "20240203", "7.060", "SSB", "F", "Y", "Y"}});
   const std::string entered = readFile(awardPath(".DXC"));
   open("MAN");

@@ -91,7 +91,8 @@ void editCallsign() {
   followDebugCallsign();
   Run.currentCall = call;
   if (!shell::qsoEdit.editInProgress && call != previous) {
-    const bool oldInfoShown = !TRIM(logbook::screenRaw(qso::qth)).empty() && !TRIM(logbook::screenRaw(qso::country)).empty();
+    // The QSO still holds another station's data when it shows a QTH or a country.
+    const bool oldInfoShown = !TRIM(logbook::screenRaw(qso::qth) + logbook::screenRaw(qso::country)).empty();
     // A new callsign starts from a clean identification: nothing of the call before it
     // (its entity, zone, prefix, distance and heading) stays behind, also when the new
     // one identifies as nothing ("CQ").

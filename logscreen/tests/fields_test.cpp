@@ -315,5 +315,17 @@ TEST_F(Fields, ANewCallsignOverOldDataPutsTheRigIntoTrack) {
   EXPECT_EQ(qso().get(qso::trackField), "FT-1000MP MA");
 }
 
+// A station identified by its prefix alone (a country, no QTH) is another station's data
+// all the same: its name typed by the operator does not stay with the next callsign.
+TEST_F(Fields, ANewCallsignClearsTheDataOfTheStationBefore) {
+  shell::settings.autoLogging = -1;
+  script_->keys("ja1abc").key("Enter").key("Enter").key("Enter").keys("bob").key("Enter");
+  script_->key("Up").key("Up").key("Up").key("Up").keys("w1aw  ").key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::callsign), "W1AW");
+  EXPECT_EQ(qso().get(qso::name), "");
+  EXPECT_EQ(qso().get(qso::country), "United States");
+}
+
 }  // namespace
 }  // namespace zol::logscreen

@@ -197,18 +197,22 @@ void sendInputLine(int mode) {
   }
 }
 
+// A key sent at once (the type-ahead off): over the telnet link when the telnet client is
+// on, else to the TNC.
+void sendKeyAtOnce(char c) {
+  const std::string one(1, c);
+  if (!cluster::settings.TelnetOn) {
+    tncSend(one);
+    return;
+  }
+  std::string again = one;
+  if (!telnetSendRaw(one) && !TELNETSEND(again)) noteUnsent(c == '\x08' ? std::string("Backspace") : one);
+}
+
 void typeCharacter(char c) {
   auto& t = terminal;
   t.typeAhead[5] += c;
-  if (!t.typeAheadOn) {
-    const std::string one(1, c);
-    if (cluster::settings.TelnetOn) {
-      std::string again = one;
-      if (!telnetSendRaw(one) && !TELNETSEND(again)) noteUnsent(one);
-    } else {
-      tncSend(one);
-    }
-  }
+  if (!t.typeAheadOn) sendKeyAtOnce(c);
   if (t.typeAhead[5].size() >= 80) sendInputLine(FOREGROUND);
   else drawTypeAhead();
 }
@@ -607,7 +611,8 @@ void foreground() {
           continue;
         case 8:
           if (!t.typeAhead[5].empty()) t.typeAhead[5].pop_back();
-          if (!t.typeAheadOn) tncSend("\x08");
+          // The backspace goes where the typed characters went.
+          if (!t.typeAheadOn) sendKeyAtOnce('\x08');
           drawTypeAhead();
           continue;
         default:
@@ -653,16 +658,16 @@ void foreground() {
       case 75:                              // Left
       case 83:                              // Del
         if (!t.typeAhead[5].empty()) t.typeAhead[5].pop_back();
-        if (!t.typeAheadOn) tncSend("\x08");
+        if (!t.typeAheadOn) sendKeyAtOnce('\x08');
         drawTypeAhead();
         break;
       case 72:  // Up
       case 80:  // Down
-        t.historyIndex += code == 72 ? -1 : 1;
+        // Past the oldest (-1) or the newest (10) the input line is empty; the key the
+        // other way comes back to that end's line.
+        t.historyIndex = std::clamp(t.historyIndex + (code == 72 ? -1 : 1), -1, 10);
         if (t.historyIndex < 0 || t.historyIndex > 9) {
-          t.historyIndex = std::clamp(t.historyIndex, -1, 10);
           t.typeAhead[5].clear();
-          if (t.historyIndex < 0) t.historyIndex = 0;
         } else {
           t.typeAhead[5] = t.history[static_cast<std::size_t>(t.historyIndex)];
         }

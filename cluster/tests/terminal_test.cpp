@@ -65,6 +65,28 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   EXPECT_EQ(terminal.history[9], "first");
 }
 
+// Up past the oldest line leaves the input line empty and Down brings the oldest back; with
+// the type-ahead off a Backspace reaches the node as the typed characters did.
+TEST_F(ForegroundTerminal, HistoryEndsAndBackspaceWithoutTypeAhead) {
+  ClusterNode node;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  for (int i = 0; i < 10; ++i) terminal.history[static_cast<std::size_t>(i)] = "h" + std::to_string(i);
+  auto& s = *script;
+  std::string pastOldest;
+  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  for (int i = 0; i < 11; ++i) s.key("Up");
+  s.then([&] { pastOldest = row(35); });
+  s.key("Down").key("Enter");  // the oldest line: h1, since the login pushed h0 out
+  s.then([&] { node.waitForReceived("h1\r\n", 2000); });
+  s.key("Tab").keys("ab").key("Backspace").keys("c").key("Enter");
+  s.then([&] { node.waitForReceived("ab\bc\r\n", 2000); });
+  s.key("Esc");
+  run();
+  EXPECT_EQ(TRIM(pastOldest), "");
+  EXPECT_NE(node.received().find("DL1TST\r\nh1\r\nab\bc\r\n"), std::string::npos) << node.received();
+}
+
 // A node that takes the link and never sends a prompt: Esc brings the logging screen back
 // at once, not after the login's wait.
 TEST_F(ForegroundTerminal, EscLeavesAtOnceWhileTheLoginWaitsForASilentNode) {

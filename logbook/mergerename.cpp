@@ -247,6 +247,8 @@ void RENAMELOG() {
 }
 
 void DELETEQSORANGE() {
+  // The call index is whole before its entries are changed.
+  if (!finishLoad()) return;
   std::int32_t start = 1;
   std::int32_t end = book.QsoCount;
   shell::loop.cancelFlag = 0;
@@ -277,6 +279,10 @@ void DELETEQSORANGE() {
     prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + marks.lastError());
     return;
   }
+  // The marked QSOs are no longer worked before, also when the sort that removes them is
+  // cancelled: their index entries lose their callsigns as a deleted QSO's do when saved.
+  for (std::int32_t i = start; i <= end && static_cast<std::size_t>(i) < book.CallIndex.size(); ++i)
+    book.CallIndex[static_cast<std::size_t>(i)].setCallsign("");
   book.LogSortField = 3;
   if (links.sortByDateAndTime) links.sortByDateAndTime("DATE/TIME after DELETIONS");
 }

@@ -1,6 +1,7 @@
 // Merging, renaming and trimming logbooks on real files.
 #include "common/ini.h"
 #include "logbook/tests/logfiles_fixture.h"
+#include "logbook/workedbefore.h"
 #include "logtools/state.h"
 #include "shell/state.h"
 #include "testsupport/kill_at_rename.h"
@@ -253,6 +254,19 @@ TEST_F(LogfilesTest, DeleteRangeMarksAndSorts) {
   DELETEQSORANGE();
   EXPECT_EQ(questions[0], "DELETE QSOs 1 to 47 from your log");
   EXPECT_EQ(book.QsoCount, 0);
+}
+
+TEST_F(LogfilesTest, QsosMarkedByADeleteRangeWhoseSortIsCancelledAreNoLongerWorkedBefore) {
+  writeLog("D", {makeQso("A1"), makeQso("A2"), makeQso("A3")});
+  open("D");
+  range(2, 2);
+  answer(1);   // DELETE QSOs 2 to 2
+  answer(-1);  // the sort's first question cancelled: nothing is sorted away
+  DELETEQSORANGE();
+  ASSERT_TRUE(readLog("D")[1].isDeleted());
+  EXPECT_EQ(book.QsoCount, 3);
+  EXPECT_EQ(PRIORQSOBEFORE("A2", DupeRule(), book.QsoCount + 1), 0);
+  EXPECT_EQ(PRIORQSOBEFORE("A3", DupeRule(), book.QsoCount + 1), 3);
 }
 
 TEST_F(LogfilesTest, DeleteRangeDeclined) {

@@ -92,6 +92,7 @@ void keepQsoInProgress() {
 void restoreQsoInProgress() {
   auto& kept = logscreen::screen.keptStamp;
   logbook::screenQso() = logbook::slotQso(logbook::scratchSlot);
+  Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
   if (!kept.held) return;
   kept.held = false;
   logscreen::screen.stampTaken = kept.taken;

@@ -621,6 +621,8 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
     shell::qsoEdit.editByNumber = -1;
     shell::qsoEdit.editFromNetList = 0;
     screen.keepScreenQso = -1;
+    // F5, the look-ups and the save name the edited QSO's station, not the call typed last.
+    Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
     loop.FullRedraw = true;
     editor.ActionCode = savedReturn > 0 ? savedReturn : 1;
     LOGSCREEN();

@@ -21,16 +21,20 @@ class EditLists : public testing::LoggedQsos {};
 TEST_F(EditLists, ByNumberOpensThatQsoAndGivesBackTheOneInProgress) {
   openLog(30);
   screenQso().set(qso::callsign, "K1XYZ");
+  logscreen::Run.currentCall = "K1XYZ";
   shell::settings.autoLogging = -1;
-  std::string editing, state;
+  std::string editing, state, editingCall;
   script->then([&] {
     editing = screenCall();
+    editingCall = logscreen::Run.currentCall;  // what F5 and the look-ups identify
     state = shown();
   });
   script->key("Esc");
   std::int32_t n = 17;
   EDITQSONUMBER("", n);
   EXPECT_EQ(editing, "Q1A017");
+  EXPECT_EQ(editingCall, "Q1A017");
+  EXPECT_EQ(logscreen::Run.currentCall, "K1XYZ");
   EXPECT_NE(state.find("EDIT IN PROGRESS"), std::string::npos) << state;
   EXPECT_EQ(TRIM(screenQso().raw(qso::callsign)), "K1XYZ");
   EXPECT_EQ(shell::settings.autoLogging, -1);  // automatic logging is back

@@ -256,6 +256,11 @@ void DXCCAUTOUPDATE() {
 
   const AwardFile f = dxccFile();
   std::vector<AwardRecord> records = loadGrid(f);
+  // Without the entities' records no QSO has a place: a run would only report nothing new.
+  if (records.empty() && logbook::library.EntityCount > 0) {
+    prompt::error("The DXCC award file " + f.path() + " holds no records: no QSO could be entered.");
+    return;
+  }
   bool changed = false;
   ScanScreen screen;
   screen.title = "Auto DXCC Update";

@@ -300,6 +300,18 @@ TEST_F(Dxcc, EscOnTheSkipQuestionEndsTheUpdateUntouched) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+// An award file that could not be made gets no run that reports nothing new.
+TEST_F(Dxcc, AutomaticUpdateWithoutTheAwardFileSaysSo) {
+  shell::settings.DxccSkip = 0;
+  writeLog("GONE", std::vector<Q>{{"DL1AA", "20240101", "14.025", "CW", "DL", "Y", "C"}});
+  open("GONE");
+  ASSERT_TRUE(fs::removeFile(awardPath(".DXC")));
+  DXCCAUTOUPDATE();
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("no QSO could be entered"), std::string::npos) << prompts.errors[0];
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 // A process killed while it updates or rebuilds leaves the old or the new file whole.
 TEST_F(Dxcc, KilledDuringUpdatesAndRebuildsLeavesAWholeFile) {
   std::vector<Q> qsos;

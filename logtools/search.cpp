@@ -1236,7 +1236,7 @@ void SEARCHLOG(int) {
     std::string name;
     const std::string folder = programFolder();
     if (GETFILE(folder + "*.TBL", name, "SEARCH TABLE").empty()) return leave(5);
-    if (!loadSearchTable(folder + name + ".TBL", run.table)) {
+    if (!loadSearchTable(folder + name + ".TBL", run.table, run.matchCase)) {
       prompt::error("The search table " + folder + name + ".TBL could not be read.");
       return leave(5);
     }

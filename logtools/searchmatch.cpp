@@ -202,10 +202,12 @@ std::vector<std::string> parseSearchTable(std::string_view content) {
   return entries;
 }
 
-bool loadSearchTable(const std::string& path, std::vector<std::string>& entries) {
+bool loadSearchTable(const std::string& path, std::vector<std::string>& entries, bool matchCase) {
   std::string content;
   if (!fs::readAll(path, content)) return false;
   entries = parseSearchTable(content);
+  if (!matchCase)
+    for (std::string& e : entries) e = UCASE(e);
   return true;
 }
 

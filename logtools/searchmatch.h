@@ -59,8 +59,9 @@ class UniqueValues {
 // A search table (*.TBL): its entries, in file order. A line whose first blank stands at
 // its fourth character or later is cut before that blank.
 std::vector<std::string> parseSearchTable(std::string_view content);
-// Reads a table file; false when it cannot be read.
-bool loadSearchTable(const std::string& path, std::vector<std::string>& entries);
+// Reads a table file; false when it cannot be read. Without `matchCase` the entries are
+// taken in upper case, as the field texts they are compared with.
+bool loadSearchTable(const std::string& path, std::vector<std::string>& entries, bool matchCase = true);
 // Whether the field text holds any of the table's non-blank entries.
 bool matchTable(const std::vector<std::string>& entries, std::string_view fieldText);
 

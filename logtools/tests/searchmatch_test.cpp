@@ -93,6 +93,20 @@ TEST_F(SearchMatch, DateRangeAndTables) {
   EXPECT_TRUE(matchTable(entries, "VE3XYZ"));
   EXPECT_FALSE(matchTable(entries, "OHIO"));
   EXPECT_FALSE(matchTable({"", "  "}, "ANYTHING"));
+
+  // A table written in small letters finds the upper-case field texts of a search that
+  // ignores case; with the case switch on it keeps its letters.
+  folder.write("NAMES.TBL", "Smith\r\nve3 Ontario\r\n");
+  std::vector<std::string> ignoringCase, matchingCase;
+  ASSERT_TRUE(loadSearchTable(folder / "NAMES.TBL", ignoringCase, false));
+  ASSERT_TRUE(loadSearchTable(folder / "NAMES.TBL", matchingCase, true));
+  fileQso() = qso("VE3XYZ");
+  fileQso().set(qso::name, "Smith");
+  EXPECT_TRUE(matchTable(ignoringCase, searchFieldText(2, "*", false)));
+  EXPECT_TRUE(matchTable(ignoringCase, searchFieldText(1, "*", false)));
+  EXPECT_TRUE(matchTable(matchingCase, searchFieldText(2, "*", true)));
+  EXPECT_FALSE(matchTable(matchingCase, searchFieldText(1, "*", true)));
+  EXPECT_FALSE(loadSearchTable(folder / "MISSING.TBL", matchingCase));
 }
 
 TEST_F(SearchMatch, UniqueSearchWritesUniqueDat) {

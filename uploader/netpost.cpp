@@ -170,7 +170,12 @@ UploadResultCode downloadADIF(const std::string& loginUrl, const std::string& re
   const http::Response reply = send(request, why);
   const UploadResultCode code = lotwReportResult(reply);
   if (code != UPLOAD_OK) return code;
-  return fs::writeAtomic(outputPath, reply.body) ? UPLOAD_OK : UPLOAD_TRANSFER_ERROR;
+  // A report that cannot be saved (a full disk, a folder gone) is a failed download that
+  // says why.
+  std::string writeError;
+  if (fs::writeAtomic(outputPath, reply.body, &writeError)) return UPLOAD_OK;
+  if (why) *why = "the report could not be saved: " + writeError;
+  return UPLOAD_TRANSFER_ERROR;
 }
 
 UploadResultCode uploadClubLog(const std::string& adifPath, const std::string& uploadUrl, const std::string& email,

@@ -111,6 +111,19 @@ TEST_F(ReportTest, APageInPlaceOfTheReportIsALoginErrorAndIsNotSaved) {
   }
 }
 
+TEST_F(ReportTest, AReportThatCannotBeSavedIsAGeneralDownloadErrorThatSaysWhy) {
+  HttpsServer lotw([](const HttpRequest&) { return HttpReply{200, REPORT}; });
+  startWithAccount(lotw);
+  prompts.type("N0CALL");
+  prompts.type("2020-01-01");
+  saveAnswers.push_back(outputPath("GONE/REPORT.ADI"));  // a folder that is not there
+  MAINFORMCOMMAND(CMD_DOWNLOAD_REPORT);
+  const std::string box = lastBox();
+  EXPECT_EQ(box.rfind(" LoTW download error|General download error.\\nThe report could not be saved: ", 0), 0u) << box;
+  EXPECT_NE(box.find("GONE"), std::string::npos) << box;
+  EXPECT_EQ(logsender.statusText, " LoTW report unavailable.");
+}
+
 TEST_F(ReportTest, WhatEndsTheDownloadEarly) {
   HttpsServer lotw([](const HttpRequest&) { return HttpReply{200, REPORT}; });
   start({});

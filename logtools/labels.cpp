@@ -422,8 +422,11 @@ void PRINTLABELS(std::int16_t printType) {
           if (aborted()) break;
         }
       }
-      // An aborted job prints the labels it placed; one that placed none has nothing to print.
-      if (!ENDPRINTJOB(*job, cancelled && labels.labelsUsed() == 0)) loop.cancelFlag = -1;  // told; no update for a job that did not print
+      // An aborted job prints the labels it placed. One that placed none (no QSO waiting
+      // for its card) sends no empty sheet to the printer, and nothing is updated.
+      const bool none = labels.labelsUsed() == 0;
+      if (none && !cancelled) prompt::error("Nothing to print!");
+      if (!ENDPRINTJOB(*job, none) || none) loop.cancelFlag = -1;  // told; no update for a job that did not print
     }
     shell::TIMERON();
   }

@@ -139,6 +139,7 @@ void PRINTLOG(std::int32_t printType) {
   double limit = bottom;
   double y = TOP_LINE - LINE_STEP;
   bool cancelled = false;
+  std::int32_t printed = 0;
   std::int16_t barFirst = -1;
   for (std::int32_t n = first; n <= last; ++n) {
     if (n % 50 == 0) BARGRAPH(last, n, "Printing the logbook...", barFirst);
@@ -157,6 +158,7 @@ void PRINTLOG(std::int32_t printType) {
       break;
     }
     if (!take) continue;
+    ++printed;
     y += LINE_STEP;
     if (tools.DetailView && noteOfQso()) limit -= 0.5;
     if (y > limit) {
@@ -177,7 +179,9 @@ void PRINTLOG(std::int32_t printType) {
       PRINTQSOLINE(doc, y);
   }
   if (cancelled) loop.cancelFlag = 0;
-  (void)ENDPRINTJOB(*job, cancelled);
+  // No QSO in the range: no empty page goes to the printer.
+  if (!cancelled && printed == 0) prompt::error("Nothing to print!");
+  (void)ENDPRINTJOB(*job, cancelled || printed == 0);
   loop.tickHoldOff = 5;
 }
 

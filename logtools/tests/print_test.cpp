@@ -217,6 +217,30 @@ TEST_F(Printing, DetailPrintoutAndCancelledTitlePrintsNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Output/Q1TEST_Logbook_Printout.pdf"));
 }
 
+// A printout or label job that finds no QSO to print sends no empty page to the printer.
+TEST_F(Printing, AJobWithNoQsoToPrintSaysSoAndPrintsNothing) {
+  openLog({makeQso("Q1AA", "20240115", "Y"), makeQso("Q2BB", "20240116", "Y")});
+  auto printouts = [&] {
+    int n = 0;
+    if (std::filesystem::exists(folder / "Output"))
+      for (const auto& e : std::filesystem::directory_iterator(folder / "Output")) n += e.path().extension() == ".pdf";
+    return n;
+  };
+  prompts.type("Waiting cards");
+  prompts.type("1");
+  PRINTLOG(4);  // the QSOs with "P" in QSL SENT: none
+  EXPECT_EQ(printouts(), 0);
+  EXPECT_EQ(prompts.errors, std::vector<std::string>{"Nothing to print!"});
+
+  logtools::labelSettings.KeepCommentLine = -1;
+  prompts.type("0");  // no labels skipped
+  PRINTLABELS(4);
+  EXPECT_EQ(printouts(), 0);
+  EXPECT_EQ(prompts.errors, (std::vector<std::string>{"Nothing to print!", "Nothing to print!"}));
+  EXPECT_TRUE(prompts.questions.empty());  // no QSL SENT update for labels never printed
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
 // A long printout shows its progress, and a detail page keeps half an inch free for
 // every QSO with a note on it.
 TEST_F(Printing, DetailPrintoutShowsProgressAndEndsEarlierForNotedQsos) {

@@ -342,6 +342,12 @@ void DXCCMANUALUPDATE() {
     CursorOff();
     const AwardFile f = dxccFile();
     const std::int32_t record = dxccRecordOf(key);
+    // Without the entity's record a Yes would write nothing: no QSO is offered.
+    if (record == 0) {
+      CursorOn();
+      prompt::error("The DXCC award file " + f.path() + " holds no record for " + key + ": no QSO could be entered.");
+      return;
+    }
     ManualScan scan;
     scan.left = 18, scan.right = 64, scan.top = 10, scan.titleRow = 10, scan.titleCol = 25;
     scan.title = "Logbook Entry Found:";
@@ -374,7 +380,7 @@ void DXCCMANUALUPDATE() {
     scan.accept = [&](std::int32_t, const QsoRecord& qso) {
       const int band = GETBANDNUM(qso.raw(qso::frequency));
       const int mode = GETMODENUM(qso.raw(qso::mode));
-      if (record == 0 || mode < 1 || mode > GRID_MODES) return true;
+      if (mode < 1 || mode > GRID_MODES) return true;
       const char status = dxccStatus(qso);
       const AwardSlot s = slotOfQso(qso, status, isConfirmedA(status) ? CHECK_CHAR : ' ');
       return f.writeBytes(AwardRecord::slotPosition(record, mode, band), std::string_view(s.image().data(), AwardSlot::SIZE));

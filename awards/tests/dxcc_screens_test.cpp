@@ -359,6 +359,19 @@ TEST_F(DxccScreens, ManualUpdateOffersEachQsoOfTheEntity) {
   EXPECT_EQ(dl.slot(2, 5).get(slot::callsign), "DL1AA");
 }
 
+// An award file that could not be made gets no questions whose Yes would write nothing.
+TEST_F(DxccScreens, ManualUpdateWithoutTheAwardFileSaysSo) {
+  writeLog("GONE", std::vector<Q>{{"DL5AA", "20240201", "14.030", "CW", "DL", "Y", "N"}});
+  open("GONE");
+  ASSERT_TRUE(fs::removeFile(awardPath(".DXC")));
+  prompts.questions.clear();
+  script->keys("DL\r");
+  DXCCMANUALUPDATE();
+  EXPECT_TRUE(prompts.questions.empty());
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("holds no record for DL"), std::string::npos) << prompts.errors[0];
+}
+
 TEST_F(DxccScreens, F6OpensTheLibraryEditorOfThePrefixes) {
   fixture();
   script->key("F6");

@@ -209,6 +209,18 @@ void sendKeyAtOnce(char c) {
   if (!telnetSendRaw(one) && !TELNETSEND(again)) noteUnsent(c == '\x08' ? std::string("Backspace") : one);
 }
 
+// Sends `line` as if typed and entered with the type-ahead on (the automatic login, an F1
+// command); the input line keeps what the operator had typed.
+void sendWholeLine(const std::string& line) {
+  auto& t = terminal;
+  const std::string typed = std::exchange(t.typeAhead[5], line);
+  const bool typeAheadOn = std::exchange(t.typeAheadOn, true);
+  sendInputLine(FOREGROUND);
+  t.typeAheadOn = typeAheadOn;
+  t.typeAhead[5] = typed;
+  drawTypeAhead();
+}
+
 void typeCharacter(char c) {
   auto& t = terminal;
   t.typeAhead[5] += c;
@@ -394,16 +406,9 @@ void pass(Mode mode) {
     if (!notice.empty()) drawTitle();
     drawRows(TEXT_TOP, TEXT_ROWS, 0, shell::colours.mainColor);
     PLOCATE(35, std::min(80, static_cast<int>(t.typeAhead[5].size()) + 1));
-    if (loginEnter) {
-      // The callsign goes out as a line of its own, whether the type-ahead is on or not;
-      // what the operator typed meanwhile stays in the input line.
-      const std::string typed = std::exchange(t.typeAhead[5], TRIM(s.MyCall));
-      const bool typeAheadOn = std::exchange(t.typeAheadOn, true);
-      sendInputLine(mode);
-      t.typeAheadOn = typeAheadOn;
-      t.typeAhead[5] = typed;
-      drawTypeAhead();
-    }
+    // The callsign goes out as a line of its own, whether the type-ahead is on or not;
+    // what the operator typed meanwhile stays in the input line.
+    if (loginEnter) sendWholeLine(TRIM(s.MyCall));
   } else if (mode == WINDOW_SMALL || mode == WINDOW_LARGE) {
     showInWindow(mode);
   } else if (input && digiMarkerPlace()) {
@@ -636,10 +641,8 @@ void foreground() {
         shell::EDITFIELD(29, 12, command);
         shell::editor.ActionCode = base;
         tncSend("\x03\x03\x03");
-        if (!TRIM(command).empty()) {
-          t.typeAhead[5] = TRIM(command);
-          sendInputLine(FOREGROUND);
-        }
+        // The command was typed into its own field: it goes out whole, type-ahead or not.
+        if (!TRIM(command).empty()) sendWholeLine(TRIM(command));
         drawKeyBar();
         break;
       }

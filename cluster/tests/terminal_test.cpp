@@ -66,8 +66,9 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
 }
 
 // Up past the oldest line leaves the input line empty and Down brings the oldest back; with
-// the type-ahead off a Backspace reaches the node as the typed characters did.
-TEST_F(ForegroundTerminal, HistoryEndsAndBackspaceWithoutTypeAhead) {
+// the type-ahead off a Backspace reaches the node as the typed characters did, and an F1
+// command goes out whole.
+TEST_F(ForegroundTerminal, HistoryEndsBackspaceAndCommandWithoutTypeAhead) {
   ClusterNode node;
   cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
   cluster::settings.TelnetAutoConnect = -1;
@@ -81,10 +82,12 @@ TEST_F(ForegroundTerminal, HistoryEndsAndBackspaceWithoutTypeAhead) {
   s.then([&] { node.waitForReceived("h1\r\n", 2000); });
   s.key("Tab").keys("ab").key("Backspace").keys("c").key("Enter");
   s.then([&] { node.waitForReceived("ab\bc\r\n", 2000); });
+  s.key("F1").keys("sh/dx").key("Enter");
+  s.then([&] { node.waitForReceived("sh/dx\r\n", 2000); });
   s.key("Esc");
   run();
   EXPECT_EQ(TRIM(pastOldest), "");
-  EXPECT_NE(node.received().find("DL1TST\r\nh1\r\nab\bc\r\n"), std::string::npos) << node.received();
+  EXPECT_NE(node.received().find("DL1TST\r\nh1\r\nab\bc\r\nsh/dx\r\n"), std::string::npos) << node.received();
 }
 
 // A node that takes the link and never sends a prompt: Esc brings the logging screen back

@@ -131,6 +131,24 @@ TEST_F(Printing, PrintTxtLinesEndAtACarriageReturnAlone) {
     EXPECT_NE(out.find(std::string("DX de W3LPL: ") + spot + " 2104Z\n"), std::string::npos) << spot << "\n" << out;
 }
 
+// Esc during a report or a logbook printout discards the whole job.
+TEST_F(Printing, EscDiscardsAReportOrALogPrintout) {
+  folder.write("Output/PRINT.TXT", "WAS RECORD\r\nALABAMA\r\n");
+  script->key("Esc");
+  PRINTTEXTFILE("WAS Record");
+  script->clearScript();
+  openLog({makeQso("Q1AA", "20240115"), makeQso("Q2BB", "20240116")});
+  prompts.type("Esc printout");
+  prompts.type("1");
+  script->key("Esc");
+  PRINTLOG(1);
+  script->clearScript();
+  for (const auto& e : std::filesystem::directory_iterator(folder / "Output"))
+    EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(shell::loop.cancelFlag, 0);
+}
+
 TEST_F(Printing, NothingToPrintWithoutPrintTxt) {
   PRINTTEXTFILE("WAS Record");
   ASSERT_EQ(prompts.errors.size(), 1u);

@@ -174,16 +174,19 @@ bool sendLine(const std::string& line) {
 void sendInputLine(int mode) {
   auto& t = terminal;
   const std::string line = t.typeAhead[5];
-  if (t.typeAheadOn) {
-    const bool sent = sendLine(line);
-    if (cluster::settings.TelnetOn) {
-      const std::string word = UCASE(TRIM(line));
-      if (sent && (word == "BYE" || word == "QUIT")) telnet.TelnetHost.clear();
-      if (sent) appendScrollBack("\r\n>>> " + line + "\n");
-      else noteUnsent(line);
+  const bool sent = sendLine(t.typeAheadOn ? line : std::string());
+  if (cluster::settings.TelnetOn) {
+    // A line that ends the session, typed ahead or sent key by key: the node's hang-up
+    // that follows is not a lost link to connect again.
+    const std::string word = UCASE(TRIM(line));
+    if (sent && (word == "BYE" || word == "QUIT")) telnet.TelnetHost.clear();
+    if (!t.typeAheadOn) {
+      if (!sent) noteUnsent("");
+    } else if (sent) {
+      appendScrollBack("\r\n>>> " + line + "\n");
+    } else {
+      noteUnsent(line);
     }
-  } else if (!sendLine("")) {
-    noteUnsent("");
   }
   // The line becomes the newest of the history; the oldest drops out.
   std::rotate(t.history.begin(), t.history.begin() + 1, t.history.end());

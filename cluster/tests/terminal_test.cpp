@@ -66,8 +66,8 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
 }
 
 // Up past the oldest line leaves the input line empty and Down brings the oldest back; with
-// the type-ahead off a Backspace reaches the node as the typed characters did, and an F1
-// command goes out whole.
+// the type-ahead off a Backspace reaches the node as the typed characters did, an F1
+// command goes out whole, and BYE sent key by key ends the session as a typed-ahead one does.
 TEST_F(ForegroundTerminal, HistoryEndsBackspaceAndCommandWithoutTypeAhead) {
   ClusterNode node;
   cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
@@ -84,10 +84,13 @@ TEST_F(ForegroundTerminal, HistoryEndsBackspaceAndCommandWithoutTypeAhead) {
   s.then([&] { node.waitForReceived("ab\bc\r\n", 2000); });
   s.key("F1").keys("sh/dx").key("Enter");
   s.then([&] { node.waitForReceived("sh/dx\r\n", 2000); });
+  s.keys("bye").key("Enter");
+  s.then([&] { node.waitForReceived("bye\r\n", 2000); });
   s.key("Esc");
   run();
   EXPECT_EQ(TRIM(pastOldest), "");
-  EXPECT_NE(node.received().find("DL1TST\r\nh1\r\nab\bc\r\nsh/dx\r\n"), std::string::npos) << node.received();
+  EXPECT_NE(node.received().find("DL1TST\r\nh1\r\nab\bc\r\nsh/dx\r\nbye\r\n"), std::string::npos) << node.received();
+  EXPECT_EQ(TRIM(telnet.TelnetHost), "");
 }
 
 // A node that takes the link and never sends a prompt: Esc brings the logging screen back

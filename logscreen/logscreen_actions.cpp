@@ -208,9 +208,9 @@ void editMode() {
   }
 }
 
-void editReportSent(bool atEnd) {
+void editReportSent() {
   QsoRecord& qso = logbook::screenQso();
-  if (!editRecordField(2, qso::reportSent, true, atEnd)) return;
+  if (!editRecordField(2, qso::reportSent, true)) return;
   logscreen::screen.SentReportTyped = true;
   if (settings.AutoModeSet != 2 || logscreen::screen.ModeTyped) return;
   std::string mode;
@@ -378,8 +378,8 @@ bool contestField(int field) {
       }
       return true;
     case 4:
-      if (!d.sweepstakes) editReportSent(true);
-      else if (editContestReport(2, qso::reportSent, true)) logscreen::screen.SentReportTyped = true;
+      // The whole exchange sent: its length is no sign of the mode, which stays.
+      if (editContestReport(2, qso::reportSent, true)) logscreen::screen.SentReportTyped = true;
       Run.skipTarget = 7;
       return true;
     case 5:
@@ -446,7 +446,7 @@ void editScreenField(int field) {
   if (loop.contestMode && contestField(field)) return;
   switch (field) {
     case 1: editCallsign(); break;
-    case 2: editReportSent(false); break;
+    case 2: editReportSent(); break;
     case 3:
       Run.skipTarget = 1;
       if (editRecordField(3, qso::reportRcvd, true)) logscreen::screen.RcvdReportTyped = true;

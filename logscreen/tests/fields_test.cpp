@@ -245,6 +245,23 @@ TEST_F(Fields, TheSentReportSetsTheModeWhenAsked) {
   }
 }
 
+// In a contest the sent report holds the whole exchange ("59 05"): its length says nothing
+// of the mode, which stays as it is.
+TEST_F(Fields, AContestExchangeSentLeavesTheModeAlone) {
+  shell::settings.AutoModeSet = 2;
+  shell::loop.contestMode = -1;
+  qso().blank();
+  qso().set(qso::frequency, "14.200");
+  qso().set(qso::mode, "SSB");
+  logscreen::screen.keepScreenQso = -1;
+  logscreen::screen.ModeTyped = false;
+  shell::editor.ActionCode = 9001;
+  script_->click(7, 15).keys("59 05").key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::reportSent), "59 05");
+  EXPECT_EQ(qso().fullMode(), "SSB");
+}
+
 // With the transmitter id option the XMTR ID field takes "0", "1" or nothing; anything
 // else is stored as "0".
 TEST_F(Fields, TheTransmitterIdIsZeroOneOrBlank) {

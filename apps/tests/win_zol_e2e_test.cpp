@@ -336,6 +336,24 @@ TEST_F(WinZol, TwoProgramsOnOneLogbookLoseNoQso) {
   for (const char* call : {"W1AW", "K1ABC", "DL1ABC"}) EXPECT_NE(log.find(call), std::string::npos) << call;
 }
 
+// An operator typing and clicking on while the program is busy (held still here, as a
+// loaded machine holds it) loses nothing: each click lands in the field it was made on,
+// also when the next click has come in before the program reads the first.
+TEST_F(WinZol, ClicksTypedAheadLandWhereTheyWereMade) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  start("MYLOG");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+  const std::string pid = programPid(*this);
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGSTOP), 0);
+  logQso(*this, "dl1abc");
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGCONT), 0);
+  ASSERT_TRUE(waitForText(" QSOs: 1 ")) << screen();
+  const std::string log = readFile(home / "Logs" / "MYLOG.LOG");
+  EXPECT_NE(log.find("DL1ABC"), std::string::npos);
+  EXPECT_NE(log.find("14.025"), std::string::npos);
+}
+
 // A logbook held by another program is refused; with the dialog then cancelled no
 // logbook is open, and the program does not show the refused name and take QSOs it could
 // not save: it asks for a logbook again, and a second cancel ends it. Mid-session the

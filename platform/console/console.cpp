@@ -469,6 +469,12 @@ std::optional<InputEvent> Console::read() {
   if (input_.empty() || !backend_->usable()) return std::nullopt;
   InputEvent e = input_.front();
   input_.pop_front();
+  // The pointer is where this event puts it: a click is handled where it was made, also
+  // when clicks made later were typed ahead behind it.
+  if (e.isMouse()) {
+    mouseRow_ = e.mouse.row;
+    mouseCol_ = e.mouse.col;
+  }
   last_ = e;
   return e;
 }

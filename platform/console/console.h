@@ -229,7 +229,8 @@ class Console {
   // Mouse events are dropped while disabled.
   void enableMouse(bool enabled) { mouseEnabled_ = enabled; }
   bool mouseEnabled() const { return mouseEnabled_; }
-  // The last reported pointer position (row 1..36, col 1..80), 0 before any.
+  // The pointer position (row 1..36, col 1..80), 0 before any: that of the mouse event
+  // read last, or of a report that came in after it.
   int mouseRow() const { return mouseRow_; }
   int mouseCol() const { return mouseCol_; }
   // How many mouse reports came in so far (moves included).

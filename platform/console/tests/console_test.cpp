@@ -151,6 +151,26 @@ TEST_F(Input, PeekReadFlushInjectAndMouseOff) {
   con->enableMouse(true);
 }
 
+// Clicks made while the program was busy are handled where each was made: the pointer
+// position of a click read is its own, not that of a later click already come in.
+TEST_F(Input, AClickTypedAheadIsWhereItWasMade) {
+  script->click(12, 15).keys("14").click(13, 10).keys("x");
+  EXPECT_TRUE(con->poll(0));
+  EXPECT_TRUE(con->takeKey("x"));  // everything typed ahead has come in
+  EXPECT_EQ(con->mouseRow(), 13);
+  for (const MouseAction action : {MouseAction::Press, MouseAction::Release}) {
+    EXPECT_EQ(con->read()->mouse.action, action);
+    EXPECT_EQ(con->mouseRow(), 12);
+    EXPECT_EQ(con->mouseCol(), 15);
+  }
+  EXPECT_EQ(con->read()->key.ch, '1');
+  EXPECT_EQ(con->read()->key.ch, '4');
+  EXPECT_EQ(con->mouseRow(), 12);
+  EXPECT_EQ(con->read()->mouse.action, MouseAction::Press);
+  EXPECT_EQ(con->mouseRow(), 13);
+  EXPECT_EQ(con->mouseCol(), 10);
+}
+
 // A key is taken from wherever it stands among what was typed, also behind a key that
 // waits to be read; the others stay in order.
 TEST_F(Input, AKeyIsTakenFromBehindOthersThatStayInOrder) {

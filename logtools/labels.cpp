@@ -393,8 +393,8 @@ void PRINTLABELS(std::int16_t printType) {
         if (aborted()) break;
         if (t.AddressLabelsMode > 0 && take && printType != 5) {
           if (printType != 7) {
-            const std::string via = TRIM(q.get(qso::qslVia));
-            const bool manager = !via.empty() && UCASE(via).find("DIRECT") == std::string::npos;
+            const std::string via = labelQslManager(q);
+            const bool manager = !via.empty();
             lookup::state.lookupCall = PADRIGHT(manager ? via : q.get(qso::callsign), 12);
             lookup::state.labelMode = true;
             lookup::state.labelBatch = true;
@@ -469,9 +469,7 @@ void LABELFORCALL() {
 
   QsoRecord& q = logbook::slotQso(logbook::fileSlot);
   const std::string savedCall = q.get(qso::callsign);
-  const std::string via = TRIM(q.get(qso::qslVia));
-  const std::string upperVia = UCASE(via);
-  const bool manager = via.size() > 2 && upperVia.find("DIRECT") == std::string::npos && upperVia.find("DCT") == std::string::npos;
+  const bool manager = !labelQslManager(q).empty();
   std::string lookupCall = manager ? LEFT(PADRIGHT(q.get(qso::qslVia), 12), 12) : PADRIGHT(savedCall, 12);
   // The manager whose address the box holds stays named above it.
   auto showManager = [&] {

@@ -31,6 +31,13 @@ std::string labelCallsignLine(const QsoRecord& q, const std::string& manager) {
   return RTRIM(spaced);
 }
 
+std::string labelQslManager(const QsoRecord& qso) {
+  const std::string via = TRIM(qso.get(qso::qslVia));
+  const std::string upper = UCASE(via);
+  const bool manager = via.size() > 2 && upper.find("DIRECT") == std::string::npos && upper.find("DCT") == std::string::npos;
+  return manager ? via : std::string();
+}
+
 std::string labelModeText(const std::string& mode) {
   const std::string logged = UCASE(TRIM(mode));
   if (logged == "USB" || logged == "LSB") return logged;

@@ -14,6 +14,10 @@ namespace zol::logtools {
 // the callsign + "  VIA  " + the manager, or + "  (DCT)" for DCT/DIRECT; otherwise the
 // 12 characters of the callsign, each followed by a blank (trailing blanks dropped).
 std::string labelCallsignLine(const QsoRecord& qso, const std::string& manager);
+// The QSL manager a QSO's address is looked up under: its QSL via, trimmed, when that has
+// more than 2 characters and says neither DIRECT nor DCT; empty when the station's own
+// callsign is the one to look up.
+std::string labelQslManager(const QsoRecord& qso);
 // A mode as a label prints it: its ADIF name (RTTY for FSK, CW for CWR, PSK31 for BPSK),
 // USB and LSB as they are, a mode ADIF does not name as logged.
 std::string labelModeText(const std::string& mode);

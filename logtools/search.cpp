@@ -30,6 +30,7 @@
 #include "logtools/adif_export.h"
 #include "logtools/labelprinter.h"
 #include "logtools/labels.h"
+#include "logtools/labeltext.h"
 #include "logtools/standby.h"
 #include "logtools/links.h"
 #include "logtools/logtools.h"
@@ -514,10 +515,8 @@ void labelOutput(Run& run, std::int32_t n) {
     }
   }
   if (tools.AddressLabelsMode > 0) {
-    const std::string via = TRIM(logbook::fileQso().get(qso::qslVia));
-    const std::string upperVia = UCASE(via);
-    const bool manager =
-        via.size() > 2 && upperVia.find("DIRECT") == std::string::npos && upperVia.find("DCT") == std::string::npos;
+    const std::string via = labelQslManager(logbook::fileQso());
+    const bool manager = !via.empty();
     const std::string call = manager ? via : TRIM(logbook::fileQso().get(qso::callsign));
     if (std::find(run.addressCalls.begin(), run.addressCalls.end(), call) != run.addressCalls.end()) return;
     run.addressCalls.push_back(call);

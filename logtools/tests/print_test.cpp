@@ -303,6 +303,18 @@ TEST_F(Printing, PrintCharsSpacesWideLettersUnlessTwoBlanksFollow) {
   EXPECT_NEAR(leftOf(pdf, "X"), 1.103 + 3 * 0.094, 0.01);
 }
 
+// The address of a QSO is looked up under its manager only when QSL via names one: DIRECT,
+// DCT and texts too short for a callsign mean the station's own address.
+TEST(LabelTexts, TheManagerAnAddressIsLookedUpUnder) {
+  for (const auto& [via, manager] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"DCT", ""}, {"dct", ""}, {"DIRECT", ""}, {"via DIRECT", ""}, {"W1", ""}, {" Q9XYZ ", "Q9XYZ"}}) {
+    QsoRecord q;
+    q.set(qso::callsign, "K1ABC");
+    q.set(qso::qslVia, via);
+    EXPECT_EQ(labelQslManager(q), manager) << via;
+  }
+}
+
 TEST(LabelTexts, FrequencyModeAndCallsignLines) {
   EXPECT_EQ(labelFrequencyText("7.000"), "7.0");
   EXPECT_EQ(labelFrequencyText("14.025"), "14.025");

@@ -390,7 +390,6 @@ void SORTLOG() {
   loop.tickHoldOff = 999999;
   const bool silent = book.LogSortField < 0;
   const int field = std::clamp(std::abs(book.LogSortField), 1, 27);
-  if (!silent) tools.sortRemovedTotal = 0;
   // The silent sorts before this one: a sort with a closing report takes what they hand
   // on, and the next one starts afresh.
   const ToolsState::SilentSortCarry carried =
@@ -624,7 +623,7 @@ void SORTLOG() {
   SplashBoxHide();
 
   if (silent) {
-    tools.sortRemovedTotal += static_cast<std::int32_t>(removed);
+    // A silent sort hands its counts on and says nothing; the sort after it reports both.
   } else if (changed) {
     const Answer show = prompt::ask("Logbook sort is finished.\\n\\nNOTE:\\nQSO record(s) have been MERGED or REMOVED.\\n\\n"
                                     "Display the complete report",

@@ -35,8 +35,6 @@ inline LabelSettings labelSettings;
 struct ToolsState {
   // The words the sort shows after "by: " while it runs.
   std::string SortDescription;
-  // The QSOs the silent sorts removed since the last sort with a closing report.
-  std::int32_t sortRemovedTotal = 0;
   // What silent sorts hand on to the sort with the closing report that follows them (a
   // merge sorts by callsign without a report, then by date and time): the operator's
   // answers, so that the merge asks each question once, and what they did, so that the

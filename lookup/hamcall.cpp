@@ -176,7 +176,8 @@ void HAMCALLWEBLOOKUP() {
       continue;
     }
     const std::string capitals = UCASE(reply.body);
-    if (loginRefused(reply.body)) {
+    // An error page of the server (a status of 400 or more) is no word about the account.
+    if (reply.status < 400 && loginRefused(reply.body)) {
       result.found = 0;
       const std::string refused =
           "HAMCALL site login failed.\\n\\nPlease check your username and password on the setup menu.\\n\\nUSERNAME=" +

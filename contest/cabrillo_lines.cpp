@@ -210,7 +210,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
           rstEnd = 3, exchStart = 4, split = true;
         }
       } else if (f.cqww) {
-        rstEnd = phone ? 2 : 3, exchStart = rstEnd + 1, split = true;
+        rstEnd = phone ? 2 : 3, exchStart = phone ? phoneExchangeStart(s) : rstEnd + 1, split = true;
       }
       if (!split && sep.found) rstEnd = sep.position - 1, exchStart = sep.position + 1, split = true;
       if (split && phone && rstEnd == 3 && phoneExchangeStart(s) == 5) rstEnd = 2;  // "599" said on phone is 59

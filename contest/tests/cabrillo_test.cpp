@@ -114,6 +114,7 @@ TEST_F(CabrilloTest, TheDefaultLayoutSplitsTheReports) {
       {"CQ-WW-CW", Q("K1ABC").reports("599 05", "599 14"), "599", "05", "599", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("5905", "59 14"), "59", "05", "59", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("59 05", "5914"), "59", "05", "59", "14"},
+      {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("599 05", "599 14"), "59", "05", "59", "14"},
       {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("FN42", "59").withGrid("FN31PR"), "", "FN42", "",
        "FN31"},
       {"ARRL-VHF-JUN", Q("K1ABC", "144.200", "SSB").reports("59 FN42", "59").withGrid("FN31"), "", "FN42", "",

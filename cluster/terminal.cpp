@@ -48,8 +48,9 @@ enum Mode { NO_DISPLAY = 0, WINDOW_SMALL = 1, WINDOW_LARGE = 2, FOREGROUND = 3 }
 
 int escapeState = 0;  // an escape sequence of the node cut between two passes
 
-void beep() {
-  if (shell::settings.SoundsOn) ConsolePrint("\a");
+// The node's bell: the terminal's own bell, never a character at the cursor.
+void ringBell() {
+  if (shell::settings.SoundsOn) ConsoleBeep();
 }
 
 // The lines of the scroll-back buffer as shown: a line ends at a LF or after 80
@@ -268,7 +269,8 @@ void initialise() {
 bool handle(std::string received, int mode) {
   auto& t = terminal;
   received = withoutEscapes(received, escapeState);
-  const bool bell = cleanReceived(received, cluster::settings.AddLfAtLineEnd != 0);
+  const bool addLf = cluster::settings.AddLfAtLineEnd != 0;
+  const bool bell = cleanReceived(received, addLf);
   if (t.printActive) {
     std::string printed = received;
     std::erase(printed, '\n');
@@ -279,6 +281,9 @@ bool handle(std::string received, int mode) {
     t.bytesReceived += static_cast<std::int64_t>(received.size());
     if (mode == FOREGROUND) drawKeyBar();
   }
+  // The capture keeps the node's own line ends; the screen and the parser see each line
+  // end as CR LF.
+  if (!addLf) received = withScreenLineEnds(received);
   PARSESPOTS(received);
   if (!received.empty()) {
     appendScrollBack(received);
@@ -361,7 +366,7 @@ void pass(Mode mode) {
       const std::string seen = UCASE(t.previousText + telnetText);
       if (seen.find("CALL") != std::string::npos || seen.find("LOGIN") != std::string::npos) {
         telnet.autoLoginArmed = false;
-        beep();
+        ConsoleBeep();
         if (mode == FOREGROUND) {
           loginEnter = true;
         } else {
@@ -393,13 +398,15 @@ void pass(Mode mode) {
     spots.SpotsLine = std::string(78, ' ');
     const bool lineStarted = t.scrollBack.empty() || t.scrollBack.back() == '\n';
     bell |= handle((lineStarted ? "" : "\n") + p + "\r", mode);
+    // The outside program's file is read a line at a time, with a breath between lines.
+    ConsoleSleep(25);
   }
   if (!text.empty()) bell |= handle(text, mode);
   while (backlog && !telnet.TelnetReceiveBuffer.empty()) {
     bell |= handle(nextSlice(), mode);
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(PASS_MS)) break;
   }
-  if (bell) beep();
+  if (bell) ringBell();
   if (!notice.empty()) {
     appendScrollBack(notice);
     t.shownBefore = true;
@@ -696,20 +703,29 @@ void foreground() {
 bool cleanReceived(std::string& text, bool addLf) {
   const bool bell = text.find('\a') != std::string::npos;
   std::erase(text, '\a');
+  if (!addLf || text.find('\r') == std::string::npos) return bell;
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      out += "\r\n";
-      // Without the option a CR LF pair stays one line end.
-      if (!addLf && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
+  for (const char c : text) {
+    out += c;
+    if (c == '\r') out += '\n';
   }
   text = std::move(out);
   return bell;
+}
+
+std::string withScreenLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += "\r\n";
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;  // a CR LF pair stays one line end
+  }
+  return out;
 }
 
 void appendScrollBack(std::string_view text) {

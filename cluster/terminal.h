@@ -13,10 +13,13 @@ bool tncPortOpen();
 std::string tncReceive();
 void tncSend(std::string_view bytes);
 
-// The received text of one pass made ready for the screen, the parser and the files: BEL
-// taken out (true returned when there was one, for the beep), line ends made CR LF (with
-// "Add LF at end of line" every CR gets a LF after it).
+// The received text of one pass as the capture and print files take it: BEL taken out
+// (true returned when there was one, for the bell); with "Add LF at end of line" every CR
+// gets a LF after it, else the node's line ends stay as they came.
 bool cleanReceived(std::string& text, bool addLf);
+// The text as the screen and the spot parser take it without "Add LF at end of line":
+// a CR LF pair and a CR alone each become CR LF.
+std::string withScreenLineEnds(std::string_view text);
 // Appends text to the scroll-back buffer, keeping its last 18400 characters.
 void appendScrollBack(std::string_view text);
 

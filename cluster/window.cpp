@@ -195,8 +195,8 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
       MHPRNTNT(LEFT(r, 68) + "   ", row, 5, on ? shell::colours.highlightColor : box);
       // The whole 12-character field, blanks and all: a spot of K1A is not worked by K1ABC.
       const std::string call = r.substr(10, 12);
-      if (!TRIM(call).empty() && logbook::FINDINCALLINDEX(call) > 0)
-        MHPRNTNT(r.substr(10, 12), row, 15, on ? shell::colours.highlightColor : shell::colours.noticeColor);
+      // A worked callsign keeps the worked colour on the highlighted row too.
+      if (!TRIM(call).empty() && logbook::FINDINCALLINDEX(call) > 0) MHPRNTNT(call, row, 15, shell::colours.noticeColor);
       ++row;
     }
     MHPRNTNT(scrolled ? " <PgUp> <PgDn> Scrolling... hit <Esc> to end. " : std::string(64, ' '), 20, 4,

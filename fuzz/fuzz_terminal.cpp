@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::fail("something other than a refusal goes back to the node");
     text = cluster::withoutEscapes(text, escapes);
     cluster::cleanReceived(text, addLf);
+    if (!addLf) text = cluster::withScreenLineEnds(text);
     if (text.find('\a') != std::string::npos) fuzzing::fail("a BEL left in the text");
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) fuzzing::fail("a CR without its LF");

@@ -538,6 +538,43 @@ TEST_F(TelnetLink, TheDigiMarkerFollowsTheContestsMultipliers) {
   contest::definition.MultiplierKinds = 0;
 }
 
+// What the node sends is captured with its own line ends (a CR alone stays one, unless
+// "Add LF at end of line" puts a LF after each CR), while the screen's buffer has CR LF.
+// Its BEL rings the bell when sounds are on and puts no character on the screen; the
+// automatic login rings it too.
+TEST_F(TelnetLink, TheCaptureKeepsTheNodesLineEndsAndABellOnlyRings) {
+  struct Case {
+    bool addLf, sounds;
+    std::string captured;
+    int bells;
+  };
+  const Case cases[] = {{false, true, "one\rtwo\r\nthree\r\n", 1},
+                        {true, false, "one\r\ntwo\r\n\nthree\r\n\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addLf);
+    cluster::settings.AddLfAtLineEnd = c.addLf ? -1 : 0;
+    shell::settings.SoundsOn = c.sounds ? -1 : 0;
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    shell::settings.BottomWindowMode = 1;
+    ClusterNode node;
+    const int before = script->beeps();
+    connect(node);
+    ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+    EXPECT_EQ(script->beeps(), before + 1);  // the login's
+    folder.write("CAP.TXT", "");
+    terminal.downloadPath = folder / "CAP.TXT";
+    terminal.downloadActive = true;
+    node.send("one\rtwo\r\n\athree\r\n");
+    EXPECT_TRUE(pump([&] { return folder.read("CAP.TXT").find("three") != std::string::npos; }));
+    terminal.downloadActive = false;
+    EXPECT_EQ(folder.read("CAP.TXT"), c.captured);
+    EXPECT_EQ(script->beeps(), before + 1 + c.bells);
+    if (!c.addLf) EXPECT_NE(terminal.scrollBack.find("one\r\ntwo\r\nthree\r\n"), std::string::npos);
+    for (int r = 1; r <= 36; ++r) EXPECT_EQ(row(r).find('\x07'), std::string::npos) << r << ": " << row(r);
+    closeTelnetLink();
+  }
+}
+
 // 10,000 spots at full speed while the logging screen shows the terminal in its bottom
 // window: every one reaches the spot list.
 TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
@@ -557,21 +594,25 @@ TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
   EXPECT_EQ(spotList().back().substr(10, 12), "K9999X      ");
 }
 
-// The receive path's line ends and bells.
+// The receive path's line ends and bells: what the capture file takes, and what the
+// screen and the parser see.
 TEST(TerminalText, BellsAndLineEnds) {
   struct Case {
     std::string in;
     bool addLf;
-    std::string out;
+    std::string captured, shown;
     bool bell;
   };
-  for (const Case& c : std::vector<Case>{{"a\rb", false, "a\r\nb", false},
-                                        {"a\r\nb\a", false, "a\r\nb", true},
-                                        {"a\r\nb", true, "a\r\n\nb", false},
-                                        {"\a\a", false, "", true}}) {
+  for (const Case& c : std::vector<Case>{{"a\rb\r", false, "a\rb\r", "a\r\nb\r\n", false},
+                                        {"a\r\nb\a", false, "a\r\nb", "a\r\nb", true},
+                                        {"a\nb", false, "a\nb", "a\nb", false},
+                                        {"a\r\nb\rc", true, "a\r\n\nb\r\nc", "a\r\n\nb\r\nc", false},
+                                        {"\a\a", false, "", "", true}}) {
+    SCOPED_TRACE(c.in);
     std::string text = c.in;
     EXPECT_EQ(cleanReceived(text, c.addLf), c.bell);
-    EXPECT_EQ(text, c.out);
+    EXPECT_EQ(text, c.captured);
+    EXPECT_EQ(c.addLf ? text : withScreenLineEnds(text), c.shown);
   }
   TelnetFilter filter;
   std::string replies;

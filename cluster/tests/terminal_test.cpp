@@ -243,5 +243,21 @@ TEST_F(BackgroundTerminal, TheDigiMarkerStaysOffABoxOfTheBusyLoggingScreen) {
   shell::loop.ScreenBusy = 0;
 }
 
+// A line of the outside program's spots file is taken with a pause of 25 ms after it; a
+// pass without one does not wait.
+TEST_F(BackgroundTerminal, ASpotsFileLineIsFollowedByAShortPause) {
+  cluster::settings.DxTelnetStatus = -1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  for (const bool piece : {true, false}) {
+    SCOPED_TRACE(piece);
+    if (piece) spots.SpotsLine = PADRIGHT("To ALL de K1TTT: test", 76) + "\r\n";
+    const std::int64_t start = console::current().nowMs();
+    DATATERMINAL();
+    const std::int64_t took = console::current().nowMs() - start;
+    if (piece) EXPECT_GE(took, 25);
+    else EXPECT_LT(took, 25);
+  }
+}
+
 }  // namespace
 }  // namespace zol::cluster

@@ -48,29 +48,39 @@ TEST_F(SpotScreens, TheWindowListsTheSpotsAndEnterTunesToTheHighlightedOne) {
 }
 
 // A spot's callsign shows as worked before only when that very callsign is in the
-// logbook: a spot of K1A is not worked by a QSO with K1ABC.
+// logbook: a spot of K1A is not worked by a QSO with K1ABC. The worked colour stays on
+// the callsign when its spot is the highlighted one.
 TEST_F(SpotScreens, OnlyTheWholeCallsignCountsAsWorkedBefore) {
   logbook::book.CallIndex.assign(2, logbook::CallIndexEntry());
   logbook::book.CallIndex[1].setCallsign("K1ABC");
   logbook::book.QsoCount = 1;
   PARSESPOTS(dxLine("W3LPL", "14025.0", "K1ABC", "CW") + dxLine("K1TTT", "14030.0", "K1A", "CW") +
              dxLine("W3LPL", "7003.5", "W9XYZ", "UP 2"));
-  int whole = 0, shorter = 0;
+  struct Look {
+    int whole = 0, shorter = 0, rowStart = 0;
+  } away, on;
   std::string listed, wholeText, shorterText;
+  const auto look = [&](Look& l) {
+    l.whole = console::current().cell(4, 15).attr;
+    l.shorter = console::current().cell(5, 15).attr;
+    l.rowStart = console::current().cell(4, 5).attr;
+  };
   script->then([&] {
     listed = shown();
     wholeText = text(4, 15, 5);  // the oldest, first
     shorterText = text(5, 15, 4);
-    whole = console::current().cell(4, 15).attr;
-    shorter = console::current().cell(5, 15).attr;
+    look(away);
   });
+  script->key("Up").key("Up").then([&] { look(on); });  // the highlight on K1ABC's spot
   script->key("Esc");
   std::string frequency = "14.200.00", call = "";
   CLUSTERWINDOW(frequency, call);
   ASSERT_EQ(wholeText, "K1ABC") << listed;
   ASSERT_EQ(shorterText, "K1A ") << listed;
-  EXPECT_EQ(whole, shell::colours.noticeColor);
-  EXPECT_NE(shorter, shell::colours.noticeColor);
+  EXPECT_EQ(away.whole, shell::colours.noticeColor);
+  EXPECT_NE(away.shorter, shell::colours.noticeColor);
+  EXPECT_EQ(on.rowStart, shell::colours.highlightColor);
+  EXPECT_EQ(on.whole, shell::colours.noticeColor);
 }
 
 // The mouse works the list as the keys do: a click selects a spot, a second click on it

@@ -61,12 +61,12 @@ std::size_t countOf(const std::string& text, const std::string& what) {
 
 void PARSEHAMCALLRECORD(const std::string& record) {
   CallbookResult& r = result;
-  // The record ends at a NUL; blanks, line ends and other control characters after its
-  // last field are no part of it.
+  // The record ends at a NUL, and blanks after it are no part of it. A line end or other
+  // control character that closes the whole text (an online reply's LF) goes too, one
+  // character: a field's own closing character before it stays for the field's rule.
   std::string text = record.substr(0, record.find('\0'));
-  std::size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  text.resize(end);
+  text.resize(text.find_last_not_of(' ') + 1);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
 
   std::vector<std::size_t> marks;
   for (std::size_t i = 0; i < text.size() && marks.size() < MOST_MARKS; ++i)
@@ -75,7 +75,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
   std::string first, middle, last, street, postal, country;
   for (std::size_t k = 0; k < marks.size(); ++k) {
     const std::size_t from = marks[k] + 1;
-    // The last field runs to the end of the text and keeps every character.
+    // The last field runs to the end of the text.
     const std::size_t to = k + 1 < marks.size() ? marks[k + 1] : text.size();
     const std::string raw = text.substr(from, to - from);
     const std::string field = withoutControls(raw);

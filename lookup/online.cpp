@@ -105,10 +105,10 @@ void PARSEHAMQTHREPLY(const std::string& reply) {
   r.county = xml.value("us_county");
   r.grid = xml.value("grid");
   r.birthYear = xml.value("birth_year");
-  // A manager the service names goes straight into the QSO; an empty one changes nothing,
-  // and so does the manager of a station looked up for a label of another QSO.
-  const std::string manager = xml.value("qsl_via");
-  if (!manager.empty() && !state.labelBatch && !state.qslManagerCall) logbook::screenQso().set(qso::qslVia, manager);
+  // The service's manager goes straight into the QSO, an empty one too, so that no
+  // manager of another station stays there; a station looked up for a label of another
+  // QSO leaves the QSO alone.
+  if (!state.labelBatch && !state.qslManagerCall) logbook::screenQso().set(qso::qslVia, xml.value("qsl_via"));
   r.iota = xml.value("iota");
 }
 
@@ -277,6 +277,11 @@ Login logIn(const Service& s, const Deadline& deadline) {
   callbook.CallbookLoginTime = NOW();
   const http::Response reply =
       postForm(s.host, s.path, s.loginFields(s.user, s.password), within(callbook.LoginTimeoutMs, deadline));
+  // A server that takes the login and hangs up has said nothing: an empty reply.
+  if (reply.noReply) {
+    prompt::error(s.name + " Internet site is not responding.\\n");
+    return Login::Failed;
+  }
   if (!reply.completed()) {
     const std::string message = (neverConnected(reply) ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
                                 " Internet site.\\n" + failureCode(reply);
@@ -352,7 +357,9 @@ Pass lookUpOnce(const Service& s) {
         serviceNotReached(s.host + s.path, reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
         return Pass::Done;
       }
+      // A look-up whose reply could not be read is tried again with a new login.
       lastFailure = failureCode(reply);
+      s.key.clear();
       continue;
     }
     serviceReached(s.host + s.path);

@@ -76,12 +76,23 @@ TEST_F(HamCall, LineEndsAndControlCharactersNeverReachTheFields) {
 }
 
 TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
-  // The country field drops its own last character, and no more when it comes last.
-  PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "Germany*"}}));
-  EXPECT_EQ(result.addressLines[4], PADRIGHT("Germany", 35));
-  PARSEHAMCALLRECORD(record({{209, "Germany*"}, {186, "Quill"}}) + "\r\n");
-  EXPECT_EQ(result.name, "Quill");
-  EXPECT_EQ(result.addressLines[4], PADRIGHT("Germany", 35));
+  // The country field drops its own last character, and no more when it comes last; the
+  // line end that closes a reply is no part of the last field.
+  struct Case {
+    std::string text, name, country;
+  };
+  const Case cases[] = {
+      {record({{186, "Quill"}, {209, "Germany*"}}), "Quill", "Germany"},
+      {record({{209, "Germany*"}, {186, "Quill"}}) + "\r\n", "Quill", "Germany"},
+      {record({{186, "Quill"}, {209, "United States"}}) + "\r\n", "Quill", "United States"},
+      {record({{186, "Quill"}, {209, "United States*"}}) + "\n  ", "Quill", "United States"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PARSEHAMCALLRECORD(c.text);
+    EXPECT_EQ(result.name, c.name);
+    EXPECT_EQ(result.addressLines[4], PADRIGHT(c.country, 35));
+  }
   // A record of nothing but marks, or none, gives empty fields.
   PARSEHAMCALLRECORD(std::string("\xba\xd1", 2));
   EXPECT_EQ(result.name, "");

@@ -191,21 +191,53 @@ TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {
   EXPECT_TRUE(prompts.errors.empty());
 }
 
+// A login answered with an empty page, or by a server that hangs up without a reply, is
+// a site that does not respond.
 TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
   for (const auto& [source, name, service] :
        {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
-    SCOPED_TRACE(name);
-    useOnline(source);
+    for (const bool hangsUp : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (hangsUp ? ", hangs up" : ", empty page"));
+      useOnline(source);
+      callbook.QrzLoginKey.clear();
+      callbook.HamQthLoginId.clear();
+      prompts.errors.clear();
+      const int logins = server.logins(service), lookups = server.lookups(service);
+      FakeCallbook::Faults faults;
+      (hangsUp ? faults.droppedLogins : faults.emptyLogins) = 1;
+      server.setFaults(faults);
+      lookUp("N0CALL");
+      EXPECT_EQ(result.found, 0);
+      EXPECT_EQ(prompts.errors, std::vector<std::string>{std::string(name) + " Internet site is not responding.\\n"});
+      EXPECT_EQ(server.logins(service), logins + 1);
+      EXPECT_EQ(server.lookups(service), lookups);
+      EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    }
+  }
+}
+
+// A look-up whose reply cannot be read (the server hangs up) drops the key: the next try
+// logs in again. Five such tries end with the box.
+TEST_F(Online, ALookUpWithoutAReplyIsTriedAgainAfterANewLogin) {
+  struct Case {
+    int dropped, logins, lookups, found;
+    bool told;
+  };
+  for (const Case& c : {Case{1, 2, 2, -1, false}, Case{5, 5, 5, 0, true}}) {
+    SCOPED_TRACE(c.dropped);
+    useOnline(SOURCE_QRZ);
+    callbook.QrzLoginKey.clear();
     prompts.errors.clear();
+    const int logins = server.logins("qrz"), lookups = server.lookups("qrz");
     FakeCallbook::Faults faults;
-    faults.emptyLogins = 1;
+    faults.droppedLookups = c.dropped;
     server.setFaults(faults);
     lookUp("N0CALL");
-    EXPECT_EQ(result.found, 0);
-    EXPECT_EQ(prompts.errors, std::vector<std::string>{std::string(name) + " Internet site is not responding.\\n"});
-    EXPECT_EQ(server.logins(service), 1);
-    EXPECT_EQ(server.lookups(service), 0);
-    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    EXPECT_EQ(result.found, c.found);
+    EXPECT_EQ(server.logins("qrz") - logins, c.logins);
+    EXPECT_EQ(server.lookups("qrz") - lookups, c.lookups);
+    ASSERT_EQ(prompts.errors.size(), c.told ? 1u : 0u);
+    if (c.told) EXPECT_EQ(prompts.errors[0].rfind("Error during QRZ Internet lookup.\\n(ERROR ", 0), 0u) << prompts.errors[0];
   }
 }
 
@@ -423,7 +455,7 @@ TEST_F(Online, HamQthTakesItsOwnElements) {
   EXPECT_EQ(result.birthYear, "1961");
   EXPECT_EQ(result.lotwUser, "1");  // "y" in any case
   EXPECT_EQ(result.iota, "NA-046");
-  EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "W1MGR");  // an empty qsl_via changes nothing
+  EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "");  // an empty qsl_via empties the manager
   EXPECT_EQ(text(6, 30, 19), "\xC4\xC4 HamQTH \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
   lookUp("DL0ABC");
   EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "DL1QSL");

@@ -387,6 +387,11 @@ Response exchange(const Request& request, bool follow, std::string& redirect) {
       return failed(Failure::Security, host + " sent the request on to an address that is not allowed (" + detail + ")", number);
     case CURLE_READ_ERROR:
       return failed(Failure::FileUnreadable, "a file of the request could not be read (" + detail + ")", number);
+    case CURLE_GOT_NOTHING: {
+      Response r = failed(Failure::Transfer, host + " closed the connection without a reply", number);
+      r.noReply = true;
+      return r;
+    }
     case CURLE_WRITE_ERROR:
       if (sink.tooLarge)
         return failed(Failure::TooLarge, "the reply of " + host + " is larger than " +

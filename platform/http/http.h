@@ -94,6 +94,8 @@ struct Response {
   std::string body;    // the reply's content
   std::string error;   // why it failed, in plain words; empty on success
   int code = 0;        // the transfer library's number for the failure (0 when none)
+  // The server took the request and closed the connection without a word of reply.
+  bool noReply = false;
   // The exchange completed (whatever the status code says).
   bool completed() const { return failure == Failure::None; }
 };

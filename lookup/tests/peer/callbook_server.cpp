@@ -30,6 +30,12 @@ std::string upper(std::string text) {
   return text;
 }
 
+HttpReply hangUp() {
+  HttpReply reply;
+  reply.closeWithoutReply = true;
+  return reply;
+}
+
 HttpReply xml(const std::string& body) { return HttpReply(200, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body, "text/xml"); }
 
 std::string qrzDatabase(const std::string& inner) {
@@ -87,6 +93,7 @@ HttpReply FakeCallbook::answer(const HttpRequest& request) {
 HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   if (!request.field("username").empty()) {
     ++logins_["qrz"];
+    if (takeFault(faults_.droppedLogins)) return hangUp();
     if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (takeFault(faults_.loginTimeouts)) return xml(qrzDatabase(qrzSession("    <Error>Session Timeout</Error>\n")));
     if (request.field("username") != user || request.field("password") != password)
@@ -96,6 +103,7 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   }
   ++lookups_["qrz"];
   HttpReply reply = [&]() -> HttpReply {
+    if (takeFault(faults_.droppedLookups)) return hangUp();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, "<QRZDatabase/>", "text/xml");
     if (takeFault(faults_.hugeReplies)) return xml(qrzDatabase(std::string(2u << 20, ' ')));
     const std::string key = request.field("s");
@@ -120,6 +128,7 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
 HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
   if (!request.field("u").empty()) {
     ++logins_["hamqth"];
+    if (takeFault(faults_.droppedLogins)) return hangUp();
     if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (request.field("u") != user || request.field("p") != password)
       return xml(hamqthDoc("<session>\n<error>Wrong user name or password</error>\n</session>\n"));
@@ -128,6 +137,7 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
   }
   ++lookups_["hamqth"];
   HttpReply reply = [&]() -> HttpReply {
+    if (takeFault(faults_.droppedLookups)) return hangUp();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, "<HamQTH/>", "text/xml");
     const std::string key = request.field("id");
     if (takeFault(faults_.expiredKeys) || std::find(keys_.begin(), keys_.end(), key) == keys_.end())

@@ -40,6 +40,8 @@ class FakeCallbook {
     int expiredKeys = 0;     // look-ups answered with the service's expired-session error
     int loginTimeouts = 0;   // logins answered with a session time-out error
     int emptyLogins = 0;     // logins answered with an empty page
+    int droppedLogins = 0;   // logins answered by hanging up without a reply
+    int droppedLookups = 0;  // look-ups answered by hanging up without a reply
     int hugeReplies = 0;     // look-ups answered with a reply of 2 MiB
     int delayMs = 0;         // every look-up answered this late
     std::string lookupError; // the next look-up answered with this error

@@ -32,29 +32,34 @@ void startTqsl(const std::vector<std::string>& args) {
   if (!started.started) errorBox(lines({"Error starting TQSL.", started.error}));
 }
 
+// What the error box says of a page the desktop could not show, and why.
+std::string browserError(std::string why) {
+  if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+  if (!why.empty() && why.back() != '.') why += '.';
+  return lines({"Error opening the web browser.", why, "Aborting."});
+}
+
 // The page is handed to the browser and the keys go on; a desktop without a browser is
 // told once the opener has answered (the window asks at its tick, tellWhatOpened), with
 // why, instead of a wait of up to three seconds with the window inert.
 void openPage(const std::string& address) {
-  const auto telling = [](std::string why) {
-    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    return lines({"Error opening the web browser.", why + ".", "Aborting."});
-  };
-  if (!OPENWEBPAGEBESIDE(address, " Error", telling, mb::OK | mb::ICONSTOP)) errorBox("Error opening the web browser.");
+  if (!OPENWEBPAGEBESIDE(address, " Error", browserError, mb::OK | mb::ICONSTOP)) errorBox("Error opening the web browser.");
 }
 
-// The program's help is its support: it is shipped in the program folder.
+// The program has no web site: its support section is its help, shipped in the program
+// folder.
 std::string helpPage() { return programFolder() + "Help/WIN-ZOL.html"; }
 
-// The help library waits a few seconds for the viewer's answer: beside the window, which
+// The support section opens as the web pages do, and a failure is told as theirs. The
+// help library waits a few seconds for the viewer's answer: beside the window, which
 // tells what it says at its tick.
-void openHelp() {
+void openSupportSection() {
   tellWhenDone(
       [page = helpPage()] {
         char why[1024] = "";
-        return OPENHELP(page.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : std::string(why);
+        return OPENHELP(page.c_str(), why, sizeof why) == OPENHELP_STARTED ? std::string() : browserError(why);
       },
-      " Win-ZOL* help", mb::OK | mb::ICONINFORMATION);
+      " Error", mb::OK | mb::ICONSTOP);
 }
 
 void deleteLocationList() {
@@ -97,8 +102,13 @@ void PICKADIFFILE() {
   const FileDialog dialog{" Select ADIF file to sign and upload", outputFolder(), "",
                           "ADIF Files (*.ADI *.adi);;All Files (*)", "ADI"};
   const std::optional<std::string> chosen = links.openFile ? links.openFile(dialog) : std::nullopt;
-  // Cancelled: the file in hand (from the command line or an earlier pick) stays.
-  if (!chosen || !fs::isFile(*chosen)) return;
+  // Cancelled: the pick drops the file in hand (from the command line or an earlier
+  // pick), and with it what needs one.
+  if (!chosen || !fs::isFile(*chosen)) {
+    noAdifFile();
+    refresh();
+    return;
+  }
   logsender.adifPath = *chosen;
   const std::string name = FILENAMEONLY(*chosen);
   logsender.statusText = " ADIF file: " + name;
@@ -144,7 +154,7 @@ void MAINFORMCOMMAND(int id) {
     case CMD_CLUBLOG_UPLOAD: CLUBLOGUPLOAD(); break;
     case CMD_HAMQTH_UPLOAD: HAMQTHUPLOAD(); break;
     case CMD_QUEUE_STATUS: openPage(QUEUE_STATUS_PAGE); break;
-    case CMD_SUPPORT_PAGE: openHelp(); break;
+    case CMD_SUPPORT_PAGE: openSupportSection(); break;
     case CMD_LOTW_PAGE: openPage(LOTW_LOGIN_URL); break;
     case CMD_CLUBLOG_PAGE: openPage(CLUBLOG_PAGE); break;
     case CMD_HAMQTH_PAGE: openPage(HAMQTH_PAGE); break;

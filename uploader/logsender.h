@@ -43,8 +43,11 @@ bool tqslProgramExists();
 
 // Runs a menu command or button (uploader/state.h Command); a greyed one does nothing.
 void MAINFORMCOMMAND(int id);
-// File > Pick: an ADIF file from an open dialog; cancelled, the file in hand stays.
+// File > Pick: an ADIF file from an open dialog; cancelled, no file is in hand.
 void PICKADIFFILE();
+// No ADIF file in hand: the status line says so, the title names none, and the commands
+// that need one (Sign/upload, the ClubLog and HamQTH uploads) are greyed.
+void noAdifFile();
 // Writes the settings and closes the window (Exit, Esc, Ctrl+Q, a close request).
 void EXITLOGSENDER();
 

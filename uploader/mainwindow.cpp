@@ -177,7 +177,7 @@ void MainWindow::CREATEMAINCONTROLS() {
            {CMD_QUEUE_STATUS, "&LoTW processing queue status...", {}}},
           {});
   addMenu("&Help",
-          {{CMD_SUPPORT_PAGE, "&Win-ZOL* help/support section", {}},
+          {{CMD_SUPPORT_PAGE, "&Win-ZOL* website/support section", {}},
            {CMD_LOTW_PAGE, "&LoTW website (ARRL)", QKeySequence(Qt::Key_F2)},
            {CMD_CLUBLOG_PAGE, "&ClubLog website", QKeySequence(Qt::Key_F6)},
            {CMD_HAMQTH_PAGE, "&HamQTH website", QKeySequence(Qt::Key_F10)},

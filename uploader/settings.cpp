@@ -47,11 +47,11 @@ void addSorted(std::vector<std::string>& list, const std::string& entry) {
   list.insert(std::upper_bound(list.begin(), list.end(), entry, sortsBefore), entry);
 }
 
-// Without TQSL nothing can be signed: the LoTW commands, and the button that signs,
-// are greyed for the rest of the run.
+// Without TQSL the LoTW commands are greyed for the rest of the run. The Sign/upload
+// button keeps its state: pressed, it says that TQSL is missing (E=1).
 void disableLotw() {
   for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
-                 CMD_ADD_LOCATION, BUTTON_SIGN})
+                 CMD_ADD_LOCATION})
     logsender.greyed[id] = true;
 }
 
@@ -62,23 +62,12 @@ std::string howToGetTqsl() {
 }
 
 // Finds the TQSL folder: the one on PATH is taken as it is; any other is checked, and
-// the operator may point to the program instead. With neither, TQSL is not installed:
-// the operator is told so and how to get it.
+// the operator may point to the program instead (at once when none is known). Found
+// nowhere, the operator is told how to get it.
 void findTqslFolder(std::string folder) {
   if (!folder.empty() && folder == logsender.pathTqslFolder) {
     logsender.tqslFolder = folder;
     return;
-  }
-  if (TRIM(folder).empty()) {
-    const int answer = box(" TQSL not installed",
-                           lines({"The TQSL program (tqsl), which signs ADIF files for the LoTW,", "is not installed.",
-                                  "", howToGetTqsl(), "", "Until then, the LoTW functions are disabled.", "",
-                                  "Locate the TQSL program manually?"}),
-                           mb::YESNO | mb::ICONEXCLAMATION);
-    if (answer != mb::IDYES) {
-      disableLotw();
-      return;
-    }
   }
   for (;;) {
     if (TRIM(folder).empty()) {

@@ -22,13 +22,14 @@ std::string tqslOnPath() {
   return folder;
 }
 
-void noFile() {
+}  // namespace
+
+void noAdifFile() {
   logsender.adifPath.clear();
   for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) logsender.greyed[id] = true;
   logsender.statusText = " No ADIF file selected";
+  logsender.windowTitle = LogSenderState{}.windowTitle;
 }
-
-}  // namespace
 
 std::string megabytes(std::int64_t bytes) {
   // The picture "####.###": the whole megabytes without leading zeros, the point, and
@@ -66,7 +67,7 @@ void LOGSENDERSTARTUP(const std::vector<std::string>& arguments) {
 
 void MAINFORMCREATE() {
   if (TRIM(logsender.adifPath).empty()) {
-    noFile();
+    noAdifFile();
   } else {
     const std::string path = fs::resolve(outputFolder() + logsender.argument1);
     if (fs::isFile(path)) {
@@ -75,7 +76,7 @@ void MAINFORMCREATE() {
       logsender.statusText = " ADIF file: " + name;
       logsender.windowTitle = std::string(PROGRAM_TITLE) + " - " + name;
     } else {
-      noFile();
+      noAdifFile();
     }
   }
   READSETTINGS();

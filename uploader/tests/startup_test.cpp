@@ -90,66 +90,72 @@ TEST_F(StartupTest, TqslOnPathIsTakenAndAFolderThatLacksItIsAskedFor) {
   EXPECT_EQ(logsender.tqslFolder, fakeTqslFolder());
 }
 
-// Without TQSL the operator is told that it is not installed and how to get it, and
-// nothing offers to sign: neither the command nor the button.
-TEST_F(StartupTest, WithoutTqslLogSenderSaysSoAndOffersNoSigning) {
+// Without TQSL the operator is asked for the program at once; found nowhere, LogSender
+// says so with how to get it and greys the LoTW commands. The Sign/upload button keeps
+// its state: started with a file it stays enabled and says that TQSL is missing; a file
+// picked later enables the ClubLog and HamQTH uploads, not signing.
+TEST_F(StartupTest, WithoutTqslTheProgramIsAskedForAndTheLotwCommandsAreGreyed) {
   hideTqsl();
   output("LOG.ADI", "<EOH>\n");
-  start({"LOG.ADI"});
-  ASSERT_EQ(prompts.messageTitles, std::vector<std::string>{" TQSL not installed"});
-  EXPECT_NE(prompts.messages[0].find("is not installed."), std::string::npos) << prompts.messages[0];
-  EXPECT_NE(prompts.messages[0].find("sudo apt install trustedqsl"), std::string::npos) << prompts.messages[0];
-  EXPECT_TRUE(openAnswers.empty());
-  for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
-                 CMD_ADD_LOCATION, BUTTON_SIGN})
-    EXPECT_TRUE(isGreyed(id)) << id;
-  EXPECT_FALSE(isGreyed(CMD_CLUBLOG_UPLOAD));
-  MAINFORMCOMMAND(BUTTON_SIGN);
-  MAINFORMCOMMAND(CMD_SIGN_UPLOAD);
-  EXPECT_EQ(prompts.messages.size(), 1u);
+  const struct Case {
+    std::vector<std::string> args;
+    bool buttonGreyed;
+  } cases[] = {{{"LOG.ADI"}, false}, {{}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    resetState();
+    prompts = {};
+    openTitles.clear();
+    openAnswers.push_back(std::nullopt);  // the program dialog cancelled
+    prompts.press(mb::IDNO);              // do not look further
+    start(c.args);
+    ASSERT_EQ(openTitles, std::vector<std::string>{" Location of the TQSL program?"});
+    EXPECT_EQ(prompts.messageTitles, (std::vector<std::string>{" TQSL program not found", " tqsl could not be located"}));
+    EXPECT_NE(prompts.messages[1].find("sudo apt install trustedqsl"), std::string::npos) << prompts.messages[1];
+    for (int id : {CMD_DOWNLOAD_REPORT, CMD_DELETE_LOCATIONS, CMD_FORGET_LOTW, CMD_SIGN_UPLOAD, CMD_START_TQSL,
+                   CMD_ADD_LOCATION})
+      EXPECT_TRUE(isGreyed(id)) << id;
+    EXPECT_EQ(isGreyed(BUTTON_SIGN), c.buttonGreyed);
+    EXPECT_EQ(isGreyed(CMD_CLUBLOG_UPLOAD), c.args.empty());
+    prompts.messages.clear();
+    MAINFORMCOMMAND(CMD_SIGN_UPLOAD);  // greyed: nothing
+    EXPECT_TRUE(prompts.messages.empty());
+    MAINFORMCOMMAND(BUTTON_SIGN);
+    if (c.buttonGreyed) EXPECT_TRUE(prompts.messages.empty());
+    else EXPECT_EQ(lastBox(), " Error|An error has occured (E=1).\\nAborting.");
 
-  // Picking a file enables the uploads to ClubLog and HamQTH, not Sign/upload.
-  openAnswers.push_back(output("OTHER.ADI", "<EOH>\n"));
-  MAINFORMCOMMAND(CMD_PICK_FILE);
-  EXPECT_EQ(logsender.statusText, " ADIF file: OTHER.ADI");
-  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
-  EXPECT_TRUE(isGreyed(CMD_SIGN_UPLOAD));
-  EXPECT_FALSE(isGreyed(CMD_HAMQTH_UPLOAD));
-
-  // Looking for it by hand and not finding it ends with the same advice.
-  resetState();
-  prompts = {};
-  prompts.press(mb::IDYES);             // locate it manually
-  openAnswers.push_back(std::nullopt);  // the program dialog cancelled
-  prompts.press(mb::IDNO);              // do not look further
-  start({"LOG.ADI"});
-  EXPECT_EQ(prompts.messageTitles,
-            (std::vector<std::string>{" TQSL not installed", " TQSL program not found", " tqsl could not be located"}));
-  EXPECT_NE(prompts.messages[2].find("sudo apt install trustedqsl"), std::string::npos) << prompts.messages[2];
-  EXPECT_TRUE(isGreyed(BUTTON_SIGN));
+    openAnswers.push_back(output("OTHER.ADI", "<EOH>\n"));
+    MAINFORMCOMMAND(CMD_PICK_FILE);
+    EXPECT_EQ(logsender.statusText, " ADIF file: OTHER.ADI");
+    EXPECT_EQ(isGreyed(BUTTON_SIGN), c.buttonGreyed);
+    EXPECT_TRUE(isGreyed(CMD_SIGN_UPLOAD));
+    EXPECT_FALSE(isGreyed(CMD_HAMQTH_UPLOAD));
+  }
 }
 
-// A file picked replaces the one in hand; a cancelled pick keeps it, also the one given
-// on the command line.
-TEST_F(StartupTest, PickingAFileReplacesTheOneInHandAndCancellingKeepsIt) {
+// A file picked replaces the one in hand; a cancelled pick drops it, also the one given
+// on the command line, and greys what needs a file.
+TEST_F(StartupTest, PickingAFileReplacesTheOneInHandAndCancellingDropsIt) {
   output("LOG.ADI", "<EOH>\n");
   start({"LOG.ADI"});
   const auto expectFile = [&](const std::string& name) {
-    EXPECT_EQ(logsender.adifPath, outputPath(name));
-    EXPECT_EQ(logsender.statusText, " ADIF file: " + name);
-    EXPECT_EQ(logsender.windowTitle, "Win-ZOL* LogSender - " + name);
-    for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN}) EXPECT_FALSE(isGreyed(id));
+    EXPECT_EQ(logsender.adifPath, name.empty() ? "" : outputPath(name));
+    EXPECT_EQ(logsender.statusText, name.empty() ? " No ADIF file selected" : " ADIF file: " + name);
+    EXPECT_EQ(logsender.windowTitle, name.empty() ? " Win-ZOL*  LogSender" : "Win-ZOL* LogSender - " + name);
+    for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD, BUTTON_SIGN})
+      EXPECT_EQ(isGreyed(id), name.empty()) << id;
   };
+  expectFile("LOG.ADI");
   openAnswers.push_back(std::nullopt);
   MAINFORMCOMMAND(CMD_PICK_FILE);
-  expectFile("LOG.ADI");
+  expectFile("");
 
   openAnswers.push_back(output("A.ADI", "<EOH>\n"));
   MAINFORMCOMMAND(CMD_PICK_FILE);
   expectFile("A.ADI");
   openAnswers.push_back(std::nullopt);
   MAINFORMCOMMAND(CMD_PICK_FILE);
-  expectFile("A.ADI");
+  expectFile("");
 }
 
 TEST_F(StartupTest, TheTqslCommandsStartItInItsFolder) {
@@ -215,7 +221,8 @@ TEST_F(StartupTest, PagesAndTheHelpAreHandedOverAndAFailureToldLater) {
   } cases[] = {
       {CMD_QUEUE_STATUS, " Error|Error opening the web browser.\\nNo web browser could show it (xdg-open ended "
                          "with 4).\\nAborting."},
-      {CMD_SUPPORT_PAGE, " Win-ZOL* help|No viewer of the desktop could show the help (xdg-open ended with 4)."},
+      {CMD_SUPPORT_PAGE, " Error|Error opening the web browser.\\nNo viewer of the desktop could show the help "
+                         "(xdg-open ended with 4)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -226,6 +233,7 @@ TEST_F(StartupTest, PagesAndTheHelpAreHandedOverAndAFailureToldLater) {
     EXPECT_TRUE(prompts.messages.empty());
     waitForBox();
     EXPECT_EQ(lastBox().rfind(c.told, 0), 0u) << lastBox();
+    EXPECT_TRUE(lastBox().ends_with("\\nAborting.")) << lastBox();
   }
 }
 

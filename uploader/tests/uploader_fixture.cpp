@@ -47,7 +47,8 @@ void LogSenderTest::SetUp() {
   http::setCaFile(zol::testing::TestCertificate::get().caFile);
   links = WindowLinks{};
   links.refresh = [this] { ++refreshes; };
-  links.openFile = [this](const FileDialog&) -> std::optional<std::string> {
+  links.openFile = [this](const FileDialog& dialog) -> std::optional<std::string> {
+    openTitles.push_back(dialog.title);
     if (openAnswers.empty()) return std::nullopt;
     auto a = openAnswers.front();
     openAnswers.pop_front();

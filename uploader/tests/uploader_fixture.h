@@ -60,6 +60,7 @@ class LogSenderTest : public ::testing::Test {
   zol::testing::ScriptedPrompts prompts;
   MemoryKeyring keyring;
   std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+  std::vector<std::string> openTitles;  // the title of each open dialog
   std::vector<std::string> offeredSaveNames;  // folder + default name of each save dialog
   int refreshes = 0;
 

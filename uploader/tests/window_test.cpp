@@ -97,11 +97,13 @@ TEST_F(WindowTest, WithoutAFileTheUploadsAreGreyedUntilOneIsPicked) {
   EXPECT_TRUE(w->signButton()->isEnabled());
   for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) EXPECT_TRUE(w->action(id)->isEnabled()) << id;
 
-  openAnswers.push_back(std::nullopt);  // File > Pick, Cancel: the file stays
+  openAnswers.push_back(std::nullopt);  // File > Pick, Cancel: the file is dropped
   w->action(CMD_PICK_FILE)->trigger();
-  EXPECT_EQ(w->statusText(), " ADIF file: A.ADI");
-  EXPECT_TRUE(w->signButton()->isEnabled());
-  EXPECT_TRUE(w->action(CMD_HAMQTH_UPLOAD)->isEnabled());
+  EXPECT_EQ(w->statusText(), " No ADIF file selected");
+  EXPECT_EQ(w->windowTitle(), " Win-ZOL*  LogSender");
+  EXPECT_FALSE(w->signButton()->isEnabled());
+  for (int id : {CMD_SIGN_UPLOAD, CMD_CLUBLOG_UPLOAD, CMD_HAMQTH_UPLOAD}) EXPECT_FALSE(w->action(id)->isEnabled()) << id;
+  EXPECT_EQ(w->action(CMD_SUPPORT_PAGE)->text(), "&Win-ZOL* website/support section");
 }
 
 TEST_F(WindowTest, StartedWithAFileFromWinZol) {

@@ -39,6 +39,13 @@ constexpr int PAGE = 15;
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
+// A page turned holds the timer tick off a while, and pauses a moment so that a held
+// PgUp or PgDn does not race through the list.
+void pageTurned() {
+  shell::loop.tickHoldOff = 200;
+  ConsoleSleep(50);
+}
+
 std::string readSpot(fs::RandomFile& list, std::int32_t n) {
   std::string image;
   if (!list.read(n, image)) return {};
@@ -273,13 +280,13 @@ void CLUSTERWINDOW(std::string& frequency, std::string& callsign) {
           highlight = last;
           scrolled = true;
         }
-        loop.tickHoldOff = 200;
+        pageTurned();
         break;
       case 81:  // PgDn
         last = std::min(count, last + PAGE);
         highlight = last;
         scrolled = last < count;
-        loop.tickHoldOff = 200;
+        pageTurned();
         break;
       case 59: SENDDXSPOT(frequency, callsign); break;  // F1
       case 60:                                          // F2

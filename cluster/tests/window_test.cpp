@@ -153,6 +153,31 @@ TEST_F(SpotScreens, TheWindowListsNewSpotsAndTurnsTheBeamToTheHighlightedEntity)
   EXPECT_NE(rotator.find("Drive Rotator to " + std::to_string(toJapan)), std::string::npos) << toJapan << rotator;
 }
 
+// PgUp shows the page before, says that the list is scrolled and pauses a moment; Esc
+// first brings the newest page back, a second Esc leaves.
+TEST_F(SpotScreens, PgUpScrollsBackAndEscBringsTheNewestPageBack) {
+  std::string lines;
+  for (int i = 1; i <= 20; ++i) lines += dxLine("W3LPL", std::to_string(14000 + i) + ".0", "K" + std::to_string(i) + "AA", "CW");
+  PARSESPOTS(lines);
+  ASSERT_EQ(cluster::settings.SpotCount, 20);
+  std::string scrolled, scrolledBar, back;
+  std::int64_t keyAt = 0, drawnAt = 0;
+  script->then([&] { keyAt = console::current().nowMs(); }).key("PgUp");
+  script->then([&] {
+    drawnAt = console::current().nowMs();
+    scrolled = shown();
+    scrolledBar = text(20, 4, 46);
+  });
+  script->key("Esc").then([&] { back = shown(); }).key("Esc");
+  std::string frequency = "14.200.00", call = "";
+  CLUSTERWINDOW(frequency, call);
+  EXPECT_NE(scrolled.find("Viewing 1 to 5"), std::string::npos) << scrolled;
+  EXPECT_EQ(scrolledBar, " <PgUp> <PgDn> Scrolling... hit <Esc> to end. ");
+  EXPECT_GE(drawnAt - keyAt, 50);
+  EXPECT_NE(back.find("Viewing 6 to 20"), std::string::npos) << back;
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+}
+
 // Spots that come while a command of the window has the screen (the spot box, the
 // filter screen) are listed when the window is drawn again.
 TEST_F(SpotScreens, SpotsThatCameDuringACommandAreListedAfterIt) {

@@ -12,6 +12,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logtools/labelprinter.h"
+#include "logtools/keptslot.h"
 #include "logtools/labels.h"
 #include "logtools/labeltext.h"
 #include "logtools/logtools.h"
@@ -126,10 +127,7 @@ void MULTIQSOLABEL(std::int32_t first, std::int16_t printType, print::LabelWrite
   const QsoRecord keptFile = logbook::slotQso(logbook::fileSlot);
   // The gathering reads through the scratch slot, which may hold the QSO being logged (a
   // search or an edit keeps it there): it gets it back whatever the label becomes.
-  struct KeepScratch {
-    QsoRecord kept = logbook::slotQso(logbook::scratchSlot);
-    ~KeepScratch() { logbook::slotQso(logbook::scratchSlot) = kept; }
-  } keepScratch;
+  const KeptSlot keepScratch(logbook::scratchSlot);
   const std::string call = PADRIGHT(keptFile.get(qso::callsign), 12);
   const int most = labelType() == 21 ? 8 : 3;
   const bool courier = IEQUALS(TRIM(logtools::labelSettings.LastFont), "Courier New");
@@ -261,7 +259,12 @@ void PRINTLABELS(std::int16_t printType) {
     std::int16_t state;
     ~RestoreState() { shell::loop.ScreenState = state; }
   } restore{keptState};
-  if (printType != 6 && printType != 7 && printType != 1006 && printType != 1007 && !logbook::LOADLOGBOOK()) return;
+  if (printType != 6 && printType != 7 && printType != 1006 && printType != 1007) {
+    // The refresh leaves the logbook's last QSO in the file slot, where the label box
+    // keeps the QSO being logged: the job of its station's QSOs gives it back.
+    const KeptSlot box(logbook::fileSlot);
+    if (!logbook::LOADLOGBOOK()) return;
+  }
   if (printType > 999) {
     printOnLabelPrinter(printType);
     return;

@@ -11,6 +11,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logbook/writeback.h"
+#include "logtools/keptslot.h"
 #include "logtools/logtools.h"
 #include "logtools/standby.h"
 #include "logtools/state.h"
@@ -84,6 +85,9 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     }
   }
   const StandBy standBy(update);
+  // The QSOs are read through the file slot, where the label box keeps the QSO being
+  // logged (or the QSO it printed): it gets it back.
+  KeptSlot box(logbook::fileSlot);
   if (printType == 7) {
     // The label box's QSO: only a logged QSO open for editing carries the mark; the QSO
     // on the screen keeps its edits and takes the new letter.
@@ -93,12 +97,8 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
       return;
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
     if (!update) return;
-    const QsoRecord kept = logbook::slotQso(logbook::fileSlot);
     logbook::READQSO(n);
-    const bool written = SETQSLSENT(n, logbook::fileSlot);
-    const std::string letter = logbook::slotQso(logbook::fileSlot).get(qso::qslSent);
-    logbook::slotQso(logbook::fileSlot) = kept;
-    if (written) logbook::slotQso(logbook::fileSlot).set(qso::qslSent, letter);
+    if (SETQSLSENT(n, logbook::fileSlot)) box.qso().set(qso::qslSent, logbook::slotQso(logbook::fileSlot).get(qso::qslSent));
     return;
   }
   if (printType == 1004) {

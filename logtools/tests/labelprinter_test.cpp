@@ -386,5 +386,31 @@ TEST_F(LabelPrinterQueue, TheSetUpNamesPrinterAndPaperAndTheLabelsReachTheQueue)
   EXPECT_EQ(prompts.questions.size(), 2u);  // a single label asks nothing
 }
 
+// The label box's job of all the station's QSOs waiting for a card reloads the logbook and
+// reads every QSO of it: the QSO being logged comes back from the box as it was typed,
+// not with the fields of the logbook's last QSO.
+TEST_F(LabelPrinterQueue, AllWaitingQsosOfTheStationLeaveTheQsoBeingLoggedAsItWas) {
+  folder.write("Roll.INI", std::regex_replace(std::string(LAYOUT), std::regex("PrinterName=TEST\nLabelType=1"),
+                                              "PrinterName=zollabel\nLabelType=2"));
+  QsoRecord last = makeQso("VE3NR", "20240602", "", "N");
+  last.set(qso::reportRcvd, "59");
+  last.set(qso::operatorCall, "");
+  openLog({makeQso("DL2XYZ", "20240601", "", "P"), last});
+  QsoRecord typed = makeQso("DL2XYZ", "20240603");
+  typed.set(qso::reportSent, "59");
+  typed.set(qso::reportRcvd, "");
+  typed.set(qso::qslVia, "Q9XYZ");
+  logbook::book.QsoBuffer[logbook::fileSlot] = typed;
+  script->key("F2");
+  prompts.answer(true);  // the dedicated printer
+  prompts.answer(true);  // all of DL2XYZ's QSOs with QSL SENT "P"
+  prompts.answer(true);  // update QSL SENT
+  prompts.type("S");
+  LABELFORCALL();
+  ASSERT_NE(cupsd.waitForJob(1).find("[Job 1] File of type application/pdf queued"), std::string::npos);
+  EXPECT_EQ(sentLetters(), "SN");
+  EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].write(), typed.write());
+}
+
 }  // namespace
 }  // namespace zol::logtools

@@ -14,6 +14,7 @@
 #include "logtools/keptslot.h"
 #include "logtools/logtools.h"
 #include "logtools/standby.h"
+#include "logtools/updatepass.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
 #include "shell/state.h"
@@ -23,6 +24,25 @@ namespace zol::logtools {
 namespace {
 
 using logbook::book;
+
+// The letter rule on the QSO in a slot, with the QSL-sent date; false when the QSO keeps
+// its letter.
+bool takeLetter(int slot) {
+  QsoRecord& q = logbook::slotQso(slot);
+  const std::string sent = UCASE(TRIM(q.get(qso::qslSent))), rcvd = UCASE(TRIM(q.get(qso::qslRcvd)));
+  std::string letter = sent;
+  if (sent.empty() || sent == "N")
+    letter = "Y";
+  else if (sent == "P")
+    letter = LEFT(UCASE(TRIM(logtools::labelSettings.QslSentUpdate)), 1);
+  else if (rcvd == "Y")
+    letter = "Y";
+  if (letter.empty()) letter = "S";
+  if (letter == sent && q.get(qso::qslSent) == sent) return false;
+  q.set(qso::qslSent, letter);
+  STAMPQSLDATE(slot);
+  return true;
+}
 
 }  // namespace
 
@@ -36,21 +56,9 @@ void STAMPQSLDATE(int slot) {
 }
 
 bool SETQSLSENT(std::int32_t n, int slot) {
-  QsoRecord& q = logbook::slotQso(slot);
-  const std::string sent = UCASE(TRIM(q.get(qso::qslSent))), rcvd = UCASE(TRIM(q.get(qso::qslRcvd)));
-  std::string letter = sent;
-  if (sent.empty() || sent == "N")
-    letter = "Y";
-  else if (sent == "P")
-    letter = LEFT(UCASE(TRIM(logtools::labelSettings.QslSentUpdate)), 1);
-  else if (rcvd == "Y")
-    letter = "Y";
-  if (letter.empty()) letter = "S";
-  if (letter == sent && q.get(qso::qslSent) == sent) return true;
-  q.set(qso::qslSent, letter);
-  STAMPQSLDATE(slot);
+  if (!takeLetter(slot)) return true;
   logbook::QsoWriteBack write;
-  if (!write.put(n, q) || !write.finish()) {
+  if (!write.put(n, logbook::slotQso(slot)) || !write.finish()) {
     prompt::error("Could not save QSO in file " + book.LogFolder + book.LogName + "\\n" + write.lastError());
     return false;
   }
@@ -105,37 +113,42 @@ void UPDATEQSLSENT(std::int32_t& first, std::int16_t& printType) {
     // The dedicated printer's labels of the QSOs waiting for a QSL (of one station when
     // the label box named it): every such QSO takes the new letter.
     const std::string filter = UCASE(TRIM(tools.stationFilter));
+    UpdatePass pass('*');
     for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
       if (book.CallIndex[static_cast<std::size_t>(n)].mark() == 'P') book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
       if (!update) continue;
+      pass.looked();
       logbook::READQSO(n);
       const QsoRecord& q = logbook::slotQso(logbook::fileSlot);
       if (q.isDeleted() || UCASE(TRIM(q.get(qso::qslSent))) != "P" ||
-          (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter))
+          (!filter.empty() && UCASE(TRIM(q.get(qso::callsign))) != filter) || !takeLetter(logbook::fileSlot))
         continue;
-      if (!SETQSLSENT(n, logbook::fileSlot)) {
+      if (!pass.put(n, q)) {
         update = false;  // told; the QSOs after it keep their letters
         continue;
       }
-      awards::UPDATEAWARDS(logbook::slotQso(logbook::fileSlot));
+      awards::UPDATEAWARDS(q);
     }
     return;
   }
+  UpdatePass pass('*');
   for (std::int32_t n = std::max<std::int32_t>(first, 1); n <= book.QsoCount; ++n) {
     if (book.CallIndex[static_cast<std::size_t>(n)].mark() != 'P') continue;
     book.CallIndex[static_cast<std::size_t>(n)].setMark(' ');
     if (!update) continue;
+    pass.looked();
     logbook::READQSO(n);
     // A QSO that got its label is a card on its way: blank, "N" and "P" all take the
     // replacement letter; any other letter goes through the letter rule.
     QsoRecord& q = logbook::slotQso(logbook::fileSlot);
     const std::string sent = UCASE(TRIM(q.get(qso::qslSent)));
     if (sent.empty() || sent == "N") q.set(qso::qslSent, "P");
-    if (!SETQSLSENT(n, logbook::fileSlot)) {
+    if (!takeLetter(logbook::fileSlot)) continue;
+    if (!pass.put(n, q)) {
       update = false;  // told; the QSOs after it keep their letters
       continue;
     }
-    awards::UPDATEAWARDS(logbook::slotQso(logbook::fileSlot));
+    awards::UPDATEAWARDS(q);
   }
 }
 

@@ -39,6 +39,7 @@
 #include "logtools/searchmatch.h"
 #include "logtools/sort_internal.h"
 #include "logtools/state.h"
+#include "logtools/updatepass.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "platform/codepage/codepage.h"
@@ -921,14 +922,16 @@ void endPrinting(Run& run) {
 // only cleared.
 void applyLotwSent(bool update) {
   const StandBy standBy(update);
+  UpdatePass pass(' ');
   for (std::int32_t n = 1; n <= book.QsoCount; ++n) {
     auto& entry = book.CallIndex[static_cast<std::size_t>(n)];
     if (entry.mark() != 'L') continue;
     entry.setMark(' ');
     if (!update) continue;
+    pass.looked();
     if (!readRecord(n)) continue;
     logbook::fileQso().set(qso::lotwSent, "Y");
-    if (!writeBack(n, logbook::fileQso())) {
+    if (!pass.put(n, logbook::fileQso())) {
       update = false;  // told; the QSOs after it keep their flags
       continue;
     }

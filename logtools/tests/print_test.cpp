@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "logtools/printjob.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
+#include "platform/console/headless.h"
 #include "platform/print/tests/pdf_text.h"
 #include "platform/print/tests/private_cups.h"
 #include "shell/state.h"
@@ -411,6 +413,32 @@ TEST_F(Labels, ALabelJobPrintsTheSheetAndUpdatesQslSent) {
   EXPECT_EQ(GETINI(shell::settings.SettingsPath, "Labels", "QSL Sent Update", ""), "B");
   for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
   EXPECT_FALSE(SplashBoxShown());  // the "Stand by..." box is gone again
+}
+
+// The update after a long label job lets the program's tick (the rig poll, the clock) go
+// on while it writes the QSOs' letters.
+TEST_F(Labels, TheQslSentUpdateOfManyQsosLetsTheTickGoOn) {
+  constexpr std::int32_t LABELLED = 3000;
+  openLog(std::vector<QsoRecord>(LABELLED, makeQso("Q1AA", "20240101", "P")));
+  for (std::int32_t n = 1; n <= LABELLED; ++n) logbook::book.CallIndex[static_cast<std::size_t>(n)].setMark('P');
+  // A console whose time is the clock's, as the program's is.
+  class WallClock final : public console::HeadlessBackend {
+    std::int64_t nowMs() override {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    }
+  };
+  console::install(std::make_unique<WallClock>());
+  int ticks = 0;
+  console::current().setTimer(1, [&] { ++ticks; });
+  prompts.answers.push_back(Answer::Yes);
+  prompts.type("S");
+  std::int32_t first = 1;
+  std::int16_t printType = 1;
+  UPDATEQSLSENT(first, printType);
+  console::current().setTimer(0, nullptr);
+  EXPECT_EQ(sentLetters(), std::string(LABELLED, 'S'));
+  EXPECT_GE(ticks, 2);
 }
 
 // A comment's %N is the serial sent while the contest running gives serial numbers, the

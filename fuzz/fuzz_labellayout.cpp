@@ -1,7 +1,7 @@
 // A dedicated label printer's layout file of any content: it is read and a test label
 // and an SWL label are drawn from it on the printer TEST (positions, fonts and texts
 // as the file gives them): no fault, every value within its bounds, and the pages reach
-// the PDF.
+// the PDF. The same bytes as EQUIPMENT.INI give RIG and ANT texts in UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 #include "logbook/state.h"
 #include "logtools/labelprinter.h"
 #include "logtools/state.h"
+#include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
 #include "shell/state.h"
 
@@ -34,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string pdf = home + "Output/Win-ZOL_QSL_SWL_labels.pdf";
   if (!fs::isFile(pdf)) fuzzing::fail("the test label was not drawn");
   (void)fs::removeFile(pdf);
+  // The same bytes as EQUIPMENT.INI: the RIG and ANT of each of its codes come out as
+  // UTF-8, whatever the file holds, and the SWL label below prints those of its first code.
+  fuzzing::writeFile(home + "EQUIPMENT.INI", std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string firstCode;
+  for (const IniDocument::Entry& e : readIniDocument(home + "EQUIPMENT.INI").entries()) {
+    if (!e.isSection) continue;
+    if (firstCode.empty()) firstCode = e.name;
+    const auto [rig, ant] = logtools::equipmentOf(e.name);
+    if (!codepage::isUtf8(rig) || !codepage::isUtf8(ant)) fuzzing::fail("RIG or ANT is no UTF-8 for " + e.name);
+  }
+  logbook::book.QsoBuffer[logbook::fileSlot].set(qso::trackField, firstCode);
   logbook::book.QsoBuffer[logbook::fileSlot].set(qso::callsign, "Q1SWL");
   logtools::tools.swlCallsign = "Q2SWL";
   logtools::printOnLabelPrinter(1006);

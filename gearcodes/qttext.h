@@ -1,22 +1,19 @@
 // EQUIPMENT.INI's bytes as the window shows them and back. Texts are written as UTF-8;
-// a file from elsewhere that is not UTF-8 shows as Latin-1, and what the operator leaves
-// unchanged keeps its bytes (the window remembers them).
+// a text from a file of Windows that is not UTF-8 shows as Latin-1, as WIN-ZOL's label
+// printer reads it too, and what the operator leaves unchanged keeps its bytes (the
+// window remembers them).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <string>
 #include <string_view>
 
+#include "platform/codepage/codepage.h"
+
 namespace zol::gearcodes {
 
-inline QString fromFile(std::string_view bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+inline QString fromFile(std::string_view bytes) { return QString::fromStdString(codepage::utf8OrLatin1(bytes)); }
 
 // At most `maxBytes` bytes of UTF-8, cut before a character that would not fit whole.
 inline std::string toFile(const QString& text, std::size_t maxBytes = std::string::npos) {

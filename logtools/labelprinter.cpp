@@ -95,10 +95,13 @@ std::string labelPrinterLayoutPath() {
 }
 
 std::pair<std::string, std::string> equipmentOf(const std::string& trackCode) {
-  const std::string code = TRIM(trackCode);
+  const std::string code = codepage::toUtf8(TRIM(trackCode));
   if (code.empty()) return {};
   const IniDocument ini = readIniDocument(fs::resolve(programFolder() + "EQUIPMENT.INI"));
-  return {ini.get(code, "RIG", ""), ini.get(code, "ANT", "")};
+  for (const IniDocument::Entry& e : ini.entries())
+    if (e.isSection && IEQUALS(codepage::utf8OrLatin1(e.name), code))
+      return {codepage::utf8OrLatin1(ini.get(e.name, "RIG", "")), codepage::utf8OrLatin1(ini.get(e.name, "ANT", ""))};
+  return {};
 }
 
 namespace {
@@ -116,8 +119,9 @@ class LabelPages {
   void font(const LabelFontSpec& spec, int extraStyle = 0) {
     document_.setFont(kitFont(codepage::toUtf8(TRIM(spec.name)), spec.attr + extraStyle, spec.size > 0 ? spec.size : 10));
   }
-  void text(int x, int y, const std::string& oem) {
-    if (!oem.empty()) document_.text(inches(x), inches(y), codepage::toUtf8(oem));
+  void text(int x, int y, const std::string& oem) { utf8Text(x, y, codepage::toUtf8(oem)); }
+  void utf8Text(int x, int y, const std::string& utf8) {
+    if (!utf8.empty()) document_.text(inches(x), inches(y), utf8);
   }
   // The box drawn 4 dots wide, the rule 2.
   void frame(const LabelFrame& f) {
@@ -134,7 +138,7 @@ class LabelPages {
   int pages_ = 0;
 };
 
-// What a single-QSO label shows of its QSO.
+// What a single-QSO label shows of its QSO: the logbook's texts, RIG and ANT in UTF-8.
 struct QslData {
   std::string callsignLine, date, mode, modeCaption = "MODE:", time, frequency, report, power, rig, ant, comment;
 };
@@ -202,8 +206,8 @@ void drawQsl(LabelPages& pages, const LabelPrinterLayout& l, const QslData& d, c
   pages.text(c[1] + o[1], y[2], d.frequency);
   pages.text(c[2] + o[2], y[2], d.report);
   pages.text(c[0] + o[0], y[3], d.power);
-  pages.text(c[1] + o[1], y[3], d.rig);
-  pages.text(c[2] + o[2], y[3], d.ant);
+  pages.utf8Text(c[1] + o[1], y[3], d.rig);
+  pages.utf8Text(c[2] + o[2], y[3], d.ant);
 }
 
 // The single-QSO label of the QSO in a slot.
@@ -259,8 +263,8 @@ void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std
   pages.text(c[1] + o[1], y[3], d.frequency);
   pages.text(c[2] + o[2], y[3], d.report);
   pages.text(c[0] + o[0], pwr, d.power);
-  pages.text(c[1] + o[1], pwr, d.rig);
-  pages.text(c[2] + o[2], pwr, d.ant);
+  pages.utf8Text(c[1] + o[1], pwr, d.rig);
+  pages.utf8Text(c[2] + o[2], pwr, d.ant);
   pages.font(l.commentFont);
   pages.text(c[0], y[5] - 12, expanded(l.textSwlCard, slot));
 }

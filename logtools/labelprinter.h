@@ -54,8 +54,10 @@ struct LabelPrinterLayout {
 // The layout file of the printer named in [Labels] "DedicatedLabelPrinter".
 std::string labelPrinterLayoutPath();
 
-// RIG and ANT of an equipment code (a QSO's TRACK field) from EQUIPMENT.INI in the
-// program folder; empty texts when the file has no section for it.
+// RIG and ANT of an equipment code (a QSO's TRACK field, in the logbook's code page) from
+// EQUIPMENT.INI in the program folder, in UTF-8; empty texts when the file has no section
+// for it. The file's names and texts are read as GearCodes reads them: each one UTF-8
+// when it is, else the Latin-1 of a file from Windows.
 std::pair<std::string, std::string> equipmentOf(const std::string& trackCode);
 
 // PRINTLABELS for print types 1001 to 1007 (the label job's types with 1000 added): the

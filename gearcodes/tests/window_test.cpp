@@ -105,6 +105,14 @@ TEST_F(WindowTest, TheTreeShowsTheCodesSortedAndTheFieldsTheSelectedOne) {
   EXPECT_EQ(prompts.messages.back(), "EQUIPMENT EDITOR v. 1.00\\nfor use with Win-ZOL* and a dedicated label printer.");
 }
 
+// A text GearCodes wrote (UTF-8) and one of a file from Windows (Latin-1) show the same
+// letters, as the label printer prints them.
+TEST_F(WindowTest, TextsOfUtf8AndOfWindowsShowTheirLetters) {
+  const std::string mixed = "[ABC]\r\nRIG=IC-705 f\xC3\xBCr SOTA\r\nANT=Dipol f\xFCr 40 m\r\nINFO=\r\n";
+  open(&mixed);
+  EXPECT_EQ(tree(), (QStringList{QString::fromUtf8("ABC: IC-705 f\u00FCr SOTA / Dipol f\u00FCr 40 m / [blank]")}));
+}
+
 // A code typed in the field changes its node key by key; a code that another node has is
 // refused on the key that makes it, and an emptied field goes back to the code.
 TEST_F(WindowTest, TheCodeIsChangedKeyByKey) {

@@ -184,6 +184,29 @@ TEST_F(LabelPrinter, QslLabelsFromTheLayoutWithRigAndAntennaOfTheTrackCode) {
   for (std::int32_t n = 1; n <= 2; ++n) EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
 }
 
+// GearCodes writes its texts in UTF-8; a file from Windows holds Latin-1 letters, and one
+// GearCodes changed holds both. Each text prints as its own bytes say, as GearCodes shows it.
+TEST_F(LabelPrinter, RigAndAntennaPrintTheirLettersAsGearCodesShowsThem) {
+  folder.write("EQUIPMENT.INI", "[PORTABLE]\r\nRIG=FT-817 f\xC3\xBCr SOTA\r\nANT=Dipol f\xFCr 40 m\r\n"
+                                "[H\xC3\x9CTTE]\r\nRIG=IC-705\r\n");
+  const struct {
+    std::string track, rig, ant;
+  } cases[] = {
+      {"PORTABLE", "FT-817 f\u00FCr SOTA", "Dipol f\u00FCr 40 m"},
+      {"portable", "FT-817 f\u00FCr SOTA", "Dipol f\u00FCr 40 m"},
+      {"H\x9ATTE", "IC-705", ""},  // the TRACK field in the logbook's code page
+      {"HOME", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(equipmentOf(c.track), std::make_pair(c.rig, c.ant)) << c.track;
+
+  folder.write("Roll.INI", LAYOUT);
+  openLog({makeQso("Q1AA", "20240301", "PORTABLE")});
+  PRINTLABELS(1001);
+  const std::string text = withoutBlanks(pdfText(pdf()));
+  EXPECT_NE(text.find("RIG:FT-817f\u00FCrSOTA"), std::string::npos) << text;
+  EXPECT_NE(text.find("ANT:Dipolf\u00FCr40m"), std::string::npos) << text;
+}
+
 TEST_F(LabelPrinter, MultiQsoLabelTakesTheDefaultGeometryWithoutItsSection) {
   folder.write("Roll.INI", LAYOUT);
   logtools::labelSettings.MultiQsoLabels = -1;

@@ -114,6 +114,35 @@ std::string encodeUtf8(char32_t c) {
   return out;
 }
 
+bool isUtf8(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char b0 = static_cast<unsigned char>(bytes[at]);
+    if (b0 < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > bytes.size()) return false;
+    for (std::size_t i = 1; i < length; ++i)
+      if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80) return false;
+    // The second byte's range rules out the longer forms of shorter characters, the
+    // surrogates and what lies beyond U+10FFFF.
+    const unsigned char b1 = static_cast<unsigned char>(bytes[at + 1]);
+    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F))
+      return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string utf8OrLatin1(std::string_view bytes) {
+  if (isUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) out += encodeUtf8(b);
+  return out;
+}
+
 bool isSupported(int codePage) { return codePage == UTF8_CODE_PAGE || tableFor(codePage) != nullptr; }
 
 std::string toUtf8(std::string_view text, int codePage) {

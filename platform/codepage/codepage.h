@@ -18,6 +18,14 @@ std::string convert(std::string_view text, int fromCodePage, int toCodePage);
 // True when the system can convert with this code page.
 bool isSupported(int codePage);
 
+// True when the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing
+// above U+10FFFF. Plain ASCII is.
+bool isUtf8(std::string_view bytes);
+// The text of a file that a Linux program writes in UTF-8 and a Windows program in its
+// 8-bit page: well-formed UTF-8 stays as it is; other bytes are read as Latin-1, each
+// byte the character of its number (the accented letters of the Windows page).
+std::string utf8OrLatin1(std::string_view bytes);
+
 // The check mark of the award files (character 251) and how the console shows it.
 constexpr unsigned char CHECK_MARK_BYTE = 0xFB;
 constexpr char32_t CHECK_MARK = U'\u221A';

@@ -23,6 +23,31 @@ TEST(Codepage, OtherCodePagesAndUnknownCharacters) {
   EXPECT_EQ(fromUtf8("a\xFF" "b"), "a?b");
 }
 
+// A file a Linux program wrote (UTF-8) reads as it is; one a Windows program wrote in its
+// 8-bit page has bytes that are no UTF-8 and reads as Latin-1.
+TEST(Codepage, Utf8OrLatin1) {
+  struct Case {
+    std::string bytes;
+    bool utf8;
+    std::string text;
+  } cases[] = {
+      {"IC-7300 f\xC3\xBCr 2 m", true, "IC-7300 f\u00FCr 2 m"},
+      {"Dipol f\xFCr 80 m", false, "Dipol f\u00FCr 80 m"},
+      {"\xE2\x82\xAC 5 \xF0\x9F\x93\xBB", true, "\u20AC 5 \U0001F4FB"},
+      {"plain", true, "plain"},
+      {"", true, ""},
+      {"\xC3", false, "\u00C3"},                   // cut short
+      {"\xC0\xAF", false, "\u00C0\u00AF"},          // the long form of "/"
+      {"\xE0\x80\xAF", false, "\u00E0\u0080\u00AF"},
+      {"\xED\xA0\x80", false, "\u00ED\u00A0\u0080"},  // a surrogate
+      {"\xF4\x90\x80\x80", false, "\u00F4\u0090\u0080\u0080"},  // beyond U+10FFFF
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isUtf8(c.bytes), c.utf8) << c.bytes;
+    EXPECT_EQ(utf8OrLatin1(c.bytes), c.text) << c.bytes;
+  }
+}
+
 TEST(Codepage, ConsoleGlyphs) {
   EXPECT_EQ(glyph(0x01), U'\u263A');
   EXPECT_EQ(glyph(0x10), U'\u25BA');

@@ -496,6 +496,8 @@ void LABELFORCALL() {
     line = LEFT(PADRIGHT(line, 35), 35);
   }
 
+  // The offer names the QSO's label once it has a report sent; F2 and F3 need only the
+  // callsign.
   const bool canQsl = TRIM(savedCall).size() > 1 && !TRIM(q.get(qso::reportSent)).empty();
   // With a dedicated label printer the operator says whether the labels go to it.
   auto onDedicated = [&](const std::string& question) {
@@ -563,7 +565,7 @@ void LABELFORCALL() {
       t.AddressLabelsMode = 1;
       PRINTLABELS(onDedicated("Print label(s) using dedicated label printer ") ? 1007 : 7);
       leave = true;
-    } else if (code == shell::exitcode::fKey(3) && !TRIM(savedCall).empty() && canQsl) {
+    } else if (code == shell::exitcode::fKey(3) && !TRIM(savedCall).empty()) {
       MHPRNTNT("  Enter the SWL's CALL:              ", 19, 26, main);
       std::string swl = PADRIGHT(t.swlCallsign, 12);
       shell::editor.editUpperCase = true;
@@ -575,7 +577,7 @@ void LABELFORCALL() {
         PRINTLABELS(onDedicated("Print label using dedicated label printer ") ? 1006 : 6);
       t.swlCallsign.clear();
       leave = true;
-    } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty() && canQsl) {
+    } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty()) {
       t.swlCallsign.clear();
       t.AddressLabelsMode = 0;
       const auto& flags = lookup::callbook.CallbookSourceFlags;

@@ -760,6 +760,30 @@ TEST_F(Labels, TheLabelBoxsQslLabelOfAnEditedQsoUpdatesItsQslSent) {
   EXPECT_EQ(logbook::book.CallIndex[3].mark(), '*');
 }
 
+// The box asks only for a callsign: a QSO with no report sent yet is told so, and F2 and
+// F3 print its QSL or SWL label all the same.
+TEST_F(Labels, TheLabelBoxPrintsTheLabelsOfAQsoWithoutAReportSent) {
+  const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
+  struct Case {
+    const char* key;
+    std::string swl, printed;
+  } cases[] = {{"F2", "", "MHz: 14.025"}, {"F3", "Q9SWL", "Confirming my QSO with: Q1AA"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::filesystem::remove(pdf);
+    logbook::READQSO(1);
+    logbook::slotQso(logbook::fileSlot).set(qso::reportSent, "");
+    std::string box;
+    script->then([&] { box = shown(); }).key(c.key);
+    if (!c.swl.empty()) script->keys(c.swl).key("Enter");
+    prompts.type("0");  // no labels skipped
+    LABELFORCALL();
+    EXPECT_NE(box.find("(No QSL LABEL info in logbook yet)"), std::string::npos) << box;
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(squeezed(pdfText(pdf)).find(c.printed), std::string::npos) << pdfText(pdf);
+  }
+}
+
 TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {
   lookup::result.addressLines = {"Ann Operator", "12 Antenna Lane", "Second Floor", "1234 SOMETOWN", "SOMELAND"};
   logbook::READQSO(1);

@@ -12,6 +12,7 @@
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/qsoformat.h"
+#include "logtools/state.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
 #include "shell/boxes.h"
@@ -211,9 +212,9 @@ void PRINTTEXTFILE(const std::string& title) {
     return;
   }
   print::Document& doc = job->document;
-  // A monospace font whose characters are as wide as the character step, so that the
-  // box-drawing characters of the reports join.
-  const print::Font font{.family = "DejaVu Sans Mono", .size = 11.28};
+  // The printer font chosen in the print menu (its name as the font set-up keeps it, at
+  // most 40 characters); each character stands at its own step whatever the font.
+  const print::Font font = kitFont(LEFT(TRIM(labelSettings.LastFont), 40), 0, 10);
   doc.setFont(font);
   bool cancelled = false;
   std::size_t at = 0;

@@ -98,6 +98,7 @@ TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
   text += "\fstarts page three\r\n";                          // a form feed first
   text += "\f\r\n\r\n";                                         // nothing after it: no page
   folder.write("Output/PRINT.TXT", text);
+  logtools::labelSettings.LastFont = "DejaVu Sans Mono";  // letters the reader joins into words
   PRINTTEXTFILE("DXCC Record");
   const std::string pdf = folder / "Output/DXCC_Record.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
@@ -123,14 +124,37 @@ TEST_F(Printing, PrintTxtPagesAtFormFeedsCutsLongLinesAndKeepsBoxCharacters) {
   EXPECT_NE(prompts.messages.back().find(pdf), std::string::npos);  // no printer: the PDF is kept and told
 }
 
+// PRINT.TXT prints in the printer font chosen in the print menu, at 10 points.
+TEST_F(Printing, PrintTxtPrintsInThePrinterFont) {
+  folder.write("Output/PRINT.TXT", "DXCC RECORD\r\n");
+  for (const char* font : {"DejaVu Serif", "DejaVu Sans"}) {
+    SCOPED_TRACE(font);
+    logtools::labelSettings.LastFont = font;
+    PRINTTEXTFILE("DXCC Record");
+    const std::string pdf = folder / "Output/DXCC_Record.pdf";
+    std::string name = font;
+    std::erase(name, ' ');
+    EXPECT_NE(runText("pdffonts '" + pdf + "' 2>/dev/null").find("+" + name + " "), std::string::npos)
+        << runText("pdffonts '" + pdf + "'");
+    // A line of the font at 10 points: DejaVu's ascent and descent are 1.164 of its size.
+    const std::string boxes = runText("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, std::regex("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">DXCC</word>")))
+        << boxes;
+    EXPECT_NEAR(std::stod(m[2]) - std::stod(m[1]), 11.64, 0.2) << boxes;
+  }
+}
+
 // The data terminal's capture ends its lines with CR alone: each is a line of its own.
 TEST_F(Printing, PrintTxtLinesEndAtACarriageReturnAlone) {
   folder.write("Output/PRINT.TXT", "DX de W3LPL: 14000.7 OH2EE 2104Z\rDX de W3LPL: 14000.8 G4FFF 2104Z\r"
                                    "DX de W3LPL: 14000.9 VU2GG 2104Z\r");
   PRINTTEXTFILE("Printing from Data Terminal");
-  const std::string out = squeezed(pdfText(folder / "Output/Printing_from_Data_Terminal.pdf"));
-  for (const char* spot : {"14000.7 OH2EE", "14000.8 G4FFF", "14000.9 VU2GG"})
-    EXPECT_NE(out.find(std::string("DX de W3LPL: ") + spot + " 2104Z\n"), std::string::npos) << spot << "\n" << out;
+  // Each character stands at its own step: the reader may see a blank after a wide W.
+  std::string out = pdfText(folder / "Output/Printing_from_Data_Terminal.pdf");
+  std::erase(out, ' ');
+  for (const char* spot : {"14000.7OH2EE", "14000.8G4FFF", "14000.9VU2GG"})
+    EXPECT_NE(out.find(std::string("DXdeW3LPL:") + spot + "2104Z\n"), std::string::npos) << spot << "\n" << out;
 }
 
 // Esc during a report or a logbook printout discards the whole job.

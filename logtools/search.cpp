@@ -1091,7 +1091,8 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
       if (key == 27 || loop.quitFlag) break;
     }
   }
-  if ((run.output == LOGBOOK_OUT || run.output == SCREEN_OUT) && !run.cancelled) {
+  // Also a search ended early (Esc in the list, a write that failed) waits here.
+  if (run.output == LOGBOOK_OUT || run.output == SCREEN_OUT) {
     loop.tickHoldOff = SEARCH_HOLD_OFF;  // held to the end of the search, whatever box came before
     for (;;) {
       std::int16_t current = 1, key = 0, overflow = 0;

@@ -638,6 +638,27 @@ TEST_F(Search, AFullScreenPageShowsTheMatchesSoFar) {
   }
 }
 
+// Esc on a page of the list ends the search there: the closing line tells the matches
+// listed and waits for the Esc that leaves.
+TEST_F(Search, EscInTheListShowsTheClosingLineAndWaits) {
+  std::vector<QsoRecord> many;
+  for (int i = 0; i < 40; ++i) many.push_back(qsoOf("Q9A" + std::to_string(10 + i)));
+  writeLog("ALPHA", many);
+  open("ALPHA");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  scriptCallsignSearch('2');
+  std::string closing;
+  script->pause(1000).key("Esc");  // the first full page
+  script->pause(500).then([&] { closing = row(36); }).key("Esc");
+  prompts.inputs = {"Q9*"};
+  prompts.answers = {Answer::No};  // not DETAILED
+  SEARCHLOG(0);
+  EXPECT_EQ(closing.substr(0, 24), " Hit <Esc> key to leave ") << closing;
+  EXPECT_NE(closing.find(" Entries Found = 31 "), std::string::npos) << closing;
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_EQ(script->starvedReads(), 0);
+}
+
 // Over every logbook the matches of each logbook stay on the screen until a key is
 // pressed, before those of the next one take their place.
 TEST_F(Search, AllLogbooksShowEachLogbooksMatchesUntilAKey) {

@@ -446,7 +446,11 @@ bool LOADLOGBOOK() {
   return true;
 }
 
-bool openLogbookToRead(const std::string& name) {
+namespace {
+
+// openLogbookToRead and openLogbookToChange: file 1 and its notes opened by `openFiles`,
+// the whole records counted and indexed, nothing else done.
+bool openLogbookAsIs(const std::string& name, const std::function<bool(const std::string&, const std::string&)>& openFiles) {
   stopLoad();
   closeCallNotes();
   CLOSEFILE(NOTES_FILE);
@@ -456,12 +460,10 @@ bool openLogbookToRead(const std::string& name) {
   book.LogName = name;
   resizeCallIndex(0);
   const std::string path = book.LogFolder + name + ".LOG";
-  if (!settleFileSet(path) || !openRandomToRead(LOGBOOK_FILE, path, QsoRecord::SIZE)) return false;
+  if (!settleFileSet(path) || !openFiles(path, notesFilePath())) return false;
   const fs::RandomFile* log = RANDOMFILE(LOGBOOK_FILE);
   // Whole records only: a last record cut short stays where it is, unread.
   const std::int32_t count = clampToInt32(static_cast<double>(log->count()));
-  const std::string notes = notesFilePath();
-  if (fs::isFile(notes)) (void)openRandomToRead(NOTES_FILE, notes, NoteRecord::SIZE);  // without it, no notes
 
   startCallIndex(count);
   book.CallIndex.resize(static_cast<std::size_t>(count) + 1);
@@ -472,6 +474,7 @@ bool openLogbookToRead(const std::string& name) {
   if (r.notALogbookAt != 0) {
     CLOSEFILE(LOGBOOK_FILE);
     CLOSEFILE(NOTES_FILE);
+    book.NotesAvailable = false;
     resizeCallIndex(0);
     return false;
   }
@@ -480,6 +483,28 @@ bool openLogbookToRead(const std::string& name) {
   book.QsoCount = count;
   book.NoteCount = r.noteCount;
   return true;
+}
+
+}  // namespace
+
+bool openLogbookToRead(const std::string& name) {
+  return openLogbookAsIs(name, [](const std::string& path, const std::string& notes) {
+    if (!openRandomToRead(LOGBOOK_FILE, path, QsoRecord::SIZE)) return false;
+    if (fs::isFile(notes)) (void)openRandomToRead(NOTES_FILE, notes, NoteRecord::SIZE);  // without it, no notes
+    return true;
+  });
+}
+
+bool openLogbookToChange(const std::string& name, std::string& why) {
+  why.clear();
+  const bool opened = openLogbookAsIs(name, [&](const std::string& path, const std::string& notes) {
+    if (!openLogbookFile(path, false, why)) return false;
+    // Without its notes file the logbook's QSOs have no notes to change; none is made.
+    book.NotesAvailable = fs::isFile(notes) && OPENRANDOM(NOTES_FILE, notes, NoteRecord::SIZE, false);
+    return true;
+  });
+  if (!opened && why.empty()) why = "It does not read as a logbook.";
+  return opened;
 }
 
 bool loadPending() { return pass.deferred; }

@@ -93,6 +93,11 @@ void SETLOGBOOK(std::int32_t nameGiven);
 // is then closed). A logbook to be written again is made current by OPENLOGBOOK and
 // LOADLOGBOOK.
 [[nodiscard]] bool openLogbookToRead(const std::string& name);
+// The same for a search that changes the QSOs it finds in every logbook: file 1 opened
+// to be written, with its lock, and its notes file (when it is there) too. Nothing else of
+// the load is done. False, with the reason, when it is in use, cannot be written or is no
+// logbook.
+[[nodiscard]] bool openLogbookToChange(const std::string& name, std::string& why);
 // The first load of the program (book.LoadBehindFirstScreen, outside contest mode) reads
 // the count, the last QSO and the award files, and leaves the call index to be read
 // behind the first screen. Whether such a load is still to be finished:

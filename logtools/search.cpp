@@ -126,8 +126,10 @@ struct Run {
   // A search of every logbook reads each one as file 1; the logbook in use keeps its
   // lock meanwhile through this file, until it is made current again.
   fs::RandomFile inUse;
-  // Files of the logbook folder that do not read as logbooks, left out.
+  // Files of the logbook folder that do not read as logbooks, left out; and, for a search
+  // that changes QSOs, logbooks that could not be opened to be written, with the reason.
   std::vector<std::string> notSearched;
+  std::vector<std::string> notChanged;
   // The address-labels mode of the label menu, which the search's own question overrides.
   std::int16_t addressLabelsMode = 0;
 };
@@ -195,13 +197,6 @@ bool chooseOptionsAndType(Run& run) {
     if (key == 998) current = static_cast<std::int16_t>(shell::editor.listClickRow);
     if (key == 13 || key == 998) {
       run.type = current - 8;
-      if (search.SearchAllLogbooks && (run.type == 1 || search.FillEmptyFields || run.shiftTime)) {
-        // Every logbook of the folder is only read: none of them is changed.
-        prompt::error("A search of ALL LOGBOOKS only reads the logbooks.\\nSearch & REPLACE, filling in empty "
-                      "fields and adjusting DATE/TIME\\nwork on the open logbook: switch <F2> off for them.");
-        drawOptions(run);
-        continue;
-      }
       return true;
     }
     loop.cancelFlag = 0;
@@ -753,9 +748,22 @@ void reopenLogbookInUse(Run& run) {
   (void)openToWrite(run.startLogName);  // a load that fails has told why
 }
 
+// Whether the search changes the QSOs it finds: replaces, fills in empty fields or shifts
+// date and time.
+bool changesQsos(const Run& run) { return run.type == 1 || search.FillEmptyFields || run.shiftTime; }
+
 // Makes the logbook `name` current for the pass of a search of every logbook: it is only
-// read. A file that does not read as a logbook is left out and named at the end.
+// read, unless the search changes QSOs; then it is opened to be written, with its lock
+// (the logbook in use gives its own up meanwhile). A file that does not read as a logbook,
+// or cannot be written then, is left out and named at the end.
 bool openToSearch(Run& run, const std::string& name) {
+  if (changesQsos(run)) {
+    run.inUse.close();
+    std::string why;
+    if (logbook::openLogbookToChange(name, why)) return true;
+    run.notChanged.push_back(name + ".LOG: " + why);
+    return false;
+  }
   keepLockOfLogbookInUse(run);
   if (logbook::openLogbookToRead(name)) return true;
   run.notSearched.push_back(name + ".LOG");
@@ -997,6 +1005,7 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   for (;;) {
     bool restart = false;
     run.notSearched.clear();
+    run.notChanged.clear();
     run.listed = false;
     for (const std::string& name : logbooksToSearch(run)) {
       if (search.SearchAllLogbooks && !openToSearch(run, name)) continue;
@@ -1016,6 +1025,11 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     std::string names;
     for (const std::string& name : run.notSearched) names += "\\n" + name;
     prompt::error("These files of the logbook folder do not read as logbooks and were not searched:" + names);
+  }
+  if (!run.notChanged.empty()) {
+    std::string names;
+    for (const std::string& name : run.notChanged) names += "\\n" + name;
+    prompt::error("These logbooks could not be opened to be changed and were not searched:" + names);
   }
 
   closeOutputs(run);

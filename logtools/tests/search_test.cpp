@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/basic.h"
@@ -19,6 +20,7 @@
 #include "logtools/sort_internal.h"
 #include "logtools/state.h"
 #include "lookup/state.h"
+#include "platform/files/random_file.h"
 #include "platform/print/tests/pdf_text.h"
 #include "platform/print/tests/private_cups.h"
 #include "shell/state.h"
@@ -537,7 +539,7 @@ TEST_F(Search, AllLogbooksLeaveOutTheirOutputLogbook) {
 // A search of every logbook only reads them. A logbook whose last record was cut short,
 // with a deleted QSO and a note but no notes file, is neither cut, repaired nor given a
 // notes file, and no box shows; a file that is no logbook is named at the end; the tick
-// stays held to the end. Options that would change QSOs are refused with it.
+// stays held to the end.
 TEST_F(Search, AllLogbooksAreOnlyRead) {
   writeLog("ALPHA", {qsoOf("K1AA"), qsoOf("Q9AA")});
   QsoRecord deleted = qsoOf("Q9DD");
@@ -550,8 +552,7 @@ TEST_F(Search, AllLogbooksAreOnlyRead) {
   prompts = {};
   std::string screen;
   std::int64_t holdOff = 0;
-  script->key("F2").key("F5").key("Enter");  // refused: F5 would fill in QSOs
-  script->key("F5").key("Enter");
+  script->key("F2").key("Enter");
   script->keys("2");                  // the screen
   script->key("Enter").key("Enter");  // the callsign field
   script->pause(1000).keys(" ");      // ALPHA's match waits before BRAVO's take the screen
@@ -570,12 +571,72 @@ TEST_F(Search, AllLogbooksAreOnlyRead) {
   for (const char* file : {"BRAVO.NOT", "BRAVO.TAIL", "BRAVO.BAK", "CHARLIE.NOT"})
     EXPECT_FALSE(std::filesystem::exists(folder / (std::string("Logs/") + file))) << file;
   EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-  ASSERT_EQ(prompts.errors.size(), 2u);
-  EXPECT_NE(prompts.errors[0].find("only reads the logbooks"), std::string::npos) << prompts.errors[0];
-  EXPECT_NE(prompts.errors[1].find("CHARLIE.LOG"), std::string::npos) << prompts.errors[1];
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_NE(prompts.errors[0].find("CHARLIE.LOG"), std::string::npos) << prompts.errors[0];
   EXPECT_EQ(logbook::book.LogName, "ALPHA");
   EXPECT_EQ(logbook::book.QsoCount, 2);
   EXPECT_FALSE(RANDOMFILE(LOGBOOK_FILE)->isReadOnly());
+}
+
+// A search of every logbook that changes what it finds (search and replace, the shift of
+// date and time) changes the QSOs of each logbook; a logbook another program holds is
+// left as it is and named at the end, and the open logbook comes back loaded.
+TEST_F(Search, AllLogbooksChangeTheQsosTheSearchFinds) {
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<Answer> answers;
+    std::function<std::string(const QsoRecord&)> shown;
+    std::string alpha, bravo;
+  } cases[] = {
+      // The field list keeps its row from one search to the next: the callsign first.
+      {"shift", [&] { script->key("F2").key("F6"); scriptCallsignSearch('2'); },
+       {"2", "Q9*"}, {Answer::No},  // two hours later; not DETAILED
+       [](const QsoRecord& q) { return q.get(qso::timeOn); }, "1200 140000", "140000 1200"},
+      {"replace", [&] { script->key("F2").key("Up").key("Enter").key("Down").key("Enter"); },  // type 1, the name
+       {"nn", "n"}, {Answer::No, Answer::No},  // no pause; not DETAILED
+       [](const QsoRecord& q) { return q.get(qso::name); }, "ANA BOB", "JOHNY JOHNY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<QsoRecord> a = {qsoOf("K1AA"), qsoOf("Q9AA")}, b = {qsoOf("Q9BB"), qsoOf("K1BB")},
+                           held = {qsoOf("Q9CC")};
+    a[0].set(qso::name, "ANNA");
+    a[1].set(qso::name, "BOB");
+    for (auto* qsos : {&b, &held})
+      for (QsoRecord& q : *qsos) q.set(qso::name, "JOHNNY");
+    writeLog("ALPHA", a);
+    writeLog("BRAVO", b);
+    writeLog("CHARLIE", held);
+    const std::string charlie = folder.read("Logs/CHARLIE.LOG");
+    fs::RandomFile other;  // another program's hold of CHARLIE
+    ASSERT_TRUE(other.open(folder / "Logs/CHARLIE.LOG", QsoRecord::SIZE, false) && other.lockForUse());
+    open("ALPHA");
+    prompts = {};
+    c.keys();
+    script->pause(1000).keys(" ");      // ALPHA's matches wait before BRAVO's
+    script->pause(1000).key("Esc");     // the closing line
+    prompts.inputs = c.inputs;
+    prompts.answers = c.answers;
+    SEARCHLOG(0);
+    search.SearchAllLogbooks = 0;
+    auto valuesOf = [&](const std::string& name) {
+      std::string values;
+      for (const auto& q : records(folder.read("Logs/" + name + ".LOG"))) values += (values.empty() ? "" : " ") + c.shown(q);
+      return values;
+    };
+    EXPECT_EQ(valuesOf("ALPHA"), c.alpha);
+    EXPECT_EQ(valuesOf("BRAVO"), c.bravo);
+    EXPECT_EQ(folder.read("Logs/CHARLIE.LOG"), charlie);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find("could not be opened to be changed"), std::string::npos) << prompts.errors[0];
+    EXPECT_NE(prompts.errors[0].find("CHARLIE.LOG: It is in use by another Win-ZOL*"), std::string::npos)
+        << prompts.errors[0];
+    EXPECT_EQ(logbook::book.LogName, "ALPHA");
+    EXPECT_EQ(logbook::book.QsoCount, 2);
+    EXPECT_TRUE(RANDOMFILE(LOGBOOK_FILE)->isLocked());
+  }
 }
 
 // Into a logbook file: the closing line says where the matches went, and Home searches

@@ -1,6 +1,7 @@
 // The Screen family of the support library.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -64,10 +65,32 @@ void PLOCATE(int row, int col) { con::current().setCursor(row, col); }
 
 namespace {
 
+// The screen under the progress bar's box and its shadow, kept from its first drawing
+// until BARGRAPHHIDE.
+struct UnderBar {
+  static constexpr int TOP = BAR_TOP, LEFT = BAR_LEFT, BOTTOM = BAR_TOP + 5, RIGHT = BAR_LEFT + BAR_WIDTH + 1;
+  bool held = false;
+  int page = 0;
+  std::array<con::Cell, (BOTTOM - TOP + 1) * (RIGHT - LEFT + 1)> cells{};
+};
+UnderBar underBar;
+
+void keepUnderBar() {
+  const con::Console& c = con::current();
+  underBar.held = true;
+  underBar.page = c.activePage();
+  std::size_t i = 0;
+  for (int row = UnderBar::TOP; row <= UnderBar::BOTTOM; ++row)
+    for (int col = UnderBar::LEFT; col <= UnderBar::RIGHT; ++col) underBar.cells[i++] = c.cell(row, col);
+}
+
 void drawBar(std::int32_t total, std::int32_t done, const std::string& caption, bool first) {
   con::Console& c = con::current();
   const int right = BAR_LEFT + BAR_WIDTH - 1;
-  if (first) BOX("", BAR_LEFT, right, BAR_TOP, BAR_TOP + 4, kit::BODY, kit::SHADOW);
+  if (first) {
+    keepUnderBar();
+    BOX("", BAR_LEFT, right, BAR_TOP, BAR_TOP + 4, kit::BODY, kit::SHADOW);
+  }
   // The caption in the top border, written with the border in one piece: the screen may
   // be brought up to date between two writes while the bar moves.
   std::string border(static_cast<std::size_t>(BAR_WIDTH - 2), static_cast<char>(H));
@@ -94,6 +117,17 @@ void BARGRAPH(std::int32_t total, std::int32_t done, const std::string& caption,
 void BARGRAPH(std::int32_t total, std::int32_t done, const std::string& caption, std::int32_t& firstCall) {
   drawBar(total, done, caption, firstCall != 0);
   firstCall = 0;
+}
+
+void BARGRAPHHIDE() {
+  if (!std::exchange(underBar.held, false)) return;
+  con::Console& c = con::current();
+  if (c.activePage() != underBar.page) return;
+  std::size_t i = 0;
+  for (int row = UnderBar::TOP; row <= UnderBar::BOTTOM; ++row)
+    for (int col = UnderBar::LEFT; col <= UnderBar::RIGHT; ++col, ++i)
+      c.write(row, col, std::string(1, static_cast<char>(underBar.cells[i].ch)), underBar.cells[i].attr);
+  c.flush();
 }
 
 void WAGONWHEEL(int row, int col) {

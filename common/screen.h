@@ -29,9 +29,13 @@ void PLOCATE(int row, int col);
 // A progress bar in a box in the middle of the screen with `caption` above it. Set
 // `firstCall` to -1 before the first call of a run: the box is drawn and the flag set to
 // 0; later calls move the bar to done / total. The box stays on the screen until the
-// caller draws over it.
+// caller draws over it or takes it down with BARGRAPHHIDE.
 void BARGRAPH(std::int32_t total, std::int32_t done, const std::string& caption, std::int16_t& firstCall);
 void BARGRAPH(std::int32_t total, std::int32_t done, const std::string& caption, std::int32_t& firstCall);
+// Takes the progress bar's box down: the screen under it comes back as it was before the
+// box was drawn (nothing when no bar was drawn since the last call), so that no stale bar
+// stays under the boxes that follow a run.
+void BARGRAPHHIDE();
 // A turning wheel (| / - \) at (row, col): each call shows the next position.
 void WAGONWHEEL(int row, int col);
 // A box with a title and two lines that stays up while the program works, until the

@@ -425,6 +425,7 @@ void PRINTLABELS(std::int16_t printType) {
           if (aborted()) break;
         }
       }
+      BARGRAPHHIDE();
       // An aborted job prints the labels it placed. One that placed none (no QSO waiting
       // for its card) sends no empty sheet to the printer, and nothing is updated.
       const bool none = labels.labelsUsed() == 0;

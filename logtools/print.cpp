@@ -179,6 +179,7 @@ void PRINTLOG(std::int32_t printType) {
     else
       PRINTQSOLINE(doc, y);
   }
+  BARGRAPHHIDE();
   if (cancelled) loop.cancelFlag = 0;
   // No QSO in the range: no empty page goes to the printer.
   if (!cancelled && printed == 0) prompt::error("Nothing to print!");

@@ -1019,6 +1019,8 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     run.written.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
+  // The printing's bar stood where it was last moved: it goes before the boxes that follow.
+  if (run.output == PRINTER_OUT || run.output == LABEL_OUT) BARGRAPHHIDE();
   exported = run.output == ADIF_OUT;
   const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
   if (!run.notSearched.empty()) {

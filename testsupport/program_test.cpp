@@ -1,6 +1,7 @@
 #include "testsupport/program_test.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "common/console_kit.h"
@@ -25,6 +26,17 @@ class NoKeyring final : public secret::Keyring {
   bool store(const secret::Place&, const std::string&, const std::string&) override { return false; }
   bool erase(const secret::Place&) override { return false; }
 };
+
+// Looks at the screen at the program's next wait, and again at each one after until it
+// finds what it looks for. A millisecond passes after each look, so that one wait makes
+// one look (a wait that finds only steps would run them all at once).
+void watchScreen(console::HeadlessBackend& script, const std::function<bool()>& found) {
+  script.then([&script, found] {
+    if (found()) return;
+    script.pause(1);
+    watchScreen(script, found);
+  });
+}
 
 }  // namespace
 
@@ -65,6 +77,12 @@ std::string ProgramTest::shown() const {
   std::string all;
   for (int r = 1; r <= console::ROWS; ++r) all += console::current().shownRow(r) + "\n";
   return all;
+}
+
+std::shared_ptr<bool> ProgramTest::watchScreenFor(const std::string& text) {
+  auto seen = std::make_shared<bool>(false);
+  watchScreen(*script, [this, text, seen] { return *seen = shown().find(text) != std::string::npos; });
+  return seen;
 }
 
 std::string ProgramTest::row(int r) const { return console::current().shownRow(r); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/console/headless.h"
@@ -30,6 +31,9 @@ class ProgramTest : public ::testing::Test {
   std::string shown() const;
   std::string row(int r) const;
   std::string text(int r, int c, int n) const;
+  // Watches the screen at each wait of the program from the script's end on (a long job
+  // looks for Esc between its QSOs): the flag becomes true once `text` stands on it.
+  std::shared_ptr<bool> watchScreenFor(const std::string& text);
 
   TempProgramFolder folder;
   ScriptedPrompts prompts;

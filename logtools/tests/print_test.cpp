@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/console_kit.h"
 #include "common/ini.h"
+#include "common/screen.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -303,8 +304,9 @@ TEST_F(Printing, DetailPrintoutShowsProgressAndEndsEarlierForNotedQsos) {
   shell::settings.LabelPaperCode = 55;  // A4: the page ends at 10.25 inches
   prompts.type("Noted");
   prompts.type("1");
+  const auto progress = watchScreenFor("Printing the logbook...");
   PRINTLOG(1);
-  EXPECT_NE(shown().find("Printing the logbook..."), std::string::npos) << shown();
+  EXPECT_TRUE(*progress);
   const std::string pdf = folder / "Output/Noted.pdf";
   // Each noted QSO takes six lines (one inch) and half an inch of reserve: 9.5 inches of
   // page hold six of them, where ten would fit without the reserve.
@@ -465,6 +467,38 @@ TEST_F(Labels, TheQslSentUpdateOfManyQsosLetsTheTickGoOn) {
   EXPECT_GE(ticks, 2);
 }
 
+// A long job whose progress bar was drawn takes it down before the boxes that follow
+// (here "Nothing to print!"): the screen under it is as it was before the job.
+TEST_F(Printing, TheProgressBarOfALongJobIsTakenDown) {
+  openLog(std::vector<QsoRecord>(120, makeQso("Q1AA", "20240101", "Y")));
+  logtools::labelSettings.LabelStyle = 14;
+  logtools::labelSettings.KeepCommentLine = -1;
+  const struct {
+    const char* what;
+    std::function<void()> job;
+  } jobs[] = {
+      {"labels", [&] {
+         prompts.type("0");  // no labels skipped
+         PRINTLABELS(4);     // none has QSL SENT "P"
+       }},
+      {"logbook", [&] {
+         prompts.type("Title");
+         prompts.type("1");
+         PRINTLOG(4);
+       }},
+  };
+  for (const auto& j : jobs) {
+    SCOPED_TRACE(j.what);
+    prompts = {};
+    MHPRNTNT("the logging screen under the bar", 17, 20, 7);
+    const std::string before = shown();
+    j.job();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], "Nothing to print!");
+    EXPECT_EQ(shown(), before);
+  }
+}
+
 // A comment's %N is the serial sent while the contest running gives serial numbers, the
 // first name otherwise; the serial prints as a number.
 TEST_F(Labels, TheCommentsNIsTheSerialSentWhileAContestGivesSerials) {
@@ -555,8 +589,9 @@ TEST_F(Labels, ALongJobShowsItsProgress) {
   for (int i = 0; i < 60; ++i) qsos.push_back(makeQso("Q" + std::to_string(i) + "AA", "20240115"));
   openLog(qsos);
   prompts.type("0");
+  const auto progress = watchScreenFor("Printing labels...");
   PRINTLABELS(1);
-  EXPECT_NE(shown().find("Printing labels..."), std::string::npos) << shown();
+  EXPECT_TRUE(*progress);
 }
 
 // Multi-QSO labels gather a station's QSOs; a satellite QSO ends the gathering, and each

@@ -168,8 +168,10 @@ TEST_F(Search, PrinterOutputShowsItsProgress) {
   scriptCallsignSearch('3');
   prompts.inputs = {"q9*"};
   prompts.answers = {Answer::No};  // not DETAILED
+  const auto progress = watchScreenFor("Printing the search results...");
   SEARCHLOG(0);
-  EXPECT_NE(shown().find("Printing the search results..."), std::string::npos) << shown();
+  EXPECT_TRUE(*progress);
+  EXPECT_EQ(shown().find("Printing the search results..."), std::string::npos) << shown();  // taken down at its end
 }
 
 // A logbook file takes the matches with their notes, renumbered; APPEND puts the next

@@ -12,6 +12,10 @@ namespace zol::program {
 struct MenuOutcome {
   bool keepMenus = false;  // the menus are kept as they stand (not rebuilt)
   bool endNow = false;     // the program is ending: no tail at all
+  // The command set ActionCode (and returnField) for the logging screen to act on: field
+  // 1 of a contest, the data terminal of a telnet site. Otherwise the logging screen
+  // resumes in the field it left, whatever the command's own fields ended with.
+  bool loggingScreenTask = false;
 };
 
 // Operation, View and Contest menus.

@@ -211,6 +211,7 @@ void contestOnOff(MenuOutcome& outcome) {
   loadLogbook();
   takeContestReports();
   shell::editor.ActionCode = 1;
+  outcome.loggingScreenTask = true;  // the screen of the other mode starts at its callsign
   loop.ScreenState = shell::SCREEN_LOGGING;
   loop.loggingScreenShown = -1;
   CursorLocate(2, 12);
@@ -289,6 +290,7 @@ bool OPERATIONMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
     // Contest menu.
     case 501: contestOnOff(outcome); return true;
     case 502:
+      outcome.loggingScreenTask = true;  // the contest's screen starts at its callsign
       contestScreen(true, shell::SCREEN_CONTEST_SETUP, [] {
         contest::CONTESTSETUP();
         // Another contest, or contest mode ended by No, has a memories file of its own.

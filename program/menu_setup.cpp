@@ -98,7 +98,7 @@ void closeTelnet() {
   cluster::telnet.TelnetReceiveBuffer.clear();
 }
 
-void telnetSite() {
+void telnetSite(MenuOutcome& outcome) {
   auto& s = cluster::settings;
   const std::int16_t wasOn = s.TelnetOn;
   const std::string previousSite = TRIM(s.TelnetLastSite);
@@ -126,6 +126,7 @@ void telnetSite() {
       shell::loop.tickHoldOff = 0;
       if (!site.empty()) {
         shell::editor.ActionCode = 1201;
+        outcome.loggingScreenTask = true;  // the data terminal opens on the new link
         logscreen::screen.MenuMarker = true;
       }
     }
@@ -304,7 +305,7 @@ void choice(std::int16_t& value, std::int16_t chosen, const std::string& key) {
 
 }  // namespace
 
-bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
+bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome& outcome) {
   auto& s = shell::settings;
   auto& cb = lookup::callbook;
   if (id >= 1101 && id <= 1125) {
@@ -346,7 +347,7 @@ bool SETUPMENUCOMMAND(std::int32_t id, MenuOutcome&) {
         shell::storeProgramSetting("INTERNET TELNET", "status", "OFF");
       }
       return true;
-    case 4103: telnetSite(); return true;
+    case 4103: telnetSite(outcome); return true;
     case 4104: toggle(cluster::settings.TelnetAutoConnect, "INTERNET TELNET", "Auto Connect", "ON", "OFF"); return true;
     case 4105: toggle(cluster::settings.TelnetPromptAtLogin, "INTERNET TELNET", "Prompt At Login", "ON", "OFF"); return true;
     case 1601: stationLocation(); return true;

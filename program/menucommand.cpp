@@ -306,11 +306,13 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
   shell::editor.mouseButtonDown = false;
   if (shell::editor.returnField < 1 || shell::editor.returnField > 25) shell::editor.returnField = 1;
   shell::editor.ActionCode = shell::editor.returnField;
+  const std::int16_t resumeField = shell::editor.returnField;
   shell::editor.editDateMask = shell::editor.editTimeMask = shell::editor.editIotaMask = false;
   shell::loop.cancelFlag = 0;
 
   bool keepMenus = false;
   bool handled = true;
+  bool loggingScreenTask = false;
   if (id == 30 || id == 208) {
     exitRequest = -1;
     keepMenus = true;
@@ -330,13 +332,24 @@ void MENUCOMMAND(std::int16_t& exitRequest) {
   } else if (AWARDSMENUCOMMAND(id)) {
     // the award's own menus ran; the screen is drawn anew
   } else if (FILEMENUCOMMAND(id, keepMenus)) {
-    // a File menu command ran
+    // A File menu command ran; a logbook it made current may have asked for the logging
+    // screen to be drawn anew (another operator taken over).
+    loggingScreenTask = true;
   } else {
     MenuOutcome outcome;
     handled = OPERATIONMENUCOMMAND(id, outcome) || SETUPMENUCOMMAND(id, outcome) || STATIONMENUCOMMAND(id, outcome) ||
               PRINTMENUCOMMAND(id, outcome);
     if (outcome.endNow) return;  // the operator ended the program from a contest screen
     keepMenus = keepMenus || outcome.keepMenus;
+    loggingScreenTask = outcome.loggingScreenTask;
+  }
+  // The forms and boxes of a command edit their fields with the logging screen's own
+  // ActionCode: the key that ended the last of them (F1 that saved a form, Esc that left
+  // it) is no key of the logging screen's, which would otherwise log or clear its QSO.
+  // The logging screen resumes in the field it left, unless the command gave it a task.
+  if (!loggingScreenTask) {
+    shell::editor.returnField = resumeField;
+    shell::editor.ActionCode = resumeField;
   }
   if (!handled) {
     keepMenus = true;

@@ -29,6 +29,7 @@
 #include "program/state.h"
 #include "program/tick.h"
 #include "program/tests/program_fixture.h"
+#include "testsupport/peers/cluster_node.h"
 #include "testsupport/pty_pair.h"
 #include "program/winmain.h"
 #include "shell/state.h"
@@ -383,6 +384,52 @@ TEST_F(MenuItems, OperationItemsHandOverToTheirScreens) {
   std::string told;
   for (const std::string& m : prompts.errors) told += m + "\n";
   EXPECT_NE(told.find("Problem opening port for CW KEYER"), std::string::npos) << told;
+}
+
+// The forms and boxes of a menu item edit their fields with the logging screen's own
+// ActionCode. However their last field ends (F1 that saves the form, Esc, Ctrl-P), the
+// logging screen resumes in the field it left: F1 there would log its QSO, Esc clear it.
+TEST_F(MenuItems, TheKeysThatEndAnItemsFieldsAreNoKeysOfTheLoggingScreen) {
+  station::rig.RotatorOn = -1;  // a rotator (without a port): the rotator box is offered
+  station::devices.RotorDevice = station::ROTOR1;
+  station::devices.DeviceTable[station::ROTOR1].type = "GS-232";
+  station::devices.KeyerPortChoice = 1;  // a built-in keyer on a parallel port
+  station::devices.DeviceTable[station::CW1].type = "Built-In Keyer";
+  station::devices.KeyerPortAddress[1] = "&H37A";
+  BUILDMENUS();
+  struct Case {
+    int id;
+    std::vector<std::string> keys;  // after those that choose the item
+  };
+  const std::vector<Case> cases = {
+      {1609, {"F1"}},                                          // Default Reports saved at its first field
+      {1609, {"Enter", "Enter", "Esc"}},                       // ... left with Esc at its third
+      {1609, {"Enter", "Ctrl+P"}},                             // ... ended by a bare key
+      {406, {"F3", "1", "2", "0", "F1"}},                      // the rotator's bearing taken with F1
+      {406, {"F4", "Esc"}},                                    // its grid field left with Esc
+      {407, {"F10", "F1", "Esc", "Esc"}},                      // the keyer's memory number ended with F1
+      {407, {"F9", "T", "E", "S", "T", "F1", "Esc", "Esc"}},  // its type-ahead line ended with F1
+  };
+  for (const Case& c : cases) {
+    std::string keys;
+    for (const std::string& k : c.keys) keys += " " + k;
+    SCOPED_TRACE("item " + std::to_string(c.id) + ":" + keys);
+    shell::editor.returnField = 3;
+    choose(c.id, [&] {
+      for (const std::string& k : c.keys) keysIn().key(k);
+    });
+    EXPECT_EQ(shell::editor.ActionCode, 3);
+    EXPECT_EQ(shell::editor.returnField, 3);
+  }
+  // An item that gives the logging screen a task keeps it: a telnet site that answers
+  // opens the data terminal (F8 in the callsign field).
+  zol::testing::ClusterNode node;
+  shell::editor.returnField = 3;
+  choose(4103, [&] {
+    answers().choices.push_back(3);  // "[NEW TELNET SITE]"
+    answers().type("127.0.0.1:" + std::to_string(node.port()));
+  });
+  EXPECT_EQ(shell::editor.ActionCode, 1201);
 }
 
 TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {

@@ -85,6 +85,15 @@ void drawMode() {
   MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
 }
 
+// Beside the MODE field (up to the antenna switch's text at column 26): the code of a rig
+// mode the description does not know, or blanks.
+constexpr int UNKNOWN_MODE_COLUMN = 14;
+constexpr std::size_t UNKNOWN_MODE_WIDTH = 12;
+void drawUnknownMode(const std::string& code) {
+  if (code.empty()) MHPRNTNT(std::string(UNKNOWN_MODE_WIDTH, ' '), 13, UNKNOWN_MODE_COLUMN, 0);
+  else MHPRNTNT(LEFT("RIG MODE " + code + "?", UNKNOWN_MODE_WIDTH), 13, UNKNOWN_MODE_COLUMN, shell::colours.warningColor);
+}
+
 // Writes one command byte by byte or whole, and shows it while the debug display is on.
 void writeCommand(serial::Port& port, const std::string& command) {
   const RigDescription& d = rigDescription;
@@ -632,9 +641,28 @@ void decodeModeAnswer() {
   for (int index = 1; index < RIG_MODE_COUNT; ++index) {
     if (d.modeAnswerCodes[static_cast<std::size_t>(index)] == code) {
       p.rigModeText = READ_BACK_NAMES[index];
-      break;
+      p.unknownModeCode.clear();
+      return;
     }
   }
+  // The rig has left the mode it was in for one the description has no code for: the last
+  // mode read is no longer the rig's.
+  p.rigModeText.clear();
+  p.unknownModeCode = code;
+}
+
+void takeRigMode(const std::string& mode, bool inModeField) {
+  RigPoll& p = poll;
+  if (rig.NoRigMode) return;
+  // What the rig was last seen in: its mode, or "?" and the code of an unknown one.
+  const std::string seen = p.unknownModeCode.empty() ? mode : "?" + p.unknownModeCode;
+  if (seen == p.lastShownMode || TRIM(seen).empty()) return;
+  QsoRecord& qso = logbook::screenQso();
+  qso.set(qso::mode, p.unknownModeCode.empty() ? logbookMode(mode) : std::string());
+  qso.set(qso::modeExt, " ");
+  if (!inModeField) drawMode();
+  drawUnknownMode(p.unknownModeCode);
+  p.lastShownMode = seen;
 }
 
 namespace {
@@ -856,17 +884,13 @@ void POLLRIG() {
   if (p.modeArrived) {
     p.modeArrived = false;
     decodeModeAnswer();
-    if (p.rigModeText != p.lastShownMode && p.modeHoldOff < 1 && !station::rig.NoRigMode && p.screenUpdate &&
-        !TRIM(p.rigModeText).empty()) {
-      QsoRecord& qso = logbook::screenQso();
-      qso.set(qso::mode, logbookMode(p.rigModeText));
-      qso.set(qso::modeExt, " ");
-      const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 9;
-      if (!inField) drawMode();
-      p.lastShownMode = p.rigModeText;
-    }
+    // The mode just set on the rig holds for the next answers, which may still be the old one.
+    if (p.screenUpdate && p.modeHoldOff < 1)
+      takeRigMode(p.rigModeText, shell::settings.autoLogging && shell::editor.ActionCode == 9);
     if (p.modeHoldOff > 0) --p.modeHoldOff;
-    if (TRIM(logbook::screenQso().raw(qso::mode)).size() < 2) p.lastShownMode.clear();
+    // An emptied MODE field takes the rig's mode again, unless the rig's mode is the
+    // unknown one that emptied it.
+    if (TRIM(logbook::screenQso().raw(qso::mode)).size() < 2 && p.unknownModeCode.empty()) p.lastShownMode.clear();
     endCycle();
   }
   // The other VFO's question goes out at once, while the rig is not asked anything else.
@@ -885,11 +909,13 @@ void READRIGNOW() {
     p.needsInit = true;
     p.modeHoldOff = 0;
     p.rigModeText.clear();
+    p.unknownModeCode.clear();
     for (int n = 0; n < 7; ++n) {
       POLLRIG();
       DELAYMILLISEC(250);
-      // Done once the mode is read and the other VFO's question, if any, is answered.
-      if (p.rigModeText.size() > 1 && !p.otherVfoWanted && !p.awaitingOtherVfo) break;
+      // Done once the mode is read (or found unknown to the description) and the other
+      // VFO's question, if any, is answered.
+      if ((p.rigModeText.size() > 1 || !p.unknownModeCode.empty()) && !p.otherVfoWanted && !p.awaitingOtherVfo) break;
     }
   }
   p.readNowActive = false;

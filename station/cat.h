@@ -51,9 +51,18 @@ bool RIGNOTRESPONDING(bool answered);
 
 // The poll's decoders, on poll.freqAnswer and poll.modeAnswer: the frequency into
 // freqDigits (false when the answer is no frequency and the cycle restarts), the mode
-// into rigModeText.
+// into rigModeText; a mode the description has no code for empties rigModeText and
+// leaves its code in unknownModeCode.
 bool decodeFrequencyAnswer();
 void decodeModeAnswer();
+
+// The rig's mode read into the QSO on the logging screen (shown unless the operator is
+// in the MODE field). A mode the description
+// has no code for (unknownModeCode set) is not left as the QSO's last one: the MODE field
+// is emptied, so that the QSO is not logged before a mode is entered, and "RIG MODE nn?"
+// beside it tells the rig's code. Nothing when the rig's mode is not taken at all (No
+// Rig Mode), nor when the rig is in the mode it was last seen in.
+void takeRigMode(const std::string& mode, bool inModeField);
 
 // The outside rig-control programs: one file poll (`now` skips the interval and the
 // automatic-logging gate) and the tuning requests.

@@ -94,12 +94,9 @@ void showReading(const std::string& frequency, const std::string& mode) {
     drawRigFrequency(frequency, 0);
     p.lastShownFreq = frequency;
   }
-  if (!station::rig.NoRigMode && !mode.empty()) {
-    qso.set(qso::mode, logbookMode(mode));
-    if (mode != p.lastShownMode) {
-      MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
-      p.lastShownMode = mode;
-    }
+  if (!station::rig.NoRigMode && (!mode.empty() || !p.unknownModeCode.empty())) {
+    if (p.unknownModeCode.empty()) qso.set(qso::mode, logbookMode(mode));
+    takeRigMode(mode, false);
   }
 }
 
@@ -131,7 +128,9 @@ void pollKachina(bool now) {
     const KachinaRecord r = KachinaRecord::read(image);
     if (r.busy == 0) {
       static const char* const MODES[] = {"", "AM", "CW", "FM", "USB", "LSB"};
-      p.rigModeText = r.modeCode >= 1 && r.modeCode <= 5 ? MODES[r.modeCode] : "";
+      const bool known = r.modeCode >= 1 && r.modeCode <= 5;
+      p.rigModeText = known ? MODES[r.modeCode] : "";
+      p.unknownModeCode = known ? std::string() : std::to_string(r.modeCode);
       p.rigFreqText = r.frequencyHz > 0 ? sixDecimals(r.frequencyHz / 1e6) : "";
       if (r.frequencyHz > 0) {
         showReading(p.rigFreqText, p.rigModeText);
@@ -165,6 +164,7 @@ void pollPegasus(bool now) {
     }
     const double mhz = lines.empty() ? 0.0 : VAL(lines[0]);
     p.rigModeText = lines.size() > 1 ? TRIM(lines[1]) : std::string();
+    p.unknownModeCode.clear();  // the program names its mode in words
     p.rigFreqText = sixDecimals(std::isfinite(mhz) ? mhz : 0.0);
     // A file that holds no frequency leaves the QSO's as it was.
     if (std::isfinite(mhz) && mhz > 0) showReading(p.rigFreqText, LEFT(p.rigModeText, 4));

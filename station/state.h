@@ -175,6 +175,9 @@ struct RigPoll {
   std::int32_t lastWaitTick = -1;  // when a wait for a reply was last counted
   std::string freqAnswer, modeAnswer, freqDigits;
   std::string rigFreqText, rigModeText;
+  // The rig's mode answer when the description has no mode for it (its code as compared,
+  // "09"); empty while the rig is in a mode the description knows.
+  std::string unknownModeCode;
   std::string lastShownFreq, lastShownMode;
   bool screenUpdate = false, readNowActive = false;
   std::int16_t notRespondingCount = 0;

@@ -53,10 +53,17 @@ TEST_F(OutsidePrograms, KachinaFileIsFollowedAndWritten) {
   EXPECT_EQ(screenQso().get(qso::frequency), "14.025000");
   EXPECT_EQ(screenQso().get(qso::mode), "USB");
 
-  folder.write(file, kachinaRecord(0, 21074000, 7));  // no mode of the file's: the mode stays
+  // A mode code the file's numbering does not have: the rig has left USB, so USB is not
+  // logged; the MODE field waits for one, and the code is shown beside it.
+  folder.write(file, kachinaRecord(0, 21074000, 7));
   station::READRIGNOW();
   EXPECT_EQ(screenQso().get(qso::frequency), "21.074000");
-  EXPECT_EQ(screenQso().get(qso::mode), "USB");
+  EXPECT_EQ(screenQso().get(qso::mode), "");
+  EXPECT_EQ(text(13, 14, 12), "RIG MODE 7? ");
+  folder.write(file, kachinaRecord(0, 21074000, 2));
+  station::READRIGNOW();
+  EXPECT_EQ(screenQso().get(qso::mode), "CW");
+  EXPECT_EQ(text(13, 14, 12), std::string(12, ' '));
 
   std::string frequency = "144.200.00", mode = "FM";
   station::QSYRIG(frequency, mode);

@@ -59,21 +59,64 @@ TEST_F(RigPolling, ARigInFskOrRttyIsLoggedAsRtty) {
   struct Case {
     std::string type;
     RigSimulator::Protocol protocol;
-    int code;  // the rig's own code of its FSK or RTTY mode
+    int code;    // the rig's own code of one of its FSK or RTTY modes
+    int tuned;   // the code the logbook's RTTY tunes it to
   };
-  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 6}, Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x0A},
-                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x04}}) {
+  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 6, 6},
+                        Case{"TS-590", RigSimulator::Protocol::Text, 9, 6},  // FSK reversed
+                        Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x0A, 0x0A},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x04, 0x04},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x08, 0x04}}) {  // RTTY reversed
+    SCOPED_TRACE(c.type + " " + std::to_string(c.code));
+    CLOSEALLFILES();
+    setUpRig(c.type);
+    openRig();
+    RigSimulator rig(pty, c.protocol);
+    station::poll.modeHoldOff = 0;  // the tuning of the case before holds no answer back
+    const int lsb = c.protocol == RigSimulator::Protocol::Text ? 1 : 0;
+    rig.setMode(lsb);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "LSB"; })) << screenQso().get(qso::mode);
+    rig.setMode(c.code);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "RTTY"; })) << screenQso().get(qso::mode);
+    // The logbook's RTTY tunes the rig back to that mode.
+    rig.setMode(lsb);
+    station::SETRIGMODE("RTTY");
+    EXPECT_TRUE(pollUntil([&] { return rig.mode() == c.tuned; })) << rig.mode();
+  }
+}
+
+// A mode for which the description has no code is not logged as the mode the rig was in
+// before: the MODE field is emptied (the QSO cannot be logged without one) and the rig's
+// code is shown beside it until the rig is in a mode the description knows again.
+TEST_F(RigPolling, AModeTheDescriptionDoesNotKnowEmptiesTheModeAndIsTold) {
+  struct Case {
+    std::string type;
+    RigSimulator::Protocol protocol;
+    int usb, unknown;
+    std::string shown;  // beside the MODE field
+  };
+  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 2, 8, "RIG MODE 08?"},
+                        Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x01, 0x06, "RIG MODE 06?"},  // wide FM
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x01, 0x17, "RIG MODE 17?"}}) {
     SCOPED_TRACE(c.type);
     CLOSEALLFILES();
     setUpRig(c.type);
     openRig();
     RigSimulator rig(pty, c.protocol);
-    rig.setMode(c.code);
-    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "RTTY"; })) << screenQso().get(qso::mode);
-    // The logbook's RTTY tunes the rig back to that mode.
-    rig.setMode(c.protocol == RigSimulator::Protocol::Text ? 1 : 0);
-    station::SETRIGMODE("RTTY");
-    EXPECT_TRUE(pollUntil([&] { return rig.mode() == c.code; })) << rig.mode();
+    rig.setMode(c.usb);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "USB"; })) << screenQso().get(qso::mode);
+    EXPECT_EQ(text(13, 14, 12), std::string(12, ' '));
+    rig.setMode(c.unknown);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode).empty(); })) << screenQso().get(qso::mode);
+    EXPECT_EQ(text(13, 8, 5), std::string(5, ' '));
+    EXPECT_EQ(text(13, 14, 12), c.shown);
+    // A mode typed meanwhile stays while the rig stays where it is.
+    screenQso().set(qso::mode, "SSTV");
+    for (int i = 0; i < 10; ++i) (void)pollUntil([] { return false; }, 50);
+    EXPECT_EQ(screenQso().get(qso::mode), "SSTV");
+    rig.setMode(c.usb);
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "USB"; })) << screenQso().get(qso::mode);
+    EXPECT_EQ(text(13, 14, 12), std::string(12, ' '));
   }
 }
 

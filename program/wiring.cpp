@@ -120,6 +120,7 @@ void linkKeyer() {
     logscreen::DRAWSPOTPANEL();
   };
   station::links.buildMenus = BUILDMENUS;
+  station::links.rigModeTaken = [] { logscreen::DEFAULTREPORTS(0); };
 }
 
 // The spot parser identifies spotted calls as the logging screen does, in spot mode.

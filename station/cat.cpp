@@ -14,6 +14,7 @@
 #include "logbook/state.h"
 #include "shell/state.h"
 #include "station/cat.h"
+#include "station/links.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -663,6 +664,7 @@ void takeRigMode(const std::string& mode, bool inModeField) {
   if (!inModeField) drawMode();
   drawUnknownMode(p.unknownModeCode);
   p.lastShownMode = seen;
+  if (links.rigModeTaken) links.rigModeTaken();
 }
 
 namespace {

@@ -57,7 +57,7 @@ bool decodeFrequencyAnswer();
 void decodeModeAnswer();
 
 // The rig's mode read into the QSO on the logging screen (shown unless the operator is
-// in the MODE field). A mode the description
+// in the MODE field), and the default reports made to follow it. A mode the description
 // has no code for (unknownModeCode set) is not left as the QSO's last one: the MODE field
 // is emptied, so that the QSO is not logged before a mode is entered, and "RIG MODE nn?"
 // beside it tells the rig's code. Nothing when the rig's mode is not taken at all (No

@@ -13,6 +13,9 @@ struct Links {
   // The pull-down menus are built again for the station in use (BUILDMENUS); unlinked:
   // the menus stay as they are.
   std::function<void()> buildMenus;
+  // The rig's mode has just gone into the QSO on the logging screen: the default reports
+  // of that mode follow it; unlinked: the reports stay as they are.
+  std::function<void()> rigModeTaken;
 };
 inline Links links;
 

@@ -23,7 +23,7 @@ static_assert(sizeof(logbook::Links) == 8 * LINK, "a logbook link was added: che
 static_assert(sizeof(lookup::Links) == 6 * LINK, "a look-up link was added: check it below");
 static_assert(sizeof(cluster::Links) == 1 * LINK, "a cluster link was added: check it below");
 static_assert(sizeof(logtools::Links) == 4 * LINK, "a log tools link was added: check it below");
-static_assert(sizeof(station::Links) == 2 * LINK, "a station link was added: check it below");
+static_assert(sizeof(station::Links) == 3 * LINK, "a station link was added: check it below");
 
 class Wiring : public zol::testing::ProgramTest {};
 
@@ -48,6 +48,7 @@ TEST_F(Wiring, EveryLinkIsFilledAtStartUp) {
     EXPECT_TRUE(filled);
   EXPECT_TRUE(bool(station::links.redrawPanels));
   EXPECT_TRUE(bool(station::links.buildMenus));
+  EXPECT_TRUE(bool(station::links.rigModeTaken));
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 namespace zol::awards {
 
 void exchangeSort(std::size_t count, const std::function<bool(std::size_t, std::size_t)>& before,
-                  const std::function<void(std::size_t, std::size_t)>& exchange) {
+                  const std::function<void(std::size_t, std::size_t)>& exchange,
+                  const std::function<void()>& pass) {
   std::size_t gap = count;
   while (gap > 1) {
     gap /= 2;
     bool exchanged = true;
     while (exchanged) {
+      if (pass) pass();
       exchanged = false;
       for (std::size_t i = 0; i + gap < count; ++i) {
         if (before(i + gap, i)) {

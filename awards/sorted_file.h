@@ -17,9 +17,11 @@ namespace zol::awards {
 
 // The exchange sort of the award files: gaps halved from the count, passes over a gap
 // repeated until one exchanges nothing; two equal keys are never exchanged. `before(i, j)`
-// says that item i belongs before item j; `exchange(i, j)` swaps them (0-based).
+// says that item i belongs before item j; `exchange(i, j)` swaps them (0-based);
+// `pass`, when given, runs before each pass (a busy sign that turns while it sorts).
 void exchangeSort(std::size_t count, const std::function<bool(std::size_t, std::size_t)>& before,
-                  const std::function<void(std::size_t, std::size_t)>& exchange);
+                  const std::function<void(std::size_t, std::size_t)>& exchange,
+                  const std::function<void()>& pass = {});
 
 // How the keys of a file are taken and ordered.
 struct KeyOrder {
@@ -44,6 +46,8 @@ class SortedFile {
             const std::string& sorting = {});
   // Forgets the list, so that the next load reads the file again.
   void forget();
+  // The list made from the file's records, read and found in order by the caller.
+  void adopt(const std::vector<std::string>& records) { indexFrom(records); }
   // The record of a key: its number, or minus the number of the first record whose key
   // belongs after it (count + 1 when none does); -1 for an empty list.
   std::int32_t find(std::string_view key) const;

@@ -103,6 +103,25 @@ std::string tenTenVpOf(const QsoRecord& q) {
   return VAL(vp) > 0 ? vp : std::string();
 }
 
+namespace {
+
+// Puts the records in number order into the Ten-Ten file, as the sort shows it: the bar
+// over the numbers read, completed without a caption, then the splash box while it sorts.
+bool sortIntoFile(SortedFile& f, std::vector<std::string> records) {
+  std::int16_t first = -1;
+  const auto n = static_cast<std::int32_t>(records.size());
+  for (std::int32_t i = 1; i <= n; ++i) BARGRAPH(n, i, "Reading 10-10 Numbers...", first);
+  BARGRAPH(n, n, "", first);
+  MOUSEHOURGLASS();
+  SPLASHBOX("Sorting 10-10 Records.", "Please wait...", "");
+  const bool written = f.rewriteInOrder(std::move(records));
+  SplashBoxHide();
+  MOUSEARROW();
+  return written;
+}
+
+}  // namespace
+
 void TENTENLOAD() {
   if (tenTenCount() > 0 && !indexes.tenTenReload) return;
   SortedFile f = tenFile();
@@ -112,42 +131,58 @@ void TENTENLOAD() {
   if (!f.file().load(records)) return;
   const auto noCall = [](const std::string& r) { return !callWorked(TRIM(TenTenRecord::fieldOf(r, tenten::callsign))); };
   const auto number = [](const std::string& r) { return valueOf(TenTenRecord::fieldOf(r, tenten::tenTenNumber)); };
+  // The records are read under the bar; the first one without a callsign or out of number
+  // order stops the reading, and the file is rebuilt.
+  std::int16_t first = -1;
+  const auto count = static_cast<std::int32_t>(records.size());
   bool damaged = false;
-  for (std::size_t i = 0; i < records.size() && !damaged; ++i)
-    damaged = noCall(records[i]) || (i > 0 && number(records[i - 1]) > number(records[i]));
-  if (damaged) {
-    // A damaged file (a record without callsign, a number out of order) is rebuilt in
-    // order from its records that hold a callsign. The file as it was stays as the
-    // backup copy and goes to the trash, from where the operator can take it back.
-    std::int16_t first = -1;
-    BARGRAPH(1, 1, "Rebuilding...", first);
-    const std::string& backup = files.AwardFileNames[TENTEN_BACKUP];
-    if (!f.file().copyTo(backup)) return;
-    // A trash that cannot take the file (told) leaves it to the rebuild: the copy keeps it.
-    (void)f.file().trash();
-    const std::size_t all = records.size();
-    records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
-    const std::size_t dropped = all - records.size();
-    SPLASHBOX("Sorting 10-10 Records.", "Please wait...", "");
-    const bool written = f.rewriteInOrder(std::move(records));
-    SplashBoxHide();
-    if (!written) {
-      if (!f.file().exists()) (void)fs::copyFile(backup, f.file().path(), false);
-      return;
-    }
-    if (dropped > 0)
-      prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
-                          " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
-                          backup + ".",
-                      mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
-    f.forget();
+  for (std::int32_t i = 1; i <= count && !damaged; ++i) {
+    BARGRAPH(count, i, "Reading 10-10...", first);
+    const std::string& r = records[static_cast<std::size_t>(i - 1)];
+    damaged = noCall(r) || (i > 1 && number(records[static_cast<std::size_t>(i - 2)]) > number(r));
+    if (damaged) BARGRAPH(1, 1, "Rebuilding...", first);
   }
-  f.load("Reading 10-10...", "10-10 OK");
+  if (count > 0) BARGRAPH(1, 1, "10-10 OK", first);
+  if (!damaged) {
+    f.adopt(records);
+    return;
+  }
+  // A damaged file (a record without callsign, a number out of order) is rebuilt in
+  // order from its records that hold a callsign. The file as it was stays as the backup
+  // copy and goes to the trash, from where the operator can take it back; the sort that
+  // follows makes no copy of its own, so that the backup still holds it when the trash
+  // could not take it.
+  const std::string& backup = files.AwardFileNames[TENTEN_BACKUP];
+  if (!f.file().copyTo(backup)) return;
+  // A trash that cannot take the file (told) leaves it to the rebuild: the copy keeps it.
+  (void)f.file().trash();
+  records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
+  const std::size_t dropped = static_cast<std::size_t>(count) - records.size();
+  if (!sortIntoFile(f, std::move(records))) {
+    if (!f.file().exists()) (void)fs::copyFile(backup, f.file().path(), false);
+    f.forget();
+    return;
+  }
+  if (dropped > 0)
+    prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
+                        " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
+                        backup + ".",
+                    mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
 }
 
 std::int32_t TENTENFIND(const std::string& number) { return tenFile().find(number); }
 
-bool TENTENSORT() { return tenFile().sort(); }
+bool TENTENSORT() {
+  SortedFile f = tenFile();
+  if (!f.file().exists()) return true;
+  std::vector<std::string> records;
+  if (!f.file().load(records) || !f.file().copyTo(files.AwardFileNames[TENTEN_BACKUP])) return false;
+  if (records.empty()) {
+    f.adopt(records);
+    return true;
+  }
+  return sortIntoFile(f, std::move(records));
+}
 
 void TENTENQSOUPDATE(const QsoRecord& q) {
   TENTENLOAD();
@@ -232,9 +267,10 @@ void TENTENVPSORT() {
     const bool has = vp && v > 0;
     return std::make_tuple(has ? 0 : 1, has ? v : 0, valueOf(r.raw(tenten::tenTenNumber)));
   };
+  // The busy sign turns before each pass: a big file takes many.
   exchangeSort(
       records.size(), [&](std::size_t i, std::size_t j) { return key(records[i]) < key(records[j]); },
-      [&](std::size_t i, std::size_t j) { std::swap(records[i], records[j]); });
+      [&](std::size_t i, std::size_t j) { std::swap(records[i], records[j]); }, [] { WAGONWHEEL(22, 40); });
   std::vector<std::string> images;
   for (const TenTenRecord& r : records) images.push_back(r.write());
   if (!AwardFile(vpPath(), TenTenRecord::SIZE).replace(images)) return;

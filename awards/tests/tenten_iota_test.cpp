@@ -6,12 +6,14 @@
 
 #include "awards/menus.h"
 #include "awards/qsl.h"
+#include "awards/screen_kit.h"
 #include "awards/tests/award_fixture.h"
 #include "common/basic.h"
 #include "common/shellsound.h"
 #include "common/files.h"
 #include "common/librecords.h"
 #include "common/screen.h"
+#include "platform/console/headless.h"
 #include "platform/files/files.h"
 #include "testsupport/temp_folder.h"
 
@@ -125,6 +127,56 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   ASSERT_EQ(tens().size(), 2u);
   EXPECT_EQ(tens()[0].get(tenten::callsign), "K1AA");
   EXPECT_EQ(TENTENFIND("900"), 2);
+}
+
+// The load reads the file under its bar and stops at the first damage; the rebuild then
+// sorts under the bar of the numbers read, which ends without a caption. The VP sort turns
+// its busy sign.
+TEST_F(TenTenIota, TheLoadAndTheSortsShowTheirProgress) {
+  writeLog("BARS", std::vector<Q>{});
+  open("BARS");
+  const auto rec = [](const std::string& number, const std::string& call) {
+    TenTenRecord r;
+    r.set(tenten::tenTenNumber, number);
+    r.set(tenten::callsign, call);
+    return r.write();
+  };
+  // The caption in the top border of the bar's box, each as it was first presented.
+  std::vector<std::string> captions;
+  script->onPresent([&](const console::Page& page) {
+    if (page.at(15, 14).ch != 218) return;  // no bar
+    std::string caption;
+    for (int c = 15; c <= 66; ++c)
+      if (page.at(15, c).ch < 128) caption += static_cast<char>(page.at(15, c).ch);
+    caption = TRIM(caption);
+    if (captions.empty() || captions.back() != caption) captions.push_back(caption);
+  });
+  struct Case {
+    std::string file;
+    std::vector<std::string> captions;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {rec("100", "K1AA") + rec("200", "K2AA"), {"Reading 10-10...", "10-10 OK"}},
+      {rec("300", "K3AA") + rec("100", "K1AA") + rec("200", "K2AA"),
+       {"Reading 10-10...", "Rebuilding...", "10-10 OK", "Reading 10-10 Numbers...", ""}},
+      {rec("100", "K1AA") + rec("200", ""), {"Reading 10-10...", "Rebuilding...", "10-10 OK", "Reading 10-10 Numbers...", ""}},
+  };
+  for (const Case& c : cases) {
+    writeFile(awardPath(".TEN"), c.file);
+    tenTenCount() = 0;
+    captions.clear();
+    TENTENLOAD();
+    EXPECT_EQ(captions, c.captions) << ::testing::PrintToString(captions);
+  }
+  EXPECT_EQ(TENTENFIND("100"), 1);
+  script->onPresent({});
+  writeFile(awardPath(".TEN"), rec("100", "K1AA") + rec("200", "K2AA") + rec("300", "K3AA"));
+  blankScreen(7);
+  tenTenVpSort() = -1;
+  indexes.tenTenReload = true;
+  TENTENVPSORT();
+  EXPECT_NE(std::string("|/-\\").find(text(22, 40, 1)), std::string::npos) << shown();
 }
 
 // The Ten-Ten and IOTA views go 33 lines back with PgUp from the first line shown.

@@ -72,6 +72,7 @@ void HeadlessBackend::present(const Page& screen, const CursorState& cursor) {
   screen_ = screen;
   cursor_ = cursor;
   ++presents_;
+  if (onPresent_) onPresent_(screen_);
 }
 
 void HeadlessBackend::advance(int ms) {

@@ -67,6 +67,9 @@ class HeadlessBackend : public Backend {
   void setIdleLimit(int ms) { idleLimit_ = ms; }
   bool busyPointer() const { return busy_; }
   int beeps() const { return beeps_; }
+  // Called with every page the program presents: what a screen showed on the way, such
+  // as the captions a progress bar went through.
+  void onPresent(std::function<void(const Page&)> seen) { onPresent_ = std::move(seen); }
 
   // ---- Backend ----
   void present(const Page& screen, const CursorState& cursor) override;
@@ -111,6 +114,7 @@ class HeadlessBackend : public Backend {
   std::string title_;
   Page screen_{};
   CursorState cursor_;
+  std::function<void(const Page&)> onPresent_;
 };
 
 }  // namespace zol::console

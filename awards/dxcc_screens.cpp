@@ -539,9 +539,9 @@ void DXCCAPPLICATION() {
                    "ARRL DXCC award submitted",
                    mb::OK, mb::ICONQUESTION, true))
     return;
-  // The QSOs are changed as they are stored, deleted ones included, and written back in
-  // blocks; each is entered into the DXCC records as after a save, and the DXCC file is
-  // written once at the end.
+  // The QSOs listed are changed as they are stored and written back in blocks; a deleted
+  // QSO, which the list left out, keeps its letter. Each is entered into the DXCC records
+  // as after a save, and the DXCC file is written once at the end.
   std::vector<AwardRecord> records = dxccRecords();
   bool entered = false;
   LogbookWriteBack marked;
@@ -551,7 +551,7 @@ void DXCCAPPLICATION() {
     QsoRecord q;
     if (!readStoredQso(n, q)) break;
     const char rcvd = q.raw(qso::qslRcvd)[0];
-    if (rcvd != 'C' && rcvd != 'M') continue;
+    if ((rcvd != 'C' && rcvd != 'M') || q.isDeleted()) continue;
     q.set(qso::qslRcvd, "A");
     if (!marked.put(n, q)) break;
     entered = dxccEnterQso(records, q) || entered;

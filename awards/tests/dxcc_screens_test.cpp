@@ -276,8 +276,9 @@ TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {
   prompts.answer(true);  // mark the QSOs "A"
   DXCCAPPLICATION();
   compareGolden("dxcc_application.txt");
-  // Every "C" and "M" QSO is now "A", the deleted one as it is stored.
-  for (int n : {1, 2, 3, 4}) {
+  // Every "C" and "M" QSO listed is now "A"; the deleted one, which was not listed, keeps
+  // its letter and stays as it is stored.
+  for (int n : {1, 2, 3}) {
     QsoRecord q;
     ASSERT_TRUE(readStoredQso(n, q));
     EXPECT_EQ(q.get(qso::qslRcvd), "A") << n;
@@ -285,6 +286,7 @@ TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {
   QsoRecord deleted;
   ASSERT_TRUE(readStoredQso(4, deleted));
   EXPECT_TRUE(deleted.isDeleted());
+  EXPECT_EQ(deleted.get(qso::qslRcvd), "C");
   EXPECT_EQ(deleted.get(qso::callsign), "G4DD");
   EXPECT_EQ(deleted.get(qso::country), "");
   // The confirmed QSOs entered their slots with the check mark; the deleted one did not.

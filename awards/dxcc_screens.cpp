@@ -235,8 +235,9 @@ void DXCCVIEW() {
              "     " + (worked ? std::string(1, s.letter()) : " ") + "    " +
              (s.check() != ' ' && s.check() != '\0' ? "Y" : " ");
     };
-    // Under a filter the arrows still move by one listed entity, and PgUp goes back to
-    // where the page before started.
+    // Under a filter a page skips the entities it hides: the way back is to where the page
+    // before began.
+    p.byPageStarts = *filter != Filter::All;
     bool toggle = false;
     p.callerKey = [&](int key) { return toggle = key == 59; };
     runPager(p);

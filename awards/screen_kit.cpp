@@ -253,7 +253,16 @@ void runPager(PagerScreen& p) {
     if (p.extraKey && p.extraKey(key, top)) continue;
     const auto pageOn = [&] {
       starts.push_back(top);
+      if (p.byPageStarts && starts.size() > 25) starts.erase(starts.begin());
       top = next;
+    };
+    const auto pageBack = [&] {
+      if (starts.empty()) {
+        top = 0;
+        return;
+      }
+      top = starts.back();
+      starts.pop_back();
     };
     switch (key) {
       case console::SC_HOME: top = 0, starts.clear(); break;
@@ -264,17 +273,16 @@ void runPager(PagerScreen& p) {
         // By a fixed step where the list has one; else back to where the page that PgDn
         // left began, so that a page with hidden items comes back as it was; otherwise 33
         // lines back.
-        if (p.pageUpBy > 0) {
-          top -= p.pageUpBy;
-        } else if (!starts.empty()) {
-          top = starts.back();
-          starts.pop_back();
-        } else {
-          top -= rows - 1;
-        }
+        if (p.pageUpBy > 0) top -= p.pageUpBy;
+        else if (p.byPageStarts || !starts.empty()) pageBack();
+        else top -= rows - 1;
         break;
       case console::SC_UP:
       case console::SC_LEFT: {
+        if (p.byPageStarts) {
+          pageBack();
+          break;
+        }
         std::int32_t k = top;
         while (k >= 1 && !p.line(k)) --k;
         top = std::max<std::int32_t>(k - 1, 0);
@@ -282,7 +290,7 @@ void runPager(PagerScreen& p) {
       }
       case console::SC_DOWN:
       case console::SC_RIGHT:
-        if (!page.empty()) top = page.front().first;
+        if (!p.byPageStarts && !page.empty()) top = page.front().first;
         break;
       default:
         if (p.otherKeysPageOn) pageOn();

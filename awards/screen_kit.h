@@ -168,6 +168,10 @@ struct PagerScreen {
   // The frame and the list lines in the box colour, the heading and the key line in the
   // main colour (the county view); else the other way round.
   bool boxColourLines = false;
+  // A filtered list, whose pages may skip items: PgUp, Up and Left go back to where the
+  // page before began (the starts of the last 25 pages are kept), Down and Right do
+  // nothing.
+  bool byPageStarts = false;
 };
 
 void runPager(PagerScreen& pager);

@@ -134,6 +134,41 @@ TEST_F(DxccScreens, ViewPagesStayInsideTheList) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// Under a filter a page skips entities: Up, Left and PgUp go back to where the page before
+// began, Down and Right leave the page as it is.
+TEST_F(DxccScreens, AFilteredViewGoesBackByWholePages) {
+  fixture();
+  std::vector<std::string> firsts;  // the first entity of each page shown
+  const auto first = [&] { return TRIM(text(2, 2, 8)); };
+  const auto expectFirst = [&](std::size_t page, const char* after) {
+    script->then([&, page, after] {
+      ASSERT_LT(page, firsts.size());
+      EXPECT_EQ(first(), firsts[page]) << after << "\n" << shown();
+    });
+  };
+  script->key("F3");  // needed only: some 330 entities
+  script->then([&] { firsts.push_back(first()); });
+  script->key("PgDn");
+  script->then([&] { firsts.push_back(first()); });
+  script->key("PgDn");
+  script->then([&] { firsts.push_back(first()); });
+  script->key("Down");
+  expectFirst(2, "Down");
+  script->key("Right");
+  expectFirst(2, "Right");
+  script->key("Up");
+  expectFirst(1, "Up");
+  script->key("Left");
+  expectFirst(0, "Left");
+  script->key("PgDn").key("PgDn").key("PgUp");
+  expectFirst(1, "PgUp");
+  script->key("Esc");
+  DXCCVIEW();
+  EXPECT_TRUE(script->scriptDone());
+  ASSERT_EQ(firsts.size(), 3u);
+  EXPECT_NE(firsts[0], firsts[1]);
+}
+
 TEST_F(DxccScreens, EditorFromTheUpdateMenuSavesAndDeletesOneSlot) {
   fixture();
   // F3 of the update menu: the entity typed, a cell chosen, the slot typed and saved.

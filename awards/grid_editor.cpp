@@ -41,6 +41,14 @@ bool isCheck(const GridEditor& e, const std::string& field) {
   return !field.empty() && (field[0] == 'Y' || field[0] == CHECK_CHAR || (e.checkTakesA && field[0] == 'A'));
 }
 
+// The check field's text for a check mark: the mark itself (a blank for none), or "Y" and
+// "N" where the form asks for those.
+std::string checkText(const GridEditor& e, char mark) {
+  const bool checked = mark != ' ' && mark != '\0';
+  if (e.checkShownAsMark) return std::string(1, checked ? mark : ' ');
+  return checked ? "Y" : "N";
+}
+
 std::string bandModeTitle(const GridEditor& e) { return " Band: " + *e.band + " / Mode: " + *e.mode + " "; }
 
 // The column of a value after its label and the field marker.
@@ -52,6 +60,9 @@ int valueCol(int labelCol, const std::string& label) {
 
 void editGridRecord(const GridEditor& e, std::int32_t record) {
   int band = 11, mode = 3;
+  // The date field lives as long as the editor: a slot without a date shows the date of
+  // the slot shown before, and a save stores it.
+  std::string dateField = shell::settings.DateFormatName;
   const std::string hint = e.hintGap + "[" + RTRIM(shell::settings.DateFormatName) + "]";
   const int col = valueCol(15, e.callLabel);
   for (;;) {
@@ -71,12 +82,12 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
 
     AwardSlot s = r.slot(mode, band);
     openCell(e, band, mode);
-    std::string dateField = slotFormDate(s.raw(slot::qsoDate));
+    showSlotDate(s.raw(slot::qsoDate), dateField);
     std::string call, report, letter, check;
     const auto drawForm = [&] {
       call = s.get(slot::callsign), report = s.get(slot::report);
       letter = std::string(1, s.letter());
-      check = s.check() != ' ' && s.check() != '\0' ? "Y" : "N";
+      check = checkText(e, s.check());
       BOX("", 9, 71, 10, 13, boxColour(), 0);
       MHPRNTNT("Enter the QSO information below, and hit <F1> when ready to", 11, 11, boxColour());
       MHPRNTNT("save this " + e.award + " record.  (Or hit <F4> to DELETE this record).", 12, 11, boxColour());
@@ -90,7 +101,6 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
       MHPRNTNT(labelled(e.dateLabel, PADRIGHT(LEFT(dateField, 10), 10) + hint), 17, 15, mainColour());
       MHPRNTNT(labelled(e.reportLabel, report), 18, 15, mainColour());
       MHPRNTNT(labelled(e.letterLabel, letter), 19, 15, mainColour());
-      // The check is shown and typed as "Y" or "N", as its "[Y or N]" hint asks.
       MHPRNTNT(labelled(e.checkLabel, check + std::string(static_cast<std::size_t>(e.checkGap), ' ') + "[Y or N]"), 20, 15,
                mainColour());
       for (std::size_t k = 0; k < e.keyLines.size(); ++k)
@@ -101,7 +111,14 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
     bool backToGrid = false;
     const auto letterChecks = [&] {
       if (!e.letterAChecks || letter != "A") return;
-      check = "Y";
+      check = checkText(e, CHECK_CHAR);
+      MHPRNTNT(check, 20, col, mainColour());
+    };
+    // A check field that shows the mark itself shows at once what was typed into it
+    // comes to: the check character or a blank.
+    const auto takeCheck = [&] {
+      if (!e.checkShownAsMark) return;
+      check = checkText(e, isCheck(e, check) ? CHECK_CHAR : ' ');
       MHPRNTNT(check, 20, col, mainColour());
     };
     while (!backToGrid) {
@@ -109,7 +126,7 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
                                        {17, col, 10, &dateField, false, true},
                                        {18, col, 3, &report},
                                        {19, col, 1, &letter, true, false, letterChecks},
-                                       {20, col, 1, &check, true}};
+                                       {20, col, 1, &check, true, false, takeCheck}};
       FormRules keys = e.fullKeys;
       if (e.units == 0) keys.pagingStays = true;
       switch (editForm(fields, current, keys)) {
@@ -121,9 +138,10 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
           char l = letter.empty() ? ' ' : letter[0];
           const char k = e.checkOnSave(l, isCheck(e, check));
           letter = std::string(1, l);
-          check = k != ' ' ? "Y" : "N";
+          check = checkText(e, k);
           std::string stored(s.raw(slot::qsoDate));
           GETFORMDATE(dateField, stored, shell::settings.DateFormatCode);
+          showSlotDate(stored, dateField);
           s.set(slot::callsign, call);
           s.set(slot::qsoDate, stored);
           s.set(slot::report, report);
@@ -140,7 +158,6 @@ void editGridRecord(const GridEditor& e, std::int32_t record) {
           if (prompt::yes("DELETE THIS " + e.award + " ENTRY", mb::OK, 0)) {
             s = AwardSlot();
             if (!writeSlot(e, record, mode, band, s)) return;
-            dateField = slotFormDate(s.raw(slot::qsoDate));
             if (e.stayAfterDelete) drawForm();
             else backToGrid = true;
           }

@@ -60,6 +60,9 @@ struct GridEditor {
   // check field checks the slot (else only "Y" does).
   int checkGap = 10;
   bool checkTakesA = true;
+  // The check field shows the slot's mark itself (the check character, a blank for none)
+  // and what is typed into it becomes that mark at once; else it shows "Y" or "N".
+  bool checkShownAsMark = false;
   // A letter "A" typed into the full form's letter field checks the slot at once: the
   // check field shows it before the save.
   bool letterAChecks = false;

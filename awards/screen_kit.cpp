@@ -90,11 +90,17 @@ std::string num(std::int64_t n) { return STR(n); }
 
 std::string shownDate(std::string_view stored) { return DATEFORMAT(stored, shell::settings.DateFormatCode); }
 
-std::string slotFormDate(std::string_view stored) {
+void showSlotDate(std::string_view stored, std::string& field) {
   std::string date = TRIM(stored);
-  if (date.size() <= 6) return shell::settings.DateFormatName;
+  if (date.size() <= 6) return;
   if (date.find('-') != std::string::npos) date = "19" + MID(date, 7, 2) + MID(date, 1, 2) + MID(date, 4, 2);
-  return shownDate(date);
+  field = shownDate(date);
+}
+
+std::string slotFormDate(std::string_view stored) {
+  std::string field = shell::settings.DateFormatName;
+  showSlotDate(stored, field);
+  return field;
 }
 
 // ---- main menu -------------------------------------------------------------------------

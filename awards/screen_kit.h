@@ -60,9 +60,12 @@ void blankScreen(int colour);
 std::string num(std::int64_t n);
 // A stored date in the operator's display form (blank for a blank date).
 std::string shownDate(std::string_view stored);
-// The date field of a slot editor: a stored date in display form (an old "MM-DD-YY" date
-// read as 19YY), or the date-format pattern when the slot holds no date, so that a save
-// never gives an empty slot the date of a slot shown before.
+// The date field of a slot editor as a slot is opened: a stored date in display form (an
+// old "MM-DD-YY" date read as 19YY); a slot without a date leaves the field as it was, so
+// that a slot just entered gives its date to the next one entered (the date-format pattern
+// until a slot with a date was shown).
+void showSlotDate(std::string_view stored, std::string& field);
+// The same for a form that opens one slot: the pattern when the slot holds no date.
 std::string slotFormDate(std::string_view stored);
 
 // ---- main menu -------------------------------------------------------------------------

@@ -372,13 +372,14 @@ bool chooseBand(const EditorLayout& l, int& band) {
   }
 }
 
-// Edits band `band` of grid record `o`. Returns how the fields were left.
-FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, bool pane) {
+// Edits band `band` of grid record `o`; `shownDateText` is the editor's date field, which
+// a band without a date leaves as it was. Returns how the fields were left.
+FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& shownDateText, bool pane) {
   std::string bytes;
   if (!vuccFile().file().readBytes(VUCCSLOTPOS(o, band), VuccSlot::SIZE, bytes)) return FormExit::Leave;
   VuccSlot s = VuccSlot::read(bytes);
   displayBandText() = TRIM(BANDDISPLAY(band + 11));
-  std::string shownDateText = slotFormDate(s.raw(vslot::qsoDate));
+  showSlotDate(s.raw(vslot::qsoDate), shownDateText);
   const QsoRecord& q = logbook::screenQso();
   std::string sent, rcvd;
   if (pane) {
@@ -535,6 +536,9 @@ void VUCCEDITGRID(std::string& grid) {
     if (!VUCCINSERTGRID(p, key)) return;
     o = p;
   }
+  // The date field lives as long as the editor: a band without a date shows the date of
+  // the band shown before, and a save stores it.
+  std::string shownDateText = shell::settings.DateFormatName;
   for (;;) {
     std::string image;
     if (!vuccFile().file().read(o, image)) return;
@@ -549,7 +553,7 @@ void VUCCEDITGRID(std::string& grid) {
     }
     drawBandLine(l, r, pane);
     if (!pane && !chooseBand(l, band)) return;
-    const FormExit exit = editSlot(l, o, band, pane);
+    const FormExit exit = editSlot(l, o, band, shownDateText, pane);
     if (pane) return;
     if (exit == FormExit::PageDown) o = std::min(o + 1, vuccGridCount());
     else if (exit == FormExit::PageUp) o = std::max(o - 1, 1);

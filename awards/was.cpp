@@ -53,6 +53,7 @@ GridEditor wasEditor() {
   e.checkOnSave = [](char& letter, bool checked) { return isConfirmedA(letter) || checked ? CHECK_CHAR : ' '; };
   e.checkLabel = "ARRL \xFB --";
   e.checkTakesA = false;
+  e.checkShownAsMark = true;
   e.units = STATES;
   e.stayAfterDelete = true;
   e.screen = boxColour;

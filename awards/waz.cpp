@@ -76,6 +76,7 @@ GridEditor wazEditor() {
   e.checkOnSave = [](char& letter, bool checked) { return letter == 'A' ? 'A' : checked ? CHECK_CHAR : ' '; };
   e.checkLabel = "CQ Check ";
   e.letterAChecks = true;
+  e.checkShownAsMark = true;
   e.keyLines = {" <F1>  = Save ", " <PgUp>  Last ", " <PgDn>  Next ", " <Esc> = Back "};
   e.paneSaveKey = "<F1> = Save  ";
   e.paneSaveKeyCol = 66;

@@ -388,9 +388,8 @@ TEST_F(Vucc, EditorFormShowsItsBandWhereItStands) {
   EXPECT_TRUE(script->scriptDone());
 }
 
-// An empty band opens with the date-format pattern, not the date of the band shown before,
-// and a save leaves it without a date.
-TEST_F(Vucc, AnEmptyBandTakesNoDateFromTheBandShownBefore) {
+// An empty band shows the date of the band shown before, and a save stores it.
+TEST_F(Vucc, AnEmptyBandShowsAndStoresTheDateOfTheBandShownBefore) {
   writeLog("DATES", {VQ({"W1AA", "20240101", "144.200", "SSB"}, "FN42")});
   open("DATES");
   VUCCAUTOUPDATE();
@@ -398,14 +397,14 @@ TEST_F(Vucc, AnEmptyBandTakesNoDateFromTheBandShownBefore) {
   script->key("Right").key("Enter");  // 144 MHz
   script->then([&] { EXPECT_EQ(text(17, 26, 10), DATEFORMAT("20240101", shell::settings.DateFormatCode)) << shown(); });
   script->key("Esc").key("Left").key("Enter");  // 50 MHz, empty
-  script->then([&] { EXPECT_EQ(text(17, 26, 10), shell::settings.DateFormatName) << shown(); });
+  script->then([&] { EXPECT_EQ(text(17, 26, 10), DATEFORMAT("20240101", shell::settings.DateFormatCode)) << shown(); });
   script->keys("W1BB").key("F1").key("Esc").key("Esc");
   std::string grid;
   VUCCEDITGRID(grid);
   EXPECT_TRUE(script->scriptDone());
   const VuccGridRecord r = this->grid("FN42");
   EXPECT_EQ(r.slot(1).get(vslot::callsign), "W1BB");
-  EXPECT_EQ(r.slot(1).get(vslot::qsoDate), "");
+  EXPECT_EQ(r.slot(1).get(vslot::qsoDate), "20240101");
   EXPECT_EQ(r.slot(2).get(vslot::qsoDate), "20240101");
 }
 

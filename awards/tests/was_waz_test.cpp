@@ -413,7 +413,7 @@ TEST_F(WasWaz, WazLetterAChecksTheSlotAtOnce) {
   WAZCREATE();
   script->keys("5\r").key("Enter");  // zone 05, the 2 m OTHER cell
   script->keys("W1ZZ\r20240301\r59\rA\r");
-  script->then([&] { EXPECT_EQ(text(20, 26, 1), "Y") << shown(); });
+  script->then([&] { EXPECT_EQ(text(20, 26, 1), "\xFB") << shown(); });
   script->key("F1").key("Esc").key("Esc");
   std::string zone;
   WAZEDITZONE(zone);
@@ -421,6 +421,44 @@ TEST_F(WasWaz, WazLetterAChecksTheSlotAtOnce) {
   const AwardSlot s = unit(".WAZ", 5).slot(3, 11);
   EXPECT_EQ(s.letter(), 'A');
   EXPECT_EQ(s.check(), 'A');
+}
+
+// The check field of the WAS and WAZ forms shows the slot's mark itself, and what is typed
+// into it comes to the check character or a blank at once; F1 stores what it shows.
+TEST_F(WasWaz, TheCheckFieldShowsTheMarkItself) {
+  writeLog("MARK", std::vector<Q>{});
+  open("MARK");
+  WASCREATE();
+  WAZCREATE();
+  struct Case {
+    std::string ext, unitTyped, typed, shown;
+    std::int32_t unit;
+    std::function<void(std::string&)> edit;
+  };
+  const Case cases[] = {
+      {".WAS", "MA\r", "Y", "\xFB", wasStateOf("MA "), WASEDITSTATE},
+      {".WAS", "MA\r", "A", " ", wasStateOf("MA "), WASEDITSTATE},
+      {".WAS", "MA\r", "N", " ", wasStateOf("MA "), WASEDITSTATE},
+      {".WAZ", "5\r", "A", "\xFB", 5, WAZEDITZONE},
+      {".WAZ", "5\r", "Y", "\xFB", 5, WAZEDITZONE},
+      {".WAZ", "5\r", "X", " ", 5, WAZEDITZONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext + " " + c.typed);
+    script->keys(c.unitTyped);
+    script->key("Enter");  // 2 m OTHER
+    script->keys("W1ZZ\r20240301\r59\rS\r" + c.typed + "\r");
+    script->then([&] { EXPECT_EQ(text(20, 26, 1), c.shown) << shown(); });
+    script->key("F1").key("Esc");
+    // Opened again, the field shows the mark as stored.
+    script->key("Enter");
+    script->then([&] { EXPECT_EQ(text(20, 26, 1), c.shown) << shown(); });
+    script->key("Esc").key("Esc");
+    std::string typed;
+    c.edit(typed);
+    EXPECT_TRUE(script->scriptDone());
+    EXPECT_EQ(unit(c.ext, c.unit).slot(3, 11).check(), c.shown[0]);
+  }
 }
 
 TEST_F(WasWaz, WasStateEditorSavesDeletesAndStaysInItsForm) {
@@ -481,9 +519,9 @@ TEST_F(WasWaz, TheSlotEditorRefusesADateItCannotRead) {
   EXPECT_EQ(saved.get(slot::qsoDate), "20240301");
 }
 
-// An empty slot opens with the date-format pattern, not the date of the slot shown
-// before, and a save leaves it without a date; a deleted slot's date goes with it.
-TEST_F(WasWaz, AnEmptySlotTakesNoDateFromTheSlotShownBefore) {
+// The date field lives as long as the editor: it starts with the date-format pattern, an
+// empty slot shows the date of the slot shown before, and F1 stores it; a delete leaves it.
+TEST_F(WasWaz, AnEmptySlotShowsAndStoresTheDateOfTheSlotShownBefore) {
   writeLog("DATES", std::vector<Q>{});
   open("DATES");
   WASCREATE();
@@ -504,10 +542,10 @@ TEST_F(WasWaz, AnEmptySlotTakesNoDateFromTheSlotShownBefore) {
     dateField(pattern);
     script->keys("W1ZZ\r2024-03-01\r").key("F1").key("Esc");
     script->key("Left").key("Enter");  // 6 m OTHER, empty
-    dateField(pattern);
+    dateField("2024-03-01");
     script->keys("W1YY").key("F1").key("Esc");
     script->key("Right").key("Enter").key("F4");  // 2 m OTHER deleted
-    if (c.ext == ".WAS") dateField(pattern);  // the WAS form stays after a delete
+    if (c.ext == ".WAS") dateField("2024-03-01");  // the WAS form stays after a delete
     if (c.ext == ".WAS") script->key("Esc");
     script->key("Esc");
     prompts.answer(true);
@@ -516,7 +554,7 @@ TEST_F(WasWaz, AnEmptySlotTakesNoDateFromTheSlotShownBefore) {
     EXPECT_TRUE(script->scriptDone());
     const AwardRecord r = unit(c.ext, c.unit);
     EXPECT_EQ(r.slot(3, 10).get(slot::callsign), "W1YY");
-    EXPECT_EQ(r.slot(3, 10).get(slot::qsoDate), "");
+    EXPECT_EQ(r.slot(3, 10).get(slot::qsoDate), "20240301");
     EXPECT_FALSE(r.slot(3, 11).hasCall());
     EXPECT_EQ(r.slot(3, 11).get(slot::qsoDate), "");
   }

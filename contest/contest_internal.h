@@ -13,6 +13,7 @@
 #include "common/qso_record.h"
 #include "contest/state.h"
 #include "platform/files/atomic_writer.h"
+#include "platform/memory/large_table.h"
 
 namespace zol::contest::detail {
 
@@ -127,9 +128,14 @@ struct TalliedQso {
   // and mode letters when multipliers count per band), in the order of the key's parts.
   std::vector<std::string> newMultipliers;
   std::uint64_t fingerprint = 0;  // of its dupe key (with the multiplier key where that tells apart)
-  // The parts of its multiplier key and the band and mode class they count in (the two
-  // letters after the key, and their place among the marks), counted when it is no dupe.
-  std::vector<std::string> parts;
+  // Its multiplier key, upper case and trimmed (at most 12 characters, held in place: a
+  // pass keeps a few QSOs in flight and allocates nothing for them), whether it is one
+  // multiplier whole (a country) or parts split at "/", and the band and mode class they
+  // count in (the two letters after the key, and their place among the marks); counted
+  // when it is no dupe.
+  std::array<char, 12> key{};
+  std::uint8_t keySize = 0;
+  bool keyWhole = false;
   std::size_t slot = 0;
   std::array<char, 2> slotLetters{' ', ' '};
 };
@@ -180,12 +186,17 @@ class ContestTally {
     bool inTable = false;
     std::bitset<128> counted;
   };
-  std::unordered_map<std::string, Part> parts_;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, Part, TextHash, std::equal_to<>> parts_;
   // Fingerprints (64-bit hashes) of the dupe key and multiplier key of every QSO counted so
   // far, in an open-addressing table: a million-QSO log takes 16 MB, where the keys
   // themselves would take a hundred. Two different keys share a fingerprint with a chance
-  // of about one in thirty million for such a log.
-  std::vector<std::uint64_t> seen_;
+  // of about one in thirty million for such a log. The table is read at random places, one
+  // for each QSO: it is kept in large pages where the system has them.
+  memory::LargeTable<std::uint64_t> seen_;
   std::size_t seenCount_ = 0;
   std::string dupeKey_;  // built anew for every QSO
   double points_ = 0;

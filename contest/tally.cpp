@@ -134,7 +134,7 @@ ContestTally::ContestTally(bool perSentReport)
 bool ContestTally::insertSeen(std::uint64_t fingerprint) {
   if (fingerprint == 0) fingerprint = 1;  // 0 marks an empty slot
   if ((seenCount_ + 1) * 2 > seen_.size()) {
-    std::vector<std::uint64_t> old(seen_.size() * 2, 0);
+    memory::LargeTable<std::uint64_t> old(seen_.size() * 2, 0);
     old.swap(seen_);
     seenCount_ = 0;
     for (std::uint64_t f : old)
@@ -200,16 +200,13 @@ TalliedQso ContestTally::start(const QsoRecord& qso, const ContestBand& band, co
     t.slotLetters[0] = first;
     t.slotLetters[1] = second;
 
-    const std::string whole = UCASE(trimmed(key12));
-    std::size_t begin = 0;
-    while (true) {
-      const std::size_t end = d.multCountry ? std::string::npos : whole.find('/', begin);
-      const std::string_view part =
-          trimmed(std::string_view(whole).substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-      if (!part.empty()) t.parts.emplace_back(part);
-      if (end == std::string::npos) break;
-      begin = end + 1;
+    const std::string_view whole = trimmed(key12);
+    t.keySize = static_cast<std::uint8_t>(std::min(whole.size(), t.key.size()));
+    for (std::size_t k = 0; k < t.keySize; ++k) {
+      const char c = whole[k];
+      t.key[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    t.keyWhole = d.multCountry != 0;
   }
 
   // The dupe key (21 characters) and the multiplier key (12), one after the other.
@@ -246,9 +243,20 @@ void ContestTally::finish(TalliedQso& t) {
     return;
   }
   points_ += t.points;
-  for (const std::string& part : t.parts) {
-    auto [it, added] = parts_.try_emplace(part);
-    if (added) it->second.inTable = tableEntries_.empty() || tableEntries_.count(it->first) != 0;
+  const std::string_view whole(t.key.data(), t.keySize);
+  std::size_t begin = 0;
+  while (begin <= whole.size()) {
+    const std::size_t slash = t.keyWhole ? std::string_view::npos : whole.find('/', begin);
+    const std::size_t end = slash == std::string_view::npos ? whole.size() : slash;
+    const std::string_view part = trimmed(whole.substr(begin, end - begin));
+    begin = end + 1;
+    if (part.empty()) continue;
+    auto it = parts_.find(part);
+    if (it == parts_.end()) {
+      Part p;
+      p.inTable = tableEntries_.empty() || tableEntries_.count(std::string(part)) != 0;
+      it = parts_.emplace(std::string(part), p).first;
+    }
     if (!it->second.inTable || it->second.counted.test(t.slot)) continue;
     it->second.counted.set(t.slot);
     ++multipliers_;

@@ -284,6 +284,7 @@ void WPXVIEW() {
   p.header = {"           WPX          CALLSIGN           STATUS                               "};
   p.footer = " <PgUp><PgDn>" + arrows() + "<Home><End>               " + "       ...Hit <Esc> to leave display ";
   p.count = static_cast<std::int32_t>(records.size());
+  p.boxColourLines = true;
   p.lastTopGap = 23;
   p.otherKeysStepOn = true;
   // PgUp starts the page 33 records before its first line.
@@ -401,6 +402,7 @@ void WPXMENU() {
              {35, 11, "      WARC and VHF band QSOs are NOT eligible for WPX award."}};
   m.escCol = 11;
   m.itemCol = 10, m.itemWidth = 60;
+  m.boxColourItems = true;
   m.items = [] {
     return std::vector<std::string>{" <F1>   Update / Edit WPX Records using logbook " + UCASE(logbook::book.LogName),
                                     " <F2>   View WPX Details", " <F3>   Print WPX Details", " <F4>   Summary of WPX Status"};

@@ -86,33 +86,43 @@ TEST_F(CountyWpx, TheLastCountyStaysWithoutItsLineEnd) {
   }
 }
 
-// The county menu and view draw their boxes, the items off the cursor and the list
-// lines in the box colour, the item under the cursor and the view's heading in the main
-// colour.
-TEST_F(CountyWpx, CountyScreensDrawBoxesItemsAndLinesInTheBoxColour) {
+// The county and WPX menus and views draw their boxes, the items off the cursor and the
+// list lines in the box colour, the item under the cursor and the view's heading in the
+// main colour.
+TEST_F(CountyWpx, MenusAndViewsDrawBoxesItemsAndLinesInTheBoxColour) {
   folder.write("COUNTIES.LIB", lib({"MA Essex", "MA Middlesex"}));
   writeLog("COLR", std::vector<Q>{});
   open("COLR");
+  screen() = CQ({"K1AA", "20240101", "14.025", "CW", "", "Y", "Y"}, "", "", "K1").record();
+  WPXQSOUPDATE(logbook::screenQso());
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   ASSERT_NE(main, box);
   const auto colourAt = [&](int r, int c, int want, const char* what) {
     EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
   };
-  script->then([&] {
-    colourAt(1, 1, box, "menu frame");
-    colourAt(10, 12, main, "item under the cursor");
-    colourAt(8, 12, box, "item off the cursor");
-    colourAt(14, 12, box, "item off the cursor");
-    colourAt(31, 30, box, "sponsor's line");
-    colourAt(18, 11, main, "Esc legend");
-  }).key("F2");
-  script->then([&] {
-    colourAt(1, 1, main, "view heading");
-    colourAt(2, 2, box, "county line");
-    colourAt(36, 2, main, "view key line");
-  }).key("Esc").key("Esc");
-  COUNTYMENU();
-  EXPECT_TRUE(script->scriptDone());
+  struct Case {
+    const char* name;
+    void (*menu)();
+    int sponsorRow, sponsorCol;
+  };
+  for (const Case& c : {Case{"county", COUNTYMENU, 31, 30}, Case{"WPX", WPXMENU, 30, 30}}) {
+    SCOPED_TRACE(c.name);
+    script->then([&] {
+      colourAt(1, 1, box, "menu frame");
+      colourAt(10, 12, main, "item under the cursor");
+      colourAt(8, 12, box, "item off the cursor");
+      colourAt(14, 12, box, "item off the cursor");
+      colourAt(c.sponsorRow, c.sponsorCol, box, "sponsor's line");
+      colourAt(18, 11, main, "Esc legend");
+    }).key("F2");
+    script->then([&] {
+      colourAt(1, 1, main, "view heading");
+      colourAt(2, 2, box, "list line");
+      colourAt(36, 2, main, "view key line");
+    }).key("Esc").key("Esc");
+    c.menu();
+    EXPECT_TRUE(script->scriptDone());
+  }
 }
 
 // COUNTIES.LIB of noise, then the county menu: the award file and its copy stay as they

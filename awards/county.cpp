@@ -416,9 +416,9 @@ void COUNTYRECORDPRINT() {
     }
     const CountyAwardRecord& c = records[static_cast<std::size_t>(i - 1)];
     const std::string key(c.raw(county::countyKey));
-    r.line(RTRIM(margin + "  " + LEFT(key, 2) + " " + MID(key, 4, 16) + std::string(c.raw(county::city)) + " " +
-                 LEFT(c.raw(county::callsign), 10) + " " + PADRIGHT(shownDate(c.raw(county::qsoDate)), 11) +
-                 std::string(c.raw(county::frequency)) + "  " + std::string(c.raw(county::mode)) + "  " + c.letter()));
+    r.line(margin + "  " + LEFT(key, 2) + " " + PADRIGHT(MID(key, 4, 16), 16) + std::string(c.raw(county::city)) + " " +
+           LEFT(c.raw(county::callsign), 10) + " " + PADRIGHT(shownDate(c.raw(county::qsoDate)), 11) +
+           std::string(c.raw(county::frequency)) + "  " + std::string(c.raw(county::mode)) + "  " + c.letter());
     ++counter;
   }
   r.line(), r.line();

@@ -404,7 +404,7 @@ void DXCCRECORDPRINT() {
     put(66, PADRIGHT(s.get(slot::report), 3));
     put(73, std::string(1, s.letter()));
     put(78, s.check() != ' ' && s.check() != '\0' ? "Y" : " ");
-    r.line(RTRIM(line));
+    r.line(line.substr(0, 78));
     ++onPage;
   }
   r.line();

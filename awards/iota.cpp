@@ -487,9 +487,9 @@ void IOTAPRINT() {
       counter = 5;
     }
     const IotaAwardRecord& t = records[static_cast<std::size_t>(i - 1)];
-    r.line(RTRIM("     " + referenceOf(i) + " " + std::string(t.raw(iota::callsign)) + " " +
-                 PADRIGHT(shownDate(t.raw(iota::qsoDate)), 11) + " " + t.letter() + "    " +
-                 std::string(t.raw(iota::islandName)) + " " + std::string(t.raw(iota::comments))));
+    r.line("     " + referenceOf(i) + " " + std::string(t.raw(iota::callsign)) + " " +
+           PADRIGHT(shownDate(t.raw(iota::qsoDate)), 11) + " " + t.letter() + "    " + std::string(t.raw(iota::islandName)) +
+           " " + std::string(t.raw(iota::comments)));
     ++counter;
   }
   r.line();

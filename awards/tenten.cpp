@@ -497,10 +497,10 @@ void TENTENPRINT() {
   if (records.empty()) pageHead();
   for (const TenTenRecord& t : records) {
     if (counter > 54) pageHead();
-    r.line(RTRIM(margin + " " + LEFT(t.raw(tenten::vpNumber), 7) + std::string(t.raw(tenten::tenTenNumber)) + " " +
-                 std::string(t.raw(tenten::callsign)) + " " + std::string(t.raw(tenten::name)) + " " +
-                 std::string(t.raw(tenten::state)) + " " + std::string(t.raw(tenten::cityOrCountry)) + "   " +
-                 shownDate(t.raw(tenten::qsoDate))));
+    r.line(margin + " " + LEFT(t.raw(tenten::vpNumber), 7) + std::string(t.raw(tenten::tenTenNumber)) + " " +
+           std::string(t.raw(tenten::callsign)) + " " + std::string(t.raw(tenten::name)) + " " +
+           std::string(t.raw(tenten::state)) + " " + std::string(t.raw(tenten::cityOrCountry)) + "   " +
+           PADRIGHT(shownDate(t.raw(tenten::qsoDate)), 11));
     ++counter;
   }
   r.line();

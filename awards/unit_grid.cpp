@@ -200,7 +200,7 @@ void unitGridRecordPrint(const UnitGridAward& a) {
     put(a.printColumns[3], PADRIGHT(s.get(slot::report), 3));
     put(a.printColumns[4], std::string(1, s.letter()));
     put(a.printColumns[5], checkedSlot(s) ? "Y" : " ");
-    r.line(RTRIM(line));
+    r.line(line.substr(0, static_cast<std::size_t>(a.printColumns[5])));
   }
   r.line();
   r.line(a.printRule);

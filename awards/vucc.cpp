@@ -655,10 +655,10 @@ void VUCCRECORDPRINT() {
       r.line();
       counter = 5;
     }
-    r.line(RTRIM(indent + indent + std::string(g.grid()) + std::string(7, ' ') + PADRIGHT(s.get(vslot::callsign), 15) + "  " +
-                 PADRIGHT(LEFT(shownDate(s.raw(vslot::qsoDate)), 11), 15) + displayBandText() + " " +
-                 std::string(s.raw(vslot::mode)) + std::string(7, ' ') + s.letter() + std::string(9, ' ') +
-                 (s.check() != ' ' && s.check() != '\0' ? "Y" : " ")));
+    r.line(indent + indent + std::string(g.grid()) + std::string(7, ' ') + PADRIGHT(s.get(vslot::callsign), 15) + "  " +
+           PADRIGHT(LEFT(shownDate(s.raw(vslot::qsoDate)), 11), 15) + displayBandText() + " " +
+           std::string(s.raw(vslot::mode)) + std::string(7, ' ') + s.letter() + std::string(9, ' ') +
+           (s.check() != ' ' && s.check() != '\0' ? "Y" : " "));
     ++counter;
   }
   // Without a grid there is no table to close: the summary is the first page.
@@ -719,7 +719,7 @@ void VUCCQSLSUMMARYPRINT() {
       r.line(), r.line();
       counter = 1;
     }
-    r.line(RTRIM(std::string(11, ' ') + std::string(g.grid()) + std::string(9, ' ') + bandLetters(g)));
+    r.line(std::string(11, ' ') + std::string(g.grid()) + std::string(9, ' ') + bandLetters(g));
     ++counter;
   }
   if (!r.close()) return;

@@ -342,7 +342,7 @@ void WPXRECORDPRINT() {
     }
     std::string line = margin;
     for (std::size_t c = 0; c < 7; ++c) line += PADRIGHT(list[350 * page + 50 * c + row % 50], 11);
-    out.line(RTRIM(line));
+    out.line(line);
   }
   out.line();
   out.line(margin + std::string(80, '_'));

@@ -174,7 +174,7 @@ void AsciiResults::checklist() {
     }
     std::string line;
     for (std::size_t k = i; k < i + 3 && k < keys.size(); ++k) line += std::string(11, ' ') + LEFT(keys[k], 9);
-    print_ += RTRIM(line) + "\r\n";
+    print_ += line + "\r\n";
     lineCount += 3;
     if (lineCount > 250) {
       lineCount = 1;

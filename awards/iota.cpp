@@ -193,7 +193,8 @@ void IOTAAUTOUPDATE() {
 namespace {
 
 // The reference prompt of the manual update and the library editor: six characters, or
-// nothing when the operator left.
+// nothing when the operator left. The dash stays in its place as the reference is typed,
+// as in the logging screen's IOTA field, so that "EU026" reads as EU-026.
 std::optional<std::string> askReference(const std::string& prompt, int fieldCol, const std::string& hint, bool highlight) {
   std::string typed = "  -   ";
   for (;;) {
@@ -201,6 +202,7 @@ std::optional<std::string> askReference(const std::string& prompt, int fieldCol,
     MHPRNTNT(hint, 5, 16, mainColour());
     shell::editor.ActionCode = 1;
     shell::editor.editUpperCase = true;
+    shell::editor.editIotaMask = true;
     shell::editor.editWholeLine = true;
     shell::editor.editHighlight = highlight;
     shell::EDITFIELD(4, fieldCol, typed);

@@ -392,6 +392,27 @@ TEST_F(TenTenIota, EscStopsTheIotaAutoUpdateAndKeepsWhatItWrote) {
   EXPECT_EQ(readFile(awardPath(".I_T")), readFile(awardPath(".IOT")));
 }
 
+// The reference prompts of the manual update and the library editor keep their dash in
+// place, as the logging screen's IOTA field does: "EU026" typed reads as EU-026.
+TEST_F(TenTenIota, TheReferencePromptsTakeAReferenceTypedWithoutItsDash) {
+  folder.write("IOTA.LIB", island("EU-005", "G", "Great Britain") + island("EU-026", "7S", "Stockholm Archipelago"));
+  writeLog("DASH", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  open("DASH");
+  script->keys("EU026\r");
+  prompts.answer(true);  // save this QSO
+  IOTAMANUALUPDATE();
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  script->keys("OC001\r");
+  prompts.answer(true);  // add it
+  script->keys("Australia\rVK\r");
+  script->key("F1");
+  IOTALIBEDIT();
+  const auto now = islands();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[2].get(iota::iotaKey), "5 OC-001");
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+}
+
 TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland) {
   folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
                                island("OC-001", "VK", "Australia"));

@@ -282,6 +282,9 @@ void SetupEditor::run() {
   namespace ex = shell::exitcode;
   shell::EditorState& ed = shell::editor;
   shell::TIMEROFF();
+  // Each field takes no more than its width, also when the editor comes before the logging
+  // screen has set up its fields (a start with /C, which leaves whole-line fields on).
+  ed.editWholeLine = false;
   while (true) {
     if (shell::loop.quitFlag) return;
     ConsoleSleep(25);
@@ -411,7 +414,8 @@ void CHOOSECONTEST() {
   if (lines.empty()) {
     prompt::message("No contest definition files (CONTEST.01, CONTEST.02 ...) were found\\n"
                        "in the Contest folder of the program folder.\\n\\n"
-                       "Make sure the contest definition files are in place.",
+                       "Please make sure the contest definition files have been downloaded\\n"
+                       "from the Win-ZOL* web site into that folder.",
                        mb::OK, "No contest definition files found");
     return;
   }

@@ -181,6 +181,7 @@ TEST_F(SetupEditorTest, NoDefinitionFilesAtAll) {
   CHOOSECONTEST();
   ASSERT_EQ(prompts.messageTitles.size(), 1u);
   EXPECT_EQ(prompts.messageTitles[0], "No contest definition files found");
+  EXPECT_NE(prompts.messages[0].find("have been downloaded"), std::string::npos) << prompts.messages[0];
   EXPECT_TRUE(prompts.choiceItems.empty());
   EXPECT_EQ(definition.ContestName, before.ContestName);
 }
@@ -227,6 +228,24 @@ TEST_F(SetupEditorTest, ABonusPrefixIsEditedWhereItStands) {
   EXPECT_EQ(line, "ADD -03 POINTS for QSOs with country prefix: DL   \xB3\xB3");  // both boxes keep their sides
   EXPECT_EQ(after, "\xB3\xB3");
   EXPECT_EQ(definition.bonusPrefix1, "DL");
+}
+
+// Started with /C, the editor comes before the logging screen has set up its fields: each
+// field still takes no more than its width, and a long bonus prefix stays in its box.
+TEST_F(SetupEditorTest, FieldsKeepTheirWidthsWhenTheEditorComesFirst) {
+  shell::editor.editWholeLine = true;  // as the start leaves it
+  skip(3);                                          // 2 to 4
+  script->keys("599 CT AND A VERY LONG EXCHANGE\r");  // 5: ten characters
+  skip(6);                                          // 6 to 11
+  script->keys("abcdefghijklmnop\r");               // 12: the first bonus prefix, five
+  std::string after;
+  script->then([this, &after] { after = text(25, 4, 52); });
+  script->key("Esc");
+  answer(Answer::Yes);
+  CONTESTSETUP();
+  EXPECT_EQ(definition.DefaultSentExchange.size(), 10u) << definition.DefaultSentExchange;
+  EXPECT_EQ(definition.bonusPrefix1.size(), 5u) << definition.bonusPrefix1;
+  EXPECT_EQ(after, "ADD -03 POINTS for QSOs with country prefix: " + definition.bonusPrefix1 + "\xB3\xB3");
 }
 
 TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {

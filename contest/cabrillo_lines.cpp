@@ -62,14 +62,14 @@ Separator separatorOf(std::string_view s, bool withEnd) {
   return {withEnd ? s.size() + 1 : 0, false};
 }
 
-// The mode code of a QSO: "CW", "PH" (SSB, AM and the other voice modes), "FM", "RY"
-// (RTTY and FSK) or "DG" (every other digital mode: FT8, PSK, JT65, OLIVIA ...).
+// The mode code of a QSO: "CW", "PH" (SSB, AM, FM and the other voice modes), "RY" (RTTY
+// and FSK) or "DG" (every other digital mode: FT8, PSK, JT65, OLIVIA ...).
 std::string modeCode(const QsoRecord& q) {
   const std::string mode = q.fullMode();
   switch (GETMODENUM(mode)) {
     case MODE_CW: return "CW";
     case MODE_OTHER: return GETBAND("", mode).modeCode == "RY" ? "RY" : "DG";
-    case MODE_PHONE: return GETBAND("", mode).modeCode == "FM" ? "FM" : "PH";
+    case MODE_PHONE: return "PH";
     default: return logbook::ISDATAMODE(UCASE(TRIM(mode))) ? "DG" : "PH";
   }
 }
@@ -167,7 +167,7 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
     f.modeColumn = modeCode(q);
   }
   const std::string& code = f.modeColumn;
-  const bool phone = code == "PH" || code == "FM";
+  const bool phone = code == "PH";
   const bool cw = code == "CW";
   if (f.frequencyText.empty() || q.raw(qso::frequency) != f.frequencyText) {
     f.frequencyText = q.raw(qso::frequency);
@@ -212,8 +212,9 @@ std::string CABRILLOQSOLINE(const CabrilloFormat& f) {
       } else if (f.cqww) {
         rstEnd = phone ? 2 : 3, exchStart = phone ? phoneExchangeStart(s) : rstEnd + 1, split = true;
       }
+      // A report with a separator is split there, its signal report written as logged
+      // ("599 05" on phone gives 599).
       if (!split && sep.found) rstEnd = sep.position - 1, exchStart = sep.position + 1, split = true;
-      if (split && phone && rstEnd == 3 && phoneExchangeStart(s) == 5) rstEnd = 2;  // "599" said on phone is 59
       std::string_view rst, exchange;
       if (f.vhf) {
         const std::size_t splitPosition = rstEnd + 1;

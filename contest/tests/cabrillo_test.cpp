@@ -81,7 +81,7 @@ TEST_F(CabrilloTest, TheCommonColumnsOfEveryLine) {
       {"14.025", "CW", "CW", "14025"},   {"7.025", "CW", "CW", " 7025"},     {"3.5", "PSK31", "DG", " 3500"},
       {"14.080", "MFSK", "DG", "14080"}, {"14.076", "JT65", "DG", "14076"},  {"14.074", "FT8", "DG", "14074"},
       {"7.040", "OLIVIA", "DG", " 7040"}, {"14.080", "RTTY", "RY", "14080"}, {"14.085", "FSK", "RY", "14085"},
-      {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "FM", " 1.2G"},    {"3.885", "AM", "PH", " 3885"},
+      {"144.200", "SSB", "PH", "  144"}, {"1296.1", "FM", "PH", " 1.2G"},    {"3.885", "AM", "PH", " 3885"},
       {"144.970", "C4FM", "PH", "  144"}, {"145.375", "DSTAR", "PH", "  144"},  // digital voice is phone
   };
   for (const Case& c : cases) {
@@ -108,8 +108,11 @@ TEST_F(CabrilloTest, TheDefaultLayoutSplitsTheReports) {
       {"ARRL-DX-CW", Q("K1ABC").reports("599", "ENY"), "599", "", "599", "ENY"},
       {"ARRL-DX-CW", Q("K1ABC").reports("599 CT", "KW").withEntity("DL"), "599", "CT", "599", "KW"},
       {"ARRL-DX-CW", Q("K1ABC", "14.200", "SSB").reports("59", "MA"), "59", "", "59", "MA"},
-      // A phone report logged with three digits: the third is no part of the exchange.
-      {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599 CT", "599 100"), "59", "CT", "59", "100"},
+      // A phone report logged with three digits: the sent one split at its blank is written
+      // as logged; a received one gives its first two as the RST, and the third is no part of
+      // the exchange.
+      {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599 CT", "599 100"), "599", "CT", "59", "100"},
+      {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599 05", "59 100"), "599", "05", "59", "100"},
       {"ARRL-DX-SSB", Q("K1ABC", "14.200", "SSB").reports("599", "599"), "59", "", "59", ""},
       {"CQ-WW-CW", Q("K1ABC").reports("599 05", "599 14"), "599", "05", "599", "14"},
       {"CQ-WW-CW", Q("K1ABC", "14.200", "SSB").reports("5905", "59 14"), "59", "05", "59", "14"},

@@ -286,7 +286,17 @@ Reader::Boundary Reader::parseFields() {
     if (name.size() == 4 && sameName(name, "CALL") && hasCall() && hasLineBreak(buffer_, lastEnd_, at))
       return Boundary::NextCall;
     const std::size_t value = tag.end;
-    const std::size_t end = valueEnd(value, tag.length);
+    std::size_t end = 0;
+    if (tag.length < 6 && sameName(name, "QSO_DATE")) {
+      // A date is eight digits: a writer that declared fewer (the year's four, say) wrote
+      // the date whole all the same. The value is cut at a tag as ever, and counted as
+      // cut only where that leaves less than the length declared.
+      const std::int64_t cuts = lengthsCut_;
+      end = valueEnd(value, 8);
+      if (end - value >= tag.length) lengthsCut_ = cuts;
+    } else {
+      end = valueEnd(value, tag.length);
+    }
     raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
     pos_ = end;
     lastEnd_ = end;

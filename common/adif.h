@@ -7,7 +7,7 @@
 // or past the end of the data is cut there, a header without "<EOH>" is read as the
 // first record, a record whose "<EOR>" is missing ends where the next record's CALL
 // begins on a new line, and the last record counts even without its "<EOR>". LoTW's
-// "<APP_LoTW_EOF>" ends the data.
+// "<APP_LoTW_EOF>" ends the data. A QSO_DATE declared shorter than 6 is read as 8 long.
 //
 // Lengths count bytes. Logbook texts are code page 850; ADIF files carry Windows-1252
 // (the ANSI code page), and UTF-8 is read too.

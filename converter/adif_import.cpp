@@ -323,25 +323,48 @@ std::string adifTime(std::string_view v, bool hourTest) {
   return std::string(out, n);
 }
 
-// The text cut into the lines of a note: at its line breaks (when `keepLines`) and every
-// 80 characters.
-void addNoteLines(std::vector<std::string>& lines, std::string_view text, bool keepLines) {
+// The text as paragraphs of a note: one for each of its lines (when `keepLines`), else
+// one with its line breaks as blanks; other control characters are blanks too.
+void addParagraphs(std::vector<std::string>& paragraphs, std::string_view text, bool keepLines) {
   std::string paragraph;
-  auto flush = [&] {
-    for (std::size_t at = 0; at < paragraph.size(); at += NoteRecord::LINE_WIDTH)
-      lines.push_back(paragraph.substr(at, NoteRecord::LINE_WIDTH));
-    paragraph.clear();
-  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (keepLines && (c == '\r' || c == '\n')) {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      flush();
+      paragraphs.push_back(std::move(paragraph));
+      paragraph.clear();
       continue;
     }
     paragraph += static_cast<unsigned char>(c) < 32 ? ' ' : c;
   }
-  flush();
+  paragraphs.push_back(std::move(paragraph));
+}
+
+// The lines of a note holding the paragraphs: each paragraph on lines of its own where
+// they all fit the note's lines (an empty one takes none), else run on one after the
+// other, a blank between two, so that a text of many short lines is kept whole up to the
+// note's 480 characters.
+std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
+  constexpr std::size_t WIDTH = NoteRecord::LINE_WIDTH;
+  std::vector<std::string> lines;
+  const auto cut = [&lines](const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); at += WIDTH) lines.push_back(text.substr(at, WIDTH));
+  };
+  std::size_t needed = 0;
+  for (const std::string& p : paragraphs) needed += (p.size() + WIDTH - 1) / WIDTH;
+  if (needed <= NoteRecord::LINES) {
+    for (const std::string& p : paragraphs) cut(p);
+    return lines;
+  }
+  std::string text;
+  for (const std::string& p : paragraphs) {
+    const std::string_view line = std::string_view(p).substr(0, p.find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += line;
+  }
+  cut(text.substr(0, WIDTH * NoteRecord::LINES));
+  return lines;
 }
 
 // The default frequency of an ADIF band: the band step's, when it lies in that band
@@ -568,7 +591,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
 
   // Comments and notes.
   std::string info;
-  std::vector<std::string>& note = later.note;
+  std::vector<std::string> paragraphs;  // of the QSO's note
   bool commentInInfo = false;
   if (!r.info.empty()) {
     info = r.info;
@@ -580,7 +603,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (holdsNoCase(comment, "CQZ:")) {
         // A comment of zone data from another program is not a comment.
       } else if (comment.size() > 36 && r.notepads) {
-        addNoteLines(note, comment, false);
+        addParagraphs(paragraphs, comment, false);
       } else {
         info.assign(f.textIn(commentTag, heldText).substr(0, 36));
         commentInInfo = !trimmed(info).empty();
@@ -591,14 +614,14 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     // Notes are read whatever the comment did, so that a QSO keeps both.
     const std::string notes = f.lines(T_NOTES);
     if (notes.size() > 36 && r.notepads) {
-      addNoteLines(note, notes, true);
+      addParagraphs(paragraphs, notes, true);
     } else if (TRIM(info).empty() && !commentInInfo) {
       std::string first = notes;
       const std::size_t cr = first.find('\r', 2);
       if (cr != std::string::npos) first.resize(cr);
       info = LEFT(RecordFields::line(first), 36);
     } else if (r.notepads) {
-      addNoteLines(note, notes, true);
+      addParagraphs(paragraphs, notes, true);
     }
   }
 
@@ -653,11 +676,14 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
   }
   const std::string satellite = f.has(T_SAT_NAME) ? upper(f.word(T_SAT_NAME)) : std::string();
-  // The satellite's name goes before a typed INFO text, or into an INFO field that is
-  // still blank: a comment placed there stays.
+  // The satellite's name goes before the INFO text (the typed one, or the comment placed
+  // there), unless that text names it first already, as this program's own export writes
+  // a satellite named in the INFO field.
   if (f.has(T_SAT_NAME)) {
-    if (!r.info.empty()) info = TRIM(satellite + " " + r.info);
-    else if (TRIM(info).empty()) info = satellite;
+    const std::string text = TRIM(info);
+    const bool named = !satellite.empty() && IEQUALS(LEFT(text, satellite.size()), satellite) &&
+                       (text.size() == satellite.size() || text[satellite.size()] == ' ');
+    if (!named) info = LEFT(TRIM(satellite + " " + text), 36);
   }
   if (f.has(T_PROP_MODE) && upper(f.word(T_PROP_MODE)) == "SAT") {
     if (TRIM(track).empty()) {
@@ -686,6 +712,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::reportRcvd, trimmed(rcvd));
   q.set(qso::trackField, trimmed(track));
   q.set(qso::infoField, info);
+  if (!paragraphs.empty()) later.note = noteLines(paragraphs);
   completeEntity();
   // An entity named by its number, and no zone from the file or the state: the zone of
   // the call, when the call is of that entity, else the entity's own.

@@ -82,6 +82,12 @@ TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
       {"a missing <EOR> before the next record's CALL",
        "<CALL:4>W1AW <BAND:3>20m\r\n<CALL:4>K1AB <BAND:3>40m <EOR>",
        {{{"CALL", "W1AW"}, {"BAND", "20m"}}, {{"CALL", "K1AB"}, {"BAND", "40m"}}}, 0},
+      {"a date declared as its year alone", "<CALL:4>W1AW<QSO_DATE:4>20230110<TIME_ON:4>1230<EOR>"
+       "<CALL:4>K1AB<qso_date:5:D>20230111<EOR><CALL:4>K1CD<QSO_DATE:0><EOR><CALL:4>K1EF<QSO_DATE:4>2023<EOR>",
+       {{{"CALL", "W1AW"}, {"QSO_DATE", "20230110"}, {"TIME_ON", "1230"}},
+        {{"CALL", "K1AB"}, {"qso_date", "20230111"}},
+        {{"CALL", "K1CD"}, {"QSO_DATE", ""}},
+        {{"CALL", "K1EF"}, {"QSO_DATE", "2023"}}}, 0},
       {"stray brackets and empty records", "<EOH> a < b <br> <EOR><EOR><CALL:4>W1AW<EOR>\r\n",
        {{{"CALL", "W1AW"}}}, 0},
   };

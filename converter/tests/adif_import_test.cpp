@@ -41,8 +41,8 @@ class AdifImport : public ConverterTest {
 
 TEST_F(AdifImport, FieldsOfTheRecord) {
   struct Case {
-    const char* record;
-    std::vector<std::pair<qso::Field, const char*>> fields;
+    std::string record;
+    std::vector<std::pair<qso::Field, std::string>> fields;
   };
   const std::vector<Case> cases = {
       {"<call:5>k1abc<QSO_DATE:8:D>20230105<TIME_ON:4>1230<BAND:3>20M<MODE:3>SSB",
@@ -78,6 +78,14 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:11>CQZ:5 ITU:8", {{qso::infoField, ""}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<PROP_MODE:3>SAT<SAT_NAME:5>ao-51<MODE:2>FM",
        {{qso::trackField, "SAT"}, {qso::infoField, "AO-51"}, {qso::mode, "FM"}}},
+      // The satellite before the comment; not twice where the comment names it first.
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:9>tnx 73 om<SAT_NAME:5>ao-51", {{qso::infoField, "AO-51 tnx 73 om"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:9>AO-51 tnx<SAT_NAME:5>AO-51", {{qso::infoField, "AO-51 tnx"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:36>" + std::string(36, 'c') + "<SAT_NAME:4>AO-7",
+       {{qso::infoField, "AO-7 " + std::string(31, 'c')}}},
+      // A date declared with the length of its year.
+      {"<CALL:4>W1AW<QSO_DATE:4>20230110<TIME_ON:6>123456", {{qso::qsoDate, "20230110"}, {qso::timeOn, "123456"}}},
+      {"<CALL:4>W1AW<QSO_DATE:5>20230111", {{qso::qsoDate, "20230111"}}},
       // ADIF 3: the submode where the logbook knows it, the family where it cannot keep it.
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:12>DIGITALVOICE<SUBMODE:4>C4FM", {{qso::mode, "C4FM"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<mode:4>mfsk<submode:3>ft4", {{qso::mode, "FT4"}}},
@@ -95,7 +103,7 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       {"<CALL:6>JA1ABC<QSO_DATE:8>20230105<DXCC:3>339", {{qso::dxccPrefix, "JA"}, {qso::cqZone, "25"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
-  for (const Case& c : cases) file += std::string(c.record) + "<EOR>\r\n";
+  for (const Case& c : cases) file += c.record + "<EOR>\r\n";
   import(file);
   const auto qsos = readLogbook("NEW");
   ASSERT_EQ(qsos.size(), cases.size()) << summary();
@@ -156,6 +164,25 @@ TEST_F(AdifImport, CommentsAndNotes) {
   const NoteRecord n = NoteRecord::read(note("NEW", 2));
   EXPECT_EQ(RTRIM(n.line(1)), "first line");
   EXPECT_EQ(RTRIM(n.line(2)), "second");
+
+  // Notes of more lines than a note has run on, a blank for each line break, up to the
+  // note's 480 characters; a long comment goes before them.
+  std::string eightLines, runOn;
+  for (int k = 1; k <= 8; ++k) {
+    const std::string line = "line " + std::to_string(k) + " of the notes";
+    eightLines += (k > 1 ? "\r\n" : "") + line;
+    runOn += (k > 1 ? " " : "") + line;
+  }
+  const std::string longNotes = std::string(300, 'a') + "\r\n" + std::string(300, 'b');
+  import("<EOH><CALL:4>K2AB<QSO_DATE:8>20230105<NOTES:" + std::to_string(eightLines.size()) + ">" + eightLines +
+             "<EOR><CALL:4>K3AB<QSO_DATE:8>20230105<COMMENT:39>" + forty + "<NOTES:" + std::to_string(eightLines.size()) +
+             ">" + eightLines + "<EOR><CALL:4>K4AB<QSO_DATE:8>20230105<NOTES:602>" + longNotes + "<EOR>",
+         "MANY");
+  qsos = readLogbook("MANY");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(RTRIM(note("MANY", 1)), runOn);
+  EXPECT_EQ(RTRIM(note("MANY", 2)), forty + " " + runOn);
+  EXPECT_EQ(note("MANY", 3), std::string(300, 'a') + " " + std::string(179, 'b'));
 
   // Without notepads the comment is cut to the INFO field; a typed INFO text replaces it.
   prompts = {};

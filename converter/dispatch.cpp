@@ -27,7 +27,14 @@ constexpr Dispatch CONVERTERS[] = {
     {LOGBOOK, ARIES, [] { EXPORTARIES(run.sourcePath, run.targetPath, run.existingCount); }},
     {JUNIOR, LOGBOOK, [] { IMPORTJUNIOR(run.sourcePath, run.targetPath); }},
     {LOGBOOK, JUNIOR, [] { EXPORTJUNIOR(run.sourcePath, run.targetPath); }},
-    {LOGBOOK, LOGBOOK, [] { CLEANLOG(run.sourcePath, run.targetPath, run.existingCount, run.highestNote); }},
+    // The target's highest note as it was settled stays for F1 again, which repeats the
+    // clean-up as settled: a new logbook's notes numbered from 1 again, an appended one's
+    // after the notes it had.
+    {LOGBOOK, LOGBOOK,
+     [] {
+       std::int32_t highestNote = run.highestNote;
+       CLEANLOG(run.sourcePath, run.targetPath, run.existingCount, highestNote);
+     }},
     {LOGBOOK, ADIF, [] { EXPORTADIF(run.sourcePath, run.targetPath); }},
     {ADIF, LOGBOOK, [] { IMPORTADIF(run.sourcePath, run.targetPath, run.existingCount); }},
     {LOGBOOK, ASCII_COMMAS, [] { EXPORTCSV(run.sourcePath, run.targetPath); }},

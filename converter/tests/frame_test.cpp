@@ -256,6 +256,44 @@ TEST_F(Frame, F1AgainRepeatsAnAppendInTheSamePlaces) {
     EXPECT_EQ(prompts.messages[m].find("in the logbook already"), std::string::npos) << prompts.messages[m];
 }
 
+// A clean-up repeated with F1 numbers the notes as the first run did: from 1 in a new
+// logbook, after the notes an appended one had; no note stands empty before them.
+TEST_F(Frame, F1AgainNumbersACleanUpsNotesAsTheFirstRunDid) {
+  NoteRecord a, b;
+  a.setText("first  note");
+  b.setText("second  note");
+  std::vector<QsoRecord> source = {qso("K1ABC"), qso("K2ABC")};
+  source[0].set(qso::noteNumber, "1");
+  source[1].set(qso::noteNumber, "2");
+  writeLogbook("SRC", source, {a, b});
+  std::vector<QsoRecord> mine = {qso("K0OLD")};
+  mine[0].set(qso::noteNumber, "1");
+  writeLogbook("MINE", mine, {b});
+  for (const std::string target : {"NEW", "MINE"}) {
+    choose(9, "SRC");
+    choose(9, target);
+    if (target == "MINE") script->keys("2");
+    for (int again = 0; again < 2; ++again) {
+      script->pause(10);
+      script->key("F1");
+    }
+    script->pause(10);
+  }
+  script->key("Esc");
+  RUNMENU();
+  ASSERT_EQ(prompts.messageTitles, std::vector<std::string>(4, " Complete"));
+  for (const auto& [target, first] : {std::pair{"NEW", 1}, std::pair{"MINE", 2}}) {
+    SCOPED_TRACE(target);
+    const auto log = readLogbook(target);
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(first + 1));
+    EXPECT_EQ(log[log.size() - 2].get(qso::noteNumber), std::to_string(first));
+    EXPECT_EQ(log.back().get(qso::noteNumber), std::to_string(first + 1));
+    EXPECT_EQ(folder.read("Logs/" + std::string(target) + ".NOT").size(), static_cast<std::size_t>(first + 1) * NoteRecord::SIZE);
+    EXPECT_EQ(TRIM(note(target, static_cast<std::size_t>(first))), "first  note");
+    EXPECT_EQ(TRIM(note(target, static_cast<std::size_t>(first) + 1)), "second  note");
+  }
+}
+
 TEST_F(Frame, AnAppendTargetEndingInACutRecordHasItKeptAside) {
   writeLogbook("MINE", {qso("K0OLD"), qso("K1OLD")});
   const std::string whole = folder.read("Logs/MINE.LOG");

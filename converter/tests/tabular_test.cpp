@@ -196,6 +196,11 @@ TEST_F(Tabular, LinesReadAtTheirColumns) {
   for (const char* call : {"w1aw", "QST1", "\fW1AW", "W", "QST", "-W1AW"})
     EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::NotQso) << call;
   EXPECT_EQ(readTabularLine(lineOf({{1, "W1AW"}, {11, "45-JAN-85"}}), r), LineVerdict::BadDate);
+  // A callsign with a station's SSID, or without a digit.
+  for (const char* call : {"W1AW-7", "RSGB", "[W1AW"}) {
+    EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::Take) << call;
+    EXPECT_EQ(pipeline.importRecord.get(qso::callsign), call);
+  }
   // A line far shorter than the set-up's columns reads blanks there.
   ASSERT_EQ(readTabularLine("K1ABC", r), LineVerdict::Take);
   EXPECT_EQ(pipeline.importRecord.get(qso::qsoDate), "20261214");

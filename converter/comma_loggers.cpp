@@ -79,11 +79,15 @@ LineVerdict readGemradioLine(std::string_view raw) {
   time = twoDigitHour(time);
   if (time >= "24:00") time = "23:59";
 
-  // The frequency is a number, or nothing: a time or a mode there is another layout.
+  // The frequency is a number, perhaps with its unit ("14.025 MHz"), or nothing: a time or
+  // a mode there is another layout.
   const std::string call = UCASE(TRIM(fieldAt(f, 1)));
   const std::string frequency = TRIM(fieldAt(f, frequencyAt));
-  if (!isCallsignText(call) || date[0] >= ':' || time[0] >= ':' ||
-      frequency.find_first_not_of("0123456789.") != std::string::npos)
+  const std::size_t unit = std::min(frequency.find_first_not_of("0123456789."), frequency.size());
+  const bool number = unit > 0 || frequency.empty();
+  const std::string unitText = TRIM(frequency.substr(unit));
+  if (!isCallsignText(call) || date[0] >= ':' || time[0] >= ':' || !number ||
+      !std::all_of(unitText.begin(), unitText.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
     return LineVerdict::NotQso;
   std::string stored;
   pipeline.dateFormat = 1;
@@ -120,7 +124,7 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   std::string frequency = field(5);
   if (frequency.empty()) frequency = carry.frequency;
   else carry.frequency = frequency;
-  if (f.size() < 10) return LineVerdict::TooFewFields;
+  // A line that ends early holds blanks for the fields it lacks (no QSL field: "X").
 
   const std::string call = UCASE(field(3));
   if (!isCallsignText(call)) return LineVerdict::NotQso;

@@ -72,6 +72,10 @@ TEST_F(CommaLoggers, GemradioLines) {
   EXPECT_EQ(q.get(qso::mode), "CW");
   EXPECT_EQ(q.get(qso::reportSent), "559");
   EXPECT_EQ(q.get(qso::state), "");  // not two letters
+  // A frequency with its unit.
+  ASSERT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,14.025 MHz,0800,C,0,559,"), LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::frequency), "14.025");
+  EXPECT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,08:00,C,0,559,"), LineVerdict::NotQso);  // a time there
   // There an empty date is today's; a time of 24:00 is the last minute of the day.
   ASSERT_EQ(readGemradioLine("W1AW,,,,,,14.025,2400,x,R,599,"), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::qsoDate), "20261214");
@@ -122,7 +126,16 @@ TEST_F(CommaLoggers, KagoldLines) {
   EXPECT_EQ(q.get(qso::timeOn), "0930");
   EXPECT_EQ(q.get(qso::timeOff), "0945");
 
-  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"W1AW\"", carry), LineVerdict::TooFewFields);
+  // A line that ends early is a QSO of the fields it has: one of nine fields has no QSL
+  // field, which reads as received.
+  ASSERT_EQ(readKagoldLine("\"02/03/04\",\"1230\",\"W1AW\",\"CW\",\"7.0\",\"\",\"Bob\",\"Erie\",\"PA\"", carry),
+            LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::qsoDate), "20040203");
+  EXPECT_EQ(q.get(qso::state), "PA");
+  EXPECT_EQ(q.get(qso::qslRcvd), "X");
+  ASSERT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"K1ABC\"", carry), LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::callsign), "K1ABC");
+  EXPECT_EQ(q.get(qso::name), "");
   EXPECT_EQ(readKagoldLine("", carry), LineVerdict::Empty);
 }
 

@@ -122,8 +122,9 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
   }
   const auto field = [&](std::size_t k) { return k < fields.size() ? TRIM(fields[k]) : std::string(); };
 
-  // The frequency: before the marker, else two bytes after it.
-  double mhz = doubleAt(window, marker - 8 >= start ? marker - 8 : window.size());
+  // The frequency: the 8 bytes that end at the marker's first byte (an "@" is the last
+  // byte of a frequency from 2 MHz up), else those two bytes after it.
+  double mhz = doubleAt(window, marker - 7 >= start ? marker - 7 : window.size());
   std::string frequency;
   if (mhz < 1.8) {
     mhz = doubleAt(window, marker + 2);

@@ -158,7 +158,9 @@ struct LogmasterQso {
   std::string call = "W1AW", country = "Germany", state = "", mode = "CW", power = "100";
   std::string sent = "599", rcvd = "579", name = "Bob", qth = "Boston";
   std::string qslSent = "NO", qslRcvd = "NO", comment = "";
-  double before = 14.025, after = 0.0;  // the frequencies before and after the marker
+  // The frequency whose last byte is the marker "@" (any from 2 to 65536 MHz has it), or,
+  // when 0, the marker "<@" with the frequency after it.
+  double before = 14.025, after = 0.0;
 };
 
 // The little-endian bytes of a double.
@@ -170,8 +172,9 @@ inline std::string doubleBytes(double value) {
   return out;
 }
 
-// The bytes of one QSO: a NUL, its fields, the frequency, the marker "<@", the second
-// frequency and a few bytes of its own.
+// The bytes of one QSO: a NUL, its fields, the frequency ending in its marker "@" (or the
+// marker "<@" and the frequency after it) and a few bytes of its own. A log holds QSOs of
+// one of the two forms: the scan takes a "<@" in the window before an "@".
 inline std::string logmasterRecord(const LogmasterQso& q) {
   std::string text = q.month + NUL + q.day + NUL + q.year + NUL + q.hour + NUL + q.minute + NUL;
   text += q.offHour.empty() ? "LONG" + NUL : q.offHour + NUL + q.offMinute + NUL;
@@ -180,7 +183,8 @@ inline std::string logmasterRecord(const LogmasterQso& q) {
                                            q.qslRcvd, "l", q.comment};
   for (const std::string& f : fields) text += f + NUL;
   if (text.size() < 140) text.resize(140, '\0');
-  return NUL + text + doubleBytes(q.before) + "<@" + doubleBytes(q.after) + "\x01\x02\x03";
+  const std::string frequency = q.before != 0.0 ? doubleBytes(q.before) : "<@" + doubleBytes(q.after);
+  return NUL + text + frequency + "\x01\x02\x03";
 }
 
 }  // namespace zol::converter::testing

@@ -40,29 +40,12 @@ class Logmaster : public ConverterTest {
   }
 };
 
+// A log whose marker is the last byte of the frequency before it ("@").
 TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   LogmasterQso a;
   a.qslSent = "YES";
   a.qslRcvd = "YES";
   a.comment = "nice";
-  LogmasterQso b;
-  b.call = "DL1ABC";
-  b.offHour.clear();
-  b.hour = "1O";  // the letter O is a 0
-  b.before = 0.0;
-  b.after = 14.025;
-  b.country = "United States of America";
-  b.state = "ma";
-  b.qslRcvd = "YES";
-  LogmasterQso noFrequencyToday;
-  noFrequencyToday.call = "K1ABC";
-  noFrequencyToday.month = "12";
-  noFrequencyToday.day = "14";
-  noFrequencyToday.year = "26";
-  noFrequencyToday.before = 0.0;
-  LogmasterQso noFrequency = noFrequencyToday;
-  noFrequency.call = "K2ABC";
-  noFrequency.day = "13";
   LogmasterQso fmOnHf;
   fmOnHf.call = "K3ABC";
   fmOnHf.mode = "FM";
@@ -71,24 +54,24 @@ TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   fmOn2m.before = 145.5;
   LogmasterQso digitsOnly;
   digitsOnly.call = "12345";
-  LogmasterQso last;
-  last.call = "N0CALL";
-  last.before = 0.0;
-  last.after = 7.01;
+  LogmasterQso dl;
+  dl.call = "DL1ABC";
+  dl.offHour.clear();
+  dl.hour = "1O";  // the letter O is a 0
+  dl.before = 7.01;
+  dl.country = "United States of America";
+  dl.state = "ma";
+  dl.qslRcvd = "YES";
 
   // The header, then bytes without a QSO start, then the QSOs; the first one stands far
   // enough into its window to be met again in the next ones.
   std::string file(469, 'h');
   file += std::string(300, 'x');
-  for (const LogmasterQso& q : {a, b, noFrequencyToday, noFrequency, fmOnHf, fmOn2m, digitsOnly})
-    file += logmasterRecord(q);
-  std::string end = logmasterRecord(last);
-  end.resize(end.size() - 6);  // the file ends inside the second frequency
-  file += end;
+  for (const LogmasterQso& q : {a, fmOnHf, fmOn2m, digitsOnly, dl}) file += logmasterRecord(q);
 
   LogmasterScan scan;
   const std::vector<QsoRecord> qsos = scanned(file, scan);
-  ASSERT_EQ(qsos.size(), 5u);
+  ASSERT_EQ(qsos.size(), 3u);
   const QsoRecord& w1aw = qsos[0];
   EXPECT_EQ(w1aw.get(qso::callsign), "W1AW");
   EXPECT_EQ(w1aw.get(qso::qsoDate), "19850105");
@@ -107,23 +90,56 @@ TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   EXPECT_EQ(w1aw.get(qso::noteNumber), "0");
   EXPECT_GE(scan.twice, 1);  // met again in an overlapping window, written once
 
-  const QsoRecord& dl = qsos[1];
-  EXPECT_EQ(dl.get(qso::callsign), "DL1ABC");
-  EXPECT_EQ(dl.get(qso::timeOn), "1030");
-  EXPECT_EQ(dl.get(qso::timeOff), "1030");
-  EXPECT_EQ(dl.get(qso::frequency), "14.025");
-  EXPECT_EQ(dl.get(qso::country), "U.S.A.");
-  EXPECT_EQ(dl.get(qso::state), "MA");
-  EXPECT_EQ(dl.get(qso::qslRcvd), "R");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K4ABC");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "145.5");
+  const QsoRecord& dlQso = qsos[2];
+  EXPECT_EQ(dlQso.get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(dlQso.get(qso::timeOn), "1030");
+  EXPECT_EQ(dlQso.get(qso::timeOff), "1030");
+  EXPECT_EQ(dlQso.get(qso::frequency), "7.01");
+  EXPECT_EQ(dlQso.get(qso::country), "U.S.A.");
+  EXPECT_EQ(dlQso.get(qso::state), "MA");
+  EXPECT_EQ(dlQso.get(qso::qslRcvd), "R");
+  EXPECT_EQ(scan.notQso, 2);  // FM on 20 m, a callsign of digits
+  EXPECT_EQ(scan.written, 3);
+}
 
-  EXPECT_EQ(qsos[2].get(qso::callsign), "K2ABC");
+// A log whose marker is "<@", with the frequency two bytes after its start.
+TEST_F(Logmaster, TheFrequencyAfterTheMarker) {
+  LogmasterQso b;
+  b.call = "DL1ABC";
+  b.before = 0.0;
+  b.after = 14.025;
+  LogmasterQso noFrequencyToday;
+  noFrequencyToday.call = "K1ABC";
+  noFrequencyToday.month = "12";
+  noFrequencyToday.day = "14";
+  noFrequencyToday.year = "26";
+  noFrequencyToday.before = 0.0;
+  LogmasterQso noFrequency = noFrequencyToday;
+  noFrequency.call = "K2ABC";
+  noFrequency.day = "13";
+  LogmasterQso last;
+  last.call = "N0CALL";
+  last.before = 0.0;
+  last.after = 7.01;
+  std::string file(469, 'h');
+  for (const LogmasterQso& q : {b, noFrequencyToday, noFrequency}) file += logmasterRecord(q);
+  std::string end = logmasterRecord(last);
+  end.resize(end.size() - 6);  // the file ends inside the frequency
+  file += end;
+
+  LogmasterScan scan;
+  const std::vector<QsoRecord> qsos = scanned(file, scan);
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::callsign), "DL1ABC");
+  EXPECT_EQ(qsos[0].get(qso::frequency), "14.025");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K2ABC");
+  EXPECT_EQ(qsos[1].get(qso::frequency), "?");
+  // The last QSO's frequency lies past the end of the file: none.
+  EXPECT_EQ(qsos[2].get(qso::callsign), "N0CALL");
   EXPECT_EQ(qsos[2].get(qso::frequency), "?");
-  EXPECT_EQ(qsos[3].get(qso::callsign), "K4ABC");
-  // The last QSO's second frequency lies past the end of the file: none.
-  EXPECT_EQ(qsos[4].get(qso::callsign), "N0CALL");
-  EXPECT_EQ(qsos[4].get(qso::frequency), "?");
-  EXPECT_EQ(scan.notQso, 3);  // no frequency today, FM on 20 m, a callsign of digits
-  EXPECT_EQ(scan.written, 5);
+  EXPECT_EQ(scan.notQso, 1);  // no frequency, today
 }
 
 TEST_F(Logmaster, AWindowWithoutAQsoStartMovesOn75Bytes) {

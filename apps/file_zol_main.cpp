@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string refusal;
-  auto terminal = zol::console::makeTerminalBackend(&refusal);
+  auto terminal = zol::console::makeTerminalBackend(&refusal, "file-zol");
   if (!terminal) {
     std::fprintf(stderr, "%s\n", refusal.c_str());
     return 1;

@@ -374,8 +374,9 @@ int lockInstance(const std::string& path);
 
 // The terminal back end (ncursesw); nothing when standard input or output is not a
 // terminal, or when the terminal cannot address the cursor or clear the screen (TERM=dumb,
-// an unknown TERM). Then `refusal`, when given, gets the reason in the program's words.
-std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal = nullptr);
+// an unknown TERM). Then `refusal`, when given, gets the reason in the program's words,
+// naming it as `program` (the name it is started by).
+std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal = nullptr, std::string_view program = "win-zol");
 
 // Installs the signal handlers: SIGHUP, SIGTERM and SIGINT ask for the shutdown of the
 // current console; a crash signal restores the terminal before the program dies.

@@ -6,18 +6,21 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace zol::console {
 
 // The screen is drawn by moving the cursor to each cell and is cleared whole: a terminal
 // type without cursor addressing or clearing (TERM=dumb, a printing terminal) would show
-// nothing useful.
-std::string terminalRefusal() {
+// nothing useful. `program` is the name the program is started by.
+std::string terminalRefusal(std::string_view program) {
+  const std::string self(program);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return "win-zol runs in a terminal: start it from a terminal window of 80 by 36 characters.";
+    return self + " runs in a terminal: start it from a terminal window of 80 by 36 characters.";
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
-  if (name.empty()) return "win-zol cannot tell which terminal this is: TERM is not set (for example TERM=xterm-256color).";
+  if (name.empty())
+    return self + " cannot tell which terminal this is: TERM is not set (for example TERM=xterm-256color).";
   int error = 0;
   if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK)
     return "The terminal type \"" + name + "\" is not known; set TERM (for example TERM=xterm-256color).";
@@ -29,7 +32,7 @@ std::string terminalRefusal() {
   del_curterm(cur_term);
   if (!fit)
     return "The terminal type \"" + name +
-           "\" cannot place the cursor or clear the screen, which win-zol needs to draw its screen.\n"
+           "\" cannot place the cursor or clear the screen, which " + self + " needs to draw its screen.\n"
            "Start it in a full-screen terminal (for example with TERM=xterm-256color).";
   return {};
 }

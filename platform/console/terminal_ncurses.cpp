@@ -352,11 +352,12 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
-// Why the terminal cannot carry the screen; empty when it can (terminal_check.cpp).
-std::string terminalRefusal();
+// Why the terminal cannot carry the screen of `program`; empty when it can
+// (terminal_check.cpp).
+std::string terminalRefusal(std::string_view program);
 
-std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal) {
-  const std::string why = terminalRefusal();
+std::unique_ptr<Backend> makeTerminalBackend(std::string* refusal, std::string_view program) {
+  const std::string why = terminalRefusal(program);
   if (!why.empty()) {
     if (refusal) *refusal = why;
     return nullptr;

@@ -771,11 +771,13 @@ class LoggedQsos {
     for (std::int64_t n = 1; n <= count; ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
     std::sort(groups_.begin(), groups_.end());
   }
-  bool holds(const QsoRecord& q) {
+  // Whether the logbook holds the QSO. The few QSOs it is compared with are read each on
+  // its own: a file in another order than the logbook's picks them all over it.
+  bool holds(const QsoRecord& q) const {
     const std::uint64_t group = logbook::sameQsoGroup(q, false);
     for (auto at = std::lower_bound(groups_.begin(), groups_.end(), std::pair<std::uint64_t, std::int64_t>(group, 0));
          at != groups_.end() && at->first == group; ++at)
-      if (logbook::sameQso(q, log_.read(at->second), false)) return true;
+      if (logbook::sameQso(q, log_.readOne(at->second), false)) return true;
     return false;
   }
 

@@ -1,6 +1,7 @@
 #include "converter/target.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/files.h"
 #include "logbook/logfiles.h"
@@ -233,6 +234,15 @@ QsoRecord SourceLogbook::read(std::int64_t n) {
   }
   const auto offset = static_cast<std::size_t>(n - blockFirst_) * QsoRecord::SIZE;
   return QsoRecord::read(std::string_view(block_).substr(offset, QsoRecord::SIZE));
+}
+
+QsoRecord SourceLogbook::readOne(std::int64_t n) const {
+  std::array<char, QsoRecord::SIZE> image{};
+  if (n < 1 || n > count_ ||
+      file_.readInto((n - 1) * static_cast<std::int64_t>(QsoRecord::SIZE) + 1, image.data(), image.size()) !=
+          static_cast<std::int64_t>(image.size()))
+    return QsoRecord{};
+  return QsoRecord::read(std::string_view(image.data(), image.size()));
 }
 
 std::int32_t SourceLogbook::highestNoteNumber() {

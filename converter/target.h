@@ -85,8 +85,10 @@ class SourceLogbook {
   const std::string& lastError() const { return error_.empty() ? file_.lastError() : error_; }
   // The QSOs in the file (whole records).
   std::int64_t count() const { return count_; }
-  // QSO n, 1 to count(); a blank record outside.
+  // QSO n, 1 to count(); a blank record outside. Read in blocks: for QSOs read in order.
   QsoRecord read(std::int64_t n);
+  // The same, read on its own (the block held stays): for a few QSOs here and there.
+  QsoRecord readOne(std::int64_t n) const;
   // The highest note number the QSOs use.
   std::int32_t highestNoteNumber();
   // Marks QSOs as sent to LoTW in place (their lotwSent "Y"), written in runs of records:

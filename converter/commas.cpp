@@ -151,7 +151,7 @@ LineVerdict readCommaLine(std::string_view raw) {
     if (date.size() >= 3) date[2] = '/';
     if (date.size() >= 6) date[5] = '/';
   }
-  if (!isCallsignText(call) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
+  if (!isTextLogCallsign(call) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
     return LineVerdict::NotQso;
   on = withoutColons(on);
   off = withoutColons(off);

@@ -70,18 +70,6 @@ std::string cut(std::string_view line, const TabularSetup& s, int n) {
 }
 
 bool hasColumn(const TabularSetup& s, int n) { return s.column[static_cast<std::size_t>(n)] > 0; }
-
-// Whether the text of a callsign's column can be one: letters, digits, strokes and
-// hyphens (a station's SSID, W1AW-7), a "[" anywhere, and a letter among them; a club's
-// or a special event's call may have no digit (RSGB).
-bool callsignColumn(std::string_view call) {
-  bool letter = false;
-  for (const char c : call) {
-    letter = letter || isUpper(c) || (c >= 'a' && c <= 'z');
-    if (!isUpper(c) && !(c >= 'a' && c <= 'z') && !isDigit(c) && c != '/' && c != '-' && c != '[') return false;
-  }
-  return letter;
-}
 std::int32_t lengthOf(const TabularSetup& s, int n) { return s.length[static_cast<std::size_t>(n)]; }
 
 // A time as the file has it, as HHMM or HHMMSS.
@@ -373,9 +361,10 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   qso = qso && TRIM(call).size() >= 2 && TRIM(call) != ignore && line[0] != '\f';
   for (std::size_t i = 0; qso && i < 3 && i < call.size(); ++i)
     qso = isDigit(call[i]) || isUpper(call[i]) || call[i] == '/' || call[i] == '[';
-  // The rest of the callsign too can be one (what a "[" marks aside): a column of other
-  // text (commas, a date) is a wrong set-up or a file of another kind.
-  qso = qso && callsignColumn(call);
+  // The rest of the callsign too can be one: what a "[" marks aside.
+  std::string plainCall = call;
+  std::erase(plainCall, '[');
+  qso = qso && isTextLogCallsign(plainCall, false);
   if (qso && s.column[TF_DATE] == s.column[TF_TIME_ON] && cut(line, s, TF_DATE).find('-') != std::string::npos)
     qso = false;
   if (!qso) return LineVerdict::NotQso;

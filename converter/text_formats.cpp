@@ -75,6 +75,18 @@ bool isCallsignText(std::string_view call) {
   return letter && digit;
 }
 
+bool isTextLogCallsign(std::string_view call, bool digitNeeded) {
+  bool letter = false, digit = false;
+  for (const char c : call) {
+    const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool isDigit = c >= '0' && c <= '9';
+    if (!isLetter && !isDigit && c != '/' && c != '-') return false;
+    letter = letter || isLetter;
+    digit = digit || isDigit;
+  }
+  return letter && (digit || !digitNeeded);
+}
+
 std::string oAsZero(std::string text) {
   for (char& c : text)
     if (c == 'O' || c == 'o') c = '0';

@@ -36,6 +36,12 @@ std::string logText(std::string_view fileText);
 // Whether a text can be a callsign: letters, digits and strokes, with a letter and a digit
 // among them. A line or record whose callsign is not is no QSO.
 bool isCallsignText(std::string_view call);
+// The same for a line of a text log, which may name a station by its call and SSID
+// (W1AW-7): letters, digits, strokes and hyphens, with a letter and (when `digitNeeded`) a
+// digit among them; a column of a set-up may also hold a club's or special station's call
+// without a digit (RSGB). Other characters there (commas, full stops) are a wrong layout
+// or a file of another kind.
+bool isTextLogCallsign(std::string_view call, bool digitNeeded = true);
 
 // The letter O read as the digit 0 (both cases).
 std::string oAsZero(std::string text);

@@ -72,6 +72,12 @@ TEST_F(CommaLoggers, GemradioLines) {
   EXPECT_EQ(q.get(qso::mode), "CW");
   EXPECT_EQ(q.get(qso::reportSent), "559");
   EXPECT_EQ(q.get(qso::state), "");  // not two letters
+  // A call with its SSID.
+  KagoldCarry carry;
+  ASSERT_EQ(readGemradioLine(gemradio("W1AW-7", "25/12/03", "1230")), LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::callsign), "W1AW-7");
+  ASSERT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"W1AW-7\"", carry), LineVerdict::Take);
+  EXPECT_EQ(q.get(qso::callsign), "W1AW-7");
   // A frequency with its unit.
   ASSERT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,14.025 MHz,0800,C,0,559,"), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::frequency), "14.025");

@@ -183,6 +183,7 @@ TEST_F(Commas, ImportedLines) {
            {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
            {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
            {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
+           {"W1AW-7,,,,01-05-03,1230", LineVerdict::Take},  // a call with its SSID
            {"   ", LineVerdict::Empty}})
     EXPECT_EQ(readCommaLine(line), verdict) << line;
 }

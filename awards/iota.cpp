@@ -459,6 +459,7 @@ void IOTAVIEW() {
   p.header = {"  IOTA     CALLSIGN      DATE     QSL   ISLAND NAME               COMMMENTS     "};
   p.footer = PADRIGHT(" <PgUp><PgDn>" + arrows() + "<Home><End>", 50) + "...Hit <Esc> to leave display ";
   p.count = std::min<std::int32_t>(iotaCount(), static_cast<std::int32_t>(records.size()));
+  p.highlightHeading = true;
   p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const IotaAwardRecord& r = records[static_cast<std::size_t>(i - 1)];
@@ -580,6 +581,8 @@ void IOTAMENU() {
   m.notes = {{32, 20, "For the rules see the award sponsor's web page."}};
   m.escRow = 20, m.escCol = 11;
   m.itemCol = 10, m.itemWidth = 60;
+  m.fill = highlight;
+  m.highlightItems = true;
   m.items = [] {
     return std::vector<std::string>{" <F1>   Update / Edit IOTA Records using logbook " + UCASE(logbook::book.LogName),
                                     " <F2>   View IOTA Details",

@@ -113,8 +113,10 @@ void runMenu(const MenuScreen& menu, int& currentRow, const std::function<void(i
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int row = menu.firstRow + 2 * static_cast<int>(i);
       const bool current = row == currentRow;
-      MHPRNTNT(PADRIGHT(items[i], static_cast<std::size_t>(menu.itemWidth)), row, menu.itemCol,
-               current != menu.boxColourItems ? boxColour() : mainColour());
+      const int colour = menu.highlightItems ? (current ? highlightColour() : mainColour())
+                         : current != menu.boxColourItems ? boxColour()
+                                                          : mainColour();
+      MHPRNTNT(PADRIGHT(items[i], static_cast<std::size_t>(menu.itemWidth)), row, menu.itemCol, colour);
     }
     return static_cast<int>(items.size());
   };
@@ -232,7 +234,7 @@ void runPager(PagerScreen& p) {
     return std::max<std::int32_t>(k, 0);
   };
   const int lineColour = p.boxColourLines ? boxColour() : mainColour();
-  const int headColour = p.boxColourLines ? mainColour() : boxColour();
+  const int headColour = p.highlightHeading ? highlightColour() : p.boxColourLines ? mainColour() : boxColour();
   if (p.box) BOX("", 1, 80, 1, 36, lineColour, 0);
   else blankScreen(mainColour());
   for (std::size_t r = 0; r < p.header.size(); ++r)

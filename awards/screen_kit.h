@@ -92,6 +92,9 @@ struct MenuScreen {
   // in the box colour and the item under the cursor in the main colour (the others the
   // other way round).
   bool boxColourItems = false;
+  // The Ten-Ten and IOTA menus show the item under the cursor in the highlight colour and
+  // the others in the main colour.
+  bool highlightItems = false;
   // The item texts, asked anew each time they are drawn.
   std::function<std::vector<std::string>()> items;
 };
@@ -171,6 +174,9 @@ struct PagerScreen {
   // The frame and the list lines in the box colour, the heading and the key line in the
   // main colour (the county view); else the other way round.
   bool boxColourLines = false;
+  // The heading and the key line in the highlight colour, the lines in the main colour
+  // (the Ten-Ten and IOTA views).
+  bool highlightHeading = false;
   // A filtered list, whose pages may skip items: PgUp, Up and Left go back to where the
   // page before began (the starts of the last 25 pages are kept), Down and Right do
   // nothing.

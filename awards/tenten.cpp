@@ -439,6 +439,7 @@ void TENTENUPDATEMENU() {
                                             "the program will display the entry and allow you", "to change or delete it."},
                                            "you want to rebuild 10-10 from scratch."});
   m.title = " Update Ten-Ten Records ";
+  m.frame = highlightColour;
   switch (runUpdateMenu(m)) {
     case 1: TENTENAUTOUPDATE(); break;
     case 2: TENTENMANUALUPDATE(); break;
@@ -460,6 +461,7 @@ void TENTENVIEW() {
   p.header = {"  VP    TEN-TEN   CALLSIGN     NAME         STATE/CITY/DX      DATE        QSL  "};
   p.footer = PADRIGHT(" <PgUp><PgDn>" + arrows() + "<Home><End>", 44) + "      ...Hit <Esc> to leave display ";
   p.count = static_cast<std::int32_t>(records.size());
+  p.highlightHeading = true;
   p.pageUpBy = 33;
   p.line = [&](std::int32_t i) -> std::optional<std::string> {
     const TenTenRecord& r = records[static_cast<std::size_t>(i - 1)];
@@ -541,6 +543,8 @@ void TENTENMENU() {
   m.notes = {{35, 9, "NOTE: Rename TRACK or INFO in log as VP, for entering VP numbers."}};
   m.escCol = 11;
   m.itemCol = 10, m.itemWidth = 60;
+  m.fill = highlightColour;
+  m.highlightItems = true;
   m.items = [] {
     if (tenTenCount() < 1) TENTENLOAD();
     return std::vector<std::string>{

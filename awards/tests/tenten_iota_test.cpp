@@ -179,6 +179,33 @@ TEST_F(TenTenIota, TheLoadAndTheSortsShowTheirProgress) {
   EXPECT_NE(std::string("|/-\\").find(text(22, 40, 1)), std::string::npos) << shown();
 }
 
+// The Ten-Ten and IOTA menus lie on a screen in the highlight colour, with the item under
+// the cursor in the highlight colour and the others in the main colour; their views have
+// the heading and the key line in the highlight colour, the lines in the main colour.
+TEST_F(TenTenIota, MenusAndViewsUseTheHighlightColour) {
+  writeLog("COLR", std::vector<Q>{});
+  open("COLR");
+  const int main = shell::colours.mainColor, high = shell::colours.highlightColor;
+  ASSERT_NE(main, high);
+  const auto colourAt = [&](int r, int c, int want, const char* what) {
+    EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
+  };
+  for (void (*menu)() : {TENTENMENU, IOTAMENU}) {
+    script->then([&] {
+      colourAt(26, 2, high, "screen under the boxes");
+      colourAt(10, 12, high, "item under the cursor");
+      colourAt(8, 12, main, "item off the cursor");
+    }).key("F2");
+    script->then([&] {
+      colourAt(1, 1, high, "view heading");
+      colourAt(2, 2, main, "list line");
+      colourAt(36, 2, high, "view key line");
+    }).key("Esc").key("Esc");
+    menu();
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
 // The Ten-Ten and IOTA views go 33 lines back with PgUp from the first line shown.
 TEST_F(TenTenIota, TheViewsPageBack33Lines) {
   writeLog("PAGE", std::vector<Q>{});

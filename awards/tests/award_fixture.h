@@ -17,6 +17,7 @@
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
 #include "logbook/tests/logfiles_fixture.h"
+#include "platform/console/console.h"
 #include "shell/state.h"
 #include "testsupport/program_test.h"
 
@@ -98,6 +99,10 @@ class AwardTest : public zol::testing::ProgramTest {
     return out;
   }
   static QsoRecord& screen() { return logbook::screenQso(); }
+  // The colour attribute shown at (r, c) is `want`.
+  void expectColour(int r, int c, int want, const char* what) const {
+    EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
+  }
 
   std::string name_ = "LOGBOOK";
 };

@@ -97,9 +97,6 @@ TEST_F(CountyWpx, MenusAndViewsDrawBoxesItemsAndLinesInTheBoxColour) {
   WPXQSOUPDATE(logbook::screenQso());
   const int main = shell::colours.mainColor, box = shell::colours.boxColor;
   ASSERT_NE(main, box);
-  const auto colourAt = [&](int r, int c, int want, const char* what) {
-    EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
-  };
   struct Case {
     const char* name;
     void (*menu)();
@@ -108,17 +105,17 @@ TEST_F(CountyWpx, MenusAndViewsDrawBoxesItemsAndLinesInTheBoxColour) {
   for (const Case& c : {Case{"county", COUNTYMENU, 31, 30}, Case{"WPX", WPXMENU, 30, 30}}) {
     SCOPED_TRACE(c.name);
     script->then([&] {
-      colourAt(1, 1, box, "menu frame");
-      colourAt(10, 12, main, "item under the cursor");
-      colourAt(8, 12, box, "item off the cursor");
-      colourAt(14, 12, box, "item off the cursor");
-      colourAt(c.sponsorRow, c.sponsorCol, box, "sponsor's line");
-      colourAt(18, 11, main, "Esc legend");
+      expectColour(1, 1, box, "menu frame");
+      expectColour(10, 12, main, "item under the cursor");
+      expectColour(8, 12, box, "item off the cursor");
+      expectColour(14, 12, box, "item off the cursor");
+      expectColour(c.sponsorRow, c.sponsorCol, box, "sponsor's line");
+      expectColour(18, 11, main, "Esc legend");
     }).key("F2");
     script->then([&] {
-      colourAt(1, 1, main, "view heading");
-      colourAt(2, 2, box, "list line");
-      colourAt(36, 2, main, "view key line");
+      expectColour(1, 1, main, "view heading");
+      expectColour(2, 2, box, "list line");
+      expectColour(36, 2, main, "view key line");
     }).key("Esc").key("Esc");
     c.menu();
     EXPECT_TRUE(script->scriptDone());

@@ -29,6 +29,15 @@ Q IQ(const Q& q, const std::string& iota, const std::string& info = "") {
   return q.with(qso::iota, iota).with(qso::infoField, info);
 }
 
+// A Ten-Ten record as the file holds it.
+std::string tenRecord(const std::string& number, const std::string& call, const std::string& vp = "") {
+  TenTenRecord r;
+  r.set(tenten::tenTenNumber, number);
+  r.set(tenten::callsign, call);
+  r.set(tenten::vpNumber, vp);
+  return r.write();
+}
+
 std::string island(const std::string& ref, const std::string& prefix, const std::string& name) {
   IotaLibRecord r;
   r.set(iotalib::iotaKey, IotaLibRecord::keyOf(ref));
@@ -82,16 +91,9 @@ TEST_F(TenTenIota, TenTenUpdatesWindowAndVpOverride) {
 TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   writeLog("DMG", std::vector<Q>{});
   open("DMG");
-  const auto rec = [](const std::string& number, const std::string& call, const std::string& vp = "") {
-    TenTenRecord r;
-    r.set(tenten::tenTenNumber, number);
-    r.set(tenten::callsign, call);
-    r.set(tenten::vpNumber, vp);
-    return r.write();
-  };
   writeFile(awardPath(".TEN"),
-            rec("900", "K9AA") + rec("100", "K1AA") + rec("300", "") + rec("700", "K7AA", "12") + rec("800", "K8AA", "5") +
-                rec("50", "K5AA", "1000"));
+            tenRecord("900", "K9AA") + tenRecord("100", "K1AA") + tenRecord("300", "") + tenRecord("700", "K7AA", "12") + tenRecord("800", "K8AA", "5") +
+                tenRecord("50", "K5AA", "1000"));
   const std::string damaged = readFile(awardPath(".TEN"));
   TENTENLOAD();
   // The file as it was is in the trash and in the backup copy.
@@ -117,7 +119,7 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   EXPECT_EQ(tens(".TVP")[0].get(tenten::callsign), "K5AA");
   // Without a trash to take it (told), the file is rebuilt all the same.
   folder.write("nodata", "");
-  writeFile(awardPath(".TEN"), rec("900", "K9AA") + rec("100", "K1AA"));
+  writeFile(awardPath(".TEN"), tenRecord("900", "K9AA") + tenRecord("100", "K1AA"));
   tenTenCount() = 0;
   {
     const zol::testing::ScopedEnv data("XDG_DATA_HOME", home() + "nodata");
@@ -135,12 +137,6 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
 TEST_F(TenTenIota, TheLoadAndTheSortsShowTheirProgress) {
   writeLog("BARS", std::vector<Q>{});
   open("BARS");
-  const auto rec = [](const std::string& number, const std::string& call) {
-    TenTenRecord r;
-    r.set(tenten::tenTenNumber, number);
-    r.set(tenten::callsign, call);
-    return r.write();
-  };
   // The caption in the top border of the bar's box, each as it was first presented.
   std::vector<std::string> captions;
   script->onPresent([&](const console::Page& page) {
@@ -157,10 +153,10 @@ TEST_F(TenTenIota, TheLoadAndTheSortsShowTheirProgress) {
   };
   const Case cases[] = {
       {"", {}},
-      {rec("100", "K1AA") + rec("200", "K2AA"), {"Reading 10-10...", "10-10 OK"}},
-      {rec("300", "K3AA") + rec("100", "K1AA") + rec("200", "K2AA"),
+      {tenRecord("100", "K1AA") + tenRecord("200", "K2AA"), {"Reading 10-10...", "10-10 OK"}},
+      {tenRecord("300", "K3AA") + tenRecord("100", "K1AA") + tenRecord("200", "K2AA"),
        {"Reading 10-10...", "Rebuilding...", "10-10 OK", "Reading 10-10 Numbers...", ""}},
-      {rec("100", "K1AA") + rec("200", ""), {"Reading 10-10...", "Rebuilding...", "10-10 OK", "Reading 10-10 Numbers...", ""}},
+      {tenRecord("100", "K1AA") + tenRecord("200", ""), {"Reading 10-10...", "Rebuilding...", "10-10 OK", "Reading 10-10 Numbers...", ""}},
   };
   for (const Case& c : cases) {
     writeFile(awardPath(".TEN"), c.file);
@@ -171,7 +167,7 @@ TEST_F(TenTenIota, TheLoadAndTheSortsShowTheirProgress) {
   }
   EXPECT_EQ(TENTENFIND("100"), 1);
   script->onPresent({});
-  writeFile(awardPath(".TEN"), rec("100", "K1AA") + rec("200", "K2AA") + rec("300", "K3AA"));
+  writeFile(awardPath(".TEN"), tenRecord("100", "K1AA") + tenRecord("200", "K2AA") + tenRecord("300", "K3AA"));
   blankScreen(7);
   tenTenVpSort() = -1;
   indexes.tenTenReload = true;
@@ -187,19 +183,16 @@ TEST_F(TenTenIota, MenusAndViewsUseTheHighlightColour) {
   open("COLR");
   const int main = shell::colours.mainColor, high = shell::colours.highlightColor;
   ASSERT_NE(main, high);
-  const auto colourAt = [&](int r, int c, int want, const char* what) {
-    EXPECT_EQ(console::current().shownAttr(r, c), want) << what << "\n" << shown();
-  };
   for (void (*menu)() : {TENTENMENU, IOTAMENU}) {
     script->then([&] {
-      colourAt(26, 2, high, "screen under the boxes");
-      colourAt(10, 12, high, "item under the cursor");
-      colourAt(8, 12, main, "item off the cursor");
+      expectColour(26, 2, high, "screen under the boxes");
+      expectColour(10, 12, high, "item under the cursor");
+      expectColour(8, 12, main, "item off the cursor");
     }).key("F2");
     script->then([&] {
-      colourAt(1, 1, high, "view heading");
-      colourAt(2, 2, main, "list line");
-      colourAt(36, 2, high, "view key line");
+      expectColour(1, 1, high, "view heading");
+      expectColour(2, 2, main, "list line");
+      expectColour(36, 2, high, "view key line");
     }).key("Esc").key("Esc");
     menu();
     EXPECT_TRUE(script->scriptDone());

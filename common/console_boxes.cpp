@@ -369,7 +369,7 @@ struct EditField {
 }  // namespace
 
 std::string ConsoleInputBox(const std::string& title, const std::string& prompts, const std::string& defaults, int style,
-                            int position) {
+                            int position, std::size_t limit) {
   kit::state().inputCancelled = false;
   if (style & 4) {  // read-only: the text shown as it is
     ConsoleMessageBox(prompts.empty() ? defaults : prompts + "\\n\\n" + defaults, mb::OK, title, mb::ICON_NONE, position);
@@ -408,8 +408,8 @@ std::string ConsoleInputBox(const std::string& title, const std::string& prompts
   int r = top + 2;
   for (std::size_t i = 0; i < count; ++i) {
     for (const auto& l : promptLines[i]) layer.write(r++, left + 2, l, kit::BODY);
-    fields[i].text = defaultList[i];
-    fields[i].limit = std::max(EditField::MAX, defaultList[i].size() + EditField::MAX);
+    fields[i].text = limit > 0 ? LEFT(defaultList[i], limit) : defaultList[i];
+    fields[i].limit = limit > 0 ? limit : std::max(EditField::MAX, defaultList[i].size() + EditField::MAX);
     fields[i].cursor = RTRIM(defaultList[i]).size();
     fields[i].row = r;
     fields[i].col = left + 2;

@@ -173,10 +173,11 @@ class BoxesFromRow {
 // A modal input box with one or two fields. The title may carry the button captions as
 // title, NUL, "OK", NUL, "CANCEL" (else the kit's own "OK" and "Cancel"); two prompts
 // and two defaults are each one text with a NUL between the parts, and so is the answer
-// of a two-field box. Style 4 (and 6) shows the text read-only. ConsoleInputBoxCancel
+// of a two-field box. Style 4 (and 6) shows the text read-only. A `limit` above 0 is the
+// most characters a field takes (a longer default is cut to it). ConsoleInputBoxCancel
 // tells right afterwards whether the box was cancelled (the answer is then empty).
 std::string ConsoleInputBox(const std::string& title, const std::string& prompts, const std::string& defaults,
-                            int style = 0, int position = 0x7FFF);
+                            int style = 0, int position = 0x7FFF, std::size_t limit = 0);
 // A style bit of the input box: its last field is a password, shown as mask characters.
 constexpr int INPUT_BOX_SECRET = 0x100000;
 int ConsoleInputBoxCancel();

@@ -32,6 +32,14 @@ class PromptService {
   // An input box with OK and CANCEL; nothing when it was cancelled.
   virtual std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                            const std::string& start) = 0;
+  // An input box whose field takes at most `length` characters. A service without such a
+  // box shows the plain one and keeps the first `length` characters of the answer.
+  virtual std::optional<std::string> inputUpTo(const std::string& title, const std::string& prompt,
+                                               const std::string& start, std::size_t length) {
+    std::optional<std::string> answer = input(title, prompt, start);
+    if (answer && answer->size() > length) answer->resize(length);
+    return answer;
+  }
   // An input box for a password: what it offers and what is typed show only as mask
   // characters. A service without such a box shows the plain one.
   virtual std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
@@ -83,6 +91,10 @@ inline std::optional<std::string> input(const std::string& title, const std::str
 inline std::optional<std::string> inputSecret(const std::string& title, const std::string& text,
                                               const std::string& start = "") {
   return prompts().inputSecret(title, text, start);
+}
+inline std::optional<std::string> inputUpTo(const std::string& title, const std::string& text, const std::string& start,
+                                            std::size_t length) {
+  return prompts().inputUpTo(title, text, start, length);
 }
 inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
   return prompts().choose(text, title, items);

@@ -385,13 +385,14 @@ void CUSTOMPORTADDRESS(std::int32_t& address) {
                         mb::ICONINFORMATION, " CUSTOM HARDWARE PORT ADDRESS");
   char hex[16];
   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(address > 0 ? address & 0xFFFF : 0));
-  const auto answer = prompt::input(" Win-ZOL* - PORT BASE ADDRESS", "Enter BASE ADDRESS of PORT in HEX (03BC):", hex);
+  const auto answer =
+      prompt::inputUpTo(" Win-ZOL* - PORT BASE ADDRESS", "Enter BASE ADDRESS of PORT in HEX (03BC):", hex, 8);
   address = 0;
   if (!answer) {
     cancelled();
     return;
   }
-  std::string text = LEFT(UCASE(TRIM(*answer)), 8);  // the box takes eight characters
+  std::string text = UCASE(TRIM(*answer));
   if (text.rfind("&H", 0) == 0) text.erase(0, 2);
   if (text.empty() || text.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
     prompt::error("A port address is a hexadecimal number, such as 378.");

@@ -340,6 +340,21 @@ TEST_F(StationSetup, ACustomPortAddressIsExplainedFirstAndReadAsHex) {
   EXPECT_EQ(prompts.errors, std::vector<std::string>{"A port address is a hexadecimal number, such as 378."});
 }
 
+// The address box takes eight characters: what is typed beyond them never shows in it,
+// so that the operator sees the address that counts.
+TEST_F(StationSetup, TheAddressBoxTakesEightCharacters) {
+  useConsolePrompts();
+  std::string box;
+  keys({"Enter"});  // the explanation
+  script->keys("123456789AB").then([&] { box = shown(); });
+  keys({"Enter"});
+  std::int32_t address = 0;
+  station::CUSTOMPORTADDRESS(address);
+  EXPECT_NE(box.find("12345678 "), std::string::npos) << box;
+  EXPECT_EQ(box.find("123456789"), std::string::npos) << box;
+  EXPECT_EQ(address, 0x45678);  // its last five digits
+}
+
 TEST_F(StationSetup, AKeyerCannotTakeTheRigsPort) {
   station::devices.DeviceTable[station::RIG1].type = "TS-590";
   station::devices.DeviceTable[station::RIG1].com = "3";

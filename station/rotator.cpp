@@ -132,10 +132,12 @@ std::string rotorStopCommand(const RotorDescription& d) {
 
 std::string rotorDescriptionFault(const RotorDescription& d) {
   if (d.stopPatchPosition <= 0 || d.stopPatchLength <= 0) return {};
+  // A patch that runs past the command's end overwrites what lies in it; one that starts
+  // beyond it has nothing to overwrite.
   const std::int64_t size = static_cast<std::int64_t>(d.stopCommand.size());
-  if (d.stopPatchPosition > size || d.stopPatchLength > size - d.stopPatchPosition + 1)
-    return "its stop command (line 7) has " + std::to_string(size) + " characters, but lines 8 and 9 patch " +
-           std::to_string(d.stopPatchLength) + " of them from character " + std::to_string(d.stopPatchPosition) + ".";
+  if (d.stopPatchPosition > size)
+    return "its stop command (line 7) has " + std::to_string(size) + " characters, but line 8 patches it from character " +
+           std::to_string(d.stopPatchPosition) + ".";
   if (d.stopPatchValue < 0 || d.stopPatchValue > 255)
     return "line 10 (" + std::to_string(d.stopPatchValue) + ") is no character code from 0 to 255.";
   return {};

@@ -25,10 +25,11 @@ RotorDescription parseRotorDescription(std::string_view content);
 // into 0 to 359 (one turn either way), then placed as the description says. `sent`
 // receives the bearing as it goes to the rotator (scaled in the one-byte form).
 std::string rotorDriveCommand(const RotorDescription& d, std::int32_t bearing, std::int32_t offset, std::int32_t* sent = nullptr);
-// The stop command with its patch byte (never beyond the command's length).
+// The stop command with its patch byte over the characters of the patch that lie in the
+// command (which keeps its length).
 std::string rotorStopCommand(const RotorDescription& d);
 // What makes a description unusable, in the operator's words: a stop-command patch that
-// does not lie within the stop command or whose value is no character code. Empty when
+// starts beyond the stop command or whose value is no character code. Empty when
 // the description can be used. LOADROTORFILE refuses such a file with an error box, and
 // the rotator stays off.
 std::string rotorDescriptionFault(const RotorDescription& d);

@@ -65,6 +65,8 @@ TEST(RotorDescriptionTest, CommentsAndControlCharactersAreReadAsTheFileSays) {
   EXPECT_EQ(d.executeCommand, "  exec\r");
   EXPECT_EQ(d.stopCommand, "!stop\r");
   EXPECT_EQ(d.stopPatchValue, 66);
+  // A command that begins with "!" keeps it when the line also carries a comment.
+  EXPECT_EQ(station::parseRotorDescription("X\r\nM000^\r\n2\r\n3\r\n0\r\n\r\n!s^ ! stop\r\n").stopCommand, "!S\r");
   const station::RotorDescription dcu = station::parseRotorDescription(shippedRotor("DCU-1"));
   EXPECT_EQ(station::rotorDriveCommand(dcu, 123, 0), "AP1123;");
   EXPECT_EQ(dcu.executeCommand, "AM1;");
@@ -232,16 +234,22 @@ TEST_F(RotatorDrive, NoPortOrTheOutsideProgramIsTold) {
   EXPECT_EQ(prompts.errors, (std::vector<std::string>{"No Rotator Available", "ARS Program not found"}));
 }
 
-TEST_F(RotatorDrive, AFileWhosePatchDoesNotFitItsStopCommandIsRefused) {
+// The patch of the stop command overwrites what of it lies in the command, which keeps its
+// length; a patch that starts beyond the command, or a value that is no character code,
+// makes the file unusable.
+TEST_F(RotatorDrive, TheStopCommandsPatchOverwritesWhatFits) {
   struct Case {
     const char *position, *length, *value;
     bool usable;
+    const char* stop;  // the stop command sent ("S" and CR before the patch)
   } cases[] = {
-      {"1", "2147483647", "65", false},  // line 9 asks for two gigabytes
-      {"3", "1", "65", false},           // beyond "S" and CR
-      {"1", "1", "300", false},          // no character code
-      {"1", "2", "65", true},
-      {"0", "2147483647", "65", true},   // no patch at all
+      {"1", "2147483647", "65", true, "AA"},  // line 9 asks for two gigabytes
+      {"2", "5", "65", true, "SA"},           // runs past the CR
+      {"1", "2", "65", true, "AA"},
+      {"1", "1", "65", true, "A\r"},
+      {"0", "2147483647", "65", true, "S\r"},  // no patch at all
+      {"3", "1", "65", false, ""},             // beyond "S" and CR
+      {"1", "1", "300", false, ""},            // no character code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.position) + " " + c.length + " " + c.value);
@@ -253,6 +261,7 @@ TEST_F(RotatorDrive, AFileWhosePatchDoesNotFitItsStopCommandIsRefused) {
     EXPECT_EQ(station::rig.RotatorOn, c.usable ? -1 : 0);
     if (c.usable) {
       EXPECT_TRUE(prompts.errors.empty());
+      EXPECT_EQ(station::rotorStopCommand(station::rotorDescription), c.stop);
     } else {
       ASSERT_EQ(prompts.errors.size(), 1u);
       EXPECT_NE(prompts.errors[0].find("ODD.ROT is not usable:"), std::string::npos) << prompts.errors[0];

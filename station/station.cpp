@@ -303,6 +303,9 @@ std::int32_t wkSendDefaults(const std::array<std::uint8_t, 15>& block) {
 std::int32_t wkClose() {
   winKey.waitingText.clear();
   const std::int32_t result = keyerCall(keyerLink.close);
+  // Closed, the keyer is no longer open: the next call of the keyer opens it again (and
+  // tells when it cannot), whatever the reason for the close and whether a reopen failed.
+  winKey.opened = false;
   // A closed keyer sends nothing more, and one that went away never says that it is
   // idle: a memory it was sending from the logging screen has ended.
   setWinKeyMemorySending(false);

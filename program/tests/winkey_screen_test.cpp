@@ -146,6 +146,27 @@ TEST_F(WinKeyScreen, OpeningConfiguresTheKeyerOrSaysWhyNot) {
   }
 }
 
+// A keyer closed for a reopen that then fails (the station switch, the keyer unplugged)
+// is not taken for open: the keyer screen (Ctrl-K) tries to open it again and says why
+// it cannot, instead of opening on a closed port where what is typed goes nowhere.
+TEST_F(WinKeyScreen, AKeyerThatFailedToOpenAgainIsNotTakenForOpen) {
+  WinKeyEmulator keyer;
+  setUpKeyer(keyer);
+  station::WINKEYKEYER(999);
+  ASSERT_TRUE(station::winKey.opened);
+  WinKeyEmulator::Options silent;
+  silent.silent = true;
+  WinKeyEmulator unplugged(silent);
+  ASSERT_TRUE(storeSetting(folder.path() + "WIN-ZOL.INI", "Serial Devices", "COM5", unplugged.devicePath()));
+  const std::string told = "WINKEY not found on COM5 (" + unplugged.devicePath() + ")";
+  station::WINKEYKEYER(999);
+  EXPECT_EQ(prompts.errors, std::vector<std::string>{told});
+  EXPECT_FALSE(station::winKey.opened);
+  station::WINKEYKEYER(-1);
+  EXPECT_EQ(prompts.errors, (std::vector<std::string>{told, told}));
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);  // no keyer screen
+}
+
 TEST_F(WinKeyScreen, TypedTextMemoriesSpeedAndPotReachTheKeyerAndTheScreen) {
   WinKeyEmulator keyer;
   setUpKeyer(keyer, "94");

@@ -284,7 +284,10 @@ TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
     }
     EXPECT_EQ(titles, static_cast<std::size_t>(c.pages));
     EXPECT_EQ(print::testing::pdfPages(pdf), c.pages);
-    EXPECT_NE(print::testing::pdfText(pdf).find("VUCC Summary for"), std::string::npos);
+    // The report's printer font may be proportional: its text is read without blanks.
+    std::string text = print::testing::pdfText(pdf);
+    std::erase(text, ' ');
+    EXPECT_NE(text.find("VUCCSummaryfor"), std::string::npos) << text;
   }
 }
 

@@ -64,8 +64,9 @@ bool readsAsQso(std::string_view image);
 // them so, and the next load finds nothing to repair.
 bool repairRecord(QsoRecord& rec);
 // A change made to a logbook's files as one (fs::moveTogether: a new logbook with its
-// notes, a rename, a restore) has its journal at fs::moveJournalPath of the logbook, and
-// every opening of a logbook settles such a change first. This settles one that a killed
+// notes, a rename, a restore) has its journal at fs::moveJournalPath of the logbook (a
+// rename's award files, one of that name in the award folder), and every opening of a
+// logbook settles such a change first. This settles one that a killed
 // program left for the logbook at `logbookPath`; false, with the reason, when it could
 // not be (the logbook is then not to be read).
 bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr);

@@ -239,11 +239,19 @@ bool validLogbookName(const std::string& name) {
 }
 
 bool settleFileSet(const std::string& logbookPath, std::string* why) {
-  std::string unsettled;
-  const fs::Finished finished = fs::finishMoves(fs::moveJournalPath(logbookPath), &unsettled);
-  if (finished != fs::Finished::Failed && finished != fs::Finished::Unreadable) return true;
-  if (why) *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed:\\n" + unsettled;
-  return false;
+  // A rename takes the award files along: their part of the change has its journal, of
+  // the same name, in the award folder.
+  const std::string journal = fs::moveJournalPath(logbookPath);
+  for (const std::string& path : {journal, awardFolder() + FILENAMEONLY(journal)}) {
+    std::string unsettled;
+    const fs::Finished finished = fs::finishMoves(path, &unsettled);
+    if (finished != fs::Finished::Failed && finished != fs::Finished::Unreadable) continue;
+    if (why)
+      *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed:\\n" +
+             unsettled;
+    return false;
+  }
+  return true;
 }
 
 OpenResult openLogbookFiles(bool forLoad) {

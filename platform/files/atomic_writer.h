@@ -55,6 +55,11 @@ bool isWorkFileName(std::string_view name);
 // "MAIN.LOG"); empty when its name was cut to fit (a name near the longest a name may
 // be), nothing when the name is no work file's.
 std::optional<std::string> workFileTarget(std::string_view name);
+// The number of the process whose work file `name` is; nothing for any other name.
+std::optional<long> workFileProcess(std::string_view name);
+// Whether `work` is the very name of a work file made for the file `target` of the same
+// folder (the archive library's copy of one is not).
+bool isWorkFileFor(std::string_view work, std::string_view target);
 // The names of the work files in `folder` (with a trailing "/") whose programs have ended.
 std::vector<std::string> staleWorkFiles(const std::string& folder);
 // Settles the journals of sets of renames in `folder` (with a trailing "/") that no

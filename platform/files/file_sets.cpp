@@ -21,9 +21,10 @@ namespace zol::fs {
 
 namespace {
 
-// A journal names its files as seen from its own folder, so that it still finishes in a
-// program folder that was moved or copied back whole; a file is known by its name and
-// its size (a copied folder gives every file another inode).
+// A journal names files of its own folder only, by their names, so that it still finishes
+// in a program folder that was moved or copied back whole; a file is known by its name
+// and its size (a copied folder gives every file another inode). A set that renames files
+// of several folders has a journal in each, of one name.
 constexpr std::string_view MAGIC = "WIN-ZOL FILE SET 2";
 constexpr std::string_view JOURNAL_EXTENSION = ".R_J";
 
@@ -56,25 +57,27 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
-// The one name of an existing folder, with a trailing "/".
-std::string realFolder(const std::string& folder) {
-  std::string real = canonicalPath(folder);
-  if (real.empty() || real.back() != '/') real += '/';
-  return real;
+// A name of a file of the journal's own folder: no folder part, nothing that leads
+// elsewhere, nothing that the system would read as the end of the name.
+bool plainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
-// `path` as seen from the folder `base` (both exist): "../" for each part of `base`
-// that the two do not share, then the rest of the path.
-std::string relativePath(const std::string& base, const std::string& path) {
-  const std::string from = realFolder(base), to = realFolder(folderOf(path));
-  std::size_t shared = 0;
-  for (std::size_t i = 0; i < from.size() && i < to.size() && from[i] == to[i]; ++i)
-    if (from[i] == '/') shared = i + 1;
-  std::string relative;
-  for (std::size_t i = shared; i < from.size(); ++i)
-    if (from[i] == '/') relative += "../";
-  return relative + to.substr(shared) + nameOf(path);
+// A name without its extension, and the extension with its ".".
+std::string_view stemOf(std::string_view name) {
+  const std::size_t point = name.rfind('.');
+  return point == std::string_view::npos || point == 0 ? name : name.substr(0, point);
 }
+std::string_view extensionOf(std::string_view name) { return name.substr(stemOf(name).size()); }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The logbook a journal is named after: "MAIN" for MAIN.R_J.
+std::string journalStem(const std::string& journalFile) { return std::string(stemOf(nameOf(journalFile))); }
 
 void syncFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -83,14 +86,19 @@ void syncFolder(const std::string& folder) {
   ::close(dir);
 }
 
-// Every rename stays in its folder, and a file put in another's place is a work file made
-// for that very place: a journal never moves a file elsewhere, nor replaces a file by
-// another of the user's or by the work file of another file.
-bool allowed(const Entry& e, AfterKill afterKill) {
-  if (folderOf(e.from) != folderOf(e.to)) return false;
-  if (afterKill == AfterKill::Undo) return true;
-  const std::optional<std::string> target = detail::workFileTarget(nameOf(e.from));
-  return target && (target->empty() || *target == nameOf(e.to));
+// Every rename stays in the journal's folder, and makes one of the changes this suite
+// makes: a finished work file takes the place it was made for (Complete); a file goes
+// aside to a work file made for it, or a file of the journal's logbook takes the same
+// file's name of another logbook, a rename (Undo). A journal never moves a file elsewhere,
+// nor puts one of the user's files or the work file of another file in a file's place,
+// nor gives a file of the user's any other name.
+bool allowed(const Entry& e, AfterKill afterKill, std::string_view stem) {
+  const std::string from = nameOf(e.from), to = nameOf(e.to);
+  if (folderOf(e.from) != folderOf(e.to) || !plainName(from) || !plainName(to)) return false;
+  if (afterKill == AfterKill::Complete) return detail::isWorkFileFor(from, to);
+  if (detail::isWorkFileFor(to, from)) return true;
+  return !detail::isWorkFileName(from) && !detail::isWorkFileName(to) && sameLetters(stemOf(from), stem) &&
+         !sameLetters(stemOf(to), stem) && !extensionOf(from).empty() && sameLetters(extensionOf(from), extensionOf(to));
 }
 
 // Size of a file, -1 when there is none.
@@ -104,12 +112,12 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string encode(const Journal& j, const std::string& journalFolder) {
+std::string encode(const Journal& j) {
   std::string out(MAGIC);
   out += j.afterKill == AfterKill::Complete ? "\r\nCOMPLETE\r\n" : "\r\nUNDO\r\n";
   out += std::to_string(j.entries.size()) + "\r\n";
   for (const Entry& e : j.entries) {
-    const std::string from = relativePath(journalFolder, e.from), to = relativePath(journalFolder, e.to);
+    const std::string from = nameOf(e.from), to = nameOf(e.to);
     out += std::to_string(e.size) + " " + std::to_string(from.size()) + " " + std::to_string(to.size()) + "\r\n" + from +
            to + "\r\n";
   }
@@ -155,9 +163,10 @@ bool readWhole(int fd, std::string& text) {
   }
 }
 
-// False for a text that is not a whole journal of this form. Its paths are found from
-// `journalFolder`, where the journal is now.
-bool decode(std::string_view text, const std::string& journalFolder, Journal& j) {
+// False for a text that is not a whole journal of this form, or one that names a change
+// this suite never makes. Its names are of the folder where the journal is now.
+bool decode(std::string_view text, const std::string& journalFile, Journal& j) {
+  const std::string journalFolder = folderOf(journalFile);
   Reader in(text);
   std::string_view line;
   std::uint64_t count = 0;
@@ -181,12 +190,12 @@ bool decode(std::string_view text, const std::string& journalFolder, Journal& j)
     std::string from, to;
     if (!line.empty() || numbers[0] > static_cast<std::uint64_t>(INT64_MAX) || numbers[1] == 0 || numbers[2] == 0 ||
         !in.bytes(numbers[1], from) || !in.bytes(numbers[2], to) || !in.line(line) || !line.empty() ||
-        from.front() == '/' || to.front() == '/')
+        !plainName(from) || !plainName(to))
       return false;
     e.size = static_cast<std::int64_t>(numbers[0]);
     e.from = journalFolder + from;
     e.to = journalFolder + to;
-    if (!allowed(e, j.afterKill)) return false;
+    if (!allowed(e, j.afterKill, journalStem(journalFile))) return false;
     j.entries.push_back(std::move(e));
   }
   return in.line(line) && line == "END" && in.atEnd();
@@ -243,6 +252,31 @@ bool carryOut(const Journal& j, const std::string& journalFile, std::string* err
   return true;
 }
 
+// A replacement is named whole: its work files are all of one program, and no other work
+// file that program made for a file of the same logbook ("MAIN.NOT" beside "MAIN.LOG")
+// waits beside them. A journal that names part of one would put new notes beside the old
+// logbook, and the clean-up would then take the new logbook away.
+bool whole(const Journal& j, const std::string& folder) {
+  if (j.afterKill == AfterKill::Undo || j.entries.empty()) return true;
+  const std::optional<long> owner = detail::workFileProcess(nameOf(j.entries.front().from));
+  std::set<std::string> named, targets;
+  for (const Entry& e : j.entries) {
+    if (detail::workFileProcess(nameOf(e.from)) != owner) return false;
+    named.insert(nameOf(e.from));
+    targets.insert(nameOf(e.to));
+  }
+  const auto ofTheSet = [&](std::string_view target) {
+    return std::any_of(targets.begin(), targets.end(),
+                       [&](const std::string& t) { return sameLetters(stemOf(t), stemOf(target)); });
+  };
+  for (const std::string& name : detail::staleWorkFiles(folder)) {
+    if (named.count(name) || detail::workFileProcess(name) != owner) continue;
+    const std::optional<std::string> target = detail::workFileTarget(name);
+    if (target && !target->empty() && !targets.count(*target) && ofTheSet(*target)) return false;
+  }
+  return true;
+}
+
 // The journals found in this program whose sets could not be settled, each with the
 // folders of the files it names: while such a journal is there, the clean-up of those
 // folders removes no work file (one of them may be a file the set moved aside).
@@ -289,18 +323,28 @@ std::string moveJournalPath(std::string_view path) {
 Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath, AfterKill afterKill,
                    std::string* error) {
   const std::string journalFile = absolute(journalPath);
-  // What a killed program left under this journal is settled first.
-  switch (finishMoves(journalFile, error)) {
-    case Finished::Busy: fail(error, journalFile + " is in use by another program"); return Moved::None;
-    case Finished::Failed:
-    case Finished::Unreadable: return Moved::None;
-    default: break;
-  }
-  Journal journal;
-  journal.afterKill = afterKill;
+  // One journal in each folder whose files the set renames, of the journal's name; a set
+  // completed after a kill must find all its work files under one journal, so it renames
+  // in the journal's folder only.
+  struct FolderSet {
+    std::string journalFile;
+    Journal journal;
+    int held = -1;
+  };
+  std::vector<FolderSet> sets;
+  std::vector<std::pair<std::size_t, std::size_t>> order;  // set, entry
+  const auto setOf = [&](const std::string& folder) -> std::size_t {
+    const std::string file = folder + nameOf(journalFile);
+    for (std::size_t i = 0; i < sets.size(); ++i)
+      if (sets[i].journalFile == file) return i;
+    sets.push_back({file, Journal{afterKill, {}}, -1});
+    return sets.size() - 1;
+  };
+  setOf(folderOf(journalFile));
   for (const Move& m : moves) {
     Entry e{absolute(m.from), absolute(m.to), 0};
-    if (!allowed(e, afterKill)) {
+    if (!allowed(e, afterKill, journalStem(journalFile)) ||
+        (afterKill == AfterKill::Complete && folderOf(e.from) != folderOf(journalFile))) {
       fail(error, "Cannot rename " + e.from + " to " + e.to + " as one of a set");
       return Moved::None;
     }
@@ -325,47 +369,71 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
         return Moved::None;
       }
     }
-    journal.entries.push_back(std::move(e));
+    const std::size_t set = setOf(folderOf(e.from));
+    order.emplace_back(set, sets[set].journal.entries.size());
+    sets[set].journal.entries.push_back(std::move(e));
   }
+  // What a killed program left under these journals is settled first.
+  for (const FolderSet& set : sets) {
+    switch (finishMoves(set.journalFile, error)) {
+      case Finished::Busy: fail(error, set.journalFile + " is in use by another program"); return Moved::None;
+      case Finished::Failed:
+      case Finished::Unreadable: return Moved::None;
+      default: break;
+    }
+  }
+  const auto letGo = [&](bool remove) {
+    for (FolderSet& set : sets) {
+      if (set.held < 0) continue;
+      if (remove) {
+        ::unlink(set.journalFile.c_str());
+        syncFolder(folderOf(set.journalFile));
+      }
+      ::close(set.held);
+    }
+  };
 
-  // The journal appears under its name whole, flushed and locked: no other program
+  // Each journal appears under its name whole, flushed and locked: no other program
   // finishes the set while this one makes it.
-  detail::AtomicWriter writer;
-  const int held =
-      writer.begin(journalFile) && writer.append(encode(journal, folderOf(journalFile))) ? writer.commitOpen(true) : -1;
-  if (held < 0) {
-    fail(error, writer.error());
-    return Moved::None;
+  for (FolderSet& set : sets) {
+    if (set.journal.entries.empty()) continue;
+    detail::AtomicWriter writer;
+    set.held = writer.begin(set.journalFile) && writer.append(encode(set.journal)) ? writer.commitOpen(true) : -1;
+    if (set.held < 0) {
+      fail(error, writer.error());
+      letGo(true);
+      return Moved::None;
+    }
   }
-  std::set<std::string> folders = {folderOf(journalFile)};
   std::size_t done = 0;
   std::string why;
-  for (const Entry& e : journal.entries) {
+  for (const auto& [set, entry] : order) {
+    const Entry& e = sets[set].journal.entries[entry];
     const bool renamed = afterKill == AfterKill::Complete ? ::rename(e.from.c_str(), e.to.c_str()) == 0
                                                           : detail::renameNoReplaceRaw(e.from, e.to);
     if (!renamed) {
       why = detail::errorText("Cannot rename " + e.from + " to", e.to, errno);
       break;
     }
-    folders.insert(folderOf(e.from));
-    folders.insert(folderOf(e.to));
     ++done;
   }
-  bool settled = done == journal.entries.size();
+  bool settled = done == order.size();
   if (!settled && afterKill == AfterKill::Undo) {
-    Journal made = journal;
-    made.entries.resize(done);
-    std::string undoError;
-    settled = carryOut(made, journalFile, &undoError);
-    if (!settled) why += "; " + undoError;
+    settled = true;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      Journal made{afterKill, {}};
+      for (std::size_t i = 0; i < done; ++i)
+        if (order[i].first == s) made.entries.push_back(sets[s].journal.entries[order[i].second]);
+      std::string undoError;
+      if (!carryOut(made, sets[s].journalFile, &undoError)) {
+        settled = false;
+        why += "; " + undoError;
+      }
+    }
   }
-  for (const std::string& folder : folders) syncFolder(folder);
-  if (settled) {
-    ::unlink(journalFile.c_str());
-    syncFolder(folderOf(journalFile));
-  }
-  ::close(held);
-  if (done == journal.entries.size()) return Moved::All;
+  for (const FolderSet& set : sets) syncFolder(folderOf(set.journalFile));
+  letGo(settled);
+  if (done == order.size()) return Moved::All;
   fail(error, why);
   return settled ? Moved::None : Moved::Pending;
 }
@@ -411,10 +479,18 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
 
 Finished finishMoves(std::string_view journalPath, std::string* error) {
   const std::string journalFile = absolute(journalPath);
-  const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Never waited on: a pipe or a device under a journal's name is no journal.
+  const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return Finished::Nothing;
     fail(error, keptText(detail::errorText("Cannot read", journalFile, errno), journalFile));
+    return Finished::Unreadable;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fail(error, keptText("The journal " + journalFile + " of a change of files cannot be read: it is not a plain file.",
+                         journalFile));
     return Finished::Unreadable;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -425,7 +501,6 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
     return Finished::Failed;
   }
   // Its writer may have finished it and let go between the open and the lock.
-  struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
     ::close(fd);
     return Finished::Nothing;
@@ -434,12 +509,14 @@ Finished finishMoves(std::string_view journalPath, std::string* error) {
   const bool read = readWhole(fd, text);
   const std::string readError = detail::errorText("Cannot read", journalFile, errno);
   Journal journal;
-  if (!read || !decode(text, folderOf(journalFile), journal)) {
-    // Damaged, cut short, or of another program: which files it names, and what was to
-    // become of them, cannot be told. It stays, and so do they.
+  if (!read || !decode(text, journalFile, journal) || !whole(journal, folderOf(journalFile))) {
+    // Damaged, cut short, of another program, or naming a change that no program of this
+    // suite makes: which files it may change, and what was to become of them, cannot be
+    // told. It stays, and so do they.
     ::close(fd);
     fail(error, keptText(read ? "The journal " + journalFile +
-                                    " of a change of files that a program left unfinished cannot be read: it is damaged."
+                                    " of a change of files that a program left unfinished cannot be read: it is damaged,"
+                                    " or it names a change that no Win-ZOL* program makes."
                               : readError,
                          journalFile));
     return Finished::Unreadable;

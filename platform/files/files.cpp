@@ -486,10 +486,11 @@ std::vector<std::string> listFolder(std::string_view pattern, bool folders) {
   return names;
 }
 
-std::string workFilePath(std::string_view path, std::string_view tag) {
-  std::string folder, name;
-  splitFolder(resolve(path), folder, name);
-  const std::string rest = ".pid" + std::to_string(::getpid()) + "." + std::string(tag);
+namespace {
+
+// The name of the work file that process `pid` makes for the file `name` of a folder.
+std::string workFileName(std::string name, long pid, std::string_view tag) {
+  const std::string rest = ".pid" + std::to_string(pid) + "." + std::string(tag);
   // A file whose own name is near the longest a name may be still gets a work file: its
   // name is cut and a hash of the whole name keeps two such files of one folder apart.
   constexpr std::size_t longestName = 255;
@@ -498,7 +499,15 @@ std::string workFilePath(std::string_view path, std::string_view tag) {
     std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(name)));
     name = name.substr(0, longestName - 1 - rest.size() - std::strlen(hash)) + hash;
   }
-  return folder + "." + name + rest;
+  return "." + name + rest;
+}
+
+}  // namespace
+
+std::string workFilePath(std::string_view path, std::string_view tag) {
+  std::string folder, name;
+  splitFolder(resolve(path), folder, name);
+  return folder + workFileName(std::move(name), static_cast<long>(::getpid()), tag);
 }
 
 namespace {
@@ -537,6 +546,17 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 }  // namespace
 
 bool detail::isWorkFileName(std::string_view name) { return workFileOwner(name).has_value(); }
+
+std::optional<long> detail::workFileProcess(std::string_view name) {
+  const std::optional<pid_t> owner = workFileOwner(name);
+  return owner ? std::optional<long>(*owner) : std::nullopt;
+}
+
+bool detail::isWorkFileFor(std::string_view work, std::string_view target) {
+  const std::optional<pid_t> owner = workFileOwner(work);
+  if (!owner || target.empty() || target.find('/') != std::string_view::npos) return false;
+  return work == workFileName(std::string(target), *owner, work.substr(work.size() - 6));
+}
 
 std::optional<std::string> detail::workFileTarget(std::string_view name) {
   if (!workFileOwner(name)) return std::nullopt;

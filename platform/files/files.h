@@ -78,9 +78,15 @@ int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nul
 // finishMoves on it completes the set (Complete: each `from`, a finished work file, takes
 // the place of its `to`) or takes back the renames made (Undo: no `to` may exist). The
 // start-up clean-up of a folder finishes the journals in it first and removes no work file
-// of a folder while a journal there is unfinished. A journal names its files as seen from
-// its own folder, and knows each by its name and size: it still finishes when the program
-// folder was moved or copied back whole.
+// of a folder while a journal there is unfinished. A journal names files of its own folder
+// only, and knows each by its name and size: it still finishes when the program folder was
+// moved or copied back whole. An Undo set that renames files of several folders has a
+// journal of the one name in each; a Complete set renames in the journal's folder only.
+// Each rename is one this suite makes: Complete puts a work file (workFilePath) in the
+// place it was made for; Undo moves a file aside to a work file made for it, or gives a
+// file of the journal's logbook (MAIN.LOG for MAIN.R_J) the same extension under another
+// name. A journal of any other change, or that names part of a replacement, is carried
+// out in no part (finishMoves: Unreadable).
 struct Move {
   std::string from, to;
 };

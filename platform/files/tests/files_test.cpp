@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <map>
 #include <vector>
 
 namespace stdfs = std::filesystem;
@@ -354,7 +355,7 @@ TEST_F(FilesTest, ASetOfReplacementsKilledHalfWayIsCompletedAtTheNextStart) {
 }
 
 // Renames that may not stay half made (a logbook given a new name with its companions)
-// are taken back from the journal: every file has its old name again.
+// are taken back from the journals, one in each folder: every file has its old name again.
 TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   make("Logs/OLD.LOG", "qsos");
   make("Logs/OLD.NOT", "notes");
@@ -362,16 +363,21 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   const std::vector<fs::Move> moves = {{root + "Logs/OLD.LOG", root + "Logs/NEW.LOG"},
                                        {root + "Logs/OLD.NOT", root + "Logs/NEW.NOT"},
                                        {root + "Awards/OLD.DXC", root + "Awards/NEW.DXC"}};
-  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.NOT", [&] {
-    static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo));
-  }));
-  EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
-  EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Done);
-  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
-  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
-  EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
-  EXPECT_EQ(entries("Logs"), 2);
-  EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Nothing);
+  for (const std::string killedAt : {"/NEW.NOT", "/NEW.DXC"}) {
+    SCOPED_TRACE(killedAt);
+    ASSERT_TRUE(zol::testing::killedAfterRenameOnto(killedAt, [&] {
+      static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo));
+    }));
+    EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
+    for (const char* folder : {"Logs/", "Awards/"})
+      EXPECT_EQ(fs::finishMoves(root + folder + "OLD.R_J"), fs::Finished::Done) << folder;
+    EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+    EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+    EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+    EXPECT_EQ(entries("Logs"), 2);
+    EXPECT_EQ(entries("Awards"), 1);
+    EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Nothing);
+  }
 
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
@@ -405,7 +411,7 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
     static_cast<void>(fs::moveToTrashTogether(set, journal));
   }));
   EXPECT_FALSE(stdfs::exists(root + "Logs/OLD.NOT"));
-  fs::removeStaleTemporaries(root + "Logs");
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder);
   EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
   EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
   EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
@@ -578,6 +584,104 @@ TEST_F(FilesTest, AJournalThatCannotBeCarriedOutKeepsEveryWorkFileOfItsFolder) {
     EXPECT_EQ(entries("elsewhere/Logs"), 2);
     stdfs::remove_all(root + "elsewhere");
   }
+}
+
+// A journal that does not have the form this suite writes is carried out in no part:
+// one that climbs out of its folder, one whose "to" is not a work file made for its
+// "from" (a finished replacement turned into one taken back), one that names only part
+// of a replacement, one that is not a plain file. Every file, inside the folder and out,
+// stays as it was, and the operator is told to remove the journal.
+TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string logWork = ".PAIR.LOG.pid" + std::to_string(ended) + ".FZWORK";
+  const std::string notesWork = ".PAIR.NOT.pid" + std::to_string(ended) + ".FZWORK";
+  struct Named {
+    std::size_t size;
+    std::string from, to;
+  };
+  const auto journalOf = [](const std::string& afterKill, const std::vector<Named>& entries) {
+    std::string text = "WIN-ZOL FILE SET 2\r\n" + afterKill + "\r\n" + std::to_string(entries.size()) + "\r\n";
+    for (const Named& e : entries)
+      text += std::to_string(e.size) + " " + std::to_string(e.from.size()) + " " + std::to_string(e.to.size()) +
+              "\r\n" + e.from + e.to + "\r\n";
+    return text + "END\r\n";
+  };
+  // A replacement of PAIR's logbook and notes killed before its first rename, and one
+  // killed after its notes were in place.
+  const std::map<std::string, std::string> before = {{"Logs/PAIR.LOG", "old qsos"},
+                                                     {"Logs/PAIR.NOT", "old notes"},
+                                                     {"Logs/" + logWork, "new qsos"},
+                                                     {"Logs/" + notesWork, "new notes"}};
+  const std::map<std::string, std::string> halfway = {
+      {"Logs/PAIR.LOG", "old qsos"}, {"Logs/PAIR.NOT", "new notes"}, {"Logs/" + logWork, "new qsos"}};
+  const std::map<std::string, std::string> outside = {{"outside/ie/data.txt", "the user's own 25 bytes.."},
+                                                      {"home/Logs/data.txt", "the user's own 25 bytes.."},
+                                                      {"home/Import Export/sub/.x.pid1.FZWORK", "another"}};
+  struct Case {
+    std::string what, journal;
+    std::map<std::string, std::string> files;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"taken back out of its folder", "home/Import Export/EVIL.R_J", outside,
+       journalOf("UNDO", {{25, "../../outside/ie/data.txt.gone", "../../outside/ie/data.txt"}})},
+      {"taken back from a sibling folder", "home/Import Export/EVIL.R_J", outside,
+       journalOf("UNDO", {{25, "../Logs/data.txt.gone", "../Logs/data.txt"}})},
+      {"completed from a folder below", "home/Import Export/EVIL.R_J", outside,
+       journalOf("COMPLETE", {{7, "sub/.x.pid1.FZWORK", "sub/x"}})},
+      {"a user's file taken back to another name", "home/Logs/data.R_J", outside,
+       journalOf("UNDO", {{25, "data.txt.gone", "data.txt"}})},
+      {"a replacement turned into one taken back", "Logs/PAIR.R_J", halfway,
+       journalOf("UNDO", {{9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}})},
+      {"a replacement of the notes without the logbook", "Logs/PAIR.R_J", before,
+       journalOf("COMPLETE", {{9, notesWork, "PAIR.NOT"}})},
+      {"a replacement of the logbook without the notes", "Logs/PAIR.R_J", before,
+       journalOf("COMPLETE", {{8, logWork, "PAIR.LOG"}})},
+      {"a work file put in the place of another file", "Logs/PAIR.R_J", before,
+       journalOf("COMPLETE", {{9, notesWork, "PAIR.LOG"}, {8, logWork, "PAIR.NOT"}})},
+  };
+  const auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : stdfs::recursive_directory_iterator(root))
+      if (e.is_regular_file()) files[stdfs::relative(e.path(), root).string()] = slurp(stdfs::relative(e.path(), root));
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(root);
+    stdfs::create_directories(root);
+    for (const auto& [name, bytes] : c.files) make(name, bytes);
+    make(c.journal, c.text);
+    const std::map<std::string, std::string> was = tree();
+    const std::string folder = root + c.journal.substr(0, c.journal.rfind('/') + 1);
+    std::string told;
+    EXPECT_EQ(fs::removeStaleTemporaries(folder, &told), 0);
+    EXPECT_EQ(tree(), was);
+    EXPECT_NE(told.find("remove " + root + c.journal), std::string::npos) << told;
+    std::string why;
+    EXPECT_EQ(fs::finishMoves(root + c.journal, &why), fs::Finished::Unreadable) << why;
+    EXPECT_EQ(tree(), was);
+  }
+
+  // Something else under a journal's name: told, and never waited for.
+  stdfs::remove_all(root);
+  stdfs::create_directories(root + "Logs/DIR.R_J");
+  ASSERT_EQ(::mkfifo((root + "Logs/MAIN.R_J").c_str(), 0600), 0);
+  const pid_t looking = ::fork();
+  if (looking == 0) {
+    ::alarm(5);
+    std::string told;
+    fs::removeStaleTemporaries(root + "Logs", &told);
+    const bool both = told.find("MAIN.R_J") != std::string::npos && told.find("DIR.R_J") != std::string::npos;
+    ::_exit(both && fs::finishMoves(root + "Logs/MAIN.R_J") == fs::Finished::Unreadable ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(looking, &status, 0), looking);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(stdfs::is_fifo(root + "Logs/MAIN.R_J"));
 }
 
 TEST_F(FilesTest, ProcessFacts) {

@@ -62,7 +62,8 @@ IniDocument::Line IniDocument::makeLine(std::string text, std::string end) {
     line.kind = Kind::Comment;
     return line;
   }
-  if (t.front() == '[') {
+  // A section's name stands in square brackets: a "[" that is never closed opens none.
+  if (t.front() == '[' && t.find(']') != std::string_view::npos) {
     t.remove_prefix(1);
     const std::string_view name = trimView(t.substr(0, t.find(']')));
     line.kind = Kind::Section;
@@ -142,7 +143,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   auto keyLine = [&](std::string_view name) { return std::string(name) + "=" + stored; };
 
   if (place.section == Place::none) {
-    appendSection(sectionName);
+    appendSection(sectionName, true);
     lines_.push_back(makeLine(keyLine(keyName), eol));
   } else if (place.key != Place::none) {
     Line& line = lines_[place.key];
@@ -162,11 +163,11 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   return true;
 }
 
-void IniDocument::appendSection(std::string_view name) {
+void IniDocument::appendSection(std::string_view name, bool blankLineBefore) {
   const std::string eol(lineEnd());
   if (!lines_.empty()) {
     if (lines_.back().end.empty()) lines_.back().end = eol;
-    if (!trimView(lines_.back().text).empty()) lines_.push_back(makeLine({}, eol));  // a blank line between sections
+    if (blankLineBefore && !trimView(lines_.back().text).empty()) lines_.push_back(makeLine({}, eol));
   }
   lines_.push_back(makeLine("[" + std::string(name) + "]", eol));
 }
@@ -185,7 +186,7 @@ std::vector<IniDocument::Entry> IniDocument::entries() const {
 bool IniDocument::addSection(std::string_view section) {
   if (!validSectionName(section)) return false;
   const std::string_view name = trimView(section);
-  if (find(name, {}).section == Place::none) appendSection(name);
+  if (find(name, {}).section == Place::none) appendSection(name, false);
   return true;
 }
 

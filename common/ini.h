@@ -60,8 +60,9 @@ class IniDocument {
     std::string value;
   };
   std::vector<Entry> entries() const;
-  // Adds an empty section at the end of the text, as set() adds a missing one; nothing
-  // when the text has one of that name. False for a name set() refuses.
+  // Adds an empty section at the end of the text, right after its last line (set() puts
+  // a blank line before a section it adds); nothing when the text has one of that name.
+  // False for a name set() refuses.
   [[nodiscard]] bool addSection(std::string_view section);
   // Names the first section of that name anew: its header line becomes "[" + newName +
   // "]" and every other line stays. False (nothing changed) when there is no such section
@@ -89,7 +90,8 @@ class IniDocument {
   static Line makeLine(std::string text, std::string end);
   Place find(std::string_view section, std::string_view key) const;
   std::string_view lineEnd() const;
-  void appendSection(std::string_view name);
+  // A blank line goes between the text and the new section when `blankLineBefore`.
+  void appendSection(std::string_view name, bool blankLineBefore);
 
   std::vector<Line> lines_;
 };

@@ -77,6 +77,21 @@ TEST_F(IniTest, ReadsValuesWhateverTheCase) {
   EXPECT_EQ(GETINI(root + "NONE.INI", "General", "Call", "dflt"), "dflt");
 }
 
+// A section's name stands in square brackets; a line that opens one and never closes
+// it is no section: the keys below it stay in the section above.
+TEST_F(IniTest, ABracketThatIsNeverClosedOpensNoSection) {
+  struct Case { const char* text; const char* section; const char* key; const char* value; };
+  const Case cases[] = {
+      {"[A]\r\n[abc\r\nk=v\r\n", "A", "k", "v"},
+      {"[A]\r\n[abc\r\nk=v\r\n", "abc", "k", "<default>"},
+      {"[A]\r\n[abc=1\r\nk=v\r\n", "A", "k", "v"},
+      {"[A]\r\n[abc=1\r\n", "A", "[abc", "1"},
+      {"[A] ; the first\r\nk=v\r\n", "A", "k", "v"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IniDocument(c.text).get(c.section, c.key, "<default>"), c.value) << c.text << " " << c.section;
+}
+
 TEST_F(IniTest, EditsKeyByKeyAndKeepsEveryOtherByte) {
   make(kWindowsIni);
   std::string expected = kWindowsIni;
@@ -348,7 +363,7 @@ TEST_F(IniTest, DocumentSectionsAreListedAndReshapedInPlace) {
   ASSERT_TRUE(doc.addSection(" New "));
   EXPECT_FALSE(doc.addSection(" "));
   EXPECT_FALSE(doc.addSection("x]"));
-  expected += "\r\n\r\n[New]\r\n";
+  expected += "\r\n[New]\r\n";  // no blank line is added: only what was asked for
   EXPECT_EQ(doc.text(), expected);
   ASSERT_TRUE(doc.set("new", "Key", "1"));
   EXPECT_EQ(doc.text(), expected + "Key=1\r\n");

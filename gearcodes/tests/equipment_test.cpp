@@ -65,7 +65,7 @@ TEST_F(EquipmentTest, AnEmptyListIsSavedAsTheSampleCode) {
   writeIni("; my codes\r\n[K1]\r\nRIG=IC-7300\r\nANT=Dipole\r\nINFO=\r\n");
   ASSERT_TRUE(LOADEQUIPMENT());
   ASSERT_TRUE(SAVEEQUIPMENT({}));
-  EXPECT_EQ(ini(), std::string("; my codes\r\n\r\n") + SAMPLE);
+  EXPECT_EQ(ini(), std::string("; my codes\r\n") + SAMPLE);
 }
 
 // The file as another editor or an older version left it: comments, blank lines, keys

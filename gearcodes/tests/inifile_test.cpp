@@ -39,10 +39,12 @@ TEST_F(IniFileTest, LoadRefusesWhatBreaksTheRulesAndIsLeftEmpty) {
       {"RIG=1\r\n[A]\r\n", INI_KEY_OUTSIDE_SECTION},
       {"[A]\r\nRIG=1\r\nrig=2\r\n", INI_BAD_KEY},
       {"[A]\r\nR]G=1\r\n", INI_BAD_KEY},
+      {"[A]\r\n[abc=1\r\n", INI_BAD_KEY},  // a key with "[" in its name, not a section
       // Names longer than 31 characters are cut, and then the same.
       {"[A]\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ12345X=1\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ12345Y=2\r\n", INI_BAD_KEY},
       // Lines the class passes over.
       {"; comment\r\n=no key\r\n\r\nplain text\r\n[A]\r\n=x\r\nRIG=1\r\n", 0},
+      {"[A]\r\nRIG=1\r\n[abc\r\nrig=2\r\n", INI_BAD_KEY},  // "[abc" opens no section: RIG twice in A
       {"", 0},
   };
   for (const Case& c : cases) {
@@ -85,7 +87,7 @@ TEST_F(IniFileTest, AdditionsAreCheckedAndWrittenAsLines) {
   EXPECT_EQ(ini.AddKey("A", "INFO", ""), 0);
   EXPECT_EQ(ini.AddSection("B"), 0);
   EXPECT_EQ(ini.AddKey("B", "ANT", std::string(300, 'y')), 0);
-  EXPECT_EQ(ini.Text(), "[A]\r\nRIG=IC-7300\r\nINFO=\r\n\r\n[B]\r\nANT=" + std::string(255, 'y') + "\r\n");
+  EXPECT_EQ(ini.Text(), "[A]\r\nRIG=IC-7300\r\nINFO=\r\n[B]\r\nANT=" + std::string(255, 'y') + "\r\n");
 
   cIniFile empty;
   EXPECT_EQ(empty.Save(path()), INI_BAD_SECTION);

@@ -217,7 +217,7 @@ TEST_F(WindowTest, DeletingTheLastCodeSavesTheSample) {
   quit(mb::IDYES);
   EXPECT_EQ(prompts.messages.back(), "Save change(s) to " + UCASE(gearcodes.iniPath) + " ?");
   EXPECT_EQ(prompts.messageTitles.back(), " Quit and save");
-  EXPECT_EQ(ini(), "; my station\r\n\r\n[99999]\r\nRIG=IC-7800\r\nANT=9el Yagi\r\nINFO=This is a sample entry\r\n");
+  EXPECT_EQ(ini(), "; my station\r\n[99999]\r\nRIG=IC-7800\r\nANT=9el Yagi\r\nINFO=This is a sample entry\r\n");
 }
 
 TEST_F(WindowTest, QuitWithoutSavingOrCancelled) {

@@ -441,19 +441,11 @@ std::array<std::pair<const char*, std::string>, 3> lastValuesInUse() {
 
 namespace {
 
-// The last frequency and mode, unless the rig is about to give them. The keys the exit
-// writes back are kept as they stand, so that it writes only what this program changed;
-// a key the file does not hold yet stands for the value the program took on in its
-// place, so that leaving it unchanged writes nothing either.
+// The last frequency and mode, unless the rig is about to give them.
 void readLastFrequencyAndMode(const SettingsReader& ini) {
-  constexpr const char* ABSENT = "\x01";
   if (!(shell::settings.autoLogging != 0 && station::devices.RigOn && !station::rig.KachinaRig)) {
     logbook::screenQso().set(qso::frequency, LEFT(ini.get("General", "Last Frequency"), 9));
     logbook::screenQso().setFullMode(ini.get("General", "Last Mode"));
-  }
-  for (const auto& [key, inUse] : lastValuesInUse()) {
-    const std::string value = ini.get("General", key, ABSENT);
-    exitState.lastKeysAtLoad[key] = value == ABSENT ? inUse : value;
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace zol::program {
@@ -49,13 +48,6 @@ inline MenuState menus;
 struct ExitState {
   bool exitRoutineDone = false;   // SAVEANDCLOSE has run
   bool flushFailureShown = false;  // the main loop told once that the logbook could not be flushed
-  // A logbook was opened at start-up: the program was in use, and the last frequency,
-  // mode and rig are its own to write back at exit.
-  bool logbookOpened = false;
-  // "Last Frequency", "Last Mode" and "Last Rig" as the settings file held them when the
-  // settings were last loaded (a key not there: the value the program took on instead).
-  // The exit writes back only those this program changed since.
-  std::map<std::string, std::string> lastKeysAtLoad;
 };
 inline ExitState exitState;
 

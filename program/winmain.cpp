@@ -176,13 +176,8 @@ void SAVEANDCLOSE() {
                   {"Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21)))},
                   {"Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO"}};
   }
-  // The last frequency, mode and rig are this program's to write only when it was in use
-  // and changed them: a second Win-ZOL* that never opened a logbook, or left them as they
-  // were, keeps what another one wrote meanwhile.
-  if (exitState.logbookOpened) {
-    for (const auto& [key, value] : lastValuesInUse())
-      if (exitState.lastKeysAtLoad[key] != value) generalKeys.emplace_back(key, value);
-  }
+  // The last frequency, mode and rig always, also after a cancelled start.
+  for (const auto& [key, value] : lastValuesInUse()) generalKeys.emplace_back(key, value);
   bool written = true;
   for (const auto& [key, value] : screenKeys) written &= SETINI(shell::settings.SettingsPath, "Screen", key, value);
   for (const auto& [key, value] : generalKeys) written &= SETINI(shell::settings.SettingsPath, "General", key, value);
@@ -377,7 +372,6 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     }
   }
 
-  exitState.logbookOpened = true;
   logbook::book.LoadBehindFirstScreen = false;
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   shell::editor.ActionCode = 9001;

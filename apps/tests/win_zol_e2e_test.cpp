@@ -145,13 +145,11 @@ TEST_F(WinZol, FirstStartLogsAndExits) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 
-  // WIN-ZOL.INI holds the window; the last frequency, mode and rig, left as they were,
-  // are not written.
+  // WIN-ZOL.INI holds the window, and always the last frequency, mode and rig.
   const std::string settings = ini();
-  for (const char* key : {"Window Left=", "Window Top=", "Window Maximized=NO", "Mycall=Q1ABC"})
+  for (const char* key : {"Window Left=", "Window Top=", "Window Maximized=NO", "Mycall=Q1ABC", "Last Frequency=",
+                          "Last Mode=", "Last Rig=0"})
     EXPECT_NE(settings.find(key), std::string::npos) << key << "\n" << settings;
-  for (const char* key : {"Last Frequency=", "Last Mode=", "Last Rig="})
-    EXPECT_EQ(settings.find(key), std::string::npos) << key << "\n" << settings;
 }
 
 TEST_F(WinZol, ContestModeFromTheCommandLine) {

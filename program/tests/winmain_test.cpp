@@ -1,17 +1,22 @@
 // Start-up, main loop and exit of the whole program on the headless console.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cluster/state.h"
 #include "common/basic.h"
+#include "common/files.h"
+#include "common/ini.h"
 #include "common/qso_record.h"
 #include "logbook/state.h"
 #include "platform/portio/recording_lines.h"
 #include "program/screens.h"
+#include "program/settings.h"
 #include "shell/state.h"
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
@@ -75,8 +80,8 @@ TEST_F(Startup, FirstRunAsksTheCallsignOffersTheLogbookDialogAndEndsOnShutdown) 
   EXPECT_TRUE(std::filesystem::exists(home() + "Logs/MYLOG.LOG"));
   EXPECT_EQ(ini("Screen", "Window Maximized"), "NO");
   EXPECT_NE(ini("Screen", "Window Left"), "<missing>");
-  // Nothing changed them: the last frequency, mode and rig are left for another instance.
-  for (const char* key : {"Last Frequency", "Last Mode", "Last Rig"}) EXPECT_EQ(ini("General", key), "<missing>");
+  // Always kept, also when nothing set them.
+  EXPECT_EQ(ini("General", "Last Rig"), "0");
   // The exit routine ran once: one farewell line, the timer stopped.
   EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u) << shown();
   EXPECT_FALSE(console::current().timerRunning());
@@ -98,47 +103,74 @@ TEST_F(Startup, CancellingTheLogbookDialogEndsTheProgram) {
   writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
   script_->key("Esc");
   EXPECT_EQ(WINMAIN({}), 0);
-  EXPECT_EQ(ini("General", "Last Frequency"), "14.025");
-  EXPECT_EQ(ini("General", "Last Mode"), "CW");
   EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u);
 }
 
-// Two Win-ZOL* share one settings file: each writes back at exit only what it owns.
-TEST_F(Startup, AnInstanceThatOpenedNoLogbookWritesNoLastValues) {
+// The exit keeps the last frequency, mode and rig in every case: after a start whose
+// logbook dialog was cancelled, with the rig in use, after the settings were loaded again
+// (the QSO data interface turned off), whatever the file held before.
+struct LastValuesCase {
+  const char* what;
+  std::string settings;
+  bool cancelled;
+  std::function<void()> meanwhile;
+  std::string frequency, mode, rig;
+};
+
+void PrintTo(const LastValuesCase& c, std::ostream* os) { *os << c.what; }
+
+class LastValues : public Program, public ::testing::WithParamInterface<LastValuesCase> {};
+
+TEST_P(LastValues, TheExitAlwaysKeepsTheLastFrequencyModeAndRig) {
+  const LastValuesCase& c = GetParam();
   const std::string rig = zol::testing::fileBytes(zol::testing::sourceDataFolder() + "/Rigs/TS-590.RIG");
   ASSERT_FALSE(rig.empty());
   folder.write("Rigs/TS-590.RIG", rig);
-  // Logging from the rig: the last frequency and mode are not taken from the file.
-  const std::string settings = "[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\nLast Rig=1\r\n"
-                               "[Screen]\r\nAUTO=1\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\n";
-  writeIni(settings);
-  script_->key("Esc");  // a second instance: its logbook dialog cancelled
-  EXPECT_EQ(WINMAIN({}), 0);
-  EXPECT_EQ(ini("General", "Last Frequency"), "14.025");
-  EXPECT_EQ(ini("General", "Last Mode"), "CW");
-  EXPECT_EQ(ini("General", "Last Rig"), "1");
+  writeIni("[General]\r\nMycall=Q1ABC\r\n" + c.settings);
+  if (c.cancelled) {
+    script_->key("Esc");
+    EXPECT_EQ(WINMAIN({}), 0);
+  } else {
+    script_->pause(200).then([&] {
+      c.meanwhile();
+      shutdown();
+    });
+    EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  }
+  EXPECT_EQ(ini("General", "Last Frequency"), c.frequency);
+  EXPECT_EQ(ini("General", "Last Mode"), c.mode);
+  EXPECT_EQ(ini("General", "Last Rig"), c.rig);
 }
 
-// An instance in use: what another one wrote meanwhile stays unless this one changed it,
-// whether the settings file held the keys when this one started or not yet.
-class LastValues : public Program, public ::testing::WithParamInterface<const char*> {};
+const std::string RIG_IN_USE = "[Screen]\r\nAUTO=1\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\n";
 
-TEST_P(LastValues, AnInstanceWritesBackOnlyTheLastValuesItChanged) {
-  writeIni(std::string("[General]\r\nMycall=Q1ABC\r\n") + GetParam());
-  script_->pause(200).then([&] {
-    for (const auto& [key, value] : {std::pair{"Last Frequency", "7.010"}, {"Last Mode", "SSB"}, {"Last Rig", "2"}})
-      ASSERT_TRUE(storeSetting(home() + "WIN-ZOL.INI", "General", key, value));
-    logbook::screenQso().setFullMode("RTTY");  // this instance's own change
-    shutdown();
-  });
-  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
-  EXPECT_EQ(ini("General", "Last Frequency"), "7.010");
-  EXPECT_EQ(ini("General", "Last Mode"), "RTTY");
-  EXPECT_EQ(ini("General", "Last Rig"), "2");
-}
-
-INSTANTIATE_TEST_SUITE_P(Startup, LastValues,
-                         ::testing::Values("Last Frequency=14.025\r\nLast Mode=CW\r\nLast Rig=0\r\n", ""));
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LastValues,
+    ::testing::Values(
+        LastValuesCase{"cancelled", "Last Frequency=14.025\r\nLast Mode=CW\r\n", true, {}, "14.025", "CW", "0"},
+        LastValuesCase{"cancelled with the rig in use", RIG_IN_USE, true, {}, "", "", "1"},
+        LastValuesCase{"the rig in use, the settings loaded again", RIG_IN_USE, false,
+                       [] {
+                         logbook::screenQso().set(qso::frequency, "14.074");
+                         logbook::screenQso().setFullMode("USB");
+                         LOADSETTINGS();
+                       },
+                       "14.074", "USB", "1"},
+        LastValuesCase{"another instance wrote meanwhile", "Last Frequency=14.025\r\nLast Mode=CW\r\nLast Rig=0\r\n",
+                       false,
+                       [] {
+                         for (const auto& [key, value] :
+                              {std::pair{"Last Frequency", "7.010"}, {"Last Mode", "SSB"}, {"Last Rig", "2"}})
+                           ASSERT_TRUE(storeSetting(programFolder() + "WIN-ZOL.INI", "General", key, value));
+                         logbook::screenQso().setFullMode("RTTY");
+                       },
+                       "14.025", "RTTY", "0"}),
+    [](const ::testing::TestParamInfo<LastValuesCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name;
+    });
 
 TEST_F(Startup, ExitWithAnEmptyCallsignEndsAtOnce) {
   writeIni("[General]\r\nMycall=Q1ABC\r\n");

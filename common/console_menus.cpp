@@ -1,5 +1,6 @@
 // The console kit's menus: definitions, the pull-down system with its bar, pop-up menus.
 #include <algorithm>
+#include <numeric>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -125,6 +126,16 @@ Dropdown layout(int number, int top, int left, int minTop, int altRight) {
     widths.push_back(std::min(w, 76));
     rows = std::max(rows, static_cast<int>(to - from));
   }
+  // Columns that together would run past the screen's edge give up width, the widest
+  // first: drawn, each item is fitted to its column, so none loses its key text and the
+  // frame stays whole.
+  constexpr int NARROWEST = 12;
+  const int room = con::COLS - 2 - 2 - (static_cast<int>(columns.size()) - 1);
+  for (int total = std::accumulate(widths.begin(), widths.end(), 0); total > room; --total) {
+    const auto widest = std::max_element(widths.begin(), widths.end());
+    if (*widest <= NARROWEST) break;
+    --*widest;
+  }
   d.height = std::min(rows, con::ROWS - 2) + 2;
   d.width = 2 + static_cast<int>(columns.size()) - 1;
   for (int w : widths) d.width += w;
@@ -174,6 +185,20 @@ struct FittedItem {
   std::string shortcut;
 };
 
+// `text` cut to at most `limit` characters after a whole word, before a bracket it would
+// leave open; empty when not even its first word fits.
+std::string cutAtWord(const std::string& text, std::size_t limit) {
+  std::string cut = text.substr(0, limit);
+  if (text.size() > limit && text[limit] != ' ') {
+    const std::size_t blank = cut.find_last_of(' ');
+    if (blank != std::string::npos && blank > 0) cut.erase(blank);
+  }
+  const std::size_t open = cut.find_last_of("([");
+  const std::size_t close = cut.find_last_of(")]");
+  if (open != std::string::npos && open > 0 && (close == std::string::npos || close < open)) cut.erase(open);
+  return RTRIM(cut);
+}
+
 FittedItem fitItem(const MenuItem& item, int room) {
   FittedItem f{item.caption, item.accel, item.shortcut};
   const auto over = [&] {
@@ -198,15 +223,20 @@ FittedItem fitItem(const MenuItem& item, int room) {
     keep = room;
   }
   const std::size_t limit = static_cast<std::size_t>(std::max(keep, 0));
-  std::string cut = f.caption.substr(0, limit);
-  if (f.caption.size() > limit && f.caption[limit] != ' ') {
-    const std::size_t blank = cut.find_last_of(' ');
-    if (blank != std::string::npos && blank > 0) cut.erase(blank);
+  // A caption that ends in a number ("TNC Macro #10") keeps it: the number is what tells
+  // the item from its neighbours; the words before it give way.
+  const std::size_t lastBlank = f.caption.find_last_of(' ');
+  const std::string tail = lastBlank == std::string::npos ? std::string() : f.caption.substr(lastBlank);
+  if (tail.find_first_of("0123456789") != std::string::npos && limit > tail.size()) {
+    const std::string head = cutAtWord(f.caption.substr(0, lastBlank), limit - tail.size());
+    if (!head.empty()) {
+      if (f.accel >= static_cast<int>(lastBlank)) f.accel += static_cast<int>(head.size()) - static_cast<int>(lastBlank);
+      else if (f.accel >= static_cast<int>(head.size())) f.accel = -1;
+      f.caption = head + tail;
+      return f;
+    }
   }
-  const std::size_t open = cut.find_last_of("([");
-  const std::size_t close = cut.find_last_of(")]");
-  if (open != std::string::npos && open > 0 && (close == std::string::npos || close < open)) cut.erase(open);
-  cut = RTRIM(cut);
+  const std::string cut = cutAtWord(f.caption, limit);
   f.caption = cut.empty() ? f.caption.substr(0, limit) : cut;
   if (f.accel >= static_cast<int>(f.caption.size())) f.accel = -1;
   return f;

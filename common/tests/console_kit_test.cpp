@@ -360,6 +360,47 @@ TEST_F(Kit, PopUpMenusAndDefinitions) {
   EXPECT_NE(MenuDefinition(5, "no number here"), 0);
 }
 
+// Columns that together would run past the screen's right edge share its width: every
+// column stays inside the frame, the frame keeps its right side, and every item keeps
+// its key text and its number.
+TEST_F(Kit, ColumnsTooWideForTheScreenShareItsWidth) {
+  std::string definition;
+  for (const char* item : {"Save QSO in Logbook   \\t F1=400", "Rig Freq/Mode into Log\\t F10=409", "^",
+                           "RECORD Voice Msg #1  \\t Ctrl-5=416", "VOICE Keyer Msg #4   \\t Ctrl-4=415",
+                           "DXCC QSL Status View=423", "^", "TNC Macro #1    \\t Ctrl-F1=501",
+                           "TNC Macro #10   \\t Ctrl-F10=510"})
+    definition += std::string(definition.empty() ? "" : "|") + item;
+  ASSERT_EQ(MenuDefinition(45, definition), 0);
+  ASSERT_EQ(PopUpSystemCreate(45, 50), 0);
+  std::vector<std::string> shown;
+  script->then([&] {
+    for (int r = 1; r <= 36; ++r) shown.push_back(row(r));
+  }).keys("\x1b");
+  EXPECT_EQ(PopUpMenu(45, 4, 8), 29);
+  PopUpSystemDestroy(45);
+  // The frame's corners, and its right side on every row between them.
+  int top = 0, bottom = 0, right = 0;
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    const std::size_t corner = shown[r].find('\xBB');
+    if (corner == std::string::npos) continue;
+    top = static_cast<int>(r) + 1;
+    right = static_cast<int>(corner) + 1;
+    for (std::size_t b = r + 1; b < shown.size() && !bottom; ++b)
+      if (shown[b].size() >= corner && shown[b][corner] == '\xBC') bottom = static_cast<int>(b) + 1;
+    break;
+  }
+  ASSERT_GT(top, 0);
+  ASSERT_GT(bottom, top);
+  EXPECT_LE(right, 80);
+  for (int r = top + 1; r < bottom; ++r)
+    EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(right - 1)], '\xBA') << "row " << r;
+  std::string inside;
+  for (int r = top; r <= bottom; ++r) inside += shown[static_cast<std::size_t>(r - 1)].substr(0, right) + "\n";
+  // A caption cut to fit keeps the number that tells it from its neighbours.
+  for (const char* key : {"F1", "F10", "Ctrl-5", "Ctrl-4", "Ctrl-F1", "Ctrl-F10", "RECORD #1", "#4", "#10", "DXCC"})
+    EXPECT_NE(inside.find(key), std::string::npos) << key << "\n" << inside;
+}
+
 // ---- the Screen family -----------------------------------------------------------------
 
 TEST_F(Kit, ScreenCallsDrawOnTheActivePage) {

@@ -107,11 +107,12 @@ void EDITNOTEPAD(int row, int showOnly) {
   drawEditorTitle(row);
   int line = 1;
   std::string text;  // the line being edited
-  // Copy takes the six lines, each trimmed and ended by CR LF; Cut blanks the whole note.
+  // Copy takes the six lines, each trimmed at both ends and ended by CR LF; Cut blanks
+  // the whole note.
   const shell::LineBlockEdit block({[&] {
                                       std::string all;
                                       for (std::size_t i = 1; i <= NoteRecord::LINES; ++i)
-                                        all += RTRIM(static_cast<int>(i) == line ? text : std::string(book.NoteBuffer.line(i))) + "\r\n";
+                                        all += TRIM(static_cast<int>(i) == line ? text : std::string(book.NoteBuffer.line(i))) + "\r\n";
                                       return all;
                                     },
                                     [&] {

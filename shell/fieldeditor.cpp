@@ -526,9 +526,16 @@ void Editor::typeCharacter(unsigned char ch) {
   // A separator typed right after the one the mask put in place is already there.
   if (mask_.on && ch == static_cast<unsigned char>(mask_.separator) && mask_.at(pos_ - 1)) return;
   const auto at = static_cast<std::size_t>(pos_ - 1);
+  const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
+  // Typed past the end of a whole-line field (a notepad line): the field ends and the
+  // character is the next line's first; it is never dropped.
+  if (editor.editWholeLine && at >= room) {
+    if (const auto& typed = con_.lastEvent(); typed && typed->isKey()) con_.putBack(*typed);
+    finish(exitWith(exitcode::NEXT));
+    return;
+  }
   // Inserting into a full field would push its last character out: refuse, as typing
   // past the end does.
-  const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
   if (editor.insertMode && !mask_.on && at < text_.size() && text_.size() >= room && text_[room - 1] != ' ') {
     showOverflow();
     return;

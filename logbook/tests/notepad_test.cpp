@@ -208,7 +208,8 @@ TEST_F(Notepad, CopyCutAndPasteTakeTheWholeNote) {
   EDITNOTEPAD(29, 0);
   std::string clip;
   ASSERT_EQ(TEXTFROMCLIPBOARD(clip), 1);
-  EXPECT_EQ(clip, "first line\n  second\n\n\n\n\n");  // the clipboard keeps line feeds
+  // Each line trimmed at both ends; the clipboard keeps line feeds.
+  EXPECT_EQ(clip, "first line\nsecond\n\n\n\n\n");
 
   // Cut from line 2 blanks all six lines, on the screen too.
   std::string cutShown;

@@ -529,6 +529,8 @@ void Console::flushInput() {
 
 void Console::inject(const InputEvent& event) { input_.push_back(event); }
 
+void Console::putBack(const InputEvent& event) { input_.push_front(event); }
+
 void Console::sleep(int ms) {
   // Nothing is worth waiting for once the shutdown has begun; a millisecond still passes,
   // so that a loop that sleeps until a time comes gets there.

@@ -101,6 +101,9 @@ class Backend {
   // Takes and gives back the terminal.
   virtual void start() {}
   virtual void stop() {}
+  // After stop(), while another program has the terminal: plain text shown on it first,
+  // above what that program writes.
+  virtual void showWhileStopped(std::string_view) {}
   // Shows the composed screen and the cursor.
   virtual void present(const Page& screen, const CursorState& cursor) = 0;
   // Waits up to `timeoutMs` (0: no wait; negative: no limit) for input and appends what
@@ -226,6 +229,9 @@ class Console {
   void flushInput();
   // Puts an event at the end of the input, as if it had been typed.
   void inject(const InputEvent& event);
+  // Puts an event taken with read() back in front of the input: the next read() takes it
+  // again (a key that the field it was typed in has no room for, for the next field).
+  void putBack(const InputEvent& event);
   // Mouse events are dropped while disabled.
   void enableMouse(bool enabled) { mouseEnabled_ = enabled; }
   bool mouseEnabled() const { return mouseEnabled_; }

@@ -276,12 +276,32 @@ TEST_F(FieldEditor, TypingPastTheFieldShowsTheOverflowMarker) {
   EXPECT_EQ(edit(std::string(100, 'a')), std::string(78, 'a') + "b");
 }
 
+// Typing past the end of a whole-line field (a notepad line) goes on in the next line,
+// the character that found no room in the first: none is lost, also after End.
 TEST_F(FieldEditor, AWholeLineFieldEndsWhenTypingPassesItsEnd) {
+  struct Case {
+    const char* what;
+    std::string before, keys, first, next;
+  };
+  const Case cases[] = {
+      {"typed to the end", "", std::string(80, 'n') + "x", std::string(79, 'n'), "nx"},
+      {"typed after End", std::string(79, 'o'), "\x01yz", std::string(79, 'o'), "yz"},
+  };
   editor.editWholeLine = true;
-  editor.ActionCode = 3;
-  script->keys(std::string(80, 'n'));
-  EXPECT_EQ(edit(""), std::string(79, 'n'));
-  EXPECT_EQ(editor.ActionCode, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.ActionCode = 3;
+    for (const char ch : c.keys) {
+      if (ch == '\x01') script->key("End");
+      else script->keys(std::string(1, ch));
+    }
+    script->key("Enter");
+    EXPECT_EQ(edit(c.before), c.first);
+    EXPECT_EQ(editor.ActionCode, 4);
+    editor.ActionCode = 4;
+    EXPECT_EQ(edit(""), c.next);
+    EXPECT_EQ(editor.ActionCode, 5);
+  }
 }
 
 struct MaskCase {

@@ -200,7 +200,15 @@ void actionAwardPane(int code) {
   editor.ActionCode = back;
   if (TRIM(std::string(logbook::screenQso().raw(fields[code - 7001]))).empty()) return;
   markWwvLine();
-  awards::AWARDPANE(code);
+  {
+    // The award's editor is on the screen: a click above it ends it, and a click on the
+    // last QSOs below it opens none of them inside it.
+    screen.AwardPaneViewShown = true;
+    struct Shown {
+      ~Shown() { screen.AwardPaneViewShown = false; }
+    } shown;
+    awards::AWARDPANE(code);
+  }
   rearmDxccGrid();
   editor.ActionCode = back;
   REFRESHLOGSCREEN();

@@ -208,6 +208,30 @@ TEST_F(SaveQso, TheAwardPaneOpensTheAwardForTheScreenQsoWhenItHasTheField) {
   EXPECT_EQ(awards::files.awardFromLogScreen, 0);
 }
 
+// While the award editor opened from the award pane is on the screen, a click on a line
+// of the last QSOs below it opens nothing, and a click above row 21 ends it as Esc does.
+TEST_F(SaveQso, AClickBesideTheAwardPaneEditorOpensNoQsoAndOneAboveEndsIt) {
+  shell::settings.AwardView = 1;
+  shell::settings.BottomWindowMode = 3;  // the last six QSOs, the only one on row 28
+  onScreen("DL1ABC");
+  qso().set(qso::dxccPrefix, "DL");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  onScreen("DL2XYZ");
+  qso().set(qso::dxccPrefix, "DL");
+  shell::editor.returnField = 3;
+  std::string afterPaneClick;
+  script->click(28, 10).then([&] { afterPaneClick = shown(); }).click(10, 10);
+  actionAwardPane(7001);
+  EXPECT_TRUE(script->scriptDone());
+  EXPECT_NE(afterPaneClick.find(" / DXCC: DL"), std::string::npos) << afterPaneClick;
+  EXPECT_EQ(shell::qsoEdit.editFromPane, 0);
+  EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOGGING);
+  EXPECT_EQ(TRIM(qso().get(qso::callsign)), "DL2XYZ");
+  EXPECT_EQ(shell::editor.ActionCode, 3);
+  EXPECT_FALSE(logscreen::screen.AwardPaneViewShown);
+}
+
 TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
   shell::loop.contestMode = -1;
   contest::multipliers.NextSerial = 7;

@@ -609,6 +609,7 @@ void SplashBoxShow(int width, int, int x, int y, const std::string& line1, const
     layer.write(top + 2 + static_cast<int>(i), left + 2 + (inner - static_cast<int>(l.size())) / 2, l, kit::SPLASH);
   }
   kit::state().splashLayer = c.addLayer(layer);
+  kit::state().splashLines = lines;
   c.flush();
 }
 
@@ -622,5 +623,7 @@ void SplashBoxHide() {
 }
 
 bool SplashBoxShown() { return kit::state().splashLayer != 0 && con::current().hasLayer(kit::state().splashLayer); }
+
+std::vector<std::string> SplashBoxLines() { return SplashBoxShown() ? kit::state().splashLines : std::vector<std::string>{}; }
 
 }  // namespace zol

@@ -195,6 +195,8 @@ void SplashBoxShow(int width, int style, int x, int y, const std::string& line1,
                    const std::string& line3, int border = 2, int timeMs = 0);
 void SplashBoxHide();
 bool SplashBoxShown();
+// The lines of the splash box on the screen (none when none is shown).
+std::vector<std::string> SplashBoxLines();
 
 // ---- menus -------------------------------------------------------------------------
 //

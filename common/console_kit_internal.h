@@ -46,6 +46,7 @@ struct KitState {
   int windowTop = 0;
   bool inputCancelled = false;
   int splashLayer = 0;
+  std::vector<std::string> splashLines;  // the shown splash box's lines
   std::map<int, Menu> menus;
   int barMenu = 0;            // the bar of the pull-down system, 0 before MenuSystemCreate
   bool barDrawn = false;

@@ -10,6 +10,7 @@
 #include "common/msgbox.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "platform/codepage/codepage.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "platform/sound/sound.h"
@@ -87,7 +88,14 @@ int PSHELLTOAPP(const std::string& program, const std::vector<std::string>& args
     return -1;
   }
   const bool terminal = console::hasInstalledConsole();
-  if (terminal) console::current().backend().stop();
+  if (terminal) {
+    // The program takes the whole terminal: a splash box that says why the screen is gone
+    // and when it comes back is shown on the plain terminal, above that program's output.
+    std::string note;
+    for (const std::string& line : SplashBoxLines()) note += "  " + codepage::toUtf8(line) + "\n";
+    console::current().backend().stop();
+    if (!note.empty()) console::current().backend().showWhileStopped("\n" + note + "\n");
+  }
   spawn::Child child;
   spawn::Result result = spawn::start(path, args, {}, child);
   // Asked to end meanwhile (a termination signal, the terminal gone): the program on the

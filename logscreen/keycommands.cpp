@@ -388,8 +388,9 @@ bool userShellScript() {
   }
   const std::vector<std::string> args = shellScriptArguments(logbook::screenQso());
   MOUSEHOURGLASS();
+  // The script runs on this terminal, not in a window of its own: it ends, nobody closes it.
   SplashBoxShow(0, 1, 0x7FFF, 0x7FFF, "Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once",
-                "you close the shell window.");
+                FILENAMEONLY(path) + " has ended.");
   std::string error;
   const int status = PSHELLTOAPP(path, args, 1, &error);
   station::LOADCWMEMORIES();

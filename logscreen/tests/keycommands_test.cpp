@@ -441,6 +441,11 @@ TEST_F(KeyCommands, AltXStartsTheUsersScriptWithOneArgumentPerField) {
   const std::string expected = "10\nQ1ABC\nW1AW/P\n20261214_134530\n59;rm\n5&9\nJo 'Ace' 100% *\n14.025\nCW\n100\n"
                                "a.b .c. $(touch ZOLX) `touch ZOLY`\n";
   EXPECT_EQ(slurp(args), expected);
+  // The terminal handed to the script says, above what the script writes, why the
+  // logging screen is gone and when it comes back.
+  const std::string& away = script->shownWhileStopped();
+  for (const char* line : {"Win-ZOL* SHELL IN PROGRESS.", "Win-ZOL* will be QRV again once", "ZOLSHELL.sh has ended."})
+    EXPECT_NE(away.find(line), std::string::npos) << away;
   for (const fsys::path& where : {fsys::current_path(), fsys::path(home())}) {
     EXPECT_FALSE(fsys::exists(where / "ZOLX")) << where;
     EXPECT_FALSE(fsys::exists(where / "ZOLY")) << where;

@@ -70,6 +70,8 @@ class HeadlessBackend : public Backend {
   // Called with every page the program presents: what a screen showed on the way, such
   // as the captions a progress bar went through.
   void onPresent(std::function<void(const Page&)> seen) { onPresent_ = std::move(seen); }
+  // What was shown on the plain terminal while it was handed to other programs.
+  const std::string& shownWhileStopped() const { return shownWhileStopped_; }
 
   // ---- Backend ----
   void present(const Page& screen, const CursorState& cursor) override;
@@ -85,6 +87,7 @@ class HeadlessBackend : public Backend {
   bool hungUp() const override { return hungUp_; }
   void beep() override { ++beeps_; }
   void setBusyPointer(bool busy) override { busy_ = busy; }
+  void showWhileStopped(std::string_view utf8) override { shownWhileStopped_ += utf8; }
 
   // Lets time pass (pauses in the script are used up first); a hang-up in the script ends
   // it there, as the hang-up's signal ends a sleep.
@@ -112,6 +115,7 @@ class HeadlessBackend : public Backend {
   bool hungUp_ = false;
   bool busy_ = false;
   std::string title_;
+  std::string shownWhileStopped_;
   Page screen_{};
   CursorState cursor_;
   std::function<void(const Page&)> onPresent_;

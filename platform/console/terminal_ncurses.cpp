@@ -138,6 +138,10 @@ class TerminalBackend : public Backend {
     setEmergencyRestore(nullptr);
   }
 
+  void showWhileStopped(std::string_view utf8) override {
+    if (!started_) writeRaw(std::string(utf8));
+  }
+
   ~TerminalBackend() override { stop(); }
 
   void present(const Page& page, const CursorState& cursor) override {

@@ -8,16 +8,10 @@
 
 #include "common/basic.h"
 #include "common/qso_record.h"
-#include "common/timing.h"
 #include "logbook/state.h"
 #include "logscreen/state.h"
-#include "platform/files/files.h"
 #include "shell/state.h"
-#include "station/state.h"
-#include "station/station.h"
-#include "station/tests/rig_simulator.h"
-#include "testsupport/program_test.h"
-#include "testsupport/pty_pair.h"
+#include "station/tests/station_fixture.h"
 
 namespace zol::program {
 namespace {
@@ -25,45 +19,25 @@ namespace {
 using logbook::screenQso;
 using zol::testing::RigSimulator;
 
-class RigModeReports : public zol::testing::ProgramTest {
+class RigModeReports : public zol::testing::StationTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    std::string description;
-    ASSERT_TRUE(fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", description));
-    folder.write("Rigs/TS-590.RIG", description);
-    writeIni("[Serial Devices]\r\nCOM1=" + pty.devicePath() + "\r\n");
+    StationTest::SetUp();
+    setUpRig("TS-590");
     wireProgram();
-    auto& d = station::devices.DeviceTable[station::RIG1];
-    d = {"TS-590", "1", "4800", "8", "2", "N", "0", "ON", "ON"};
-    station::devices.RigOn = -1;
-    station::devices.CurrentStation = 1;
-    station::LOADRIGFILE(folder / "Rigs/TS-590.RIG");
-    std::int16_t device = station::RIG1;
-    station::OPENCOMPORT(device);
+    openRig();
     shell::loop.ScreenState = shell::SCREEN_LOGGING;
     shell::settings.autoLogging = -1;
     logbook::defaultReports.sentDigi = "599";
     logbook::defaultReports.sentPhone = "59";
   }
-  // Polls as the tick does until the screen QSO is in `mode`.
-  bool polledTo(const std::string& mode) {
-    for (int waited = 0; waited < 3000; waited += 50) {
-      station::POLLRIG();
-      if (screenQso().get(qso::mode) == mode) return true;
-      DELAYMILLISEC(50);
-    }
-    return false;
-  }
-
-  zol::testing::PtyPair pty;
 };
 
 TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
   RigSimulator rig(pty, RigSimulator::Protocol::Text);
   struct Step {
-    int rigMode;          // the rig's own code (text protocol: 1 LSB, 2 USB, 3 CW)
-    const char* mode;     // as the QSO takes it
+    int rigMode;            // the rig's own code (text protocol: 1 LSB, 2 USB, 3 CW)
+    const char* mode;       // as the QSO takes it
     const char* typedSent;  // a sent report the operator typed before (nullptr: none)
     const char* sent;
     const char* rcvd;
@@ -81,7 +55,7 @@ TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
       logscreen::screen.SentReportTyped = true;
     }
     rig.setMode(s.rigMode);
-    ASSERT_TRUE(polledTo(s.mode)) << screenQso().get(qso::mode);
+    ASSERT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == s.mode; })) << screenQso().get(qso::mode);
     EXPECT_EQ(screenQso().get(qso::reportSent), s.sent);
     EXPECT_EQ(screenQso().get(qso::reportRcvd), s.rcvd);
     EXPECT_EQ(TRIM(text(4, 15, 10)), s.sent);  // REPORT SENT

@@ -531,6 +531,7 @@ void SELECTSTATION() {
     qso.set(qso::mode, "");
     poll.rigFreqText.clear();
     poll.rigModeText.clear();
+    poll.unknownModeCode.clear();
     shell::loop.planFrequency.clear();
     shell::loop.planMode.clear();
     shell::loop.bandFrequency.clear();

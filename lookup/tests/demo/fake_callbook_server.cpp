@@ -3,7 +3,9 @@
 // answers until it is ended. It knows N0CALL (QRZ, HamQTH and HamCall) and DL0ABC
 // (QRZ), with the account q1abc / "open sesame&=?". Arguments make it go wrong as the
 // tests can: delay=<ms> (every look-up late), short=<n>, expired=<n>, logintimeouts=<n>,
-// huge=<n> (the next n look-ups or logins so), error=<text> (the next look-up's error).
+// huge=<n>, emptylogins=<n>, droppedlogins=<n>, droppedlookups=<n> (the next n look-ups
+// or logins so), error=<text> (the next look-up's error). At its end it prints how many
+// logins and look-ups each service had.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +44,16 @@ int main(int argc, char** argv) {
     else if (name == "expired") faults.expiredKeys = n;
     else if (name == "logintimeouts") faults.loginTimeouts = n;
     else if (name == "huge") faults.hugeReplies = n;
+    else if (name == "emptylogins") faults.emptyLogins = n;
+    else if (name == "droppedlogins") faults.droppedLogins = n;
+    else if (name == "droppedlookups") faults.droppedLookups = n;
     else if (name == "error") faults.lookupError = value;
   }
   callbook.setFaults(faults);
   std::printf("host=%s\nca=%s\n", callbook.host().c_str(), zol::testing::HttpsServer::caFile().c_str());
   std::fflush(stdout);
   while (!ending) ::pause();
+  for (const char* service : {"qrz", "hamqth", "hamcall"})
+    std::printf("%s: %d logins, %d look-ups\n", service, callbook.logins(service), callbook.lookups(service));
   return 0;
 }

@@ -581,11 +581,8 @@ void LABELFORCALL() {
     } else if (code == shell::exitcode::fKey(2) && !TRIM(savedCall).empty()) {
       t.swlCallsign.clear();
       t.AddressLabelsMode = 0;
-      const auto& flags = lookup::callbook.CallbookSourceFlags;
-      const bool addressSource = flags[lookup::SOURCE_HAMCALL] || flags[lookup::SOURCE_QRZ] ||
-                                 flags[lookup::SOURCE_RAC] || flags[lookup::SOURCE_SAM];
       bool go = true;
-      if (addressSource) {
+      if (lookup::anyCallbookSource()) {
         const Answer a = prompt::ask(" Print ADDRESS labels too", mb::YESNOCANCEL, mb::ICONQUESTION);
         if (a == Answer::Cancel) go = false;
         if (a == Answer::Yes) t.AddressLabelsMode = 2;

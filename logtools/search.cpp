@@ -442,10 +442,8 @@ bool startPrinting(Run& run) {
     run.dedicated = true;
     tools.AddressLabelsMode = 0;
   } else {
-    const bool callbookOn = std::any_of(lookup::callbook.CallbookSourceFlags.begin(),
-                                        lookup::callbook.CallbookSourceFlags.end(), [](std::int16_t f) { return f != 0; });
     tools.AddressLabelsMode = 0;
-    if (callbookOn && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
+    if (lookup::anyCallbookSource() && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
       tools.AddressLabelsMode = 2;
     std::int32_t skip = 1;
     ASKSKIPLABELS(skip);

@@ -47,12 +47,6 @@ bool onlineSource() {
   return flags[SOURCE_HAMQTH] || (online() && (flags[SOURCE_QRZ] || flags[SOURCE_HAMCALL]));
 }
 
-bool anySource() {
-  for (std::int16_t flag : callbook.CallbookSourceFlags)
-    if (flag) return true;
-  return false;
-}
-
 bool onLoggingScreen() {
   return shell::loop.ScreenState == shell::SCREEN_LOGGING || shell::loop.ScreenState == shell::SCREEN_EDIT_QSO;
 }
@@ -82,8 +76,14 @@ CleanedCall cleanLookupCall(const std::string& call) {
   return cleaned;
 }
 
+bool anyCallbookSource() {
+  for (std::int16_t flag : callbook.CallbookSourceFlags)
+    if (flag) return true;
+  return false;
+}
+
 std::string lookupStatusText(bool found, bool failed) {
-  if (!anySource()) return std::string(19, '\xC4');
+  if (!anyCallbookSource()) return std::string(19, '\xC4');
   // A call that was not checked is never reported as missing from the callbook.
   if (failed && !found) return lined("─ Look-up failed ──");
   const auto& flags = callbook.CallbookSourceFlags;
@@ -109,7 +109,7 @@ std::string lookupBusyText() {
 
 void CALLLOOKUP() {
   CallbookResult& r = result;
-  const bool sources = anySource();
+  const bool sources = anyCallbookSource();
   for (std::string& line : r.addressLines) line.assign(ADDRESS_LINE_WIDTH, '\0');
   r.found = 0;
   r.failed = false;

@@ -38,6 +38,9 @@ CleanedCall cleanLookupCall(const std::string& call);
 std::string lookupStatusText(bool found, bool failed = false);
 // The status text while the look-up runs, naming the source asked.
 std::string lookupBusyText();
+// A callbook source is chosen (any of them, the online services too): the look-ups give
+// the addresses of address labels.
+bool anyCallbookSource();
 
 // ---- Online services (QRZ, HamQTH, HamCall) ------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "logtools/logtools.h"
 #include "logtools/printjob.h"
 #include "logtools/state.h"
+#include "lookup/lookup.h"
 #include "lookup/state.h"
 #include "program/menu_commands.h"
 #include "program/screens.h"
@@ -46,12 +47,9 @@ void printLogbook(std::int32_t id) {
 void printLabels(std::int16_t printType) { logtools::PRINTLABELS(printType); }
 
 void printQslLabels(std::int32_t id) {
-  const auto& flags = lookup::callbook.CallbookSourceFlags;
-  const bool addressSource = flags[lookup::SOURCE_HAMCALL] || flags[lookup::SOURCE_QRZ] || flags[lookup::SOURCE_RAC] ||
-                             flags[lookup::SOURCE_SAM];
   shell::loop.cancelFlag = 0;
   std::int16_t mode = 0;
-  if (addressSource) prompt::answer(" Print ADDRESS labels too", 0, 0, shell::loop.cancelFlag, mode);
+  if (lookup::anyCallbookSource()) prompt::answer(" Print ADDRESS labels too", 0, 0, shell::loop.cancelFlag, mode);
   if (shell::loop.cancelFlag) {
     shell::loop.cancelFlag = 0;
     return;

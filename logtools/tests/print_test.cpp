@@ -843,6 +843,38 @@ TEST_F(Labels, TheLabelBoxPrintsTheLabelsOfAQsoWithoutAReportSent) {
   }
 }
 
+// F2 in the label box asks whether address labels go with the QSL label whenever a
+// callbook source gives addresses, an online service as well as a CD-ROM; Cancel there
+// leaves the box without printing.
+TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithEveryCallbookSource) {
+  const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
+  struct Case {
+    int source;  // -1: none
+    bool asked;
+  } cases[] = {{-1, false},
+               {lookup::SOURCE_SAM, true},
+               {lookup::SOURCE_RAC, true},
+               {lookup::SOURCE_QRZ, true},
+               {lookup::SOURCE_HAMCALL, true},
+               {lookup::SOURCE_HAMQTH, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    lookup::callbook.CallbookSourceFlags.fill(0);
+    if (c.source >= 0) lookup::callbook.CallbookSourceFlags[static_cast<std::size_t>(c.source)] = -1;
+    prompts.questions.clear();
+    prompts.answers.push_back(Answer::Cancel);  // to the address question: nothing printed
+    logbook::READQSO(1);
+    script->key("F2");
+    LABELFORCALL();
+    prompts.answers.clear();
+    const std::vector<std::string> expected =
+        c.asked ? std::vector<std::string>{" Print ADDRESS labels too"} : std::vector<std::string>{};
+    EXPECT_EQ(prompts.questions, expected);
+    EXPECT_FALSE(std::filesystem::exists(pdf));  // Cancel, or the skip question cancelled
+  }
+  lookup::callbook.CallbookSourceFlags.fill(0);
+}
+
 TEST_F(Labels, AddressLabelsOfTheLabelBoxAndSkippedPositions) {
   lookup::result.addressLines = {"Ann Operator", "12 Antenna Lane", "Second Floor", "1234 SOMETOWN", "SOMELAND"};
   logbook::READQSO(1);

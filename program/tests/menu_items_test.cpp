@@ -592,10 +592,17 @@ TEST_F(MenuItems, PrintAndLabelItemsWriteTheLabelSettings) {
 TEST_F(MenuItems, QslLabelsAskAboutAddressLabelsOnlyWithAnAddressSource) {
   auto& screenQso = logbook::screenQso();
   screenQso.set(qso::callsign, "K1ABC");
-  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
+  lookup::callbook.CallbookSourceFlags.fill(0);
   choose(1501);
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
+  // Every callbook source gives addresses, the online services among them.
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
+  choose(1501);  // the question answered No: QSL labels only
+  EXPECT_EQ(prompts.questions, std::vector<std::string>{" Print ADDRESS labels too"});
+  EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
+  prompts.questions.clear();
+  lookup::callbook.CallbookSourceFlags.fill(0);
   lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
   logtools::labelSettings.DedicatedLabelPrinter = "dymo";
   choose(1505, [&] {

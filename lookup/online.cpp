@@ -107,8 +107,12 @@ void PARSEHAMQTHREPLY(const std::string& reply) {
   r.birthYear = xml.value("birth_year");
   // The service's manager goes straight into the QSO, an empty one too, so that no
   // manager of another station stays there; a station looked up for a label of another
-  // QSO leaves the QSO alone.
-  if (!state.labelBatch && !state.qslManagerCall) logbook::screenQso().set(qso::qslVia, xml.value("qsl_via"));
+  // QSO leaves the QSO alone. A search that fills in empty fields writes the QSO back to
+  // the logbook: there the manager fills an empty QSL via only, and a logged one stays.
+  QsoRecord& q = logbook::screenQso();
+  const bool otherStation = state.labelBatch || state.qslManagerCall;
+  const bool loggedManager = logbook::found.FillEmptyFields && !TRIM(q.get(qso::qslVia)).empty();
+  if (!otherStation && !loggedManager) q.set(qso::qslVia, xml.value("qsl_via"));
   r.iota = xml.value("iota");
 }
 

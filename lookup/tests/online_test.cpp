@@ -464,6 +464,24 @@ TEST_F(Online, HamQthTakesItsOwnElements) {
   EXPECT_EQ(result.found, 0);
 }
 
+// A search that fills in empty fields writes the QSO back to the logbook: HamQTH's
+// manager fills an empty QSL via there, and a manager the QSO has stays.
+TEST_F(Online, FillingEmptyFieldsKeepsTheManagerTheQsoHas) {
+  useOnline(SOURCE_HAMQTH);
+  struct Case {
+    std::string logged, call, kept;
+  } cases[] = {{"W1MGR", "N0CALL", "W1MGR"}, {"W1MGR", "DL0ABC", "W1MGR"}, {"", "DL0ABC", "DL1QSL"}, {"", "N0CALL", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged + " " + c.call);
+    qso().set(qso::qslVia, c.logged);
+    logbook::found.FillEmptyFields = true;
+    lookUp(c.call);
+    logbook::found.FillEmptyFields = false;
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), c.kept);
+  }
+}
+
 // A look-up without an account looks nothing up, and the status line says the call was
 // not looked up rather than that the callbook does not know it; HamQTH with a drive
 // letter in the settings is no CD-ROM.

@@ -132,6 +132,7 @@ void BM_SortByDateAndTime(benchmark::State& state) {
     CLOSEALLFILES();
     if (!fs::writeAtomic(folder() + "Logs/BENCH.LOG", image)) std::abort();
     (void)fs::removeFile(folder() + "Logs/DUPES.LOG");  // each run starts without the last run's dupes
+    std::filesystem::remove_all(folder() + "xdg/Trash");  // nor the last run's copy in the trash
     openBench();
     logbook::book.LogSortField = 3;
     logtools::tools.SortDescription = "DATE/TIME";

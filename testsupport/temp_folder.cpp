@@ -36,6 +36,8 @@ const std::string& benchProgramFolder(const std::string& tag) {
     folder = std::make_unique<TempFolder>(tag, std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : "");
     std::filesystem::create_directories(folder->path() + "Logs");
     ::setenv("WINZOL_HOME", folder->path().c_str(), 1);
+    // What a benchmark deletes goes to a trash of its own, not to the user's.
+    ::setenv("XDG_DATA_HOME", (folder->path() + "xdg").c_str(), 1);
   }
   return folder->path();
 }

@@ -26,7 +26,8 @@ class TempFolder {
 
 // A benchmark's program folder: in /dev/shm when there is one, so that the figures show
 // the program's work and not the disk's, with its Logs/ folder made and WINZOL_HOME
-// pointing at it. The same folder for the same tag; it is removed when the program ends.
+// pointing at it, and the desktop's trash in it (XDG_DATA_HOME). The same folder for the
+// same tag; it is removed when the program ends.
 const std::string& benchProgramFolder(const std::string& tag);
 
 // The bytes of a file ("" when it cannot be read), and a file written with these bytes.

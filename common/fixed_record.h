@@ -72,6 +72,16 @@ class FixedRecord {
                                                                           : std::string_view();
   }
 
+  // What write() gives for the record read from `image`, appended to `out` without
+  // building the record (a pass that copies a whole file): the bytes padded with blanks,
+  // with the record end.
+  static void appendImage(std::string_view image, std::string& out) {
+    const std::size_t at = out.size(), n = std::min(image.size(), N);
+    out.append(image.data(), n);
+    out.append(N - n, ' ');
+    endRecord(out.data() + at);
+  }
+
   static constexpr std::uint16_t width(Field field) { return Layout[field].width; }
 
   const std::array<char, N>& image() const { return image_; }

@@ -1,6 +1,7 @@
 #include "logbook/sameqso.h"
 
-#include <functional>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,8 @@ bool dataPair(const QsoRecord& a, const QsoRecord& b) {
   return (ma == "DATA" && ISDATAMODE(mb)) || (mb == "DATA" && ISDATAMODE(ma));
 }
 
-// The same text, or one of the two empty.
-bool agree(std::string_view a, std::string_view b) {
-  const std::string x = UCASE(TRIM(a)), y = UCASE(TRIM(b));
-  return x == y || x.empty() || y.empty();
+bool sameText(std::string_view a, std::string_view b, bool anyCase) {
+  return anyCase ? UCASE(TRIM(a)) == UCASE(TRIM(b)) : TRIM(a) == TRIM(b);
 }
 
 std::size_t timeWidth(bool forceSeconds) { return forceSeconds ? 6 : 4; }
@@ -42,15 +41,34 @@ bool sameQso(const QsoRecord& a, const QsoRecord& b, bool forceSeconds) {
   if (x.bandLetter != y.bandLetter) return false;
   if (x.modeCode != y.modeCode && !(lotwAny && dataPair(a, b))) return false;
   if (lotwAny) return true;
-  return agree(a.raw(qso::county), b.raw(qso::county)) && agree(a.raw(qso::grid), b.raw(qso::grid)) &&
-         agree(a.raw(qso::trackField), b.raw(qso::trackField));
+  // A copy without a county, grid or TRACK text may be of another place: a rover or a
+  // mobile logged once with it and once without is two QSOs, not one to join.
+  return sameText(a.raw(qso::county), b.raw(qso::county), true) && sameText(a.raw(qso::grid), b.raw(qso::grid), true) &&
+         sameText(a.raw(qso::trackField), b.raw(qso::trackField), false);
+}
+
+std::uint64_t sameQsoGroup(std::string_view image, bool forceSeconds) {
+  // The callsign, the date and the time as far as it counts, mixed word by word.
+  auto word = [](std::string_view bytes) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof w));
+    return w;
+  };
+  std::uint64_t h = 0x243F6A8885A308D3ull;
+  auto mix = [&h](std::uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  };
+  const std::string_view call = QsoRecord::fieldOf(image, qso::callsign);
+  mix(word(QsoRecord::fieldOf(image, qso::qsoDate)));
+  mix(word(QsoRecord::fieldOf(image, qso::timeOn).substr(0, timeWidth(forceSeconds))));
+  mix(word(call));
+  mix(word(call.substr(std::min<std::size_t>(call.size(), 8))));
+  return h;
 }
 
 std::uint64_t sameQsoGroup(const QsoRecord& q, bool forceSeconds) {
-  std::string key(q.raw(qso::callsign));
-  key += q.raw(qso::qsoDate);
-  key += q.raw(qso::timeOn).substr(0, timeWidth(forceSeconds));
-  return std::hash<std::string>{}(key);
+  return sameQsoGroup(std::string_view(q.image().data(), QsoRecord::SIZE), forceSeconds);
 }
 
 }  // namespace zol::logbook

@@ -12,9 +12,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,6 +54,9 @@ using logbook::book;
 
 std::string rule() { return std::string(50, '-'); }
 
+constexpr std::size_t KEY = 16;  // the length of a sort key
+constexpr std::size_t AHEAD = 12;  // how many QSOs ahead of the copying the next one is asked for
+
 // A field's text with its control characters as blanks.
 std::string blanked(std::string_view text) {
   std::string out(text);
@@ -57,20 +65,42 @@ std::string blanked(std::string_view text) {
   return out;
 }
 
-bool emptyField(const QsoRecord& q, qso::Field f) { return TRIM(blanked(q.raw(f))).empty(); }
+// Blank once its control characters are blanks.
+bool emptyField(const QsoRecord& q, qso::Field f) {
+  const std::string_view raw = q.raw(f);
+  return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// Whether a frequency or time text tells another more precisely ("14.025" of "14.0",
+// "120045" of "1200"), or is the same.
+bool tellsMoreOf(std::string_view finer, std::string_view coarser) {
+  return finer.size() >= coarser.size() && finer.substr(0, coarser.size()) == coarser;
+}
+
+// A frequency taken from another copy of the QSO where this one has none, or where the
+// other tells the same frequency more precisely: a different one is never taken.
+void fillFrequency(QsoRecord& q, const QsoRecord& other) {
+  const std::string own = q.get(qso::frequency), theirs = other.get(qso::frequency);
+  if (own.empty() || (theirs.size() > own.size() && tellsMoreOf(theirs, own)))
+    q.set(qso::frequency, other.raw(qso::frequency));
+}
 
 // The current record's empty fields filled from the one it duplicates: nothing that
-// either copy of a QSO holds is lost.
+// either copy of a QSO holds is lost. The DXCC prefix and its country are taken as a
+// pair, never one beside the other copy's other.
 void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
-  for (qso::Field f : {qso::grid, qso::qth, qso::state, qso::county, qso::reportSent, qso::reportRcvd, qso::qslVia,
-                       qso::infoField, qso::trackField, qso::power, qso::name, qso::iota, qso::tenTen}) {
+  for (qso::Field f : {qso::timeOff, qso::name, qso::qth, qso::state, qso::iota, qso::grid, qso::county, qso::tenTen,
+                       qso::wpxPrefix, qso::reportSent, qso::reportRcvd, qso::power, qso::qslVia, qso::infoField,
+                       qso::trackField, qso::operatorCall, qso::serialSent, qso::transmitterId}) {
     if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
   }
   if (TRIM(current.raw(qso::cqZone)).empty()) current.set(qso::cqZone, previous.raw(qso::cqZone));
-  if (emptyField(current, qso::operatorCall)) current.set(qso::operatorCall, blanked(previous.raw(qso::operatorCall)));
+  auto fits = [&](qso::Field f) { return emptyField(current, f) || current.get(f) == previous.get(f); };
+  if (fits(qso::dxccPrefix) && fits(qso::country))
+    for (qso::Field f : {qso::dxccPrefix, qso::country})
+      if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
   if (VAL(current.get(qso::noteNumber)) == 0) current.set(qso::noteNumber, previous.raw(qso::noteNumber));
-  if (previous.get(qso::frequency).size() > current.get(qso::frequency).size())
-    current.set(qso::frequency, previous.raw(qso::frequency));
+  fillFrequency(current, previous);
 }
 
 // The kept record takes from a dropped one of the same station and day what it lacks.
@@ -78,13 +108,294 @@ void fillFromDropped(QsoRecord& kept, const QsoRecord& dropped) {
   if (VAL(kept.get(qso::power)) == 0 && VAL(dropped.get(qso::power)) != 0) kept.set(qso::power, dropped.raw(qso::power));
   if (VAL(kept.get(qso::noteNumber)) == 0 && VAL(dropped.get(qso::noteNumber)) != 0)
     kept.set(qso::noteNumber, dropped.raw(qso::noteNumber));
-  if (dropped.get(qso::frequency).size() > kept.get(qso::frequency).size())
-    kept.set(qso::frequency, dropped.raw(qso::frequency));
+  fillFrequency(kept, dropped);
   for (qso::Field f : {qso::reportSent, qso::reportRcvd, qso::name, qso::qth, qso::state, qso::cqZone,
                        qso::operatorCall, qso::trackField, qso::infoField}) {
     if (emptyField(kept, f) && !emptyField(dropped, f)) kept.set(f, blanked(dropped.raw(f)));
   }
 }
+
+// The better of two QSL letters of one QSO: the later copy's, unless it is blank or the
+// earlier one's ranks higher (a card received over one requested, "Y" over "N"), so that
+// the merged record never says less than either copy.
+std::string betterLetter(std::string_view earlier, std::string_view later) {
+  if (TRIM(later).empty() || (!TRIM(earlier).empty() && QSLRANK(earlier) > QSLRANK(later))) return std::string(earlier);
+  return std::string(later);
+}
+
+// Whether `merged` holds every value of `copy`, the copy of the same QSO it replaces:
+// each field of the copy is empty, the same in both, told more precisely (a frequency or
+// time), or a QSL or LoTW letter that the merged one's outranks. Its note stays in the
+// notes file whatever becomes of it.
+bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
+  for (std::size_t n = 0; n < qso::FIELD_COUNT; ++n) {
+    const auto f = static_cast<qso::Field>(n);
+    if (f == qso::reserved || f == qso::noteNumber || f == qso::deletedMark || f == qso::recordEnd) continue;
+    const std::string theirs = TRIM(blanked(copy.raw(f)));
+    if (theirs.empty()) continue;
+    const std::string ours = TRIM(blanked(merged.raw(f)));
+    if (ours == theirs) continue;
+    if ((f == qso::frequency || f == qso::timeOn || f == qso::timeOff) && tellsMoreOf(ours, theirs)) continue;
+    if ((f == qso::qslSent || f == qso::qslRcvd) && QSLRANK(ours) > QSLRANK(theirs)) continue;
+    if ((f == qso::lotwSent || f == qso::lotwRcvd) && ours == "Y") continue;
+    return false;
+  }
+  return true;
+}
+
+// The number of the note a record image points to (0 for none), read without building
+// the record where it has none.
+std::int32_t noteOf(std::string_view image) {
+  const std::string_view field = QsoRecord::fieldOf(image, qso::noteNumber);
+  if (field.find_first_not_of(" 0") == std::string_view::npos) return 0;
+  return QsoRecord::read(image).noteRecordNumber();
+}
+
+// A sort key as two numbers that compare as its text does, with its QSO's number.
+struct Keyed {
+  std::uint64_t high, low;
+  std::uint32_t index;
+};
+std::uint64_t wordOf(const char* text) {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < 8; ++k) w = w << 8 | static_cast<unsigned char>(text[k]);
+  return w;
+}
+
+// The walk over the QSOs in their sorted order, which decides what becomes of each. A QSO
+// is held against the QSOs kept before it that may be the same contact (logbook::sameQso),
+// wherever the order put them; only a QSO that shares its callsign, date and time with
+// another, or a deleted one, is read as a record at all, the others are kept as they are.
+// Duplicates' flags and empty fields merge into one record, and deleted QSOs and (when
+// `removeDuplicates` says so, asked once at the first) pure duplicates are dropped. The
+// records are written afterwards, in the sorted order, as fate() and changed() say.
+class MergeRun {
+ public:
+  enum class Fate : std::uint8_t {
+    Kept,     // a record of the new logbook, as it was read
+    Changed,  // a record of the new logbook, changed by a merge
+    Merged,   // joined into a record kept before it
+    Dropped,  // to the dupe log
+  };
+  // What the walk needs to know of a QSO before reading it (flags).
+  static constexpr std::uint8_t DELETED = 1, SHARED = 2;
+
+  MergeRun(bool forceSeconds, std::function<bool()> removeDuplicates)
+      : forceSeconds_(forceSeconds), removeDuplicates_(std::move(removeDuplicates)) {}
+  // Walks the QSOs of the sorted order: `image(i)` is the i-th as stored, `looks[i]` its
+  // flags.
+  void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks);
+  Fate fate(std::size_t i) const { return fates_[i]; }
+  // The record kept at position i when a merge changed it.
+  const QsoRecord& changed(std::size_t i) const { return changed_.at(i); }
+  // The report's lines, one per merge or drop.
+  const std::vector<std::string>& events() const { return events_; }
+  // The records for the dupe log, in the order they were met.
+  const std::string& dupes() const { return dupes_; }
+  std::int64_t keptCount() const { return kept_; }
+  std::int64_t droppedCount() const { return dropped_; }
+
+ private:
+  QsoRecord recordAt(std::size_t i) const;
+  void change(std::size_t i, QsoRecord q);
+  void keep(std::size_t i, std::vector<std::size_t>* candidates);
+  void event(const QsoRecord& q, const std::string& action);
+  void toDupeLog(const QsoRecord& q, const std::string& action);
+  void drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into);
+  // `current` duplicates the record kept at `match`.
+  void merge(std::size_t i, const QsoRecord& current, std::size_t match, std::vector<std::size_t>* candidates);
+
+  bool forceSeconds_;
+  std::function<bool()> removeDuplicates_;
+  std::function<std::string_view(std::size_t)> image_;
+  std::vector<Fate> fates_;
+  std::unordered_map<std::size_t, QsoRecord> changed_;
+  // The kept QSOs of each callsign, date and time that more than one QSO has.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> keptOf_;
+  std::optional<std::size_t> lastKept_;
+  bool asked_ = false, remove_ = false;
+  std::int64_t kept_ = 0, dropped_ = 0;
+  std::vector<std::string> events_;
+  std::string dupes_;
+};
+
+void MergeRun::event(const QsoRecord& q, const std::string& action) {
+  const std::string call = TRIM(blanked(q.raw(qso::callsign)));
+  const std::size_t column = (call.size() / 14 + 1) * 14;
+  events_.push_back(call + std::string(column - call.size(), ' ') + action);
+}
+
+void MergeRun::toDupeLog(const QsoRecord& q, const std::string& action) {
+  dupes_ += q.write();
+  ++dropped_;
+  event(q, action);
+}
+
+QsoRecord MergeRun::recordAt(std::size_t i) const {
+  const auto found = changed_.find(i);
+  return found != changed_.end() ? found->second : QsoRecord::read(image_(i));
+}
+
+void MergeRun::change(std::size_t i, QsoRecord q) {
+  if (fates_[i] == Fate::Kept) fates_[i] = Fate::Changed;
+  changed_[i] = std::move(q);
+}
+
+void MergeRun::keep(std::size_t i, std::vector<std::size_t>* candidates) {
+  ++kept_;
+  lastKept_ = i;
+  if (candidates) candidates->push_back(i);
+}
+
+void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks) {
+  image_ = std::move(image);
+  fates_.assign(looks.size(), Fate::Kept);
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    const std::uint8_t flags = looks[i];
+    if (flags == 0) {
+      keep(i, nullptr);
+      continue;
+    }
+    const std::string_view stored = image_(i);
+    const QsoRecord current = QsoRecord::read(stored);
+    if (flags & DELETED) {
+      drop(i, current, "DELETED, backup stored in dupe log", lastKept_);
+      continue;
+    }
+    std::vector<std::size_t>& candidates = keptOf_[logbook::sameQsoGroup(stored, forceSeconds_)];
+    std::optional<std::size_t> match;
+    for (auto k = candidates.rbegin(); k != candidates.rend() && !match; ++k)
+      if (logbook::sameQso(current, recordAt(*k), forceSeconds_)) match = *k;
+    if (match)
+      merge(i, current, *match, &candidates);
+    else
+      keep(i, &candidates);
+  }
+}
+
+void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into) {
+  fates_[i] = Fate::Dropped;
+  toDupeLog(q, action);
+  if (!into) return;
+  QsoRecord kept = recordAt(*into);
+  if (kept.raw(qso::callsign) != q.raw(qso::callsign) || kept.raw(qso::qsoDate) != q.raw(qso::qsoDate)) return;
+  const QsoRecord before = kept;
+  fillFromDropped(kept, q);
+  // The copy of the same QSO leaves nothing behind that the kept one lacks.
+  if (!q.isDeleted()) fillFromDuplicate(kept, q);
+  if (!(kept == before)) change(*into, std::move(kept));
+}
+
+void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, std::vector<std::size_t>* candidates) {
+  const QsoRecord previous = recordAt(match);
+  QsoRecord current = asRead;
+  fillFromDuplicate(current, previous);
+  const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
+                        current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
+  const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
+                         current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
+  bool merged = false, replaces = false;
+  if (!qslEqual) {
+    const std::string_view prevSent = previous.raw(qso::qslSent), prevRcvd = previous.raw(qso::qslRcvd);
+    const std::string sent = betterLetter(prevSent, current.raw(qso::qslSent));
+    const std::string rcvd = betterLetter(prevRcvd, current.raw(qso::qslRcvd));
+    merged = sent != prevSent || rcvd != prevRcvd || prevSent == "Y" || prevRcvd == "A" || prevRcvd == "Y" ||
+             prevRcvd == "N" || TRIM(prevRcvd).empty();
+    if (merged) {
+      current.set(qso::qslSent, sent);
+      current.set(qso::qslRcvd, rcvd);
+      event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
+      replaces = true;
+    }
+  }
+  if (!lotwEqual) {
+    const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
+    const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
+    if (sentY) current.set(qso::lotwSent, "Y");
+    if (rcvdY) current.set(qso::lotwRcvd, "Y");
+    if (!merged)
+      event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
+                         std::string(current.raw(qso::lotwRcvd)) + ")");
+    replaces = true;
+  }
+  if (replaces) {
+    // The joined record takes the kept one's place in the new logbook; the kept one goes
+    // to the dupe log when it held a value that the joined one has otherwise.
+    fates_[i] = Fate::Merged;
+    if (!holdsAllOf(current, previous)) toDupeLog(previous, "MERGED, replaced copy moved to dupe log");
+    change(match, std::move(current));
+    lastKept_ = match;
+    return;
+  }
+  // A pure duplicate, with its empty fields filled: the operator decides once for the
+  // whole run whether it goes.
+  if (!asked_) {
+    asked_ = true;
+    remove_ = removeDuplicates_ && removeDuplicates_();
+  }
+  if (remove_) {
+    drop(i, current, "DUPE, moved to dupe log", match);
+    return;
+  }
+  if (!(current == asRead)) change(i, std::move(current));
+  keep(i, candidates);
+}
+
+// Marks the QSOs that share their callsign, date and time with another, the only ones
+// that can be duplicates: `groups` holds each QSO's group number (sameQsoGroup) in its
+// upper half and the QSO's number in its lower half. Sorted by the group, 16 bits at a
+// time.
+void markShared(std::vector<std::uint64_t>& groups, std::vector<std::uint8_t>& looks) {
+  std::vector<std::uint64_t> into(groups.size());
+  std::vector<std::size_t> start(0x10001);
+  for (const int shift : {32, 48}) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const std::uint64_t g : groups) ++start[((g >> shift) & 0xFFFF) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (const std::uint64_t g : groups) into[start[(g >> shift) & 0xFFFF]++] = g;
+    groups.swap(into);
+  }
+  for (std::size_t k = 1; k < groups.size(); ++k) {
+    if (groups[k] >> 32 != groups[k - 1] >> 32) continue;
+    looks[static_cast<std::uint32_t>(groups[k])] |= MergeRun::SHARED;
+    looks[static_cast<std::uint32_t>(groups[k - 1])] |= MergeRun::SHARED;
+  }
+}
+
+// A copy of the logbook as it was, for the trash, from where it is restored under the
+// logbook's name, also after a later sort has made a new .BAK file. It is made beside the
+// sort's own work, on a thread of its own where one can be started, and goes to the trash
+// when the sorted logbook is built; a sort that does not get that far leaves none. A copy
+// that cannot be made (a disk too full for it) leaves the sort to the .BAK file alone.
+class TrashCopy {
+ public:
+  explicit TrashCopy(std::string path) : path_(std::move(path)), aside_(fs::workFilePath(path_, "SORTBK")) {
+    try {
+      thread_ = std::thread([this] { made_ = fs::copyFile(path_, aside_, true); });
+    } catch (const std::system_error&) {
+      made_ = fs::copyFile(path_, aside_, true);
+    }
+  }
+  TrashCopy(const TrashCopy&) = delete;
+  TrashCopy& operator=(const TrashCopy&) = delete;
+  ~TrashCopy() {
+    finish();
+    if (made_) static_cast<void>(fs::removeFile(aside_));
+  }
+  void toTrash() {
+    finish();
+    if (made_ && !fs::moveToTrash(aside_, nullptr, nullptr, path_)) static_cast<void>(fs::removeFile(aside_));
+    made_ = false;
+  }
+
+ private:
+  void finish() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string path_, aside_;
+  bool made_ = false;
+  std::thread thread_;
+};
 
 // The dupe log keeps the records of every sort: this sort's follow those of the earlier
 // ones. A last record cut short is kept aside and cut off first, as for a logbook.
@@ -126,8 +437,24 @@ class WorkFile {
     if (fs::isFile(target)) static_cast<void>(fs::copyPermissions(target, path_));
     return true;
   }
+  // A file that holds what `from` holds now, to take the place of `target`: `from` itself
+  // under a second name where the disk allows (it must not change in place meanwhile).
+  [[nodiscard]] bool beginAsCopy(const std::string& from, const std::string& target) {
+    target_ = target;
+    path_ = fs::workFilePath(target, "SORTED");
+    if ((fs::isFile(path_) && !fs::removeFile(path_, &error_)) || !fs::linkOrCopy(from, path_, &error_)) {
+      path_.clear();
+      return false;
+    }
+    return true;
+  }
   [[nodiscard]] bool put(std::string_view bytes) {
     block_ += bytes;
+    return block_.size() < BLOCK || writeBlock();
+  }
+  // A QSO record as read from a logbook.
+  [[nodiscard]] bool putImage(std::string_view image) {
+    QsoRecord::appendImage(image, block_);
     return block_.size() < BLOCK || writeBlock();
   }
   // Everything on the disk.
@@ -182,15 +509,16 @@ bool notesToRenumber(std::string& notes) {
 
 namespace sorting {
 
-std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) {
+void sortKeyInto(std::string_view image, int field, std::string_view noteText, char* key) {
+  auto raw = [image](qso::Field f) { return QsoRecord::fieldOf(image, f); };
   std::string text;
   switch (field) {
     case 3: break;
-    case 5: text = std::string(q.raw(qso::mode)) + std::string(q.raw(qso::modeExt)); break;
+    case 5: text = std::string(raw(qso::mode)) + std::string(raw(qso::modeExt)); break;
     case 17: text = LEFT(noteText, 15); break;
     default: {
       const qso::NumberedField* f = qso::numberedField(field);
-      if (f) text = std::string(q.raw(f->field));
+      if (f) text = std::string(raw(f->field));
     }
   }
   std::replace(text.begin(), text.end(), '\0', ' ');
@@ -211,136 +539,22 @@ std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) 
       }
     }
   }
-  std::string key = TRIM(text) + std::string(q.raw(qso::qsoDate)) + std::string(q.raw(qso::timeOn)) +
-                    std::string(q.raw(qso::callsign));
-  key.resize(16, ' ');
+  // The text, the date, the time and the callsign, cut to 16 characters.
+  std::size_t n = 0;
+  auto put = [&](std::string_view part) {
+    const std::size_t k = std::min(part.size(), KEY - n);
+    std::memcpy(key + n, part.data(), k);
+    n += k;
+  };
+  put(TRIM(text));
+  for (qso::Field f : {qso::qsoDate, qso::timeOn, qso::callsign}) put(raw(f));
+  std::memset(key + n, ' ', KEY - n);
+}
+
+std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) {
+  std::string key(KEY, ' ');
+  sortKeyInto(std::string_view(q.image().data(), QsoRecord::SIZE), field, noteText, key.data());
   return key;
-}
-
-void MergeRun::event(const QsoRecord& q, const std::string& action) {
-  const std::string call = TRIM(blanked(q.raw(qso::callsign)));
-  const std::size_t column = (call.size() / 14 + 1) * 14;
-  events_.push_back(call + std::string(column - call.size(), ' ') + action);
-}
-
-QsoRecord MergeRun::recordAt(std::size_t i) const {
-  const QsoRecord* c = changed(i);
-  return c ? *c : qso_(i);
-}
-
-const QsoRecord* MergeRun::changed(std::size_t i) const {
-  const auto found = changed_.find(i);
-  return found == changed_.end() ? nullptr : &found->second;
-}
-
-void MergeRun::walk(std::size_t count, const std::function<QsoRecord(std::size_t)>& qso) {
-  qso_ = qso;
-  fates_.assign(count, Fate::Kept);
-  // Only a QSO that shares its callsign, date and time with another can meet a duplicate:
-  // the kept QSOs of those groups are held for the ones that follow.
-  std::vector<std::uint64_t> groups(count);
-  for (std::size_t i = 0; i < count; ++i) groups[i] = logbook::sameQsoGroup(qso(i), forceSeconds_);
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> keptOf;
-  {
-    std::vector<std::uint64_t> ordered = groups;
-    std::sort(ordered.begin(), ordered.end());
-    for (std::size_t i = 1; i < ordered.size(); ++i)
-      if (ordered[i] == ordered[i - 1]) keptOf.try_emplace(ordered[i]);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    QsoRecord current = qso(i);
-    if (current.isDeleted()) {
-      drop(i, current, "DELETED, backup stored in dupe log", lastKept_);
-      continue;
-    }
-    const auto group = keptOf.find(groups[i]);
-    std::vector<std::size_t>* candidates = group == keptOf.end() ? nullptr : &group->second;
-    std::optional<std::size_t> match;
-    if (candidates)
-      for (auto k = candidates->rbegin(); k != candidates->rend() && !match; ++k)
-        if (logbook::sameQso(current, recordAt(*k), forceSeconds_)) match = *k;
-    if (match) {
-      merge(i, std::move(current), *match, candidates);
-      continue;
-    }
-    ++kept_;
-    lastKept_ = i;
-    if (candidates) candidates->push_back(i);
-  }
-}
-
-void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into) {
-  fates_[i] = Fate::Dropped;
-  ++dropped_;
-  event(q, action);
-  if (!into) return;
-  QsoRecord kept = recordAt(*into);
-  if (kept.raw(qso::callsign) != q.raw(qso::callsign) || kept.raw(qso::qsoDate) != q.raw(qso::qsoDate)) return;
-  fillFromDropped(kept, q);
-  // The copy of the same QSO leaves nothing behind that the kept one lacks.
-  if (!q.isDeleted()) fillFromDuplicate(kept, q);
-  changed_[*into] = std::move(kept);
-}
-
-void MergeRun::merge(std::size_t i, QsoRecord current, std::size_t match, std::vector<std::size_t>* candidates) {
-  const QsoRecord previous = recordAt(match);
-  const QsoRecord asRead = current;  // what the dupe log keeps of a dropped duplicate
-  fillFromDuplicate(current, previous);
-  const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
-                        current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
-  const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
-                         current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
-  bool merged = false, replaces = false;
-  if (!qslEqual) {
-    const std::string curSent(current.raw(qso::qslSent)), prevSent(previous.raw(qso::qslSent));
-    const std::string curRcvd(current.raw(qso::qslRcvd)), prevRcvd(previous.raw(qso::qslRcvd));
-    std::string sent = prevSent, rcvd = prevRcvd;
-    if (!TRIM(curSent).empty() && TRIM(prevSent).empty()) {
-      sent = curSent;
-      merged = true;
-    }
-    if (prevSent == "Y") merged = true;
-    if (curRcvd == "A" || curRcvd == "Y") {
-      rcvd = curRcvd;
-      merged = true;
-    }
-    if (prevRcvd == "A" || prevRcvd == "Y" || TRIM(prevRcvd).empty() || prevRcvd == "N") merged = true;
-    if (merged) {
-      current.set(qso::qslSent, sent);
-      current.set(qso::qslRcvd, rcvd);
-      event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
-      replaces = true;
-    }
-  }
-  if (!lotwEqual) {
-    const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
-    const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
-    if (sentY) current.set(qso::lotwSent, "Y");
-    if (rcvdY) current.set(qso::lotwRcvd, "Y");
-    if (!merged)
-      event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
-                         std::string(current.raw(qso::lotwRcvd)) + ")");
-    replaces = true;
-  }
-  if (replaces) {
-    // The joined record takes the kept one's place in the new logbook.
-    fates_[i] = Fate::Merged;
-    changed_[match] = std::move(current);
-    lastKept_ = match;
-    return;
-  }
-  // A pure duplicate: the operator decides once for the whole run.
-  if (!asked_) {
-    asked_ = true;
-    remove_ = removeDuplicates_ && removeDuplicates_();
-  }
-  if (remove_) {
-    drop(i, asRead, "DUPE, moved to dupe log", match);
-    return;
-  }
-  ++kept_;
-  lastKept_ = i;
-  if (candidates) candidates->push_back(i);
 }
 
 std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
@@ -445,49 +659,53 @@ void SORTLOG() {
   const std::string_view image = source.bytes();
   const std::size_t count = image.size() / QsoRecord::SIZE;
   const std::string tail(image.substr(count * QsoRecord::SIZE));  // a partial record stays at the end
-  auto recordAt = [&](std::size_t i) { return QsoRecord::read(image.substr(i * QsoRecord::SIZE, QsoRecord::SIZE)); };
+  TrashCopy trashCopy(path);
+  auto stored = [image](std::size_t n) { return image.substr(n * QsoRecord::SIZE, QsoRecord::SIZE); };
 
-  // The keys, with the QSO numbers travelling along.
-  struct Keyed {
-    std::array<char, 16> key;
-    std::uint32_t index;
-  };
+  // The keys, as two numbers that compare as their texts do, with the QSO numbers
+  // travelling along; beside them what the duplicate check must look at.
   std::vector<Keyed> keys(count);
+  std::vector<std::uint64_t> groups(count);
+  std::vector<std::uint8_t> looks(count, 0);
+  const bool forceSeconds = force == Answer::Yes;
   const fs::RandomFile* notes = field == 17 ? RANDOMFILE(NOTES_FILE) : nullptr;
   for (std::size_t i = 0; i < count; ++i) {
-    const QsoRecord q = recordAt(i);
+    const std::string_view qso = stored(i);
     std::string note;
     if (notes) {
-      const std::int32_t number = q.noteRecordNumber();
+      const std::int32_t number = noteOf(qso);
       std::string bytes;
       if (number > 0 && notes->read(number, bytes)) note = bytes;
     }
-    const std::string key = sortKey(q, field, note);
-    std::memcpy(keys[i].key.data(), key.data(), 16);
-    keys[i].index = static_cast<std::uint32_t>(i);
+    char key[KEY];
+    sortKeyInto(qso, field, note, key);
+    keys[i] = {wordOf(key), wordOf(key + 8), static_cast<std::uint32_t>(i)};
+    if (QsoRecord::isDeletedImage(qso)) looks[i] = MergeRun::DELETED;
+    groups[i] = (logbook::sameQsoGroup(qso, forceSeconds) & ~std::uint64_t{0xFFFFFFFF}) | i;
   }
-  auto before = [](const Keyed& a, const Keyed& b) { return std::memcmp(a.key.data(), b.key.data(), 16) < 0; };
+  markShared(groups, looks);
+  groups = {};
+  // Equal keys keep the order of the logbook.
   if (reverse)
-    std::stable_sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) { return before(b, a); });
+    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+      return a.high != b.high ? a.high > b.high : a.low != b.low ? a.low > b.low : a.index < b.index;
+    });
   else
-    std::stable_sort(keys.begin(), keys.end(), before);
+    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+      return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.index < b.index;
+    });
+  auto sorted = [&](std::size_t i) { return stored(keys[i].index); };
 
-  // The old logbook as it was, before anything is replaced.
+  // The old logbook as it was becomes the .BAK file when the sorted one takes its place:
+  // the same file under a second name until then where the disk allows, else a copy.
   const std::string backup = book.LogFolder + book.LogName + ".BAK";
-  (void)fs::makeWritable(backup);
-  if (!fs::copyFile(path, backup, true, &why)) {
-    prompt::error("Could NOT perform SORT (file copy failed).\\n" + why);
+  WorkFile backupWork;
+  if (!backupWork.beginAsCopy(path, backup)) {
+    prompt::error("Could NOT perform SORT (file copy failed).\\n" + backupWork.error());
     book.LogSortField = 0;
     logbook::SETLOGBOOK(-1);
     return;
   }
-  // And another copy in the trash, from where it is restored as the logbook it was, also
-  // after a later sort has made a new .BAK. A copy that cannot be made there (a disk too
-  // full for it) leaves the sort to the .BAK alone.
-  if (const std::string aside = fs::workFilePath(path, "SORTBK"); fs::copyFile(path, aside, true)) {
-    if (!fs::moveToTrash(aside, nullptr, nullptr, path)) static_cast<void>(fs::removeFile(aside));
-  }
-
   // The sorted logbook is built beside the old one, its notes file too, with the notes
   // numbered in the new order as the next load would number them, and the dupe log with
   // this sort's records added. They take the old files' places together, or none does:
@@ -506,7 +724,6 @@ void SORTLOG() {
     failure = what + " could not be written: " + work.error();
     return false;
   };
-  std::string dupes;
   auto keep = [&](const QsoRecord& q) {
     const std::int32_t note = renumbering ? q.noteRecordNumber() : 0;
     std::optional<std::string> field;
@@ -516,8 +733,13 @@ void SORTLOG() {
     renumbered.set(qso::noteNumber, *field);
     return logWork.put(renumbered.write()) || failed("the sorted logbook " + path, logWork);
   };
+  // A QSO kept as it was read goes on as it stands, unless its note is renumbered.
+  auto keepAsRead = [&](std::string_view qso) {
+    if (renumbering && noteOf(qso) > 0) return keep(QsoRecord::read(qso));
+    return logWork.putImage(qso) || failed("the sorted logbook " + path, logWork);
+  };
   std::int16_t removeDuplicates = carried.removeDuplicates;
-  MergeRun run(force == Answer::Yes, [&removeDuplicates] {
+  MergeRun run(forceSeconds, [&removeDuplicates] {
     if (removeDuplicates != 0) return removeDuplicates > 0;
     SplashBoxHide();
     const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
@@ -526,22 +748,31 @@ void SORTLOG() {
     removeDuplicates = yes ? 1 : -1;
     return yes;
   });
-  run.walk(keys.size(), [&](std::size_t i) { return recordAt(keys[i].index); });
+  {
+    std::vector<std::uint8_t> inOrder(count);
+    for (std::size_t i = 0; i < count; ++i) inOrder[i] = looks[keys[i].index];
+    looks = {};
+    run.walk(sorted, inOrder);
+  }
   const bool built = [&] {
     if (!logWork.begin(path, QsoRecord::SIZE)) return failed("the sorted logbook " + path, logWork);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+      // The QSOs are read in an order of their own: each is asked for a few QSOs before
+      // it is copied, so that its bytes are at hand when it is.
+      if (i + AHEAD < count) {
+        const char* next = sorted(i + AHEAD).data();
+        for (std::size_t at = 0; at < QsoRecord::SIZE; at += 64) __builtin_prefetch(next + at);
+      }
       switch (run.fate(i)) {
-        case MergeRun::Fate::Kept: {
-          const QsoRecord* joined = run.changed(i);
-          if (!keep(joined ? *joined : recordAt(keys[i].index))) return false;
+        case MergeRun::Fate::Kept:
+          if (!keepAsRead(sorted(i))) return false;
           break;
-        }
-        case MergeRun::Fate::Dropped: {
-          const QsoRecord dropped = recordAt(keys[i].index);
-          if (renumbering) renumbering->passOver(dropped.noteRecordNumber());
-          dupes += dropped.write();
+        case MergeRun::Fate::Changed:
+          if (!keep(run.changed(i))) return false;
           break;
-        }
+        case MergeRun::Fate::Dropped:
+          if (renumbering) renumbering->passOver(noteOf(sorted(i)));
+          break;
         // A copy joined into another leaves its note behind (the kept copy keeps its own):
         // no QSO points to it then, and it is kept as such notes are.
         case MergeRun::Fate::Merged: break;
@@ -556,9 +787,9 @@ void SORTLOG() {
       if (!(notesWork.begin(notesPath, NoteRecord::SIZE) && notesWork.put(renumbering->takeNotes()) && notesWork.finish()))
         return failed("the notepad file " + notesPath, notesWork);
     }
-    if (!dupes.empty()) {
+    if (!run.dupes().empty()) {
       std::string content;
-      if (!dupeLogWith(dupePath, dupes, content, &why)) {
+      if (!dupeLogWith(dupePath, run.dupes(), content, &why)) {
         failure = "the dupe log " + dupePath + " could not be read: " + why;
         return false;
       }
@@ -568,14 +799,15 @@ void SORTLOG() {
     return true;
   }();
   if (!built) return unchanged("Could NOT perform SORT (" + failure + ").");
+  trashCopy.toTrash();
   std::vector<fs::Move> moves;
-  for (WorkFile* work : {&dupeWork, &notesWork, &logWork})
+  for (WorkFile* work : {&dupeWork, &notesWork, &backupWork, &logWork})
     if (work->active()) moves.push_back(work->move());
   // A program killed between the renames leaves a journal by which the next opening of
   // the logbook puts the rest in place: never the sorted logbook beside the old notes.
   const fs::Moved placed = fs::moveTogether(moves, fs::moveJournalPath(path), fs::AfterKill::Complete, &why);
   if (placed == fs::Moved::None) return unchanged("Could NOT perform SORT (" + why + ").");
-  for (WorkFile* work : {&dupeWork, &notesWork, &logWork}) work->placed();
+  for (WorkFile* work : {&dupeWork, &notesWork, &backupWork, &logWork}) work->placed();
   if (placed == fs::Moved::Pending) {
     prompt::error("The sort of " + path + " could not be completed: " + why +
                   "\\nIt is completed when the logbook is next opened.");

@@ -42,6 +42,15 @@ TEST(QsoRecord, FullRecordRoundTripsByteForByte) {
   EXPECT_EQ(back.write(), image);
   for (int f = 0; f < qso::recordEnd; ++f)
     EXPECT_EQ(back.raw(static_cast<qso::Field>(f)), r.raw(static_cast<qso::Field>(f))) << f;
+  // An image copied as it stands is what the record read from it writes: a short one
+  // padded, a damaged record end made CR LF again.
+  std::string damaged = image;
+  damaged.replace(290, 2, "x ");
+  for (const std::string& stored : {image, damaged, image.substr(0, 100)}) {
+    std::string copied = "before";
+    QsoRecord::appendImage(stored, copied);
+    EXPECT_EQ(copied, "before" + QsoRecord::read(stored).write());
+  }
 }
 
 TEST(QsoRecord, FieldsAreCutPaddedAndTrimmed) {

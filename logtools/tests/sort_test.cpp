@@ -139,14 +139,15 @@ TEST_F(Sorting, EachFieldSortsItsWayAndReverseOrderTurnsItRound) {
     shell::loop.ScreenState = c.reverse ? shell::SCREEN_SORT_REBUILD : shell::SCREEN_LOGGING;
     prompts.answers = {Answer::No};  // the Force question
     if (c.reverse) prompts.answers.push_back(Answer::No);  // NO = REVERSE ORDER
+    const std::string before = folder.read("Logs/TEST.LOG");
     sortBy(c.field, XFIELD(c.field));
     EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), c.calls) << "field " << c.field;
+    EXPECT_EQ(folder.read("Logs/TEST.BAK"), before) << "field " << c.field;  // the logbook as it was
     ASSERT_FALSE(prompts.messages.empty()) << (prompts.errors.empty() ? "" : prompts.errors.back());
     EXPECT_EQ(prompts.messages.back(), "Logbook sort is finished.");
     EXPECT_FALSE(std::filesystem::exists(folder / "Output/DupeReport.TXT"));
   }
   EXPECT_EQ(logbook::book.QsoCount, 3);
-  EXPECT_EQ(column("Logs/TEST.BAK", qso::callsign).size(), 3u);
   // Each sort also left a copy of the logbook as it was in the trash, under its own name.
   std::size_t trashed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder / "xdg/Trash/files")) {
@@ -235,16 +236,21 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
 
 // The same QSOs from two overlapping files of HHMM times, their seconds made up by
 // position: the copies lie apart in the sorted order, each lacks what the other holds,
-// and one of each stays with all of it. A mobile on a county line is two QSOs.
+// and one of each stays with all of it. A mobile on a county line is two QSOs, and so is
+// a QSO logged once with a grid and once without, unless LoTW confirmed it.
 TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
   auto fromA = [](const std::string& call, const std::string& time) {
     QsoRecord q = qsoOf(call, time);
     q.set(qso::grid, "FN42");
     q.set(qso::iota, "NA-046");
+    q.set(qso::cqZone, "05");
+    q.set(qso::dxccPrefix, "K");
+    q.set(qso::country, "United States");
     return q;
   };
   auto fromB = [](const std::string& call, const std::string& time) {
     QsoRecord q = qsoOf(call, time);
+    q.set(qso::grid, "FN42");
     q.set(qso::name, "JOE");
     q.set(qso::noteNumber, "1");
     return q;
@@ -254,20 +260,122 @@ TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
   lineA.set(qso::county, "MIDDLESEX");
   lineB.set(qso::state, "MA");
   lineB.set(qso::county, "ESSEX");
-  openLog({fromA("Q6AA", "120105"), fromA("Q7AA", "120106"), lineA, fromB("Q6AA", "120100"), fromB("Q7AA", "120101"), lineB});
+  QsoRecord gridA = qsoOf("Q1GR", "140000"), gridB = qsoOf("Q1GR", "140000");
+  gridA.set(qso::grid, "PM95");
+  QsoRecord lotwA = qsoOf("Q1LW", "150000"), lotwB = qsoOf("Q1LW", "150000");
+  lotwA.set(qso::grid, "PM95");
+  lotwB.set(qso::lotwRcvd, "Y");
+  openLog({fromA("Q6AA", "120105"), fromA("Q7AA", "120106"), lineA, gridA, lotwA, fromB("Q6AA", "120100"),
+           fromB("Q7AA", "120101"), lineB, gridB, lotwB});
   prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
   sortBy(3, "DATE/TIME");
   const auto kept = records(folder.read("Logs/TEST.LOG"));
   std::vector<std::string> calls;
-  for (const auto& q : kept) calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn) + " " + q.get(qso::county));
-  EXPECT_EQ(calls, (std::vector<std::string>{"Q6AA 120100 ", "Q7AA 120101 ", "Q1CL 130000 MIDDLESEX", "Q1CL 130000 ESSEX"}));
+  for (const auto& q : kept)
+    calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn) + " " + q.get(qso::county) + q.get(qso::grid));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Q6AA 120100 FN42", "Q7AA 120101 FN42", "Q1CL 130000 MIDDLESEX",
+                                             "Q1CL 130000 ESSEX", "Q1GR 140000 PM95", "Q1GR 140000 ",
+                                             "Q1LW 150000 PM95"}));
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(kept[i].get(qso::grid), "FN42") << i;
     EXPECT_EQ(kept[i].get(qso::iota), "NA-046") << i;
+    EXPECT_EQ(kept[i].get(qso::cqZone), "05") << i;
+    EXPECT_EQ(kept[i].get(qso::dxccPrefix) + "/" + kept[i].get(qso::country), "K/United States") << i;
     EXPECT_EQ(kept[i].get(qso::name), "JOE") << i;
   }
+  EXPECT_EQ(kept[6].get(qso::lotwRcvd), "Y");
   EXPECT_EQ(records(folder.read("Logs/DUPES.LOG")).size(), 2u);
-  EXPECT_EQ(logbook::book.QsoCount, 4);
+  EXPECT_EQ(logbook::book.QsoCount, 7);
+}
+
+// Two copies of one QSO become one record: it takes the better QSL letter of the two, the
+// other copy's value where its own field is empty and a frequency told more precisely, and
+// a copy it replaced that held a value the merged record has otherwise goes whole to the
+// dupe log, which the report says. A pure duplicate is written with its empty fields
+// filled from the copy before it, kept or dropped. No value of either copy is lost.
+TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
+  using Fields = std::vector<std::pair<qso::Field, const char*>>;
+  auto copy = [](const Fields& fields) {
+    QsoRecord q = qsoOf("DL1ABC", "120000", "14.2", "SSB");
+    q.set(qso::qsoDate, "20220315");
+    q.set(qso::reportSent, "59");
+    q.set(qso::reportRcvd, "59");
+    for (const auto& [f, text] : fields) q.set(f, text);
+    return q;
+  };
+  auto brief = [](const QsoRecord& q) {
+    std::string out;
+    for (qso::Field f : {qso::timeOn, qso::frequency, qso::name, qso::infoField, qso::reportSent, qso::reportRcvd,
+                         qso::qslSent, qso::qslRcvd, qso::lotwRcvd, qso::cqZone, qso::country})
+      out += q.get(f) + "|";
+    return out;
+  };
+  const QsoRecord first = copy({{qso::frequency, "14.0"}, {qso::infoField, "first copy"}, {qso::reportSent, "59 001"},
+                                {qso::reportRcvd, "59 002"}});
+  const QsoRecord second =
+      copy({{qso::timeOn, "120045"}, {qso::infoField, "second"}, {qso::qslSent, "Y"}, {qso::qslRcvd, "Y"}});
+  const QsoRecord blankRcvd = copy({{qso::qslSent, "Y"}}), noRcvd = copy({{qso::qslSent, "Y"}, {qso::qslRcvd, "N"}});
+  const QsoRecord notSent = copy({{qso::qslSent, "N"}}), sent = copy({{qso::qslSent, "Y"}});
+  const QsoRecord located = copy({{qso::frequency, "14.205"}, {qso::cqZone, "14"}, {qso::country, "Germany"}});
+  const QsoRecord confirmed = copy({{qso::lotwRcvd, "Y"}});
+  const QsoRecord named = copy({{qso::name, "HANS"}});
+  const QsoRecord noted = copy({{qso::timeOn, "120030"}, {qso::infoField, "via DARC"}});
+  const std::string call = "DL1ABC        ";
+  struct Case {
+    const char* what;
+    std::vector<QsoRecord> log;
+    bool removeDupes;
+    std::vector<std::string> kept, dumped, lines;
+  } cases[] = {
+      {"values in both copies",
+       {first, second},
+       true,
+       {"120045|14.2||second|59|59|Y|Y|N|||"},
+       {brief(first)},
+       {call + "MERGED entry (QSL = Y/Y)", call + "MERGED, replaced copy moved to dupe log",
+        " Moved to dupe log....... : *      1", " Merged entries.......... : *      0"}},
+      {"a QSL RCVD N after a blank one", {blankRcvd, noRcvd}, true, {brief(noRcvd)}, {}, {call + "MERGED entry (QSL = Y/N)"}},
+      {"a QSL RCVD N before a blank one", {noRcvd, blankRcvd}, true, {brief(noRcvd)}, {}, {call + "MERGED entry (QSL = Y/N)"}},
+      {"a card sent after one not sent", {notSent, sent}, true, {brief(sent)}, {}, {call + "MERGED entry (QSL = Y/ )"}},
+      {"a card sent before one not sent", {sent, notSent}, true, {brief(sent)}, {}, {call + "MERGED entry (QSL = Y/ )"}},
+      {"fields one copy lacks",
+       {located, confirmed},
+       true,
+       {"120000|14.205|||59|59|||Y|14|Germany|"},
+       {},
+       {call + "MERGED entry (LoTW = N/Y)", " Moved to dupe log....... : *      0",
+        " Merged entries.......... : *      1"}},
+      {"a pure duplicate kept",
+       {named, noted},
+       false,
+       {brief(named), "120030|14.2|HANS|via DARC|59|59|||N|||"},
+       {},
+       {}},
+      {"a pure duplicate dropped",
+       {named, noted},
+       true,
+       {"120000|14.2|HANS|via DARC|59|59|||N|||"},
+       {"120030|14.2|HANS|via DARC|59|59|||N|||"},
+       {call + "DUPE, moved to dupe log"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "Logs/DUPES.LOG");
+    std::filesystem::remove(folder / "Output/DupeReport.TXT");
+    openLog(c.log);
+    prompts.answers = {Answer::No, c.removeDupes ? Answer::Yes : Answer::No};  // Force no; remove dupes
+    sortBy(3, "DATE/TIME");
+    std::vector<std::string> kept, dumped;
+    for (const QsoRecord& q : records(folder.read("Logs/TEST.LOG"))) kept.push_back(brief(q));
+    if (std::filesystem::exists(folder / "Logs/DUPES.LOG"))
+      for (const QsoRecord& q : records(folder.read("Logs/DUPES.LOG"))) dumped.push_back(brief(q));
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(dumped, c.dumped);
+    const std::string report =
+        std::filesystem::exists(folder / "Output/DupeReport.TXT") ? folder.read("Output/DupeReport.TXT") : "";
+    EXPECT_EQ(report.empty(), c.lines.empty()) << report;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(report.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << report;
+  }
 }
 
 // A rover worked on the microwave bands in one minute, and QSOs on 60 m and 4 m, are QSOs

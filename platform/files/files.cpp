@@ -755,6 +755,15 @@ bool copyFile(std::string_view from, std::string_view to, bool replace, std::str
   return true;
 }
 
+bool linkOrCopy(std::string_view from, std::string_view to, std::string* error) {
+  const std::string source = resolve(from), target = resolve(to);
+  if (::link(source.c_str(), target.c_str()) == 0) return true;
+  if (errno == EEXIST) return setError(error, errorText("Cannot write", target, EEXIST));
+  // No second name here (a file system without them, too many names, a file of another
+  // owner where the kernel protects those): a copy says what else is wrong.
+  return copyFile(from, to, false, error);
+}
+
 bool copyPermissions(std::string_view from, std::string_view to) {
   const std::string source = resolve(from);
   const std::string target = resolve(to);

@@ -143,6 +143,11 @@ class UpdateLock {
 // `replace` an existing target is left alone and the copy fails.
 [[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool replace = true,
               std::string* error = nullptr);
+// Makes `to` (which must not exist) hold what `from` holds now: `from` itself under a
+// second name where the file system has them, else a copy. Only for a file that is
+// replaced whole by a rename before it is written again, never changed in place while
+// the two names stand: until one of them goes, they are one file.
+[[nodiscard]] bool linkOrCopy(std::string_view from, std::string_view to, std::string* error = nullptr);
 // Gives the owner write permission (the program's files are made writable before use).
 bool makeWritable(std::string_view path);
 // Gives `to` the permissions of `from` and, where the user may, its group: a file built

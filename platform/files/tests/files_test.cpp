@@ -191,6 +191,16 @@ TEST_F(FilesTest, RenameRemoveAndCopy) {
   ASSERT_TRUE(fs::removeFile(root + "LOGS/d.log"));
   EXPECT_FALSE(fs::removeFile(root + "LOGS/d.log", &error));
   EXPECT_EQ(entries("Logs"), 2);
+
+  // A second name of a file that is then replaced whole keeps what the file held; an
+  // existing target is left alone.
+  ASSERT_TRUE(fs::linkOrCopy(root + "logs/b.log", root + "Logs/B.BAK"));
+  EXPECT_FALSE(fs::linkOrCopy(root + "Logs/c.log", root + "Logs/B.BAK", &error));
+  EXPECT_FALSE(error.empty());
+  make("Logs/.B.LOG.abcdef", "newer");
+  ASSERT_TRUE(fs::replaceFile(root + "Logs/.B.LOG.abcdef", root + "Logs/B.LOG"));
+  EXPECT_EQ(slurp("Logs/B.BAK"), "new");
+  EXPECT_EQ(slurp("Logs/B.LOG"), "newer");
 }
 
 TEST_F(FilesTest, MoveToTrashKeepsWhereTheFileCameFrom) {

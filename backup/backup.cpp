@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/files.h"
 #include "common/prompt.h"
 #include "common/qso_record.h"
@@ -196,27 +197,53 @@ bool fits(const RestoreList& list, std::string& why) {
 }
 
 // The bar of a restore: the bytes written of all it writes. It shows for a long restore,
-// and for any restore from a removable disk (drive A: or B:), there from the start.
+// and for any restore from a removable disk (drive A: or B:), there from the start and
+// with its steps: each part of the restore fills its stretch of the bar (the logbook
+// files up to 50 %, the award files up to 98 %), and the end holds 98 % for half a second
+// before 100 %, so that the bar is seen however fast the disk was.
 class Progress {
  public:
-  Progress(const std::string& firstCaption, std::string caption, bool always)
-      : caption_(std::move(caption)), always_(always) {
-    if (always_) BARGRAPH(100, 1, firstCaption, first_);
+  Progress(const std::string& firstCaption, std::string caption, bool floppy)
+      : caption_(std::move(caption)), floppy_(floppy) {
+    if (floppy_) {
+      BARGRAPH(100, 1, firstCaption, first_);
+      shown_ = 1;
+    }
   }
   void expect(std::uint64_t total) { total_ = total; }
+  // The next `bytes` written fill the bar from `from` to `to` percent.
+  void part(std::uint64_t bytes, int from, int to) {
+    partBytes_ = bytes;
+    from_ = from;
+    to_ = to;
+  }
   void at(std::uint64_t done) {
-    if (!always_ && total_ <= PROGRESS_FROM) return;
-    const auto percent =
-        total_ == 0 ? 100 : static_cast<std::int32_t>(std::min<std::uint64_t>(done, total_) * 100 / total_);
-    if (percent == shown_) return;
+    if (!visible()) return;
+    const std::uint64_t span = static_cast<std::uint64_t>(to_ - from_);
+    step(partBytes_ == 0 ? to_ : from_ + static_cast<int>(std::min(done, partBytes_) * span / partBytes_));
+  }
+  // The bar at a point of the restore, brought to the screen at once.
+  void step(int percent) {
+    if (!visible() || percent == shown_) return;
     shown_ = percent;
     BARGRAPH(100, percent, caption_, first_);
+    ConsoleSleep(0);
+  }
+  void end() {
+    if (floppy_) {
+      step(98);
+      ConsoleSleep(500);
+    }
+    step(100);
   }
 
  private:
-  std::uint64_t total_ = 0;
+  bool visible() const { return floppy_ || total_ > PROGRESS_FROM; }
+
+  std::uint64_t total_ = 0, partBytes_ = 0;
+  int from_ = 0, to_ = 100;
   std::string caption_;
-  bool always_;
+  bool floppy_;
   std::int32_t shown_ = -1;
   std::int16_t first_ = -1;
 };
@@ -226,8 +253,9 @@ class Progress {
 // `ownerOnly` files (settings, which may hold passwords) are readable by their owner alone.
 // With a `journal`, the files take their places only when every one is written, all
 // together (fs::moveTogether): a logbook never stands beside notes of another time.
-bool restore(zip::Reader& reader, const RestoreList& list, std::uint64_t& done, Progress& progress,
-             std::string& why, bool ownerOnly = false, const std::string& journal = "") {
+bool restore(zip::Reader& reader, const RestoreList& list, Progress& progress, std::string& why,
+             bool ownerOnly = false, const std::string& journal = "") {
+  std::uint64_t done = 0;
   std::vector<fs::Move> moves;
   const auto dropWritten = [&] {
     for (const fs::Move& m : moves) static_cast<void>(fs::removeFile(m.from));
@@ -371,19 +399,24 @@ bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder) {
     ok = fits(all, why);
   }
   progress.expect(bytesOf(logs) + bytesOf(awards));
-  std::uint64_t done = 0;
-  if (!ok || !restore(reader, logs, done, progress, why, false, journalOf(logs))) {
+  progress.part(bytesOf(logs), 1, 50);
+  ok = ok && restore(reader, logs, progress, why, false, journalOf(logs));
+  progress.step(50);
+  if (!ok) {
     tell("Restore of " + archive + " logbook failed.", false, title, why);
     return false;
   }
-  if (!restore(reader, awards, done, progress, why))
+  progress.part(bytesOf(awards), 50, 98);
+  const bool awardsRestored = restore(reader, awards, progress, why);
+  progress.end();
+  if (!awardsRestored)
     tell("Restore of " + archive + " award files failed.", false, title, why);
   else
     tell("Restore of " + archive + " logs and awards complete.", true, title);
   return true;
 }
 
-bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
+bool UNZIPINI(const std::string& zipPath, const std::string&) {
   const std::string title = "Win-ZOL* Settings Restore";
   Progress progress("Win-ZOL* Restore Progress", "Win-ZOL* SETTINGS Restore Progress", onFloppy(zipPath));
   zip::Reader reader;
@@ -391,13 +424,15 @@ bool UNZIPINI(const std::string& zipPath, const std::string& programFolder) {
   RestoreList settings;
   bool ok = openForRestore(reader, zipPath, why);
   if (ok) {
-    // A caller that names no folder means the program's own, never the current folder.
-    settings = restoreList(reader, {"*.INI"}, programFolder.empty() ? FILEPATH(EXENAME()) : programFolder);
+    // The settings of this program, in its own folder, whatever a caller names.
+    settings = restoreList(reader, {"*.INI"}, FILEPATH(EXENAME()));
     ok = fits(settings, why);
   }
   progress.expect(bytesOf(settings));
-  std::uint64_t done = 0;
-  if (!ok || !restore(reader, settings, done, progress, why, true)) {
+  progress.part(bytesOf(settings), 1, 98);
+  ok = ok && restore(reader, settings, progress, why, true);
+  progress.end();
+  if (!ok) {
     tell("Restore of Win-ZOL* INI files failed.", false, title, why);
     return false;
   }

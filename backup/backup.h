@@ -38,8 +38,9 @@ void UNZIPNAME(const std::string& zipPath, std::string& name);
 // restored.
 [[nodiscard]] bool UNZIPLOG(const std::string& zipPath, const std::string& logFolder);
 // Restores the settings files ("*.INI") into the program folder; the box is titled
-// "Win-ZOL* Settings Restore". True when restored.
-[[nodiscard]] bool UNZIPINI(const std::string& zipPath, const std::string& programFolder);
+// "Win-ZOL* Settings Restore". True when restored. The second text is not used: the
+// settings go into no other folder, whatever a caller names.
+[[nodiscard]] bool UNZIPINI(const std::string& zipPath, const std::string& unused);
 
 // Why a restore refuses the entry (an absolute name or one on a drive letter, a ".."
 // part, a control character, a link or special file), or "" when it may be restored.

@@ -45,8 +45,8 @@ void UNZIPLOG(const char* zipPath, const char* logFolder) {
   (void)zol::backup::UNZIPLOG(text(zipPath), text(logFolder));
 }
 
-void UNZIPINI(const char* zipPath, const char* programFolder) {
-  (void)zol::backup::UNZIPINI(text(zipPath), text(programFolder));
+void UNZIPINI(const char* zipPath, const char* unused) {
+  (void)zol::backup::UNZIPINI(text(zipPath), text(unused));
 }
 
 int WINMAIN(int argc, const char* const* argv) {

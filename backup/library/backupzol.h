@@ -24,9 +24,9 @@ ZOL_BACKUP_EXPORT void ZIPLOGQUIET(const char* zipPath, const char* logFolder, c
 ZOL_BACKUP_EXPORT void UNZIPNAME(const char* zipPath, char* name, size_t nameSize);
 /* Restores the logbook files into `logFolder` and then the award files; told in a box. */
 ZOL_BACKUP_EXPORT void UNZIPLOG(const char* zipPath, const char* logFolder);
-/* Restores the settings files into `programFolder` (the program folder when it is empty);
- * told in a box. */
-ZOL_BACKUP_EXPORT void UNZIPINI(const char* zipPath, const char* programFolder);
+/* Restores the settings files into the program folder; told in a box. The second text is
+ * not used (the settings go into no other folder). */
+ZOL_BACKUP_EXPORT void UNZIPINI(const char* zipPath, const char* unused);
 /* The backup program's command line: "backup logName [outPath]"; 0 when the archive was
  * written, else 255. */
 ZOL_BACKUP_EXPORT int WINMAIN(int argc, const char* const* argv);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -126,19 +127,23 @@ TEST_F(Backup, ARestoreKilledHalfWayIsCompletedAtTheNextStart) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
-// A caller that gives no folder for the settings restores them into the program folder,
-// never into whatever folder is current.
-TEST_F(Backup, SettingsRestoredWithoutAFolderGoToTheProgramFolder) {
+// The settings are restored into the program folder, whatever the caller's second text
+// names, and never into whatever folder is current: that text is not used.
+TEST_F(Backup, SettingsAreRestoredIntoTheProgramFolderWhateverTheSecondText) {
   const std::string archive = outside + "N0CALL.ZIP";
   ZIPLOG(archive, logs(), "N0CALL");
-  folder.write("WIN-ZOL.INI", "changed since");
-  const std::string here = stdfs::current_path().string();
-  ASSERT_EQ(::chdir(outside.c_str()), 0);
-  const bool restored = UNZIPINI(archive, "");
-  ASSERT_EQ(::chdir(here.c_str()), 0);
-  EXPECT_TRUE(restored) << lastMessage();
-  EXPECT_EQ(folder.read("WIN-ZOL.INI"), KEPT.at("WIN-ZOL.INI"));
-  EXPECT_FALSE(stdfs::exists(outside + "WIN-ZOL.INI"));
+  stdfs::create_directories(outside + "elsewhere");
+  for (const std::string& second : {std::string(), outside, outside + "elsewhere/", outside + "none/"}) {
+    SCOPED_TRACE(second);
+    folder.write("WIN-ZOL.INI", "changed since");
+    const std::string here = stdfs::current_path().string();
+    ASSERT_EQ(::chdir(outside.c_str()), 0);
+    const bool restored = UNZIPINI(archive, second);
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    EXPECT_TRUE(restored) << lastMessage();
+    EXPECT_EQ(folder.read("WIN-ZOL.INI"), KEPT.at("WIN-ZOL.INI"));
+    for (const char* where : {"", "elsewhere/", "none/"}) EXPECT_FALSE(stdfs::exists(outside + where + "WIN-ZOL.INI"));
+  }
 }
 
 TEST_F(Backup, ANewArchiveReplacesTheOldOneAndAFailureIsToldWithTheCode) {
@@ -193,7 +198,8 @@ TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
   }
 }
 
-// A restore from drive A: or B: shows its bar from the start, however small the archive;
+// A restore from drive A: or B: shows its bar from the start, however small the archive,
+// and its steps: the logbook files restored at 50 %, then 98 %, half a second, 100 %;
 // one from elsewhere shows it only when long.
 TEST_F(Backup, ARestoreFromDriveAOrBShowsItsProgress) {
   stdfs::create_directories(outside + "floppy");
@@ -202,23 +208,41 @@ TEST_F(Backup, ARestoreFromDriveAOrBShowsItsProgress) {
   ZIPLOGQUIET(outside + "floppy/N0CALL", logs(), "N0CALL", result);
   ASSERT_NE(result.find("stored in"), std::string::npos) << result;
   stdfs::copy_file(outside + "floppy/N0CALL.ZIP", outside + "N0CALL.ZIP");
+  // The bar's figure as each screen brought it, with the time it came.
+  std::vector<std::pair<std::string, std::int64_t>> figures;
+  script->onPresent([&](const console::Page& page) {
+    if (page.at(15, 14).ch != 218) return;  // no bar
+    std::string figure;
+    for (int c = 62; c <= 65; ++c) figure += static_cast<char>(page.at(17, c).ch);
+    figure = TRIM(figure);
+    if (figures.empty() || figures.back().first != figure) figures.emplace_back(figure, script->nowMs());
+  });
   const struct {
     std::string zipPath;
     bool settings, floppy;
     const char* caption;
+    std::vector<std::string> steps;
   } cases[] = {
-      {"A:\\N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress"},
-      {"A:\\N0CALL.ZIP", true, true, "Win-ZOL* SETTINGS Restore Progress"},
-      {outside + "floppy/N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress"},
-      {outside + "N0CALL.ZIP", false, false, "Restore Progress"},
-      {outside + "N0CALL.ZIP", true, false, "Restore Progress"},
+      {"A:\\N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress", {"1%", "50%", "98%", "100%"}},
+      {"A:\\N0CALL.ZIP", true, true, "Win-ZOL* SETTINGS Restore Progress", {"1%", "98%", "100%"}},
+      {outside + "floppy/N0CALL.ZIP", false, true, "Win-ZOL* Restore Progress", {"1%", "50%", "98%", "100%"}},
+      {outside + "N0CALL.ZIP", false, false, "Restore Progress", {}},
+      {outside + "N0CALL.ZIP", true, false, "Restore Progress", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.zipPath);
     console::current().clear();
+    figures.clear();
     EXPECT_TRUE(c.settings ? UNZIPINI(c.zipPath, folder.path()) : UNZIPLOG(c.zipPath, logs())) << lastMessage();
-    EXPECT_EQ(shown().find(c.caption) != std::string::npos, c.floppy) << c.zipPath << shown();
-    if (c.floppy) EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
+    EXPECT_EQ(shown().find(c.caption) != std::string::npos, c.floppy) << shown();
+    std::vector<std::string> seen;
+    for (const auto& [figure, at] : figures)
+      if (std::find(c.steps.begin(), c.steps.end(), figure) != c.steps.end()) seen.push_back(figure);
+    EXPECT_EQ(seen, c.steps) << ::testing::PrintToString(figures);
+    if (c.floppy && figures.size() >= 2)
+      EXPECT_GE(figures.back().second - figures[figures.size() - 2].second, 500) << ::testing::PrintToString(figures);
   }
+  script->onPresent({});
 }
 
 // An archive named like a file that the backup takes would take its place (or join the

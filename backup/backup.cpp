@@ -10,7 +10,6 @@
 #include "common/prompt.h"
 #include "common/qso_record.h"
 #include "common/screen.h"
-#include "common/timing.h"
 #include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
@@ -343,10 +342,11 @@ void ZIPLOG(const std::string& zipPath, const std::string& logFolder, const std:
   const Written written = writeArchive(archive, patterns, files, floppy ? "" : "Backup of " + logName + " logbook files",
                                        code, why, floppy ? 8 : 4);
   if (floppy && written == Written::Yes) {
+    // Each step is brought to the screen and held there: the waits show it.
     BARGRAPH(100, 50, caption, first);
-    DELAYMILLISEC(750);
+    ConsoleSleep(750);
     BARGRAPH(100, 98, caption, first);
-    DELAYMILLISEC(500);
+    ConsoleSleep(500);
     BARGRAPH(100, 100, caption, first);
   }
   switch (written) {

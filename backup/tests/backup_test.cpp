@@ -65,6 +65,31 @@ class Backup : public testing::ProgramTest {
     return names;
   }
   std::string lastMessage() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+  // From now on, the progress bar's figure as each screen brought it, with the time it
+  // came (the screen's clock).
+  void watchTheBar() {
+    script->onPresent([this](const console::Page& page) {
+      if (page.at(15, 14).ch != 218) return;  // no bar
+      std::string figure;
+      for (int c = 62; c <= 65; ++c) figure += static_cast<char>(page.at(17, c).ch);
+      figure = TRIM(figure);
+      if (barFigures.empty() || barFigures.back().first != figure) barFigures.emplace_back(figure, script->nowMs());
+    });
+  }
+  // The figures of `steps` that the bar showed, in their order, and whether it showed
+  // each for at least as long as `holds` says (milliseconds, 0 for any time).
+  void expectTheBarSteps(const std::vector<std::string>& steps, const std::map<std::string, std::int64_t>& holds) {
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < barFigures.size(); ++i) {
+      const auto& [figure, at] = barFigures[i];
+      if (std::find(steps.begin(), steps.end(), figure) == steps.end()) continue;
+      seen.push_back(figure);
+      if (const auto hold = holds.find(figure); hold != holds.end() && i + 1 < barFigures.size())
+        EXPECT_GE(barFigures[i + 1].second - at, hold->second) << figure << " " << ::testing::PrintToString(barFigures);
+    }
+    EXPECT_EQ(seen, steps) << ::testing::PrintToString(barFigures);
+  }
+  std::vector<std::pair<std::string, std::int64_t>> barFigures;
   static long peakMemoryKb() {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -182,9 +207,15 @@ TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
       {outside + "floppy/CHOSEN.ZIP", outside + "floppy/CHOSEN.ZIP", outside + "floppy/CHOSEN.ZIP", true},
       {outside + "OTHER.ZIP", outside + "OTHER.ZIP", outside + "OTHER.ZIP", false},
   };
+  watchTheBar();
   for (const auto& c : cases) {
     console::current().clear();
+    barFigures.clear();
     ZIPLOG(c.zipPath, logs(), "N0CALL");
+    // The bar's steps, each seen: 50 % for 750 ms and 98 % for 500 ms before 100 %.
+    SCOPED_TRACE(c.zipPath);
+    if (c.floppy) expectTheBarSteps({"0%", "50%", "98%", "100%"}, {{"50%", 750}, {"98%", 500}});
+    else EXPECT_TRUE(barFigures.empty());
     EXPECT_EQ(lastMessage(), "Backup Successful to " + c.archive);
     std::ifstream in(c.file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -193,9 +224,9 @@ TEST_F(Backup, ABackupToDriveAOrBShowsItsProgressAndCarriesNoComment) {
     // The first entry's flags: deflated at maximum compression, or at normal.
     EXPECT_EQ(bytes[6] & 6, c.floppy ? 2 : 0) << c.zipPath;
     EXPECT_EQ(shown().find("Win-ZOL* Backup Progress") != std::string::npos, c.floppy) << c.zipPath << shown();
-    if (c.floppy) EXPECT_NE(shown().find("100%"), std::string::npos) << shown();
     EXPECT_EQ(entryNames(c.file).size(), 10u) << c.zipPath;
   }
+  script->onPresent({});
 }
 
 // A restore from drive A: or B: shows its bar from the start, however small the archive,
@@ -208,15 +239,7 @@ TEST_F(Backup, ARestoreFromDriveAOrBShowsItsProgress) {
   ZIPLOGQUIET(outside + "floppy/N0CALL", logs(), "N0CALL", result);
   ASSERT_NE(result.find("stored in"), std::string::npos) << result;
   stdfs::copy_file(outside + "floppy/N0CALL.ZIP", outside + "N0CALL.ZIP");
-  // The bar's figure as each screen brought it, with the time it came.
-  std::vector<std::pair<std::string, std::int64_t>> figures;
-  script->onPresent([&](const console::Page& page) {
-    if (page.at(15, 14).ch != 218) return;  // no bar
-    std::string figure;
-    for (int c = 62; c <= 65; ++c) figure += static_cast<char>(page.at(17, c).ch);
-    figure = TRIM(figure);
-    if (figures.empty() || figures.back().first != figure) figures.emplace_back(figure, script->nowMs());
-  });
+  watchTheBar();
   const struct {
     std::string zipPath;
     bool settings, floppy;
@@ -232,15 +255,10 @@ TEST_F(Backup, ARestoreFromDriveAOrBShowsItsProgress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zipPath);
     console::current().clear();
-    figures.clear();
+    barFigures.clear();
     EXPECT_TRUE(c.settings ? UNZIPINI(c.zipPath, folder.path()) : UNZIPLOG(c.zipPath, logs())) << lastMessage();
     EXPECT_EQ(shown().find(c.caption) != std::string::npos, c.floppy) << shown();
-    std::vector<std::string> seen;
-    for (const auto& [figure, at] : figures)
-      if (std::find(c.steps.begin(), c.steps.end(), figure) != c.steps.end()) seen.push_back(figure);
-    EXPECT_EQ(seen, c.steps) << ::testing::PrintToString(figures);
-    if (c.floppy && figures.size() >= 2)
-      EXPECT_GE(figures.back().second - figures[figures.size() - 2].second, 500) << ::testing::PrintToString(figures);
+    expectTheBarSteps(c.steps, {{"98%", 500}});
   }
   script->onPresent({});
 }

@@ -57,6 +57,16 @@ class SaveQso : public program::testing::Program {
     logscreen::Run.currentCall = call;
     logscreen::screen.keepScreenQso = -1;
   }
+  // DL1ABC logged, DL2XYZ of the same entity on the screen, the cursor from field 3.
+  void logOneGermanAndShowAnother() {
+    onScreen("DL1ABC");
+    qso().set(qso::dxccPrefix, "DL");
+    pressF1();
+    ASSERT_EQ(logbook::book.QsoCount, 1);
+    onScreen("DL2XYZ");
+    qso().set(qso::dxccPrefix, "DL");
+    shell::editor.returnField = 3;
+  }
   void pressF1(int field = 1) {
     shell::editor.ActionCode = static_cast<std::int16_t>(1900 + field);
     actionSave();
@@ -186,13 +196,7 @@ TEST_F(SaveQso, F7InAContestListsTheCallsHoldingThePartialCall) {
 }
 
 TEST_F(SaveQso, TheAwardPaneOpensTheAwardForTheScreenQsoWhenItHasTheField) {
-  onScreen("DL1ABC");
-  qso().set(qso::dxccPrefix, "DL");
-  pressF1();
-  ASSERT_EQ(logbook::book.QsoCount, 1);
-  onScreen("DL2XYZ");
-  qso().set(qso::dxccPrefix, "DL");
-  shell::editor.returnField = 3;
+  logOneGermanAndShowAnother();
   // No state on the screen: the WAS click only returns the cursor.
   actionAwardPane(7002);
   EXPECT_EQ(shell::editor.ActionCode, 3);
@@ -213,13 +217,7 @@ TEST_F(SaveQso, TheAwardPaneOpensTheAwardForTheScreenQsoWhenItHasTheField) {
 TEST_F(SaveQso, AClickBesideTheAwardPaneEditorOpensNoQsoAndOneAboveEndsIt) {
   shell::settings.AwardView = 1;
   shell::settings.BottomWindowMode = 3;  // the last six QSOs, the only one on row 28
-  onScreen("DL1ABC");
-  qso().set(qso::dxccPrefix, "DL");
-  pressF1();
-  ASSERT_EQ(logbook::book.QsoCount, 1);
-  onScreen("DL2XYZ");
-  qso().set(qso::dxccPrefix, "DL");
-  shell::editor.returnField = 3;
+  logOneGermanAndShowAnother();
   std::string afterPaneClick;
   script->click(28, 10).then([&] { afterPaneClick = shown(); }).click(10, 10);
   actionAwardPane(7001);

@@ -21,24 +21,15 @@
 namespace zol::converter {
 namespace {
 
-using testing::ConverterTest;
 using zol::testing::TmuxSession;
 
 constexpr int OLD_QSOS = 1000;
 constexpr int NEW_QSOS = 100000;
 constexpr int ROUNDS = 30;
 
-class AppendKilled : public ConverterTest {
+class AppendKilled : public testing::FileZolInTmux {
  protected:
-  AppendKilled() : tmux("zol-append-kill") {}
-  void SetUp() override {
-    ConverterTest::SetUp();
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-  void TearDown() override {
-    tmux.kill();
-    ConverterTest::TearDown();
-  }
+  AppendKilled() : FileZolInTmux("zol-append-kill") {}
 
   // file-zol on a terminal of its own, started as the pane's process.
   void startFileZol() {
@@ -93,7 +84,6 @@ class AppendKilled : public ConverterTest {
     return count;
   }
 
-  TmuxSession tmux;
 };
 
 TEST_F(AppendKilled, TheLogbookKeepsItsQsosAndOpensEveryTime) {

@@ -13,6 +13,7 @@
 #include "common/qso_record.h"
 #include "converter/state.h"
 #include "testsupport/program_test.h"
+#include "testsupport/tmux_session.h"
 
 namespace zol::converter::testing {
 
@@ -91,6 +92,22 @@ class ConverterTest : public zol::testing::ProgramTest {
   }
   // The answer to the range question: first and last.
   void range(const std::string& first, const std::string& last) { prompts.type(first + std::string(1, '\0') + last); }
+};
+
+// The real file-zol on a terminal of its own, a tmux session of the server `name`; the
+// test is skipped where tmux is not installed.
+class FileZolInTmux : public ConverterTest {
+ protected:
+  explicit FileZolInTmux(const std::string& name) : tmux(name) {}
+  void SetUp() override {
+    ConverterTest::SetUp();
+    if (!zol::testing::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  void TearDown() override {
+    tmux.kill();
+    ConverterTest::TearDown();
+  }
+  zol::testing::TmuxSession tmux;
 };
 
 }  // namespace zol::converter::testing

@@ -58,6 +58,14 @@ class Frame : public ConverterTest {
     script->keys(path);
     script->key("Enter");
   }
+  // F1 pressed `times` times, each once the box of the conversion before has gone.
+  void f1(int times) {
+    for (int again = 0; again < times; ++again) {
+      script->pause(10);  // the summary drops keys typed ahead of it
+      script->key("F1");
+    }
+    script->pause(10);
+  }
   std::string remembered(const std::string& kind) {
     return GETINI(folder / "WIN-ZOL.INI", "Import Export Files", kind, "");
   }
@@ -225,11 +233,7 @@ TEST_F(Frame, F1AgainRepeatsAnAppendInTheSamePlaces) {
   choose(5, folder / "Import Export/IN.CSV");
   choose(9, folder / "Logs/MINE.LOG");
   script->keys("2");
-  for (int again = 0; again < 2; ++again) {
-    script->pause(10);
-    script->key("F1");
-  }
-  script->pause(10);
+  f1(2);
   script->key("Esc");
   RUNMENU();
   const auto log = readLogbook("MINE");
@@ -273,11 +277,7 @@ TEST_F(Frame, F1AgainNumbersACleanUpsNotesAsTheFirstRunDid) {
     choose(9, "SRC");
     choose(9, target);
     if (target == "MINE") script->keys("2");
-    for (int again = 0; again < 2; ++again) {
-      script->pause(10);
-      script->key("F1");
-    }
-    script->pause(10);
+    f1(2);
   }
   script->key("Esc");
   RUNMENU();

@@ -6,32 +6,19 @@
 #include <vector>
 
 #include "converter_fixture.h"
-#include "testsupport/tmux_session.h"
 
 namespace zol::converter {
 namespace {
 
-using testing::ConverterTest;
-using zol::testing::TmuxSession;
-
-class FileZolTerminal : public ConverterTest {
+class FileZolTerminal : public testing::FileZolInTmux {
  protected:
-  FileZolTerminal() : tmux("zol-file-zol-terminal") {}
-  void SetUp() override {
-    ConverterTest::SetUp();
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-  void TearDown() override {
-    tmux.kill();
-    ConverterTest::TearDown();
-  }
-  TmuxSession tmux;
+  FileZolTerminal() : FileZolInTmux("zol-file-zol-terminal") {}
 };
 
 TEST_F(FileZolTerminal, ARefusedTerminalIsToldInFileZolsName) {
   struct Case {
-    const char* how;     // what file-zol is started with
-    const char* said;    // a piece of its message
+    const char* how;   // what file-zol is started with
+    const char* said;  // a piece of its message
   };
   for (const Case& c : std::vector<Case>{{"env -u TERM", "file-zol cannot tell which terminal this is"},
                                          {"env TERM=dumb", "which file-zol needs to draw its screen"},

@@ -124,9 +124,10 @@ std::string betterLetter(std::string_view earlier, std::string_view later) {
 }
 
 // Whether `merged` holds every value of `copy`, the copy of the same QSO it replaces:
-// each field of the copy is empty, the same in both, told more precisely (a frequency or
-// time), or a QSL or LoTW letter that the merged one's outranks. Its note stays in the
-// notes file whatever becomes of it.
+// each field of the copy is empty, the same in both, told more precisely (a frequency, or
+// a time of the same minute: the seconds of a time read from a file of HHMM times, or
+// left 00 by LoTW, are no value of their own), or a QSL or LoTW letter that the merged
+// one's outranks. Its note stays in the notes file whatever becomes of it.
 bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
   for (std::size_t n = 0; n < qso::FIELD_COUNT; ++n) {
     const auto f = static_cast<qso::Field>(n);
@@ -135,7 +136,8 @@ bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
     if (theirs.empty()) continue;
     const std::string ours = TRIM(blanked(merged.raw(f)));
     if (ours == theirs) continue;
-    if ((f == qso::frequency || f == qso::timeOn || f == qso::timeOff) && tellsMoreOf(ours, theirs)) continue;
+    if (f == qso::frequency && tellsMoreOf(ours, theirs)) continue;
+    if ((f == qso::timeOn || f == qso::timeOff) && theirs.size() >= 4 && tellsMoreOf(ours, theirs.substr(0, 4))) continue;
     if ((f == qso::qslSent || f == qso::qslRcvd) && QSLRANK(ours) > QSLRANK(theirs)) continue;
     if ((f == qso::lotwSent || f == qso::lotwRcvd) && ours == "Y") continue;
     return false;

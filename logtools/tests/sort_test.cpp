@@ -317,6 +317,8 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   const QsoRecord notSent = copy({{qso::qslSent, "N"}}), sent = copy({{qso::qslSent, "Y"}});
   const QsoRecord located = copy({{qso::frequency, "14.205"}, {qso::cqZone, "14"}, {qso::country, "Germany"}});
   const QsoRecord confirmed = copy({{qso::lotwRcvd, "Y"}});
+  const QsoRecord lotwRow = copy({{qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}, {qso::reportSent, ""}, {qso::reportRcvd, ""}});
+  const QsoRecord logged = copy({{qso::timeOn, "120045"}, {qso::name, "HANS"}});
   const QsoRecord named = copy({{qso::name, "HANS"}});
   const QsoRecord noted = copy({{qso::timeOn, "120030"}, {qso::infoField, "via DARC"}});
   const std::string call = "DL1ABC        ";
@@ -344,6 +346,8 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
        {},
        {call + "MERGED entry (LoTW = N/Y)", " Moved to dupe log....... : *      0",
         " Merged entries.......... : *      1"}},
+      {"a LoTW row of the same minute", {lotwRow, logged}, true, {"120045|14.2|HANS||59|59|||Y|||"}, {},
+       {call + "MERGED entry (LoTW = Y/Y)"}},
       {"a pure duplicate kept",
        {named, noted},
        false,

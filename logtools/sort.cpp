@@ -85,6 +85,12 @@ void fillFrequency(QsoRecord& q, const QsoRecord& other) {
     q.set(qso::frequency, other.raw(qso::frequency));
 }
 
+// Whether a copy of a QSO names its mode as LoTW does, "DATA", where the other copy names
+// the data mode (one of DATAMODE.ZOL).
+bool dataOf(const QsoRecord& q, const QsoRecord& other) {
+  return UCASE(TRIM(q.raw(qso::mode))) == "DATA" && logbook::ISDATAMODE(UCASE(TRIM(other.raw(qso::mode)))) != 0;
+}
+
 // The current record's empty fields filled from the one it duplicates: nothing that
 // either copy of a QSO holds is lost. The DXCC prefix and its country are taken as a
 // pair, never one beside the other copy's other.
@@ -101,6 +107,7 @@ void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
       if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
   if (VAL(current.get(qso::noteNumber)) == 0) current.set(qso::noteNumber, previous.raw(qso::noteNumber));
   fillFrequency(current, previous);
+  if (dataOf(current, previous)) current.setFullMode(previous.fullMode());
 }
 
 // The kept record takes from a dropped one of the same station and day what it lacks.
@@ -124,10 +131,11 @@ std::string betterLetter(std::string_view earlier, std::string_view later) {
 }
 
 // Whether `merged` holds every value of `copy`, the copy of the same QSO it replaces:
-// each field of the copy is empty, the same in both, told more precisely (a frequency, or
-// a time of the same minute: the seconds of a time read from a file of HHMM times, or
-// left 00 by LoTW, are no value of their own), or a QSL or LoTW letter that the merged
-// one's outranks. Its note stays in the notes file whatever becomes of it.
+// each field of the copy is empty, the same in both, told more precisely (a frequency, a
+// data mode for LoTW's "DATA", or a time of the same minute: the seconds of a time read
+// from a file of HHMM times, or left 00 by LoTW, are no value of their own), or a QSL or
+// LoTW letter that the merged one's outranks. Its note stays in the notes file whatever
+// becomes of it.
 bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
   for (std::size_t n = 0; n < qso::FIELD_COUNT; ++n) {
     const auto f = static_cast<qso::Field>(n);
@@ -137,6 +145,7 @@ bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
     const std::string ours = TRIM(blanked(merged.raw(f)));
     if (ours == theirs) continue;
     if (f == qso::frequency && tellsMoreOf(ours, theirs)) continue;
+    if ((f == qso::mode || f == qso::modeExt) && dataOf(copy, merged)) continue;
     if ((f == qso::timeOn || f == qso::timeOff) && theirs.size() >= 4 && tellsMoreOf(ours, theirs.substr(0, 4))) continue;
     if ((f == qso::qslSent || f == qso::qslRcvd) && QSLRANK(ours) > QSLRANK(theirs)) continue;
     if ((f == qso::lotwSent || f == qso::lotwRcvd) && ours == "Y") continue;

@@ -402,16 +402,23 @@ TEST_F(Sorting, QsosOnDifferentBandsInOneMinuteAreNoDuplicates) {
 }
 
 // LoTW calls every digital mode DATA: with a LoTW "Y" a QSO logged as DATA and the same QSO
-// in a mode of the data-mode list are one; without one they stay two.
+// in a mode of the data-mode list are one, which keeps the data mode whichever copy came
+// first; without one they stay two.
 TEST_F(Sorting, DataAndADataModeAreOneQsoOnlyWithLotw) {
   QsoRecord data = qsoOf("Q3DD", "120000", "14.070", "DATA"), psk = qsoOf("Q3DD", "120000", "14.070", "RTTY");
   QsoRecord data2 = qsoOf("Q4DD", "130000", "14.070", "DATA"), psk2 = qsoOf("Q4DD", "130000", "14.070", "RTTY");
+  QsoRecord psk3 = qsoOf("Q5DD", "140000", "14.070", "RTTY"), data3 = qsoOf("Q5DD", "140000", "14.070", "DATA");
   data.set(qso::lotwRcvd, "Y");
+  data3.set(qso::lotwRcvd, "Y");
   folder.write("DATAMODE.ZOL", "; the data modes\r\nPSK31\r\nRTTY\r\n");
-  openLog({data, psk, data2, psk2});
+  openLog({data, psk, data2, psk2, psk3, data3});
   prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // no forced seconds, remove dupes, no report
   sortBy(3, "DATE/TIME");
-  EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign), (std::vector<std::string>{"Q3DD", "Q4DD", "Q4DD"}));
+  std::vector<std::string> kept;
+  for (const QsoRecord& q : records(folder.read("Logs/TEST.LOG")))
+    kept.push_back(q.get(qso::callsign) + " " + q.fullMode() + " " + q.get(qso::lotwRcvd));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Q3DD RTTY Y", "Q4DD DATA N", "Q4DD RTTY N", "Q5DD RTTY Y"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/DUPES.LOG"));  // neither copy held what the kept one lacks
 }
 
 TEST_F(Sorting, ForcedSecondsKeepQsosApartAndKeptDuplicatesStay) {

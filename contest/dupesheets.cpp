@@ -42,6 +42,9 @@ std::string bandName(char letter) {
 
 std::string unitOf(char letter) { return letter <= 'I' ? " Meter " : " Mhz - "; }
 
+// Blanks a progress line of the box (columns 10 to 70) inside its sides.
+void clearBoxLine(int row) { MHPRNTNT(std::string(59, ' '), row, 11, 0); }
+
 class DupeSheets {
  public:
   void run();
@@ -89,8 +92,8 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
     entries.push_back(entryOf(q));
     MHPRNTNT(band + unitOf(letter) + (matched ? modeGroup : std::string()) + "   ", 11, 15, 0);
   }
-  MHPRNTNT(std::string(60, ' '), 10, 11, 0);
-  MHPRNTNT(std::string(60, ' '), 11, 11, 0);
+  clearBoxLine(10);
+  clearBoxLine(11);
   if (entries.empty()) return true;
 
   const std::string modeLabel = perBandMode ? modeGroup : std::string();
@@ -130,7 +133,7 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
       row += "    " + PADLEFT(NUMTEXT(static_cast<std::int64_t>(number)), 4) + ")  " +
              (at < entries.size() ? entries[at] : std::string(ENTRY_WIDTH, ' '));
     }
-    sheet_ += RTRIM(row) + "\r\n";
+    sheet_ += row + "\r\n";
     if (l % ROWS_PER_PAGE == 0) {
       if (3 * l >= count) break;
       sheet_ += "\f";
@@ -151,7 +154,7 @@ bool DupeSheets::sheet(char letter, const std::string& modeGroup) {
       detail::reportWriteFailure(path, error);
       return false;
     }
-    MHPRNTNT(std::string(60, ' '), 10, 11, 0);
+    clearBoxLine(10);
     ConsoleSleep(2000);
   }
   return true;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "shell/links.h"
 #include "contest/tests/contest_fixture.h"
@@ -67,10 +68,16 @@ TEST_F(ReportsTest, DupeSheetsToDiskOneFilePerBandAndMode) {
   EXPECT_EQ(questions[0], "Send DUPE SHEETS to the PRINTER \\n(Click NO button for disk file)");
   EXPECT_EQ(dupFiles(), (std::vector<std::string>{"20CW.DUP", "20DIGI.DUP", "20PHONE.DUP", "40CW.DUP"}));
   golden("Output/20CW.DUP", "20CW.DUP");
+  // Each row holds its three entries at their 16 characters, blank ones too.
+  std::istringstream rows(read("Output/40CW.DUP"));
+  for (std::string line; std::getline(rows, line);)
+    if (line.find(")  ") != std::string::npos) EXPECT_EQ(line.size(), 3u * 27u + 1u) << line;  // and the CR
   EXPECT_EQ(read("Output/40CW.DUP").find("G4AAA"), std::string::npos);  // deleted
   EXPECT_NE(read("Output/40CW.DUP").find("END OF DUPE CHECK-SHEET...  1 QSO's total - 0 DUPE(S) = 1 VALID QSO's."),
             std::string::npos);
   EXPECT_TRUE(printed.empty());
+  // The progress lines are cleared inside the box: its sides stay whole.
+  for (int row : {10, 11}) EXPECT_EQ(text(row, 10, 1) + text(row, 70, 1), "\xB3\xB3") << "row " << row;
 }
 
 TEST_F(ReportsTest, DupeSheetsToThePrinterGoIntoPrintTxt) {

@@ -89,15 +89,42 @@ bool isLibraryPrefix(std::string_view part) {
   return part.size() <= PrefixLibRecord::KEY_WIDTH && findKeyRun(part) != 0;
 }
 
-// The prefix a call takes in call area `digit`: the last digit of its prefix (the run of
-// digits after its first character) replaced ("SM5ABC" -> "SM2", "A60AB" -> "A62");
-// empty when the call has no such digit.
-std::string inCallArea(std::string_view call, char digit) {
+// The prefix of a call: up to the end of the run of digits after its first character
+// ("SM5" of "SM5ABC", "A60" of "A60AB"); empty when the call has no such digit.
+std::string_view callPrefix(std::string_view call) {
   std::size_t end = 1;
   while (end < call.size() && !isDigit(call[end])) ++end;
-  if (end == call.size()) return {};
+  if (end >= call.size()) return {};
   while (end < call.size() && isDigit(call[end])) ++end;
-  return std::string(call.substr(0, end - 1)) + digit;
+  return call.substr(0, end);
+}
+
+// The prefix a call takes in call area `digit`: the last digit of its prefix replaced
+// ("SM5ABC" -> "SM2", "A60AB" -> "A62"); empty when the call has no such digit.
+std::string inCallArea(std::string_view call, char digit) {
+  const std::string_view prefix = callPrefix(call);
+  if (prefix.empty()) return {};
+  return std::string(prefix.substr(0, prefix.size() - 1)) + digit;
+}
+
+// The entity a bare prefix belongs to, as a call of that prefix is looked up: the first
+// active record whose key leads it. Empty when none does.
+std::string entityOfPrefix(std::string_view prefix) {
+  std::string w(prefix);
+  w += '=';
+  const std::int32_t i = scanLeadingKeys(w, [](std::int32_t r) { return !library.prefixDeleted[r]; });
+  return i == 0 ? std::string() : withoutStar(prefixRecord(i).get(pl::entityKey));
+}
+
+// A call-area digit moves a call within the country the letters of its prefix name, not
+// into whatever entity the new prefix happens to spell. The letters alone ("UA", "SM",
+// "W") must name the entity of the call's own prefix or of the moved one: UA3ABC/9 goes
+// to UA9 (Asiatic Russia) and UA9ABC/3 to UA3, as "UA" is Russia. Where they name
+// neither ("KH" of KH6 Hawaii and KH4 Midway is the United States), the digit is part of
+// the prefix that names the entity, and the station stays in its own.
+bool movesWithinCountry(std::string_view call, const std::string& moved) {
+  const std::string country = entityOfPrefix(std::string_view(moved).substr(0, moved.size() - 1));
+  return !country.empty() && (country == entityOfPrefix(callPrefix(call)) || country == entityOfPrefix(moved));
 }
 
 // How a call with strokes is read: the parts left once the operating suffixes are gone,
@@ -183,12 +210,16 @@ StrokeCall readStrokeCall(std::string_view c) {
   }
   s.w = std::string(*chosen);
   std::string moved = area != 0 ? inCallArea(s.w, area) : std::string();
+  if (!moved.empty() && !movesWithinCountry(s.w, moved)) moved.clear();
   if (parts.size() == 1) {
-    // The station's own call, moved to another area when it has one to move.
+    // The station's own call, moved to another area when it has one to move; otherwise
+    // the whole call stands for it.
     if (!moved.empty()) {
       s.designator = true;
       s.home = std::move(s.w);
       s.w = std::move(moved);
+    } else if (area != 0) {
+      s.w = s.reduced;
     }
     return s;
   }

@@ -183,12 +183,16 @@ constexpr StrokeCase kStrokeCases[] = {
     {"DL1XYZ/M2", "DL", "DL1XYZ"},
     {"G4XYZ/M", "G", "G4XYZ"},
     {"G4XYZ/P", "G", "G4XYZ"},
-    // a call-area digit moves the call into that area
+    // a call-area digit moves the call into that area...
     {"UA3XYZ/9", "UA9", "UA9"},
     {"UA9XYZ/3", "UA", "UA3"},
     {"OH2XYZ/0", "OH0", "OH0"},
     {"SM5XYZ/2", "SM", "SM2"},
     {"2E0XYZ/3", "G", "2E3"},
+    // ...within its own country: a digit that is part of the entity's prefix stays
+    {"KH6ABC/4", "KH6", "KH6ABC/4"},
+    {"KP4ABC/2", "KP4", "KP4ABC/2"},
+    {"KL7XYZ/4", "KL", "KL4"},
     // a plain designator, shorter than the call
     {"N2XYZ/KP4", "KP4", "KP4"},
     {"JW/DL1XYZ", "JW", "JW"},

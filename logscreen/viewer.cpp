@@ -327,6 +327,12 @@ void endCallList() {
   matchList.ListPageIndex = 0;
 }
 
+// The title of an edit-by-callsign list on row 1, and row 2 blank under it.
+void showCallListTitle() {
+  MHPRNTNT(matchList.CallListTitle, 1, 1, colours.mainColor);
+  MHPRNTNT(std::string(80, ' '), 2, 1, colours.mainColor);
+}
+
 // The key wait at the end of a full page; `number` is the last QSO shown.
 void pageKeys(std::int32_t& number) {
   const bool editByCall = loop.ScreenState == shell::SCREEN_EDIT_BY_CALL;
@@ -360,6 +366,8 @@ void pageKeys(std::int32_t& number) {
     std::int32_t pick = -number;
     EDITQSONUMBER("", pick);
     loop.ScreenState = state;
+    // The edit took the whole screen: the list's title comes back with its page.
+    if (editByCall && matchList.CallListActive) showCallListTitle();
     CursorOff();
     matchList.ListRow = 5;
     matchList.MatchCount = matchList.pageStartMatches - 1;
@@ -507,8 +515,7 @@ void EDITQSONUMBER(const std::string& callText, std::int32_t& number) {
       matchList.CallListActive = true;
       matchList.CallListCall = call;
       matchList.CallListTitle = PADRIGHT("     Results of search for callsign: " + call, 80);
-      MHPRNTNT(matchList.CallListTitle, 1, 1, colours.mainColor);
-      MHPRNTNT(std::string(80, ' '), 2, 1, colours.mainColor);
+      showCallListTitle();
     }
   } else {
     matchList.CallListActive = false;

@@ -118,6 +118,21 @@ TEST_F(EditLists, HomeInAFullMatchListStartsTheScanAgain) {
   EXPECT_NE(firstRows[0], firstRows[1]);
 }
 
+// An edit picked with F3 from a full page takes the whole screen; the page comes back
+// under the list's title.
+TEST_F(EditLists, APageShownAgainAfterAnEditFromItKeepsItsTitle) {
+  openLog(0, std::vector<std::string>(40, "W1AW"));
+  shell::loop.ScreenState = shell::SCREEN_EDIT_BY_CALL;
+  std::string edited, titleBack;
+  script->key("F3").key("Enter");
+  script->then([&] { edited = screenCall(); }).key("Esc");
+  script->then([&] { titleBack = TRIM(text(1, 1, 80)); }).key("Esc");
+  std::int32_t n = 0;
+  EDITQSONUMBER("W1AW", n);
+  EXPECT_EQ(edited, "W1AW");
+  EXPECT_EQ(titleBack, "Results of search for callsign: W1AW");
+}
+
 // PgUp goes back one page however the pages were reached: forward again after a PgUp,
 // or after the page was shown again by an edit from it.
 TEST_F(EditLists, PgUpGoesBackOnePageAndEscInTheF3BarKeepsTheList) {

@@ -60,7 +60,13 @@ bool editRecordField(int field, qso::Field target, bool upper = false, bool atEn
   const std::string before = logbook::screenRaw(target);
   std::string after = editText(field, before, upper, atEnd);
   const std::string held = RTRIM(before);
-  if (atEnd && !held.empty() && after.rfind(held + held, 0) == 0) after.erase(0, held.size());
+  if (atEnd && !held.empty() && after.rfind(held + held, 0) == 0) {
+    // The field shows what was typed: it shows the report as it is kept.
+    const std::size_t shown = after.size();
+    after.erase(0, held.size());
+    const ScreenFieldPlace place = fieldPlace(field);
+    MHPRNTNT(PADRIGHT(after, shown), place.row, place.column, colours.mainColor);
+  }
   logbook::screenQso().set(target, after);
   return RTRIM(before) != RTRIM(after);
 }

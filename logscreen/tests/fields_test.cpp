@@ -101,7 +101,8 @@ TEST_F(Fields, TheContestCycle) {
 }
 
 // A contest report starts with the cursor after the default: typed behind it, the
-// exchange completes it; typed in full, the report replaces it instead of doubling it.
+// exchange completes it; typed in full, the report replaces it instead of doubling it,
+// on the screen as in the QSO.
 TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
   struct Case { const char* rcvdTyped; const char* sentTyped; const char* rcvd; const char* sent; };
   const Case cases[] = {{" kw", " ct", "599 KW", "599 CT"}, {"599 kw", "599 ct", "599 KW", "599 CT"},
@@ -118,9 +119,20 @@ TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
     script_->keys("w1aw").key("Enter");
     script_->keys(c.rcvdTyped).key("Enter");  // REPORT RCVD
     script_->keys(c.sentTyped).key("Enter");  // REPORT SENT
+    std::string shownRcvd, shownSent;
+    script_->then([&] {
+      const auto shownAt = [this](int field) {
+        const ScreenFieldPlace place = fieldPlace(field);
+        return TRIM(text(place.row, place.column, place.width));
+      };
+      shownRcvd = shownAt(3);
+      shownSent = shownAt(2);
+    });
     runUntilDone();
     EXPECT_EQ(qso().get(qso::reportRcvd), c.rcvd);
     EXPECT_EQ(qso().get(qso::reportSent), c.sent);
+    EXPECT_EQ(shownRcvd, c.rcvd);
+    EXPECT_EQ(shownSent, c.sent);
   }
 }
 

@@ -33,9 +33,10 @@ namespace {
 
 
 // With KeepTrackInfo on, a TRACK text the operator typed becomes the default of the
-// next QSO and of the next program start (not while TRACK stands for the rig's name).
+// next QSO and of the next program start (not while TRACK stands for the rig's name, nor
+// in contest mode, where it holds the QSO's multiplier).
 void keepTrackDefault() {
-  if (!settings.KeepTrackInfo) return;
+  if (!settings.KeepTrackInfo || loop.contestMode) return;
   if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG") return;
   const std::string track = logbook::screenQso().get(qso::trackField);
   if (track == TRIM(logbook::defaultReports.track)) return;

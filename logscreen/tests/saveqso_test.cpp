@@ -417,16 +417,21 @@ TEST_F(SaveQso, MaritimeMobileIsLoggedWithoutAnEntity) {
   EXPECT_EQ(qso().get(qso::dxccPrefix), "G");
 }
 
+// With KeepTrackInfo on, the TRACK text saved becomes the default. In contest mode TRACK
+// holds the QSO's multiplier, which is no default for the QSOs after the contest.
 TEST_F(SaveQso, KeptTrackTextBecomesTheDefault) {
-  for (int keep : {0, -1}) {
-    SCOPED_TRACE(keep);
-    shell::settings.KeepTrackInfo = static_cast<std::int16_t>(keep);
+  struct Case { int keep; int contest; const char* call; const char* kept; const char* stored; };
+  const Case cases[] = {{0, 0, "W1AA", "", "<missing>"}, {-1, 0, "W1BB", "BEAM", "BEAM"}, {-1, -1, "W1CC", "", "BEAM"}};  // the INI as the save before left it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    shell::settings.KeepTrackInfo = static_cast<std::int16_t>(c.keep);
+    shell::loop.contestMode = static_cast<std::int16_t>(c.contest);
     logbook::defaultReports.track = "";
-    onScreen(keep ? "W1BB" : "W1AA");
-    qso().set(qso::trackField, "BEAM");
+    onScreen(c.call);
+    qso().set(qso::trackField, c.contest ? "DL" : "BEAM");
     pressF1();
-    EXPECT_EQ(logbook::defaultReports.track, keep ? "BEAM" : "");
-    EXPECT_EQ(ini("Default Reports", "Track"), keep ? "BEAM" : "<missing>");
+    EXPECT_EQ(logbook::defaultReports.track, c.kept);
+    EXPECT_EQ(ini("Default Reports", "Track"), c.stored);
   }
 }
 

@@ -180,10 +180,23 @@ void toggleLogging(bool automatic) {
 
 }  // namespace
 
+namespace {
+
+// The logbook keeps the rig in TRACK: its first custom label is "RIG", the Track default
+// asks for the rig ("=RIG") and the rig is read into the log.
+bool trackTakesTheRig() {
+  return UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG" && settings.autoLogging;
+}
+
+}  // namespace
+
 std::string trackDefault() {
-  if (UCASE(TRIM(logbook::book.TrackLabel)) == "RIG" && logbook::defaultReports.track == "=RIG" && station::rig.RigConnected && settings.autoLogging &&
-      !loop.contestMode)
-    return LEFT(station::rig.RigName, 12);
+  if (trackTakesTheRig() && station::rig.RigConnected && !loop.contestMode) return LEFT(station::rig.RigName, 12);
+  return logbook::defaultReports.track;
+}
+
+std::string trackOfNewCallsign() {
+  if (trackTakesTheRig() && station::devices.RigOn) return LEFT(station::devices.CurrentRigType, 12);
   return logbook::defaultReports.track;
 }
 

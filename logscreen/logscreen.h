@@ -67,6 +67,9 @@ void REFRESHLOGSCREEN();
 // The TRACK text of a new QSO: the default of [Default Reports], or the rig's name when
 // the logbook's first custom label is "RIG" and the default asks for it.
 std::string trackDefault();
+// The TRACK text that a new callsign puts in place of another station's data: the same
+// default, but with the rig chosen in the Setup (its type), whether or not it answers.
+std::string trackOfNewCallsign();
 
 // ---- The QSO in progress while a logged QSO is edited ----------------------------------
 // An edit takes the screen: the QSO being logged goes aside into QsoBuffer's scratch slot

@@ -115,7 +115,7 @@ void editCallsign() {
         if (answer) {
           CLEARLOOKUPFIELDS();
           if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
-          qso.set(qso::trackField, trackDefault());
+          qso.set(qso::trackField, trackOfNewCallsign());
           qso.set(qso::infoField, logbook::defaultReports.info);
           qso.set(qso::qslSent, logbook::defaultReports.qslSent);
           qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);

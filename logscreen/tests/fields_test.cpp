@@ -324,13 +324,16 @@ TEST_F(Fields, TheAwardLineFollowsTheFieldTyped) {
 }
 
 // A new callsign over the data of another station clears it without a question and puts
-// the defaults back; TRACK gets the rig's name where the logbook's first custom label is
-// "RIG" and the default TRACK asks for it.
+// the defaults back; TRACK gets the type of the rig in use where the logbook's first
+// custom label is "RIG" and the default TRACK asks for it, also while the rig does not
+// answer.
 TEST_F(Fields, ANewCallsignOverOldDataPutsTheRigIntoTrack) {
   logbook::book.TrackLabel = "RIG";
   logbook::defaultReports.track = "=RIG";
-  station::rig.RigConnected = -1;
-  station::rig.RigName = "FT-1000MP MARK V";
+  station::devices.RigOn = -1;
+  station::devices.CurrentRigType = "FT-1000MP MARK V";
+  station::rig.RigConnected = 0;
+  station::rig.RigName = "YAESU FT-1000MP";
   shell::settings.autoLogging = -1;
   qso().blank();
   qso().set(qso::qth, "NEWTOWN");

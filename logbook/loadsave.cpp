@@ -348,6 +348,9 @@ bool afterPass(PassResult r, bool inContest, bool onScreen) {
       text += "\\n\\nMultiplier tracking will not be correct until logbook sort has been performed.";
     prompt::message(text, mb::ICONEXCLAMATION, PROGRAM_TITLE);
   }
+  // The operator last: after the note, also where the load finished behind the first
+  // screen.
+  askOperator();
   return true;
 }
 
@@ -370,10 +373,9 @@ bool LOADLOGBOOK() {
   // counts its multipliers as it loads, so a contest logbook is read at once.
   const bool deferred = std::exchange(book.LoadBehindFirstScreen, false) && !inContest;
   startCallIndex(book.QsoCount);
-  if (!deferred) {
-    MOUSEHOURGLASS();
-    SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
-  }
+  // Also over the first screen, until the load behind it is finished.
+  MOUSEHOURGLASS();
+  SPLASHBOX("Loading/refreshing logbook...", UCASE(book.LogName), "QSOs:" + STR(static_cast<std::int64_t>(book.QsoCount)));
   book.IndexEntryBuffer.setMark(' ');
   book.NoteCount = 0;
   const bool tracksMultipliers = inContest && links.startMultiplierCount && links.startMultiplierCount();
@@ -400,7 +402,6 @@ bool LOADLOGBOOK() {
     });
     takeLastRecord(count);
     shell::loop.tickHoldOff = 0;
-    askOperator();
     callLink(links.openAwards);
     callLink(links.drawLogHeader);
     return true;
@@ -440,7 +441,6 @@ bool LOADLOGBOOK() {
   if (inContest) book.LastLogCallsign = result.loaded > 0 ? std::string(rec.raw(qso::callsign)) : std::string();
   else if (result.notALogbookAt == 0) takeLastRecord(result.loaded);
   if (!afterPass(result, inContest, false)) return false;
-  askOperator();
   callLink(links.openAwards);
   callLink(links.drawLogHeader);
   return true;

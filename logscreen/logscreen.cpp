@@ -537,12 +537,20 @@ void LOGSCREEN() {
       // before anything is done on it.
       if (logbook::loadPending()) {
         ConsoleSleep(0);  // the screen onto the terminal first
+        const std::string operatorShown = logbook::screenQso().get(qso::operatorCall);
+        const std::int32_t action = editor.ActionCode;  // the operator's redraw is done here
         if (!logbook::finishLoad()) {
           // Not a logbook after all: another one was chosen (the screen comes back with
           // it), or none, and the program ends as when none is chosen at its start.
           if (loop.cancelFlag) loop.quitFlag = -1;
           return;
         }
+        // The operator of the logbook's last QSO, taken at the end of the load, shows.
+        if (logbook::screenQso().get(qso::operatorCall) != operatorShown) {
+          DRAWLOGHEADER();
+          drawOperatorRow();
+        }
+        editor.ActionCode = action;
       }
       if (loop.menuRequest) {
         logscreen::screen.MenuMarker = true;

@@ -16,6 +16,8 @@ class ScriptedPrompts final : public PromptService {
  public:
   // What was shown, in order.
   std::vector<std::string> errors, messages, messageTitles, questions, inputTitles, inputPrompts, choiceTitles;
+  // The text of every box (the title of an input or a choice), in the order shown.
+  std::vector<std::string> shownInOrder;
   // The style of each message, the value each input box offered, and the titles of the
   // inputs that were masked.
   std::vector<int> messageStyles;
@@ -33,9 +35,13 @@ class ScriptedPrompts final : public PromptService {
   // The buttons pressed in the next message boxes (mb::IDYES ...); OK when none is queued.
   std::deque<int> buttons;
 
-  void error(const std::string& text) override { errors.push_back(text); }
+  void error(const std::string& text) override {
+    errors.push_back(text);
+    shownInOrder.push_back(text);
+  }
   int message(const std::string& text, int style, const std::string& title) override {
     messages.push_back(text);
+    shownInOrder.push_back(text);
     messageTitles.push_back(title);
     messageStyles.push_back(style);
     if (buttons.empty()) return mb::IDOK;
@@ -45,6 +51,7 @@ class ScriptedPrompts final : public PromptService {
   }
   Answer ask(const std::string& question, int, int, bool focusYes) override {
     questions.push_back(question);
+    shownInOrder.push_back(question);
     yesFocused.push_back(focusYes);
     if (answers.empty()) return Answer::No;
     const Answer a = answers.front();
@@ -54,6 +61,7 @@ class ScriptedPrompts final : public PromptService {
   std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                    const std::string& start) override {
     inputTitles.push_back(title);
+    shownInOrder.push_back(title);
     inputPrompts.push_back(prompt);
     inputStarts.push_back(start);
     if (inputs.empty()) return std::nullopt;
@@ -73,6 +81,7 @@ class ScriptedPrompts final : public PromptService {
                  int start) override {
     choiceStarts.push_back(start);
     choiceTitles.push_back(title);
+    shownInOrder.push_back(title);
     choiceItems.push_back(items);
     if (choices.empty()) return 0;
     const int a = choices.front();

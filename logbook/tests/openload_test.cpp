@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "common/console_kit.h"
 #include "common/ini.h"
 #include "contest/state.h"
 #include "logbook/tests/logfiles_fixture.h"
@@ -538,6 +539,34 @@ TEST_F(LogfilesTest, OperatorQuestionAfterLoad) {
   EXPECT_EQ(screenQso().get(qso::operatorCall), "DL2OP");
   EXPECT_EQ(shell::editor.ActionCode, 9001);
   EXPECT_EQ(readLog("O")[0].raw(qso::operatorCall).substr(5, 1), "\x01");  // file unchanged
+}
+
+// A load shows its box while it reads, then the deleted-QSO note, then asks for the
+// operator: also the first load of the program, which finishes behind the first screen.
+TEST_F(LogfilesTest, TheOperatorIsAskedAfterTheDeletedQsoNote) {
+  shell::settings.PromptOperator = -1;
+  for (bool behind : {false, true}) {
+    SCOPED_TRACE(behind);
+    QsoRecord gone = makeQso("GONE");
+    gone.setDeleted(true);
+    QsoRecord last = makeQso("DL1ABC");
+    last.set(qso::operatorCall, "DL2OP");
+    writeLog("OPS", {gone, last});
+    screenQso().set(qso::operatorCall, "DL9ME");
+    prompts.shownInOrder.clear();
+    book.LoadBehindFirstScreen = behind;
+    open("OPS");
+    if (behind) {
+      EXPECT_TRUE(zol::SplashBoxShown());
+      EXPECT_TRUE(screenHas("Loading/refreshing logbook..."));
+      ASSERT_TRUE(finishLoad());
+    }
+    EXPECT_FALSE(zol::SplashBoxShown());
+    EXPECT_EQ(prompts.shownInOrder,
+              (std::vector<std::string>{"NOTE: SORT logbook by DATE & TIME to PERMANENTLY remove deleted QSOs.",
+                                        "Switch your OPERATOR CALLSIGN to DL2OP"}));
+    CLOSEALLFILES();
+  }
 }
 
 TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {

@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -332,6 +334,32 @@ TEST_F(Startup, TheFirstCallTypedSeesTheWholeLogbook) {
     shutdown();
   });
   EXPECT_EQ(WINMAIN({"OLD"}), 0);
+}
+
+// The first logbook of the program, read behind the first screen: the deleted-QSO note
+// comes before the question for the operator of its last QSO, and the operator taken
+// shows at once.
+TEST_F(Startup, TheFirstLogbookAsksForItsOperatorAfterItsNoteAndShowsIt) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\nPrompt for Operator=YES\r\n");
+  writeLogbook("OPS", {"*Q1AA", "W1AW"});
+  std::ifstream in(home() + "Logs/OPS.LOG", std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QsoRecord last = QsoRecord::read(log.substr(QsoRecord::SIZE));
+  last.set(qso::operatorCall, "Q9OP");
+  log.replace(QsoRecord::SIZE, QsoRecord::SIZE, last.write());
+  std::ofstream(home() + "Logs/OPS.LOG", std::ios::binary) << log;
+  std::string first, second;
+  script_->pause(300).then([&] { first = shown(); }).key("Enter").pause(200);
+  script_->then([&] { second = shown(); }).keys("y").pause(300);
+  script_->then([&] {
+    EXPECT_NE(row(4).find("Operator: Q9OP"), std::string::npos) << shown();
+    EXPECT_NE(row(34).find(" OPERATOR: Q9OP "), std::string::npos) << shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"OPS"}), 0);
+  EXPECT_NE(first.find("NOTE: SORT logbook by DATE & TIME"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Switch your OPERATOR CALLSIGN"), std::string::npos) << first;
+  EXPECT_NE(second.find("Switch your OPERATOR CALLSIGN to Q9OP"), std::string::npos) << second;
 }
 
 // F7's label box stays whole while the call is looked up and identified for its address:

@@ -207,7 +207,7 @@ PassResult merged(std::vector<PassPart>& parts) {
 }
 
 void askOperator() {
-  if (!shell::settings.PromptOperator || book.QsoCount <= 0) return;
+  if (!shell::settings.PromptOperator || book.QsoCount <= 0 || book.LoadRepeatedNext) return;
   std::string op(book.QsoBuffer[fileSlot].raw(qso::operatorCall));
   for (char& c : op)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
@@ -336,6 +336,7 @@ bool afterPass(PassResult r, bool inContest, bool onScreen) {
   MOUSEARROW();
   tellFirstDate();
 
+  if (book.LoadRepeatedNext) return true;  // the load after this one asks and tells
   if (inContest) {
     // The tick stays off the screen while the serial number is asked.
     shell::loop.tickHoldOff = 999999;

@@ -107,6 +107,10 @@ struct OpenLogbook {
   // Set by the start-up: the next load reads the call index behind the first screen
   // (LOADLOGBOOK, finishLoad).
   bool LoadBehindFirstScreen = false;
+  // Set while a logbook is chosen whose load is done again at once (the contest switch
+  // loads it again once the contest is set up): such a load asks and tells nothing (the
+  // next serial number, the operator, the deleted-QSO note); the load after it does.
+  bool LoadRepeatedNext = false;
   // The band code and mode code GETBAND gave last for the QSO on the screen.
   char LastBandCode = ' ';
   std::string LastModeCode = "  ";

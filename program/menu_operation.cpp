@@ -206,7 +206,11 @@ void contestOnOff(MenuOutcome& outcome) {
   CursorLocate(1, 1);
   FILLIT(1, 80, 1, 36, 8 * 16 + 7);
   station::LOADCWMEMORIES();
+  // The logbook chosen is loaded again once the contest is set up: that load asks for the
+  // next serial number and shows the notes, the chooser's own load does not.
+  logbook::book.LoadRepeatedNext = true;
   logbook::CHOOSELOGBOOK();
+  logbook::book.LoadRepeatedNext = false;
   contest::CONTESTSETUPLOG();
   loadLogbook();
   takeContestReports();

@@ -114,6 +114,34 @@ TEST_F(ContestScreens, ContestModeOffLeavesNoMultiplierKeyInTrack) {
   EXPECT_EQ(after.find("TRACK \x10" "DL"), std::string::npos) << after;
 }
 
+// Contest mode switched on from the menu loads the logbook chosen once the contest is set
+// up: its questions and notes come once, and the serial number typed is the one sent.
+TEST_F(ContestScreens, ContestModeOnAsksForTheNextSerialOnce) {
+  writeLogbook("FIELD", {"Q1AA", "*Q1BB", "Q1CC"});
+  const std::string note = "NOTE: SORT logbook by DATE & TIME";
+  std::string serialBox, noteBox, after;
+  script_->pause(200).key("Enter");  // the deleted-QSO note of the start
+  script_->key("Alt+C").keys("o").pause(200).key("Enter");  // on; the box about the contest module
+  // The second contest, which sends serial numbers; the reminder; the logbook again.
+  script_->key("F1").pause(200).key("Down").key("Enter").pause(200).key("Esc").keys("y").pause(200).key("Enter");
+  script_->keys(std::string(8, '\b') + "FIELD").key("Enter").pause(300);
+  script_->then([&] { serialBox = shown(); });
+  script_->key("Backspace").keys("30").key("Enter").pause(300);
+  script_->then([&] { noteBox = shown(); });
+  script_->key("Enter").pause(300);
+  script_->then([&] {
+    after = shown();
+    shutdown();
+  });
+  EXPECT_EQ(WINMAIN({"FIELD"}), 0);
+  EXPECT_NE(serialBox.find("Enter the next SERIAL NUMBER to be sent:"), std::string::npos) << serialBox;
+  EXPECT_NE(noteBox.find(note), std::string::npos) << noteBox;
+  EXPECT_EQ(after.find("SERIAL NUMBER to be sent"), std::string::npos) << after;
+  EXPECT_EQ(after.find(note), std::string::npos) << after;
+  EXPECT_NE(after.find("SERIAL NUMBER \x10" "030"), std::string::npos) << after;
+  EXPECT_EQ(contest::multipliers.NextSerial, 30);
+}
+
 // The CW memories are those of the contest in use: another contest chosen in the set-up
 // brings its own, and No to the set-up's question (contest mode ends) the everyday ones.
 TEST_F(ContestScreens, TheKeyerMemoriesFollowTheContestOfTheSetup) {

@@ -200,8 +200,10 @@ std::vector<PrefixLibRecord> editedLibrary(const PrefixEntityEdit& edit, const s
       if (!TRIM(all[k].raw(prefixlib::callPrefix)).empty()) out.push_back(all[k]);
       continue;
     }
-    // The entity's records take the prefixes in order; those left over go.
-    if (next < items.size()) out.push_back(entityRecord(edit, items[next++]));
+    // The entity's records take the prefixes in order; those left over stay with a blank
+    // prefix, which identifies nothing, at the end of the library until the next re-index
+    // drops them.
+    out.push_back(entityRecord(edit, next < items.size() ? items[next++] : std::string()));
   }
   for (; next < items.size(); ++next) out.push_back(entityRecord(edit, items[next]));
   return out;

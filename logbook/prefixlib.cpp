@@ -463,8 +463,10 @@ PrefixLibIndex INDEXPREFIXRECORDS(std::vector<PrefixLibRecord> records) {
   }
 
   // Shared prefixes: mark both records, and move a deleted record before the active one.
+  // Records without a prefix (an edit emptied them) share none.
   for (std::size_t k = 1; k < n; ++k) {
     if (records[k - 1].raw(prefixlib::callPrefix) != records[k].raw(prefixlib::callPrefix)) continue;
+    if (TRIM(records[k].raw(prefixlib::callPrefix)).empty()) continue;
     for (std::size_t j : {k - 1, k}) {
       std::string_view key = records[j].raw(prefixlib::entityKey);
       if (key.empty() || key[0] != '*') records[j].set(prefixlib::entityKey, "*" + std::string(key));

@@ -70,18 +70,43 @@ TEST_F(PrefixEdit, NewPrefixIsSavedReindexedAndIdentifiesAtOnce) {
   EXPECT_EQ(rebuilds, 1);
 }
 
+// Prefixes removed from an entity's list identify nothing at once; their records stay,
+// without a prefix, before the sentinel at the end until the next re-index drops them.
 TEST_F(PrefixEdit, RemovedPrefixesGoAndSurvivingOnesStay) {
   const PrefixEntityEdit dl = collectPrefixEntity("DL");
   ASSERT_GE(dl.prefixes.size(), 2u);
+  const std::string gone = dl.prefixes[1];
+  const std::size_t removed = dl.prefixes.size() - 1;
+  const std::size_t before = read("PREFIX.LIB").size() / PrefixLibRecord::SIZE;
   std::string error;
   ASSERT_TRUE(SAVEPREFIXENTITY(dl, dl.prefixes[0], &error)) << error;
   const PrefixEntityEdit after = collectPrefixEntity("DL");
   EXPECT_EQ(after.prefixes, std::vector<std::string>{dl.prefixes[0]});
-  // No blank-prefix record stays behind; one sentinel ends the library.
-  const std::string lib = read("PREFIX.LIB");
-  const auto last = PrefixLibRecord::read(lib.substr(lib.size() - PrefixLibRecord::SIZE));
-  EXPECT_EQ(last.get(prefixlib::countryName), "NOT IN LIBRARY!");
-  EXPECT_EQ(library.PrefixCount, static_cast<std::int32_t>(lib.size() / PrefixLibRecord::SIZE) - 1);
+  EXPECT_NE(identify(gone + "ZZ"), "DL");
+  const auto tail = [this](std::size_t count) {
+    const std::string lib = read("PREFIX.LIB");
+    std::vector<PrefixLibRecord> records;
+    for (std::size_t k = lib.size() / PrefixLibRecord::SIZE - count; k < lib.size() / PrefixLibRecord::SIZE; ++k)
+      records.push_back(PrefixLibRecord::read(lib.substr(k * PrefixLibRecord::SIZE, PrefixLibRecord::SIZE)));
+    return records;
+  };
+  std::vector<PrefixLibRecord> last = tail(removed + 1);
+  for (std::size_t k = 0; k < removed; ++k) {
+    EXPECT_EQ(last[k].get(prefixlib::callPrefix), "") << k;
+    EXPECT_EQ(last[k].get(prefixlib::entityKey), "DL") << k;
+  }
+  EXPECT_EQ(last.back().get(prefixlib::countryName), "NOT IN LIBRARY!");
+  EXPECT_EQ(read("PREFIX.LIB").size() / PrefixLibRecord::SIZE, before);
+  EXPECT_EQ(library.PrefixCount, static_cast<std::int32_t>(before - removed - 1));
+
+  // The next re-index drops them: one sentinel ends the library.
+  ASSERT_TRUE(REFRESHPREFIXLIB(&error)) << error;
+  EXPECT_EQ(read("PREFIX.LIB").size() / PrefixLibRecord::SIZE, before - removed);
+  last = tail(2);
+  EXPECT_NE(last[0].get(prefixlib::callPrefix), "");
+  EXPECT_EQ(last[1].get(prefixlib::countryName), "NOT IN LIBRARY!");
+  EXPECT_EQ(library.PrefixCount, static_cast<std::int32_t>(before - removed - 1));
+  EXPECT_EQ(collectPrefixEntity("DL").prefixes, std::vector<std::string>{dl.prefixes[0]});
 }
 
 // What a re-index shows while it works, seen when the DXCC award is rebuilt after it: the

@@ -494,7 +494,14 @@ void REFRESHLOGSCREEN() {
     qso.set(qso::frequency, spot.raw(qso::frequency));
     qso.set(qso::mode, spot.raw(qso::mode));
     qso.clear(qso::country);
+    // Nor are the reports typed for the station before its reports: the spot's QSO starts
+    // with those a new QSO gets (the default reports of its mode, or the contest's).
+    if (logscreen::screen.SentReportTyped) qso.clear(qso::reportSent);
+    if (logscreen::screen.RcvdReportTyped) qso.clear(qso::reportRcvd);
+    logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
     if (loop.contestMode) {
+      qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
+      qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);
       logtools::CLEARUPPERBOX();
     } else {
       qso.set(qso::trackField, trackDefault());

@@ -126,6 +126,19 @@ TEST_F(NewQso, ARefreshShowsTheSerialAndCleansTheFields) {
   }
 }
 
+// The QSO on the screen set aside and the spot of `call` on 7.025 CW picked, as the
+// cluster window leaves them; then the next pass of the logging screen takes it over.
+void takeOverSpot(const std::string& call) {
+  logbook::slotQso(logbook::pounceSaveSlot) = logbook::screenQso();
+  QsoRecord& spot = logbook::slotQso(logbook::scratchSlot);
+  spot.blank();
+  spot.set(qso::callsign, call);
+  spot.set(qso::frequency, "7.025");
+  spot.set(qso::mode, "CW");
+  cluster::spots.SpotPicked = -1;
+  STARTNEWQSO();
+}
+
 // A spot taken over while another station's QSO is on the screen: the spot's station is
 // identified afresh, nothing of the station before stays with it, and the QSO starts now.
 TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
@@ -138,14 +151,7 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   screen.keepScreenQso = -1;
   screen.stampTaken = -1;
   screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
-  logbook::slotQso(logbook::pounceSaveSlot) = qso();
-  QsoRecord& spot = logbook::slotQso(logbook::scratchSlot);
-  spot.blank();
-  spot.set(qso::callsign, "VP8XYZ");
-  spot.set(qso::frequency, "7.025");
-  spot.set(qso::mode, "CW");
-  cluster::spots.SpotPicked = -1;
-  STARTNEWQSO();
+  takeOverSpot("VP8XYZ");
   EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
   EXPECT_EQ(qso().get(qso::country), "Falkland Islands");
   EXPECT_EQ(qso().get(qso::cqZone), "13");
@@ -153,6 +159,32 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   EXPECT_EQ(qso().get(qso::timeOn), "134530");
   EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
   EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::cqZone), "05");  // the QSO before, to go back to
+}
+
+// The reports typed for the station before a picked spot are not the spot station's: its
+// QSO gets the reports a new QSO gets, the default reports of its mode (none where there
+// is no default) or the contest's exchanges.
+TEST_F(NewQso, ASpotTakenOverDropsTheReportsTypedForTheStationBefore) {
+  struct Case { int contest; const char* digiDefault; const char* sent; const char* rcvd; };
+  const Case cases[] = {{0, "", "", ""}, {0, "599", "599", "599"}, {-1, "", "5NN 001", "5NN"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.contest ? "contest " : "") + c.digiDefault);
+    shell::loop.contestMode = static_cast<std::int16_t>(c.contest);
+    contest::definition.DefaultSentExchange = c.contest ? "5NN 001" : "";
+    contest::definition.DefaultRcvdExchange = c.contest ? "5NN" : "";
+    logbook::defaultReports.sentDigi = c.digiDefault;
+    qso().blank();
+    qso().set(qso::callsign, "K1XYZ");
+    qso().set(qso::reportSent, "579 CT");
+    qso().set(qso::reportRcvd, "559 MA");
+    screen.SentReportTyped = screen.RcvdReportTyped = true;
+    screen.keepScreenQso = -1;
+    takeOverSpot("VP8XYZ");
+    EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
+    EXPECT_EQ(qso().get(qso::reportSent), c.sent);
+    EXPECT_EQ(qso().get(qso::reportRcvd), c.rcvd);
+    EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::reportRcvd), "559 MA");  // kept with its QSO
+  }
 }
 
 }  // namespace

@@ -165,8 +165,9 @@ void TENTENLOAD() {
   }
   if (dropped > 0)
     prompt::message("The Ten-Ten award file " + f.file().path() + " was damaged: " + std::to_string(dropped) +
-                        " of its records held no callsign and were left out.\\nThe file as it was is kept as " +
-                        backup + ".",
+                        (dropped == 1 ? " record held no callsign and was left out." :
+                                        " records held no callsign and were left out.") +
+                        "\\nThe file as it was is kept as " + backup + ".",
                     mb::OK | mb::ICONINFORMATION, "Win-ZOL* Awards");
 }
 

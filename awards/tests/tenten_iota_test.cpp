@@ -99,6 +99,9 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   // The file as it was is in the trash and in the backup copy.
   EXPECT_EQ(readFile(home() + "xdg/Trash/files/DMG.TEN"), damaged);
   EXPECT_EQ(readFile(awardPath(".T_N")), damaged);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("was damaged: 1 record held no callsign and was left out."), std::string::npos)
+      << prompts.messages[0];
   const auto t = tens();
   ASSERT_EQ(t.size(), 5u);
   const char* order[] = {"50", "100", "700", "800", "900"};

@@ -52,10 +52,10 @@ bool contains(const std::string& text, std::string_view what) { return text.find
 }  // namespace
 
 std::string prepareRigLine(std::string_view line) {
-  // A "!" after a line's first character starts a comment; a line without one counts
-  // with its first 80 characters.
-  const std::size_t bang = line.find('!');
-  std::string_view kept = line.substr(0, bang != std::string_view::npos && bang >= 1 ? bang : 80);
+  // A "!" after a line's first character starts a comment, also on a line that begins
+  // with "!" (a text command); a line without one counts with its first 80 characters.
+  const std::size_t bang = line.find('!', 1);
+  std::string_view kept = line.substr(0, bang != std::string_view::npos ? bang : 80);
   return UCASE(TRIM(kept));
 }
 

@@ -84,9 +84,11 @@ TEST(RigFile, LinesAreReadLeniently) {
   EXPECT_EQ(d.modeAnswerCodes[1], "03");
   EXPECT_EQ(d.modeAnswerCodes[2], "0");  // can never match a two-character answer
 
-  d = station::parseRigDescription(rigText({{2, "1,25"}, {6, "s"}, {9, "ID;^"}, {30, "abc"}, {10, "x9"}}), "");
+  d = station::parseRigDescription(
+      rigText({{2, "1,25"}, {5, "!ab ! init"}, {6, "s"}, {9, "ID;^"}, {30, "abc"}, {10, "x9"}}), "");
   EXPECT_EQ(d.pollTicks, 18);
   EXPECT_EQ(d.charDelayMs, 2);  // one digit after the comma counts
+  EXPECT_EQ(d.initCommand, "!AB");  // a command beginning with "!" and its comment
   EXPECT_EQ(d.readFreqCommand, "ID;\r");
   EXPECT_EQ(d.setFreqCount, 0);
   EXPECT_EQ(d.freqAnswerLength, 0);

@@ -664,7 +664,9 @@ void takeRigMode(const std::string& mode, bool inModeField) {
   if (!inModeField) drawMode();
   drawUnknownMode(p.unknownModeCode);
   p.lastShownMode = seen;
-  if (links.rigModeTaken) links.rigModeTaken();
+  // In the MODE field the operator sets the mode, and leaving it keeps what it shows: the
+  // reports stay those of that mode.
+  if (links.rigModeTaken && !inModeField) links.rigModeTaken();
 }
 
 namespace {

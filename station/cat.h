@@ -56,11 +56,12 @@ bool RIGNOTRESPONDING(bool answered);
 bool decodeFrequencyAnswer();
 void decodeModeAnswer();
 
-// The rig's mode read into the QSO on the logging screen (shown unless the operator is
-// in the MODE field), and the default reports made to follow it. A mode the description
-// has no code for (unknownModeCode set) is not left as the QSO's last one: the MODE field
-// is emptied, so that the QSO is not logged before a mode is entered, and "RIG MODE nn?"
-// beside it tells the rig's code. Nothing when the rig's mode is not taken at all (No
+// The rig's mode read into the QSO on the logging screen, shown and followed by the
+// default reports of that mode; while the operator is in the MODE field, whose text the
+// QSO takes back when it is left, neither. A mode the description has no code for
+// (unknownModeCode set) is not left as the QSO's last one: the MODE field is emptied, so
+// that the QSO is not logged before a mode is entered, and "RIG MODE nn?" beside it tells
+// the rig's code. Nothing when the rig's mode is not taken at all (No
 // Rig Mode), nor when the rig is in the mode it was last seen in.
 void takeRigMode(const std::string& mode, bool inModeField);
 

@@ -8,6 +8,7 @@
 
 #include "common/basic.h"
 #include "common/qso_record.h"
+#include "contest/state.h"
 #include "logbook/state.h"
 #include "logscreen/state.h"
 #include "shell/state.h"
@@ -41,26 +42,50 @@ TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
     const char* typedSent;  // a sent report the operator typed before (nullptr: none)
     const char* sent;
     const char* rcvd;
+    const char* shown;      // in the MODE field
+    int field = 1;          // the field the operator is in
   };
+  // A field the operator is in keeps what it shows, which goes into the QSO when it is
+  // left: the rig's mode does not replace the report or the mode typed there.
   const std::vector<Step> steps = {
-      {3, "CW", nullptr, "599", "599"},  // the first reading after the start: the QSO had none
-      {2, "USB", nullptr, "59", "59"},
-      {1, "LSB", nullptr, "59", "59"},
-      {3, "CW", "57", "57", "599"},      // a typed report stays
+      {3, "CW", nullptr, "599", "599", "CW"},  // the first reading after the start: the QSO had none
+      {2, "USB", nullptr, "59", "59", "USB"},
+      {3, "CW", nullptr, "599", "59", "CW", 3},  // in REPORT RCVD
+      {1, "LSB", nullptr, "59", "59", "LSB"},
+      {3, "CW", nullptr, "59", "599", "CW", 2},  // in REPORT SENT
+      {2, "USB", nullptr, "59", "59", "USB"},
+      {3, "CW", "57", "57", "599", "CW"},        // a typed report stays
+      {2, "USB", nullptr, "57", "599", "CW", 9},  // in MODE: neither shown nor reported
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(s.mode);
+    SCOPED_TRACE(std::string(s.mode) + " in field " + std::to_string(s.field));
     if (s.typedSent) {
       screenQso().set(qso::reportSent, s.typedSent);
       logscreen::screen.SentReportTyped = true;
     }
+    shell::editor.ActionCode = s.field;
     rig.setMode(s.rigMode);
     ASSERT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == s.mode; })) << screenQso().get(qso::mode);
     EXPECT_EQ(screenQso().get(qso::reportSent), s.sent);
     EXPECT_EQ(screenQso().get(qso::reportRcvd), s.rcvd);
     EXPECT_EQ(TRIM(text(4, 15, 10)), s.sent);  // REPORT SENT
     EXPECT_EQ(TRIM(text(5, 15, 10)), s.rcvd);  // REPORT RCVD
+    EXPECT_EQ(TRIM(text(13, 8, 5)), s.shown);
   }
+
+  // In a contest whose received report comes first, that report is edited in field 2.
+  shell::loop.contestMode = -1;
+  contest::definition.RcvdExchangeFirst = -1;
+  logscreen::screen.SentReportTyped = false;
+  shell::editor.ActionCode = 2;
+  rig.setMode(1);
+  ASSERT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "LSB"; })) << screenQso().get(qso::mode);
+  EXPECT_EQ(screenQso().get(qso::reportSent), "59");
+  EXPECT_EQ(screenQso().get(qso::reportRcvd), "599");
+  EXPECT_EQ(TRIM(text(7, 15, 10)), "59");   // the report sent's row in a contest
+  EXPECT_EQ(TRIM(text(4, 15, 10)), "599");  // the report received first
+  shell::loop.contestMode = 0;
+  contest::definition.RcvdExchangeFirst = 0;
 }
 
 }  // namespace

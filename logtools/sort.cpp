@@ -2,18 +2,16 @@
 // reverse, with its duplicate QSOs merged or moved to the dupe log and its deleted QSOs
 // taken out (the only place where they leave the logbook), and Output/DupeReport.TXT.
 //
-// Nothing is replaced until the new files stand whole beside the old ones: the old logbook
-// is copied to its .BAK file, then the sorted logbook, its notes file and the dupe log
-// (the records of earlier sorts and every record dropped now) are written as work files
-// and put in the old ones' places together. A crash at any point leaves the old files or
-// the new ones, whole, with every dropped record kept.
+// Nothing is replaced until the new files stand whole beside the old ones: the sorted
+// logbook, its notes file, the dupe log (the records of earlier sorts and every record
+// dropped now) and the .BAK file (the old logbook under a second name) are made as work
+// files and put in the old ones' places together. A crash at any point leaves the old
+// files or the new ones, whole, with every dropped record kept.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

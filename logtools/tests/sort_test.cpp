@@ -484,9 +484,10 @@ TEST_F(Sorting, NotesNoQsoPointsToStayAndADeletedQsosNoteGoes) {
 }
 
 // Killed between putting the notes and the logbook in place: the next opening puts the
-// sorted logbook beside its notes.
+// sorted logbook beside its notes, and the old one in its .BAK file.
 TEST_F(Sorting, SortKilledBetweenItsRenamesIsCompletedAtTheNextOpening) {
   openLog(notedLog(5));
+  const std::string before = folder.read("Logs/TEST.LOG");
   ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/TEST.NOT", [&] {
     prompts.answers = {Answer::No};
     sortBy(3, "DATE/TIME");
@@ -496,6 +497,7 @@ TEST_F(Sorting, SortKilledBetweenItsRenamesIsCompletedAtTheNextOpening) {
   EXPECT_EQ(column("Logs/TEST.LOG", qso::callsign),
             (std::vector<std::string>{"Q4AA", "Q3AA", "Q2AA", "Q1AA", "Q0AA"}));
   expectNotesFollowTheirQsos();
+  EXPECT_EQ(folder.read("Logs/TEST.BAK"), before);
   EXPECT_EQ(logbook::book.QsoCount, 5);
 }
 

@@ -324,20 +324,27 @@ std::string adifTime(std::string_view v, bool hourTest) {
 }
 
 // The text as paragraphs of a note: one for each of its lines (when `keepLines`), else
-// one with its line breaks as blanks; other control characters are blanks too.
+// one with its line breaks as blanks; other control characters are blanks too. Blanks at
+// a paragraph's end are dropped: a note's lines are padded with blanks anyway, and an
+// export (this program's own among them) ends each line of a note with one, which would
+// push a full line's last blank onto a line of its own.
 void addParagraphs(std::vector<std::string>& paragraphs, std::string_view text, bool keepLines) {
   std::string paragraph;
+  const auto flush = [&] {
+    paragraph.erase(paragraph.find_last_not_of(' ') + 1);
+    paragraphs.push_back(std::move(paragraph));
+    paragraph.clear();
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (keepLines && (c == '\r' || c == '\n')) {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      paragraphs.push_back(std::move(paragraph));
-      paragraph.clear();
+      flush();
       continue;
     }
     paragraph += static_cast<unsigned char>(c) < 32 ? ' ' : c;
   }
-  paragraphs.push_back(std::move(paragraph));
+  flush();
 }
 
 // The lines of a note holding the paragraphs: each paragraph on lines of its own where
@@ -358,10 +365,9 @@ std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
   }
   std::string text;
   for (const std::string& p : paragraphs) {
-    const std::string_view line = std::string_view(p).substr(0, p.find_last_not_of(' ') + 1);
-    if (line.empty()) continue;
+    if (p.empty()) continue;
     if (!text.empty()) text += ' ';
-    text += line;
+    text += p;
   }
   cut(text.substr(0, WIDTH * NoteRecord::LINES));
   return lines;

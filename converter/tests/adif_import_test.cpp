@@ -217,6 +217,39 @@ TEST_F(AdifImport, QslLettersComeBackFromTheExportAsTheyWent) {
   }
 }
 
+// A note's lines come back from the export as they went, full ones too: the export ends
+// each line with a blank, which is no character of the line.
+TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
+  const std::string full(80, 'x');
+  const std::vector<std::vector<std::string>> notes = {
+      {full, full, "third line"},
+      {full, full, full, full, full, full},
+      {"  an indented line, and the note longer than INFO", "last"},
+  };
+  std::vector<QsoRecord> qsos;
+  std::vector<NoteRecord> records;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    QsoRecord q = qso("K1A" + std::string(1, static_cast<char>('A' + i)));
+    q.set(qso::noteNumber, std::to_string(i + 1));
+    qsos.push_back(q);
+    NoteRecord n;
+    for (std::size_t k = 0; k < notes[i].size(); ++k) n.setLine(k + 1, notes[i][k]);
+    records.push_back(n);
+  }
+  writeLogbook("LOG", qsos, records);
+  prompts.answer(false);
+  range("1", std::to_string(qsos.size()));
+  EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
+  import(folder.read("Import Export/OUT.ADI"));
+  const auto back = readLogbook("NEW");
+  ASSERT_EQ(back.size(), qsos.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(back[i].get(qso::noteNumber), std::to_string(i + 1));
+    EXPECT_EQ(note("NEW", i + 1), note("LOG", i + 1));
+  }
+}
+
 TEST_F(AdifImport, DefaultQslLettersAreCounted) {
   writeIni("[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n");
   import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N', "",

@@ -248,6 +248,36 @@ std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
   }
 }
 
+// Whether a value may end at `at`: at a tag, a blank or a line break, or the data's end.
+bool Reader::endsValue(std::size_t at) {
+  while (at >= buffer_.size())
+    if (!more()) return true;
+  const char c = buffer_[at];
+  return c == '<' || c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// Where a value ends whose declared length counts UTF-8 characters, as some writers count
+// it: `end` (where the bytes counted end it) unless that is inside a character or a word,
+// and the characters counted are UTF-8 beyond ASCII that end where a value may.
+std::size_t Reader::charactersEnd(std::size_t start, std::size_t end, std::size_t declared) {
+  if (end - start != declared || endsValue(end)) return end;
+  std::size_t at = start;
+  bool wide = false;
+  for (std::size_t n = 0; n < declared; ++n) {
+    while (at + 4 > buffer_.size() && more()) {
+    }
+    if (at >= buffer_.size()) return end;
+    const auto lead = static_cast<unsigned char>(buffer_[at]);
+    const std::size_t size = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (size == 0 || lead == '<' || at + size > buffer_.size()) return end;
+    for (std::size_t k = 1; k < size; ++k)
+      if ((static_cast<unsigned char>(buffer_[at + k]) & 0xC0) != 0x80) return end;
+    wide = wide || size > 1;
+    at += size;
+  }
+  return wide && endsValue(at) ? at : end;
+}
+
 bool Reader::hasCall() const {
   for (const RawField& f : raw_)
     if (sameName(std::string_view(buffer_.data() + f.name, f.nameLength), "CALL")) return true;
@@ -295,7 +325,7 @@ Reader::Boundary Reader::parseFields() {
       end = valueEnd(value, 8);
       if (end - value >= tag.length) lengthsCut_ = cuts;
     } else {
-      end = valueEnd(value, tag.length);
+      end = charactersEnd(value, valueEnd(value, tag.length), tag.length);
     }
     raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
     pos_ = end;

@@ -10,7 +10,9 @@
 // "<APP_LoTW_EOF>" ends the data. A QSO_DATE declared shorter than 6 is read as 8 long.
 //
 // Lengths count bytes. Logbook texts are code page 850; ADIF files carry Windows-1252
-// (the ANSI code page), and UTF-8 is read too.
+// (the ANSI code page), and UTF-8 is read too: a UTF-8 value whose writer counted its
+// characters, not its bytes, is read whole where the bytes counted would end it inside
+// a character or a word.
 #pragma once
 
 #include <cstddef>
@@ -87,6 +89,8 @@ class Reader {
   Boundary parseFields();
   int parseTag(std::size_t at, Tag& tag);
   std::size_t valueEnd(std::size_t start, std::size_t declared);
+  bool endsValue(std::size_t at);
+  std::size_t charactersEnd(std::size_t start, std::size_t end, std::size_t declared);
   bool hasCall() const;
 
   Source source_;

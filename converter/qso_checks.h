@@ -2,6 +2,7 @@
 // logbook is cleaned or exported to the older layout.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "common/basic.h"
@@ -18,11 +19,14 @@ inline bool validCallsign(const std::string& call) {
 }
 
 // A note worth keeping: not blank, not "```" filler, and with the two blanks that any
-// written text has somewhere in its 480 characters.
+// written text has somewhere in its 480 characters, or text throughout: a text written
+// to the note's last character (an imported one run on to its end) has no two blanks
+// in a row, and is a note all the same.
 inline bool noteLooksWhole(const std::string& note) {
   if (TRIM(note).empty()) return false;
   if (note.find("```") != std::string::npos) return false;
-  return note.find("  ") != std::string::npos;
+  if (note.find("  ") != std::string::npos) return true;
+  return std::none_of(note.begin(), note.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 }  // namespace zol::converter

@@ -80,6 +80,52 @@ TEST_F(CleanLog, BadQsosGoToTheErrorLogAndNotesAreRenumbered) {
       << prompts.messages.back();
 }
 
+// A note written to its last character (an imported text run on to the note's end) is a
+// note like any other; one of other bytes than text, or of filler, is left behind.
+TEST_F(CleanLog, NotesAreCopiedUnlessTheyLookDamaged) {
+  std::string words;
+  while (words.size() < NoteRecord::SIZE) words += "word ";
+  words.resize(NoteRecord::SIZE);
+  std::string bytes(NoteRecord::SIZE, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 7 == 0 ? ' ' : 1 + i % 30);
+  struct Case {
+    const char* what;
+    std::string note;
+    bool copied;
+  };
+  const std::vector<Case> cases = {
+      {"a text of single blanks to the note's end", words, true},
+      {"a short text", "A note  of two words", true},
+      {"control bytes", bytes, false},
+      {"filler", std::string(480, '`'), false},
+      {"NUL bytes", std::string(480, '\0'), false},
+  };
+  std::vector<QsoRecord> source;
+  std::vector<NoteRecord> notes;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    QsoRecord q = qso("K" + std::to_string(i) + "ABC");
+    q.set(qso::noteNumber, std::to_string(i + 1));
+    source.push_back(q);
+    notes.push_back(NoteRecord::read(cases[i].note));
+  }
+  writeLogbook("SRC", source, notes);
+  std::int32_t highest = 0;
+  CLEANLOG(folder / "Logs/SRC.LOG", folder / "Logs/DST.LOG", 0, highest);
+  const auto qsos = readLogbook("DST");
+  ASSERT_EQ(qsos.size(), cases.size());
+  std::int32_t copied = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    if (!cases[i].copied) {
+      EXPECT_EQ(qsos[i].get(qso::noteNumber), "0");
+      continue;
+    }
+    ++copied;
+    ASSERT_EQ(qsos[i].get(qso::noteNumber), std::to_string(copied));
+    EXPECT_EQ(note("DST", static_cast<std::size_t>(copied)), note("SRC", i + 1));
+  }
+}
+
 // A logbook whose every QSO is removed writes no target, and the box says why.
 TEST_F(CleanLog, EveryQsoRemovedIsToldAsSuch) {
   writeLogbook("SRC", {qso("K1-AB"), qso("K1")});

@@ -37,6 +37,16 @@ class AdifImport : public ConverterTest {
     IMPORTADIF(folder / "Import Export/IN.ADI", folder / ("Logs/" + target + ".LOG"), run.existingCount);
   }
   std::string summary() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
+  // The QSOs (and notes) as the logbook LOG, exported by FILE-ZOL and imported again into
+  // NEW: NEW's QSOs.
+  std::vector<QsoRecord> throughTheExport(const std::vector<QsoRecord>& qsos, const std::vector<NoteRecord>& notes = {}) {
+    writeLogbook("LOG", qsos, notes);
+    prompts.answer(false);
+    range("1", std::to_string(qsos.size()));
+    EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
+    import(folder.read("Import Export/OUT.ADI"));
+    return readLogbook("NEW");
+  }
 };
 
 TEST_F(AdifImport, FieldsOfTheRecord) {
@@ -203,12 +213,7 @@ TEST_F(AdifImport, QslLettersComeBackFromTheExportAsTheyWent) {
     q.set(qso::qslRcvd, std::string(1, rcvd[i % rcvd.size()]));
     qsos.push_back(q);
   }
-  writeLogbook("LOG", qsos);
-  prompts.answer(false);
-  range("1", std::to_string(qsos.size()));
-  EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
-  import(folder.read("Import Export/OUT.ADI"));
-  const auto back = readLogbook("NEW");
+  const auto back = throughTheExport(qsos);
   ASSERT_EQ(back.size(), qsos.size());
   for (std::size_t i = 0; i < qsos.size(); ++i) {
     SCOPED_TRACE(qsos[i].get(qso::callsign));
@@ -236,12 +241,7 @@ TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
     for (std::size_t k = 0; k < notes[i].size(); ++k) n.setLine(k + 1, notes[i][k]);
     records.push_back(n);
   }
-  writeLogbook("LOG", qsos, records);
-  prompts.answer(false);
-  range("1", std::to_string(qsos.size()));
-  EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
-  import(folder.read("Import Export/OUT.ADI"));
-  const auto back = readLogbook("NEW");
+  const auto back = throughTheExport(qsos, records);
   ASSERT_EQ(back.size(), qsos.size());
   for (std::size_t i = 0; i < notes.size(); ++i) {
     SCOPED_TRACE(i);

@@ -55,9 +55,11 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
 
 // Edits a QSO field in place; true when it changed. With the cursor at the end of what the
 // field holds, that text typed again in full from its first character (a contest's default
-// "599", then "599 KW") replaces it instead of standing twice.
+// "599", then "599 KW") replaces it instead of standing twice; the editor sees to it where
+// both would not fit the field.
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
   const std::string before = logbook::screenRaw(target);
+  editor.editRetypeReplaces = atEnd;
   std::string after = editText(field, before, upper, atEnd);
   const std::string held = RTRIM(before);
   if (atEnd && !held.empty() && after.rfind(held + held, 0) == 0) {

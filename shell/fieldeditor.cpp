@@ -206,6 +206,7 @@ class Editor {
     }
     startAt_ = std::exchange(editor.editStartAt, 0);
     if (startAt_ > 0) firstKeyReplaces_ = false;
+    retypeReplaces_ = std::exchange(editor.editRetypeReplaces, false) && startAtEnd_;
   }
 
   void run();
@@ -249,6 +250,8 @@ class Editor {
   bool firstKeyReplaces_ = false;
   int mouseKey_ = 0;         // the key code of a click on a key's label
   bool startAtEnd_ = false;  // the cursor starts after the text
+  bool retypeReplaces_ = false;  // ... which is a default that may be typed again in full
+  std::string held_;             // that default
   int startAt_ = 0;          // or at this place of it
   bool overflowShown_ = false;
   bool lastWasMouse_ = false;
@@ -301,6 +304,7 @@ void Editor::setUp() {
   }
 
   text_ = RTRIM(text_);
+  if (retypeReplaces_) held_ = UCASE(text_);
   pos_ = startAtEnd_ ? length() + 1 : startAt_ > 0 ? std::min(startAt_, length() + 1) : 1;
   previousPos_ = pos_;
   draw(editor.editHighlight ? colours.editColor : 0);
@@ -525,8 +529,20 @@ void Editor::typeCharacter(unsigned char ch) {
   }
   // A separator typed right after the one the mask put in place is already there.
   if (mask_.on && ch == static_cast<unsigned char>(mask_.separator) && mask_.at(pos_ - 1)) return;
-  const auto at = static_cast<std::size_t>(pos_ - 1);
+  auto at = static_cast<std::size_t>(pos_ - 1);
   const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
+  // A report typed again from its start behind its default ("599 CT" then "599 CT", or
+  // "599" then "599 1000") does not fit the field: the default goes, what was typed stays.
+  if (!held_.empty() && at >= room && at == text_.size() && UCASE(text_).rfind(held_, 0) == 0) {
+    const std::string typed = text_.substr(held_.size());
+    const std::string same = UCASE(typed);
+    if (!typed.empty() && (same.rfind(held_, 0) == 0 || held_.rfind(same, 0) == 0)) {
+      text_ = typed;
+      pos_ = static_cast<int>(typed.size()) + 1;
+      at = typed.size();
+      held_.clear();
+    }
+  }
   // Typed past the end of a whole-line field (a notepad line): the field ends and the
   // character is the next line's first; it is never dropped.
   if (editor.editWholeLine && at >= room) {

@@ -221,6 +221,10 @@ struct EditorState {
   bool editWholeLine = false;   // 79 characters; typing past the end ends the field
   int editStartAt = 0;          // the place (1-based) the cursor starts at; 0 = the start.
                                 // The next field takes it and clears it.
+  // The next field, started with the cursor after its text, is a report whose default the
+  // operator may type again in full: once that no longer fits behind the default, the
+  // default goes and what was typed stays. The next field takes it and clears it.
+  bool editRetypeReplaces = false;
 
   bool insertMode = false;      // kept from one field to the next
   bool cursorFrozen = false;    // the editor leaves the console cursor alone

@@ -102,19 +102,28 @@ TEST_F(Fields, TheContestCycle) {
 
 // A contest report starts with the cursor after the default: typed behind it, the
 // exchange completes it; typed in full, the report replaces it instead of doubling it,
-// on the screen as in the QSO.
+// on the screen as in the QSO, also where the default and the report together are longer
+// than the field.
 TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
-  struct Case { const char* rcvdTyped; const char* sentTyped; const char* rcvd; const char* sent; };
-  const Case cases[] = {{" kw", " ct", "599 KW", "599 CT"}, {"599 kw", "599 ct", "599 KW", "599 CT"},
-                        {"kw", "ct", "599KW", "599CT"},       {"599", "", "599", "599"}};
+  struct Case {
+    const char* rcvdDefault; const char* sentDefault;
+    const char* rcvdTyped; const char* sentTyped; const char* rcvd; const char* sent;
+  };
+  const Case cases[] = {{"599", "599", " kw", " ct", "599 KW", "599 CT"},
+                        {"599", "599", "599 kw", "599 ct", "599 KW", "599 CT"},
+                        {"599", "599", "kw", "ct", "599KW", "599CT"},
+                        {"599", "599", "599", "", "599", "599"},
+                        {"599", "599 CT", "599 1000", "599 ct", "599 1000", "599 CT"},
+                        {"5NN", "599 100", "5nn 1000", "599 1000", "5NN 1000", "599 1000"}};
   shell::loop.contestMode = -1;
   shell::settings.autoLogging = -1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.rcvdTyped);
-    contest::definition.DefaultSentExchange = contest::definition.DefaultRcvdExchange = "599";
+    SCOPED_TRACE(std::string(c.rcvdTyped) + " / " + c.sentTyped);
+    contest::definition.DefaultSentExchange = c.sentDefault;
+    contest::definition.DefaultRcvdExchange = c.rcvdDefault;
     qso().blank();
-    qso().set(qso::reportSent, "599");
-    qso().set(qso::reportRcvd, "599");
+    qso().set(qso::reportSent, c.sentDefault);
+    qso().set(qso::reportRcvd, c.rcvdDefault);
     shell::editor.ActionCode = 9001;
     script_->keys("w1aw").key("Enter");
     script_->keys(c.rcvdTyped).key("Enter");  // REPORT RCVD

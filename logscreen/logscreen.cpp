@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "awards/menus.h"
 #include "cluster/cluster.h"
@@ -420,6 +421,8 @@ void STARTNEWQSO() {
       logscreen::screen.keepScreenQso = -1;
     } else if (answer) {
       qso = logbook::book.QsoBuffer[logbook::pounceSaveSlot];
+      logscreen::screen.SentReportTyped = logscreen::screen.SetAsideSentTyped;
+      logscreen::screen.RcvdReportTyped = logscreen::screen.SetAsideRcvdTyped;
       // Tuned back the way the rig is tuned for a spot: its own order of mode and
       // frequency, and no mode for a rig that is told none.
       std::string frequency = logscreen::screen.QsyPendingFrequency, mode = logscreen::screen.QsyPendingMode;
@@ -498,7 +501,8 @@ void REFRESHLOGSCREEN() {
     // with those a new QSO gets (the default reports of its mode, or the contest's).
     if (logscreen::screen.SentReportTyped) qso.clear(qso::reportSent);
     if (logscreen::screen.RcvdReportTyped) qso.clear(qso::reportRcvd);
-    logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
+    logscreen::screen.SetAsideSentTyped = std::exchange(logscreen::screen.SentReportTyped, false);
+    logscreen::screen.SetAsideRcvdTyped = std::exchange(logscreen::screen.RcvdReportTyped, false);
     if (loop.contestMode) {
       qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
       qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);

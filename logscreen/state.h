@@ -68,6 +68,9 @@ struct LogScreenState {
   bool QsyPending = false;
   std::string QsyPendingFrequency;
   std::string QsyPendingMode;
+  // Which reports of the QSO set aside for the spot were typed: they come back with it.
+  bool SetAsideSentTyped = false;
+  bool SetAsideRcvdTyped = false;
   // An edit opened from the QSO-number or callsign editor was left with Esc.
   bool EditReturnMark = false;
 

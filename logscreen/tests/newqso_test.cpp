@@ -187,5 +187,31 @@ TEST_F(NewQso, ASpotTakenOverDropsTheReportsTypedForTheStationBefore) {
   }
 }
 
+// The QSO set aside for a spot comes back, once the spot is logged and the rig goes back,
+// with the reports typed for it, not with the default reports of its mode.
+TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReports) {
+  logbook::defaultReports.sentDigi = "599";
+  qso().blank();
+  qso().set(qso::callsign, "K1XYZ");
+  qso().set(qso::frequency, "14.025");
+  qso().set(qso::mode, "CW");
+  qso().set(qso::reportSent, "579");
+  qso().set(qso::reportRcvd, "559");
+  screen.SentReportTyped = screen.RcvdReportTyped = true;
+  screen.keepScreenQso = -1;
+  takeOverSpot("VP8XYZ");
+  ASSERT_EQ(qso().get(qso::reportSent), "599");  // the spot's QSO has the default reports
+  screen.keepScreenQso = 0;                       // the spot's QSO was saved
+  screen.QsyPending = true;
+  screen.QsyPendingFrequency = "14.025";
+  screen.QsyPendingMode = "CW";
+  station::rig.RigConnected = -1;
+  script_->key("y");
+  STARTNEWQSO();
+  EXPECT_EQ(qso().get(qso::callsign), "K1XYZ");
+  EXPECT_EQ(qso().get(qso::reportSent), "579");
+  EXPECT_EQ(qso().get(qso::reportRcvd), "559");
+}
+
 }  // namespace
 }  // namespace zol::logscreen

@@ -503,6 +503,8 @@ void REFRESHLOGSCREEN() {
     if (logscreen::screen.RcvdReportTyped) qso.clear(qso::reportRcvd);
     logscreen::screen.SetAsideSentTyped = std::exchange(logscreen::screen.SentReportTyped, false);
     logscreen::screen.SetAsideRcvdTyped = std::exchange(logscreen::screen.RcvdReportTyped, false);
+    // The note written for the station before stays with its QSO: the spot's has none yet.
+    qso.set(qso::noteNumber, "0");
     if (loop.contestMode) {
       qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
       qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);

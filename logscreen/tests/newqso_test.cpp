@@ -146,7 +146,7 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   struct Field { qso::Field field; const char* value; };
   const Field before[] = {{qso::callsign, "K1XYZ"}, {qso::cqZone, "05"},   {qso::name, "BOB"},
                           {qso::state, "CT"},       {qso::grid, "FN31PR"}, {qso::county, "Hartford"},
-                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}};
+                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}, {qso::noteNumber, "7"}};
   for (const Field& f : before) qso().set(f.field, f.value);
   screen.keepScreenQso = -1;
   screen.stampTaken = -1;
@@ -158,7 +158,9 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   for (qso::Field f : {qso::name, qso::state, qso::grid, qso::county, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
   EXPECT_EQ(qso().get(qso::timeOn), "134530");
   EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
+  EXPECT_EQ(qso().get(qso::noteNumber), "0");  // the note written for the station before is not its
   EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::cqZone), "05");  // the QSO before, to go back to
+  EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::noteNumber), "7");
 }
 
 // The reports typed for the station before a picked spot are not the spot station's: its

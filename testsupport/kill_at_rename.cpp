@@ -14,33 +14,46 @@ namespace zol::testing {
 
 namespace {
 
-// Set before the fork's child goes on; read in the renames, so a plain buffer.
+// Set before the fork's child goes on; read in the renames, so plain buffers.
 char armedSuffix[256] = {};
+char armedRemoval[256] = {};
 
-void afterRename(int result, const char* to) {
-  if (result != 0 || armedSuffix[0] == '\0' || !to) return;
-  const std::size_t length = std::strlen(to), suffix = std::strlen(armedSuffix);
-  if (length >= suffix && std::strcmp(to + length - suffix, armedSuffix) == 0) ::kill(::getpid(), SIGKILL);
+void arm(char (&armed)[256], const std::string& suffix) {
+  const std::size_t n = std::min(suffix.size(), sizeof armed - 1);
+  std::memcpy(armed, suffix.data(), n);
+  armed[n] = '\0';
 }
 
-}  // namespace
-
-void killAfterRenameOnto(const std::string& suffix) {
-  const std::size_t n = std::min(suffix.size(), sizeof armedSuffix - 1);
-  std::memcpy(armedSuffix, suffix.data(), n);
-  armedSuffix[n] = '\0';
+void after(const char* armed, int result, const char* path) {
+  if (result != 0 || armed[0] == '\0' || !path) return;
+  const std::size_t length = std::strlen(path), suffix = std::strlen(armed);
+  if (length >= suffix && std::strcmp(path + length - suffix, armed) == 0) ::kill(::getpid(), SIGKILL);
 }
 
-bool killedAfterRenameOnto(const std::string& suffix, const std::function<void()>& work) {
+void afterRename(int result, const char* to) { after(armedSuffix, result, to); }
+
+bool killedInChild(const std::function<void()>& arming, const std::function<void()>& work) {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    killAfterRenameOnto(suffix);
+    arming();
     work();
     ::_exit(0);
   }
   int status = 0;
   return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace
+
+void killAfterRenameOnto(const std::string& suffix) { arm(armedSuffix, suffix); }
+
+bool killedAfterRenameOnto(const std::string& suffix, const std::function<void()>& work) {
+  return killedInChild([&] { killAfterRenameOnto(suffix); }, work);
+}
+
+bool killedAfterRemovalOf(const std::string& suffix, const std::function<void()>& work) {
+  return killedInChild([&] { arm(armedRemoval, suffix); }, work);
 }
 
 }  // namespace zol::testing
@@ -60,5 +73,13 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "renameat2"));
   const int result = real(fromDir, from, toDir, to, flags);
   zol::testing::afterRename(result, to);
+  return result;
+}
+
+extern "C" int unlink(const char* path) noexcept {
+  using Unlink = int (*)(const char*);
+  static const auto real = reinterpret_cast<Unlink>(::dlsym(RTLD_NEXT, "unlink"));
+  const int result = real(path);
+  zol::testing::after(zol::testing::armedRemoval, result, path);
   return result;
 }

@@ -26,15 +26,29 @@ namespace {
 // and its size (a copied folder gives every file another inode). A set that renames files
 // of several folders has a journal in each, of one name.
 constexpr std::string_view MAGIC = "WIN-ZOL FILE SET 2";
+// The journals of a set that renames in several folders.
+constexpr std::string_view MAGIC_SHARED = "WIN-ZOL FILE SET 3";
 constexpr std::string_view JOURNAL_EXTENSION = ".R_J";
+// Far above any journal these programs write (a few dozen names): a larger file is no
+// journal, and is not read.
+constexpr std::int64_t LONGEST_JOURNAL = std::int64_t{1} << 20;
 
 struct Entry {
   std::string from, to;   // whole paths, as found from the journal's folder
   std::int64_t size = 0;  // of `from`, when the journal was written
 };
 
+// A set taken back that renames in several folders has a journal in each, and one of
+// them decides the set: it is written after the others and removed before them. While it
+// is there the set is taken back in every folder; once it is gone the set was made (or
+// never begun), and another journal of the set is only removed. Each names the folders of
+// the others as seen from its own ("../Awards/"); the journals of one set share a name.
+enum class Role { Alone, First, Part };
+
 struct Journal {
   AfterKill afterKill = AfterKill::Complete;
+  Role role = Role::Alone;
+  std::vector<std::string> others;  // folders, as seen from this journal's folder
   std::vector<Entry> entries;
 };
 
@@ -56,6 +70,31 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
+
+// The one name of a folder, with a trailing "/".
+std::string realFolder(const std::string& folder) {
+  std::string real = canonicalPath(folder);
+  if (real.empty() || real.back() != '/') real += '/';
+  return real;
+}
+
+// The folder `to` as seen from the folder `from` (both exist): "../" for each part of
+// `from` that the two do not share, then the rest of `to`.
+std::string relativeFolder(const std::string& from, const std::string& to) {
+  const std::string a = realFolder(from), b = realFolder(to);
+  std::size_t shared = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+    if (a[i] == '/') shared = i + 1;
+  std::string relative;
+  for (std::size_t i = shared; i < a.size(); ++i)
+    if (a[i] == '/') relative += "../";
+  return relative + b.substr(shared);
+}
+
+// The journal of the same set in the folder `other`, as named by the journal `journalFile`.
+std::string journalOfSet(const std::string& journalFile, const std::string& other) {
+  return realFolder(folderOf(journalFile) + other) + nameOf(journalFile);
+}
 
 // A name of a file of the journal's own folder: no folder part, nothing that leads
 // elsewhere, nothing that the system would read as the end of the name.
@@ -113,8 +152,13 @@ bool entryExists(const std::string& path) {
 }
 
 std::string encode(const Journal& j) {
-  std::string out(MAGIC);
+  std::string out(j.role == Role::Alone ? MAGIC : MAGIC_SHARED);
   out += j.afterKill == AfterKill::Complete ? "\r\nCOMPLETE\r\n" : "\r\nUNDO\r\n";
+  if (j.role != Role::Alone) {
+    out += j.role == Role::First ? "FIRST\r\n" : "PART\r\n";
+    out += std::to_string(j.others.size()) + "\r\n";
+    for (const std::string& other : j.others) out += std::to_string(other.size()) + "\r\n" + other + "\r\n";
+  }
   out += std::to_string(j.entries.size()) + "\r\n";
   for (const Entry& e : j.entries) {
     const std::string from = nameOf(e.from), to = nameOf(e.to);
@@ -170,10 +214,32 @@ bool decode(std::string_view text, const std::string& journalFile, Journal& j) {
   Reader in(text);
   std::string_view line;
   std::uint64_t count = 0;
-  if (!in.line(line) || line != MAGIC || !in.line(line)) return false;
+  if (!in.line(line) || (line != MAGIC && line != MAGIC_SHARED)) return false;
+  const bool shared = line == MAGIC_SHARED;
+  if (!in.line(line)) return false;
   if (line == "COMPLETE") j.afterKill = AfterKill::Complete;
   else if (line == "UNDO") j.afterKill = AfterKill::Undo;
   else return false;
+  if (shared) {
+    // Only a set taken back renames in several folders. Another folder is named for no
+    // more than to find the set's other journals there.
+    if (j.afterKill != AfterKill::Undo || !in.line(line)) return false;
+    if (line == "FIRST") j.role = Role::First;
+    else if (line == "PART") j.role = Role::Part;
+    else return false;
+    std::uint64_t others = 0;
+    if (!in.line(line) || !number(line, others) || others == 0 || (j.role == Role::Part && others != 1) ||
+        others > text.size())
+      return false;
+    for (std::uint64_t i = 0; i < others; ++i) {
+      std::uint64_t length = 0;
+      std::string other;
+      if (!in.line(line) || !number(line, length) || !in.bytes(length, other) || !in.line(line) || !line.empty() ||
+          other.empty() || other.front() == '/' || other.back() != '/' || other.find('\0') != std::string::npos)
+        return false;
+      j.others.push_back(std::move(other));
+    }
+  }
   if (!in.line(line) || !number(line, count) || count > text.size()) return false;
   for (std::uint64_t i = 0; i < count; ++i) {
     Entry e;
@@ -212,26 +278,61 @@ Step stepOf(const Entry& e) {
   return Step::Neither;
 }
 
-// Carries the renames of a journal out, or takes back those that were made; each step
-// can be made twice without harm. Nothing is renamed unless the files stand as a set
-// made part way leaves them: the renames made, in order, then those not made. False,
-// with the reason, when they do not or a rename fails.
-bool carryOut(const Journal& j, const std::string& journalFile, std::string* error) {
-  std::vector<Step> steps;
+// The names in `folder` that are not hidden.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(dir))
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+// Where each rename of a journal stands. False, with the reason, unless the files stand
+// as a set made part way leaves them: the renames made, in order, then those not made.
+// A rename taken back finds no file under the new name but those it made: a logbook
+// never comes back beside notes of another name, nor leaves its notes behind.
+bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>& steps, std::string* error) {
+  steps.clear();
   bool notMadeSeen = false;
+  std::set<std::string> madeNames;
+  std::vector<std::string> madeStems;
   for (const Entry& e : j.entries) {
     Step step = stepOf(e);
-    // For a set taken back, a file found in its old place was never moved.
-    if (j.afterKill == AfterKill::Undo && step == Step::Neither && sizeOf(e.from) >= 0 && sizeOf(e.to) < 0)
-      step = Step::NotMade;
+    if (j.afterKill == AfterKill::Undo) {
+      // A file found in its old place was never moved; one not moved has no file under
+      // its new name.
+      if (step == Step::Neither && sizeOf(e.from) >= 0 && sizeOf(e.to) < 0) step = Step::NotMade;
+      if (step == Step::NotMade && entryExists(e.to)) step = Step::Neither;
+    }
     if (step == Step::Neither || (step == Step::Made && notMadeSeen)) {
       return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + e.from +
                              (step == Step::Neither ? " and " + e.to + ")" : " moved after one that was not)") +
                              ": nothing is renamed.");
     }
+    if (j.afterKill == AfterKill::Undo && step == Step::Made && !detail::isWorkFileFor(nameOf(e.to), nameOf(e.from))) {
+      madeNames.insert(nameOf(e.to));
+      madeStems.emplace_back(stemOf(nameOf(e.to)));
+    }
     notMadeSeen = notMadeSeen || step == Step::NotMade;
     steps.push_back(step);
   }
+  if (madeStems.empty()) return true;
+  const std::string folder = folderOf(j.entries.front().to);
+  for (const std::string& name : namesIn(folder)) {
+    if (madeNames.count(name) || sameLetters(extensionOf(name), JOURNAL_EXTENSION)) continue;
+    for (const std::string& stem : madeStems)
+      if (sameLetters(stemOf(name), stem))
+        return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + folder +
+                               name + " is not one of them): nothing is renamed.");
+  }
+  return true;
+}
+
+// Makes the renames of a journal that `steps` leaves to be made, or takes back those made;
+// each can be made twice without harm.
+bool makeSteps(const Journal& j, const std::vector<Step>& steps, std::string* error) {
   std::set<std::string> folders;
   if (j.afterKill == AfterKill::Complete) {
     for (std::size_t i = 0; i < j.entries.size(); ++i) {
@@ -250,6 +351,13 @@ bool carryOut(const Journal& j, const std::string& journalFile, std::string* err
   }
   for (const std::string& folder : folders) syncFolder(folder);
   return true;
+}
+
+// Carries the renames of a journal out, or takes back those that were made. Nothing is
+// renamed unless the files stand as the set left them.
+bool carryOut(const Journal& j, const std::string& journalFile, std::string* error) {
+  std::vector<Step> steps;
+  return stepsOf(j, journalFile, steps, error) && makeSteps(j, steps, error);
 }
 
 // A replacement is named whole: its work files are all of one program, and no other work
@@ -311,6 +419,147 @@ std::string keptText(const std::string& why, const std::string& journalFile) {
          "\\nOnce the files are as they should be, remove " + journalFile + ".";
 }
 
+// A journal found under its name, open and locked by this program until it goes.
+class OpenJournal {
+ public:
+  OpenJournal() = default;
+  OpenJournal(OpenJournal&& other) noexcept : file(std::move(other.file)), journal(std::move(other.journal)), fd_(other.fd_) {
+    other.fd_ = -1;
+  }
+  OpenJournal& operator=(OpenJournal&&) = delete;
+  OpenJournal(const OpenJournal&) = delete;
+  ~OpenJournal() { letGo(); }
+  void hold(int fd) { fd_ = fd; }
+  void letGo() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  // Removes the journal: its set is settled.
+  void remove() {
+    ::unlink(file.c_str());
+    syncFolder(folderOf(file));
+    letGo();
+  }
+
+  std::string file;
+  Journal journal;
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens, locks and reads the journal `journalFile`. Done: `out` holds it. Otherwise what
+// finishMoves says of it (`error` set for Unreadable and Failed).
+Finished openJournal(const std::string& journalFile, OpenJournal& out, std::string* error) {
+  out.file = journalFile;
+  // Never waited on: a pipe or a device under a journal's name is no journal.
+  const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Finished::Nothing;
+    fail(error, keptText(detail::errorText("Cannot read", journalFile, errno), journalFile));
+    return Finished::Unreadable;
+  }
+  out.hold(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fail(error, keptText("The journal " + journalFile + " of a change of files cannot be read: it is not a plain file.",
+                         journalFile));
+    return Finished::Unreadable;
+  }
+  if (st.st_size > LONGEST_JOURNAL) {
+    fail(error, keptText("The journal " + journalFile + " of a change of files cannot be read: at " +
+                             std::to_string(st.st_size) + " bytes it is far larger than any journal of a change of files.",
+                         journalFile));
+    return Finished::Unreadable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    if (why == EWOULDBLOCK) return Finished::Busy;
+    fail(error, keptText(detail::errorText("Cannot lock", journalFile, why), journalFile));
+    return Finished::Failed;
+  }
+  // Its writer may have finished it and let go between the open and the lock.
+  if (::fstat(fd, &st) != 0 || st.st_nlink == 0) return Finished::Nothing;
+  std::string text;
+  const bool read = readWhole(fd, text) && text.size() <= static_cast<std::size_t>(LONGEST_JOURNAL);
+  const std::string readError = detail::errorText("Cannot read", journalFile, errno);
+  if (!read || !decode(text, journalFile, out.journal) || !whole(out.journal, folderOf(journalFile))) {
+    // Damaged, cut short, of another program, or naming a change that no program of this
+    // suite makes: which files it may change, and what was to become of them, cannot be
+    // told. It stays, and so do they.
+    fail(error, keptText(read ? "The journal " + journalFile +
+                                    " of a change of files that a program left unfinished cannot be read: it is damaged,"
+                                    " or it names a change that no Win-ZOL* program makes."
+                              : readError,
+                         journalFile));
+    return Finished::Unreadable;
+  }
+  return Finished::Done;
+}
+
+// Settles the set of the journal `journalFile`. A journal that is part of a set of several
+// folders leaves the set to the journal that decides it (`part`: the journal that named
+// this one so).
+Finished settle(const std::string& journalFile, std::string* error, const std::string* part = nullptr) {
+  const auto notOfOneSet = [&](const std::string& journal, const std::string& other) {
+    fail(error, keptText("The journal " + journal + " of a change of files that a program left unfinished cannot be read: " +
+                             other + " is not a journal of the same change.",
+                         journal));
+    return Finished::Unreadable;
+  };
+  OpenJournal own;
+  if (const Finished opened = openJournal(journalFile, own, error); opened != Finished::Done) {
+    // A decisive journal gone since its part looked: another program settled the set.
+    return part && opened == Finished::Nothing ? settle(*part, error) : opened;
+  }
+  const Journal& journal = own.journal;
+  if (part && journal.role != Role::First) return notOfOneSet(*part, journalFile);
+  if (journal.role == Role::Part) {
+    const std::string first = journalOfSet(journalFile, journal.others.front());
+    if (!entryExists(first)) {
+      // The set was made, or never begun: nothing of it is left to take back.
+      own.remove();
+      return Finished::Done;
+    }
+    own.letGo();
+    return settle(first, error, &journalFile);
+  }
+
+  // The set's journals of the other folders, each of which names this one back.
+  std::vector<OpenJournal> parts;
+  for (const std::string& other : journal.others) {
+    OpenJournal found;
+    const std::string partFile = journalOfSet(journalFile, other);
+    const Finished opened = openJournal(partFile, found, error);
+    if (opened == Finished::Busy) return Finished::Busy;
+    if (opened == Finished::Nothing) return notOfOneSet(journalFile, partFile);
+    if (opened != Finished::Done) return opened;
+    if (found.journal.role != Role::Part ||
+        realFolder(folderOf(journalOfSet(partFile, found.journal.others.front()))) != realFolder(folderOf(journalFile)))
+      return notOfOneSet(journalFile, partFile);
+    parts.push_back(std::move(found));
+  }
+  // Nothing is renamed in any folder unless the files of every folder stand as the set
+  // left them.
+  std::vector<std::vector<Step>> steps(parts.size() + 1);
+  std::string why;
+  bool settled = stepsOf(journal, journalFile, steps[0], &why);
+  for (std::size_t i = 0; settled && i < parts.size(); ++i)
+    settled = stepsOf(parts[i].journal, parts[i].file, steps[i + 1], &why);
+  settled = settled && makeSteps(journal, steps[0], &why);
+  for (std::size_t i = 0; settled && i < parts.size(); ++i) settled = makeSteps(parts[i].journal, steps[i + 1], &why);
+  if (!settled) {
+    std::set<std::string>& folders = unsettledSets()[journalFile];
+    for (const Entry& e : journal.entries) folders.insert({folderOf(e.from), folderOf(e.to)});
+    for (const OpenJournal& other : parts) folders.insert(folderOf(other.file));
+    fail(error, keptText(why, journalFile));
+    return Finished::Failed;
+  }
+  own.remove();
+  for (OpenJournal& other : parts) other.remove();
+  return Finished::Done;
+}
+
 }  // namespace
 
 std::string moveJournalPath(std::string_view path) {
@@ -337,7 +586,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
     const std::string file = folder + nameOf(journalFile);
     for (std::size_t i = 0; i < sets.size(); ++i)
       if (sets[i].journalFile == file) return i;
-    sets.push_back({file, Journal{afterKill, {}}, -1});
+    sets.push_back({file, Journal{afterKill, Role::Alone, {}, {}}, -1});
     return sets.size() - 1;
   };
   setOf(folderOf(journalFile));
@@ -382,8 +631,27 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
       default: break;
     }
   }
+  // A set of several folders is decided by the journal of the first of them: it appears
+  // after the others and goes before them.
+  std::vector<std::size_t> written;
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    if (!sets[i].journal.entries.empty()) written.push_back(i);
+  if (written.size() > 1) {
+    const std::string firstFolder = folderOf(sets[written.front()].journalFile);
+    for (const std::size_t i : written) {
+      Journal& journal = sets[i].journal;
+      const std::string folder = folderOf(sets[i].journalFile);
+      journal.role = i == written.front() ? Role::First : Role::Part;
+      if (journal.role == Role::Part) journal.others.push_back(relativeFolder(folder, firstFolder));
+      for (const std::size_t other : written)
+        if (journal.role == Role::First && other != i)
+          journal.others.push_back(relativeFolder(folder, folderOf(sets[other].journalFile)));
+    }
+    std::rotate(written.begin(), written.begin() + 1, written.end());
+  }
   const auto letGo = [&](bool remove) {
-    for (FolderSet& set : sets) {
+    for (auto at = written.rbegin(); at != written.rend(); ++at) {
+      FolderSet& set = sets[*at];
       if (set.held < 0) continue;
       if (remove) {
         ::unlink(set.journalFile.c_str());
@@ -395,8 +663,8 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
 
   // Each journal appears under its name whole, flushed and locked: no other program
   // finishes the set while this one makes it.
-  for (FolderSet& set : sets) {
-    if (set.journal.entries.empty()) continue;
+  for (const std::size_t i : written) {
+    FolderSet& set = sets[i];
     detail::AtomicWriter writer;
     set.held = writer.begin(set.journalFile) && writer.append(encode(set.journal)) ? writer.commitOpen(true) : -1;
     if (set.held < 0) {
@@ -421,7 +689,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   if (!settled && afterKill == AfterKill::Undo) {
     settled = true;
     for (std::size_t s = 0; s < sets.size(); ++s) {
-      Journal made{afterKill, {}};
+      Journal made{afterKill, Role::Alone, {}, {}};
       for (std::size_t i = 0; i < done; ++i)
         if (order[i].first == s) made.entries.push_back(sets[s].journal.entries[order[i].second]);
       std::string undoError;
@@ -478,61 +746,7 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
 }
 
 Finished finishMoves(std::string_view journalPath, std::string* error) {
-  const std::string journalFile = absolute(journalPath);
-  // Never waited on: a pipe or a device under a journal's name is no journal.
-  const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Finished::Nothing;
-    fail(error, keptText(detail::errorText("Cannot read", journalFile, errno), journalFile));
-    return Finished::Unreadable;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    fail(error, keptText("The journal " + journalFile + " of a change of files cannot be read: it is not a plain file.",
-                         journalFile));
-    return Finished::Unreadable;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int why = errno;
-    ::close(fd);
-    if (why == EWOULDBLOCK) return Finished::Busy;
-    fail(error, keptText(detail::errorText("Cannot lock", journalFile, why), journalFile));
-    return Finished::Failed;
-  }
-  // Its writer may have finished it and let go between the open and the lock.
-  if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-    ::close(fd);
-    return Finished::Nothing;
-  }
-  std::string text;
-  const bool read = readWhole(fd, text);
-  const std::string readError = detail::errorText("Cannot read", journalFile, errno);
-  Journal journal;
-  if (!read || !decode(text, journalFile, journal) || !whole(journal, folderOf(journalFile))) {
-    // Damaged, cut short, of another program, or naming a change that no program of this
-    // suite makes: which files it may change, and what was to become of them, cannot be
-    // told. It stays, and so do they.
-    ::close(fd);
-    fail(error, keptText(read ? "The journal " + journalFile +
-                                    " of a change of files that a program left unfinished cannot be read: it is damaged,"
-                                    " or it names a change that no Win-ZOL* program makes."
-                              : readError,
-                         journalFile));
-    return Finished::Unreadable;
-  }
-  std::string why;
-  if (!carryOut(journal, journalFile, &why)) {
-    ::close(fd);
-    std::set<std::string>& folders = unsettledSets()[journalFile];
-    for (const Entry& e : journal.entries) folders.insert({folderOf(e.from), folderOf(e.to)});
-    fail(error, keptText(why, journalFile));
-    return Finished::Failed;
-  }
-  ::unlink(journalFile.c_str());
-  syncFolder(folderOf(journalFile));
-  ::close(fd);
-  return Finished::Done;
+  return settle(absolute(journalPath), error);
 }
 
 namespace detail {

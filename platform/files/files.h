@@ -81,7 +81,10 @@ int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nul
 // of a folder while a journal there is unfinished. A journal names files of its own folder
 // only, and knows each by its name and size: it still finishes when the program folder was
 // moved or copied back whole. An Undo set that renames files of several folders has a
-// journal of the one name in each; a Complete set renames in the journal's folder only.
+// journal of the one name in each, and the one in the folder of `journal` decides: it is
+// written after the others and removed before them, and whichever journal of the set is
+// finished settles the whole set (taken back while that one is there; once it is gone
+// the others are only removed). A Complete set renames in the journal's folder only.
 // Each rename is one this suite makes: Complete puts a work file (workFilePath) in the
 // place it was made for; Undo moves a file aside to a work file made for it, or gives a
 // file of the journal's logbook (MAIN.LOG for MAIN.R_J) the same extension under another

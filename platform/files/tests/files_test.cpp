@@ -365,7 +365,9 @@ TEST_F(FilesTest, ASetOfReplacementsKilledHalfWayIsCompletedAtTheNextStart) {
 }
 
 // Renames that may not stay half made (a logbook given a new name with its companions)
-// are taken back from the journals, one in each folder: every file has its old name again.
+// have a journal in each folder, and the one beside the logbook decides: a kill while it
+// is there gives every file its old name again, whichever folder is looked at first; a
+// kill once it is gone leaves every file under its new name.
 TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   make("Logs/OLD.LOG", "qsos");
   make("Logs/OLD.NOT", "notes");
@@ -373,20 +375,45 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   const std::vector<fs::Move> moves = {{root + "Logs/OLD.LOG", root + "Logs/NEW.LOG"},
                                        {root + "Logs/OLD.NOT", root + "Logs/NEW.NOT"},
                                        {root + "Awards/OLD.DXC", root + "Awards/NEW.DXC"}};
-  for (const std::string killedAt : {"/NEW.NOT", "/NEW.DXC"}) {
-    SCOPED_TRACE(killedAt);
-    ASSERT_TRUE(zol::testing::killedAfterRenameOnto(killedAt, [&] {
-      static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo));
-    }));
-    EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
-    for (const char* folder : {"Logs/", "Awards/"})
-      EXPECT_EQ(fs::finishMoves(root + folder + "OLD.R_J"), fs::Finished::Done) << folder;
-    EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
-    EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  const auto rename = [&] { static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo)); };
+  struct Kill {
+    std::string renamedOnto, removed;
+    bool made;
+  };
+  const std::vector<Kill> kills = {{"/NEW.NOT", "", false},
+                                   {"/NEW.DXC", "", false},
+                                   {"", "/Logs/OLD.R_J", true},
+                                   {"", "/Awards/OLD.R_J", true}};
+  for (const Kill& kill : kills) {
+    for (const std::vector<std::string>& looked : {std::vector<std::string>{"Logs/", "Awards/"},
+                                                   std::vector<std::string>{"Awards/", "Logs/"}}) {
+      SCOPED_TRACE(kill.renamedOnto + kill.removed + ", " + looked.front() + " first");
+      ASSERT_TRUE(kill.removed.empty() ? zol::testing::killedAfterRenameOnto(kill.renamedOnto, rename)
+                                       : zol::testing::killedAfterRemovalOf(kill.removed, rename));
+      EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
+      for (const std::string& folder : looked) fs::removeStaleTemporaries(root + folder);
+      const std::string name = kill.made ? "NEW" : "OLD";
+      EXPECT_EQ(slurp("Logs/" + name + ".LOG"), "qsos");
+      EXPECT_EQ(slurp("Logs/" + name + ".NOT"), "notes");
+      EXPECT_EQ(slurp("Awards/" + name + ".DXC"), "dxcc");
+      EXPECT_EQ(entries("Logs"), 2);
+      EXPECT_EQ(entries("Awards"), 1);
+      for (const std::string& folder : looked)
+        EXPECT_EQ(fs::finishMoves(root + folder + "OLD.R_J"), fs::Finished::Nothing);
+      std::error_code ignored;
+      if (kill.made)
+        for (const auto& [from, to] : moves) stdfs::rename(to, from, ignored);
+    }
+  }
+  // The opening of the logbook settles the set as well, from either journal.
+  for (const std::string& first : {"Logs/", "Awards/"}) {
+    SCOPED_TRACE(first);
+    ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.DXC", rename));
+    EXPECT_EQ(fs::finishMoves(root + first + "OLD.R_J"), fs::Finished::Done);
     EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+    EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
     EXPECT_EQ(entries("Logs"), 2);
     EXPECT_EQ(entries("Awards"), 1);
-    EXPECT_EQ(fs::finishMoves(root + "Logs/OLD.R_J"), fs::Finished::Nothing);
   }
 
   // A name that is taken stops the set before the journal is written; one taken half way
@@ -599,7 +626,9 @@ TEST_F(FilesTest, AJournalThatCannotBeCarriedOutKeepsEveryWorkFileOfItsFolder) {
 // A journal that does not have the form this suite writes is carried out in no part:
 // one that climbs out of its folder, one whose "to" is not a work file made for its
 // "from" (a finished replacement turned into one taken back), one that names only part
-// of a replacement, one that is not a plain file. Every file, inside the folder and out,
+// of a replacement or of a rename, one that would put a logbook beside notes not its
+// own, one of a set of several folders whose other journal is not of that set, one far
+// larger than any journal, one that is not a plain file. Every file, inside the folder and out,
 // stays as it was, and the operator is told to remove the journal.
 TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const pid_t ended = ::fork();
@@ -630,10 +659,23 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const std::map<std::string, std::string> outside = {{"outside/ie/data.txt", "the user's own 25 bytes.."},
                                                       {"home/Logs/data.txt", "the user's own 25 bytes.."},
                                                       {"home/Import Export/sub/.x.pid1.FZWORK", "another"}};
+  // A logbook of another name, OTHER, beside the notes of MAIN.
+  const std::map<std::string, std::string> others = {
+      {"Logs/OTHER.LOG", "other's qsos"}, {"Logs/OTHER.NOT", "other's notes"}, {"Logs/MAIN.NOT", "main's notes"}};
+  // A rename of MAIN to NEW killed half way, in the logbook's folder and the award folder.
+  const std::map<std::string, std::string> renamed = {
+      {"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/MAIN.NOT", "notes"}, {"home/Awards/NEW.DXC", "dxcc"}};
+  const auto shared = [](const std::string& role, const std::vector<std::string>& folders, const std::string& entries) {
+    std::string text = "WIN-ZOL FILE SET 3\r\nUNDO\r\n" + role + "\r\n" + std::to_string(folders.size()) + "\r\n";
+    for (const std::string& f : folders) text += std::to_string(f.size()) + "\r\n" + f + "\r\n";
+    return text + entries.substr(entries.find("\r\nUNDO\r\n") + 8);
+  };
   struct Case {
     std::string what, journal;
     std::map<std::string, std::string> files;
     std::string text;
+    fs::Finished finished = fs::Finished::Unreadable;
+    std::string said = "";
   };
   const std::vector<Case> cases = {
       {"taken back out of its folder", "home/Import Export/EVIL.R_J", outside,
@@ -652,6 +694,25 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
        journalOf("COMPLETE", {{8, logWork, "PAIR.LOG"}})},
       {"a work file put in the place of another file", "Logs/PAIR.R_J", before,
        journalOf("COMPLETE", {{9, notesWork, "PAIR.LOG"}, {8, logWork, "PAIR.NOT"}})},
+      {"another logbook taken back without its notes", "Logs/MAIN.R_J", others,
+       journalOf("UNDO", {{12, "MAIN.LOG", "OTHER.LOG"}}), fs::Finished::Failed, "OTHER.NOT is not one of them"},
+      {"another logbook taken back to the notes of this one", "Logs/MAIN.R_J", others,
+       journalOf("UNDO", {{12, "MAIN.LOG", "OTHER.LOG"}, {12, "MAIN.NOT", "OTHER.NOT"}}), fs::Finished::Failed,
+       "MAIN.NOT and"},
+      {"a journal far larger than any", "Logs/PAIR.R_J", before,
+       journalOf("COMPLETE", {{9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}}) + std::string(3 << 20, ' '),
+       fs::Finished::Unreadable, "far larger"},
+      {"a part of a rename whose deciding journal is of another change", "home/Awards/MAIN.R_J",
+       [&] {
+         auto files = renamed;
+         files["home/Logs/MAIN.R_J"] = journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}});
+         return files;
+       }(),
+       shared("PART", {"../Logs/"}, journalOf("UNDO", {{4, "MAIN.DXC", "NEW.DXC"}})), fs::Finished::Unreadable,
+       "is not a journal of the same change"},
+      {"the deciding journal of a rename without its part", "home/Logs/MAIN.R_J", renamed,
+       shared("FIRST", {"../Awards/"}, journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}})), fs::Finished::Unreadable,
+       "is not a journal of the same change"},
   };
   const auto tree = [&] {
     std::map<std::string, std::string> files;
@@ -671,8 +732,9 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
     EXPECT_EQ(fs::removeStaleTemporaries(folder, &told), 0);
     EXPECT_EQ(tree(), was);
     EXPECT_NE(told.find("remove " + root + c.journal), std::string::npos) << told;
+    EXPECT_NE(told.find(c.said), std::string::npos) << told;
     std::string why;
-    EXPECT_EQ(fs::finishMoves(root + c.journal, &why), fs::Finished::Unreadable) << why;
+    EXPECT_EQ(fs::finishMoves(root + c.journal, &why), c.finished) << why;
     EXPECT_EQ(tree(), was);
   }
 

@@ -151,6 +151,11 @@ bool entryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool plainFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string encode(const Journal& j) {
   std::string out(j.role == Role::Alone ? MAGIC : MAGIC_SHARED);
   out += j.afterKill == AfterKill::Complete ? "\r\nCOMPLETE\r\n" : "\r\nUNDO\r\n";
@@ -299,6 +304,11 @@ bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>
   std::set<std::string> madeNames;
   std::vector<std::string> madeStems;
   for (const Entry& e : j.entries) {
+    // A work file of this suite is a plain file: a link in its place would put the link,
+    // and what it leads to, in the place of the user's file.
+    if (j.afterKill == AfterKill::Complete && entryExists(e.from) && !plainFile(e.from))
+      return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + e.from +
+                             " is not a plain file): nothing is renamed.");
     Step step = stepOf(e);
     if (j.afterKill == AfterKill::Undo) {
       // A file found in its old place was never moved; one not moved has no file under

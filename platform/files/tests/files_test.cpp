@@ -627,8 +627,9 @@ TEST_F(FilesTest, AJournalThatCannotBeCarriedOutKeepsEveryWorkFileOfItsFolder) {
 // one that climbs out of its folder, one whose "to" is not a work file made for its
 // "from" (a finished replacement turned into one taken back), one that names only part
 // of a replacement or of a rename, one that would put a logbook beside notes not its
-// own, one of a set of several folders whose other journal is not of that set, one far
-// larger than any journal, one that is not a plain file. Every file, inside the folder and out,
+// own, one that puts a link in a file's place, one of a set of several folders whose
+// other journal is not of that set, one far larger than any journal, one that is not a
+// plain file. Every file, inside the folder and out,
 // stays as it was, and the operator is told to remove the journal.
 TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const pid_t ended = ::fork();
@@ -676,6 +677,7 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
     std::string text;
     fs::Finished finished = fs::Finished::Unreadable;
     std::string said = "";
+    std::map<std::string, std::string> links = {};  // name, what it leads to
   };
   const std::vector<Case> cases = {
       {"taken back out of its folder", "home/Import Export/EVIL.R_J", outside,
@@ -713,11 +715,22 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
       {"the deciding journal of a rename without its part", "home/Logs/MAIN.R_J", renamed,
        shared("FIRST", {"../Awards/"}, journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}})), fs::Finished::Unreadable,
        "is not a journal of the same change"},
+      {"a link put in the logbook's place", "home/Logs/MAIN.R_J",
+       [&] {
+         auto files = outside;
+         files["home/Logs/MAIN.LOG"] = "qsos";
+         return files;
+       }(),
+       journalOf("COMPLETE", {{25, ".MAIN.LOG.pid1.FZWORK", "MAIN.LOG"}}), fs::Finished::Failed, "is not a plain file",
+       {{"home/Logs/.MAIN.LOG.pid1.FZWORK", "../../outside/ie/data.txt"}}},
   };
   const auto tree = [&] {
     std::map<std::string, std::string> files;
-    for (const auto& e : stdfs::recursive_directory_iterator(root))
-      if (e.is_regular_file()) files[stdfs::relative(e.path(), root).string()] = slurp(stdfs::relative(e.path(), root));
+    for (const auto& e : stdfs::recursive_directory_iterator(root)) {
+      const std::string name = stdfs::relative(e.path(), root).string();
+      if (e.is_symlink()) files[name] = "a link to " + stdfs::read_symlink(e.path()).string();
+      else if (e.is_regular_file()) files[name] = slurp(name);
+    }
     return files;
   };
   for (const Case& c : cases) {
@@ -725,6 +738,7 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
     stdfs::remove_all(root);
     stdfs::create_directories(root);
     for (const auto& [name, bytes] : c.files) make(name, bytes);
+    for (const auto& [name, target] : c.links) stdfs::create_symlink(target, root + name);
     make(c.journal, c.text);
     const std::map<std::string, std::string> was = tree();
     const std::string folder = root + c.journal.substr(0, c.journal.rfind('/') + 1);

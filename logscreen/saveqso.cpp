@@ -44,7 +44,8 @@ void keepTrackDefault() {
 }
 
 // In contest mode a change of mode since the last contest save brings the default
-// reports of the new mode, unless the sent report already holds a whole exchange.
+// reports of the new mode, unless the sent report already holds a whole exchange. A report
+// the operator typed (the exchange received) is the QSO's and is logged as shown.
 void contestReportsFollowMode() {
   QsoRecord& qso = logbook::screenQso();
   const std::string mode = qso.fullMode();
@@ -60,8 +61,8 @@ void contestReportsFollowMode() {
     report = logbook::defaultReports.sentPhone;
   else
     return;
-  qso.set(qso::reportSent, report);
-  qso.set(qso::reportRcvd, report);
+  if (!logscreen::screen.SentReportTyped) qso.set(qso::reportSent, report);
+  if (!logscreen::screen.RcvdReportTyped) qso.set(qso::reportRcvd, report);
 }
 
 // A date or time typed by hand that does not read as one is not replaced by the clock's

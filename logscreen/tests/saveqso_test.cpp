@@ -243,25 +243,28 @@ TEST_F(SaveQso, ContestSerialAdvancesOnlyWithASave) {
 
 // In a contest, a save after a change of mode puts the mode's default reports into a QSO
 // whose sent report is shorter than the contest's sent exchange; a sent report as long as
-// the exchange, or the mode of the save before, leaves the reports alone.
+// the exchange, the mode of the save before, or reports the operator typed (the exchange
+// received) are left alone.
 TEST_F(SaveQso, ContestReportsFollowAChangeOfMode) {
   shell::loop.contestMode = -1;
   contest::definition.DefaultSentExchange = "599 05";
   logbook::defaultReports.sentDigi = "599";
   logbook::defaultReports.sentPhone = "59";
-  struct Case { const char* call; const char* mode; const char* sent; const char* saved; };
+  struct Case { const char* call; const char* mode; const char* sent; const char* saved; bool typed = false; };
   const Case cases[] = {
       {"W1AW", "CW", "5", "5"},           // the first contest save: its mode is the one remembered
       {"K1ABC", "SSB", "5", "59"},        // another mode: the phone report
       {"K2ABC", "SSB", "5", "5"},         // the same mode again
       {"K3ABC", "RTTY", "5", "599"},      // a digital mode
       {"K4ABC", "CW", "599 14", "599 14"},  // a whole exchange typed stays
+      {"K5ABC", "SSB", "59 7", "59 7", true},  // typed reports stay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     onScreen(c.call, "14.025", c.mode);
     qso().set(qso::reportSent, c.sent);
     qso().set(qso::reportRcvd, c.sent);
+    logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = c.typed;
     pressF1();
     EXPECT_EQ(logbook::book.LastSavedQso.get(qso::reportSent), c.saved);
     EXPECT_EQ(logbook::book.LastSavedQso.get(qso::reportRcvd), c.saved);

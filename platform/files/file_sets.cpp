@@ -300,6 +300,10 @@ std::vector<std::string> namesIn(const std::string& folder) {
 // never comes back beside notes of another name, nor leaves its notes behind.
 bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>& steps, std::string* error) {
   steps.clear();
+  const auto notAsLeft = [&](const std::string& what) {
+    return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + what +
+                           "): nothing is renamed.");
+  };
   bool notMadeSeen = false;
   std::set<std::string> madeNames;
   std::vector<std::string> madeStems;
@@ -307,8 +311,7 @@ bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>
     // A work file of this suite is a plain file: a link in its place would put the link,
     // and what it leads to, in the place of the user's file.
     if (j.afterKill == AfterKill::Complete && entryExists(e.from) && !plainFile(e.from))
-      return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + e.from +
-                             " is not a plain file): nothing is renamed.");
+      return notAsLeft(e.from + " is not a plain file");
     Step step = stepOf(e);
     if (j.afterKill == AfterKill::Undo) {
       // A file found in its old place was never moved; one not moved has no file under
@@ -316,11 +319,8 @@ bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>
       if (step == Step::Neither && sizeOf(e.from) >= 0 && sizeOf(e.to) < 0) step = Step::NotMade;
       if (step == Step::NotMade && entryExists(e.to)) step = Step::Neither;
     }
-    if (step == Step::Neither || (step == Step::Made && notMadeSeen)) {
-      return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + e.from +
-                             (step == Step::Neither ? " and " + e.to + ")" : " moved after one that was not)") +
-                             ": nothing is renamed.");
-    }
+    if (step == Step::Neither || (step == Step::Made && notMadeSeen))
+      return notAsLeft(e.from + (step == Step::Neither ? " and " + e.to : " moved after one that was not"));
     if (j.afterKill == AfterKill::Undo && step == Step::Made && !detail::isWorkFileFor(nameOf(e.to), nameOf(e.from))) {
       madeNames.insert(nameOf(e.to));
       madeStems.emplace_back(stemOf(nameOf(e.to)));
@@ -333,9 +333,7 @@ bool stepsOf(const Journal& j, const std::string& journalFile, std::vector<Step>
   for (const std::string& name : namesIn(folder)) {
     if (madeNames.count(name) || sameLetters(extensionOf(name), JOURNAL_EXTENSION)) continue;
     for (const std::string& stem : madeStems)
-      if (sameLetters(stemOf(name), stem))
-        return fail(error, "The files that the journal " + journalFile + " names are not as it left them (" + folder +
-                               name + " is not one of them): nothing is renamed.");
+      if (sameLetters(stemOf(name), stem)) return notAsLeft(folder + name + " is not one of them");
   }
   return true;
 }

@@ -591,7 +591,9 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled) 
   // needs cannot be told.
   const detail::Unsettled left = detail::finishMovesIn(folder);
   if (left.held) {
-    if (unsettled && !left.report.empty()) *unsettled += (unsettled->empty() ? "" : "\\n\\n") + left.report;
+    // A set of several folders is told once, whichever of them finds it first.
+    if (unsettled && !left.report.empty() && unsettled->find(left.report) == std::string::npos)
+      *unsettled += (unsettled->empty() ? "" : "\\n\\n") + left.report;
     return 0;
   }
   int removed = 0;

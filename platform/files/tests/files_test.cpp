@@ -416,6 +416,21 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
     EXPECT_EQ(entries("Awards"), 1);
   }
 
+  // A deciding journal that cannot be read keeps every file of the set, and is told once
+  // whichever folder finds it.
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.DXC", rename));
+  make("Logs/OLD.R_J", "damaged");
+  std::string told;
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &told);
+  const std::string named = "remove " + root + "Logs/OLD.R_J";
+  EXPECT_NE(told.find(named), std::string::npos) << told;
+  EXPECT_EQ(told.find(named), told.rfind(named)) << told;
+  EXPECT_EQ(slurp("Awards/NEW.DXC"), "dxcc");
+  EXPECT_EQ(slurp("Logs/NEW.LOG"), "qsos");
+  EXPECT_TRUE(stdfs::exists(root + "Awards/OLD.R_J"));
+  for (const char* journal : {"Logs/OLD.R_J", "Awards/OLD.R_J"}) stdfs::remove(root + journal);
+  for (const auto& [from, to] : moves) stdfs::rename(to, from);
+
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
   make("Awards/NEW.DXC", "another's");

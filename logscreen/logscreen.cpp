@@ -496,6 +496,7 @@ void REFRESHLOGSCREEN() {
     qso.set(qso::callsign, spot.raw(qso::callsign));
     qso.set(qso::frequency, spot.raw(qso::frequency));
     qso.set(qso::mode, spot.raw(qso::mode));
+    qso.set(qso::modeExt, spot.raw(qso::modeExt));  // not the fifth character of the mode before
     qso.clear(qso::country);
     // Nor are the reports typed for the station before its reports: the spot's QSO starts
     // with those a new QSO gets (the default reports of its mode, or the contest's).

@@ -146,7 +146,8 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   struct Field { qso::Field field; const char* value; };
   const Field before[] = {{qso::callsign, "K1XYZ"}, {qso::cqZone, "05"},   {qso::name, "BOB"},
                           {qso::state, "CT"},       {qso::grid, "FN31PR"}, {qso::county, "Hartford"},
-                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}, {qso::noteNumber, "7"}};
+                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}, {qso::noteNumber, "7"},
+                          {qso::mode, "PSK3"},      {qso::modeExt, "1"}};
   for (const Field& f : before) qso().set(f.field, f.value);
   screen.keepScreenQso = -1;
   screen.stampTaken = -1;
@@ -158,6 +159,7 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
   for (qso::Field f : {qso::name, qso::state, qso::grid, qso::county, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
   EXPECT_EQ(qso().get(qso::timeOn), "134530");
   EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
+  EXPECT_EQ(qso().fullMode(), "CW");           // the spot's mode, nothing of PSK31 behind it
   EXPECT_EQ(qso().get(qso::noteNumber), "0");  // the note written for the station before is not its
   EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::cqZone), "05");  // the QSO before, to go back to
   EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::noteNumber), "7");

@@ -37,8 +37,8 @@ void DEFAULTREPORTS(int force) {
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
   const int rcvdRow = contest::definition.RcvdExchangeFirst && shell::loop.contestMode ? 4 : 5;
   const int sentRow = shell::loop.contestMode ? 7 : 4;
-  MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportRcvd)), rcvdRow, 15, 0);
-  MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportSent)), sentRow, 15, 0);
+  if (!logscreen::screen.RcvdReportTyped) MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportRcvd)), rcvdRow, 15, 0);
+  if (!logscreen::screen.SentReportTyped) MHPRNTNT(std::string(logbook::screenQso().raw(qso::reportSent)), sentRow, 15, 0);
 }
 
 void PASTEPRIORQSO() {

@@ -8,9 +8,11 @@ namespace zol::logscreen {
 
 // Stores a mode text: its first 4 characters as the mode, the 5th as modeExt.
 void PUTMODE(std::string& mode);
-// Puts the default sent and received reports of the screen QSO's mode in place (a
-// report the operator typed is left alone) and shows them on the logging screen. Without
-// `force` nothing happens while the mode is the one seen last.
+// Puts the default sent and received reports of the screen QSO's mode in place and shows
+// them on the logging screen. A report the operator typed is left alone, on the screen
+// too: its field shows what the operator typed there, which may still be in the field
+// editor and not yet in the QSO. Without `force` nothing happens while the mode is the
+// one seen last.
 void DEFAULTREPORTS(int force);
 // Copies the station's data of the prior QSO in QsoBuffer slot 1 into the screen QSO:
 // name, QTH, state, Ten-Ten, IOTA, manager, county, grid, zone and prefixes always;

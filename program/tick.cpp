@@ -13,6 +13,7 @@
 #include "common/screen.h"
 #include "common/shellsound.h"
 #include "contest/contest.h"
+#include "contest/state.h"
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/panels.h"
@@ -261,15 +262,21 @@ void bandPlan() {
       if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4)
         logscreen::BANDSTATUSCOLOR();
       if (shell::settings.AutoModeSet == 1 && Tick.bandPlanMode != Tick.lastBandPlanModeApplied && Tick.bandPlanMode.size() > 1) {
-        std::string mode = Tick.bandPlanMode;
-        logscreen::PUTMODE(mode);
-        MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
-        if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) {
-          station::SETRIGMODE(Tick.bandPlanMode);
-          if (!station::devices.RigOn) ConsoleSleep(500);
+        // In the MODE field the operator sets the mode, and leaving it puts what it shows
+        // into the QSO: the segment's mode goes neither over it nor to the rig, and the
+        // reports stay those of the mode shown. The segment counts as entered all the same,
+        // so that its mode does not replace the one chosen there later on.
+        if (shell::editor.ActionCode != 9) {
+          std::string mode = Tick.bandPlanMode;
+          logscreen::PUTMODE(mode);
+          MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
+          if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) {
+            station::SETRIGMODE(Tick.bandPlanMode);
+            if (!station::devices.RigOn) ConsoleSleep(500);
+          }
+          defaultReportsBesideTheField(-1);
         }
         Tick.lastBandPlanModeApplied = Tick.bandPlanMode;
-        logscreen::DEFAULTREPORTS(-1);
       }
     }
   } else {
@@ -397,6 +404,20 @@ void runPhase(int phase) {
 }  // namespace
 
 int idAlarmSeconds() { return shell::settings.ShortIdTime ? 270 : 570; }
+
+void defaultReportsBesideTheField(int force) {
+  auto& s = logscreen::screen;
+  const int field = shell::settings.autoLogging ? shell::editor.ActionCode : 0;
+  const bool contest = shell::loop.contestMode != 0;
+  const bool sentEdited = field == (contest ? 4 : 2);
+  const bool rcvdEdited = field == (contest && contest::definition.RcvdExchangeFirst ? 2 : 3);
+  const bool sentTyped = s.SentReportTyped, rcvdTyped = s.RcvdReportTyped;
+  s.SentReportTyped = sentTyped || sentEdited;
+  s.RcvdReportTyped = rcvdTyped || rcvdEdited;
+  logscreen::DEFAULTREPORTS(force);
+  s.SentReportTyped = sentTyped;
+  s.RcvdReportTyped = rcvdTyped;
+}
 
 void BACKGROUNDTICK() {
   if (shell::loop.quitFlag) {

@@ -25,4 +25,11 @@ void timerTick();
 // short timer, else 570).
 int idAlarmSeconds();
 
+// The default reports of the screen QSO's mode, when the mode changes under the operator
+// (the rig's mode, the band plan's): not into a report field the cursor is in, since
+// leaving the field puts its text into the QSO, so that a report drawn over it would be
+// shown and not logged. That report stays as the field shows it. `force` as for
+// DEFAULTREPORTS.
+void defaultReportsBesideTheField(int force);
+
 }  // namespace zol::program

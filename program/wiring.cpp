@@ -13,7 +13,6 @@
 #include "cluster/state.h"
 #include "common/prompt.h"
 #include "contest/contest.h"
-#include "contest/state.h"
 #include "keyerlink/keyerlink.h"
 #include "logbook/links.h"
 #include "logbook/logfiles.h"
@@ -24,7 +23,6 @@
 #include "logscreen/logscreen.h"
 #include "logscreen/mousemap.h"
 #include "logscreen/panels.h"
-#include "logscreen/state.h"
 #include "logscreen/statuslines.h"
 #include "logscreen/viewer.h"
 #include "logtools/links.h"
@@ -38,7 +36,6 @@
 #include "station/links.h"
 #include "shell/console_prompts.h"
 #include "shell/links.h"
-#include "shell/state.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -98,23 +95,6 @@ void linkLookup() {
   l.keyWaiting = ConsoleKeyWaiting;
 }
 
-// The rig's mode brings the default reports of that mode, but not into a report field the
-// operator is in: leaving the field puts its text into the QSO, so that a report drawn
-// over it would be shown and not logged. That report stays as the field shows it.
-void rigModeReports() {
-  auto& s = logscreen::screen;
-  const int field = shell::settings.autoLogging ? shell::editor.ActionCode : 0;
-  const bool contest = shell::loop.contestMode != 0;
-  const bool sentEdited = field == (contest ? 4 : 2);
-  const bool rcvdEdited = field == (contest && contest::definition.RcvdExchangeFirst ? 2 : 3);
-  const bool sentTyped = s.SentReportTyped, rcvdTyped = s.RcvdReportTyped;
-  s.SentReportTyped = sentTyped || sentEdited;
-  s.RcvdReportTyped = rcvdTyped || rcvdEdited;
-  logscreen::DEFAULTREPORTS(0);
-  s.SentReportTyped = sentTyped;
-  s.RcvdReportTyped = rcvdTyped;
-}
-
 // The station's keyer calls go to the keyer library, which win-zol links.
 void linkKeyer() {
   auto& k = station::keyerLink;
@@ -140,7 +120,7 @@ void linkKeyer() {
     logscreen::DRAWSPOTPANEL();
   };
   station::links.buildMenus = BUILDMENUS;
-  station::links.rigModeTaken = rigModeReports;
+  station::links.rigModeTaken = [] { defaultReportsBesideTheField(0); };
 }
 
 // The spot parser identifies spotted calls as the logging screen does, in spot mode.

@@ -23,6 +23,7 @@
 #include "common/shellsound.h"
 #include "common/timing.h"
 #include "logbook/state.h"
+#include "logscreen/entryhelpers.h"
 #include "logscreen/panels.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
@@ -691,6 +692,59 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
   runPhase(4);
   EXPECT_EQ(TRIM(text(14, 26, 23)), "OUT OF BAND");
   EXPECT_EQ(tones_->heard(), "BLEEP");
+}
+
+// A segment of the band plan entered with Auto Mode Set while the operator is in a field:
+// that field keeps what it shows, which the QSO takes when it is left, and the rest of the
+// screen and the QSO follow the segment's mode.
+TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
+  useTestBandPlan();
+  shell::settings.AutoModeSet = 1;
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  logbook::defaultReports.sentDigi = "599";
+  logbook::defaultReports.sentPhone = "59";
+  struct Place {
+    int field, row, column;
+  };
+  const Place places[] = {{2, 4, 15}, {3, 5, 15}, {9, 13, 8}};
+  const struct Case {
+    int field;
+    const char* inField;  // typed there and not yet in the QSO
+    const char* mode;
+    const char* sent;
+    const char* rcvd;
+  } cases[] = {
+      {1, nullptr, "CW", "599", "599"},
+      {2, nullptr, "CW", "59", "599"},  // REPORT SENT
+      {2, "57", "CW", "59", "599"},
+      {3, "55", "CW", "599", "59"},   // REPORT RCVD
+      {9, nullptr, "USB", "59", "59"},  // MODE: the segment's mode stays out of it
+      {9, "LSB", "USB", "59", "59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + (c.inField ? std::string(" typing ") + c.inField : std::string()));
+    QsoRecord& qso = logbook::screenQso();
+    qso.set(qso::frequency, "14.200");
+    qso.setFullMode("USB");
+    Tick.lastBandPlanModeApplied.clear();
+    shell::editor.ActionCode = 1;
+    logscreen::DEFAULTREPORTS(-1);
+    MHPRNTNT("USB  ", 13, 8, 0);
+    runPhase(4);  // outside every segment
+    shell::editor.ActionCode = c.field;
+    for (const Place& p : places)
+      if (c.inField && p.field == c.field) MHPRNTNT(PADRIGHT(c.inField, 5), p.row, p.column, 0);
+    qso.set(qso::frequency, "14.025");
+    runPhase(4);
+    const auto shown = [&](int field, const char* value) { return c.inField && c.field == field ? c.inField : value; };
+    EXPECT_EQ(qso.fullMode(), c.mode);
+    EXPECT_EQ(qso.get(qso::reportSent), c.sent);
+    EXPECT_EQ(qso.get(qso::reportRcvd), c.rcvd);
+    EXPECT_EQ(TRIM(text(13, 8, 5)), shown(9, c.mode));
+    EXPECT_EQ(TRIM(text(4, 15, 10)), shown(2, c.sent));
+    EXPECT_EQ(TRIM(text(5, 15, 10)), shown(3, c.rcvd));
+  }
+  shell::editor.ActionCode = 1;
 }
 
 // The label box keeps the tick and the rig poll off while it is up: the band-plan field

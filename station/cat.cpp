@@ -652,6 +652,17 @@ void decodeModeAnswer() {
   p.unknownModeCode = code;
 }
 
+void takeRigFrequency(const std::string& frequency, bool inFrequencyField) {
+  RigPoll& p = poll;
+  QsoRecord& qso = logbook::screenQso();
+  const std::string held = qso.get(qso::frequency);
+  qso.set(qso::frequency, frequency);
+  if (qso.get(qso::frequency) != held) p.lastShownFreq.clear();
+  if (inFrequencyField || frequency == p.lastShownFreq) return;
+  drawRigFrequency(frequency, 0);
+  p.lastShownFreq = frequency;
+}
+
 void takeRigMode(const std::string& mode, bool inModeField) {
   RigPoll& p = poll;
   if (rig.NoRigMode) return;
@@ -849,12 +860,7 @@ void POLLRIG() {
       p.rigFreqText = decimalText(offset + frequencyValue(p.rigFreqText));
     if (p.screenUpdate && VAL(p.rigFreqText) > 0.1) {
       RIGNOTRESPONDING(true);
-      logbook::screenQso().set(qso::frequency, p.rigFreqText);
-      const bool inField = shell::settings.autoLogging && shell::editor.ActionCode == 8;
-      if (!inField && p.rigFreqText != p.lastShownFreq) {
-        drawRigFrequency(p.rigFreqText, 0);
-        p.lastShownFreq = p.rigFreqText;
-      }
+      takeRigFrequency(p.rigFreqText, shell::settings.autoLogging && shell::editor.ActionCode == 8);
     }
     if (d.modeInFreqAnswer) {
       p.modeAnswer = p.freqAnswer;

@@ -56,6 +56,13 @@ bool RIGNOTRESPONDING(bool answered);
 bool decodeFrequencyAnswer();
 void decodeModeAnswer();
 
+// The rig's frequency read into the QSO on the logging screen, and shown unless the
+// operator is in the FREQUENCY field, whose text the QSO takes back when it is left. It is
+// shown whenever it is not what the QSO held, also when the rig has not moved since the
+// last reading: a frequency typed that the rig did not take gives way to the rig's on the
+// screen as in the QSO.
+void takeRigFrequency(const std::string& frequency, bool inFrequencyField);
+
 // The rig's mode read into the QSO on the logging screen, shown and followed by the
 // default reports of that mode; while the operator is in the MODE field, whose text the
 // QSO takes back when it is left, neither. A mode the description has no code for

@@ -89,14 +89,18 @@ void showReading(const std::string& frequency, const std::string& mode) {
     p.lastShownFreq.clear();
     p.lastShownMode.clear();
   }
-  qso.set(qso::frequency, frequency);
-  if (frequency != p.lastShownFreq) {
-    drawRigFrequency(frequency, 0);
-    p.lastShownFreq = frequency;
-  }
+  // Every reading goes into the QSO, and the screen shows it wherever it is not what the
+  // QSO held: a mode typed that the rig cannot take is replaced by the rig's on the screen
+  // as in the QSO. A field the operator is in is left to the field editor.
+  const bool autoLogging = shell::settings.autoLogging != 0;
+  takeRigFrequency(frequency, autoLogging && shell::editor.ActionCode == 8);
   if (!station::rig.NoRigMode && (!mode.empty() || !p.unknownModeCode.empty())) {
-    if (p.unknownModeCode.empty()) qso.set(qso::mode, logbookMode(mode));
-    takeRigMode(mode, false);
+    if (p.unknownModeCode.empty()) {
+      const std::string held = qso.fullMode();
+      qso.set(qso::mode, logbookMode(mode));
+      if (qso.fullMode() != held) p.lastShownMode.clear();
+    }
+    takeRigMode(mode, autoLogging && shell::editor.ActionCode == 9);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/screen.h"
 #include "station/memories.h"
 #include "station/setup.h"
 #include "station/tests/station_fixture.h"
@@ -71,6 +72,57 @@ TEST_F(OutsidePrograms, KachinaFileIsFollowedAndWritten) {
   // A frequency alone keeps the mode asked for before.
   station::SETRIGFREQ("28.5");
   EXPECT_EQ(folder.read(file), kachinaRecord(0, 28500000, 3, 28500000, 3));
+}
+
+// Every reading of the file goes into the QSO, and the screen shows it: a frequency or a
+// mode typed that the rig could not take gives way to the rig's on the screen as in the
+// QSO. A field the operator is in shows what is typed there, which the QSO takes when it
+// is left.
+TEST_F(OutsidePrograms, TheScreenShowsTheKachinaReadingThatIsLogged) {
+  setUpProgramRig("KACHINA", "KACHINA 505DSP");
+  folder.write("prog/KC505_01.DAT", kachinaRecord(0, 14025000, 4));  // as the program keeps it
+  const struct Case {
+    int field;              // the field the operator is in
+    const char* frequency;  // typed before the reading
+    const char* mode;
+    const char* shownFrequency;
+    const char* shownMode;
+  } cases[] = {
+      {1, "1296.100", "RTTY", "14.025000", "USB"},  // typed and left
+      {1, nullptr, "RTTY", "14.025000", "USB"},
+      {8, "7.025", nullptr, "7.025", "USB"},  // still in FREQUENCY
+      {9, nullptr, "FM", "14.025000", "FM"},  // still in MODE
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + (c.frequency ? c.frequency : "") + " " + (c.mode ? c.mode : ""));
+    shell::editor.ActionCode = 1;
+    station::READRIGNOW();
+    ASSERT_EQ(text(12, 13, 9), "14.025000");
+    ASSERT_EQ(text(13, 8, 5), "USB  ");
+    if (c.frequency) {
+      if (c.field != 8) screenQso().set(qso::frequency, c.frequency);
+      MHPRNTNT(PADRIGHT(c.frequency, 9), 12, 13, 0);
+    }
+    if (c.mode) {
+      if (c.field != 9) screenQso().setFullMode(c.mode);
+      MHPRNTNT(PADRIGHT(c.mode, 5), 13, 8, 0);
+    }
+    shell::editor.ActionCode = c.field;
+    station::READRIGNOW();
+    EXPECT_EQ(screenQso().get(qso::frequency), "14.025000");
+    EXPECT_EQ(screenQso().fullMode(), "USB");
+    EXPECT_EQ(TRIM(text(12, 13, 9)), c.shownFrequency);
+    EXPECT_EQ(TRIM(text(13, 8, 5)), c.shownMode);
+    if (c.field == 1) continue;
+    // The field left: the QSO takes what it shows, and the next reading the rig's again.
+    if (c.frequency) screenQso().set(qso::frequency, c.frequency);
+    if (c.mode) screenQso().setFullMode(c.mode);
+    shell::editor.ActionCode = 1;
+    station::READRIGNOW();
+    EXPECT_EQ(text(12, 13, 9), "14.025000");
+    EXPECT_EQ(text(13, 8, 5), "USB  ");
+  }
+  shell::editor.ActionCode = 1;
 }
 
 TEST_F(OutsidePrograms, PegasusFilesAreFollowedAndWrittenWithTheirPoint) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/dates.h"
+#include "common/screen.h"
 #include "station/tests/station_fixture.h"
 
 namespace zol::testing {
@@ -53,6 +54,33 @@ TEST_F(RigPolling, EachShippedRigFillsTheScreenQso) {
     EXPECT_LE(PDQTIMER() - start, 9 + 3);
     EXPECT_TRUE(prompts.messages.empty());
   }
+}
+
+// A frequency typed that the rig did not take (beyond its range) gives way to the rig's
+// on the screen as in the QSO; while the operator is still in the FREQUENCY field, the
+// field shows what is typed there, which the QSO takes when it is left.
+TEST_F(RigPolling, TheScreenShowsTheFrequencyThatIsLogged) {
+  setUpRig("TS-590");
+  openRig();
+  RigSimulator rig(pty, RigSimulator::Protocol::Text);
+  rig.setFrequency(7074000);
+  ASSERT_TRUE(pollUntil([&] { return frequencyShown() == "7.074.00"; })) << frequencyShown();
+  const struct Case {
+    int field;
+    std::int64_t rigHz;   // where the rig is meanwhile
+    const char* logged;
+    const char* shown;
+  } cases[] = {{1, 7074000, "7.074.00", "7.074.00"}, {8, 7075000, "7.075.00", "1296.100"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    shell::editor.ActionCode = c.field;
+    if (c.field != 8) screenQso().set(qso::frequency, "1296.100");
+    MHPRNTNT("1296.100 ", 12, 13, 0);
+    rig.setFrequency(c.rigHz);
+    ASSERT_TRUE(pollUntil([&] { return frequencyShown() == c.logged; })) << frequencyShown();
+    EXPECT_EQ(TRIM(text(12, 13, 9)), c.shown);
+  }
+  shell::editor.ActionCode = 1;
 }
 
 TEST_F(RigPolling, ARigInFskOrRttyIsLoggedAsRtty) {

@@ -42,6 +42,10 @@ void DELETENOTEPAD(NoteDeletion why = NoteDeletion::Note);
 // (per-QSO notes only). The notes file is replaced crash-safely.
 void COMPACTNOTEPAD();
 
+// Whether a note holds something but blanks and control characters: a note without is
+// no note, and a compaction drops it.
+bool noteHasText(std::string_view note);
+
 // A QSO that points to a note (its note number above 0), as a pass over the logbook
 // found it.
 struct NoteNumberField {

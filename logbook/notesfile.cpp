@@ -48,14 +48,13 @@ bool writeNote(std::int32_t k, const std::string& bytes) {
   return true;
 }
 
-namespace {
-
-// A note is kept when something but blanks and control characters is left in it. A
-// note is never dropped for the letters it holds: the degree sign, the dotless i, the
+// A note is never dropped for the letters it holds: the degree sign, the dotless i, the
 // I with acute and the soft hyphen of code page 850 are text an operator may type.
 bool noteHasText(std::string_view note) {
   return std::any_of(note.begin(), note.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
+
+namespace {
 
 // ---- The compaction journal ---------------------------------------------------------
 // A compaction changes two files, the logbook's note numbers and the notes file. It

@@ -69,17 +69,33 @@ bool emptyField(const QsoRecord& q, qso::Field f) {
   return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-// Whether a frequency or time text tells another more precisely ("14.025" of "14.0",
-// "120045" of "1200"), or is the same.
+// Whether a time text tells another more precisely ("120045" of "1200"), or is the same.
 bool tellsMoreOf(std::string_view finer, std::string_view coarser) {
   return finer.size() >= coarser.size() && finer.substr(0, coarser.size()) == coarser;
 }
 
-// A frequency taken from another copy of the QSO where this one has none, or where the
-// other tells the same frequency more precisely: a different one is never taken.
+// A frequency that names only its band: the band's lower edge, which no QSO is made on,
+// is what FILE-ZOL writes for a QSO whose file gave its band alone ("14" for 20m).
+bool bandOnly(std::string_view frequency) {
+  const std::string edge = ADIFBANDFREQ(ADIFBAND(frequency));
+  return !edge.empty() && frequencyValue(edge) == frequencyValue(frequency);
+}
+
+// Whether the frequency `ours` says all that `theirs`, of another copy of the QSO, says:
+// the same number (written with other zeros, "14.2" and "14.200"), or `theirs` names
+// only the band `ours` lies in. "14.2" is no rougher "14.25".
+bool holdsFrequency(std::string_view ours, std::string_view theirs) {
+  if (TRIM(ours) == TRIM(theirs)) return true;
+  if (!isFrequencyText(ours) || !isFrequencyText(theirs)) return false;
+  return frequencyValue(ours) == frequencyValue(theirs) || (bandOnly(theirs) && ADIFBAND(ours) == ADIFBAND(theirs));
+}
+
+// A frequency taken from another copy of the QSO where this one has none or names only
+// the band, or where the other writes the same one with more digits: a different one is
+// never taken.
 void fillFrequency(QsoRecord& q, const QsoRecord& other) {
   const std::string own = q.get(qso::frequency), theirs = other.get(qso::frequency);
-  if (own.empty() || (theirs.size() > own.size() && tellsMoreOf(theirs, own)))
+  if (own.empty() || (holdsFrequency(theirs, own) && (!holdsFrequency(own, theirs) || theirs.size() > own.size())))
     q.set(qso::frequency, other.raw(qso::frequency));
 }
 
@@ -89,10 +105,40 @@ bool dataOf(const QsoRecord& q, const QsoRecord& other) {
   return UCASE(TRIM(q.raw(qso::mode))) == "DATA" && logbook::ISDATAMODE(UCASE(TRIM(other.raw(qso::mode)))) != 0;
 }
 
+// The notes of the logbook as they were before the sort, by their numbers: what the
+// copies of a QSO say in their notes is weighed as their fields are. Empty where the
+// notes are not renumbered with the sort (kept per callsign, or a notes file that is
+// not read whole): the QSOs then keep their note numbers, and the notes stay as they are.
+class NoteTexts {
+ public:
+  explicit NoteTexts(std::string_view notes = {}) : notes_(notes) {}
+  // The text of the note a record points to, its trailing blanks cut; empty for none, a
+  // blank note or a number past the end.
+  std::string_view of(const QsoRecord& q) const {
+    std::string_view note = stored(q.noteRecordNumber());
+    while (!note.empty() && static_cast<unsigned char>(note.back()) <= ' ') note.remove_suffix(1);
+    return note;
+  }
+  // Whether a record points to no note, or to a blank one.
+  bool none(const QsoRecord& q) const {
+    const std::int32_t n = q.noteRecordNumber();
+    return n == 0 || (!stored(n).empty() && of(q).empty());
+  }
+  // Note `n` as stored; empty for a number past the end.
+  std::string_view stored(std::int32_t n) const {
+    if (n < 1 || static_cast<std::size_t>(n) > notes_.size() / NoteRecord::SIZE) return {};
+    return notes_.substr(static_cast<std::size_t>(n - 1) * NoteRecord::SIZE, NoteRecord::SIZE);
+  }
+
+ private:
+  std::string_view notes_;
+};
+
 // The current record's empty fields filled from the one it duplicates: nothing that
 // either copy of a QSO holds is lost. The DXCC prefix and its country are taken as a
-// pair, never one beside the other copy's other.
-void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
+// pair, never one beside the other copy's other. A note number that points to a blank
+// note counts as none.
+void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous, const NoteTexts& notes) {
   for (qso::Field f : {qso::timeOff, qso::name, qso::qth, qso::state, qso::iota, qso::grid, qso::county, qso::tenTen,
                        qso::wpxPrefix, qso::reportSent, qso::reportRcvd, qso::power, qso::qslVia, qso::infoField,
                        qso::trackField, qso::operatorCall, qso::serialSent, qso::transmitterId}) {
@@ -103,7 +149,7 @@ void fillFromDuplicate(QsoRecord& current, const QsoRecord& previous) {
   if (fits(qso::dxccPrefix) && fits(qso::country))
     for (qso::Field f : {qso::dxccPrefix, qso::country})
       if (emptyField(current, f)) current.set(f, blanked(previous.raw(f)));
-  if (VAL(current.get(qso::noteNumber)) == 0) current.set(qso::noteNumber, previous.raw(qso::noteNumber));
+  if (notes.none(current) && !notes.none(previous)) current.set(qso::noteNumber, previous.raw(qso::noteNumber));
   fillFrequency(current, previous);
   if (dataOf(current, previous)) current.setFullMode(previous.fullMode());
 }
@@ -128,13 +174,14 @@ std::string betterLetter(std::string_view earlier, std::string_view later) {
   return std::string(later);
 }
 
-// Whether `merged` holds every value of `copy`, the copy of the same QSO it replaces:
-// each field of the copy is empty, the same in both, told more precisely (a frequency, a
-// data mode for LoTW's "DATA", or a time of the same minute: the seconds of a time read
-// from a file of HHMM times, or left 00 by LoTW, are no value of their own), or a QSL or
-// LoTW letter that the merged one's outranks. Its note stays in the notes file whatever
-// becomes of it.
-bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
+// Whether `merged` holds every value of `copy`, a copy of the same QSO joined into it:
+// each field of the copy is empty, the same in both, told more precisely (a frequency of
+// the band a copy names alone, a data mode for LoTW's "DATA", or a time of the same minute: the
+// seconds of a time read from a file of HHMM times, or left 00 by LoTW, are no value of
+// their own), or a QSL or LoTW letter that the merged one's outranks; and its note says
+// nothing or what the merged one's says.
+bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy, const NoteTexts& notes) {
+  if (const std::string_view note = notes.of(copy); !note.empty() && note != notes.of(merged)) return false;
   for (std::size_t n = 0; n < qso::FIELD_COUNT; ++n) {
     const auto f = static_cast<qso::Field>(n);
     if (f == qso::reserved || f == qso::noteNumber || f == qso::deletedMark || f == qso::recordEnd) continue;
@@ -142,7 +189,7 @@ bool holdsAllOf(const QsoRecord& merged, const QsoRecord& copy) {
     if (theirs.empty()) continue;
     const std::string ours = TRIM(blanked(merged.raw(f)));
     if (ours == theirs) continue;
-    if (f == qso::frequency && tellsMoreOf(ours, theirs)) continue;
+    if (f == qso::frequency && holdsFrequency(ours, theirs)) continue;
     if ((f == qso::mode || f == qso::modeExt) && dataOf(copy, merged)) continue;
     if ((f == qso::timeOn || f == qso::timeOff) && theirs.size() >= 4 && tellsMoreOf(ours, theirs.substr(0, 4))) continue;
     if ((f == qso::qslSent || f == qso::qslRcvd) && QSLRANK(ours) > QSLRANK(theirs)) continue;
@@ -189,8 +236,8 @@ class MergeRun {
   // What the walk needs to know of a QSO before reading it (flags).
   static constexpr std::uint8_t DELETED = 1, SHARED = 2;
 
-  MergeRun(bool forceSeconds, std::function<bool()> removeDuplicates)
-      : forceSeconds_(forceSeconds), removeDuplicates_(std::move(removeDuplicates)) {}
+  MergeRun(bool forceSeconds, NoteTexts notes, std::function<bool()> removeDuplicates)
+      : forceSeconds_(forceSeconds), notes_(notes), removeDuplicates_(std::move(removeDuplicates)) {}
   // Walks the QSOs of the sorted order: `image(i)` is the i-th as stored, `looks[i]` its
   // flags.
   void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks);
@@ -201,6 +248,10 @@ class MergeRun {
   const std::vector<std::string>& events() const { return events_; }
   // The records for the dupe log, in the order they were met.
   const std::string& dupes() const { return dupes_; }
+  // The notes of copies joined into a record that points to another note: its own says
+  // the same, or the copy went to the dupe log with its note. No QSO of the new logbook
+  // points to them.
+  const std::vector<std::int32_t>& replacedNotes() const { return replacedNotes_; }
   std::int64_t keptCount() const { return kept_; }
   std::int64_t droppedCount() const { return dropped_; }
 
@@ -213,8 +264,12 @@ class MergeRun {
   void drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into);
   // `current` duplicates the record kept at `match`.
   void merge(std::size_t i, const QsoRecord& current, std::size_t match, std::vector<std::size_t>* candidates);
+  // After the walk: each copy joined into a record that lacks a value of it goes to the
+  // dupe log, in the place where it was joined.
+  void placeJoinedCopies();
 
   bool forceSeconds_;
+  NoteTexts notes_;
   std::function<bool()> removeDuplicates_;
   std::function<std::string_view(std::size_t)> image_;
   std::vector<Fate> fates_;
@@ -225,7 +280,18 @@ class MergeRun {
   bool asked_ = false, remove_ = false;
   std::int64_t kept_ = 0, dropped_ = 0;
   std::vector<std::string> events_;
+  std::vector<std::string> dupeImages_;
   std::string dupes_;
+  std::vector<std::int32_t> replacedNotes_;
+  // The copies of a QSO as read that were joined into the record kept at a position
+  // (that record's own first), with the places their report line and dupe log record
+  // take if they go to the dupe log; the positions in the order of their first join.
+  struct Joined {
+    QsoRecord copy;
+    std::size_t event, dupe;
+  };
+  std::unordered_map<std::size_t, std::vector<Joined>> joined_;
+  std::vector<std::size_t> joinedAt_;
 };
 
 void MergeRun::event(const QsoRecord& q, const std::string& action) {
@@ -235,7 +301,7 @@ void MergeRun::event(const QsoRecord& q, const std::string& action) {
 }
 
 void MergeRun::toDupeLog(const QsoRecord& q, const std::string& action) {
-  dupes_ += q.write();
+  dupeImages_.push_back(q.write());
   ++dropped_;
   event(q, action);
 }
@@ -280,6 +346,30 @@ void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const st
     else
       keep(i, &candidates);
   }
+  placeJoinedCopies();
+}
+
+void MergeRun::placeJoinedCopies() {
+  for (const std::size_t at : joinedAt_) {
+    const QsoRecord& kept = changed_.at(at);
+    for (const Joined& joined : joined_.at(at)) {
+      if (!holdsAllOf(kept, joined.copy, notes_)) {
+        const std::size_t line = events_.size();
+        event(joined.copy, "MERGED, replaced copy moved to dupe log");
+        events_[joined.event] = std::move(events_[line]);
+        events_.pop_back();
+        dupeImages_[joined.dupe] = joined.copy.write();
+        ++dropped_;
+      }
+      if (const std::int32_t note = joined.copy.noteRecordNumber(); note > 0 && note != kept.noteRecordNumber())
+        replacedNotes_.push_back(note);
+    }
+  }
+  joined_.clear();
+  auto blank = [](const std::string& text) { return text.empty(); };
+  events_.erase(std::remove_if(events_.begin(), events_.end(), blank), events_.end());
+  for (const std::string& image : dupeImages_) dupes_ += image;
+  dupeImages_.clear();
 }
 
 void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into) {
@@ -291,14 +381,14 @@ void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action
   const QsoRecord before = kept;
   fillFromDropped(kept, q);
   // The copy of the same QSO leaves nothing behind that the kept one lacks.
-  if (!q.isDeleted()) fillFromDuplicate(kept, q);
+  if (!q.isDeleted()) fillFromDuplicate(kept, q, notes_);
   if (!(kept == before)) change(*into, std::move(kept));
 }
 
 void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, std::vector<std::size_t>* candidates) {
   const QsoRecord previous = recordAt(match);
   QsoRecord current = asRead;
-  fillFromDuplicate(current, previous);
+  fillFromDuplicate(current, previous, notes_);
   const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
                         current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
   const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
@@ -331,7 +421,14 @@ void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, 
     // The joined record takes the kept one's place in the new logbook; the kept one goes
     // to the dupe log when it held a value that the joined one has otherwise.
     fates_[i] = Fate::Merged;
-    if (!holdsAllOf(current, previous)) toDupeLog(previous, "MERGED, replaced copy moved to dupe log");
+    std::vector<Joined>& copies = joined_[match];
+    if (copies.empty()) joinedAt_.push_back(match);
+    for (const QsoRecord& copy : copies.empty() ? std::vector<QsoRecord>{QsoRecord::read(image_(match)), asRead}
+                                                : std::vector<QsoRecord>{asRead}) {
+      copies.push_back({copy, events_.size(), dupeImages_.size()});
+      events_.emplace_back();
+      dupeImages_.emplace_back();
+    }
     change(match, std::move(current));
     lastKept_ = match;
     return;
@@ -421,6 +518,41 @@ bool dupeLogWith(const std::string& path, const std::string& records, std::strin
   if (const std::size_t part = content.size() % QsoRecord::SIZE; part != 0) content.append(QsoRecord::SIZE - part, ' ');
   content += records;
   return true;
+}
+
+// The notes of the QSOs the sort puts in the dupe log go with them, into the dupe log's
+// own notes file beside it (the notes a look at the dupe log as a logbook shows): each of
+// `records`, this sort's, gets the number of its note there, after the notes of earlier
+// sorts in `notes`, the notes file as it is. A record whose note holds no text points to
+// none. When the notes file is first made, the records of earlier sorts (`earlier`) point
+// to notes of no file (sorts that kept none): their numbers are cleared, so that they do
+// not name the new notes. Whether a note was added.
+bool addDupeNotes(const NoteTexts& oldNotes, bool notesFileExists, std::string& earlier, std::string& records,
+                  std::string& notes) {
+  constexpr FieldLayout at = qso::LAYOUT[qso::noteNumber];
+  auto setNumber = [&](std::string& images, std::size_t record, std::int32_t n) {
+    const std::string text = PADRIGHT(n > 0 ? NUMTEXT(static_cast<std::int64_t>(n)) : std::string("0"), at.width);
+    images.replace(record + at.offset, at.width, text);
+  };
+  if (const std::size_t part = notes.size() % NoteRecord::SIZE; part != 0) notes.append(NoteRecord::SIZE - part, ' ');
+  bool added = false;
+  for (std::size_t r = 0; r + QsoRecord::SIZE <= records.size(); r += QsoRecord::SIZE) {
+    const std::string_view image = std::string_view(records).substr(r, QsoRecord::SIZE);
+    const std::int32_t number = noteOf(image);
+    if (number == 0) continue;
+    const std::string_view note = oldNotes.stored(number);
+    if (!logbook::noteHasText(note)) {
+      setNumber(records, r, 0);
+      continue;
+    }
+    notes += note;
+    setNumber(records, r, static_cast<std::int32_t>(notes.size() / NoteRecord::SIZE));
+    added = true;
+  }
+  if (added && !notesFileExists)
+    for (std::size_t r = 0; r + QsoRecord::SIZE <= earlier.size(); r += QsoRecord::SIZE)
+      if (noteOf(std::string_view(earlier).substr(r, QsoRecord::SIZE)) != 0) setNumber(earlier, r, 0);
+  return added;
 }
 
 // A file of the sort's result, built whole as a work file beside the file it is to
@@ -671,6 +803,7 @@ void SORTLOG() {
   TrashCopy trashCopy(path);
   auto stored = [image](std::size_t n) { return image.substr(n * QsoRecord::SIZE, QsoRecord::SIZE); };
 
+  const std::string dupePath = book.LogFolder + DUPEFILENAME();
   // The keys, as two numbers that compare as their texts do, with the QSO numbers
   // travelling along; beside them what the duplicate check must look at.
   std::vector<Keyed> keys(count);
@@ -726,8 +859,8 @@ void SORTLOG() {
   std::string oldNotes;
   std::optional<logbook::NoteRenumbering> renumbering;
   if (notesToRenumber(oldNotes)) renumbering.emplace(oldNotes);
-  const std::string dupePath = book.LogFolder + DUPEFILENAME();
-  WorkFile logWork, notesWork, dupeWork;
+  const std::string dupeNotesPath = dupePath.substr(0, dupePath.rfind('.')) + ".NOT";
+  WorkFile logWork, notesWork, dupeWork, dupeNotesWork;
   std::string failure;
   auto failed = [&](const std::string& what, const WorkFile& work) {
     failure = what + " could not be written: " + work.error();
@@ -748,7 +881,8 @@ void SORTLOG() {
     return logWork.putImage(qso) || failed("the sorted logbook " + path, logWork);
   };
   std::int16_t removeDuplicates = carried.removeDuplicates;
-  MergeRun run(forceSeconds, [&removeDuplicates] {
+  const NoteTexts noteTexts(renumbering ? std::string_view(oldNotes) : std::string_view());
+  MergeRun run(forceSeconds, noteTexts, [&removeDuplicates] {
     if (removeDuplicates != 0) return removeDuplicates > 0;
     SplashBoxHide();
     const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",
@@ -779,16 +913,21 @@ void SORTLOG() {
         case MergeRun::Fate::Changed:
           if (!keep(run.changed(i))) return false;
           break;
+        // A dropped QSO's note goes with it to the dupe log; a copy joined into the record
+        // kept before it gave that record its note.
         case MergeRun::Fate::Dropped:
-          if (renumbering) renumbering->passOver(noteOf(sorted(i)));
-          break;
-        // A copy joined into another leaves its note behind (the kept copy keeps its own):
-        // no QSO points to it then, and it is kept as such notes are.
         case MergeRun::Fate::Merged: break;
       }
     }
     if (!(logWork.put(tail) && logWork.finish())) return failed("the sorted logbook " + path, logWork);
+    std::string dupeRecords = run.dupes(), dupeNotes;
+    bool withNotes = false;
     if (renumbering) {
+      // The notes that leave the logbook: those of the records for the dupe log, and
+      // those of replaced copies whose text the joined record's note says again.
+      for (std::size_t r = 0; r < dupeRecords.size(); r += QsoRecord::SIZE)
+        renumbering->passOver(noteOf(std::string_view(dupeRecords).substr(r, QsoRecord::SIZE)));
+      for (const std::int32_t note : run.replacedNotes()) renumbering->passOver(note);
       // Notes no QSO points to (a logbook put together from two, a merge cut short) stay,
       // after the others, as the load keeps them.
       renumbering->keepNotesNoQsoPointsAt();
@@ -796,12 +935,22 @@ void SORTLOG() {
       if (!(notesWork.begin(notesPath, NoteRecord::SIZE) && notesWork.put(renumbering->takeNotes()) && notesWork.finish()))
         return failed("the notepad file " + notesPath, notesWork);
     }
-    if (!run.dupes().empty()) {
+    if (!dupeRecords.empty()) {
       std::string content;
-      if (!dupeLogWith(dupePath, run.dupes(), content, &why)) {
+      if (renumbering && fs::isFile(dupeNotesPath) && !fs::readAll(dupeNotesPath, dupeNotes, &why)) {
+        failure = "the notepad file " + dupeNotesPath + " could not be read: " + why;
+        return false;
+      }
+      if (!dupeLogWith(dupePath, "", content, &why)) {
         failure = "the dupe log " + dupePath + " could not be read: " + why;
         return false;
       }
+      if (renumbering)
+        withNotes = addDupeNotes(noteTexts, fs::isFile(dupeNotesPath), content, dupeRecords, dupeNotes);
+      content += dupeRecords;
+      if (withNotes && !(dupeNotesWork.begin(dupeNotesPath, NoteRecord::SIZE) && dupeNotesWork.put(dupeNotes) &&
+                         dupeNotesWork.finish()))
+        return failed("the notepad file " + dupeNotesPath, dupeNotesWork);
       if (!(dupeWork.begin(dupePath, QsoRecord::SIZE) && dupeWork.put(content) && dupeWork.finish()))
         return failed("the dupe log " + dupePath, dupeWork);
     }
@@ -810,13 +959,13 @@ void SORTLOG() {
   if (!built) return unchanged("Could NOT perform SORT (" + failure + ").");
   trashCopy.toTrash();
   std::vector<fs::Move> moves;
-  for (WorkFile* work : {&dupeWork, &notesWork, &backupWork, &logWork})
+  for (WorkFile* work : {&dupeNotesWork, &dupeWork, &notesWork, &backupWork, &logWork})
     if (work->active()) moves.push_back(work->move());
   // A program killed between the renames leaves a journal by which the next opening of
   // the logbook puts the rest in place: never the sorted logbook beside the old notes.
   const fs::Moved placed = fs::moveTogether(moves, fs::moveJournalPath(path), fs::AfterKill::Complete, &why);
   if (placed == fs::Moved::None) return unchanged("Could NOT perform SORT (" + why + ").");
-  for (WorkFile* work : {&dupeWork, &notesWork, &backupWork, &logWork}) work->placed();
+  for (WorkFile* work : {&dupeNotesWork, &dupeWork, &notesWork, &backupWork, &logWork}) work->placed();
   if (placed == fs::Moved::Pending) {
     prompt::error("The sort of " + path + " could not be completed: " + why +
                   "\\nIt is completed when the logbook is next opened.");
@@ -830,6 +979,7 @@ void SORTLOG() {
   if (current) *current = std::move(logWork.file());
   notesWork.file().close();
   dupeWork.file().close();
+  dupeNotesWork.file().close();
   logWork.file().close();
   source.close();
   keys.clear();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <random>
+#include <set>
 
 #include "common/basic.h"
 #include "common/fileio.h"
@@ -316,7 +318,7 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   const QsoRecord blankRcvd = copy({{qso::qslSent, "Y"}}), noRcvd = copy({{qso::qslSent, "Y"}, {qso::qslRcvd, "N"}});
   const QsoRecord notSent = copy({{qso::qslSent, "N"}}), sent = copy({{qso::qslSent, "Y"}});
   const QsoRecord located = copy({{qso::frequency, "14.205"}, {qso::cqZone, "14"}, {qso::country, "Germany"}});
-  const QsoRecord confirmed = copy({{qso::lotwRcvd, "Y"}});
+  const QsoRecord confirmed = copy({{qso::frequency, "14"}, {qso::lotwRcvd, "Y"}});  // a LoTW row of its band alone
   const QsoRecord lotwRow = copy({{qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}, {qso::reportSent, ""}, {qso::reportRcvd, ""}});
   const QsoRecord logged = copy({{qso::timeOn, "120045"}, {qso::name, "HANS"}});
   const QsoRecord named = copy({{qso::name, "HANS"}});
@@ -464,11 +466,16 @@ TEST_F(Sorting, SortThatCannotWriteItsNotesLeavesTheLogbookAsItWas) {
 }
 
 // A note no QSO points to (a logbook put together from two, a merge cut short) stays
-// through a sort, after the others; the note of a deleted QSO leaves with it.
-TEST_F(Sorting, NotesNoQsoPointsToStayAndADeletedQsosNoteGoes) {
+// through a sort, after the others; the note of a deleted QSO goes with it into the dupe
+// log's notes, where a record that an earlier sort left pointing to a note of no file
+// does not come to name it.
+TEST_F(Sorting, NotesNoQsoPointsToStayAndADeletedQsosNoteGoesWithIt) {
   std::vector<QsoRecord> qsos = notedLog(3);  // notes 1 to 3 name Q0AA, Q1AA and Q2AA
   qsos[1].setDeleted(true);
   folder.write("Logs/TEST.NOT", folder.read("Logs/TEST.NOT") + PADRIGHT("nobody's note", NoteRecord::SIZE));
+  QsoRecord earlier = qsoOf("Q9ZZ", "090000");
+  earlier.set(qso::noteNumber, "1");
+  folder.write("Logs/DUPES.LOG", earlier.write());
   openLog(qsos);
   ASSERT_EQ(folder.read("Logs/TEST.NOT").size(), 4u * NoteRecord::SIZE);  // the load kept it
   prompts.answers = {Answer::No, Answer::No};
@@ -481,6 +488,22 @@ TEST_F(Sorting, NotesNoQsoPointsToStayAndADeletedQsosNoteGoes) {
     texts.push_back(TRIM(notes.substr(at, NoteRecord::SIZE)));
   EXPECT_EQ(texts, (std::vector<std::string>{"note of Q2AA", "note of Q0AA", "nobody's note"}));
   expectNotesFollowTheirQsos();
+  const auto dupes = records(folder.read("Logs/DUPES.LOG"));
+  ASSERT_EQ(dupes.size(), 2u);
+  EXPECT_EQ(dupes[0].get(qso::callsign) + " " + dupes[0].get(qso::noteNumber), "Q9ZZ 0");
+  EXPECT_EQ(dupes[1].get(qso::callsign) + " " + dupes[1].get(qso::noteNumber), "Q1AA 1");
+  EXPECT_EQ(folder.read("Logs/DUPES.NOT"), PADRIGHT("note of Q1AA", NoteRecord::SIZE));
+
+  // The next sort's notes follow.
+  std::vector<QsoRecord> now = records(folder.read("Logs/TEST.LOG"));
+  now[0].setDeleted(true);
+  CLOSEALLFILES();
+  openLog(now);
+  prompts.answers = {Answer::No, Answer::No};
+  sortBy(3, "DATE/TIME");
+  EXPECT_EQ(column("Logs/DUPES.LOG", qso::noteNumber), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(folder.read("Logs/DUPES.NOT"),
+            PADRIGHT("note of Q1AA", NoteRecord::SIZE) + PADRIGHT("note of Q2AA", NoteRecord::SIZE));
 }
 
 // Killed between putting the notes and the logbook in place: the next opening puts the
@@ -554,6 +577,125 @@ TEST_F(Sorting, KilledSortLeavesTheOldOrTheNewLogbookWhole) {
     (now == old ? sawOld : sawNew)++;
   }
   EXPECT_GT(sawOld + sawNew, 0);
+}
+
+// Copies of one contact as overlapping exports of other loggers and a LoTW report give
+// them, in every order, some with notes, one deleted, one twice: whatever is kept, merged
+// or moved, every value and every note of every copy is still in the logbook or in the
+// dupe log with its notes (and the report counts each record moved there), no note is
+// left behind that nothing points to, and the QSOs kept and their QSL and LoTW letters do
+// not depend on the order of the copies or on a copy being there twice.
+TEST_F(Sorting, CopiesInAnyOrderOrNumberKeepEveryValueAndNote) {
+  struct Copy {
+    QsoRecord q;
+    std::string note;
+  };
+  auto copy = [](std::vector<std::pair<qso::Field, const char*>> fields, std::string note) {
+    QsoRecord q = qsoOf("DL1ABC", "120000", "14.2", "SSB");
+    q.set(qso::qsoDate, "20220315");
+    for (const auto& [f, text] : fields) q.set(f, text);
+    return Copy{q, std::move(note)};
+  };
+  const Copy first = copy({{qso::frequency, "14.25"}, {qso::infoField, "first copy"}, {qso::reportSent, "59 001"},
+                           {qso::reportRcvd, "59 002"}},
+                          "note one");
+  const Copy second = copy({{qso::infoField, "second"}, {qso::reportSent, "59"}, {qso::reportRcvd, "59"},
+                            {qso::qslSent, "Y"}, {qso::qslRcvd, "Y"}},
+                           "note two");
+  const Copy named = copy({{qso::name, "HANS"}, {qso::qslRcvd, "N"}}, "note one");   // first's note again
+  const Copy renoted = copy({{qso::qslSent, "Y"}, {qso::qslRcvd, "Y"}}, "note five");  // second's letters
+  const Copy lotw =
+      copy({{qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}, {qso::reportSent, ""}, {qso::reportRcvd, ""}}, "");
+  Copy deleted = copy({{qso::cqZone, "14"}}, "deleted note");
+  deleted.q.setDeleted(true);
+  const std::vector<std::vector<Copy>> sets = {{first, second},        {second, renoted},     {first, named},
+                                               {first, second, named}, {first, named, lotw},  {second, lotw, renoted},
+                                               {first, deleted, second}, {first, second, lotw, renoted}};
+  auto notesIn = [&](const std::string& file) {
+    std::vector<std::string> out;
+    const std::string bytes = folder.read(file);
+    for (std::size_t at = 0; at + NoteRecord::SIZE <= bytes.size(); at += NoteRecord::SIZE)
+      out.push_back(TRIM(bytes.substr(at, NoteRecord::SIZE)));
+    return out;
+  };
+  // The QSOs kept, by their QSL and LoTW letters.
+  auto sortedShape = [&](const std::vector<Copy>& log, const std::string& trace) {
+    SCOPED_TRACE(trace);
+    std::filesystem::remove(folder / "Logs/DUPES.LOG");
+    std::filesystem::remove(folder / "Logs/DUPES.NOT");
+    std::vector<QsoRecord> qsos;
+    std::string notes;
+    for (const Copy& c : log) {
+      qsos.push_back(c.q);
+      if (c.note.empty()) continue;
+      notes += PADRIGHT(c.note, NoteRecord::SIZE);
+      qsos.back().set(qso::noteNumber, std::to_string(notes.size() / NoteRecord::SIZE));
+    }
+    folder.write("Logs/TEST.NOT", notes);
+    openLog(qsos);
+    prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
+    sortBy(3, "DATE/TIME");
+    const std::vector<QsoRecord> kept = records(folder.read("Logs/TEST.LOG"));
+    const std::vector<QsoRecord> dumped = records(folder.read("Logs/DUPES.LOG"));
+    const std::vector<std::string> keptNotes = notesIn("Logs/TEST.NOT"), dupeNotes = notesIn("Logs/DUPES.NOT");
+    std::set<std::int32_t> keptPointed, dupePointed;
+    auto noteOf = [](const std::vector<std::string>& notes, const QsoRecord& q, std::set<std::int32_t>& pointed) {
+      const std::int32_t k = q.noteRecordNumber();
+      pointed.insert(k);
+      return k > 0 && static_cast<std::size_t>(k) <= notes.size() ? notes[k - 1] : std::string();
+    };
+    std::multiset<std::string> held;  // "field=value" of every record kept or moved
+    auto hold = [&](const std::vector<QsoRecord>& records, const std::vector<std::string>& notes,
+                    std::set<std::int32_t>& pointed) {
+      for (const QsoRecord& r : records) {
+        for (std::size_t f = 0; f < qso::noteNumber; ++f)
+          held.insert(std::to_string(f) + "=" + r.get(static_cast<qso::Field>(f)));
+        held.insert("note=" + noteOf(notes, r, pointed));
+      }
+    };
+    hold(kept, keptNotes, keptPointed);
+    hold(dumped, dupeNotes, dupePointed);
+    for (const Copy& c : log) {
+      for (std::size_t f = 0; f < qso::noteNumber; ++f) {
+        const auto field = static_cast<qso::Field>(f);
+        const std::string value = c.q.get(field);
+        // QSL and LoTW letters give way to better ones; the letters kept are compared below.
+        if (value.empty() || field == qso::qslSent || field == qso::qslRcvd || field == qso::lotwSent ||
+            field == qso::lotwRcvd)
+          continue;
+        EXPECT_TRUE(held.count(std::to_string(f) + "=" + value)) << f << " " << value;
+      }
+      if (!c.note.empty()) EXPECT_TRUE(held.count("note=" + c.note)) << c.note;
+    }
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(keptNotes.size()); ++k) EXPECT_TRUE(keptPointed.count(k)) << k;
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(dupeNotes.size()); ++k) EXPECT_TRUE(dupePointed.count(k)) << k;
+    const std::string report = folder.read("Output/DupeReport.TXT");
+    if (!dumped.empty())
+      EXPECT_NE(report.find(" Moved to dupe log....... : *      " + std::to_string(dumped.size())), std::string::npos)
+          << report;
+    std::vector<std::string> letters;
+    for (const QsoRecord& r : kept)
+      letters.push_back(r.get(qso::qslSent) + "/" + r.get(qso::qslRcvd) + " " + r.get(qso::lotwSent) + "/" +
+                        r.get(qso::lotwRcvd));
+    std::sort(letters.begin(), letters.end());
+    return letters;
+  };
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    std::vector<std::size_t> order(sets[s].size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<Copy> twice = sets[s];
+    twice.push_back(sets[s].front());
+    const std::vector<std::string> shape = sortedShape(twice, "set " + std::to_string(s) + " with its first copy twice");
+    do {
+      std::vector<Copy> log;
+      std::string trace = "set " + std::to_string(s) + " in the order";
+      for (const std::size_t k : order) {
+        log.push_back(sets[s][k]);
+        trace += " " + std::to_string(k);
+      }
+      EXPECT_EQ(sortedShape(log, trace), shape) << trace;
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
 }
 
 }  // namespace

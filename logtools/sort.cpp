@@ -803,7 +803,10 @@ void SORTLOG() {
   TrashCopy trashCopy(path);
   auto stored = [image](std::size_t n) { return image.substr(n * QsoRecord::SIZE, QsoRecord::SIZE); };
 
+  // The dupe log opened as a logbook is put in order and nothing leaves it: the QSOs it
+  // would move to the dupe log are kept there already.
   const std::string dupePath = book.LogFolder + DUPEFILENAME();
+  const bool dupeLogItself = fs::canonicalPath(path) == fs::canonicalPath(dupePath);
   // The keys, as two numbers that compare as their texts do, with the QSO numbers
   // travelling along; beside them what the duplicate check must look at.
   std::vector<Keyed> keys(count);
@@ -822,10 +825,10 @@ void SORTLOG() {
     char key[KEY];
     sortKeyInto(qso, field, note, key);
     keys[i] = {wordOf(key), wordOf(key + 8), static_cast<std::uint32_t>(i)};
-    if (QsoRecord::isDeletedImage(qso)) looks[i] = MergeRun::DELETED;
+    if (QsoRecord::isDeletedImage(qso) && !dupeLogItself) looks[i] = MergeRun::DELETED;
     groups[i] = (logbook::sameQsoGroup(qso, forceSeconds) & ~std::uint64_t{0xFFFFFFFF}) | i;
   }
-  markShared(groups, looks);
+  if (!dupeLogItself) markShared(groups, looks);
   groups = {};
   // Equal keys keep the order of the logbook.
   if (reverse)

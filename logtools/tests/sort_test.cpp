@@ -524,6 +524,24 @@ TEST_F(Sorting, SortKilledBetweenItsRenamesIsCompletedAtTheNextOpening) {
   EXPECT_EQ(logbook::book.QsoCount, 5);
 }
 
+// The dupe log opened as a logbook is put in order and keeps every record, its deleted
+// QSOs and duplicates too: they would go to the dupe log, where they are.
+TEST_F(Sorting, TheDupeLogOpenedAsALogbookKeepsEveryRecord) {
+  QsoRecord late = qsoOf("Q1AA", "120000"), gone = qsoOf("Q2BB", "110000"), copy = qsoOf("Q1AA", "120000");
+  gone.setDeleted(true);
+  folder.write("Logs/DUPES.LOG", late.write() + gone.write() + copy.write());
+  logbook::book.LogFolder = folder / "Logs/";
+  logbook::book.LogName = "DUPES";
+  logbook::SETLOGBOOK(-1);
+  ASSERT_EQ(logbook::book.QsoCount, 3);
+  prompts.answers = {Answer::No, Answer::Yes};
+  sortBy(3, "DATE/TIME");
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(folder.read("Logs/DUPES.LOG"), gone.write() + late.write() + copy.write());
+  EXPECT_EQ(std::count(prompts.messages.begin(), prompts.messages.end(), "Logbook sort is finished."), 1);
+  EXPECT_EQ(logbook::book.QsoCount, 3);
+}
+
 TEST_F(Sorting, OneQsoOrACancelLeavesTheLogbookUntouched) {
   openLog({qsoOf("Q1AA", "1200")});
   const std::string before = folder.read("Logs/TEST.LOG");

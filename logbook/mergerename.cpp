@@ -165,6 +165,8 @@ void MERGELOG(std::string& path) {
     }
     merged += rec.write();
   }
+  // The bar goes before the boxes that follow (an error, the sort's questions and report).
+  BARGRAPHHIDE();
   if (failure.empty() && notes && notes->isOpen() && !notes->flush()) failure = "Could not write " + notesPath;
   otherNotes.close();
   separateNotes.close();

@@ -93,8 +93,9 @@ TEST_F(FileMenu, MergeOfAnotherLogbookIsSortedAfterwards) {
   EXPECT_EQ(logbook::book.LogSortField, 3);
 }
 
-// The two sorts of a merge are one run for the operator: each question comes once, and
-// the closing report counts what the first sort took out as well.
+// The two sorts of a merge are one run for the operator: each question comes once, over
+// no progress bar the merge left standing, and the closing report counts what the first
+// sort took out as well.
 TEST_F(FileMenu, AMergeAsksTheSortQuestionsOnceAndReportsTheWholeMerge) {
   writeLogbook("MAIN", {"W1AW", "*K1ABC"});
   writeLogbook("OTHER", {"DL1A", "W1AW"});  // W1AW logged in both at the same time
@@ -115,6 +116,7 @@ TEST_F(FileMenu, AMergeAsksTheSortQuestionsOnceAndReportsTheWholeMerge) {
   EXPECT_NE(asked[0].find("Force HH:MM:SS time granularity"), std::string::npos) << asked[0];
   EXPECT_NE(asked[1].find("Do you want to REMOVE DUPE QSO record(s)"), std::string::npos) << asked[1];
   EXPECT_NE(asked[2].find("QSO record(s) have been MERGED or REMOVED."), std::string::npos) << asked[2];
+  for (const std::string& screen : asked) EXPECT_EQ(screen.find('%'), std::string::npos) << screen;  // the bar's 100 %
   EXPECT_EQ(logbook::book.QsoCount, 2);
   std::ifstream in(home() + "Output/DupeReport.TXT", std::ios::binary);
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

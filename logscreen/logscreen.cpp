@@ -421,8 +421,12 @@ void STARTNEWQSO() {
       logscreen::screen.keepScreenQso = -1;
     } else if (answer) {
       qso = logbook::book.QsoBuffer[logbook::pounceSaveSlot];
-      logscreen::screen.SentReportTyped = logscreen::screen.SetAsideSentTyped;
-      logscreen::screen.RcvdReportTyped = logscreen::screen.SetAsideRcvdTyped;
+      const LogScreenState::SpotAside& aside = logscreen::screen.spotAside;
+      logscreen::screen.SentReportTyped = aside.sentTyped;
+      logscreen::screen.RcvdReportTyped = aside.rcvdTyped;
+      logscreen::screen.stampTaken = aside.taken;
+      logscreen::screen.qsoStartStamp = aside.start;
+      logscreen::screen.DisplayTimeOn = aside.displayTimeOn;
       // Tuned back the way the rig is tuned for a spot: its own order of mode and
       // frequency, and no mode for a rig that is told none.
       std::string frequency = logscreen::screen.QsyPendingFrequency, mode = logscreen::screen.QsyPendingMode;
@@ -502,8 +506,13 @@ void REFRESHLOGSCREEN() {
     // with those a new QSO gets (the default reports of its mode, or the contest's).
     if (logscreen::screen.SentReportTyped) qso.clear(qso::reportSent);
     if (logscreen::screen.RcvdReportTyped) qso.clear(qso::reportRcvd);
-    logscreen::screen.SetAsideSentTyped = std::exchange(logscreen::screen.SentReportTyped, false);
-    logscreen::screen.SetAsideRcvdTyped = std::exchange(logscreen::screen.RcvdReportTyped, false);
+    LogScreenState::SpotAside& aside = logscreen::screen.spotAside;
+    aside.sentTyped = std::exchange(logscreen::screen.SentReportTyped, false);
+    aside.rcvdTyped = std::exchange(logscreen::screen.RcvdReportTyped, false);
+    // Its start too: the spot's QSO is stamped anew.
+    aside.taken = logscreen::screen.stampTaken;
+    aside.start = logscreen::screen.qsoStartStamp;
+    aside.displayTimeOn = logscreen::screen.DisplayTimeOn;
     // The note written for the station before stays with its QSO: the spot's has none yet.
     qso.set(qso::noteNumber, "0");
     if (loop.contestMode) {

@@ -68,9 +68,17 @@ struct LogScreenState {
   bool QsyPending = false;
   std::string QsyPendingFrequency;
   std::string QsyPendingMode;
-  // Which reports of the QSO set aside for the spot were typed: they come back with it.
-  bool SetAsideSentTyped = false;
-  bool SetAsideRcvdTyped = false;
+  // What the screen keeps of the QSO set aside for a picked spot (the QSO itself waits in
+  // the pounce slot): which of its reports were typed, and its start. They come back with
+  // it when the rig goes back.
+  struct SpotAside {
+    bool sentTyped = false;
+    bool rcvdTyped = false;
+    std::int32_t taken = 0;
+    double start = 0.0;
+    std::string displayTimeOn;
+  };
+  SpotAside spotAside;
   // An edit opened from the QSO-number or callsign editor was left with Esc.
   bool EditReturnMark = false;
 

@@ -192,8 +192,9 @@ TEST_F(NewQso, ASpotTakenOverDropsTheReportsTypedForTheStationBefore) {
 }
 
 // The QSO set aside for a spot comes back, once the spot is logged and the rig goes back,
-// with the reports typed for it, not with the default reports of its mode.
-TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReports) {
+// with the reports typed for it, not with the default reports of its mode, and with the
+// start it had, not the spot's.
+TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   logbook::defaultReports.sentDigi = "599";
   qso().blank();
   qso().set(qso::callsign, "K1XYZ");
@@ -203,8 +204,12 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReports) {
   qso().set(qso::reportRcvd, "559");
   screen.SentReportTyped = screen.RcvdReportTyped = true;
   screen.keepScreenQso = -1;
+  screen.stampTaken = -1;
+  const double started = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
+  screen.qsoStartStamp = started;
   takeOverSpot("VP8XYZ");
   ASSERT_EQ(qso().get(qso::reportSent), "599");  // the spot's QSO has the default reports
+  ASSERT_NE(screen.qsoStartStamp, started);       // and starts now
   screen.keepScreenQso = 0;                       // the spot's QSO was saved
   screen.QsyPending = true;
   screen.QsyPendingFrequency = "14.025";
@@ -215,6 +220,8 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReports) {
   EXPECT_EQ(qso().get(qso::callsign), "K1XYZ");
   EXPECT_EQ(qso().get(qso::reportSent), "579");
   EXPECT_EQ(qso().get(qso::reportRcvd), "559");
+  EXPECT_EQ(screen.qsoStartStamp, started);  // the time on the save gives it
+  EXPECT_NE(screen.stampTaken, 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_logbook.h"
+#include "bench_operator.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
@@ -44,28 +45,15 @@ namespace {
 constexpr std::int64_t LOGGED = 100000;
 constexpr std::int64_t APPENDED = 10000;
 
-// The operator: no INFO text, no notepads, no default QSL letters, the whole file, and
-// the duplicates the sort finds removed.
-class Operator final : public zol::PromptService {
- public:
-  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-  int message(const std::string&, int, const std::string&) override { return 1; }
-  zol::Answer ask(const std::string& question, int, int, bool) override {
-    return question.find("REMOVE DUPE") != std::string::npos ? zol::Answer::Yes : zol::Answer::No;
-  }
-  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-    return std::string("1") + '\0' + "99999999";
-  }
-  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 zol::console::HeadlessBackend* keys = nullptr;
 
 const std::string& folder() {
   static const std::string f = [] {
     const std::string& path = zol::testing::benchProgramFolder("adifappendbench");
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
-    static Operator answers;
+    // The operator: no INFO text, no notepads, no default QSL letters, the whole file,
+    // and the duplicates the sort finds removed.
+    static zol::bench::BenchOperator answers(zol::Answer::No, "REMOVE DUPE", std::string("1") + '\0' + "99999999");
     zol::setPrompts(&answers);
     auto backend = std::make_unique<zol::console::HeadlessBackend>();
     keys = backend.get();

@@ -27,6 +27,7 @@
 #include <random>
 #include <string>
 
+#include "bench_operator.h"
 #include "common/files.h"
 #include "common/prompt.h"
 #include "converter/converter.h"
@@ -49,25 +50,13 @@ const std::string& folder() {
   return f;
 }
 
-// Answers every box as the operator of a plain import or export would: no to the
-// questions, the whole range.
-class Answers final : public zol::PromptService {
- public:
-  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-  int message(const std::string&, int, const std::string&) override { return 1; }
-  zol::Answer ask(const std::string&, int, int, bool) override { return zol::Answer::No; }
-  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-    return std::string("1") + '\0' + std::to_string(QSOS);
-  }
-  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 zol::console::HeadlessBackend& console() {
   static zol::console::HeadlessBackend* backend = [] {
     auto b = std::make_unique<zol::console::HeadlessBackend>();
     auto* raw = b.get();
     zol::console::install(std::move(b));
-    static Answers answers;
+    // The operator of a plain import or export: No to the questions, the whole range.
+    static zol::bench::BenchOperator answers(zol::Answer::No, "", std::string("1") + '\0' + std::to_string(QSOS));
     zol::setPrompts(&answers);
     return raw;
   }();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_logbook.h"
+#include "bench_operator.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
@@ -30,23 +31,11 @@ namespace {
 constexpr std::int64_t QSOS = 1000000;
 constexpr int OUT_FILE = 40;
 
-class Silent final : public zol::PromptService {
- public:
-  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-  int message(const std::string& text, int, const std::string&) override {
-    std::fprintf(stderr, "message box: %s\n", text.c_str());
-    return 1;
-  }
-  zol::Answer ask(const std::string&, int, int, bool) override { return zol::Answer::No; }
-  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override { return {}; }
-  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 const std::string& folder() {
   static const std::string f = [] {
     const std::string& path = zol::testing::benchProgramFolder("adifexportbench");
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
-    static Silent silent;
+    static zol::bench::BenchOperator silent(zol::Answer::No, "", std::nullopt, true);
     zol::setPrompts(&silent);
     return path;
   }();

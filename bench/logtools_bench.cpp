@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_logbook.h"
+#include "bench_operator.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
@@ -36,20 +37,6 @@ namespace {
 
 constexpr std::int64_t QSOS = 1000000;
 
-// The answers of the operator: the search pattern Q9*, duplicates removed, No otherwise.
-class Operator final : public zol::PromptService {
- public:
-  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-  int message(const std::string&, int, const std::string&) override { return 1; }
-  zol::Answer ask(const std::string& question, int, int, bool) override {
-    return question.find("REMOVE DUPE") != std::string::npos ? zol::Answer::Yes : zol::Answer::No;
-  }
-  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-    return std::string("Q9*");
-  }
-  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
-
 zol::console::HeadlessBackend* keys = nullptr;
 
 const std::string& folder() {
@@ -57,7 +44,8 @@ const std::string& folder() {
     const std::string& path = zol::testing::benchProgramFolder("logtoolsbench");
     ::setenv("VISUAL", "true", 1);  // the text file "shown" by a viewer that ends at once
     if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
-    static Operator answers;
+    // The operator: the search pattern Q9*, duplicates removed, No otherwise.
+    static zol::bench::BenchOperator answers(zol::Answer::No, "REMOVE DUPE", "Q9*");
     zol::setPrompts(&answers);
     auto backend = std::make_unique<zol::console::HeadlessBackend>();
     keys = backend.get();

@@ -19,6 +19,7 @@
 #include "awards/awards.h"
 #include "awards/state.h"
 #include "bench_logbook.h"
+#include "bench_operator.h"
 #include "common/fileio.h"
 #include "common/files.h"
 #include "common/prompt.h"
@@ -38,18 +39,6 @@ namespace {
 
 constexpr std::int64_t LOGBOOK_QSOS = 100'000;
 constexpr std::int64_t LABELLED = 20'000;
-
-// The operator: Yes to the update, "S" for the letter.
-class Operator final : public zol::PromptService {
- public:
-  void error(const std::string& text) override { std::fprintf(stderr, "error box: %s\n", text.c_str()); }
-  int message(const std::string&, int, const std::string&) override { return 1; }
-  zol::Answer ask(const std::string&, int, int, bool) override { return zol::Answer::Yes; }
-  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-    return std::string("S");
-  }
-  int choose(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-};
 
 // A console nobody types on whose time is the clock's, so that the timer runs as it does
 // in the program.
@@ -105,7 +94,8 @@ void BM_QslSentUpdateAfterLabels(benchmark::State& state) {
   auto backend = std::make_unique<WallClockConsole>();
   backend->setIdleLimit(1 << 30);
   zol::console::install(std::move(backend));
-  static Operator answers;
+  // The operator: Yes to the update, "S" for the letter.
+  static zol::bench::BenchOperator answers(zol::Answer::Yes, "", "S");
   zol::setPrompts(&answers);
   zol::shell::settings.SettingsPath = folder + "WIN-ZOL.INI";
   lb::links.openAwards = zol::awards::SETAWARDFILENAMES;

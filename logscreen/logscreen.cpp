@@ -54,18 +54,13 @@ void resetState() {
 
 namespace {
 
-void newQsoDefaults() {
+// What the QSO with another station starts with, a new one or a spot's: nothing of the
+// station before (its look-up fields, QSL and LoTW letters, TRACK, INFO, note, the
+// contest multiplier), but the logbook's defaults, or the contest's.
+void anotherStationDefaults() {
   QsoRecord& qso = logbook::screenQso();
-  logscreen::screen.stampTaken = 0;
-  logscreen::screen.forgetBadDateAndTimes();
-  logbook::DISTANCECLEAR();  // nothing of the station before stays in sight
-  logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
-  logbook::found.ReidentifyRequested = false;
-  Run.currentCall.clear();
   Run.lookupFound = Run.lookupShown = false;
   CLEARLOOKUPFIELDS();
-  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
-  qso.clear(qso::callsign);
   qso.set(qso::trackField, trackDefault());
   qso.set(qso::qslSent, logbook::defaultReports.qslSent);
   qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
@@ -80,6 +75,19 @@ void newQsoDefaults() {
     qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
     qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);
   }
+}
+
+void newQsoDefaults() {
+  QsoRecord& qso = logbook::screenQso();
+  logscreen::screen.stampTaken = 0;
+  logscreen::screen.forgetBadDateAndTimes();
+  logbook::DISTANCECLEAR();  // nothing of the station before stays in sight
+  logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
+  logbook::found.ReidentifyRequested = false;
+  Run.currentCall.clear();
+  if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
+  qso.clear(qso::callsign);
+  anotherStationDefaults();
   DRAWSTATUSPANEL();
 }
 
@@ -424,6 +432,10 @@ void STARTNEWQSO() {
       const LogScreenState::SpotAside& aside = logscreen::screen.spotAside;
       logscreen::screen.SentReportTyped = aside.sentTyped;
       logscreen::screen.RcvdReportTyped = aside.rcvdTyped;
+      logscreen::screen.ModeTyped = aside.modeTyped;
+      logscreen::screen.BadDate = aside.badDate;
+      logscreen::screen.BadTimeOn = aside.badTimeOn;
+      logscreen::screen.BadTimeOff = aside.badTimeOff;
       logscreen::screen.stampTaken = aside.taken;
       logscreen::screen.qsoStartStamp = aside.start;
       logscreen::screen.DisplayTimeOn = aside.displayTimeOn;
@@ -494,35 +506,27 @@ void REFRESHLOGSCREEN() {
   if (cluster::spots.SpotPicked) {
     logscreen::screen.QsyPending = settings.PromptQsy != 0;
     const QsoRecord& spot = logbook::book.QsoBuffer[logbook::scratchSlot];
-    // Another station: nothing of the one before (its zone, name, grid ...) is its; the
-    // QSO before waits in the pounce slot.
-    CLEARLOOKUPFIELDS();
+    // Another station: nothing of the one before is its own. The QSO before waits whole in
+    // the pounce slot, and what the screen knows of it here, to come back with the rig.
+    LogScreenState& s = logscreen::screen;
+    LogScreenState::SpotAside& aside = s.spotAside;
+    aside.sentTyped = std::exchange(s.SentReportTyped, false);
+    aside.rcvdTyped = std::exchange(s.RcvdReportTyped, false);
+    aside.modeTyped = std::exchange(s.ModeTyped, false);
+    aside.taken = s.stampTaken;  // the spot's QSO is stamped anew
+    aside.start = s.qsoStartStamp;
+    aside.displayTimeOn = s.DisplayTimeOn;
+    aside.badDate = s.BadDate, aside.badTimeOn = s.BadTimeOn, aside.badTimeOff = s.BadTimeOff;
+    // The spot's QSO starts with the reports a new QSO gets: the default reports of its
+    // mode, or the contest's exchanges.
+    if (aside.sentTyped) qso.clear(qso::reportSent);
+    if (aside.rcvdTyped) qso.clear(qso::reportRcvd);
+    anotherStationDefaults();
     qso.set(qso::callsign, spot.raw(qso::callsign));
     qso.set(qso::frequency, spot.raw(qso::frequency));
     qso.set(qso::mode, spot.raw(qso::mode));
     qso.set(qso::modeExt, spot.raw(qso::modeExt));  // not the fifth character of the mode before
-    qso.clear(qso::country);
-    // Nor are the reports typed for the station before its reports: the spot's QSO starts
-    // with those a new QSO gets (the default reports of its mode, or the contest's).
-    if (logscreen::screen.SentReportTyped) qso.clear(qso::reportSent);
-    if (logscreen::screen.RcvdReportTyped) qso.clear(qso::reportRcvd);
-    LogScreenState::SpotAside& aside = logscreen::screen.spotAside;
-    aside.sentTyped = std::exchange(logscreen::screen.SentReportTyped, false);
-    aside.rcvdTyped = std::exchange(logscreen::screen.RcvdReportTyped, false);
-    // Its start too: the spot's QSO is stamped anew.
-    aside.taken = logscreen::screen.stampTaken;
-    aside.start = logscreen::screen.qsoStartStamp;
-    aside.displayTimeOn = logscreen::screen.DisplayTimeOn;
-    // The note written for the station before stays with its QSO: the spot's has none yet.
-    qso.set(qso::noteNumber, "0");
-    if (loop.contestMode) {
-      qso.set(qso::reportSent, contest::definition.DefaultSentExchange);
-      qso.set(qso::reportRcvd, contest::definition.DefaultRcvdExchange);
-      logtools::CLEARUPPERBOX();
-    } else {
-      qso.set(qso::trackField, trackDefault());
-      qso.set(qso::infoField, logbook::defaultReports.info);
-    }
+    if (loop.contestMode) logtools::CLEARUPPERBOX();
     Run.currentCall = TRIM(logbook::screenRaw(qso::callsign));
     qso.clear(qso::dxccPrefix);
     qso.clear(qso::country);

@@ -69,14 +69,17 @@ struct LogScreenState {
   std::string QsyPendingFrequency;
   std::string QsyPendingMode;
   // What the screen keeps of the QSO set aside for a picked spot (the QSO itself waits in
-  // the pounce slot): which of its reports were typed, and its start. They come back with
-  // it when the rig goes back.
+  // the pounce slot): which of its reports and whether its mode were typed, its start, and
+  // a date or time typed that did not read as one. They come back with it when the rig
+  // goes back.
   struct SpotAside {
     bool sentTyped = false;
     bool rcvdTyped = false;
+    bool modeTyped = false;
     std::int32_t taken = 0;
     double start = 0.0;
     std::string displayTimeOn;
+    std::string badDate, badTimeOn, badTimeOff;
   };
   SpotAside spotAside;
   // An edit opened from the QSO-number or callsign editor was left with Esc.

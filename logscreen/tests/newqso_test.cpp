@@ -140,29 +140,53 @@ void takeOverSpot(const std::string& call) {
 }
 
 // A spot taken over while another station's QSO is on the screen: the spot's station is
-// identified afresh, nothing of the station before stays with it, and the QSO starts now.
+// identified afresh, nothing of the station before stays with it (its look-up fields, QSL
+// and LoTW letters, TRACK, INFO, note, the contest multiplier), and the QSO starts now
+// with the defaults a new QSO gets.
 TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
-  qso().blank();
-  struct Field { qso::Field field; const char* value; };
-  const Field before[] = {{qso::callsign, "K1XYZ"}, {qso::cqZone, "05"},   {qso::name, "BOB"},
-                          {qso::state, "CT"},       {qso::grid, "FN31PR"}, {qso::county, "Hartford"},
-                          {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}, {qso::noteNumber, "7"},
-                          {qso::mode, "PSK3"},      {qso::modeExt, "1"}};
-  for (const Field& f : before) qso().set(f.field, f.value);
-  screen.keepScreenQso = -1;
-  screen.stampTaken = -1;
-  screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
-  takeOverSpot("VP8XYZ");
-  EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
-  EXPECT_EQ(qso().get(qso::country), "Falkland Islands");
-  EXPECT_EQ(qso().get(qso::cqZone), "13");
-  for (qso::Field f : {qso::name, qso::state, qso::grid, qso::county, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
-  EXPECT_EQ(qso().get(qso::timeOn), "134530");
-  EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
-  EXPECT_EQ(qso().fullMode(), "CW");           // the spot's mode, nothing of PSK31 behind it
-  EXPECT_EQ(qso().get(qso::noteNumber), "0");  // the note written for the station before is not its
-  EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::cqZone), "05");  // the QSO before, to go back to
-  EXPECT_EQ(logbook::slotQso(logbook::pounceSaveSlot).get(qso::noteNumber), "7");
+  logbook::defaultReports.track = "DIPOLE";
+  logbook::defaultReports.info = "FIELD DAY";
+  logbook::defaultReports.qslSent = "B";
+  logbook::defaultReports.qslRcvd = "N";
+  contest::definition.ContestName = "TEST CONTEST";
+  struct Case { int contest; const char *track, *info; };
+  const Case cases[] = {{0, "DIPOLE", "FIELD DAY"}, {-1, "", "TEST CONTEST"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest ? "contest" : "logging");
+    shell::loop.contestMode = static_cast<std::int16_t>(c.contest);
+    // A contest whose multiplier (a section) is typed into TRACK.
+    contest::definition.multAny = static_cast<std::int16_t>(c.contest);
+    qso().blank();
+    struct Field { qso::Field field; const char* value; };
+    const Field before[] = {{qso::callsign, "K1XYZ"}, {qso::cqZone, "05"},   {qso::name, "BOB"},
+                            {qso::state, "CT"},       {qso::grid, "FN31PR"}, {qso::county, "Hartford"},
+                            {qso::qslVia, "W1MGR"},   {qso::frequency, "14.025"}, {qso::noteNumber, "7"},
+                            {qso::mode, "PSK3"},      {qso::modeExt, "1"},   {qso::qslSent, "Y"},
+                            {qso::qslRcvd, "Y"},      {qso::lotwSent, "Y"},  {qso::lotwRcvd, "Y"},
+                            {qso::trackField, "CT"},  {qso::infoField, "SKED WITH BOB"}};
+    for (const Field& f : before) qso().set(f.field, f.value);
+    contest::multipliers.MultKey = c.contest ? "CT" : "";
+    screen.keepScreenQso = -1;
+    screen.stampTaken = -1;
+    screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
+    takeOverSpot("VP8XYZ");
+    EXPECT_EQ(qso().get(qso::callsign), "VP8XYZ");
+    EXPECT_EQ(qso().get(qso::country), "Falkland Islands");
+    EXPECT_EQ(qso().get(qso::cqZone), "13");
+    for (qso::Field f : {qso::name, qso::state, qso::grid, qso::county, qso::qslVia}) EXPECT_EQ(qso().get(f), "");
+    EXPECT_EQ(qso().get(qso::timeOn), "134530");
+    EXPECT_EQ(text(3, 52, 20), "QSO Start: 13:45:30z");
+    EXPECT_EQ(qso().fullMode(), "CW");           // the spot's mode, nothing of PSK31 behind it
+    EXPECT_EQ(qso().get(qso::noteNumber), "0");  // the note written for the station before is not its
+    EXPECT_EQ(qso().get(qso::qslSent) + qso().get(qso::qslRcvd), "BN");
+    EXPECT_EQ(qso().get(qso::lotwSent) + qso().get(qso::lotwRcvd), "NN");
+    EXPECT_EQ(qso().get(qso::trackField), c.track);
+    EXPECT_EQ(qso().get(qso::infoField), c.info);
+    EXPECT_EQ(TRIM(contest::multipliers.MultKey), "");  // nor the multiplier of the station before
+    // The QSO before, to go back to, as it was.
+    const QsoRecord& aside = logbook::slotQso(logbook::pounceSaveSlot);
+    for (const Field& f : before) EXPECT_EQ(aside.get(f.field), f.value);
+  }
 }
 
 // The reports typed for the station before a picked spot are not the spot station's: its
@@ -192,8 +216,8 @@ TEST_F(NewQso, ASpotTakenOverDropsTheReportsTypedForTheStationBefore) {
 }
 
 // The QSO set aside for a spot comes back, once the spot is logged and the rig goes back,
-// with the reports typed for it, not with the default reports of its mode, and with the
-// start it had, not the spot's.
+// as it was: with the reports typed for it, not with the default reports of its mode, with
+// the start it had, not the spot's, and with its typed mode and a time still to correct.
 TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   logbook::defaultReports.sentDigi = "599";
   qso().blank();
@@ -202,7 +226,9 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   qso().set(qso::mode, "CW");
   qso().set(qso::reportSent, "579");
   qso().set(qso::reportRcvd, "559");
-  screen.SentReportTyped = screen.RcvdReportTyped = true;
+  qso().set(qso::qslSent, "Y");
+  screen.SentReportTyped = screen.RcvdReportTyped = screen.ModeTyped = true;
+  screen.BadTimeOff = "25:99";  // typed, not yet corrected
   screen.keepScreenQso = -1;
   screen.stampTaken = -1;
   const double started = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
@@ -210,6 +236,8 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   takeOverSpot("VP8XYZ");
   ASSERT_EQ(qso().get(qso::reportSent), "599");  // the spot's QSO has the default reports
   ASSERT_NE(screen.qsoStartStamp, started);       // and starts now
+  ASSERT_FALSE(screen.ModeTyped);                 // with the spot's mode, not one typed
+  ASSERT_EQ(screen.BadTimeOff, "");
   screen.keepScreenQso = 0;                       // the spot's QSO was saved
   screen.QsyPending = true;
   screen.QsyPendingFrequency = "14.025";
@@ -220,6 +248,9 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   EXPECT_EQ(qso().get(qso::callsign), "K1XYZ");
   EXPECT_EQ(qso().get(qso::reportSent), "579");
   EXPECT_EQ(qso().get(qso::reportRcvd), "559");
+  EXPECT_EQ(qso().get(qso::qslSent), "Y");
+  EXPECT_TRUE(screen.ModeTyped);
+  EXPECT_EQ(screen.BadTimeOff, "25:99");  // still to be corrected before it is saved
   EXPECT_EQ(screen.qsoStartStamp, started);  // the time on the save gives it
   EXPECT_NE(screen.stampTaken, 0);
 }

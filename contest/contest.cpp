@@ -197,7 +197,8 @@ void CONTESTSETUPLOG() {
   if (m.MultiplierCount > 0) {
     shell::settings.BottomWindowMode = 4;
     shell::settings.AwardView = AWARD_VIEW_NEEDED;
-  } else if (names.empty() && shell::settings.AwardView == AWARD_VIEW_NEEDED) {
+  } else if (shell::settings.AwardView == AWARD_VIEW_NEEDED) {
+    // No list to show, none named or none found: the panels of the DXCC status come back.
     shell::settings.BottomWindowMode = 3;
     shell::settings.AwardView = 1;
   }

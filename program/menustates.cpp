@@ -183,7 +183,9 @@ void UPDATEMENUSTATES() {
   static constexpr std::array<int, 8> bottomItems = {0, 710, 711, 712, 713, 714, 715, 716};
   const int bottomItem = shell::settings.BottomWindowMode >= 1 && shell::settings.BottomWindowMode <= 7 ? bottomItems[static_cast<std::size_t>(shell::settings.BottomWindowMode)] : 0;
   checkOne(7, 710, 716, bottomItem);
-  if (shell::loop.contestMode) enable(7, 713, multiplierKindsSet());
+  // A contest without a multiplier table (prefixes) has no list of needed ones to show:
+  // the choice would only leave the lower screen empty.
+  if (shell::loop.contestMode) enable(7, 713, multiplierKindsSet() && contest::multipliers.MultiplierCount > 0);
 
   // View Prior QSOs.
   if (shell::settings.BottomWindowMode == 4 && multiplierKindsSet()) {

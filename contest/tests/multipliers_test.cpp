@@ -51,12 +51,18 @@ TEST_F(MultipliersTest, TablesAreLoadedFromTheContestFolderOnly) {
   EXPECT_EQ(shell::settings.AwardView, 6);
   EXPECT_EQ(shell::settings.BottomWindowMode, 4);
   EXPECT_EQ(multipliers.MultiplierNames[1], "CT");
-  // No tables named: the DXCC status comes back.
-  define("TEST", "STATE", "");
-  CONTESTSETUPLOG();
-  EXPECT_EQ(multipliers.MultiplierCount, 0);
-  EXPECT_EQ(shell::settings.AwardView, 1);
-  EXPECT_EQ(shell::settings.BottomWindowMode, 3);
+  // No tables named, or none found: the DXCC status comes back.
+  for (const char* tables : {"", "NOSUCH"}) {
+    SCOPED_TRACE(tables);
+    define("TEST", "STATE", "ARRL_SEC");
+    CONTESTSETUPLOG();
+    ASSERT_EQ(shell::settings.AwardView, 6);
+    define("TEST", "STATE", tables);
+    CONTESTSETUPLOG();
+    EXPECT_EQ(multipliers.MultiplierCount, 0);
+    EXPECT_EQ(shell::settings.AwardView, 1);
+    EXPECT_EQ(shell::settings.BottomWindowMode, 3);
+  }
 }
 
 TEST_F(MultipliersTest, TableLinesCountByTheirFirstSevenCharacters) {

@@ -146,8 +146,12 @@ TEST_F(MenuStates, DevicesContestAndTheView) {
   station::devices.DeviceTable[station::ROTOR2].type = "ARSWIN";
   contest::definition.MultiplierKinds = 1;
   UPDATEMENUSTATES();
-  check({{21, 2102, "e"}, {21, 2103, "g"}, {24, 2402, "g"}, {24, 2407, "e"}, {7, 713, "ce"}, {38, 3801, "c"},
+  // Multipliers (prefixes) without a table of them: no list of needed ones to show.
+  check({{21, 2102, "e"}, {21, 2103, "g"}, {24, 2402, "g"}, {24, 2407, "e"}, {7, 713, "cg"}, {38, 3801, "c"},
          {38, 3802, "g"}});
+  contest::multipliers.MultiplierCount = 85;
+  UPDATEMENUSTATES();
+  check({{7, 713, "ce"}});
   station::devices.DeviceTable[station::RIG1].type = "PEGASUS";
   UPDATEMENUSTATES();
   check({{21, 2102, "g"}});

@@ -121,6 +121,9 @@ void editCallsign() {
           qso.set(qso::infoField, logbook::defaultReports.info);
           qso.set(qso::qslSent, logbook::defaultReports.qslSent);
           qso.set(qso::qslRcvd, logbook::defaultReports.qslRcvd);
+          // The LoTW letters of the station before are no more this station's than its QSL letters.
+          qso.set(qso::lotwSent, "N");
+          qso.set(qso::lotwRcvd, "N");
           qso.clear(qso::grid);
           logbook::found.LastGrid.clear();
           REFRESHLOGSCREEN();

@@ -348,12 +348,17 @@ TEST_F(Fields, ANewCallsignOverOldDataPutsTheRigIntoTrack) {
   qso().set(qso::qth, "NEWTOWN");
   qso().set(qso::country, "Canada");
   qso().set(qso::trackField, "BEAM");
+  for (qso::Field f : {qso::qslSent, qso::qslRcvd, qso::lotwSent, qso::lotwRcvd}) qso().set(f, "Y");
+  logbook::defaultReports.qslSent = "B";
+  logbook::defaultReports.qslRcvd = "N";
   logscreen::screen.keepScreenQso = -1;
   shell::editor.ActionCode = 9001;
   script_->keys("w1aw").key("Enter");
   runUntilDone();
   EXPECT_EQ(qso().get(qso::qth), "");
   EXPECT_EQ(qso().get(qso::trackField), "FT-1000MP MA");
+  EXPECT_EQ(qso().get(qso::qslSent) + qso().get(qso::qslRcvd), "BN");
+  EXPECT_EQ(qso().get(qso::lotwSent) + qso().get(qso::lotwRcvd), "NN");
 }
 
 // A station identified by its prefix alone (a country, no QTH) is another station's data

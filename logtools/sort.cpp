@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -219,9 +220,9 @@ std::uint64_t wordOf(const char* text) {
 }
 
 // The walk over the QSOs in their sorted order, which decides what becomes of each. A QSO
-// is held against the QSOs kept before it that may be the same contact (logbook::sameQso),
-// wherever the order put them; only a QSO that shares its callsign, date and time with
-// another, or a deleted one, is read as a record at all, the others are kept as they are.
+// joins the last QSO kept before it of the same contact (markShared), wherever the order
+// put them; only a QSO that shares its callsign, date and time with another, or a deleted
+// one, is read as a record at all, the others are kept as they are.
 // Duplicates' flags and empty fields merge into one record, and deleted QSOs and (when
 // `removeDuplicates` says so, asked once at the first) pure duplicates are dropped. The
 // records are written afterwards, in the sorted order, as fate() and changed() say.
@@ -239,8 +240,9 @@ class MergeRun {
   MergeRun(bool forceSeconds, NoteTexts notes, std::function<bool()> removeDuplicates)
       : forceSeconds_(forceSeconds), notes_(notes), removeDuplicates_(std::move(removeDuplicates)) {}
   // Walks the QSOs of the sorted order: `image(i)` is the i-th as stored, `looks[i]` its
-  // flags.
-  void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks);
+  // flags, `contact(i)` the contact it is a copy of where it is SHARED (markShared).
+  void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks,
+            const std::function<std::uint32_t(std::size_t)>& contact);
   Fate fate(std::size_t i) const { return fates_[i]; }
   // The record kept at position i when a merge changed it.
   const QsoRecord& changed(std::size_t i) const { return changed_.at(i); }
@@ -274,8 +276,8 @@ class MergeRun {
   std::function<std::string_view(std::size_t)> image_;
   std::vector<Fate> fates_;
   std::unordered_map<std::size_t, QsoRecord> changed_;
-  // The kept QSOs of each callsign, date and time that more than one QSO has.
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> keptOf_;
+  // The kept QSOs of each contact that more than one QSO has.
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> keptOf_;
   std::optional<std::size_t> lastKept_;
   bool asked_ = false, remove_ = false;
   std::int64_t kept_ = 0, dropped_ = 0;
@@ -322,7 +324,8 @@ void MergeRun::keep(std::size_t i, std::vector<std::size_t>* candidates) {
   if (candidates) candidates->push_back(i);
 }
 
-void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks) {
+void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks,
+                    const std::function<std::uint32_t(std::size_t)>& contact) {
   image_ = std::move(image);
   fates_.assign(looks.size(), Fate::Kept);
   for (std::size_t i = 0; i < looks.size(); ++i) {
@@ -331,18 +334,14 @@ void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const st
       keep(i, nullptr);
       continue;
     }
-    const std::string_view stored = image_(i);
-    const QsoRecord current = QsoRecord::read(stored);
+    const QsoRecord current = QsoRecord::read(image_(i));
     if (flags & DELETED) {
       drop(i, current, "DELETED, backup stored in dupe log", lastKept_);
       continue;
     }
-    std::vector<std::size_t>& candidates = keptOf_[logbook::sameQsoGroup(stored, forceSeconds_)];
-    std::optional<std::size_t> match;
-    for (auto k = candidates.rbegin(); k != candidates.rend() && !match; ++k)
-      if (logbook::sameQso(current, recordAt(*k), forceSeconds_)) match = *k;
-    if (match)
-      merge(i, current, *match, &candidates);
+    std::vector<std::size_t>& candidates = keptOf_[contact(i)];
+    if (!candidates.empty())
+      merge(i, current, candidates.back(), &candidates);
     else
       keep(i, &candidates);
   }
@@ -450,8 +449,13 @@ void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, 
 // Marks the QSOs that share their callsign, date and time with another, the only ones
 // that can be duplicates: `groups` holds each QSO's group number (sameQsoGroup) in its
 // upper half and the QSO's number in its lower half. Sorted by the group, 16 bits at a
-// time.
-void markShared(std::vector<std::uint64_t>& groups, std::vector<std::uint8_t>& looks) {
+// time. Each such QSO that is not deleted gets in `contact` the number of one copy of
+// its contact: the QSOs that logbook::sameQso joins, directly or through a third (a LoTW
+// row joins the QSO logged with a grid and the same QSO logged without one), are copies
+// of one contact whatever their order, so that a sort of the sorted logbook finds nothing
+// more to join. `image(n)` is QSO n as stored.
+void markShared(std::vector<std::uint64_t>& groups, std::vector<std::uint8_t>& looks, std::vector<std::uint32_t>& contact,
+                const std::function<std::string_view(std::size_t)>& image, bool forceSeconds) {
   std::vector<std::uint64_t> into(groups.size());
   std::vector<std::size_t> start(0x10001);
   for (const int shift : {32, 48}) {
@@ -461,10 +465,35 @@ void markShared(std::vector<std::uint64_t>& groups, std::vector<std::uint8_t>& l
     for (const std::uint64_t g : groups) into[start[(g >> shift) & 0xFFFF]++] = g;
     groups.swap(into);
   }
-  for (std::size_t k = 1; k < groups.size(); ++k) {
-    if (groups[k] >> 32 != groups[k - 1] >> 32) continue;
-    looks[static_cast<std::uint32_t>(groups[k])] |= MergeRun::SHARED;
-    looks[static_cast<std::uint32_t>(groups[k - 1])] |= MergeRun::SHARED;
+  contact.assign(looks.size(), 0);
+  std::vector<std::uint32_t> copies;
+  std::vector<QsoRecord> records;
+  std::vector<std::size_t> root;
+  for (std::size_t k = 0; k < groups.size();) {
+    std::size_t end = k + 1;
+    while (end < groups.size() && groups[end] >> 32 == groups[k] >> 32) ++end;
+    if (end - k > 1) {
+      copies.clear();
+      records.clear();
+      for (std::size_t m = k; m < end; ++m) {
+        const auto n = static_cast<std::uint32_t>(groups[m]);
+        looks[n] |= MergeRun::SHARED;
+        if (looks[n] & MergeRun::DELETED) continue;
+        copies.push_back(n);
+        records.push_back(QsoRecord::read(image(n)));
+      }
+      root.resize(copies.size());
+      std::iota(root.begin(), root.end(), std::size_t{0});
+      auto find = [&root](std::size_t r) {
+        while (root[r] != r) r = root[r] = root[root[r]];
+        return r;
+      };
+      for (std::size_t b = 1; b < records.size(); ++b)
+        for (std::size_t a = 0; a < b; ++a)
+          if (find(a) != find(b) && logbook::sameQso(records[a], records[b], forceSeconds)) root[find(b)] = find(a);
+      for (std::size_t r = 0; r < copies.size(); ++r) contact[copies[r]] = copies[find(r)];
+    }
+    k = end;
   }
 }
 
@@ -828,7 +857,8 @@ void SORTLOG() {
     if (QsoRecord::isDeletedImage(qso) && !dupeLogItself) looks[i] = MergeRun::DELETED;
     groups[i] = (logbook::sameQsoGroup(qso, forceSeconds) & ~std::uint64_t{0xFFFFFFFF}) | i;
   }
-  if (!dupeLogItself) markShared(groups, looks);
+  std::vector<std::uint32_t> contact;
+  if (!dupeLogItself) markShared(groups, looks, contact, stored, forceSeconds);
   groups = {};
   // Equal keys keep the order of the logbook.
   if (reverse)
@@ -898,7 +928,8 @@ void SORTLOG() {
     std::vector<std::uint8_t> inOrder(count);
     for (std::size_t i = 0; i < count; ++i) inOrder[i] = looks[keys[i].index];
     looks = {};
-    run.walk(sorted, inOrder);
+    run.walk(sorted, inOrder, [&](std::size_t i) { return contact[keys[i].index]; });
+    contact = {};
   }
   const bool built = [&] {
     if (!logWork.begin(path, QsoRecord::SIZE)) return failed("the sorted logbook " + path, logWork);

@@ -598,11 +598,13 @@ TEST_F(Sorting, KilledSortLeavesTheOldOrTheNewLogbookWhole) {
 }
 
 // Copies of one contact as overlapping exports of other loggers and a LoTW report give
-// them, in every order, some with notes, one deleted, one twice: whatever is kept, merged
-// or moved, every value and every note of every copy is still in the logbook or in the
+// them, in every order, some with notes, one deleted, one twice, and a LoTW row that fits
+// both of two QSOs that are two without it (one logged with a grid, one without):
+// whatever is kept, merged or moved, every value and every note of every copy is still in the logbook or in the
 // dupe log with its notes (and the report counts each record moved there), no note is
-// left behind that nothing points to, and the QSOs kept and their QSL and LoTW letters do
-// not depend on the order of the copies or on a copy being there twice.
+// left behind that nothing points to, the QSOs kept and their QSL and LoTW letters do
+// not depend on the order of the copies or on a copy being there twice, and a sort of the
+// sorted logbook leaves it as it is.
 TEST_F(Sorting, CopiesInAnyOrderOrNumberKeepEveryValueAndNote) {
   struct Copy {
     QsoRecord q;
@@ -624,11 +626,13 @@ TEST_F(Sorting, CopiesInAnyOrderOrNumberKeepEveryValueAndNote) {
   const Copy renoted = copy({{qso::qslSent, "Y"}, {qso::qslRcvd, "Y"}}, "note five");  // second's letters
   const Copy lotw =
       copy({{qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}, {qso::reportSent, ""}, {qso::reportRcvd, ""}}, "");
+  const Copy gridded = copy({{qso::grid, "JO31"}, {qso::name, "KARL"}}, "");  // no grid in the others
   Copy deleted = copy({{qso::cqZone, "14"}}, "deleted note");
   deleted.q.setDeleted(true);
   const std::vector<std::vector<Copy>> sets = {{first, second},        {second, renoted},     {first, named},
                                                {first, second, named}, {first, named, lotw},  {second, lotw, renoted},
-                                               {first, deleted, second}, {first, second, lotw, renoted}};
+                                               {first, deleted, second}, {first, second, lotw, renoted},
+                                               {gridded, first, lotw}};
   auto notesIn = [&](const std::string& file) {
     std::vector<std::string> out;
     const std::string bytes = folder.read(file);
@@ -696,6 +700,11 @@ TEST_F(Sorting, CopiesInAnyOrderOrNumberKeepEveryValueAndNote) {
       letters.push_back(r.get(qso::qslSent) + "/" + r.get(qso::qslRcvd) + " " + r.get(qso::lotwSent) + "/" +
                         r.get(qso::lotwRcvd));
     std::sort(letters.begin(), letters.end());
+    // The sorted logbook sorted again: nothing more to join.
+    const std::string sorted = folder.read("Logs/TEST.LOG");
+    prompts.answers = {Answer::No, Answer::Yes, Answer::No};
+    sortBy(3, "DATE/TIME");
+    EXPECT_EQ(folder.read("Logs/TEST.LOG"), sorted) << "sorted again";
     return letters;
   };
   for (std::size_t s = 0; s < sets.size(); ++s) {

@@ -399,6 +399,11 @@ void clearQsoMultiplier() {
   checkKeyOnScreen(multipliers.MultKey);
 }
 
+void forgetMultiplierKey() {
+  multipliers.MultKey.clear();
+  checkKeyOnScreen({});
+}
+
 void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {
   key = UCASE(TRIM(key));
   if (definition.multGrid) key = LEFT(key, 4);

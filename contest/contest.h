@@ -73,6 +73,9 @@ bool acceptTypedMultiplier(const std::string& typed);
 // field that gave its key is emptied, and MultKey becomes what the QSO still yields (with
 // STATE and COUNTRY, its entity once the state is gone), checked as SETQSOMULT checks.
 void clearQsoMultiplier();
+// Another station's QSO starts: MultKey is emptied, and a " NEW MULTIPLIER! " notice of the
+// station before goes from the screen with it.
+void forgetMultiplierKey();
 // Looks at each "/"-separated part of `key` (trimmed and upper-cased in place; a grid cut
 // to 4 characters) that names a multiplier of the loaded tables: `isNew` becomes -1 when
 // one was not worked yet. With `mark` non-zero the parts are marked worked (in the slot of

@@ -69,7 +69,7 @@ void anotherStationDefaults() {
   qso.set(qso::infoField, logbook::defaultReports.info);
   qso.set(qso::noteNumber, "0");
   if (loop.contestMode) {
-    contest::multipliers.MultKey.clear();
+    contest::forgetMultiplierKey();
     qso.clear(qso::trackField);
     qso.set(qso::infoField, contest::definition.ContestName);
     qso.set(qso::reportSent, contest::definition.DefaultSentExchange);

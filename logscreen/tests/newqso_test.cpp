@@ -6,6 +6,7 @@
 
 #include "cluster/state.h"
 #include "common/basic.h"
+#include "common/screen.h"
 #include "contest/state.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/state.h"
@@ -166,6 +167,12 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
                             {qso::trackField, "CT"},  {qso::infoField, "SKED WITH BOB"}};
     for (const Field& f : before) qso().set(f.field, f.value);
     contest::multipliers.MultKey = c.contest ? "CT" : "";
+    if (c.contest) {
+      // CT was new: the notice says so, and the spot's partial redraw leaves it be.
+      contest::multipliers.MultiplierCount = 1;
+      MHPRNTNT(" NEW MULTIPLIER! ", 7, 27, 0);
+      shell::loop.PartialRedraw = true;
+    }
     screen.keepScreenQso = -1;
     screen.stampTaken = -1;
     screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // ten minutes ago
@@ -183,6 +190,7 @@ TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
     EXPECT_EQ(qso().get(qso::trackField), c.track);
     EXPECT_EQ(qso().get(qso::infoField), c.info);
     EXPECT_EQ(TRIM(contest::multipliers.MultKey), "");  // nor the multiplier of the station before
+    if (c.contest) EXPECT_EQ(text(7, 27, 17), std::string(17, ' '));  // nor its notice
     // The QSO before, to go back to, as it was.
     const QsoRecord& aside = logbook::slotQso(logbook::pounceSaveSlot);
     for (const Field& f : before) EXPECT_EQ(aside.get(f.field), f.value);

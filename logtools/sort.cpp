@@ -246,6 +246,13 @@ class MergeRun {
   Fate fate(std::size_t i) const { return fates_[i]; }
   // The record kept at position i when a merge changed it.
   const QsoRecord& changed(std::size_t i) const { return changed_.at(i); }
+  // The positions of the records a merge changed, in no order.
+  std::vector<std::size_t> changedAt() const {
+    std::vector<std::size_t> at;
+    for (const auto& [i, q] : changed_)
+      if (fates_[i] == Fate::Changed) at.push_back(i);
+    return at;
+  }
   // The report's lines, one per merge or drop.
   const std::vector<std::string>& events() const { return events_; }
   // The records for the dupe log, in the order they were met.
@@ -843,8 +850,7 @@ void SORTLOG() {
   std::vector<std::uint8_t> looks(count, 0);
   const bool forceSeconds = force == Answer::Yes;
   const fs::RandomFile* notes = field == 17 ? RANDOMFILE(NOTES_FILE) : nullptr;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view qso = stored(i);
+  auto keyOf = [&](std::string_view qso, std::uint32_t index) {
     std::string note;
     if (notes) {
       const std::int32_t number = noteOf(qso);
@@ -853,7 +859,11 @@ void SORTLOG() {
     }
     char key[KEY];
     sortKeyInto(qso, field, note, key);
-    keys[i] = {wordOf(key), wordOf(key + 8), static_cast<std::uint32_t>(i)};
+    return Keyed{wordOf(key), wordOf(key + 8), index};
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view qso = stored(i);
+    keys[i] = keyOf(qso, static_cast<std::uint32_t>(i));
     if (QsoRecord::isDeletedImage(qso) && !dupeLogItself) looks[i] = MergeRun::DELETED;
     groups[i] = (logbook::sameQsoGroup(qso, forceSeconds) & ~std::uint64_t{0xFFFFFFFF}) | i;
   }
@@ -931,8 +941,36 @@ void SORTLOG() {
     run.walk(sorted, inOrder, [&](std::size_t i) { return contact[keys[i].index]; });
     contact = {};
   }
+  // A record joined with a copy that came later in the order takes that copy's values, its
+  // time too: where its key now differs, it goes where that key puts it among the others,
+  // so that the sorted logbook is in order.
+  auto before = [reverse](const Keyed& a, const Keyed& b) {
+    if (a.high != b.high) return reverse ? a.high > b.high : a.high < b.high;
+    if (a.low != b.low) return reverse ? a.low > b.low : a.low < b.low;
+    return a.index < b.index;
+  };
+  std::vector<std::pair<Keyed, std::size_t>> later;
+  // The fields a key is made of, but the field sorted by: the merged record has the
+  // callsign and date of the record it replaces.
+  std::vector<qso::Field> keyFields = {qso::timeOn};
+  if (field == 5) keyFields.insert(keyFields.end(), {qso::mode, qso::modeExt});
+  else if (field == 17) keyFields.push_back(qso::noteNumber);
+  else if (const qso::NumberedField* f = qso::numberedField(field)) keyFields.push_back(f->field);
+  for (const std::size_t i : run.changedAt()) {
+    const std::string_view image(run.changed(i).image().data(), QsoRecord::SIZE);
+    if (std::all_of(keyFields.begin(), keyFields.end(), [&](qso::Field f) {
+          return QsoRecord::fieldOf(image, f) == QsoRecord::fieldOf(sorted(i), f);
+        }))
+      continue;
+    const Keyed now = keyOf(image, keys[i].index);
+    if (now.high != keys[i].high || now.low != keys[i].low) later.emplace_back(now, i);
+  }
+  std::sort(later.begin(), later.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+  std::vector<bool> placedLater(later.empty() ? 0 : count, false);
+  for (const auto& [key, at] : later) placedLater[at] = true;
   const bool built = [&] {
     if (!logWork.begin(path, QsoRecord::SIZE)) return failed("the sorted logbook " + path, logWork);
+    std::size_t next = 0;  // the next of the records placed later
     for (std::size_t i = 0; i < count; ++i) {
       // The QSOs are read in an order of their own: each is asked for a few QSOs before
       // it is copied, so that its bytes are at hand when it is.
@@ -940,7 +978,13 @@ void SORTLOG() {
         const char* next = sorted(i + AHEAD).data();
         for (std::size_t at = 0; at < QsoRecord::SIZE; at += 64) __builtin_prefetch(next + at);
       }
-      switch (run.fate(i)) {
+      const MergeRun::Fate fate = run.fate(i);
+      if (!later.empty() && (fate == MergeRun::Fate::Kept || fate == MergeRun::Fate::Changed)) {
+        if (fate == MergeRun::Fate::Changed && placedLater[i]) continue;
+        for (; next < later.size() && before(later[next].first, keys[i]); ++next)
+          if (!keep(run.changed(later[next].second))) return false;
+      }
+      switch (fate) {
         case MergeRun::Fate::Kept:
           if (!keepAsRead(sorted(i))) return false;
           break;
@@ -953,6 +997,8 @@ void SORTLOG() {
         case MergeRun::Fate::Merged: break;
       }
     }
+    for (; next < later.size(); ++next)
+      if (!keep(run.changed(later[next].second))) return false;
     if (!(logWork.put(tail) && logWork.finish())) return failed("the sorted logbook " + path, logWork);
     std::string dupeRecords = run.dupes(), dupeNotes;
     bool withNotes = false;

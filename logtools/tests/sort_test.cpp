@@ -384,6 +384,31 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   }
 }
 
+// A record joined with a copy of the same minute that the order put later takes that
+// copy's time, and stands where that time puts it beside a QSO of the seconds between, in
+// either order: the sorted logbook is in order, and sorting it again changes nothing.
+TEST_F(Sorting, AJoinedRecordStandsWhereItsTimePutsIt) {
+  QsoRecord first = qsoOf("Q1XX", "120000"), confirmed = qsoOf("Q1XX", "120059");
+  confirmed.set(qso::qslRcvd, "Y");
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse" : "forward");
+    openLog({first, qsoOf("Q1YY", "120030"), confirmed});
+    shell::loop.ScreenState = reverse ? shell::SCREEN_SORT_REBUILD : shell::SCREEN_LOGGING;
+    for (int pass = 0; pass < 2; ++pass) {
+      prompts.answers = {Answer::No};  // the Force question
+      if (reverse) prompts.answers.push_back(Answer::No);  // NO = REVERSE ORDER
+      prompts.answers.push_back(Answer::No);  // no report display
+      sortBy(3, "DATE/TIME");
+      std::vector<std::string> times;
+      for (const QsoRecord& q : records(folder.read("Logs/TEST.LOG")))
+        times.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn));
+      // In reverse order the later copy is met first and takes the earlier one's time.
+      EXPECT_EQ(times, (std::vector<std::string>{"Q1YY 120030", reverse ? "Q1XX 120000" : "Q1XX 120059"})) << pass;
+    }
+  }
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+}
+
 // A rover worked on the microwave bands in one minute, and QSOs on 60 m and 4 m, are QSOs
 // of their own bands: the duplicate merge keeps every one of them.
 TEST_F(Sorting, QsosOnDifferentBandsInOneMinuteAreNoDuplicates) {

@@ -169,10 +169,13 @@ void fillFromDropped(QsoRecord& kept, const QsoRecord& dropped) {
 
 // The better of two QSL letters of one QSO: the later copy's, unless it is blank or the
 // earlier one's ranks higher (a card received over one requested, "Y" over "N"), so that
-// the merged record never says less than either copy.
+// the merged record never says less than either copy. Of two letters of one rank the
+// same one is kept whichever copy came first (the other copy goes to the dupe log).
 std::string betterLetter(std::string_view earlier, std::string_view later) {
-  if (TRIM(later).empty() || (!TRIM(earlier).empty() && QSLRANK(earlier) > QSLRANK(later))) return std::string(earlier);
-  return std::string(later);
+  if (TRIM(later).empty() || TRIM(earlier).empty()) return std::string(TRIM(later).empty() ? earlier : later);
+  const int rankEarlier = QSLRANK(earlier), rankLater = QSLRANK(later);
+  if (rankEarlier != rankLater) return std::string(rankEarlier > rankLater ? earlier : later);
+  return std::string(std::max(earlier, later));
 }
 
 // Whether `merged` holds every value of `copy`, a copy of the same QSO joined into it:

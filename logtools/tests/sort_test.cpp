@@ -652,12 +652,13 @@ TEST_F(Sorting, CopiesInAnyOrderOrNumberKeepEveryValueAndNote) {
   const Copy lotw =
       copy({{qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}, {qso::reportSent, ""}, {qso::reportRcvd, ""}}, "");
   const Copy gridded = copy({{qso::grid, "JO31"}, {qso::name, "KARL"}}, "");  // no grid in the others
+  const Copy requested = copy({{qso::qslSent, "R"}}, "");  // a letter of the rank of renoted's Y
   Copy deleted = copy({{qso::cqZone, "14"}}, "deleted note");
   deleted.q.setDeleted(true);
   const std::vector<std::vector<Copy>> sets = {{first, second},        {second, renoted},     {first, named},
                                                {first, second, named}, {first, named, lotw},  {second, lotw, renoted},
                                                {first, deleted, second}, {first, second, lotw, renoted},
-                                               {gridded, first, lotw}};
+                                               {gridded, first, lotw},   {renoted, requested}};
   auto notesIn = [&](const std::string& file) {
     std::vector<std::string> out;
     const std::string bytes = folder.read(file);

@@ -50,15 +50,10 @@ zol::console::HeadlessBackend* keys = nullptr;
 const std::string& folder() {
   static const std::string f = [] {
     const std::string& path = zol::testing::benchProgramFolder("adifappendbench");
-    if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
     // The operator: no INFO text, no notepads, no default QSL letters, the whole file,
     // and the duplicates the sort finds removed.
     static zol::bench::BenchOperator answers(zol::Answer::No, "REMOVE DUPE", std::string("1") + '\0' + "99999999");
-    zol::setPrompts(&answers);
-    auto backend = std::make_unique<zol::console::HeadlessBackend>();
-    keys = backend.get();
-    zol::console::install(std::move(backend));
-    zol::shell::settings.SettingsPath = path + "WIN-ZOL.INI";
+    keys = zol::bench::startBenchProgram(path, answers);
     return path;
   }();
   return f;

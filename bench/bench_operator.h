@@ -5,12 +5,18 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/files.h"
 #include "common/prompt.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "shell/state.h"
 
 namespace zol::bench {
 
@@ -41,5 +47,18 @@ class BenchOperator final : public PromptService {
   std::optional<std::string> typed_;
   bool tellMessages_;
 };
+
+// Seeds the benchmark's program folder `path` from the source tree's data, lets `answers`
+// answer its boxes, puts its settings there and gives it a console nobody types on, which
+// it returns (for the keys a benchmark plays).
+inline console::HeadlessBackend* startBenchProgram(const std::string& path, PromptService& answers) {
+  if (!initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
+  setPrompts(&answers);
+  auto backend = std::make_unique<console::HeadlessBackend>();
+  console::HeadlessBackend* keys = backend.get();
+  console::install(std::move(backend));
+  shell::settings.SettingsPath = path + "WIN-ZOL.INI";
+  return keys;
+}
 
 }  // namespace zol::bench

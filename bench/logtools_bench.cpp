@@ -43,14 +43,9 @@ const std::string& folder() {
   static const std::string f = [] {
     const std::string& path = zol::testing::benchProgramFolder("logtoolsbench");
     ::setenv("VISUAL", "true", 1);  // the text file "shown" by a viewer that ends at once
-    if (!zol::initProgramFolder(std::string(ZOL_SOURCE_DIR) + "/data")) std::abort();
     // The operator: the search pattern Q9*, duplicates removed, No otherwise.
     static zol::bench::BenchOperator answers(zol::Answer::No, "REMOVE DUPE", "Q9*");
-    zol::setPrompts(&answers);
-    auto backend = std::make_unique<zol::console::HeadlessBackend>();
-    keys = backend.get();
-    zol::console::install(std::move(backend));
-    zol::shell::settings.SettingsPath = path + "WIN-ZOL.INI";
+    keys = zol::bench::startBenchProgram(path, answers);
     return path;
   }();
   return f;

@@ -404,6 +404,8 @@ void forgetMultiplierKey() {
   checkKeyOnScreen({});
 }
 
+void showMultiplierNotice() { checkKeyOnScreen(multipliers.MultKey); }
+
 void CHECKNEWMULT(std::string& key, std::int32_t mark, std::int16_t& isNew) {
   key = UCASE(TRIM(key));
   if (definition.multGrid) key = LEFT(key, 4);

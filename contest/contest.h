@@ -76,6 +76,9 @@ void clearQsoMultiplier();
 // Another station's QSO starts: MultKey is emptied, and a " NEW MULTIPLIER! " notice of the
 // station before goes from the screen with it.
 void forgetMultiplierKey();
+// The " NEW MULTIPLIER! " notice of MultKey drawn again (or its place blanked), as after a
+// redraw of the screen with the QSO of that key still on it.
+void showMultiplierNotice();
 // Looks at each "/"-separated part of `key` (trimmed and upper-cased in place; a grid cut
 // to 4 characters) that names a multiplier of the loaded tables: `isNew` becomes -1 when
 // one was not worked yet. With `mark` non-zero the parts are marked worked (in the slot of

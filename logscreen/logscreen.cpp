@@ -534,6 +534,9 @@ void REFRESHLOGSCREEN() {
   }
   loop.tickHoldOff = 5;
   DRAWQSOFIELDS();
+  // The page drawn again still tells whether the multiplier of the QSO on it is new: that
+  // of a QSO brought back after a spot, of a spot's station, of a QSO given a note.
+  if (loop.contestMode && !shell::qsoEdit.editInProgress) contest::showMultiplierNotice();
 }
 
 void LOGSCREEN() {

@@ -201,7 +201,7 @@ void writeInfoLine() {
     // The QSO last saved is not in the logbook on the screen.
   } else if (!logscreen::screen.LastSavedCall.empty()) {
     info = logscreen::screen.LastSavedLogged
-               ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.qsoStartStamp)), 5) + ": " +
+               ? "Logged @ " + LEFT(TIMEFORMAT(SERIALTOTIME(logscreen::screen.LastSavedStart)), 5) + ": " +
                      logscreen::screen.LastSavedCall
                : "Last Heard: " + logscreen::screen.LastSavedCall + "  " + logscreen::screen.LastSavedFrequency;
     info = LEFT(info + std::string(20, ' '), 28);

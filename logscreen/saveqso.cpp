@@ -157,6 +157,7 @@ bool SAVESCREENQSO(int comeBack) {
     noteSaveForRate(loop.lastQsoTime);
     if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
     logscreen::screen.LastSavedLogged = true;
+    logscreen::screen.LastSavedStart = logscreen::screen.qsoStartStamp;
     logscreen::screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
     logscreen::screen.keepScreenQso = 0;
   }

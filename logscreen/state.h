@@ -52,6 +52,8 @@ struct LogScreenState {
   std::string LastSavedCall;
   std::string LastSavedFrequency;
   bool LastSavedLogged = false;
+  // When that QSO started: the QSO brought back after a spot has a start of its own.
+  double LastSavedStart = 0.0;
   // The logbook (folder and name) the last QSO was saved in: another one open shows no
   // "Logged @" of it.
   std::string LastSavedLogbook;

@@ -263,5 +263,44 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   EXPECT_NE(screen.stampTaken, 0);
 }
 
+// In a contest whose multiplier (a section) is typed into TRACK: a spot is worked while
+// the QSO with K1XYZ, whose CT is still needed, waits. When it comes back with the rig, the
+// screen says again that CT is a new multiplier, and the line of the QSO last logged gives
+// the spot's time, not the start of the QSO brought back.
+TEST_F(NewQso, TheQsoBroughtBackInAContestShowsItsNewMultiplierAndTheSpotsLoggedTime) {
+  shell::loop.contestMode = -1;
+  contest::definition.multAny = -1;
+  contest::definition.MultiplierKinds = 1;
+  contest::multipliers.MultiplierNames = {"", "CT", "EMA"};
+  contest::multipliers.WorkedMultipliers = {"", "1", "1"};
+  contest::multipliers.MultiplierCount = 2;
+  qso().blank();
+  qso().set(qso::callsign, "K1XYZ");
+  qso().set(qso::frequency, "14.025");
+  qso().set(qso::mode, "CW");
+  qso().set(qso::trackField, "CT");
+  contest::multipliers.MultKey = "CT";
+  screen.keepScreenQso = -1;
+  screen.stampTaken = 0;  // a contest QSO is stamped when it is logged
+  screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // of the QSO logged before it
+  takeOverSpot("VP8XYZ");
+  ASSERT_EQ(text(7, 27, 17), std::string(17, ' '));  // the spot's station has no section yet
+  screen.LastSavedCall = "VP8XYZ";                    // logged as the save leaves it
+  screen.LastSavedLogged = true;
+  screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
+  screen.LastSavedStart = shell::settings.ProgramUtc;
+  screen.keepScreenQso = 0;
+  screen.QsyPending = true;
+  screen.QsyPendingFrequency = "14.025";
+  screen.QsyPendingMode = "CW";
+  station::rig.RigConnected = -1;
+  script_->key("y");
+  STARTNEWQSO();
+  ASSERT_EQ(qso().get(qso::callsign), "K1XYZ");
+  EXPECT_EQ(TRIM(contest::multipliers.MultKey), "CT");
+  EXPECT_EQ(text(7, 27, 17), " NEW MULTIPLIER! ");
+  EXPECT_EQ(TRIM(text(4, 52, 27)), "Logged @ 13:45: VP8XYZ");
+}
+
 }  // namespace
 }  // namespace zol::logscreen

@@ -68,6 +68,9 @@ void anotherStationDefaults() {
   qso.set(qso::lotwRcvd, "N");
   qso.set(qso::infoField, logbook::defaultReports.info);
   qso.set(qso::noteNumber, "0");
+  // A serial number is sent only in a contest that sends them (the page writes it there),
+  // not the last one of a contest left or of one that sent them.
+  if (!loop.contestMode || !contest::definition.SerialNumbersSent) qso.clear(qso::serialSent);
   if (loop.contestMode) {
     contest::forgetMultiplierKey();
     qso.clear(qso::trackField);

@@ -79,6 +79,7 @@ TEST_F(NewQso, ANewQsoTakesTheDefaultsAndKeepsAPowerOnScreen) {
     qso().set(qso::power, c.power);
     qso().set(qso::lotwSent, "Y");
     qso().set(qso::noteNumber, "17");
+    qso().set(qso::serialSent, "004");  // of a contest switched off
     screen.keepScreenQso = 0;
     STARTNEWQSO();
     EXPECT_EQ(qso().get(qso::power), c.after);
@@ -88,6 +89,7 @@ TEST_F(NewQso, ANewQsoTakesTheDefaultsAndKeepsAPowerOnScreen) {
     EXPECT_EQ(qso().get(qso::qslSent) + qso().get(qso::qslRcvd), "BN");
     EXPECT_EQ(qso().get(qso::lotwSent) + qso().get(qso::lotwRcvd), "NN");
     EXPECT_EQ(qso().get(qso::noteNumber), "0");
+    EXPECT_EQ(qso().get(qso::serialSent), "");
   }
   // In a contest the contest's name and exchanges take the places of the defaults.
   shell::loop.contestMode = -1;

@@ -24,6 +24,17 @@ class NewQso : public testing::LoggingScreenTest {
     writeLogbook("MYLOG", {});
     openOnScreen();
   }
+  // The spot's QSO saved, the next pass asks to tune the rig back to 14.025 CW, and the
+  // operator says yes.
+  void goBackWithTheRig() {
+    screen.keepScreenQso = 0;
+    screen.QsyPending = true;
+    screen.QsyPendingFrequency = "14.025";
+    screen.QsyPendingMode = "CW";
+    station::rig.RigConnected = -1;
+    script_->key("y");
+    STARTNEWQSO();
+  }
 };
 
 // A spot was worked from 14.025; the QSO before it (K1XYZ on 7.025) waits in the pounce
@@ -248,13 +259,7 @@ TEST_F(NewQso, TheQsoBroughtBackAfterASpotKeepsItsTypedReportsAndItsStart) {
   ASSERT_NE(screen.qsoStartStamp, started);       // and starts now
   ASSERT_FALSE(screen.ModeTyped);                 // with the spot's mode, not one typed
   ASSERT_EQ(screen.BadTimeOff, "");
-  screen.keepScreenQso = 0;                       // the spot's QSO was saved
-  screen.QsyPending = true;
-  screen.QsyPendingFrequency = "14.025";
-  screen.QsyPendingMode = "CW";
-  station::rig.RigConnected = -1;
-  script_->key("y");
-  STARTNEWQSO();
+  goBackWithTheRig();  // the spot's QSO was saved
   EXPECT_EQ(qso().get(qso::callsign), "K1XYZ");
   EXPECT_EQ(qso().get(qso::reportSent), "579");
   EXPECT_EQ(qso().get(qso::reportRcvd), "559");
@@ -291,13 +296,7 @@ TEST_F(NewQso, TheQsoBroughtBackInAContestShowsItsNewMultiplierAndTheSpotsLogged
   screen.LastSavedLogged = true;
   screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
   screen.LastSavedStart = shell::settings.ProgramUtc;
-  screen.keepScreenQso = 0;
-  screen.QsyPending = true;
-  screen.QsyPendingFrequency = "14.025";
-  screen.QsyPendingMode = "CW";
-  station::rig.RigConnected = -1;
-  script_->key("y");
-  STARTNEWQSO();
+  goBackWithTheRig();
   ASSERT_EQ(qso().get(qso::callsign), "K1XYZ");
   EXPECT_EQ(TRIM(contest::multipliers.MultKey), "CT");
   EXPECT_EQ(text(7, 27, 17), " NEW MULTIPLIER! ");

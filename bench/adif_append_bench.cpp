@@ -140,15 +140,7 @@ const std::string& adifFile(bool shuffled) {
 }
 
 // The logbook opened as WIN-ZOL has it open when FILE-ZOL returns.
-void openLogbook() {
-  using namespace zol;
-  logbook::book.LogFolder = folder() + "Logs/";
-  logbook::book.LogName = "BENCH";
-  if (!OPENRANDOM(LOGBOOK_FILE, logbook::book.LogFolder + "BENCH.LOG", QsoRecord::SIZE, false)) std::abort();
-  if (!OPENRANDOM(NOTES_FILE, logbook::book.LogFolder + "BENCH.NOT", NoteRecord::SIZE, true)) std::abort();
-  logbook::book.QsoCount = static_cast<std::int32_t>(RANDOMFILE(LOGBOOK_FILE)->count());
-  logbook::resizeCallIndex(logbook::book.QsoCount);
-}
+void openLogbook() { zol::bench::openBenchLogbook(folder()); }
 
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "common/fileio.h"
 #include "common/qso_record.h"
+#include "logbook/state.h"
 #include "platform/files/random_file.h"
 
 namespace zol::bench {
@@ -40,6 +42,17 @@ inline QsoRecord twentyMetreQso() {
   r.set(qso::lotwSent, "N");
   r.set(qso::lotwRcvd, "N");
   return r;
+}
+
+// Opens the logbook BENCH of the program folder `folder` as WIN-ZOL has it open: its
+// QSOs and notes, and the call index sized for them. Aborts when a file cannot be opened.
+inline void openBenchLogbook(const std::string& folder) {
+  logbook::book.LogFolder = folder + "Logs/";
+  logbook::book.LogName = "BENCH";
+  if (!OPENRANDOM(LOGBOOK_FILE, logbook::book.LogFolder + "BENCH.LOG", QsoRecord::SIZE, false)) std::abort();
+  if (!OPENRANDOM(NOTES_FILE, logbook::book.LogFolder + "BENCH.NOT", NoteRecord::SIZE, true)) std::abort();
+  logbook::book.QsoCount = static_cast<std::int32_t>(RANDOMFILE(LOGBOOK_FILE)->count());
+  logbook::resizeCallIndex(logbook::book.QsoCount);
 }
 
 }  // namespace zol::bench

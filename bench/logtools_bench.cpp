@@ -96,15 +96,7 @@ const std::string& logbookImage() {
   return image;
 }
 
-void openBench() {
-  using namespace zol;
-  logbook::book.LogFolder = folder() + "Logs/";
-  logbook::book.LogName = "BENCH";
-  if (!OPENRANDOM(LOGBOOK_FILE, logbook::book.LogFolder + "BENCH.LOG", QsoRecord::SIZE, false)) std::abort();
-  if (!OPENRANDOM(NOTES_FILE, logbook::book.LogFolder + "BENCH.NOT", NoteRecord::SIZE, true)) std::abort();
-  logbook::book.QsoCount = static_cast<std::int32_t>(RANDOMFILE(LOGBOOK_FILE)->count());
-  logbook::resizeCallIndex(logbook::book.QsoCount);
-}
+void openBench() { zol::bench::openBenchLogbook(folder()); }
 
 void BM_SortByDateAndTime(benchmark::State& state) {
   using namespace zol;

@@ -35,6 +35,13 @@ class NewQso : public testing::LoggingScreenTest {
     script_->key("y");
     STARTNEWQSO();
   }
+  // The logbook's defaults for a new QSO: TRACK, INFO and the QSL letters.
+  static void logbookDefaults() {
+    logbook::defaultReports.track = "DIPOLE";
+    logbook::defaultReports.info = "FIELD DAY";
+    logbook::defaultReports.qslSent = "B";
+    logbook::defaultReports.qslRcvd = "N";
+  }
 };
 
 // A spot was worked from 14.025; the QSO before it (K1XYZ on 7.025) waits in the pounce
@@ -78,10 +85,7 @@ TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
 
 TEST_F(NewQso, ANewQsoTakesTheDefaultsAndKeepsAPowerOnScreen) {
   logbook::defaultReports.power = "500";
-  logbook::defaultReports.track = "DIPOLE";
-  logbook::defaultReports.info = "FIELD DAY";
-  logbook::defaultReports.qslSent = "B";
-  logbook::defaultReports.qslRcvd = "N";
+  logbookDefaults();
   struct Case { const char* power; const char* after; };
   for (const Case& c : {Case{"5", "5"}, Case{"", "500"}}) {
     qso().blank();
@@ -158,10 +162,7 @@ void takeOverSpot(const std::string& call) {
 // and LoTW letters, TRACK, INFO, note, the contest multiplier), and the QSO starts now
 // with the defaults a new QSO gets.
 TEST_F(NewQso, ASpotTakenOverIsAStationOfItsOwnStartingNow) {
-  logbook::defaultReports.track = "DIPOLE";
-  logbook::defaultReports.info = "FIELD DAY";
-  logbook::defaultReports.qslSent = "B";
-  logbook::defaultReports.qslRcvd = "N";
+  logbookDefaults();
   contest::definition.ContestName = "TEST CONTEST";
   struct Case { int contest; const char *track, *info; };
   const Case cases[] = {{0, "DIPOLE", "FIELD DAY"}, {-1, "", "TEST CONTEST"}};

@@ -1,5 +1,6 @@
 #include "logbook/oldlayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -111,14 +112,28 @@ bool isOldLayoutSerial(double serial) {
 
 bool readsAsOldLayout(std::string_view image) {
   if (image.empty() || image.size() % OldQsoRecord::SIZE != 0) return false;
-  std::size_t records = 0, dated = 0;
+  std::size_t records = 0, dated = 0, undated = 0;
+  bool callsTyped = true;
   for (std::size_t off = 0; off < image.size(); off += OldQsoRecord::SIZE, ++records) {
     const OldQsoRecord old = OldQsoRecord::read(image.substr(off, OldQsoRecord::SIZE));
+    const double on = old.serial(oldqso::dateTime);
     const double off2 = old.serial(oldqso::timeOffSerial);
-    if (isOldLayoutSerial(old.serial(oldqso::dateTime)) && std::isfinite(off2) && std::fabs(off2) < END_SERIAL) ++dated;
+    if (isOldLayoutSerial(on) && std::isfinite(off2) && std::fabs(off2) < END_SERIAL) {
+      ++dated;
+    } else if (on == 0 && off2 == 0) {
+      // A QSO whose date was never typed: the old program left both numbers at zero.
+      ++undated;
+      const std::string_view call = old.raw(oldqso::callsign);
+      const std::string text = cleaned(call);
+      callsTyped = callsTyped && !text.empty() &&
+                   std::all_of(call.begin(), call.end(), [](char c) { return static_cast<unsigned char>(c) >= 32 || c == 0; });
+    }
   }
-  // Random bytes make a date of this range about once in 250 records.
-  return dated * 2 > records;
+  // Random bytes make a date of this range about once in 250 records, and eight zero bytes
+  // in a row hardly ever: the records that hold a date decide, undated ones count for
+  // neither side. A logbook of undated QSOs only is one when each holds a callsign.
+  if (dated == 0) return undated == records && callsTyped;
+  return dated * 2 > records - undated;
 }
 
 QsoRecord convertOldQso(const OldQsoRecord& old, const OldLabelRouting& routing, const std::string& operatorCall) {

@@ -242,6 +242,29 @@ TEST_F(OldLayoutTest, AQsoWithoutADateIsConvertedWithTheOthers) {
   EXPECT_FALSE(readsAsOldLayout(mostlyUndated));
 }
 
+// Undated QSOs (both serials left at zero) count for neither side: a logbook whose only QSO,
+// or one of two, was never dated is converted; zero bytes without a callsign are no QSO.
+TEST_F(OldLayoutTest, UndatedQsosDoNotMakeTheLogbookForeign) {
+  const auto undated = [](std::string image) {
+    image.replace(80, 16, std::string(16, '\0'));
+    return image;
+  };
+  const std::string dated = oldImage(OldQso("DL1ABC")), zero = undated(oldImage(OldQso("K1ABC")));
+  EXPECT_TRUE(readsAsOldLayout(dated + zero));
+  EXPECT_TRUE(readsAsOldLayout(zero));
+  EXPECT_TRUE(readsAsOldLayout(zero + zero));
+  EXPECT_FALSE(readsAsOldLayout(std::string(166, '\0')));
+
+  writeFile(logs + "TWO.LOG", dated + zero);
+  open("TWO");
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  const auto qsos = readLog("TWO");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[0].get(qso::qsoDate), "19930412");
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(readFile(logs + "TWO.BAK"), dated + zero);
+}
+
 // A file of the right size whose numbers are no dates is no old logbook: refused, never changed.
 TEST_F(OldLayoutTest, FileOfOtherContentIsRefusedUntouched) {
   std::string junk(166 * 2, 'A');

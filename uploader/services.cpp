@@ -184,6 +184,8 @@ void upload(const Service& s, bool isClubLog) {
         return;
       }
     }
+    // The status of an upload before stays no longer: this one is under way while it waits.
+    showServiceStatus(" Attempting " + s.name + " upload.");
     if (links.refresh) links.refresh();
     const std::int32_t timeout = timeoutSeconds(*s.timeout);
     if (links.busy) links.busy(true);

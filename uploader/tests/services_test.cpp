@@ -93,6 +93,25 @@ TEST_F(ServicesTest, HamQthUploadsWithItsOwnFields) {
   EXPECT_EQ(hamqth.accessLog(), "POST /prg_log_upload.php\n");
 }
 
+// While a service is asked, the status bar says so, not what the upload before ended with.
+TEST_F(ServicesTest, TheStatusSaysTheUploadIsUnderWayWhileItWaits) {
+  std::string seen;
+  HttpsServer server([&seen](const HttpRequest&) {
+    seen = logsender.statusText;
+    return HttpReply{200, "OK"};
+  });
+  startWithAccounts(server);
+  for (const auto& [command, name] : {std::pair{CMD_CLUBLOG_UPLOAD, "ClubLog"}, {CMD_HAMQTH_UPLOAD, "HamQTH"}}) {
+    for (int run = 0; run < 2; ++run) {
+      prompts.type("N0CALL");
+      if (command == CMD_CLUBLOG_UPLOAD) prompts.press(mb::IDNO);
+      MAINFORMCOMMAND(command);
+      EXPECT_EQ(seen, std::string(" Attempting ") + name + " upload.");
+      EXPECT_EQ(logsender.statusText, std::string(" ") + name + " upload complete.");
+    }
+  }
+}
+
 TEST_F(ServicesTest, FileSizeLimits) {
   HttpsServer server([](const HttpRequest&) { return HttpReply{200, "OK"}; });
   struct Case {

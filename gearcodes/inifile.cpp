@@ -14,6 +14,14 @@ bool validName(std::string_view name) {
   return !name.empty() && name.find_first_of(std::string_view("[]=\r\n\0", 6)) == std::string_view::npos;
 }
 
+// Blanks as the INI layer takes them off a line, a name and a value.
+std::string trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
 }  // namespace
 
 void cIniFile::Clear() {
@@ -67,30 +75,62 @@ int cIniFile::Load(const std::string& path, std::string* error) {
   Clear();
   std::string content;
   if (!fs::readAll(path, content, error)) return fs::exists(path) ? INI_IO_ERROR : INI_NO_FILE;
-  IniDocument text(content);
+  // Each line is judged by this class's own rules; the INI layer gives the names and
+  // values (trimmed, quotes taken off) of the lines both take for sections and keys.
   int status = 0;
-  for (const IniDocument::Entry& entry : text.entries()) {
-    if (entry.isSection) {
-      if (addSectionName(entry.name) != 0) status = INI_BAD_SECTION;
-    } else if (entry.name.empty()) {
-      continue;  // "=value": not a key
-    } else if (sections.empty()) {
-      status = INI_KEY_OUTSIDE_SECTION;
-    } else if (addKeyEntry(SectionCount() - 1, entry.name, entry.value) != 0) {
-      status = INI_BAD_KEY;
-    }
-    if (status != 0) {
-      Clear();
-      return status;
+  bool sameReading = true;  // the INI layer reads the text as this class does
+  std::string_view rest = content;
+  while (!rest.empty() && status == 0) {
+    const std::size_t lf = rest.find('\n');
+    const std::string_view raw = rest.substr(0, lf);
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    const std::vector<IniDocument::Entry> read = IniDocument(raw).entries();
+    const IniDocument::Entry* layer = read.empty() ? nullptr : &read.front();
+    const std::string line = trimmed(raw);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      // The brackets come off both ends: a name holding "[", "]" or "=" is refused.
+      const std::string name = trimmed(std::string_view(line).substr(1, line.size() - 2));
+      if (addSectionName(name) != 0) status = INI_BAD_SECTION;
+      sameReading = sameReading && layer && layer->isSection && layer->name == name;
+    } else if (const std::size_t eq = line.find('='); eq != std::string::npos && eq > 0) {
+      const std::string name = trimmed(std::string_view(line).substr(0, eq));
+      if (sections.empty()) status = INI_KEY_OUTSIDE_SECTION;
+      else if (!layer || layer->isSection || layer->name != name || addKeyEntry(SectionCount() - 1, name, layer->value) != 0)
+        status = INI_BAD_KEY;
+    } else {
+      // Not a line of the file's contents ("[ABC] ;comment"), though the INI layer may
+      // read a section there.
+      sameReading = sameReading && (!layer || (!layer->isSection && layer->name.empty()));
     }
   }
-  document = std::move(text);
+  if (status != 0) {
+    Clear();
+    return status;
+  }
+  if (sameReading) {
+    document = IniDocument(content);
+  } else {
+    // Changes made to the text as read would land where the INI layer puts them, not
+    // where this class does: the file is written anew from what this class read.
+    bool written = true;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      written = written && document.addSection(sections[i]);
+      for (const IniKeyEntry& key : keys)
+        if (key.sectionIndex == static_cast<std::int32_t>(i))
+          written = written && document.set(sections[i], key.keyName, key.value);
+    }
+    if (!written) {
+      Clear();
+      return INI_BAD_KEY;
+    }
+  }
   return 0;
 }
 
 int cIniFile::Save(const std::string& path, std::string* error) const {
   if (sections.empty()) return INI_BAD_SECTION;
-  return fs::writeAtomic(path, document.text(), error) ? 0 : INI_IO_ERROR;
+  return fs::writeAtomicStatus(path, document.text(), error);
 }
 
 int cIniFile::AddSection(std::string_view name) {

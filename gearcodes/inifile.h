@@ -1,16 +1,19 @@
 // GearCodes' INI file class: EQUIPMENT.INI loaded whole and checked strictly, with
 // look-ups and changes by section and key.
 //
-// The file is read by the rules of the INI layer (common/ini.h), the rules by which
-// WIN-ZOL reads it too: names and values trimmed, one pair of enclosing quotes taken off a
-// value. On top of them the class holds the file to stricter rules: section names unique
-// in any case, key names unique within their section, no key before the first section,
-// and no "[", "]", "=" or line break in a name. Names are kept in upper case.
+// A line is a section only when it begins with "[" and ends with "]" (the brackets come
+// off both ends), a key when it holds "=" after its first character, and anything else is
+// skipped. Names and values are taken as the INI layer (common/ini.h) reads them, the
+// rules by which WIN-ZOL reads the file too: trimmed, one pair of enclosing quotes taken
+// off a value. The class holds the file to strict rules: section names unique in any
+// case, key names unique within their section, no key before the first section, and no
+// "[", "]", "=" or line break in a name. Names are kept in upper case.
 //
 // Every change is made to the text as it was loaded, so that Save writes back every line
-// it did not change (comments, blank lines, keys nobody asked about) byte for byte. A new
-// object starts from an empty text, in which the changes write "[NAME]" and "KEY=value"
-// lines with CR LF.
+// it did not change (comments, blank lines, keys nobody asked about) byte for byte, unless
+// the INI layer would read a skipped line as a section ("[ABC] ;note"): such a text is
+// written anew from what was read. A new object starts from an empty text, in which the
+// changes write "[NAME]" and "KEY=value" lines with CR LF.
 #pragma once
 
 #include <cstdint>
@@ -57,9 +60,9 @@ class cIniFile {
   // (the reason in `error`) or 151 to 153 at the first line that breaks them. The
   // object is empty after any error.
   [[nodiscard]] int Load(const std::string& path, std::string* error = nullptr);
-  // Writes the text crash-safely: 0 when done; 151 when there is no section;
-  // INI_IO_ERROR (the reason in `error`) when the file cannot be written, which is then
-  // left as it was.
+  // Writes the text crash-safely: 0 when done; 151 when there is no section; the file
+  // system's error number (the reason in `error`) when the file cannot be written, which
+  // is then left as it was.
   [[nodiscard]] int Save(const std::string& path, std::string* error = nullptr) const;
 
   // 0 when added at the end; 1 when the name is empty, holds "[", "]", "=" or a line

@@ -340,7 +340,8 @@ void MainWindow::DELETESELECTED() {
 }
 
 bool MainWindow::QUITANDSAVE() {
-  const int answer = prompt::message("Save change(s) to " + UCASE(gearcodes.iniPath) + " ?",
+  // The path as it stands: in upper case it would name another file here.
+  const int answer = prompt::message("Save change(s) to " + gearcodes.iniPath + " ?",
                                      mb::YESNOCANCEL | mb::ICONQUESTION, " Quit and save");
   if (answer != mb::IDYES && answer != mb::IDNO) return false;  // Cancel, or the box closed
   if (answer == mb::IDYES) {

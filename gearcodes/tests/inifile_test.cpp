@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "testsupport/program_folder.h"
 
 namespace zol::gearcodes {
@@ -45,6 +47,11 @@ TEST_F(IniFileTest, LoadRefusesWhatBreaksTheRulesAndIsLeftEmpty) {
       // Lines the class passes over.
       {"; comment\r\n=no key\r\n\r\nplain text\r\n[A]\r\n=x\r\nRIG=1\r\n", 0},
       {"[A]\r\nRIG=1\r\n[abc\r\nrig=2\r\n", INI_BAD_KEY},  // "[abc" opens no section: RIG twice in A
+      // A section line begins with "[" and ends with "]"; anything else with "=" is a key.
+      {"[X]\r\n[A]=B\r\n", INI_BAD_KEY},
+      {"[A]=B\r\n", INI_KEY_OUTSIDE_SECTION},
+      {"[AB]CD]\r\n", INI_BAD_SECTION},
+      {"[A]\r\nRIG=1\r\n[ABC] ;c\r\nrig=2\r\n", INI_BAD_KEY},  // no section: RIG twice in A
       {"", 0},
   };
   for (const Case& c : cases) {
@@ -94,7 +101,20 @@ TEST_F(IniFileTest, AdditionsAreCheckedAndWrittenAsLines) {
   EXPECT_FALSE(folder.exists("EQUIPMENT.INI"));
   ASSERT_EQ(ini.Save(path()), 0);
   EXPECT_EQ(folder.read("EQUIPMENT.INI"), ini.Text());
-  EXPECT_EQ(ini.Save(folder / "Missing/EQUIPMENT.INI"), INI_IO_ERROR);
+  EXPECT_EQ(ini.Save(folder / "Missing/EQUIPMENT.INI"), ENOENT);  // the file system's own number
+}
+
+// A line WIN-ZOL's INI layer would take for a section, and this class skips, must not
+// send the class's changes into that section: the file is written anew as the class read it.
+TEST_F(IniFileTest, ALineSkippedHereThatOpensASectionElsewhereIsWrittenAnew) {
+  ASSERT_EQ(load("; codes\r\n[HOME]\r\nRIG=IC-7300\r\n[ABC] ;old\r\nANT=Dipole\r\n"), 0);
+  EXPECT_EQ(ini.SectionCount(), 1);
+  EXPECT_EQ(value("HOME", "ANT"), "Dipole");
+  EXPECT_EQ(ini.SetValue("HOME", "ANT", "Yagi"), 0);
+  ASSERT_EQ(ini.Save(path()), 0);
+  EXPECT_EQ(folder.read("EQUIPMENT.INI"), "[HOME]\r\nRIG=IC-7300\r\nANT=Yagi\r\n");
+  ASSERT_EQ(ini.Load(path()), 0);
+  EXPECT_EQ(value("HOME", "ANT"), "Yagi");
 }
 
 // Renaming, deleting and changing touch only their own lines.

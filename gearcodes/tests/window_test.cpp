@@ -215,7 +215,8 @@ TEST_F(WindowTest, DeletingTheLastCodeSavesTheSample) {
   EXPECT_EQ(prompts.messages.back(), "No equipment codes stored. The print routine will abort.");
 
   quit(mb::IDYES);
-  EXPECT_EQ(prompts.messages.back(), "Save change(s) to " + UCASE(gearcodes.iniPath) + " ?");
+  ASSERT_NE(gearcodes.iniPath, UCASE(gearcodes.iniPath));
+  EXPECT_EQ(prompts.messages.back(), "Save change(s) to " + gearcodes.iniPath + " ?");
   EXPECT_EQ(prompts.messageTitles.back(), " Quit and save");
   EXPECT_EQ(ini(), "; my station\r\n[99999]\r\nRIG=IC-7800\r\nANT=9el Yagi\r\nINFO=This is a sample entry\r\n");
 }

@@ -38,6 +38,8 @@ class AtomicWriter {
   bool active() const { return fd_ >= 0; }
   const std::string& target() const { return target_; }
   const std::string& error() const { return error_; }
+  // The system's number of the error that stopped the writer; 0 while none did.
+  int errorNumber() const { return errorNumber_; }
 
  private:
   bool fail(const std::string& what, int errnum);
@@ -47,6 +49,7 @@ class AtomicWriter {
   std::string temp_;
   std::string target_;
   std::string error_;
+  int errorNumber_ = 0;
 };
 
 // Whether a file name has the form of the work files (workFilePath).

@@ -172,7 +172,7 @@ namespace detail {
 
 AtomicWriter::AtomicWriter(AtomicWriter&& other) noexcept
     : fd_(other.fd_), failed_(other.failed_), temp_(std::move(other.temp_)),
-      target_(std::move(other.target_)), error_(std::move(other.error_)) {
+      target_(std::move(other.target_)), error_(std::move(other.error_)), errorNumber_(other.errorNumber_) {
   other.fd_ = -1;
 }
 
@@ -184,6 +184,7 @@ AtomicWriter& AtomicWriter::operator=(AtomicWriter&& other) noexcept {
     temp_ = std::move(other.temp_);
     target_ = std::move(other.target_);
     error_ = std::move(other.error_);
+    errorNumber_ = other.errorNumber_;
     other.fd_ = -1;
   }
   return *this;
@@ -192,6 +193,7 @@ AtomicWriter& AtomicWriter::operator=(AtomicWriter&& other) noexcept {
 bool AtomicWriter::fail(const std::string& what, int errnum) {
   failed_ = true;
   error_ = errorText(what, target_, errnum);
+  errorNumber_ = errnum;
   return false;
 }
 
@@ -199,6 +201,7 @@ bool AtomicWriter::begin(std::string_view path, bool ownerOnly) {
   abort();
   failed_ = false;
   error_.clear();
+  errorNumber_ = 0;
   target_ = resolve(path);
   if (target_.empty() || target_.back() == '/') {
     target_ = std::string(path);
@@ -238,7 +241,10 @@ bool AtomicWriter::append(std::string_view bytes) {
 
 bool AtomicWriter::commit(bool replace) {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = errorText("Cannot write", target_, EBADF);
+    if (error_.empty()) {
+      error_ = errorText("Cannot write", target_, EBADF);
+      errorNumber_ = EBADF;
+    }
     return false;
   }
   if (failed_) {
@@ -277,7 +283,10 @@ bool AtomicWriter::commit(bool replace) {
 
 int AtomicWriter::commitOpen(bool lock) {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = errorText("Cannot write", target_, EBADF);
+    if (error_.empty()) {
+      error_ = errorText("Cannot write", target_, EBADF);
+      errorNumber_ = EBADF;
+    }
     return -1;
   }
   if (failed_) {
@@ -652,9 +661,14 @@ bool readAll(std::string_view path, std::string& content, std::string* error) {
 }
 
 bool writeAtomic(std::string_view path, std::string_view content, std::string* error) {
+  return writeAtomicStatus(path, content, error) == 0;
+}
+
+int writeAtomicStatus(std::string_view path, std::string_view content, std::string* error) {
   detail::AtomicWriter writer;
-  if (writer.begin(path) && writer.append(content) && writer.commit()) return true;
-  return setError(error, writer.error());
+  if (writer.begin(path) && writer.append(content) && writer.commit()) return 0;
+  setError(error, writer.error());
+  return writer.errorNumber() != 0 ? writer.errorNumber() : EIO;
 }
 
 UpdateLock::UpdateLock(std::string_view path, int waitMs) {

@@ -118,6 +118,8 @@ bool readAll(std::string_view path, std::string& content, std::string* error = n
 // to the disk and renamed over the old one. On failure the old file is untouched and the
 // temporary file removed. A new file gets the usual permissions, an old one keeps its own.
 [[nodiscard]] bool writeAtomic(std::string_view path, std::string_view content, std::string* error = nullptr);
+// As writeAtomic, giving 0 when done, else the system's number of the error (errno).
+[[nodiscard]] int writeAtomicStatus(std::string_view path, std::string_view content, std::string* error = nullptr);
 // Held by every program while it reads a file, changes it and writes it back, so that two
 // programs never each write back what they read before the other wrote (the later one
 // then reads the earlier one's version). The lock is taken on the file's folder, which a

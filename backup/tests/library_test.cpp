@@ -36,5 +36,27 @@ TEST(BackupLibrary, TheQuietBackupAndTheStoredNameComeBackCutToTheCallersBuffers
   EXPECT_STREQ(small, " ERROR ");
 }
 
+// A program without a terminal learns from standard error how a restore ended, where the
+// boxes of WIN-ZOL would tell it.
+TEST(BackupLibrary, ARestoreCalledWithoutATerminalTellsItsEndOnStandardError) {
+  testing::TempProgramFolder folder;
+  folder.write("Logs/N0CALL.LOG", "K1ABC");
+  folder.write("WIN-ZOL.INI", "[General]\r\nLast Mode=CW\r\n");
+  const std::string archive = folder / "N0CALL.ZIP";
+  char result[200];
+  ::ZIPLOGQUIET(archive.c_str(), (folder / "Logs/").c_str(), "N0CALL", result, sizeof result);
+  folder.write("WIN-ZOL.INI", "[General]\r\nLast Mode=USB\r\n");
+
+  ::testing::internal::CaptureStderr();
+  ::UNZIPINI(archive.c_str(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Win-ZOL* Settings Restore: Restore of Win-ZOL* INI files complete.\n");
+  EXPECT_EQ(folder.read("WIN-ZOL.INI"), "[General]\r\nLast Mode=CW\r\n");
+
+  ::testing::internal::CaptureStderr();
+  ::UNZIPINI((folder / "NONE.ZIP").c_str(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("Win-ZOL* Settings Restore: Restore of Win-ZOL* INI files failed.\n", 0), 0u);
+}
+
 }  // namespace
 }  // namespace zol::backup

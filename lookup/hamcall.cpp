@@ -1,5 +1,6 @@
 // The HamCall callbook, on CD-ROM and online: a station comes as one text in which each
 // field follows a mark character whose code says what the field holds.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace zol::lookup {
 namespace {
 
 constexpr unsigned char FIRST_MARK = 182;  // a character above 181 is a mark
-constexpr std::size_t MOST_MARKS = 29;
+constexpr std::size_t MOST_MARKS = 29;  // fields read; a 30th mark only ends the 29th
 
 bool isMark(char c) { return static_cast<unsigned char>(c) >= FIRST_MARK; }
 
@@ -61,22 +62,29 @@ std::size_t countOf(const std::string& text, const std::string& what) {
 
 void PARSEHAMCALLRECORD(const std::string& record) {
   CallbookResult& r = result;
-  // The record ends at a NUL, and blanks after it are no part of it. A line end or other
-  // control character that closes the whole text (an online reply's LF) goes too, one
-  // character: a field's own closing character before it stays for the field's rule.
-  std::string text = record.substr(0, record.find('\0'));
+  // The record ends at a NUL, and blanks after it are no part of it. A record that a NUL
+  // ends (a CD-ROM's buffer: the record, blanks, a NUL) has its last field closed by them,
+  // so the last field keeps all its characters. Without one (an online reply), a line end
+  // or other control character that closes the whole text goes, one character: a field's
+  // own closing character before it stays for the field's rule.
+  const std::size_t nul = record.find('\0');
+  const bool closedByNul = nul != std::string::npos;
+  std::string text = record.substr(0, nul);
   text.resize(text.find_last_not_of(' ') + 1);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
+  if (!closedByNul && !text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
 
+  // The mark after the last one used ends that one's field.
   std::vector<std::size_t> marks;
-  for (std::size_t i = 0; i < text.size() && marks.size() < MOST_MARKS; ++i)
+  for (std::size_t i = 0; i < text.size() && marks.size() <= MOST_MARKS; ++i)
     if (isMark(text[i])) marks.push_back(i);
+  const std::size_t used = std::min(marks.size(), MOST_MARKS);
 
   std::string first, middle, last, street, postal, country;
-  for (std::size_t k = 0; k < marks.size(); ++k) {
+  for (std::size_t k = 0; k < used; ++k) {
     const std::size_t from = marks[k] + 1;
     // The last field runs to the end of the text.
-    const std::size_t to = k + 1 < marks.size() ? marks[k + 1] : text.size();
+    const bool lastField = k + 1 == marks.size();
+    const std::size_t to = lastField ? text.size() : marks[k + 1];
     const std::string raw = text.substr(from, to - from);
     const std::string field = withoutControls(raw);
     switch (static_cast<unsigned char>(text[marks[k]])) {
@@ -92,8 +100,13 @@ void PARSEHAMCALLRECORD(const std::string& record) {
       case 198: r.county = field; break;
       case 202: r.grid = LEFT(field, 6); break;
       // The country field ends in one character that is no part of the name, whatever
-      // that character is (a line end among them).
-      case 209: country = raw.empty() ? raw : withoutControls(raw.substr(0, raw.size() - 1)); break;
+      // that character is (a line end among them); the NUL that ends a record stands in
+      // for it after the last field.
+      case 209:
+        country = lastField && closedByNul ? withoutControls(raw)
+                  : raw.empty()            ? raw
+                                           : withoutControls(raw.substr(0, raw.size() - 1));
+        break;
       default: break;
     }
   }
@@ -124,7 +137,8 @@ void HAMCALLCDLOOKUP() {
       result.found = 0;
       return;
     }
-    PARSEHAMCALLRECORD(buffer);
+    // The record as the library's buffer holds it, with the NUL that ends the buffer.
+    PARSEHAMCALLRECORD(buffer + std::string(1, '\0'));
     std::string next;
     if (!redirection(next)) {
       result.found = -1;

@@ -100,6 +100,44 @@ TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
   EXPECT_EQ(result.name, "");
 }
 
+// On the CD-ROM the record ends in the library's buffer (blanks and a NUL after it): a
+// country that comes last keeps all its letters; one before another field still loses the
+// character that closes it.
+TEST_F(HamCall, TheCdsLastCountryKeepsItsLastLetter) {
+  useCd();
+  callbook.AddressLabelCountry = -1;  // the labels print the country line
+  struct Case {
+    std::string text, country;
+  };
+  const Case cases[] = {
+      {record({{186, "Quill"}, {209, "USA"}}), "USA"},
+      {record({{186, "Quill"}, {209, "USA"}}) + std::string(1, '\0') + "left over", "USA"},
+      {record({{186, "Quill"}, {209, "USA\r\n"}}), "USA"},
+      {record({{209, "Germany*"}, {186, "Quill"}}), "Germany"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    onCd("N0CALL", c.text);
+    lookUp("N0CALL");
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(result.name, "Quill");
+    EXPECT_EQ(result.addressLines[4], PADRIGHT(c.country, 35));
+  }
+}
+
+// The 29 fields of a record are read; a 30th mark ends the 29th field, and what follows
+// it is no field.
+TEST_F(HamCall, AThirtiethMarkEndsTheTwentyNinthField) {
+  std::vector<std::pair<int, std::string>> fields(27, {187, "x"});
+  fields.push_back({186, "Quill"});
+  fields.push_back({209, "FRANCE!"});
+  fields.push_back({191, "JUNK"});
+  PARSEHAMCALLRECORD(record(fields));
+  EXPECT_EQ(result.name, "Quill");
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("FRANCE", 35));
+  EXPECT_EQ(result.city, "");
+}
+
 TEST_F(HamCall, TheCdFollowsAChangedCallOnceAndNoFurther) {
   useCd();
   onCd("N0OLD", record({{184, "Changed to N0NEW"}}));

@@ -48,6 +48,20 @@ secret::Scrambler scramblerOf(const std::string& passwordKey) {
   return [key](const std::string& text) { return SCRAMBLEPASSWORD(text, key); };
 }
 
+// Writes the user name and the stored form of the password in one write, so that the file
+// never holds one account's user name with another's password. A failure is told, and the
+// file stays as it was.
+bool storeAccount(const std::string& path, const std::string& userKey, const std::string& user,
+                  const std::string& passwordKey, const std::string& storedPassword) {
+  HeldIniFile held(path);
+  if (held.readable() && SETINI(path, "Callsigndb", userKey, user) &&
+      SETINI(path, "Callsigndb", passwordKey, storedPassword) && held.save())
+    return true;
+  prompt::error("Could not save the setting \"" + userKey + "\" of [Callsigndb] in " + path +
+                ".\\nThe settings file stays as it was.");
+  return false;
+}
+
 void askLogin(const std::string& service, const std::string& userKey, const std::string& passwordKey,
               std::string& user, std::string& password) {
   shell::loop.cancelFlag = 0;
@@ -60,7 +74,8 @@ void askLogin(const std::string& service, const std::string& userKey, const std:
   }
   const std::size_t nul = answer->find('\0');
   std::string newUser = TRIM(answer->substr(0, nul));
-  const std::string typed = nul == std::string::npos ? std::string() : TRIM(answer->substr(nul + 1));
+  // The password is kept as typed, blanks at its ends too.
+  const std::string typed = nul == std::string::npos ? std::string() : answer->substr(nul + 1);
   // An empty user name keeps the stored credentials, whatever the password field holds;
   // an empty password keeps the stored one, unless the user name changed with it. The
   // whole password is kept, however long.
@@ -72,11 +87,19 @@ void askLogin(const std::string& service, const std::string& userKey, const std:
     return;
   }
   const std::string path = settingsPath();
-  const secret::Kept kept = secret::keep(placeOf(passwordKey), "WIN-ZOL: " + service + " password", newPassword,
-                                         scramblerOf(passwordKey));
-  if (!storeSetting(path, "Callsigndb", userKey, newUser)) return;
-  if (!storeSetting(path, "Callsigndb", passwordKey, kept.storedValue)) return;
-  fs::makePrivate(path);  // the file may hold a password
+  const secret::Place place = placeOf(passwordKey);
+  const std::string label = "WIN-ZOL: " + service + " password";
+  secret::Keyring& keyring = secret::keyring();
+  const std::optional<std::string> keptBefore = keyring.available() ? keyring.load(place) : std::nullopt;
+  const secret::Kept kept = secret::keep(place, label, newPassword, scramblerOf(passwordKey));
+  if (storeAccount(path, userKey, newUser, passwordKey, kept.storedValue)) {
+    fs::makePrivate(path);  // the file may hold a password
+  } else if (kept.inKeyring) {
+    // The file keeps the user name it had: the keyring keeps the password that goes with it.
+    if (keptBefore) (void)keyring.store(place, label, *keptBefore);
+    else (void)keyring.erase(place);
+  }
+  // The account typed serves for the rest of the run even when it could not be stored.
   state.refusedAccounts.erase(service);  // the account given is tried, even the same one
   user = newUser;
   password = newPassword;

@@ -8,6 +8,7 @@
 
 #include "common/ini.h"
 #include "lookup/tests/lookup_fixture.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::lookup {
 namespace {
@@ -78,6 +79,95 @@ TEST_F(Credentials, CancelOrAnEmptyFieldStoresNothingAndSetsTheCancelFlag) {
     EXPECT_EQ(callbook.HamCallUser, "q1abc");
     EXPECT_EQ(callbook.HamCallPassword, "secret") << "typed: " << password;
     EXPECT_EQ(keyring.items["win-zol/Callsigndb/BUKpassword"], "secret");
+  }
+}
+
+// A password is kept as typed, blanks at its ends too, for each service: its scrambled
+// form goes through the settings file and back, and the look-up sends it.
+TEST_F(Credentials, APasswordKeepsTheBlanksAtItsEnds) {
+  keyring.on = false;
+  struct Case {
+    void (*ask)();
+    const char* passwordKey;
+    std::string_view keyText;
+    std::string CallbookSettings::*password;
+  };
+  const Case cases[] = {
+      {ASKQRZLOGIN, "QRZpassword", QRZ_KEY_TEXT, &CallbookSettings::QrzPassword},
+      {ASKHAMQTHLOGIN, "HamQTHpassword", HAMQTH_KEY_TEXT, &CallbookSettings::HamQthPassword},
+      {ASKHAMCALLLOGIN, "BUKpassword", HAMCALL_KEY_TEXT, &CallbookSettings::HamCallPassword},
+  };
+  const std::string typed = " pw x ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passwordKey);
+    prompts.type(answer("HQ", typed));
+    c.ask();
+    EXPECT_EQ(callbook.*c.password, typed);
+    EXPECT_EQ(SCRAMBLEPASSWORD(ini(c.passwordKey), c.keyText), typed);
+    callbook = CallbookSettings{};
+    program::LOADSETTINGS();
+    EXPECT_EQ(callbook.*c.password, typed);
+  }
+
+  server.password = typed;
+  server.add("N0CALL", {{}, {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}}, {}});
+  useOnline(SOURCE_HAMQTH);
+  callbook.HamQthUser.clear();
+  callbook.HamQthPassword.clear();
+  prompts.type(answer(server.user, typed));
+  lookUp("N0CALL");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(server.server().requests().at(0).field("p"), typed);
+}
+
+// A settings file that cannot take the account typed for a look-up: the box says so, the
+// account serves the rest of the run all the same, and what is stored is left whole (the
+// old user name with its own password, in the file and in the keyring).
+TEST_F(Credentials, AnAccountThatCannotBeStoredServesTheRunAndLeavesTheStoredOneWhole) {
+  struct Case {
+    const char* what;
+    bool keyring, oldAccount, userFits;
+  };
+  const Case cases[] = {
+      {"no account stored, the file takes nothing", false, false, false},
+      {"the file would take the user name but not the password", false, true, true},
+      {"the keyring takes the password, the file nothing", true, true, false},
+  };
+  server.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr2", "Hartford"}}, {}, ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keyring.on = c.keyring;
+    keyring.items.clear();
+    writeIni("[General]\r\nMycall=Q1ABC\r\n");
+    if (c.oldAccount) {
+      prompts.type(answer("olduser", "old one"));
+      ASKQRZLOGIN();
+    }
+    useOnline(SOURCE_QRZ);
+    callbook.QrzUser.clear();
+    callbook.QrzPassword.clear();
+    callbook.QrzLoginKey.clear();
+    prompts.errors.clear();
+    const std::string before = folder.read("WIN-ZOL.INI");
+    const auto keptBefore = keyring.items;
+    IniDocument userOnly(before);
+    ASSERT_TRUE(userOnly.set("Callsigndb", "QRZuser", server.user));
+    {
+      const zol::testing::FileSizeLimit full(c.userFits ? userOnly.text().size() : 1);
+      prompts.type(answer(server.user, server.password));
+      lookUp("N0CALL");
+    }
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].rfind("Could not save the setting \"QRZuser\" of [Callsigndb]", 0), 0u)
+        << prompts.errors[0];
+    EXPECT_EQ(result.found, -1);
+    EXPECT_EQ(folder.read("WIN-ZOL.INI"), before);
+    EXPECT_EQ(keyring.items, keptBefore);
+    // The next callsign asks for no account again.
+    const std::size_t asked = prompts.inputTitles.size();
+    lookUp("N0CALL");
+    EXPECT_EQ(prompts.inputTitles.size(), asked);
+    EXPECT_EQ(result.found, -1);
   }
 }
 

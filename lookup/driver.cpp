@@ -99,13 +99,7 @@ void lookUpWithinJob() {
   shell::loop.cancelFlag = jobCancelled;
 }
 
-std::string lookupBusyText() {
-  const auto& flags = callbook.CallbookSourceFlags;
-  if (!onlineSource()) return lined("── Searching CD ──");
-  if (flags[SOURCE_HAMQTH]) return "Searching HamQTH...";
-  if (flags[SOURCE_QRZ]) return lined("── Searching QRZ...");
-  return lined("─ Searching HAMCALL");
-}
+std::string lookupBusyText() { return lined(onlineSource() ? "──  Looking...  ──" : "── Searching CD ──"); }
 
 void CALLLOOKUP() {
   CallbookResult& r = result;

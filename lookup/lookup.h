@@ -36,7 +36,8 @@ CleanedCall cleanLookupCall(const std::string& call);
 // The status text of a finished look-up (19 characters of code page 850); `failed`: the
 // look-up could not be made.
 std::string lookupStatusText(bool found, bool failed = false);
-// The status text while the look-up runs, naming the source asked.
+// The status text while the look-up runs: a CD-ROM is searched, or an online service is
+// asked.
 std::string lookupBusyText();
 // A callbook source is chosen (any of them, the online services too): the look-ups give
 // the addresses of address labels.

@@ -23,8 +23,9 @@ class Callbook : public zol::testing::ProgramSession {
 
 // Enter in the Username field goes on to the Password field, which then takes what is
 // typed; Enter there accepts the box, the account is kept and the call is looked up at
-// HamQTH, whose name the status line gives while it searches and when it has found the
-// call. The drive setting keeps its CD-ROM letter: HamQTH is online all the same.
+// HamQTH: the status line says so while the service is asked, and names HamQTH when it
+// has found the call. The drive setting keeps its CD-ROM letter: HamQTH is online all
+// the same.
 TEST_F(Callbook, TheAccountIsAskedForFieldByFieldAndTheLookUpNamesHamQth) {
   FakeCallbook server;
   server.add("N0CALL", {{},
@@ -52,7 +53,7 @@ TEST_F(Callbook, TheAccountIsAskedForFieldByFieldAndTheLookUpNamesHamQth) {
   type(server.password);
   keys("Enter");
   ASSERT_TRUE(waitForText("Username/Password for HamQTH", false)) << screen();
-  EXPECT_TRUE(waitForText("Searching HamQTH...", true, 3000)) << screen();
+  EXPECT_TRUE(waitForText("\u2500\u2500  Looking...  \u2500\u2500", true, 3000)) << screen();
   ASSERT_TRUE(waitForText("Avery Quill", true, 10000)) << screen();
   EXPECT_TRUE(waitForText("\u2500\u2500 HamQTH \u2500")) << screen();
   EXPECT_EQ(screen().find("on CD"), std::string::npos) << screen();

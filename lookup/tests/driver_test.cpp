@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "common/screen.h"
+#include "lookup/links.h"
 #include "lookup/state.h"
 #include "lookup/tests/lookup_fixture.h"
 
@@ -42,8 +43,9 @@ class Driver : public testing::LookupTest {
   }
 };
 
-// The status line names the source asked, while it is asked and after: HamQTH is online
-// whatever the drive setting says; QRZ and HamCall are online when the drive says so.
+// While the look-up runs the status line says that a CD-ROM is searched or an online
+// service asked; after it, it names the source asked. HamQTH is online whatever the drive
+// setting says; QRZ and HamCall are online when the drive says so.
 TEST_F(Driver, StatusTextsNameTheSourceAsked) {
   struct Case {
     CallbookSource source;
@@ -52,14 +54,15 @@ TEST_F(Driver, StatusTextsNameTheSourceAsked) {
     std::string busy, text;
   };
   const std::string cdBusy = "\xC4\xC4 Searching CD \xC4\xC4";
+  const std::string looking = "\xC4\xC4  Looking...  \xC4\xC4";
   const std::vector<Case> cases = {
       {SOURCE_QRZ, "D:\\", true, cdBusy, "\xC4\xC4\xC4 QTH from CD \xC4\xC4\xC4"},
       {SOURCE_SAM, "INTERNET", false, cdBusy, "\xC4 Call not on CD \xC4\xC4"},
-      {SOURCE_HAMQTH, "D:\\", false, "Searching HamQTH...", "\xC4 Not on HamQTH \xC4\xC4\xC4"},
-      {SOURCE_HAMQTH, "INTERNET", true, "Searching HamQTH...", "\xC4\xC4 HamQTH \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"},
-      {SOURCE_QRZ, "INTERNET", false, "\xC4\xC4 Searching QRZ...", "\xC4 Call not on QRZ \xC4"},
-      {SOURCE_HAMCALL, "INTERNET", true, "\xC4 Searching HAMCALL", "\xC4 Internet HAMCALL "},
-      {SOURCE_HAMCALL, "INTERNET", false, "\xC4 Searching HAMCALL", "\xC4 Not on HAMCALL \xC4\xC4"},
+      {SOURCE_HAMQTH, "D:\\", false, looking, "\xC4 Not on HamQTH \xC4\xC4\xC4"},
+      {SOURCE_HAMQTH, "INTERNET", true, looking, "\xC4\xC4 HamQTH \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"},
+      {SOURCE_QRZ, "INTERNET", false, looking, "\xC4 Call not on QRZ \xC4"},
+      {SOURCE_HAMCALL, "INTERNET", true, looking, "\xC4 Internet HAMCALL "},
+      {SOURCE_HAMCALL, "INTERNET", false, looking, "\xC4 Not on HAMCALL \xC4\xC4"},
   };
   for (const Case& c : cases) {
     callbook.CallbookSourceFlags.fill(0);
@@ -74,6 +77,21 @@ TEST_F(Driver, StatusTextsNameTheSourceAsked) {
   callbook.MasterLogOn = -1;
   lookUp("N0CALL");
   EXPECT_EQ(text(6, 30, 19), std::string(19, '\xC4'));
+}
+
+// The in-progress text stands on the status line (row 6, column 30) while the online
+// service is waited for; the outcome replaces it.
+TEST_F(Driver, LookingStandsOnTheStatusLineWhileTheServiceIsAsked) {
+  station("N0CALL", "CT");
+  std::string seen;
+  links.keyWaiting = [&] {
+    seen = text(6, 30, 18);
+    return false;
+  };
+  lookUp("N0CALL");
+  links.keyWaiting = nullptr;
+  EXPECT_EQ(seen, "\xC4\xC4  Looking...  \xC4\xC4");
+  EXPECT_EQ(text(6, 30, 19), "\xC4\xC4 Internet QRZ \xC4\xC4\xC4");
 }
 
 TEST_F(Driver, ACallOfTwoCharactersChangesNothing) {

@@ -178,8 +178,9 @@ void HAMCALLWEBLOOKUP() {
       const std::string message =
           (neverConnected(reply) ? "No reply from HAMCALL Internet site.\\n" : "Problem retrieving call from HAMCALL site.\\n") +
           failureCode(reply);
-      // A site that cannot be reached is told once and rested.
-      if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(cb.HamCallHost, reply, message);
+      // A site that cannot be reached, or whose server answers with an error, is told once
+      // and rested.
+      if (outOfService(reply)) serviceNotReached(cb.HamCallHost, reply, message);
       else prompt::error(message);
       result.found = 0;
       return;

@@ -49,6 +49,8 @@ std::string XmlReply::value(const std::string& tag) const {
   return TRIM(text);
 }
 
+std::string XmlReply::root() const { return document_->document_element().name(); }
+
 std::string XMLTAGVALUE(const std::string& xml, const std::string& tag) { return XmlReply(xml).value(tag); }
 
 std::string addressLine(const std::string& text) { return PADRIGHT(LEFT(text, ADDRESS_LINE_WIDTH), ADDRESS_LINE_WIDTH); }
@@ -158,6 +160,12 @@ bool unreachable(const http::Response& reply) {
          reply.failure == http::Failure::TimedOut || reply.failure == http::Failure::Security;
 }
 
+bool serverError(const http::Response& reply) { return reply.status >= 400; }
+
+bool outOfService(const http::Response& reply) {
+  return unreachable(reply) || serverError(reply) || reply.failure == http::Failure::Stopped;
+}
+
 bool neverConnected(const http::Response& reply) {
   return reply.failure == http::Failure::CannotConnect || reply.failure == http::Failure::BadAddress ||
          reply.failure == http::Failure::Security ||
@@ -238,7 +246,11 @@ struct Service {
   std::string& password;
   std::string& key;
   void (*askLogin)();
+  std::string rootTag;  // the element of every reply: "QRZDatabase", "HamQTH"
   std::string keyTag, errorTag;
+  // The station's callsign in a reply, and the callsign asked for when the service
+  // answers another station for it (none for HamQTH).
+  std::string callTag, askedTag;
   std::string accountWords;  // "QRZ XML service", "HamQTH online service"
   std::vector<std::pair<std::string, std::string>> (*loginFields)(const std::string& user, const std::string& password);
   std::vector<std::pair<std::string, std::string>> (*lookupFields)(const std::string& key, const std::string& call);
@@ -275,6 +287,14 @@ std::int32_t within(std::int32_t timeoutMs, const Deadline& deadline) {
   return std::max<std::int32_t>(1, std::min(timeoutMs > 0 ? timeoutMs : 6000, deadline.left()));
 }
 
+// The reply is about the callsign asked for: it names that call, or names none, or names
+// it as the call the station it gives was asked for by.
+bool answersCall(const Service& s, const XmlReply& xml, const std::string& call) {
+  const std::string named = UCASE(xml.value(s.callTag));
+  if (named.empty() || named == UCASE(call)) return true;
+  return !s.askedTag.empty() && UCASE(xml.value(s.askedTag)) == UCASE(call);
+}
+
 enum class Login { Done, Retry, Failed, NewAccount };
 
 Login logIn(const Service& s, const Deadline& deadline) {
@@ -289,14 +309,17 @@ Login logIn(const Service& s, const Deadline& deadline) {
   if (!reply.completed()) {
     const std::string message = (neverConnected(reply) ? "Could not open TCP port for " : "Failure sending commands to ") + s.name +
                                 " Internet site.\\n" + failureCode(reply);
-    if (unreachable(reply) || reply.failure == http::Failure::Stopped) serviceNotReached(s.host + s.path, reply, message);
+    if (outOfService(reply)) serviceNotReached(s.host + s.path, reply, message);
     else prompt::error(message);
     return Login::Failed;
   }
   serviceReached(s.host + s.path);
   const XmlReply xml(reply.body);
   s.key = xml.value(s.keyTag);
-  if (TRIM(reply.body).empty()) {
+  // An empty page, or one that is not the service's XML (a page of text), says nothing
+  // about the account: the site did not answer as the service.
+  if (TRIM(reply.body).empty() || xml.root() != s.rootTag) {
+    s.key.clear();
     prompt::error(s.name + " Internet site is not responding.\\n");
     return Login::Failed;
   }
@@ -356,8 +379,9 @@ Pass lookUpOnce(const Service& s) {
     const http::Response reply =
         postForm(s.host, s.path, s.lookupFields(s.key, call), within(callbook.LookupTimeoutMs, deadline));
     if (!reply.completed()) {
-      // A service that cannot be reached is told once and rested; the key stays good.
-      if (unreachable(reply) || reply.failure == http::Failure::Stopped) {
+      // A service that cannot be reached, or whose server answers with an error, is told
+      // once and rested; the key stays good.
+      if (outOfService(reply)) {
         serviceNotReached(s.host + s.path, reply, "Error during " + s.name + " Internet lookup.\\n" + failureCode(reply));
         return Pass::Done;
       }
@@ -373,6 +397,11 @@ Pass lookUpOnce(const Service& s) {
       continue;
     }
     const XmlReply xml(reply.body);
+    // A reply that is not the service's XML (a page of text) could not be read either.
+    if (xml.root() != s.rootTag) {
+      s.key.clear();
+      continue;
+    }
     const std::string error = UCASE(xml.value(s.errorTag));
     if (!error.empty()) {
       r.found = 0;
@@ -383,6 +412,13 @@ Pass lookUpOnce(const Service& s) {
         continue;
       }
       if (error.find("NOT FOUND") == std::string::npos) prompt::error(s.name + " lookup error: " + error);
+      return Pass::Done;
+    }
+    // A station other than the one asked for is no answer, unless the service names the
+    // call asked for as the one it answers (a call changed or shared).
+    if (!answersCall(s, xml, call)) {
+      r.found = 0;
+      r.failed = true;
       return Pass::Done;
     }
     s.read(reply.body);
@@ -409,8 +445,11 @@ void QRZWEBLOOKUP() {
                     cb.QrzPassword,
                     cb.QrzLoginKey,
                     ASKQRZLOGIN,
+                    "QRZDatabase",
                     "Key",
                     "Error",
+                    "call",
+                    "xref",
                     "QRZ XML service",
                     [](const std::string& user, const std::string& password) {
                       return std::vector<std::pair<std::string, std::string>>{
@@ -433,8 +472,11 @@ void HAMQTHWEBLOOKUP() {
                        cb.HamQthPassword,
                        cb.HamQthLoginId,
                        ASKHAMQTHLOGIN,
+                       "HamQTH",
                        "session_id",
                        "error",
+                       "callsign",
+                       "",
                        "HamQTH online service",
                        [](const std::string& user, const std::string& password) {
                          return std::vector<std::pair<std::string, std::string>>{{"u", user}, {"p", password}};

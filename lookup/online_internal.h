@@ -21,6 +21,8 @@ class XmlReply {
  public:
   explicit XmlReply(const std::string& text);
   std::string value(const std::string& tag) const;
+  // The name of the document's element ("QRZDatabase"); empty when the text holds none.
+  std::string root() const;
 
  private:
   std::shared_ptr<pugi::xml_document> document_;
@@ -41,10 +43,17 @@ http::Response postForm(const std::string& host, const std::string& path,
 std::string failureCode(const http::Response& reply);
 
 // An online service that was not reached (no connection, no answer in time, a refused
-// certificate) rests this long: the look-ups in between do not try it.
+// certificate) or whose server answered with an error rests this long: the look-ups in
+// between do not try it.
 constexpr double SERVICE_REST_SECONDS = 30.0;
 // The exchange failed because the service was not reached.
 bool unreachable(const http::Response& reply);
+// The service's server answered with an error status (a page of its own, no reply of the
+// service): asking again at once, or logging in again, would change nothing.
+bool serverError(const http::Response& reply);
+// The service is not to be asked again for a while: it was not reached, its server
+// answered with an error, or a key ended the wait (serviceNotReached).
+bool outOfService(const http::Response& reply);
 // No connection to the service was made: its name or address led nowhere, the connection
 // was refused or not made in time, or its certificate was refused; nothing was sent.
 bool neverConnected(const http::Response& reply);

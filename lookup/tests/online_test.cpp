@@ -191,24 +191,28 @@ TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {
   EXPECT_TRUE(prompts.errors.empty());
 }
 
-// A login answered with an empty page, or by a server that hangs up without a reply, is
-// a site that does not respond.
+// A login answered with an empty page, by a server that hangs up without a reply, or
+// with a page that is not the service's XML, is a site that does not respond: no word
+// about the account, and no offer to enter it again.
 TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
   for (const auto& [source, name, service] :
        {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
-    for (const bool hangsUp : {false, true}) {
-      SCOPED_TRACE(std::string(name) + (hangsUp ? ", hangs up" : ", empty page"));
+    for (const char* reply : {"empty page", "hangs up", "text page"}) {
+      SCOPED_TRACE(std::string(name) + ", " + reply);
       useOnline(source);
       callbook.QrzLoginKey.clear();
       callbook.HamQthLoginId.clear();
       prompts.errors.clear();
       const int logins = server.logins(service), lookups = server.lookups(service);
       FakeCallbook::Faults faults;
-      (hangsUp ? faults.droppedLogins : faults.emptyLogins) = 1;
+      (reply == std::string("hangs up")    ? faults.droppedLogins
+       : reply == std::string("text page") ? faults.textLogins
+                                           : faults.emptyLogins) = 1;
       server.setFaults(faults);
       lookUp("N0CALL");
       EXPECT_EQ(result.found, 0);
       EXPECT_EQ(prompts.errors, std::vector<std::string>{std::string(name) + " Internet site is not responding.\\n"});
+      EXPECT_TRUE(prompts.questions.empty());
       EXPECT_EQ(server.logins(service), logins + 1);
       EXPECT_EQ(server.lookups(service), lookups);
       EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
@@ -239,6 +243,115 @@ TEST_F(Online, ALookUpWithoutAReplyIsTriedAgainAfterANewLogin) {
     ASSERT_EQ(prompts.errors.size(), c.told ? 1u : 0u);
     if (c.told) EXPECT_EQ(prompts.errors[0].rfind("Error during QRZ Internet lookup.\\n(ERROR ", 0), 0u) << prompts.errors[0];
   }
+}
+
+// A look-up answered with a page that is not the service's XML (a page of text) could not
+// be read: it is asked again after a new login, five tries in all.
+TEST_F(Online, ATextPageIsAskedAgainAfterANewLogin) {
+  struct Case {
+    int pages, logins, lookups, found;
+    bool told;
+  };
+  for (const auto& [source, name, service] :
+       {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
+    // The first try goes with the key of the look-up before.
+    for (const Case& c : {Case{1, 1, 2, -1, false}, Case{5, 4, 5, 0, true}}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(c.pages));
+      useOnline(source);
+      lookUp("N0CALL");  // logged in
+      prompts.errors.clear();
+      const int logins = server.logins(service), lookups = server.lookups(service);
+      FakeCallbook::Faults faults;
+      faults.textPages = c.pages;
+      server.setFaults(faults);
+      lookUp("N0CALL");
+      EXPECT_EQ(result.found, c.found);
+      EXPECT_EQ(server.logins(service) - logins, c.logins);
+      EXPECT_EQ(server.lookups(service) - lookups, c.lookups);
+      ASSERT_EQ(prompts.errors.size(), c.told ? 1u : 0u);
+      if (c.told) {
+        EXPECT_EQ(prompts.errors[0],
+                  "Error during " + std::string(name) + " Internet lookup.\\nFive attempts were made with no response.");
+        EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+      }
+    }
+  }
+}
+
+// An error page of the service's server is no reason to send the password again: the
+// look-up is told once as failed, without a new login, and the service rests like one that
+// cannot be reached.
+TEST_F(Online, AServerErrorIsAFailedLookUpWithoutANewLogin) {
+  server.add("N0CALL", {{{"fname", "Avery"}, {"name", "Quill"}, {"addr2", "Hartford"}},
+                        {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}},
+                        "\xB8" "Avery\xBA" "Quill\xBC" "12 Elm Street\xBF" "Hartford\xC1" "06101"});
+  struct Case {
+    CallbookSource source;
+    const char* service;
+    const char* told;
+  };
+  const Case cases[] = {
+      {SOURCE_QRZ, "qrz", "Error during QRZ Internet lookup.\\n(ERROR 500)"},
+      {SOURCE_HAMQTH, "hamqth", "Error during HamQTH Internet lookup.\\n(ERROR 500)"},
+      {SOURCE_HAMCALL, "hamcall", "Problem retrieving call from HAMCALL site.\\n(ERROR 500)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.service);
+    useOnline(c.source);
+    server.setFaults({});
+    lookUp("N0CALL");  // logged in
+    ASSERT_EQ(result.found, -1);
+    prompts.errors.clear();
+    const int logins = server.logins(c.service), lookups = server.lookups(c.service);
+    FakeCallbook::Faults faults;
+    faults.serverErrors = 5;
+    server.setFaults(faults);
+    lookUp("N0CALL");
+    EXPECT_EQ(result.found, 0);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    EXPECT_EQ(server.logins(c.service), logins);
+    EXPECT_EQ(server.lookups(c.service), lookups + 1);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].rfind(c.told, 0), 0u) << prompts.errors[0];
+    // The next callsign at once: not sent, not told again.
+    lookUp("DL0ABC");
+    EXPECT_EQ(server.lookups(c.service), lookups + 1);
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+  }
+}
+
+// A reply about another station than the one asked for is no answer: the QSO takes
+// nothing of it (no name, place, grid or QSL manager), and the status line says the call
+// was not looked up. A station that QRZ gives with the call asked for as its cross
+// reference (a changed call) is the answer.
+TEST_F(Online, AReplyForAnotherCallFillsNothing) {
+  server.add("WR0NG", {{{"call", "K9OTHER"}, {"fname", "Other"}, {"name", "Station"}, {"addr2", "Elsewhere"},
+                        {"state", "IL"}, {"grid", "EN52"}, {"county", "Cook"}},
+                       {{"callsign", "k9other"}, {"adr_name", "Other Station"}, {"adr_city", "Elsewhere"},
+                        {"us_state", "IL"}, {"grid", "EN52"}, {"us_county", "Cook"}, {"qsl_via", "W9MGR"}},
+                       ""});
+  for (const CallbookSource source : {SOURCE_QRZ, SOURCE_HAMQTH}) {
+    SCOPED_TRACE(source);
+    useOnline(source);
+    qso().set(qso::qslVia, "W1MGR");
+    lookUp("WR0NG");
+    EXPECT_EQ(result.found, 0);
+    EXPECT_TRUE(result.failed);
+    for (const std::string* field : {&result.name, &result.city, &result.state, &result.grid, &result.county})
+      EXPECT_EQ(*field, "");
+    EXPECT_EQ(TRIM(qso().raw(qso::qslVia)), "W1MGR");
+    EXPECT_EQ(TRIM(qso().raw(qso::state)), "");
+    EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+    EXPECT_TRUE(prompts.errors.empty());
+  }
+  server.add("N0OLD", {{{"call", "N0NEW"}, {"xref", "N0OLD"}, {"fname", "Avery"}, {"name", "Quill"}, {"addr2", "Hartford"}},
+                       {},
+                       ""});
+  useOnline(SOURCE_QRZ);
+  lookUp("N0OLD");
+  EXPECT_EQ(result.found, -1);
+  EXPECT_EQ(result.name, "Avery Quill");
 }
 
 TEST_F(Online, AnExpiredKeyGetsOneNewLoginAndOneRetryNeverALoop) {

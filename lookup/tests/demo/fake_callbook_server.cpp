@@ -1,10 +1,12 @@
 // The fake online callbook on its own, for trying the real program against it: prints
 // "host=127.0.0.1:<port>" and "ca=<CA file>" (the file to name in $ZOL_CA_FILE) and
 // answers until it is ended. It knows N0CALL (QRZ, HamQTH and HamCall) and DL0ABC
-// (QRZ), with the account q1abc / "open sesame&=?". Arguments make it go wrong as the
-// tests can: delay=<ms> (every look-up late), short=<n>, expired=<n>, logintimeouts=<n>,
-// huge=<n>, emptylogins=<n>, droppedlogins=<n>, droppedlookups=<n> (the next n look-ups
-// or logins so), error=<text> (the next look-up's error). At its end it prints how many
+// (QRZ), with the account q1abc / "open sesame&=?"; asked for WR0NG, QRZ and HamQTH
+// answer with the station K9OTHER. Arguments make it go wrong as the tests can:
+// delay=<ms> (every look-up late), short=<n>, expired=<n>, logintimeouts=<n>, huge=<n>,
+// emptylogins=<n>, droppedlogins=<n>, droppedlookups=<n>, textpages=<n>, textlogins=<n>,
+// servererrors=<n> (the next n look-ups or logins so), error=<text> (the next look-up's
+// error); user=<name> and password=<text> set another account. At its end it prints how many
 // logins and look-ups each service had.
 #include <csignal>
 #include <cstdio>
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
                            {"country", "Germany"}, {"grid", "JO30ra"}},
                           {},
                           ""});
+  callbook.add("WR0NG", {{{"call", "K9OTHER"}, {"fname", "Other"}, {"name", "Station"}, {"addr2", "Elsewhere"},
+                          {"state", "IL"}, {"grid", "EN52"}, {"county", "Cook"}},
+                         {{"callsign", "k9other"}, {"adr_name", "Other Station"}, {"adr_city", "Elsewhere"},
+                          {"grid", "EN52"}},
+                         ""});
   zol::testing::FakeCallbook::Faults faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -47,7 +54,12 @@ int main(int argc, char** argv) {
     else if (name == "emptylogins") faults.emptyLogins = n;
     else if (name == "droppedlogins") faults.droppedLogins = n;
     else if (name == "droppedlookups") faults.droppedLookups = n;
+    else if (name == "textpages") faults.textPages = n;
+    else if (name == "textlogins") faults.textLogins = n;
+    else if (name == "servererrors") faults.serverErrors = n;
     else if (name == "error") faults.lookupError = value;
+    else if (name == "user") callbook.user = value;
+    else if (name == "password") callbook.password = value;
   }
   callbook.setFaults(faults);
   std::printf("host=%s\nca=%s\n", callbook.host().c_str(), zol::testing::HttpsServer::caFile().c_str());

@@ -36,6 +36,14 @@ HttpReply hangUp() {
   return reply;
 }
 
+bool names(const std::vector<std::pair<std::string, std::string>>& fields, const std::string& element) {
+  return std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.first == element; });
+}
+
+const std::string TEXT_PAGE = "The service is resting for maintenance. Please come back later today.\n";
+HttpReply textPage() { return HttpReply(200, TEXT_PAGE, "text/plain"); }
+HttpReply serverError() { return HttpReply(500, "Internal Server Error: the database went away."); }
+
 HttpReply xml(const std::string& body) { return HttpReply(200, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body, "text/xml"); }
 
 std::string qrzDatabase(const std::string& inner) {
@@ -94,6 +102,7 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   if (!request.field("username").empty()) {
     ++logins_["qrz"];
     if (takeFault(faults_.droppedLogins)) return hangUp();
+    if (takeFault(faults_.textLogins)) return textPage();
     if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (takeFault(faults_.loginTimeouts)) return xml(qrzDatabase(qrzSession("    <Error>Session Timeout</Error>\n")));
     if (request.field("username") != user || request.field("password") != password)
@@ -104,6 +113,8 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
   ++lookups_["qrz"];
   HttpReply reply = [&]() -> HttpReply {
     if (takeFault(faults_.droppedLookups)) return hangUp();
+    if (takeFault(faults_.textPages)) return textPage();
+    if (takeFault(faults_.serverErrors)) return serverError();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, "<QRZDatabase/>", "text/xml");
     if (takeFault(faults_.hugeReplies)) return xml(qrzDatabase(std::string(2u << 20, ' ')));
     const std::string key = request.field("s");
@@ -118,7 +129,8 @@ HttpReply FakeCallbook::qrz(const HttpRequest& request) {
     const auto it = stations_.find(call);
     if (it == stations_.end() || it->second.qrz.empty())
       return xml(qrzDatabase(qrzSession("    <Key>" + key + "</Key>\n    <Error>Not found: " + call + "</Error>\n")));
-    return xml(qrzDatabase("  <Callsign>\n    <call>" + call + "</call>\n" + elements(it->second.qrz) +
+    const std::string named = names(it->second.qrz, "call") ? "" : "    <call>" + call + "</call>\n";
+    return xml(qrzDatabase("  <Callsign>\n" + named + elements(it->second.qrz) +
                            "  </Callsign>\n" + qrzSession("    <Key>" + key + "</Key>\n")));
   }();
   reply.delayMs = faults_.delayMs;
@@ -129,6 +141,7 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
   if (!request.field("u").empty()) {
     ++logins_["hamqth"];
     if (takeFault(faults_.droppedLogins)) return hangUp();
+    if (takeFault(faults_.textLogins)) return textPage();
     if (takeFault(faults_.emptyLogins)) return HttpReply(200, "", "text/xml");
     if (request.field("u") != user || request.field("p") != password)
       return xml(hamqthDoc("<session>\n<error>Wrong user name or password</error>\n</session>\n"));
@@ -138,6 +151,8 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
   ++lookups_["hamqth"];
   HttpReply reply = [&]() -> HttpReply {
     if (takeFault(faults_.droppedLookups)) return hangUp();
+    if (takeFault(faults_.textPages)) return textPage();
+    if (takeFault(faults_.serverErrors)) return serverError();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, "<HamQTH/>", "text/xml");
     const std::string key = request.field("id");
     if (takeFault(faults_.expiredKeys) || std::find(keys_.begin(), keys_.end(), key) == keys_.end())
@@ -146,8 +161,9 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
     const auto it = stations_.find(call);
     if (it == stations_.end() || it->second.hamqth.empty())
       return xml(hamqthDoc("<session>\n<error>Callsign not found</error>\n</session>\n"));
-    return xml(hamqthDoc("<search>\n<callsign>" + request.field("callsign") + "</callsign>\n" +
-                         elements(it->second.hamqth) + "</search>\n"));
+    const std::string named =
+        names(it->second.hamqth, "callsign") ? "" : "<callsign>" + request.field("callsign") + "</callsign>\n";
+    return xml(hamqthDoc("<search>\n" + named + elements(it->second.hamqth) + "</search>\n"));
   }();
   reply.delayMs = faults_.delayMs;
   return reply;
@@ -156,6 +172,7 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
 HttpReply FakeCallbook::hamcall(const HttpRequest& request) {
   ++lookups_["hamcall"];
   HttpReply reply = [&]() -> HttpReply {
+    if (takeFault(faults_.serverErrors)) return serverError();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, std::string(30, 'x'));
     if (request.field("username") != user || request.field("password") != password)
       return HttpReply(200, "Error: the user name or password was not accepted for a look-up.");

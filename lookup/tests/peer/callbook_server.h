@@ -17,7 +17,8 @@ namespace zol::testing {
 class FakeCallbook {
  public:
   // A station as the services give it: the QRZ and HamQTH elements (name, value) and the
-  // HamCall record text.
+  // HamCall record text. The reply names the call asked for, unless the elements hold
+  // their own "call" (QRZ) or "callsign" (HamQTH).
   struct Station {
     std::vector<std::pair<std::string, std::string>> qrz, hamqth;
     std::string hamcall;
@@ -43,6 +44,9 @@ class FakeCallbook {
     int droppedLogins = 0;   // logins answered by hanging up without a reply
     int droppedLookups = 0;  // look-ups answered by hanging up without a reply
     int hugeReplies = 0;     // look-ups answered with a reply of 2 MiB
+    int textPages = 0;       // look-ups answered with a page of text (status 200), not XML
+    int textLogins = 0;      // logins answered so
+    int serverErrors = 0;    // look-ups answered with an error page of the server (status 500)
     int delayMs = 0;         // every look-up answered this late
     std::string lookupError; // the next look-up answered with this error
   };

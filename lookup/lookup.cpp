@@ -1,6 +1,9 @@
 #include "lookup/lookup.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/basic.h"
 #include "common/files.h"
@@ -48,16 +51,16 @@ secret::Scrambler scramblerOf(const std::string& passwordKey) {
   return [key](const std::string& text) { return SCRAMBLEPASSWORD(text, key); };
 }
 
-// Writes the user name and the stored form of the password in one write, so that the file
-// never holds one account's user name with another's password. A failure is told, and the
-// file stays as it was.
-bool storeAccount(const std::string& path, const std::string& userKey, const std::string& user,
-                  const std::string& passwordKey, const std::string& storedPassword) {
+// Writes keys of [Callsigndb] in one write, so that the file never holds some of them
+// without the others (one account's user name with another's password). A failure is
+// told, naming the first key, and the file stays as it was.
+[[nodiscard]] bool storeCallbookKeys(const std::vector<std::pair<std::string, std::string>>& keys) {
+  const std::string path = settingsPath();
   HeldIniFile held(path);
-  if (held.readable() && SETINI(path, "Callsigndb", userKey, user) &&
-      SETINI(path, "Callsigndb", passwordKey, storedPassword) && held.save())
-    return true;
-  prompt::error("Could not save the setting \"" + userKey + "\" of [Callsigndb] in " + path +
+  bool set = held.readable();
+  for (const auto& [key, value] : keys) set = set && SETINI(path, "Callsigndb", key, value);
+  if (set && held.save()) return true;
+  prompt::error("Could not save the setting \"" + keys.front().first + "\" of [Callsigndb] in " + path +
                 ".\\nThe settings file stays as it was.");
   return false;
 }
@@ -92,7 +95,7 @@ void askLogin(const std::string& service, const std::string& userKey, const std:
   secret::Keyring& keyring = secret::keyring();
   const std::optional<std::string> keptBefore = keyring.available() ? keyring.load(place) : std::nullopt;
   const secret::Kept kept = secret::keep(place, label, newPassword, scramblerOf(passwordKey));
-  if (storeAccount(path, userKey, newUser, passwordKey, kept.storedValue)) {
+  if (storeCallbookKeys({{userKey, newUser}, {passwordKey, kept.storedValue}})) {
     fs::makePrivate(path);  // the file may hold a password
   } else if (kept.inKeyring) {
     // The file keeps the user name it had: the keyring keeps the password that goes with it.
@@ -112,9 +115,11 @@ std::string recallPassword(const std::string& passwordKey, const std::string& st
 }
 
 void CLEARLOGINS() {
-  const std::string path = settingsPath();
+  std::vector<std::pair<std::string, std::string>> emptied;
   for (const char* key : {"QRZuser", "QRZpassword", "HamQTHuser", "HamQTHpassword", "BUKuser", "BUKpassword"})
-    storeSetting(path, "Callsigndb", key, "");
+    emptied.emplace_back(key, "");
+  // A file that cannot take it says so once; the run forgets the credentials all the same.
+  (void)storeCallbookKeys(emptied);
   for (const char* key : {"QRZpassword", "HamQTHpassword", "BUKpassword"})
     (void)secret::keep(placeOf(key), "", "", scramblerOf(key));  // an empty password leaves the keyring
   callbook.QrzUser.clear();

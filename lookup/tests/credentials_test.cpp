@@ -171,5 +171,28 @@ TEST_F(Credentials, AnAccountThatCannotBeStoredServesTheRunAndLeavesTheStoredOne
   }
 }
 
+// Forgetting the credentials on a full disk: one box, the file keeps every stored key (no
+// user name without its password), and the run forgets them all the same.
+TEST_F(Credentials, ForgettingOnAFullDiskIsToldOnceAndLeavesTheFileWhole) {
+  keyring.on = false;
+  prompts.type(answer("q1abc", "secret"));
+  ASKQRZLOGIN();
+  prompts.type(answer("HQ", "other"));
+  ASKHAMQTHLOGIN();
+  const std::string before = folder.read("WIN-ZOL.INI");
+  {
+    const zol::testing::FileSizeLimit full(1);
+    CLEARLOGINS();
+  }
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("Could not save the setting \"QRZuser\" of [Callsigndb]", 0), 0u);
+  EXPECT_EQ(folder.read("WIN-ZOL.INI"), before);
+  EXPECT_EQ(callbook.QrzUser, "");
+  EXPECT_EQ(callbook.HamQthPassword, "");
+  CLEARLOGINS();
+  EXPECT_EQ(ini("QRZuser"), "");
+  EXPECT_EQ(ini("HamQTHpassword"), "");
+}
+
 }  // namespace
 }  // namespace zol::lookup

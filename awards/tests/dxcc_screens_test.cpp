@@ -276,6 +276,25 @@ TEST_F(DxccScreens, SummaryCountsTheShownSlots) {
   DXCCSUMMARY(flag);
 }
 
+// A card received while ours is pending is shown as "p" and counted as QSL'd, also where
+// a card merely sent stands on another band of the entity.
+TEST_F(DxccScreens, SummaryCountsACardReceivedWhileOursIsPending) {
+  shell::settings.DxccSkip = 0;
+  writeLog("PEND", std::vector<Q>{{"KH6PQ", "20240101", "50.150", "USB", "KH6", "P", "Y"},
+                                  {"KH6ZZ", "20240102", "14.200", "SSB", "KH6", "Y", "N"}});
+  open("PEND");
+  DXCCAUTOUPDATE();
+  script->then([&] {
+    EXPECT_TRUE(screenHas("Worked ------- 1")) << shown();
+    EXPECT_TRUE(screenHas("QSL'd -------- 1")) << shown();
+    EXPECT_TRUE(screenHas("Total DXCC QSL'd ---- 1")) << shown();
+  });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  DXCCSUMMARY(flag);
+  EXPECT_TRUE(script->scriptDone());
+}
+
 TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {
   fixture();
   script->key("F1");

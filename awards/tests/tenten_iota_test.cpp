@@ -415,17 +415,38 @@ TEST_F(TenTenIota, EscStopsTheIotaAutoUpdateAndKeepsWhatItWrote) {
   EXPECT_EQ(readFile(awardPath(".I_T")), readFile(awardPath(".IOT")));
 }
 
-// The reference prompts of the manual update and the library editor keep their dash in
-// place, as the logging screen's IOTA field does: "EU026" typed reads as EU-026.
-TEST_F(TenTenIota, TheReferencePromptsTakeAReferenceTypedWithoutItsDash) {
+// The reference prompts of the manual update and the library editor take the reference as
+// typed: a shorter one ("EU026", "EU23") brings the prompt back afresh. The manual update
+// finds a QSO whatever separator its IOTA field holds.
+TEST_F(TenTenIota, TheReferencePromptsTakeTheReferenceAsTyped) {
   folder.write("IOTA.LIB", island("EU-005", "G", "Great Britain") + island("EU-026", "7S", "Stockholm Archipelago"));
-  writeLog("DASH", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  writeLog("DASH", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU 026"),
+                                  IQ({"SM0BB", "20240103", "14.010", "CW"}, "EU/026"),
+                                  IQ({"G4AA", "20240104", "14.010", "CW"}, "EU 005")});
   open("DASH");
-  script->keys("EU026\r");
-  prompts.answer(true);  // save this QSO
+  for (const char* shorter : {"EU026\r", "EU23\r"}) {
+    script->keys(shorter);
+    script->then([&] { EXPECT_EQ(text(4, 58, 7), "  -    ") << shown(); });
+  }
+  script->keys("EU-026\r");
+  prompts.answer(false);  // not SM0AA
+  prompts.answer(true);   // SM0BB
   IOTAMANUALUPDATE();
-  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0BB");
+  script->keys("EU-005\r");
+  prompts.answer(true);
+  IOTAMANUALUPDATE();
+  EXPECT_EQ(callOfIsland("EU-005"), "G4AA");
+  // The library editor: a reference of six characters is looked up as it was typed.
+  script->keys("EU 026\r");
+  prompts.answer(false);  // not added
+  IOTALIBEDIT();
+  EXPECT_EQ(text(10, 16, 33), "Island EU 026 NOT YET IN LIBRARY.") << shown();
+  EXPECT_EQ(islands().size(), 2u);
   script->keys("OC001\r");
+  script->then([&] { EXPECT_EQ(text(4, 54, 7), "  -    ") << shown(); });
+  script->keys("OC-001\r");
   prompts.answer(true);  // add it
   script->keys("Australia\rVK\r");
   script->key("F1");
@@ -433,7 +454,7 @@ TEST_F(TenTenIota, TheReferencePromptsTakeAReferenceTypedWithoutItsDash) {
   const auto now = islands();
   ASSERT_EQ(now.size(), 3u);
   EXPECT_EQ(now[2].get(iota::iotaKey), "5 OC-001");
-  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0BB");
 }
 
 TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland) {

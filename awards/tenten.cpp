@@ -286,6 +286,9 @@ void TENTENMANUALUPDATE() {
     BOX("", 1, 80, 1, 25, mainColour(), 0);
     std::string typed;
     do {
+      // Each prompt starts empty: a text refused before would set the field's width.
+      typed.clear();
+      MHPRNTNT(std::string(30, ' '), 4, 50, mainColour());
       MHPRNTNT("Enter a Ten-Ten number to check:   ", 4, 16, mainColour());
       MHPRNTNT("(Press <Esc> to abort)", 5, 16, mainColour());
       shell::editor.ActionCode = 1;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 
 #include "awards/menus.h"
@@ -377,6 +378,35 @@ TEST_F(TenTenIota, AnEditorDeleteDropsTheRecordsSavedWithoutCallsign) {
   script->key("Esc");
   TENTENUPDATEMENU();
   EXPECT_TRUE(script->scriptDone());
+}
+
+// A number the prompt refuses leaves no trace: the prompt comes back empty, and the next
+// number is taken whole. The question is a yes/no box.
+TEST_F(TenTenIota, TheManualUpdateTakesTheNumberTypedAfterOneRefused) {
+  useConsolePrompts();
+  writeLog("TEN", std::vector<Q>{TQ({"K3AA", "20240101", "28.400", "SSB"}, "3"),
+                                 TQ({"K1234", "20240102", "28.400", "SSB"}, "1234")});
+  open("TEN");
+  script->keys("X\r");
+  script->then([&] { EXPECT_EQ(text(4, 50, 5), "     ") << shown(); });
+  script->keys("1234\r");
+  std::function<void()> whenAsked = [&] {
+    if (shown().find("Save this entry in TEN-TEN record") == std::string::npos) {
+      script->pause(1);
+      script->then(whenAsked);
+      return;
+    }
+    EXPECT_NE(shown().find("QSO with: K1234"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("[ Yes  ]  [  No  ]"), std::string::npos) << shown();
+    EXPECT_EQ(shown().find("Cancel"), std::string::npos) << shown();
+    script->key("Y");
+  };
+  script->then(whenAsked);
+  TENTENMANUALUPDATE();
+  EXPECT_TRUE(script->scriptDone());
+  ASSERT_EQ(tens().size(), 1u);
+  EXPECT_EQ(tens()[0].get(tenten::tenTenNumber), "1234");
+  EXPECT_EQ(tens()[0].get(tenten::callsign), "K1234");
 }
 
 TEST_F(TenTenIota, IotaReferencesWindowAndRule) {

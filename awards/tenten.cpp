@@ -249,7 +249,8 @@ void TENTENAUTOUPDATE() {
 }
 
 bool TENTENVPOPTION() {
-  const Answer a = prompt::ask("Sort for VP Award", mb::YESNOCANCEL, mb::ICONQUESTION, false);
+  // A yes/no box: Esc in it changes nothing.
+  const Answer a = prompt::ask("Sort for VP Award", mb::OK, mb::ICONQUESTION, false);
   if (a == Answer::Cancel) return false;
   tenTenVpSort() = a == Answer::Yes ? -1 : 0;
   indexes.tenTenReload = true;

@@ -248,8 +248,9 @@ void DXCCAUTOUPDATE() {
   std::int32_t worked0 = 0, qsled0 = 0, checked0 = 0;
   DXCCCOUNT(worked0, qsled0, checked0);
   BOX("", 1, 80, 1, 25, shell::colours.mainColor, 0);
-  const Answer skip = prompt::ask("SKIP QSOs that require choices for DXCC country", mb::YESNOCANCEL, mb::ICONQUESTION,
-                                  shell::settings.DxccSkip == 0);
+  // A yes/no box: Esc in it ends the update.
+  const Answer skip =
+      prompt::ask("SKIP QSOs that require choices for DXCC country", mb::OK, mb::ICONQUESTION, shell::settings.DxccSkip == 0);
   if (skip == Answer::Cancel) return;
   shell::settings.DxccSkip = skip == Answer::Yes ? 0 : -1;
   dxcc.noQuestion = 0;

@@ -498,8 +498,8 @@ void DXCCAPPLICATION() {
                              PADRIGHT(b.bandName, 6) + "  " + PADRIGHT(modeText, 10) + "  " +
                              std::string(q.raw(qso::country));
     const std::string classDigit = std::to_string(b.modeClass);
-    if (rcvd == 'C') cList.push_back({b.bandLetter + classDigit + std::string(q.raw(qso::dxccPrefix)), line});
-    else mList.push_back({std::string(q.raw(qso::callsign)) + b.bandLetter + classDigit, line});
+    if (rcvd == 'C') cList.push_back({b.bandOrder + classDigit + std::string(q.raw(qso::dxccPrefix)), line});
+    else mList.push_back({std::string(q.raw(qso::callsign)) + b.bandOrder + classDigit, line});
   }
   searchBar.reset();
   if (cList.empty() && mList.empty()) {
@@ -512,7 +512,8 @@ void DXCCAPPLICATION() {
   std::vector<std::string> lines;
   int number = 0;
   for (const Entry& e : cList) lines.push_back(std::string(5, ' ') + PADRIGHT(num(++number), 11) + e.line);
-  if (!cList.empty() && !mList.empty()) lines.emplace_back();
+  // The empty line stands before the "M" cards, also when no "C" card comes first.
+  if (!mList.empty()) lines.emplace_back();
   for (const Entry& e : mList) lines.push_back(std::string(5, ' ') + PADRIGHT(num(++number), 11) + e.line);
   const std::size_t pages = (lines.size() + 49) / 50;
   const std::string rule = "   " + std::string(73, '_');

@@ -77,13 +77,22 @@ std::int64_t iotaLibraryRecords() {
   return islands > 0 ? islands : iotaFile().count();
 }
 
-std::string iotaReferenceOf(const QsoRecord& q) {
-  const std::string field = RTRIM(q.raw(qso::iota));
-  if (field.size() != 6) return {};
-  std::string ref = field;
+namespace {
+
+// An IOTA field with its separators read as the dash: EU 026 and EU/026 are EU-026.
+std::string dashed(std::string_view field) {
+  std::string ref(field);
   for (char& c : ref)
     if (c == ' ' || c == ';' || c == ':' || c == '/') c = '-';
   return ref;
+}
+
+}  // namespace
+
+std::string iotaReferenceOf(const QsoRecord& q) {
+  const std::string field = RTRIM(q.raw(qso::iota));
+  if (field.size() != 6) return {};
+  return dashed(field);
 }
 
 namespace {
@@ -193,25 +202,33 @@ void IOTAAUTOUPDATE() {
 namespace {
 
 // The reference prompt of the manual update and the library editor: six characters, or
-// nothing when the operator left. The dash stays in its place as the reference is typed,
-// as in the logging screen's IOTA field, so that "EU026" reads as EU-026.
+// nothing when the operator left. The reference is taken as typed (cut to six
+// characters); a shorter one brings the prompt back afresh.
 std::optional<std::string> askReference(const std::string& prompt, int fieldCol, const std::string& hint, bool highlight) {
-  std::string typed = "  -   ";
   for (;;) {
+    std::string typed = "  -   ";
+    // What was typed before goes: the field starts again as its template.
+    MHPRNTNT(std::string(static_cast<std::size_t>(80 - fieldCol), ' '), 4, fieldCol, mainColour());
     MHPRNTNT(prompt, 4, 16, mainColour());
     MHPRNTNT(hint, 5, 16, mainColour());
     shell::editor.ActionCode = 1;
     shell::editor.editUpperCase = true;
-    shell::editor.editIotaMask = true;
     shell::editor.editWholeLine = true;
     shell::editor.editHighlight = highlight;
     shell::EDITFIELD(4, fieldCol, typed);
     shell::editor.editWholeLine = false;
     shell::editor.editHighlight = false;
-    typed = LEFT(UCASE(TRIM(typed)), 6);
+    typed = RTRIM(LEFT(UCASE(TRIM(typed)), 6));
     if (typed.size() == 6) return typed;
     if (shell::editor.ActionCode > 100 || shell::loop.quitFlag) return std::nullopt;
   }
+}
+
+// Whether a QSO's IOTA field holds the reference typed: as it stands, or with its
+// separators read as the dash (a QSO of EU 026 or EU/026 is one of EU-026).
+bool holdsReference(const QsoRecord& q, const std::string& typed) {
+  const std::string field(LEFT(q.raw(qso::iota), 6));
+  return field.find(typed) != std::string::npos || dashed(field).find(typed) != std::string::npos;
 }
 
 }  // namespace
@@ -229,8 +246,7 @@ void IOTAMANUALUPDATE() {
     MHPRNTNT(labelled("IOTA --", *typed), 4, 25, mainColour());
     ManualScan scan;
     scan.candidate = [&](std::int32_t, QsoRecord& q) {
-      return q.raw(qso::iota).find(*typed) != std::string_view::npos && !q.isDeleted() && q.raw(qso::qslSent)[0] != '-' &&
-             inWindow(q);
+      return holdsReference(q, *typed) && !q.isDeleted() && q.raw(qso::qslSent)[0] != '-' && inWindow(q);
     };
     scan.lines = [](const QsoRecord& q) {
       return std::vector<FoundLine>{{11, "Callsign -", q.get(qso::callsign)}, {13, "QSO Date -", shownDate(q.raw(qso::qsoDate))},

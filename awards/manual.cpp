@@ -28,7 +28,8 @@ ManualResult walkForCandidates(const ManualScan& scan) {
       MHPRNTNT(l.label + shell::settings.PointerMark + l.value, l.row, scan.lineCol, colour);
     // The question stands under the box, so that every line of the QSO stays in view.
     const BoxesFromRow belowTheQso(scan.bottom + 3);
-    const Answer a = prompt::ask(scan.question(qso), mb::YESNOCANCEL, mb::ICONQUESTION, false);
+    // A yes/no box: Esc in it leaves the manual update.
+    const Answer a = prompt::ask(scan.question(qso), mb::OK, mb::ICONQUESTION, false);
     if (a == Answer::Cancel) return ManualResult::Left;
     if (a == Answer::Yes) {
       if (!scan.accept(n, qso)) return ManualResult::Left;

@@ -15,8 +15,6 @@ bool inGroup(char letter, std::string_view group) {
 
 char firstOf(const std::string& text) { return text.empty() ? ' ' : text[0]; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // ---- the tests the awards share; each returns true when the held QSO stays ----
 
 // A received card (or "X") stays against anything but "A"; "X" still beats a plain
@@ -53,7 +51,7 @@ bool sharedStays(const NewQso& q, const HeldQso& h, bool anyCaseA) {
 
 }  // namespace
 
-bool isReceived(char letter) { return inGroup(letter, QSL_GROUP_RECEIVED); }
+bool isReceived(char letter) { return letter == 'p' || inGroup(letter, QSL_GROUP_RECEIVED); }
 bool isSent(char letter) { return inGroup(letter, QSL_GROUP_SENT); }
 bool isConfirmedA(char letter) { return letter == 'A' || letter == 'a'; }
 
@@ -61,7 +59,9 @@ char dxccStatus(const QsoRecord& qso) {
   const char rcvd = qso.raw(qso::qslRcvd)[0];
   if (rcvd == 'C' || rcvd == 'M') return rcvd;
   if (qso.raw(qso::lotwRcvd)[0] == 'Y') return 'A';
-  return upper(plainStatus(qso));
+  // The lower-case "p" stays: it is a card received while ours is still pending, and an
+  // upper-case "P" would say that no card came.
+  return plainStatus(qso);
 }
 
 char wasStatus(const QsoRecord& qso) {

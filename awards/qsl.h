@@ -10,7 +10,8 @@
 
 namespace zol::awards {
 
-// The letter groups: "RYCM" received, "SDBMYOE" sent. A blank is in no group.
+// The letter groups: "RYCM" received, "SDBMYOE" sent. A blank is in no group. The
+// lower-case "p" (a card received while ours is still pending) is a card received too.
 bool isReceived(char letter);
 bool isSent(char letter);
 // "A" in either case.
@@ -18,7 +19,7 @@ bool isConfirmedA(char letter);
 
 // The status of a QSO as a one-letter code (blank when there is none):
 // the DXCC status: "C"/"M" received first, then "A" for a LoTW confirmation, then the
-// support library's status, upper-cased;
+// support library's status (a lower-case "p" stays);
 char dxccStatus(const QsoRecord& qso);
 // the WAS status: "A" for a LoTW confirmation, else the support library's status as it
 // comes (a lower-case "p" stays);

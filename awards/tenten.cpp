@@ -249,7 +249,8 @@ void TENTENAUTOUPDATE() {
 }
 
 bool TENTENVPOPTION() {
-  const Answer a = prompt::ask("Sort for VP Award", mb::YESNOCANCEL, mb::ICONQUESTION, false);
+  // A yes/no box: Esc in it changes nothing.
+  const Answer a = prompt::ask("Sort for VP Award", mb::OK, mb::ICONQUESTION, false);
   if (a == Answer::Cancel) return false;
   tenTenVpSort() = a == Answer::Yes ? -1 : 0;
   indexes.tenTenReload = true;
@@ -286,6 +287,9 @@ void TENTENMANUALUPDATE() {
     BOX("", 1, 80, 1, 25, mainColour(), 0);
     std::string typed;
     do {
+      // Each prompt starts empty: a text refused before would set the field's width.
+      typed.clear();
+      MHPRNTNT(std::string(30, ' '), 4, 50, mainColour());
       MHPRNTNT("Enter a Ten-Ten number to check:   ", 4, 16, mainColour());
       MHPRNTNT("(Press <Esc> to abort)", 5, 16, mainColour());
       shell::editor.ActionCode = 1;

@@ -632,10 +632,10 @@ void VUCCRECORDPRINT() {
   const std::vector<VuccGridRecord> records = allRecords();
   const int band = vuccDisplayBand();
   const std::string indent(5, ' ');
-  // The date ends in column 80 whatever the length of the band's name ("10000").
-  const std::string head = "      VUCC Record - " + displayBandText();
-  const std::string date = DATETODAY(shell::settings.DateFormatCode);
-  const std::string title = PADRIGHT(head, std::max(head.size() + 1, 75 - std::min<std::size_t>(date.size(), 74))) + date;
+  // 42 blanks before the date whatever the band's name: under "10000" the title runs to
+  // column 82, which the printed page holds.
+  const std::string title =
+      "      VUCC Record - " + displayBandText() + std::string(42, ' ') + DATETODAY(shell::settings.DateFormatCode);
   Report r;
   int counter = 75;
   bool first = true;

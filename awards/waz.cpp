@@ -334,8 +334,9 @@ void WAZAUTOUPDATE() {
   const AwardFile f = wazFile();
   std::vector<AwardRecord> records = loadGrid(f);
   BOX("", 1, 80, 1, 25, mainColour(), 0);
-  const Answer skipAnswer = prompt::ask("SKIP QSOs that require YOU to choose the correct ZONE", mb::YESNOCANCEL,
-                                        mb::ICONQUESTION, true);
+  // A yes/no box: Esc in it ends the update.
+  const Answer skipAnswer =
+      prompt::ask("SKIP QSOs that require YOU to choose the correct ZONE", mb::OK, mb::ICONQUESTION, true);
   if (skipAnswer == Answer::Cancel) return;
   const bool skip = skipAnswer == Answer::Yes;
   std::array<bool, 4> marks{};

@@ -73,6 +73,8 @@ constexpr Band BANDS[] = {
     {241000.0, 250000.0, "241000", 'R', 'Y', 0, 25, "1mm", "241G"},
 };
 
+static_assert(std::size(BANDS) < 99, "two digits order the bands");
+
 // Labels of the band codes of BANDDISPLAY (index = code).
 constexpr std::array<const char*, 23> BAND_LABELS = {{
     "", "2", "6", "10", "12", "15", "17", "20", "30", "40", "80", "160",
@@ -156,10 +158,13 @@ BandInfo GETBAND(std::string_view frequency, std::string_view mode) {
   if (const Band* b = bandOfText(frequency)) {
     r.bandName = b->name;
     r.bandLetter = std::string(1, b->code);
+    const auto row = static_cast<int>(b - BANDS);
+    r.bandOrder = {static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10)};
     r.bandNumber = b->number;
   } else {
     r.bandName = "??";
     r.bandLetter = " ";
+    r.bandOrder = "99";
   }
   std::string key = modeKey(mode);
   r.modeText = key;

@@ -26,13 +26,16 @@ struct BandInfo {
                            // "J" 6 m, "K" 2 m, "L" 220 ... "R" 5700 MHz, "S" 10 GHz ... "Y"
                            // 241 GHz; "0" 2190 m, "1" 630 m, "2" 560 m, "3" 60 m, "4" 4 m;
                            // a blank in no band
+  std::string bandOrder;   // two digits that sort the bands from low to high frequency
+                           // ("00" 2190 m ... "03" 160 m, "05" 60 m ...); "99" in no band
   std::string modeCode;    // two characters: "CW", "PH", "AM", "FM", "RY", "DG", "SA"; "??" unknown
   std::string modeText;    // the mode's name ("SSB", "PSK31", "SAT"), the trimmed text when unknown
   int modeClass = MODE_NONE;
   int bandNumber = 0;      // award band 1..11, 12 and up for the bands above 2 m, 0 none
 };
 
-// Band and mode of a QSO. The band letters from 160 m up sort from low to high frequency.
+// Band and mode of a QSO. The band letters are codes, not an order (60 m and 4 m have
+// digits of their own); bandOrder sorts the bands by frequency.
 BandInfo GETBAND(std::string_view frequency, std::string_view mode);
 void GETBAND(std::string_view frequency, std::string_view mode, std::string& bandName,
              std::string& bandLetter, std::string& modeCode, std::string& modeText, int& modeClass,

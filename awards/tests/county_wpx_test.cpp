@@ -190,6 +190,31 @@ TEST_F(CountyWpx, CountyAutomaticUpdateKeepsTheFirstOfEqualStatus) {
   EXPECT_GT(countyCount(), 3000);
 }
 
+// A card received while ours is still pending (QSL SENT "P", RCVD "Y") is a card in hand:
+// the county summary counts it as received, and WPX takes its prefix.
+TEST_F(CountyWpx, ACardReceivedWhileOursIsPendingCounts) {
+  writeLog("PEND", {CQ({"K1AA", "20240101", "14.025", "CW", "", "P", "Y"}, "AL", "Autauga", "K1"),
+                     CQ({"K2BB", "20240101", "14.025", "CW", "", "P", "N"}, "AL", "Baldwin", "K2")});
+  open("PEND");
+  COUNTYAUTOUPDATE();
+  std::int16_t flag = 0;
+  script->then([&] {
+    EXPECT_NE(shown().find("Counties Worked ------- 2"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("QSL's Received -------- 1"), std::string::npos) << shown();
+  });
+  script->key("Esc");
+  COUNTYSUMMARY(flag);
+  EXPECT_TRUE(script->scriptDone());
+  WPXAUTOUPDATE();
+  ASSERT_EQ(prefixes().size(), 1u);
+  EXPECT_EQ(prefixes()[0].get(wpx::callsign), "K1AA");
+  // The update after a save takes it as well.
+  screen() = CQ({"K3CC", "20240102", "14.025", "CW", "", "P", "Y"}, "", "", "K3").record();
+  WPXQSOUPDATE(logbook::screenQso());
+  ASSERT_EQ(prefixes().size(), 2u);
+  EXPECT_EQ(prefixes()[1].get(wpx::callsign), "K3CC");
+}
+
 // The county view: the space bar pages on as PgDn does, PgUp starts the page 33 counties
 // before the first one shown, a letter goes to the first state from it on.
 TEST_F(CountyWpx, TheCountyViewPagesByItsKeys) {

@@ -276,6 +276,25 @@ TEST_F(DxccScreens, SummaryCountsTheShownSlots) {
   DXCCSUMMARY(flag);
 }
 
+// A card received while ours is pending is shown as "p" and counted as QSL'd, also where
+// a card merely sent stands on another band of the entity.
+TEST_F(DxccScreens, SummaryCountsACardReceivedWhileOursIsPending) {
+  shell::settings.DxccSkip = 0;
+  writeLog("PEND", std::vector<Q>{{"KH6PQ", "20240101", "50.150", "USB", "KH6", "P", "Y"},
+                                  {"KH6ZZ", "20240102", "14.200", "SSB", "KH6", "Y", "N"}});
+  open("PEND");
+  DXCCAUTOUPDATE();
+  script->then([&] {
+    EXPECT_TRUE(screenHas("Worked ------- 1")) << shown();
+    EXPECT_TRUE(screenHas("QSL'd -------- 1")) << shown();
+    EXPECT_TRUE(screenHas("Total DXCC QSL'd ---- 1")) << shown();
+  });
+  script->key("Esc");
+  std::int32_t flag = 0;
+  DXCCSUMMARY(flag);
+  EXPECT_TRUE(script->scriptDone());
+}
+
 TEST_F(DxccScreens, RecordPrintAndQslSummaryPrintGolden) {
   fixture();
   script->key("F1");
@@ -328,6 +347,49 @@ TEST_F(DxccScreens, ApplicationListsTheCardsAndMarksTheStoredQsos) {
   EXPECT_EQ(recordOf("JA").slot(2, 5).check(), CHECK_CHAR);
   EXPECT_EQ(recordOf("F").slot(1, 3).check(), CHECK_CHAR);
   EXPECT_FALSE(recordOf("G").slot(2, 2).hasCall());
+}
+
+// The cards go from low to high frequency, 60 m and 4 m in their places; the empty line
+// stands before the "M" cards also when no "C" card comes first.
+TEST_F(DxccScreens, ApplicationOrdersTheCardsByFrequency) {
+  shell::settings.MyCall = "";  // the QSOs' operator: no question about it
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    const std::string text = printed();
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      out.push_back(text.substr(at, end - at));
+    return out;
+  };
+  // Callsign and band of each line after the heading; "" for an empty line.
+  const auto listed = [&] {
+    std::vector<std::string> out;
+    const std::vector<std::string> all = lines();
+    for (std::size_t i = 8; i < all.size(); ++i)
+      out.push_back(TRIM(all[i]).empty() ? "" : TRIM(MID(all[i], 17, 12)) + " " + TRIM(MID(all[i], 46, 6)));
+    return out;
+  };
+  struct Case {
+    std::vector<Q> qsos;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+      {{{"GW4AA", "20240101", "70.200", "SSB", "GW", "Y", "C"},
+        {"GM4BB", "20240102", "5.360", "CW", "GM", "Y", "C"},
+        {"G4CC", "20240103", "1.830", "CW", "G", "Y", "C"},
+        {"EI4DD", "20240104", "50.150", "SSB", "EI", "Y", "C"},
+        {"K1EE", "20240105", "5.360", "CW", "K", "Y", "M"},
+        {"K1EE", "20240106", "1.830", "CW", "K", "Y", "M"}},
+       {"G4CC 160", "GM4BB 60", "EI4DD 6", "GW4AA 4", "", "K1EE 160", "K1EE 60"}},
+      {{{"K1EE", "20240105", "5.360", "CW", "K", "Y", "M"}, {"G4CC", "20240103", "1.830", "CW", "G", "Y", "M"}},
+       {"", "G4CC 160", "K1EE 60"}},
+  };
+  for (const Case& c : cases) {
+    writeLog("ORDER", c.qsos);
+    open("ORDER");
+    prompts.answer(false);  // no marking
+    DXCCAPPLICATION();
+    EXPECT_EQ(listed(), c.listed) << printed();
+  }
 }
 
 // The search's bar is gone when its answer comes up.

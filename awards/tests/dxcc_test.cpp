@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "awards/awards.h"
 #include "awards/dxcc.h"
@@ -274,6 +275,30 @@ TEST_F(Dxcc, AutomaticUpdateListsEveryCallTheLibraryLacks) {
   EXPECT_EQ(TRIM(text(10, 2, 14)), "Q2BB");
   EXPECT_EQ(TRIM(text(11, 2, 14)), "0X9ZZ");
   EXPECT_EQ(TRIM(text(12, 2, 14)), "");
+}
+
+// A card received while ours is still pending (QSL SENT "P", RCVD "Y") is a card in hand:
+// it enters as "p", counts as QSL'd and holds its slot against a card merely sent.
+TEST_F(Dxcc, ACardReceivedWhileOursIsPendingCountsAsQsled) {
+  shell::settings.DxccSkip = 0;
+  writeLog("PEND", std::vector<Q>{{"KH6PQ", "20240101", "50.150", "USB", "KH6", "P", "Y"}});
+  open("PEND");
+  DXCCAUTOUPDATE();
+  EXPECT_EQ(recordOf("KH6").slot(1, 10).letter(), 'p');
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("New QSLed: \\t 1"), std::string::npos) << prompts.messages[0];
+  std::int32_t worked = 0, qsled = 0, checked = 0;
+  DXCCCOUNT(worked, qsled, checked);
+  EXPECT_EQ(qsled, 1);
+  // After a save: a card sent does not push it out, nor does a pending one; "X" does.
+  for (const auto& [sent, rcvd, stays] :
+       {std::tuple{"Y", "N", true}, std::tuple{"P", "N", true}, std::tuple{"Y", "Y", false}}) {
+    saveAndUpdate({"KH6ZZ", "20240301", "50.150", "USB", "KH6", sent, rcvd});
+    EXPECT_EQ(recordOf("KH6").slot(1, 10).get(slot::callsign), stays ? "KH6PQ" : "KH6ZZ") << sent << rcvd;
+  }
+  // The per-QSO update keeps the "p" too.
+  saveAndUpdate({"KH6AB", "20240302", "14.200", "SSB", "KH6", "P", "Y"});
+  EXPECT_EQ(recordOf("KH6").slot(1, 5).letter(), 'p');
 }
 
 // DXCC counts digital voice as phone.

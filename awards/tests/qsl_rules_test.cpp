@@ -186,5 +186,32 @@ TEST(QslRules, Iota) {
               {'-', ""}});
 }
 
+// The lower-case "p" (a card received while ours is still pending) ranks as a card
+// received: in every award it replaces and is replaced as "R" is.
+TEST(QslRules, ACardReceivedWhileOursIsPendingRanksAsReceived) {
+  const std::vector<std::pair<const char*, Rule>> rules = {
+      {"DXCC", [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::PerQso); }},
+      {"DXCC auto", [](const NewQso& q, const HeldQso& h) { return dxccReplaces(q, h, Way::Automatic); }},
+      {"WAS", [](const NewQso& q, const HeldQso& h) { return wasReplaces(q, h, Way::PerQso); }},
+      {"WAS auto", [](const NewQso& q, const HeldQso& h) { return wasReplaces(q, h, Way::Automatic); }},
+      {"WAZ", [](const NewQso& q, const HeldQso& h) { return wazReplaces(q, h, Way::PerQso); }},
+      {"WAZ auto", [](const NewQso& q, const HeldQso& h) { return wazReplaces(q, h, Way::Automatic); }},
+      {"VUCC", [](const NewQso& q, const HeldQso& h) { return vuccReplaces(q, h, Way::PerQso); }},
+      {"County", countyReplaces},
+      {"Ten-Ten", tenTenReplaces},
+      {"IOTA", iotaReplaces}};
+  for (const auto& [award, rule] : rules) {
+    for (char other : LETTERS) {
+      const char o = letterOf(other);
+      EXPECT_EQ(rule({'p', "20240101"}, {o, ' ', true, "20200101"}), rule({'R', "20240101"}, {o, ' ', true, "20200101"}))
+          << award << ": new p over " << other;
+      EXPECT_EQ(rule({o, "20240101"}, {'p', ' ', true, "20200101"}), rule({o, "20240101"}, {'R', ' ', true, "20200101"}))
+          << award << ": new " << other << " over p";
+    }
+  }
+  EXPECT_TRUE(isReceived('p'));
+  EXPECT_FALSE(isReceived('P'));
+}
+
 }  // namespace
 }  // namespace zol::awards

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 
 #include "awards/menus.h"
@@ -379,6 +380,35 @@ TEST_F(TenTenIota, AnEditorDeleteDropsTheRecordsSavedWithoutCallsign) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// A number the prompt refuses leaves no trace: the prompt comes back empty, and the next
+// number is taken whole. The question is a yes/no box.
+TEST_F(TenTenIota, TheManualUpdateTakesTheNumberTypedAfterOneRefused) {
+  useConsolePrompts();
+  writeLog("TEN", std::vector<Q>{TQ({"K3AA", "20240101", "28.400", "SSB"}, "3"),
+                                 TQ({"K1234", "20240102", "28.400", "SSB"}, "1234")});
+  open("TEN");
+  script->keys("X\r");
+  script->then([&] { EXPECT_EQ(text(4, 50, 5), "     ") << shown(); });
+  script->keys("1234\r");
+  std::function<void()> whenAsked = [&] {
+    if (shown().find("Save this entry in TEN-TEN record") == std::string::npos) {
+      script->pause(1);
+      script->then(whenAsked);
+      return;
+    }
+    EXPECT_NE(shown().find("QSO with: K1234"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("[ Yes  ]  [  No  ]"), std::string::npos) << shown();
+    EXPECT_EQ(shown().find("Cancel"), std::string::npos) << shown();
+    script->key("Y");
+  };
+  script->then(whenAsked);
+  TENTENMANUALUPDATE();
+  EXPECT_TRUE(script->scriptDone());
+  ASSERT_EQ(tens().size(), 1u);
+  EXPECT_EQ(tens()[0].get(tenten::tenTenNumber), "1234");
+  EXPECT_EQ(tens()[0].get(tenten::callsign), "K1234");
+}
+
 TEST_F(TenTenIota, IotaReferencesWindowAndRule) {
   folder.write("IOTA.LIB", island("AF-004", "EA8", "Canary Islands") + island("EU-005", "G", "Great Britain") +
                                island("EU-026", "7S", "Stockholm Archipelago"));
@@ -415,17 +445,38 @@ TEST_F(TenTenIota, EscStopsTheIotaAutoUpdateAndKeepsWhatItWrote) {
   EXPECT_EQ(readFile(awardPath(".I_T")), readFile(awardPath(".IOT")));
 }
 
-// The reference prompts of the manual update and the library editor keep their dash in
-// place, as the logging screen's IOTA field does: "EU026" typed reads as EU-026.
-TEST_F(TenTenIota, TheReferencePromptsTakeAReferenceTypedWithoutItsDash) {
+// The reference prompts of the manual update and the library editor take the reference as
+// typed: a shorter one ("EU026", "EU23") brings the prompt back afresh. The manual update
+// finds a QSO whatever separator its IOTA field holds.
+TEST_F(TenTenIota, TheReferencePromptsTakeTheReferenceAsTyped) {
   folder.write("IOTA.LIB", island("EU-005", "G", "Great Britain") + island("EU-026", "7S", "Stockholm Archipelago"));
-  writeLog("DASH", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU-026")});
+  writeLog("DASH", std::vector<Q>{IQ({"SM0AA", "20240102", "14.010", "CW"}, "EU 026"),
+                                  IQ({"SM0BB", "20240103", "14.010", "CW"}, "EU/026"),
+                                  IQ({"G4AA", "20240104", "14.010", "CW"}, "EU 005")});
   open("DASH");
-  script->keys("EU026\r");
-  prompts.answer(true);  // save this QSO
+  for (const char* shorter : {"EU026\r", "EU23\r"}) {
+    script->keys(shorter);
+    script->then([&] { EXPECT_EQ(text(4, 58, 7), "  -    ") << shown(); });
+  }
+  script->keys("EU-026\r");
+  prompts.answer(false);  // not SM0AA
+  prompts.answer(true);   // SM0BB
   IOTAMANUALUPDATE();
-  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(prompts.questions.size(), 2u);
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0BB");
+  script->keys("EU-005\r");
+  prompts.answer(true);
+  IOTAMANUALUPDATE();
+  EXPECT_EQ(callOfIsland("EU-005"), "G4AA");
+  // The library editor: a reference of six characters is looked up as it was typed.
+  script->keys("EU 026\r");
+  prompts.answer(false);  // not added
+  IOTALIBEDIT();
+  EXPECT_EQ(text(10, 16, 33), "Island EU 026 NOT YET IN LIBRARY.") << shown();
+  EXPECT_EQ(islands().size(), 2u);
   script->keys("OC001\r");
+  script->then([&] { EXPECT_EQ(text(4, 54, 7), "  -    ") << shown(); });
+  script->keys("OC-001\r");
   prompts.answer(true);  // add it
   script->keys("Australia\rVK\r");
   script->key("F1");
@@ -433,7 +484,7 @@ TEST_F(TenTenIota, TheReferencePromptsTakeAReferenceTypedWithoutItsDash) {
   const auto now = islands();
   ASSERT_EQ(now.size(), 3u);
   EXPECT_EQ(now[2].get(iota::iotaKey), "5 OC-001");
-  EXPECT_EQ(callOfIsland("EU-026"), "SM0AA");
+  EXPECT_EQ(callOfIsland("EU-026"), "SM0BB");
 }
 
 TEST_F(TenTenIota, TheLibraryEditorInsertsAnIslandAndEveryQsoStaysWithItsIsland) {

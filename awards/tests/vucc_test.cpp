@@ -254,8 +254,9 @@ TEST_F(Vucc, ViewsPageByTheirOwnSteps) {
   EXPECT_TRUE(script->scriptDone());
 }
 
-// The printed record keeps its date whole under the longest band name, and spends no
-// page on a table without grids nor an empty one at its end.
+// The printed record's title has 42 blanks between the band and the date, whatever the
+// band's name, and the date prints whole under the longest one; the print spends no page
+// on a table without grids nor an empty one at its end.
 TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
   shell::settings.PrintPreview = 0;
   shell::settings.VuccBand = "10000";
@@ -279,8 +280,7 @@ TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
       const std::string line = report.substr(at, end - at);
       if (line.find("VUCC Record - 10000") == std::string::npos) continue;
       ++titles;
-      EXPECT_EQ(line.size(), 80u) << line;
-      EXPECT_EQ(line.substr(line.size() - today.size()), today) << line;
+      EXPECT_EQ(line, std::string(5, ' ') + "      VUCC Record - 10000" + std::string(42, ' ') + today);
     }
     EXPECT_EQ(titles, static_cast<std::size_t>(c.pages));
     EXPECT_EQ(print::testing::pdfPages(pdf), c.pages);
@@ -288,7 +288,14 @@ TEST_F(Vucc, ThePrintKeepsItsDateAndHasNoEmptyPage) {
     std::string text = print::testing::pdfText(pdf);
     std::erase(text, ' ');
     EXPECT_NE(text.find("VUCCSummaryfor"), std::string::npos) << text;
+    EXPECT_NE(text.find("VUCCRecord-10000" + today), std::string::npos) << text;
   }
+  // A short band name: the same 42 blanks.
+  shell::settings.VuccBand = "50";
+  VUCCRECORDPRINT();
+  const std::string report = readFile(home() + "Output/PRINT.TXT");
+  const std::string title = std::string(5, ' ') + "      VUCC Record - 50" + std::string(42, ' ') + today + "\r\n";
+  EXPECT_NE(report.find("\r\n" + title), std::string::npos) << report;
 }
 
 // A page of the record print holds 46 grid lines: the 47th grid worked on the band

@@ -112,6 +112,24 @@ TEST(Radio, EveryBandHasItsOwnCode) {
   }
 }
 
+// The band order sorts every band by frequency, 60 m and 4 m among the others (their
+// codes are digits, which sort before 160 m).
+TEST(Radio, BandOrderSortsEveryBandFromLowToHigh) {
+  const char* freqs[] = {"0.137", "0.475", "0.502", "1.9",  "3.7",   "5.36",  "7.1",    "10.12",  "14.2",
+                         "18.1",  "21.2",  "24.9",  "28.5", "50.1",  "70.2",  "144.2",  "222.1",  "432.2",
+                         "903",   "1296",  "2304",  "3456", "5760",  "10368", "24048",  "47088",  "77500",
+                         "120000", "142500", "241500"};
+  std::string previous;
+  for (const char* f : freqs) {
+    const std::string order = GETBAND(f, "").bandOrder;
+    EXPECT_EQ(order.size(), 2u) << f;
+    EXPECT_GT(order, previous) << f;
+    previous = order;
+  }
+  EXPECT_EQ(GETBAND("13.0", "").bandOrder, "99");
+  EXPECT_EQ(GETBAND("", "").bandOrder, "99");
+}
+
 struct ModeCase {
   const char* mode;
   int modeClass;

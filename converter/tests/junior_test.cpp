@@ -141,8 +141,8 @@ TEST_F(Junior, ImportReadsTheJuniorLogbookWithoutChangingItAndRoundTrips) {
 
 TEST_F(Junior, AFileThatIsNoJuniorLogbookOrAFailedWriteChangesNothing) {
   folder.write("Logs/NEW.LOG", "the old logbook");
+  // Undated QSOs are a logbook when they hold callsigns; without one the record is no QSO.
   OldQsoRecord undated;
-  undated.set(oldqso::callsign, "W1AW");
   undated.setSerial(oldqso::dateTime, 0);
   undated.setSerial(oldqso::timeOffSerial, 0);
   for (const std::string& bytes : {std::string(100, 'x'), undated.write()}) {

@@ -37,6 +37,7 @@ void drawEditorTitle(int row) {
 int editLine(int row, int lineNumber, std::string& text) {
   shell::editor.ActionCode = lineNumber;
   shell::editor.editWholeLine = true;
+  shell::editor.wholeLineLast = lineNumber == static_cast<int>(NoteRecord::LINES);
   shell::EDITFIELD(row, 1, text);
   text = PADRIGHT(text, NoteRecord::LINE_WIDTH);
   return shell::editor.ActionCode;

@@ -170,7 +170,11 @@ void actionUpdateCountry() {
       std::optional<std::string> typed = prompt::input("", " Enter a CALLSIGN to lookup in GOLIST:", "");
       TIMERON();
       std::string call = typed ? UCASE(*typed) : std::string();
+      // The answer is about a station asked for, not the one on the screen: it is shown,
+      // and the screen QSO keeps its own manager, info and IOTA for the callsign typed next.
+      const QsoRecord before = qso;
       lookup::GOLISTLOOKUP(call, -1);
+      for (const auto field : {qso::qslVia, qso::infoField, qso::iota}) qso.set(field, std::string(before.raw(field)));
     }
   }
   rearmDxccGrid();
@@ -189,7 +193,10 @@ void actionQslLetter(bool sent) {
   }
   MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, sent ? colours.highlightColor : colours.mainColor);
   MHPRNTNT(std::string(qso.raw(qso::qslRcvd)), 18, 26, sent ? colours.mainColor : colours.highlightColor);
-  (void)SAVESCREENQSO(comeBack);  // a refused save told why; the letter stays on the screen
+  // The letter stepped shows highlighted while the QSO is written; the edit's refresh
+  // after the save shows the QSO as the logbook now holds it. A refused save told why,
+  // and the letter stays marked on the screen.
+  if (SAVESCREENQSO(comeBack)) DRAWQSOFIELDS();
 }
 
 void actionPage(bool down) {

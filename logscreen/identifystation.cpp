@@ -262,4 +262,11 @@ void IDENTIFYSTATION(const std::string& call, std::int16_t mode) {
   finish();
 }
 
+void forgetIdentification() {
+  QsoRecord& q = logbook::screenQso();
+  for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) q.clear(f);
+  logbook::found.CurrentCountry.clear();
+  logbook::DISTANCECLEAR();
+}
+
 }  // namespace zol::logscreen

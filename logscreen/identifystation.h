@@ -17,4 +17,8 @@ constexpr std::int16_t IDENTIFY_NORMAL = 0;
 // QSO alone. The record decided on stays in PrefixRecordBuffer.
 void IDENTIFYSTATION(const std::string& call, std::int16_t mode);
 
+// A new callsign on the screen starts from a clean identification: the entity, country,
+// zone and prefix of the call before it, its distance and heading, all go.
+void forgetIdentification();
+
 }  // namespace zol::logscreen

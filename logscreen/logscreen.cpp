@@ -142,7 +142,8 @@ void newCallChain() {
       std::string call = Run.currentCall;
       lookup::GOLISTLOOKUP(call, 0);
     }
-    MHPRNTNT(" Update Country / QTH   <F5> ", 7, 51, colours.boxColor);
+    // In a contest row 7 keeps what F1 does there.
+    MHPRNTNT(loop.contestMode ? " SAVE QSO in Logbook    <F1> " : " Update Country / QTH   <F5> ", 7, 51, colours.boxColor);
   }
 }
 
@@ -247,6 +248,7 @@ void actionCallMatches() {
   if (call != Run.currentCall) {
     Run.currentCall = call;
     Run.newCallPending = true;
+    forgetIdentification();  // the partial call's country is not the chosen station's
   }
   REFRESHLOGSCREEN();
   editor.ActionCode = editor.returnField > 0 ? editor.returnField : 1;

@@ -104,9 +104,7 @@ void editCallsign() {
     // A new callsign starts from a clean identification: nothing of the call before it
     // (its entity, zone, prefix, distance and heading) stays behind, also when the new
     // one identifies as nothing ("CQ").
-    for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) qso.clear(f);
-    logbook::found.CurrentCountry.clear();
-    logbook::DISTANCECLEAR();
+    forgetIdentification();
     if (oldInfoShown) {
       if (loop.contestMode) {
         qso.clear(qso::dxccPrefix);

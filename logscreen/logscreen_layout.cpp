@@ -38,10 +38,16 @@ bool manualLogging() { return !settings.autoLogging; }
 std::string rule(int count) { return std::string(static_cast<std::size_t>(count), RULE); }
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
-void writeFKeyColumn(bool editing) {
+// Row 5: F3 looks for the next QSO of the callsign the screen holds now.
+void writeNextQsoRow() {
   const std::string call = TRIM(logbook::screenRaw(qso::callsign));
   std::string row5 = shell::qsoEdit.editByNumber && !call.empty() ? " Next QSO with " + call : " Edit/Roundtable QSOs ";
   MHPRNTNT(PADRIGHT(row5, 23) + " <F3>", 5, 51, colours.boxColor);
+}
+
+void writeFKeyColumn(bool editing) {
+  const std::string call = TRIM(logbook::screenRaw(qso::callsign));
+  writeNextQsoRow();
   std::string row6 = "Clear Screen           <F4>";
   if (editing) row6 = logbook::screenQso().isDeleted() ? "RESTORE QSO To Log     <F4>" : "Delete QSO From Log    <F4>";
   MHPRNTNT(row6, 6, 52, colours.boxColor);
@@ -306,6 +312,7 @@ void DRAWQSOFIELDS() {
     logbook::FINDNOTEPAD(logbook::screenSlot, note);
     if (logbook::notesPerCallsign()) logbook::closeCallNotes();
     if (note > 0) MHPRNTNT(" NOTEPAD VIEW/Edit      <F6> ", 8, 51, colours.highlightColor);
+    writeNextQsoRow();
     MHPRNTNT(STR(static_cast<std::int64_t>(shell::qsoEdit.editQsoNumber)) + "   ", 3, 72, colours.boxColor);
     drawEditStatusPanel();
     // The multiplier line shows the QSO's own multiplier, also where it was corrected to

@@ -9,6 +9,7 @@
 
 #include "cluster/cluster.h"
 #include "station/station.h"
+#include "logscreen/logscreen.h"
 #include "logscreen/panels.h"
 #include "common/prompt.h"
 #include "common/basic.h"
@@ -622,8 +623,14 @@ void applyLogPopupChoice(int id) {
     if (shell::settings.BottomWindowMode == 6) shell::settings.BottomWindowMode = 1;
     if (shell::settings.BottomWindowMode > 3) shell::settings.BottomWindowMode = 3;
     BUILDMENUS();
-    logscreen::DRAWSTATUSPANEL();
-    logscreen::DRAWSPOTPANEL();
+    if (shell::qsoEdit.editInProgress) {
+      // The bottom window of an edit is the QSO's own box: the fields and the award panel
+      // are drawn again in the new view, the box stays.
+      logscreen::DRAWQSOFIELDS();
+    } else {
+      logscreen::DRAWSTATUSPANEL();
+      logscreen::DRAWSPOTPANEL();
+    }
     storeSetting(shell::settings.SettingsPath, "Screen", "Award view", NUMTEXT(static_cast<int>(shell::settings.AwardView)));
     storeSetting(shell::settings.SettingsPath, "Screen", "Bottom window", NUMTEXT(static_cast<int>(shell::settings.BottomWindowMode)));
   }

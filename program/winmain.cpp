@@ -176,8 +176,10 @@ void SAVEANDCLOSE() {
                   {"Window Top", NUMTEXT(static_cast<std::int64_t>(ConsoleInfo(21)))},
                   {"Window Maximized", !shell::loop.isNt && ConsoleIsMaximized() ? "YES" : "NO"}};
   }
-  // The last frequency, mode and rig always, also after a cancelled start.
-  for (const auto& [key, value] : lastValuesInUse()) generalKeys.emplace_back(key, value);
+  // The last frequency, mode and rig always, also after a cancelled start; a frequency or
+  // mode the screen never had (no logbook opened, the rig not heard) keeps the stored one.
+  for (const auto& [key, value] : lastValuesInUse())
+    generalKeys.emplace_back(key, value.empty() ? GETINI(shell::settings.SettingsPath, "General", key, "") : value);
   bool written = true;
   for (const auto& [key, value] : screenKeys) written &= SETINI(shell::settings.SettingsPath, "Screen", key, value);
   for (const auto& [key, value] : generalKeys) written &= SETINI(shell::settings.SettingsPath, "General", key, value);

@@ -207,6 +207,7 @@ class Editor {
     startAt_ = std::exchange(editor.editStartAt, 0);
     if (startAt_ > 0) firstKeyReplaces_ = false;
     retypeReplaces_ = std::exchange(editor.editRetypeReplaces, false) && startAtEnd_;
+    lastLine_ = std::exchange(editor.wholeLineLast, false);
   }
 
   void run();
@@ -254,6 +255,7 @@ class Editor {
   std::string held_;             // that default
   int startAt_ = 0;          // or at this place of it
   bool overflowShown_ = false;
+  bool lastLine_ = false;            // a whole-line field with no line after it
   bool lastWasMouse_ = false;
   bool advance_ = false;             // the key moves the cursor one place on
   std::optional<KeyAction> exit_;    // what ends the field
@@ -544,8 +546,14 @@ void Editor::typeCharacter(unsigned char ch) {
     }
   }
   // Typed past the end of a whole-line field (a notepad line): the field ends and the
-  // character is the next line's first; it is never dropped.
+  // character is the next line's first; it is never dropped. The last line has no next
+  // one: the character is refused there, as any full field refuses it.
   if (editor.editWholeLine && at >= room) {
+    if (lastLine_) {
+      showOverflow();
+      con_.beep();
+      return;
+    }
     if (const auto& typed = con_.lastEvent(); typed && typed->isKey()) con_.putBack(*typed);
     finish(exitWith(exitcode::NEXT));
     return;
@@ -634,7 +642,7 @@ void Editor::finishPass() {
     ++pos_;
     if (pos_ > maxPlusOne_) {
       pos_ = maxPlusOne_;
-      if (editor.editWholeLine) {
+      if (editor.editWholeLine && !lastLine_) {
         finish(exitWith(exitcode::NEXT));
         return;
       }

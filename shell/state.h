@@ -219,6 +219,9 @@ struct EditorState {
   bool editIotaMask = false;
   bool editHighlight = false;   // drawn padded in editColor while edited
   bool editWholeLine = false;   // 79 characters; typing past the end ends the field
+  bool wholeLineLast = false;   // a whole-line field with no line after it: a character
+                                // typed past its end is refused (a beep), not carried on.
+                                // The next field takes it and clears it.
   int editStartAt = 0;          // the place (1-based) the cursor starts at; 0 = the start.
                                 // The next field takes it and clears it.
   // The next field, started with the cursor after its text, is a report whose default the

@@ -198,6 +198,26 @@ TEST_F(Notepad, EditorWrapsLines) {
   EXPECT_EQ(visited, (std::vector<int>{1, 6, 1, 1}));
 }
 
+// A line typed full goes on in the next one; the last line has no next one, so a
+// character typed past its end is refused with a beep and the first line stays.
+TEST_F(Notepad, TheLastLineRefusesWhatDoesNotFit) {
+  writeLog("P", {makeQso("DL1ABC")});
+  open("P");
+  screenQso() = makeQso("F5XYZ");
+  shell::editor.insertMode = false;
+  script->keys("FIRSTLINE");
+  for (int i = 0; i < 5; ++i) script->key("Down");
+  script->keys(std::string(78, 'b') + "QRS").key("F1");
+  const int beeps = script->beeps();
+  EDITNOTEPAD(29, 0);
+  ASSERT_TRUE(SAVEQSO(screenQso(), 2));
+  const auto notes = readNotes(logs + "P.NOT");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].substr(0, 9), "FIRSTLINE");
+  EXPECT_EQ(notes[0].substr(5 * 80), std::string(78, 'b') + "Q");
+  EXPECT_EQ(script->beeps(), beeps + 2);
+}
+
 // Copy and Cut take the whole note, and a paste of several lines fills the lines that
 // follow, up to the last one.
 TEST_F(Notepad, CopyCutAndPasteTakeTheWholeNote) {

@@ -18,6 +18,7 @@
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "platform/console/console.h"
 #include "logscreen/fkeys.h"
 #include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
@@ -281,6 +282,16 @@ TEST_F(EditKeys, QslLettersStepAndAreWrittenAtOnce) {
   actionQslLetter(true);
   EXPECT_EQ(record(1).get(qso::qslSent), "P");
   EXPECT_EQ(logbook::book.QsoCount, 1);
+
+  // Once written, the QSO shows as the logbook holds it: no letter stays highlighted.
+  const auto colourAt = [](int row, int col) { return console::current().cell(row, col).attr; };
+  const int plain = console::current().resolve(0);
+  for (const bool sent : {true, false}) {
+    edit(1);
+    actionQslLetter(sent);
+    EXPECT_EQ(colourAt(18, 12), plain) << sent;
+    EXPECT_EQ(colourAt(18, 26), plain) << sent;
+  }
 }
 
 // F4 on a logged QSO deletes it (it leaves its DXCC record once), F4 again restores it

@@ -140,6 +140,27 @@ TEST_F(LookupOnScreen, GolistIsAskedForANewCallsignOutsideContestsOnly) {
   EXPECT_EQ(qso().get(qso::iota), "NA-999");  // GOLIST is asked after the callbook
 }
 
+// F5 on an empty screen asks for a callsign and shows its manager; the QSO on the screen is
+// no QSO with that station and takes nothing of it for the callsign typed next.
+TEST_F(LookupOnScreen, GolistAskedForAnotherCallsignLeavesTheScreenQsoAlone) {
+  lookup::callbook.GolistLibrary = FAKE_GOLIST_LIBRARY;
+  folder.write("GOLIST/GOLIST.DB", "");
+  folder.write("GOLIST/JA1ZZZ.mgr", "2\nISSUE 2001\r\nW1MGR - via bureau\r\n");
+  folder.write("GOLIST/JA1ZZZ.full", "(IOTA AS-007) LOTW");
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Drives]\r\nG=" + (folder / "") + "\r\n");
+  lookup::SETGOLISTPATH(1);
+  ASSERT_NE(lookup::callbook.GolistAvailable, 0);
+  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = 0;
+  logbook::defaultReports.info = "MYINFO";
+  std::string shownAfter;
+  script_->key("F5").keys("ja1zzz").key("Enter").then([&] { shownAfter = shown(); });
+  runUntilDone();
+  EXPECT_NE(shownAfter.find("W1MGR"), std::string::npos) << shownAfter;
+  EXPECT_EQ(qso().get(qso::qslVia), "");
+  EXPECT_EQ(qso().get(qso::infoField), "MYINFO");
+  EXPECT_EQ(qso().get(qso::iota), "");
+}
+
 // The label screen of F7 looks the station up for its address: that look-up is the label's
 // and fills nothing of the QSO on the screen afterwards. A field emptied stays empty, an
 // IOTA reference typed stays.

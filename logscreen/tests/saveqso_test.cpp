@@ -195,6 +195,27 @@ TEST_F(SaveQso, F7InAContestListsTheCallsHoldingThePartialCall) {
   EXPECT_EQ(shell::editor.ActionCode, 1);
 }
 
+// The country of the partial call typed is not the chosen station's: it goes with the
+// pick, and the next pass identifies the station anew.
+TEST_F(SaveQso, F7sPickForgetsTheCountryOfThePartialCall) {
+  shell::loop.contestMode = -1;
+  onScreen("F/DL1ABC");
+  pressF1();
+  ASSERT_EQ(logbook::book.QsoCount, 1);
+  onScreen("DL1AB");
+  logscreen::IDENTIFYSTATION("DL1AB", logscreen::IDENTIFY_NORMAL);
+  ASSERT_EQ(qso().get(qso::dxccPrefix), "DL");
+  script->key("Enter");
+  shell::editor.returnField = 1;
+  actionCallMatches();
+  ASSERT_EQ(TRIM(qso().get(qso::callsign)), "F/DL1ABC");
+  EXPECT_EQ(qso().get(qso::dxccPrefix), "");
+  EXPECT_EQ(qso().get(qso::country), "");
+  EXPECT_EQ(qso().get(qso::wpxPrefix), "");
+  logscreen::IDENTIFYSTATION(logscreen::Run.currentCall, logscreen::IDENTIFY_NORMAL);
+  EXPECT_EQ(qso().get(qso::dxccPrefix), "F");
+}
+
 TEST_F(SaveQso, TheAwardPaneOpensTheAwardForTheScreenQsoWhenItHasTheField) {
   logOneGermanAndShowAnother();
   // No state on the screen: the WAS click only returns the cursor.

@@ -189,6 +189,21 @@ TEST_F(MenuTree, PopupAwardViewsStoreTheViewAndRebuild) {
   EXPECT_TRUE(has(7, 704));  // the menus were built
 }
 
+// While a logged QSO is edited the bottom window is its box: an award view chosen from
+// the popup draws the award panel anew and leaves the box where it is.
+TEST_F(MenuTree, APopupAwardViewDuringAnEditLeavesTheEditBox) {
+  shell::settings.BottomWindowMode = 3;
+  shell::qsoEdit.editByNumber = -1;
+  shell::qsoEdit.editInProgress = -1;
+  shell::qsoEdit.editQsoNumber = 1;
+  logbook::screenQso().set(qso::callsign, "W2AAA");
+  applyLogPopupChoice(424);
+  EXPECT_EQ(shell::settings.AwardView, 2);
+  EXPECT_NE(shown().find(" WAS - QSL STATUS "), std::string::npos) << shown();
+  EXPECT_EQ(shown().find("LAST 6 QSOs"), std::string::npos) << shown();
+  EXPECT_NE(shown().find(" Edit QSO: "), std::string::npos) << shown();
+}
+
 TEST_F(MenuTree, ThePopupLeavesTheLabelColourMenuInPlace) {
   BUILDMENUS();
   ASSERT_TRUE(has(45, 4501));

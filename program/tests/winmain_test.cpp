@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LastValuesCase{"cancelled", "Last Frequency=14.025\r\nLast Mode=CW\r\n", true, {}, "14.025", "CW", "0"},
         LastValuesCase{"cancelled with the rig in use", RIG_IN_USE, true, {}, "", "", "1"},
+        // The rig never heard: the stored frequency and mode stay for the next start.
+        LastValuesCase{"cancelled with the rig in use and stored values",
+                       "Last Frequency=14.074.00\r\nLast Mode=USB\r\n" + RIG_IN_USE, true, {}, "14.074.00", "USB", "1"},
+        LastValuesCase{"the rig in use but silent", "Last Frequency=14.074.00\r\nLast Mode=USB\r\n" + RIG_IN_USE, false,
+                       [] {}, "14.074.00", "USB", "1"},
         LastValuesCase{"the rig in use, the settings loaded again", RIG_IN_USE, false,
                        [] {
                          logbook::screenQso().set(qso::frequency, "14.074");

@@ -443,6 +443,21 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   for (const char* journal : {"Logs/OLD.R_J", "Awards/OLD.R_J"}) stdfs::remove(root + journal);
   for (const auto& [from, to] : moves) stdfs::rename(to, from);
 
+  // A logbook without award files: its rename still has its journal in the award folder,
+  // and a kill part way is taken back as before.
+  const std::vector<fs::Move> alone = {moves[0], moves[1]};
+  stdfs::remove(root + "Awards/OLD.DXC");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.NOT", [&] {
+    static_cast<void>(fs::moveTogether(alone, root + "Logs/OLD.R_J", fs::AfterKill::Undo, nullptr, &logbooks));
+  }));
+  EXPECT_TRUE(stdfs::exists(root + "Awards/OLD.R_J"));
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, nullptr, &logbooks);
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(entries("Logs"), 2);
+  EXPECT_EQ(entries("Awards"), 0);
+  make("Awards/OLD.DXC", "dxcc");
+
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
   make("Awards/NEW.DXC", "another's");

@@ -595,6 +595,18 @@ Finished openJournal(const std::string& journalFile, OpenJournal& out, const Log
     return Finished::Unreadable;
   }
   if (!inItsPlace(out.journal, journalFile, places)) {
+    // The award folder's part of a change of a logbook kept elsewhere: the opening of that
+    // logbook settles it, as it does one beside its own logbook.
+    const Journal& j = out.journal;
+    if (j.role == Role::Part && places && sameFolder(folderOf(journalFile), places->awardFolder) &&
+        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder) &&
+        entryExists(journalOfSet(journalFile, j.others.front()))) {
+      fail(error, "The journal " + journalFile + " is the award files' part of a change of the files of a logbook in " +
+                      realFolder(folderOf(journalFile) + j.others.front()) +
+                      " that a program left unfinished: it is settled when that logbook is next opened. No work file"
+                      " of " + folderOf(journalFile) + " is removed until then.");
+      return Finished::Unreadable;
+    }
     // A change that these programs make, but never there, or never of those files: it is
     // no journal of theirs, and the files stay as they are.
     fail(error, keptText("The journal " + journalFile +

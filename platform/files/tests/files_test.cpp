@@ -458,6 +458,31 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   EXPECT_EQ(entries("Awards"), 0);
   make("Awards/OLD.DXC", "dxcc");
 
+  // A logbook kept in another folder: the start leaves its rename to the opening of the
+  // logbook, which takes it back.
+  make("Other/OTHER.LOG", "its qsos");
+  make("Awards/OTHER.DXC", "its dxcc");
+  fs::LogbookPlaces elsewhere = logbooks;
+  elsewhere.folder = root + "Other/";
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEWER.LOG", [&] {
+    static_cast<void>(fs::moveTogether({{root + "Other/OTHER.LOG", root + "Other/NEWER.LOG"},
+                                        {root + "Awards/OTHER.DXC", root + "Awards/NEWER.DXC"}},
+                                       root + "Other/OTHER.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
+  }));
+  told.clear();
+  fs::removeStaleTemporaries(root + "Awards", &told, &logbooks);
+  EXPECT_NE(told.find("in " + root + "Other/ that a program left unfinished: it is settled when that logbook is next opened"),
+            std::string::npos) << told;
+  EXPECT_TRUE(stdfs::exists(root + "Awards/OTHER.R_J"));
+  EXPECT_EQ(slurp("Other/NEWER.LOG"), "its qsos");
+  told.clear();
+  EXPECT_EQ(fs::finishMoves(root + "Other/OTHER.R_J", nullptr, &elsewhere, &told), fs::Finished::Done);
+  EXPECT_EQ(slurp("Other/OTHER.LOG"), "its qsos");
+  EXPECT_EQ(slurp("Awards/OTHER.DXC"), "its dxcc");
+  EXPECT_FALSE(stdfs::exists(root + "Awards/OTHER.R_J"));
+  EXPECT_NE(told.find("was being renamed NEWER"), std::string::npos) << told;
+  stdfs::remove(root + "Awards/OTHER.DXC");
+
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
   make("Awards/NEW.DXC", "another's");

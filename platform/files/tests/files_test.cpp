@@ -585,6 +585,23 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
   EXPECT_EQ(entries("Logs"), 2);
   EXPECT_EQ(entries("Awards"), 1);
+
+  // One whose name was cut to fit its work file's: whose file it is cannot be told, so it
+  // is kept as it is, and told.
+  const pid_t maker = ::fork();
+  if (maker == 0) {
+    std::ofstream(fs::workFilePath(root + "Logs/" + std::string(250, 'L') + ".NOT", "TRASHD"), std::ios::binary)
+        << "the only copy";
+    ::_exit(0);
+  }
+  ASSERT_GT(maker, 0);
+  ::waitpid(maker, nullptr, 0);
+  std::string kept;
+  told.clear();
+  EXPECT_EQ(fs::removeStaleTemporaries(root + "Logs", &kept, &logbooks, &told), 0);
+  EXPECT_NE(kept.find("are kept as they are"), std::string::npos) << kept;
+  EXPECT_EQ(told, "");
+  EXPECT_EQ(entries("Logs"), 3);
   ::unsetenv("XDG_DATA_HOME");
 }
 

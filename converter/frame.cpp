@@ -566,12 +566,17 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
   Console80x(36);
   CursorOff();
   MouseInput(1);
-  std::string unsettled;
+  // The journals of a change of a logbook's files taken back (a rename, a delete) are
+  // carried out in the logbook folder only; in the exchange folder they are kept, and
+  // told of.
+  std::string unsettled, told;
+  const fs::LogbookPlaces places = logbook::logbookPlaces(run.logFolder);
   for (const std::string& folder : {run.logFolder, run.exchangeFolder}) {
     if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
-    fs::removeStaleTemporaries(folder, &unsettled);
+    fs::removeStaleTemporaries(folder, &unsettled, folder == run.logFolder ? &places : nullptr, &told);
   }
   if (!unsettled.empty()) ERRORBOX(unsettled);
+  if (!told.empty()) MESSAGEBOX(told, mb::TOPMOST, " Unfinished change of files");
   CHANGEDIR(run.programFolder);
   const std::string codePage = TRIM(GETINI(settingsPath(), "GENERAL", "CodePage", "850"));
   if (codePage.size() > 1) run.codePage = VALINT32(codePage);

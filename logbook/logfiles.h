@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/qso_record.h"
+#include "platform/files/files.h"
 #include "platform/files/random_file.h"
 
 namespace zol::logbook {
@@ -68,8 +69,9 @@ bool repairRecord(QsoRecord& rec);
 // rename's award files, one of that name in the award folder), and every opening of a
 // logbook settles such a change first. This settles one that a killed
 // program left for the logbook at `logbookPath`; false, with the reason, when it could
-// not be (the logbook is then not to be read).
-bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr);
+// not be (the logbook is then not to be read). A rename or delete taken back is added to
+// `told`, for the operator.
+bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr, std::string* told = nullptr);
 // The logbook dialog; a chosen logbook becomes current through SETLOGBOOK. Cancelled,
 // the current logbook stays open; cancelFlag is set when it holds no QSOs.
 void CHOOSELOGBOOK();
@@ -155,6 +157,9 @@ std::string awardFolder();
 // it exists or not: the logbook, its notes, TRACK labels, backup copy and journal, and
 // its award files. A rename takes them along; a delete moves exactly these.
 std::vector<std::string> logbookFiles(const std::string& folder, const std::string& name);
+// Where the logbooks of `folder` have these files, for the changes made to all of them at
+// once (a rename, a delete) and the journals of such a change that are carried out.
+fs::LogbookPlaces logbookPlaces(const std::string& folder);
 
 // A logbook of the old 166-byte layout converted in place (the old file kept as .BAK);
 // true when `path` then holds the converted logbook (logbook/oldlayout.h).

@@ -42,6 +42,13 @@ std::vector<std::string> logbookFiles(const std::string& folder, const std::stri
   return files;
 }
 
+fs::LogbookPlaces logbookPlaces(const std::string& folder) {
+  fs::LogbookPlaces places{folder, {}, awardFolder(), {}};
+  places.extensions.assign(std::begin(LOGBOOK_EXTENSIONS), std::end(LOGBOOK_EXTENSIONS));
+  places.awardExtensions.assign(AWARD_FILE_EXTENSIONS.begin(), AWARD_FILE_EXTENSIONS.end());
+  return places;
+}
+
 namespace {
 
 // The number of the first of a logbook's `count` records that is no QSO, 0 when all are
@@ -234,7 +241,8 @@ void RENAMELOG() {
   // Every file under the new name, or none: a program killed part way leaves a journal by
   // which the next start or opening of the logbook gives them their old names back.
   std::string error;
-  const fs::Moved moved = fs::moveTogether(moves, fs::moveJournalPath(old + ".LOG"), fs::AfterKill::Undo, &error);
+  const fs::LogbookPlaces places = logbookPlaces(book.LogFolder);
+  const fs::Moved moved = fs::moveTogether(moves, fs::moveJournalPath(old + ".LOG"), fs::AfterKill::Undo, &error, &places);
   if (moved != fs::Moved::All) {
     prompt::error("Could not rename the files of " + old + "\\n" + error +
                   (moved == fs::Moved::Pending ? "\\nThey get their old names back when the logbook is next opened."

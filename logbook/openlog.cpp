@@ -238,13 +238,14 @@ bool validLogbookName(const std::string& name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
-bool settleFileSet(const std::string& logbookPath, std::string* why) {
+bool settleFileSet(const std::string& logbookPath, std::string* why, std::string* told) {
   // A rename takes the award files along: their part of the change has its journal, of
   // the same name, in the award folder.
   const std::string journal = fs::moveJournalPath(logbookPath);
+  const fs::LogbookPlaces places = logbookPlaces(journal.substr(0, journal.find_last_of("/\\") + 1));
   for (const std::string& path : {journal, awardFolder() + FILENAMEONLY(journal)}) {
     std::string unsettled;
-    const fs::Finished finished = fs::finishMoves(path, &unsettled);
+    const fs::Finished finished = fs::finishMoves(path, &unsettled, &places, told);
     if (finished != fs::Finished::Failed && finished != fs::Finished::Unreadable) continue;
     if (why)
       *why = "A change of the files of " + logbookPath + " that a program left unfinished could not be completed:\\n" +
@@ -259,8 +260,10 @@ OpenResult openLogbookFiles(bool forLoad) {
   // A replacement or a rename of the logbook's files that a killed program left half made
   // is completed or taken back before any of them is read: never a logbook with notes of
   // another time. One that cannot be settled keeps the logbook closed.
-  std::string unsettled;
-  if (!settleFileSet(path, &unsettled)) {
+  std::string unsettled, told;
+  const bool settled = settleFileSet(path, &unsettled, &told);
+  if (!told.empty()) prompt::message(told, 0, " Unfinished change of files");
+  if (!settled) {
     refuseLogbook("Could not open the logbook " + path + "\\n" + unsettled);
     return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
   }

@@ -1198,7 +1198,8 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
       }
       // The logbook and its notes go as one: a kill between never leaves the one without the other.
       std::string why;
-      if (!fs::moveToTrashTogether({name + ".LOG", name + ".NOT"}, fs::moveJournalPath(name + ".LOG"), &why)) {
+      if (!fs::moveToTrashTogether({name + ".LOG", name + ".NOT"}, fs::moveJournalPath(name + ".LOG"),
+                                   logbook::logbookPlaces(FILEPATH(name + ".LOG")), &why)) {
         prompt::error("Could not move " + name + ".LOG and its notes to the trash.\\n" + why);
         loop.cancelFlag = -1;
         return;

@@ -69,7 +69,8 @@ std::string nameBeforePoint(const std::string& fileName) {
 // False, told, when they could not go (then none went).
 bool trashLogbook(const std::string& folder, const std::string& name) {
   std::string why;
-  if (fs::moveToTrashTogether(logbook::logbookFiles(folder, name), fs::moveJournalPath(folder + name + ".LOG"), &why))
+  if (fs::moveToTrashTogether(logbook::logbookFiles(folder, name), fs::moveJournalPath(folder + name + ".LOG"),
+                              logbook::logbookPlaces(folder), &why))
     return true;
   prompt::error("Could not move the files of the logbook " + name + " to the trash.\\n" + why);
   return false;

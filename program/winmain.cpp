@@ -1,6 +1,7 @@
 #include "program/winmain.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -276,6 +277,22 @@ bool MAINLOOPPASS() {
   return !shell::loop.quitFlag;
 }
 
+void settleProgramFolder(const std::string& folder) {
+  // Copies that a killed program left half written are of no use to anyone; a change of
+  // files it left that cannot be finished keeps them, and the operator is told. The
+  // journals of a change of a logbook's files taken back (a rename, a delete) are
+  // carried out in the logbook folder and the award folder only; anywhere else they are
+  // kept, and told of.
+  std::string unsettled, told;
+  const fs::LogbookPlaces places = logbook::logbookPlaces(folder + "Logs/");
+  for (const std::string_view sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) {
+    const bool logbooks = sub == "Logs/" || sub == "Awards/";
+    fs::removeStaleTemporaries(folder + std::string(sub), &unsettled, logbooks ? &places : nullptr, &told);
+  }
+  if (!unsettled.empty()) prompt::error(unsettled);
+  if (!told.empty()) prompt::message(told, 0, " Unfinished change of files");
+}
+
 std::int32_t WINMAIN(const std::vector<std::string>& args) {
   SETTEXTCODEPAGE(850);
   wireProgram();
@@ -295,11 +312,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   }
   if (!seedFailure.empty())
     prompt::error("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
-  // Copies that a killed program left half written are of no use to anyone; a change of
-  // files it left that cannot be finished keeps them, and the operator is told.
-  std::string unsettled;
-  for (const char* sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) fs::removeStaleTemporaries(folder + sub, &unsettled);
-  if (!unsettled.empty()) prompt::error(unsettled);
+  settleProgramFolder(folder);
   if (!fs::makeDirectories(folder + "Logs/"))
     prompt::error("The logbook folder " + folder + "Logs/ cannot be created.");
   CHANGEDIR(folder);

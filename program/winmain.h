@@ -31,6 +31,12 @@ constexpr std::int32_t SHUTDOWN_HANDLED = 1;
 // The program: start-up, the main loop until Exit or a shutdown, and the exit routine.
 std::int32_t WINMAIN(const std::vector<std::string>& args);
 
+// What a program killed part way left in the program folder `folder`, settled as WINMAIN
+// starts: a change of a logbook's files completed or taken back, its files set aside on
+// their way to the trash finished into it, the other work files removed; what cannot be
+// settled is kept, and each is told in a box.
+void settleProgramFolder(const std::string& folder);
+
 // One pass of the main loop: flushes the logbook files, runs the menu dispatcher when it
 // was asked for and then the screen of ScreenState. False when the loop is to end
 // (Exit confirmed, or the shutdown flag set).

@@ -446,6 +446,35 @@ TEST_F(WinZol, LongCustomLabelsAreCutToTheirPlace) {
   EXPECT_EQ(log.substr(220, 3), "inf");
 }
 
+// A journal beside the logbook in a form that no program writes (a rename taken back,
+// written for one folder only) renames nothing: the operator's logbook keeps its name and
+// its QSOs, the journal stays, and a box says so.
+TEST_F(WinZol, AJournalNoProgramWroteLeavesTheLogbookWhereItIs) {
+  std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
+  stdfs::create_directories(home / "Logs");
+  std::string qso(292, ' ');
+  qso.replace(0, 14, "20240115120000");
+  qso.replace(20, 4, "W1AW");
+  qso.replace(134, 2, "NN");
+  qso.replace(268, 1, "0");
+  qso.replace(290, 2, "\r\n");
+  std::ofstream(home / "Logs" / "MAIN.LOG", std::ios::binary) << qso << qso;
+  std::ofstream(home / "Logs" / "MAIN.NOT", std::ios::binary).close();
+  const std::string journal =
+      "WIN-ZOL FILE SET 2\r\nUNDO\r\n2\r\n584 5 8\r\nX.LOGMAIN.LOG\r\n0 5 8\r\nX.NOTMAIN.NOT\r\nEND\r\n";
+  std::ofstream(home / "Logs" / "X.R_J", std::ios::binary) << journal;
+
+  start("MAIN");
+  ASSERT_TRUE(waitForText("is not carried out")) << screen();
+  EXPECT_NE(screen().find("X.R_J"), std::string::npos) << screen();
+  keys("Enter");
+  ASSERT_TRUE(waitForText(" LOGBOOK: MAIN ")) << screen();
+  ASSERT_TRUE(waitForText(" QSOs: 2 ")) << screen();
+  EXPECT_EQ(readFile(home / "Logs" / "MAIN.LOG"), qso + qso);
+  EXPECT_FALSE(stdfs::exists(home / "Logs" / "X.LOG"));
+  EXPECT_EQ(readFile(home / "Logs" / "X.R_J"), journal);
+}
+
 // The command line: --help and --version print and end; an argument beginning with "-"
 // is an option, never a logbook name, and an unknown one ends the program with a message.
 TEST_F(WinZol, HelpVersionAndUnknownOptionsEndBeforeAnyLogbook) {

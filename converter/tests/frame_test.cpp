@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -400,6 +402,54 @@ TEST_F(Frame, StartUpReadsTheSettingsAndEscEnds) {
   EXPECT_EQ(run.codePage, 850);  // a single character is no code page
   EXPECT_TRUE(run.importPropMode);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "Import Export"));
+}
+
+// At the start a journal is carried out only where these programs write one of its kind:
+// one in the exchange folder that would rename a file of the user's back renames nothing,
+// stays, and is told; a logbook's rename left half made in the logbook folder and the
+// award folder is taken back, and told.
+TEST_F(Frame, AtTheStartOnlyTheJournalsOfTheLogbookFolderTakeARenameBack) {
+  const std::filesystem::path exchange = folder / "Import Export";
+  std::filesystem::create_directories(exchange);
+  std::filesystem::create_directories(folder / "Logs");
+  std::filesystem::create_directories(folder / "Awards");
+  std::ofstream(exchange / "USER.ADI", std::ios::binary) << "the user's 23 bytes....";
+  const std::string evil = "WIN-ZOL FILE SET 2\r\nUNDO\r\n1\r\n23 9 8\r\nEVIL2.ADIUSER.ADI\r\nEND\r\n";
+  std::ofstream(exchange / "EVIL2.R_J", std::ios::binary) << evil;
+  // MAIN was being renamed NEWB: its logbook has the new name, its notes the old.
+  std::ofstream(folder / "Logs/NEWB.LOG", std::ios::binary) << "qsos";
+  std::ofstream(folder / "Logs/MAIN.NOT", std::ios::binary) << "notes";
+  std::ofstream(folder / "Awards/MAIN.DXC", std::ios::binary) << "dxcc";
+  std::ofstream(folder / "Logs/MAIN.R_J", std::ios::binary)
+      << "WIN-ZOL FILE SET 3\r\nUNDO\r\nFIRST\r\n1\r\n10\r\n../Awards/\r\n2\r\n4 8 8\r\nMAIN.LOGNEWB.LOG\r\n"
+         "5 8 8\r\nMAIN.NOTNEWB.NOT\r\nEND\r\n";
+  std::ofstream(folder / "Awards/MAIN.R_J", std::ios::binary)
+      << "WIN-ZOL FILE SET 3\r\nUNDO\r\nPART\r\n1\r\n8\r\n../Logs/\r\n1\r\n4 8 8\r\nMAIN.DXCNEWB.DXC\r\nEND\r\n";
+
+  std::string boxes;
+  script->then([&] { boxes += shown(); });
+  script->key("Enter");
+  script->then([&] { boxes += shown(); });
+  script->key("Enter");
+  script->key("Esc");
+  EXPECT_EQ(WINMAIN({}), 0);
+  std::string words;  // the boxes' words, whatever their lines and frames
+  for (const char c : boxes) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '/') words += c;
+    else if (!words.empty() && words.back() != ' ') words += ' ';
+  }
+  EXPECT_NE(words.find("EVIL2.R_J of a change of files that a program left unfinished is not carried out"),
+            std::string::npos) << boxes;
+  EXPECT_NE(words.find("MAIN was being renamed NEWB when a program was stopped the rename is taken back"),
+            std::string::npos) << boxes;
+  EXPECT_EQ(folder.read("Import Export/USER.ADI"), "the user's 23 bytes....");
+  EXPECT_FALSE(std::filesystem::exists(exchange / "EVIL2.ADI"));
+  EXPECT_EQ(folder.read("Import Export/EVIL2.R_J"), evil);
+  EXPECT_EQ(folder.read("Logs/MAIN.LOG"), "qsos");
+  EXPECT_EQ(folder.read("Logs/MAIN.NOT"), "notes");
+  EXPECT_EQ(folder.read("Awards/MAIN.DXC"), "dxcc");
+  for (const char* gone : {"Logs/MAIN.R_J", "Awards/MAIN.R_J", "Logs/NEWB.LOG"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
 }
 
 // A FILE-ZOL that already runs on this program folder (in another terminal, out of sight)

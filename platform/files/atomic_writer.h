@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zol::fs {
+struct LogbookPlaces;
+}
+
 namespace zol::fs::detail {
 
 class AtomicWriter {
@@ -66,14 +70,21 @@ bool isWorkFileFor(std::string_view work, std::string_view target);
 // The names of the work files in `folder` (with a trailing "/") whose programs have ended.
 std::vector<std::string> staleWorkFiles(const std::string& folder);
 // Settles the journals of sets of renames in `folder` (with a trailing "/") that no
-// running program makes. `held`: a set there (or one found earlier that names files
-// there) is not settled, and no work file of the folder may go; `report` says why, for
-// the operator.
+// running program makes (`places`: as for removeStaleTemporaries). `held`: a set there (or
+// one found earlier that names files there) is not settled, and no work file of the
+// folder may go; `report` says why, for the operator; `told` says which sets were taken
+// back.
 struct Unsettled {
   bool held = false;
   std::string report;
+  std::string told;
 };
-Unsettled finishMovesIn(const std::string& folder);
+Unsettled finishMovesIn(const std::string& folder, const LogbookPlaces* places);
+// The tag of the work file that a user's file is set aside to on its way to the trash:
+// until it is there, that work file is the file's only copy.
+inline constexpr std::string_view SET_ASIDE_TAG = "TRASHD";
+// Whether `name` is such a work file.
+bool isSetAside(std::string_view name);
 // rename() that refuses to replace an existing target; raw paths, errno set on failure.
 bool renameNoReplaceRaw(const std::string& from, const std::string& to);
 // The text of an operating-system error for a path, as messages show it.

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -45,11 +47,20 @@ struct Entry {
 // the others as seen from its own ("../Awards/"); the journals of one set share a name.
 enum class Role { Alone, First, Part };
 
+// The change a journal's renames make, each one this suite makes and in the journal's
+// own folder: a finished work file takes the place it was made for (Replace, a set
+// completed after a kill); a file of the journal's logbook goes aside to a work file made
+// for it on its way to the trash (Aside), or takes the same extension under one other
+// name (Rename), sets taken back after a kill. None: a journal that renames nothing (the
+// award folder's part of a rename of a logbook without award files).
+enum class Change { None, Replace, Aside, Rename };
+
 struct Journal {
   AfterKill afterKill = AfterKill::Complete;
   Role role = Role::Alone;
   std::vector<std::string> others;  // folders, as seen from this journal's folder
   std::vector<Entry> entries;
+  Change change = Change::None;
 };
 
 bool fail(std::string* error, const std::string& text) {
@@ -71,9 +82,10 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
-// The one name of a folder, with a trailing "/".
+// The one name of a folder, with a trailing "/"; one that is not there, as written with
+// its "." and ".." parts taken out.
 std::string realFolder(const std::string& folder) {
-  std::string real = canonicalPath(folder);
+  std::string real = isDirectory(folder) ? canonicalPath(folder) : std::filesystem::path(folder).lexically_normal().string();
   if (real.empty() || real.back() != '/') real += '/';
   return real;
 }
@@ -125,19 +137,100 @@ void syncFolder(const std::string& folder) {
   ::close(dir);
 }
 
-// Every rename stays in the journal's folder, and makes one of the changes this suite
-// makes: a finished work file takes the place it was made for (Complete); a file goes
-// aside to a work file made for it, or a file of the journal's logbook takes the same
-// file's name of another logbook, a rename (Undo). A journal never moves a file elsewhere,
-// nor puts one of the user's files or the work file of another file in a file's place,
-// nor gives a file of the user's any other name.
-bool allowed(const Entry& e, AfterKill afterKill, std::string_view stem) {
+bool setAsideFor(std::string_view work, std::string_view target) {
+  return detail::isWorkFileFor(work, target) && work.substr(work.size() - detail::SET_ASIDE_TAG.size()) == detail::SET_ASIDE_TAG;
+}
+
+// The change that one rename of a journal named after the logbook `stem` makes. A journal
+// never moves a file elsewhere, nor puts one of the user's files or the work file of
+// another file in a file's place, nor gives a file of the user's any other name.
+Change changeOf(const Entry& e, AfterKill afterKill, std::string_view stem) {
   const std::string from = nameOf(e.from), to = nameOf(e.to);
-  if (folderOf(e.from) != folderOf(e.to) || !plainName(from) || !plainName(to)) return false;
-  if (afterKill == AfterKill::Complete) return detail::isWorkFileFor(from, to);
-  if (detail::isWorkFileFor(to, from)) return true;
-  return !detail::isWorkFileName(from) && !detail::isWorkFileName(to) && sameLetters(stemOf(from), stem) &&
-         !sameLetters(stemOf(to), stem) && !extensionOf(from).empty() && sameLetters(extensionOf(from), extensionOf(to));
+  if (folderOf(e.from) != folderOf(e.to) || !plainName(from) || !plainName(to)) return Change::None;
+  if (afterKill == AfterKill::Complete) return detail::isWorkFileFor(from, to) ? Change::Replace : Change::None;
+  if (!sameLetters(stemOf(from), stem) || extensionOf(from).empty()) return Change::None;
+  if (setAsideFor(to, from)) return Change::Aside;
+  const bool renamed = !detail::isWorkFileName(from) && !detail::isWorkFileName(to) && !sameLetters(stemOf(to), stem) &&
+                       sameLetters(extensionOf(from), extensionOf(to));
+  return renamed ? Change::Rename : Change::None;
+}
+
+// Whether the renames of a journal, each allowed, make one change as these programs
+// write it: every name once; a replacement's work files all of one program, one of them
+// for the file the journal is named after; a setting aside all by one program; a rename
+// all to one new name. Only the award folder's part of a set renames nothing.
+bool oneChange(Journal& j, const std::string& journalFile) {
+  const std::string stem = journalStem(journalFile);
+  std::set<std::string> names;
+  const auto once = [&](const std::string& path) {
+    std::string name = nameOf(path);
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return names.insert(name).second;
+  };
+  j.change = Change::None;
+  bool namesItsOwn = false;
+  for (const Entry& e : j.entries) {
+    const Change change = changeOf(e, j.afterKill, stem);
+    if (change == Change::None || (j.change != Change::None && change != j.change) || !once(e.from) || !once(e.to))
+      return false;
+    j.change = change;
+    const Entry& first = j.entries.front();
+    switch (change) {
+      case Change::Replace:
+        if (detail::workFileProcess(nameOf(e.from)) != detail::workFileProcess(nameOf(first.from))) return false;
+        namesItsOwn = namesItsOwn || sameLetters(stemOf(nameOf(e.to)), stem);
+        break;
+      case Change::Aside:
+        if (detail::workFileProcess(nameOf(e.to)) != detail::workFileProcess(nameOf(first.to))) return false;
+        break;
+      case Change::Rename:
+        if (!sameLetters(stemOf(nameOf(e.to)), stemOf(nameOf(first.to)))) return false;
+        break;
+      case Change::None: break;
+    }
+  }
+  if (j.change == Change::Replace && !namesItsOwn) return false;
+  return j.role == Role::Part || !j.entries.empty();
+}
+
+// Whether two folders (each with a trailing "/") are one.
+bool sameFolder(const std::string& a, const std::string& b) { return realFolder(absolute(a)) == realFolder(absolute(b)); }
+
+// Whether a journal stands where these programs write one of its change, and names only
+// the files they change so. A replacement's journal stands beside the files it replaces,
+// wherever they are. A set taken back is a change of the files of one logbook of `places`:
+// its deciding journal beside the logbook, naming the logbook's own files, and its part
+// in the award folder, naming award files, each naming the other's folder; a rename always
+// writes both, and renames the logbook itself. Both in one only when the award files are
+// kept beside the logbook.
+bool inItsPlace(const Journal& j, const std::string& journalFile, const LogbookPlaces* places) {
+  if (j.afterKill == AfterKill::Complete) return true;
+  if (!places) return false;
+  const std::string folder = folderOf(journalFile);
+  const bool besideLogbook = sameFolder(folder, places->folder), inAwards = sameFolder(folder, places->awardFolder);
+  const auto namedBy = [](const Entry& e, const std::vector<std::string>& extensions) {
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const std::string& x) { return sameLetters(extensionOf(nameOf(e.from)), x); });
+  };
+  const auto allNamedBy = [&](bool logbook, bool awards) {
+    return std::all_of(j.entries.begin(), j.entries.end(), [&](const Entry& e) {
+      return (logbook && namedBy(e, places->extensions)) || (awards && namedBy(e, places->awardExtensions));
+    });
+  };
+  const bool logbookRenamed =
+      j.change != Change::Rename || places->extensions.empty() ||
+      std::any_of(j.entries.begin(), j.entries.end(),
+                  [&](const Entry& e) { return sameLetters(extensionOf(nameOf(e.from)), places->extensions.front()); });
+  switch (j.role) {
+    case Role::Alone: return besideLogbook && inAwards && logbookRenamed && allNamedBy(true, true);
+    case Role::First:
+      return besideLogbook && !inAwards && j.others.size() == 1 && sameFolder(folder + j.others.front(), places->awardFolder) &&
+             logbookRenamed && allNamedBy(true, false);
+    case Role::Part:
+      return inAwards && !besideLogbook && sameFolder(folder + j.others.front(), places->folder) && allNamedBy(false, true);
+  }
+  return false;
 }
 
 // Size of a file, -1 when there is none.
@@ -266,10 +359,9 @@ bool decode(std::string_view text, const std::string& journalFile, Journal& j) {
     e.size = static_cast<std::int64_t>(numbers[0]);
     e.from = journalFolder + from;
     e.to = journalFolder + to;
-    if (!allowed(e, j.afterKill, journalStem(journalFile))) return false;
     j.entries.push_back(std::move(e));
   }
-  return in.line(line) && line == "END" && in.atEnd();
+  return in.line(line) && line == "END" && in.atEnd() && oneChange(j, journalFile);
 }
 
 // Where one rename of a set stands: made, not made, or neither (the files are not as the
@@ -458,7 +550,7 @@ class OpenJournal {
 
 // Opens, locks and reads the journal `journalFile`. Done: `out` holds it. Otherwise what
 // finishMoves says of it (`error` set for Unreadable and Failed).
-Finished openJournal(const std::string& journalFile, OpenJournal& out, std::string* error) {
+Finished openJournal(const std::string& journalFile, OpenJournal& out, const LogbookPlaces* places, std::string* error) {
   out.file = journalFile;
   // Never waited on: a pipe or a device under a journal's name is no journal.
   const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -502,13 +594,55 @@ Finished openJournal(const std::string& journalFile, OpenJournal& out, std::stri
                          journalFile));
     return Finished::Unreadable;
   }
+  if (!inItsPlace(out.journal, journalFile, places)) {
+    // The award folder's part of a change of a logbook kept elsewhere: the opening of that
+    // logbook settles it, as it does one beside its own logbook.
+    const Journal& j = out.journal;
+    if (j.role == Role::Part && places && sameFolder(folderOf(journalFile), places->awardFolder) &&
+        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder) &&
+        entryExists(journalOfSet(journalFile, j.others.front()))) {
+      fail(error, "The journal " + journalFile + " is the award files' part of a change of the files of a logbook in " +
+                      realFolder(folderOf(journalFile) + j.others.front()) +
+                      " that a program left unfinished: it is settled when that logbook is next opened. No work file"
+                      " of " + folderOf(journalFile) + " is removed until then.");
+      return Finished::Unreadable;
+    }
+    // A change that these programs make, but never there, or never of those files: it is
+    // no journal of theirs, and the files stay as they are.
+    fail(error, keptText("The journal " + journalFile +
+                             " of a change of files that a program left unfinished is not carried out: no Win-ZOL*"
+                             " program writes such a journal there, or of the files it names.",
+                         journalFile));
+    return Finished::Unreadable;
+  }
   return Finished::Done;
+}
+
+// What the operator is told of a set taken back: a logbook's rename, or its files on
+// their way to the trash. Empty for a replacement completed (what was asked for).
+std::string takenBack(const Journal& j, const std::string& journalFile) {
+  const std::string logbook = folderOf(journalFile) + journalStem(journalFile);
+  if (j.change == Change::Rename)
+    return "The logbook " + logbook + " was being renamed " + std::string(stemOf(nameOf(j.entries.front().to))) +
+           " when a program was stopped: the rename is taken back, and every file of the logbook has its old name"
+           " again.";
+  if (j.change == Change::Aside)
+    return "The files of the logbook " + logbook +
+           " were on their way to the trash when a program was stopped: they are back in their places, and nothing"
+           " was deleted.";
+  return "";
+}
+
+void tellAlso(std::string* told, const std::string& text) {
+  if (told && !text.empty() && told->find(text) == std::string::npos)
+    *told += (told->empty() ? "" : "\\n\\n") + text;
 }
 
 // Settles the set of the journal `journalFile`. A journal that is part of a set of several
 // folders leaves the set to the journal that decides it (`part`: the journal that named
 // this one so).
-Finished settle(const std::string& journalFile, std::string* error, const std::string* part = nullptr) {
+Finished settle(const std::string& journalFile, const LogbookPlaces* places, std::string* error, std::string* told,
+                const std::string* part = nullptr) {
   const auto notOfOneSet = [&](const std::string& journal, const std::string& other) {
     fail(error, keptText("The journal " + journal + " of a change of files that a program left unfinished cannot be read: " +
                              other + " is not a journal of the same change.",
@@ -516,34 +650,56 @@ Finished settle(const std::string& journalFile, std::string* error, const std::s
     return Finished::Unreadable;
   };
   OpenJournal own;
-  if (const Finished opened = openJournal(journalFile, own, error); opened != Finished::Done) {
+  if (const Finished opened = openJournal(journalFile, own, places, error); opened != Finished::Done) {
     // A decisive journal gone since its part looked: another program settled the set.
-    return part && opened == Finished::Nothing ? settle(*part, error) : opened;
+    if (part && opened == Finished::Nothing) return settle(*part, places, error, told);
+    // One that is no journal of this suite decides nothing for the part that names it.
+    return part && opened == Finished::Unreadable ? notOfOneSet(*part, journalFile) : opened;
   }
   const Journal& journal = own.journal;
   if (part && journal.role != Role::First) return notOfOneSet(*part, journalFile);
   if (journal.role == Role::Part) {
     const std::string first = journalOfSet(journalFile, journal.others.front());
     if (!entryExists(first)) {
-      // The set was made, or never begun: nothing of it is left to take back.
+      // The deciding journal goes first: the set was made, or never begun, and its files
+      // here stand all renamed or none. Standing otherwise, they are not as it left them.
+      std::vector<Step> steps;
+      std::string why;
+      if (stepsOf(journal, journalFile, steps, &why) &&
+          std::adjacent_find(steps.begin(), steps.end(), std::not_equal_to<>()) != steps.end())
+        why = "The files that the journal " + journalFile + " names are not as it left them (some are renamed, some not, and " +
+              first + ", the journal that decides the change, is gone): nothing is renamed.";
+      if (!why.empty()) {
+        fail(error, keptText(why, journalFile));
+        return Finished::Failed;
+      }
       own.remove();
       return Finished::Done;
     }
     own.letGo();
-    return settle(first, error, &journalFile);
+    return settle(first, places, error, told, &journalFile);
   }
 
-  // The set's journals of the other folders, each of which names this one back.
+  // The set's journals of the other folders, each of which names this one back, and
+  // names part of the same change.
   std::vector<OpenJournal> parts;
   for (const std::string& other : journal.others) {
     OpenJournal found;
     const std::string partFile = journalOfSet(journalFile, other);
-    const Finished opened = openJournal(partFile, found, error);
+    const Finished opened = openJournal(partFile, found, places, error);
     if (opened == Finished::Busy) return Finished::Busy;
-    if (opened == Finished::Nothing) return notOfOneSet(journalFile, partFile);
+    if (opened == Finished::Nothing || opened == Finished::Unreadable) return notOfOneSet(journalFile, partFile);
     if (opened != Finished::Done) return opened;
-    if (found.journal.role != Role::Part ||
-        realFolder(folderOf(journalOfSet(partFile, found.journal.others.front()))) != realFolder(folderOf(journalFile)))
+    const Journal& p = found.journal;
+    const bool sameChange =
+        p.change == Change::None || journal.change == Change::None ||
+        (p.change == journal.change &&
+         (p.change != Change::Rename ||
+          sameLetters(stemOf(nameOf(p.entries.front().to)), stemOf(nameOf(journal.entries.front().to)))) &&
+         (p.change != Change::Aside || detail::workFileProcess(nameOf(p.entries.front().to)) ==
+                                           detail::workFileProcess(nameOf(journal.entries.front().to))));
+    if (p.role != Role::Part || !sameChange ||
+        realFolder(folderOf(journalOfSet(partFile, p.others.front()))) != realFolder(folderOf(journalFile)))
       return notOfOneSet(journalFile, partFile);
     parts.push_back(std::move(found));
   }
@@ -565,6 +721,13 @@ Finished settle(const std::string& journalFile, std::string* error, const std::s
   }
   own.remove();
   for (OpenJournal& other : parts) other.remove();
+  if (journal.afterKill == AfterKill::Undo) {
+    Journal whole = journal;
+    for (const OpenJournal& other : parts)
+      if (whole.change == Change::None) whole.change = other.journal.change;
+    if (whole.change == Change::Rename && whole.entries.empty()) whole.entries = parts.front().journal.entries;
+    tellAlso(told, takenBack(whole, journalFile));
+  }
   return Finished::Done;
 }
 
@@ -578,7 +741,8 @@ std::string moveJournalPath(std::string_view path) {
 }
 
 Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath, AfterKill afterKill,
-                   std::string* error) {
+                   std::string* error, const LogbookPlaces* places) {
+  if (moves.empty()) return Moved::All;
   const std::string journalFile = absolute(journalPath);
   // One journal in each folder whose files the set renames, of the journal's name; a set
   // completed after a kill must find all its work files under one journal, so it renames
@@ -597,10 +761,17 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
     sets.push_back({file, Journal{afterKill, Role::Alone, {}, {}}, -1});
     return sets.size() - 1;
   };
+  // A set taken back is a change of a logbook's files: it has its journal beside the
+  // logbook and one in the award folder, also when it renames nothing there.
   setOf(folderOf(journalFile));
+  if (afterKill == AfterKill::Undo && places) {
+    std::string awards = absolute(places->awardFolder);
+    if (!awards.empty() && awards.back() != '/') awards += '/';
+    setOf(awards);
+  }
   for (const Move& m : moves) {
     Entry e{absolute(m.from), absolute(m.to), 0};
-    if (!allowed(e, afterKill, journalStem(journalFile)) ||
+    if (changeOf(e, afterKill, journalStem(journalFile)) == Change::None ||
         (afterKill == AfterKill::Complete && folderOf(e.from) != folderOf(journalFile))) {
       fail(error, "Cannot rename " + e.from + " to " + e.to + " as one of a set");
       return Moved::None;
@@ -632,7 +803,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   }
   // What a killed program left under these journals is settled first.
   for (const FolderSet& set : sets) {
-    switch (finishMoves(set.journalFile, error)) {
+    switch (finishMoves(set.journalFile, error, places)) {
       case Finished::Busy: fail(error, set.journalFile + " is in use by another program"); return Moved::None;
       case Finished::Failed:
       case Finished::Unreadable: return Moved::None;
@@ -643,7 +814,7 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   // after the others and goes before them.
   std::vector<std::size_t> written;
   for (std::size_t i = 0; i < sets.size(); ++i)
-    if (!sets[i].journal.entries.empty()) written.push_back(i);
+    if (!sets[i].journal.entries.empty() || afterKill == AfterKill::Undo) written.push_back(i);
   if (written.size() > 1) {
     const std::string firstFolder = folderOf(sets[written.front()].journalFile);
     for (const std::size_t i : written) {
@@ -656,6 +827,16 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
           journal.others.push_back(relativeFolder(folder, folderOf(sets[other].journalFile)));
     }
     std::rotate(written.begin(), written.begin() + 1, written.end());
+  }
+  // Only a journal that a later program would carry out is written: a set that could not
+  // be settled after a kill is not begun.
+  for (const std::size_t i : written) {
+    Journal check;
+    if (!decode(encode(sets[i].journal), sets[i].journalFile, check) ||
+        !inItsPlace(check, sets[i].journalFile, places)) {
+      fail(error, "Cannot change the files named in " + sets[i].journalFile + " as one set");
+      return Moved::None;
+    }
   }
   const auto letGo = [&](bool remove) {
     for (auto at = written.rbegin(); at != written.rend(); ++at) {
@@ -714,16 +895,18 @@ Moved moveTogether(const std::vector<Move>& moves, std::string_view journalPath,
   return settled ? Moved::None : Moved::Pending;
 }
 
-bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view journal, std::string* error) {
+bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view journal, const LogbookPlaces& places,
+                         std::string* error) {
   // Aside first, all at once: a kill part way puts them all back (Undo); a kill after it
-  // leaves work files of a program that is gone, which the next start removes.
+  // leaves work files of a program that is gone, which the next start finishes into the
+  // trash.
   std::vector<Move> aside;
   for (const std::string& path : paths) {
     const std::string from = absolute(path);
-    if (entryExists(from)) aside.push_back({from, workFilePath(from, "TRASHD")});
+    if (entryExists(from)) aside.push_back({from, workFilePath(from, detail::SET_ASIDE_TAG)});
   }
   if (aside.empty()) return true;
-  switch (moveTogether(aside, journal, AfterKill::Undo, error)) {
+  switch (moveTogether(aside, journal, AfterKill::Undo, error, &places)) {
     case Moved::All: break;
     case Moved::None:
       if (error) *error += ". Nothing was deleted.";
@@ -753,13 +936,18 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
   return true;
 }
 
-Finished finishMoves(std::string_view journalPath, std::string* error) {
-  return settle(absolute(journalPath), error);
+Finished finishMoves(std::string_view journalPath, std::string* error, const LogbookPlaces* places, std::string* told) {
+  return settle(absolute(journalPath), places, error, told);
 }
 
 namespace detail {
 
-Unsettled finishMovesIn(const std::string& folder) {
+bool isSetAside(std::string_view name) {
+  return isWorkFileName(name) && name.size() > SET_ASIDE_TAG.size() &&
+         name.substr(name.size() - SET_ASIDE_TAG.size() - 1) == "." + std::string(SET_ASIDE_TAG);
+}
+
+Unsettled finishMovesIn(const std::string& folder, const LogbookPlaces* places) {
   Unsettled left;
   left.held = folderHeld(folder);
   std::vector<std::string> journals;
@@ -774,7 +962,7 @@ Unsettled finishMovesIn(const std::string& folder) {
   std::sort(journals.begin(), journals.end());
   for (const std::string& path : journals) {
     std::string why;
-    const Finished finished = finishMoves(path, &why);
+    const Finished finished = finishMoves(path, &why, places, &left.told);
     if (finished == Finished::Nothing || finished == Finished::Done) continue;
     // A set not settled, or one a running program is making: which work files of the
     // folder it needs cannot be told, so none goes.

@@ -591,31 +591,69 @@ std::vector<std::string> detail::staleWorkFiles(const std::string& folder) {
   return names;
 }
 
-int removeStaleTemporaries(std::string_view folderName, std::string* unsettled) {
+namespace {
+
+void addText(std::string* to, const std::string& text) {
+  if (to && !text.empty() && to->find(text) == std::string::npos) *to += (to->empty() ? "" : "\\n\\n") + text;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, const LogbookPlaces* places,
+                           std::string* told) {
   std::string folder = resolve(folderName);
   if (!folder.empty() && folder.back() != '/') folder += '/';
   if (folder.empty() || folder.front() != '/') folder = currentDirectory() + folder;
   // A replacement that a killed program left half made is completed first. While one
   // cannot be (or a running program is making one), nothing goes: which work files it
   // needs cannot be told.
-  const detail::Unsettled left = detail::finishMovesIn(folder);
+  const detail::Unsettled left = detail::finishMovesIn(folder, places);
+  addText(told, left.told);
   if (left.held) {
     // A set of several folders is told once, whichever of them finds it first.
-    if (unsettled && !left.report.empty() && unsettled->find(left.report) == std::string::npos)
-      *unsettled += (unsettled->empty() ? "" : "\\n\\n") + left.report;
+    addText(unsettled, left.report);
     return 0;
   }
   int removed = 0;
+  // Files of the user's set aside on their way to the trash: the trash, or their places,
+  // take them; they are never removed.
+  std::vector<std::string> trashed, putBack, kept;
+  std::string trashError;
   for (const std::string& name : detail::staleWorkFiles(folder)) {
     const std::string path = folder + name;
     // Removed under a lock of its own: a program that holds one on it still works on it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
-      ++removed;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (!detail::isSetAside(name)) {
+        if (::unlink(path.c_str()) == 0) ++removed;
+      } else if (const std::optional<std::string> target = detail::workFileTarget(name); !target || target->empty()) {
+        kept.push_back(name);  // whose file it is cannot be told from its name
+      } else if (std::string why; moveToTrash(path, &why, nullptr, folder + *target)) {
+        trashed.push_back(*target);
+      } else if (trashError = why; renameNoReplace(path, folder + *target)) {
+        putBack.push_back(*target);
+      } else {
+        kept.push_back(name);
+      }
+    }
     ::close(fd);
   }
+  const std::string onTheirWay = "These files of " + folder + " were on their way to the trash when a program was stopped";
+  if (!trashed.empty()) addText(told, onTheirWay + ", and are now in it: " + joined(trashed) + ".");
+  if (!putBack.empty())
+    addText(told, onTheirWay + "; the trash does not take them (" + trashError + "), so they are back in their places: " +
+                      joined(putBack) + ".");
+  if (!kept.empty())
+    addText(unsettled, onTheirWay + ", and are kept as they are (.NAME.pid...: the file NAME), for neither the trash "
+                                    "nor their own places take them: " + joined(kept) + ".");
   return removed;
 }
 

@@ -61,15 +61,34 @@ std::vector<std::string> listFolder(std::string_view pattern, bool folders = fal
 // (`tag`); the process holds a lock on it while it works on it. The path of this
 // process's work file for `path`.
 std::string workFilePath(std::string_view path, std::string_view tag);
+// Where a logbook's files are, for the sets that rename or set aside all of them at once
+// (a rename, a deletion): its own files in `folder`, each its name with one of
+// `extensions` (the first is the logbook itself, ".LOG"), and its award files in
+// `awardFolder`, each its name with one of `awardExtensions`. The journals of such a set
+// are carried out only there (below).
+struct LogbookPlaces {
+  std::string folder;
+  std::vector<std::string> extensions;
+  std::string awardFolder;
+  std::vector<std::string> awardExtensions;
+};
 // Removes from `folder` the work files that no running program holds, the half-written
 // copies of a program that was killed: names of exactly the form workFilePath gives
 // (".NAME.pidN.xxxxxx", and ".NAME.pidN.xxxxxx.yyyyyy" for the archive library's copy of
 // one), and no other hidden file. A work file stays while a program holds a lock on it or
 // the process its name gives still runs, however long it is left unchanged (an import
-// may not touch its notes for minutes). Returns how many went. While a journal of a set
-// of renames (below) in the folder cannot be read or carried out, none goes: `unsettled`
-// then receives what the operator is to be told (which files are kept, where, and why).
-int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nullptr);
+// may not touch its notes for minutes). A file set aside on its way to the trash
+// (moveToTrashTogether) is the only copy of a user's file: it is never removed, but
+// finished into the trash (or, when the trash takes nothing, put back in its place), and
+// `told` receives what the operator is to be told of it. Returns how many were removed.
+// The journals of sets of renames (below) in the folder are settled first, with
+// `places` when the folder is a logbook's or the award folder (without, only a
+// replacement's journal is carried out); a rename or deletion taken back is added to
+// `told`. While a journal there cannot be read or carried out, no work file goes:
+// `unsettled` then receives what the operator is to be told (which files are kept,
+// where, and why).
+int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nullptr,
+                           const LogbookPlaces* places = nullptr, std::string* told = nullptr);
 
 // ---- Files changed together ----
 // Renames that must be made all or none (a logbook and its notes file replaced by new
@@ -80,16 +99,20 @@ int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nul
 // start-up clean-up of a folder finishes the journals in it first and removes no work file
 // of a folder while a journal there is unfinished. A journal names files of its own folder
 // only, and knows each by its name and size: it still finishes when the program folder was
-// moved or copied back whole. An Undo set that renames files of several folders has a
-// journal of the one name in each, and the one in the folder of `journal` decides: it is
-// written after the others and removed before them, and whichever journal of the set is
-// finished settles the whole set (taken back while that one is there; once it is gone
-// the others are only removed). A Complete set renames in the journal's folder only.
-// Each rename is one this suite makes: Complete puts a work file (workFilePath) in the
-// place it was made for; Undo moves a file aside to a work file made for it, or gives a
-// file of the journal's logbook (MAIN.LOG for MAIN.R_J) the same extension under another
-// name. A journal of any other change, or that names part of a replacement, is carried
-// out in no part (finishMoves: Unreadable).
+// moved or copied back whole. A Complete set renames in the journal's folder only: each
+// work file (workFilePath) of one program takes the place it was made for, one of them
+// that of the file the journal is named after (MAIN.LOG for MAIN.R_J).
+// An Undo set is one of two changes to a logbook's files (`places`): each file of the
+// logbook (MAIN for MAIN.R_J) set aside to a work file of its own on its way to the trash,
+// or each given the same extension under one new name (a rename, the logbook itself among
+// them). Its journal beside the logbook decides the set; the award files have a journal
+// of the same name in the award folder, which a rename always writes (even when no award
+// file moves) and a setting aside when one does. The deciding journal is written after
+// the other and removed before it, and whichever journal of the set is finished settles
+// the whole set (taken back while the deciding one is there; once it is gone the other is
+// only removed, when its files stand all moved or none). A journal of any other change,
+// in any other folder, that names a name twice, or that names part of a replacement, is
+// carried out in no part (finishMoves: Unreadable), and never removed.
 struct Move {
   std::string from, to;
 };
@@ -100,15 +123,18 @@ enum class AfterKill { Complete, Undo };
 // it (for Complete, they must not be removed).
 enum class Moved { All, None, Pending };
 [[nodiscard]] Moved moveTogether(const std::vector<Move>& moves, std::string_view journal, AfterKill afterKill,
-                                 std::string* error = nullptr);
-// Nothing: no journal. Done: its set was completed or taken back and the journal removed.
-// Busy: a running program is making the set. Failed: it could not be settled (the files
-// are not as it left them, or a rename failed). Unreadable: the journal is damaged or of
-// another kind. After Failed and Unreadable nothing was renamed by this call, the journal
-// stays, and its folder's files must be left alone; `error` says why, which work files are
-// kept and how the folder is set free.
+                                 std::string* error = nullptr, const LogbookPlaces* places = nullptr);
+// Nothing: no journal. Done: its set was completed or taken back and the journal removed
+// (a set taken back is added to `told`). Busy: a running program is making the set.
+// Failed: it could not be settled (the files are not as it left them, or a rename
+// failed). Unreadable: the journal is damaged, of another kind, or of a change made
+// nowhere but `places` (none given: a set taken back is never carried out). After Failed
+// and Unreadable nothing was renamed by this call, the journal stays, and its folder's
+// files must be left alone; `error` says why, which work files are kept and how the
+// folder is set free.
 enum class Finished { Nothing, Done, Busy, Failed, Unreadable };
-Finished finishMoves(std::string_view journal, std::string* error = nullptr);
+Finished finishMoves(std::string_view journal, std::string* error = nullptr, const LogbookPlaces* places = nullptr,
+                     std::string* told = nullptr);
 // The journal of a set of files named after one of them (a logbook): beside it, its name
 // without the extension + ".R_J".
 std::string moveJournalPath(std::string_view path);
@@ -180,16 +206,17 @@ std::string canonicalPath(std::string_view path);
 // given (a file moved aside on its way to the trash is shown and restored as what it was).
 [[nodiscard]] bool moveToTrash(std::string_view path, std::string* error = nullptr, std::string* trashedAs = nullptr,
                                std::string_view originalPath = {});
-// Moves the files of one set (a logbook with its notes and companion files) to the trash
-// as one: first they all leave their places together (renamed aside under a journal,
-// fs::moveTogether, that puts them all back when the program is killed part way), then
-// each goes to the trash under its own name. A kill after the first step leaves the set
-// gone and its files aside as work files, which the next start removes; never a part of
-// the set in place. Files that are not there are left out. False, with the reason, when
-// it could not be done: then every file is in its place again and the reason ends in
-// "Nothing was deleted." (else it names the files that are not).
+// Moves the files of one set (a logbook with its notes and companion files, `places`) to
+// the trash as one: first they all leave their places together (set aside under a
+// journal, fs::moveTogether, that puts them all back when the program is killed part
+// way), then each goes to the trash under its own name. A kill after the first step
+// leaves the set gone and its files aside as work files, which the next start finishes
+// into the trash; never a part of the set in place. Files that are not there are left
+// out. False, with the reason, when it could not be done: then every file is in its place
+// again and the reason ends in "Nothing was deleted." (else it names the files that are
+// not).
 [[nodiscard]] bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view journal,
-                                       std::string* error = nullptr);
+                                       const LogbookPlaces& places, std::string* error = nullptr);
 // Puts a file that moveToTrash moved (to `trashedAs`) back where it was, and drops its
 // entry in the trash.
 [[nodiscard]] bool restoreFromTrash(std::string_view trashedAs, std::string_view original, std::string* error = nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -221,22 +222,94 @@ TEST_F(FileMenu, AFailedDeleteChangesNothing) {
   EXPECT_EQ(logbook::book.QsoCount, 1);
 }
 
-// Killed as the first of its files reaches the trash: the logbook is gone whole, its
-// notes and award files do not stay behind (the next start sweeps the ones set aside).
-TEST_F(FileMenu, ADeleteKilledPartWayLeavesNoPieceOfTheLogbook) {
-  writeLogbook("LOGBOOK", {"W1AW"});
-  std::ofstream(home() + "Logs/LOGBOOK.NOT") << "notes";
-  std::ofstream(home() + "Awards/LOGBOOK.DX_") << "";
-  open("LOGBOOK");
-  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/Trash/files/LOGBOOK.LOG", [&] {
-    script_->keys("y");
-    choose(207);
-  }));
-  for (const char* folder : {"Logs/", "Awards/"}) fs::removeStaleTemporaries(home() + folder);
-  EXPECT_TRUE(inTrash("LOGBOOK.LOG"));
-  for (const char* gone : {"Logs/LOGBOOK.LOG", "Logs/LOGBOOK.NOT", "Awards/LOGBOOK.DX_"})
-    EXPECT_FALSE(fsys::exists(home() + gone)) << gone;
-  EXPECT_TRUE(fsys::is_empty(home() + "Logs/")) << "work files left";
+// File > Delete logbook killed at each of its renames and removals: the next start leaves
+// the logbook whole, either in its place or in the trash, with its notes and award files;
+// a file set aside on its way to the trash is never removed. Each row is one kill point.
+TEST_F(FileMenu, ADeleteKilledAtAnyPointLeavesTheLogbookWholeInItsPlaceOrInTheTrash) {
+  struct Kill {
+    std::string what;
+    bool removal;        // killed after the removal of a file ending so, else a rename onto it
+    std::string suffix;  // "<pid>" stands for the deleting process's number
+    bool inTrash;        // where the logbook is afterwards
+    std::string told;    // what the start says of it ("" when nothing)
+  };
+  const std::string aside = "they are back in their places";
+  const std::string trashed = "and are now in it";
+  const std::vector<Kill> kills = {
+      {"the award folder's journal written", false, "/Awards/LOGBOOK.R_J", false, ""},
+      {"the logbook's journal written", false, "/Logs/LOGBOOK.R_J", false, aside},
+      {"the logbook set aside", false, "/.LOGBOOK.LOG.pid<pid>.TRASHD", false, aside},
+      {"its notes set aside", false, "/.LOGBOOK.NOT.pid<pid>.TRASHD", false, aside},
+      {"its award file set aside", false, "/.LOGBOOK.DX_.pid<pid>.TRASHD", false, aside},
+      {"the logbook's journal removed", true, "/Logs/LOGBOOK.R_J", true, trashed},
+      {"the award folder's journal removed", true, "/Awards/LOGBOOK.R_J", true, trashed},
+      {"the logbook in the trash", false, "/Trash/files/LOGBOOK.LOG", true, trashed},
+      {"its notes in the trash", false, "/Trash/files/LOGBOOK.NOT", true, trashed},
+      {"its award file in the trash", false, "/Trash/files/LOGBOOK.DX_", true, ""},
+  };
+  const std::vector<std::string> files = {"Logs/LOGBOOK.LOG", "Logs/LOGBOOK.NOT", "Awards/LOGBOOK.DX_"};
+  const auto slurp = [&](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // The words of a box, whatever its lines and frame.
+  const auto words = [](const std::string& screen) {
+    std::string text;
+    for (const char c : screen) {
+      const bool letter = std::isalnum(static_cast<unsigned char>(c)) != 0;
+      if (letter) text += c;
+      else if (!text.empty() && text.back() != ' ') text += ' ';
+    }
+    return text;
+  };
+  std::string told;  // (outlives a row whose box, expected, did not come)
+  for (const Kill& kill : kills) {
+    SCOPED_TRACE(kill.what);
+    fsys::remove_all(home() + "xdg");
+    writeLogbook("LOGBOOK", {"W1AW"});
+    std::ofstream(home() + "Logs/LOGBOOK.NOT") << "notes";
+    std::ofstream(home() + "Awards/LOGBOOK.DX_") << "";
+    open("LOGBOOK");
+    std::vector<std::string> was;
+    for (const std::string& file : files) was.push_back(slurp(home() + file));
+    const auto remove = [&] {
+      script_->keys("y");
+      choose(207);
+    };
+    ASSERT_TRUE(kill.removal ? zol::testing::killedAfterRemovalOf(kill.suffix, remove)
+                             : zol::testing::killedAfterRenameOnto("", [&] {
+                                 std::string suffix = kill.suffix;
+                                 if (const std::size_t at = suffix.find("<pid>"); at != std::string::npos)
+                                   suffix.replace(at, 5, std::to_string(::getpid()));
+                                 zol::testing::killAfterRenameOnto(suffix);
+                                 remove();
+                               }));
+    CLOSEALLFILES();
+
+    // The next start.
+    told.clear();
+    if (!kill.told.empty()) {
+      script_->then([&] { told = shown(); });
+      script_->key("Enter");
+    }
+    settleProgramFolder(home());
+    EXPECT_TRUE(script_->scriptDone()) << "no box came";
+    script_->clearScript();
+    EXPECT_NE(words(told).find(kill.told), std::string::npos) << told;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string name = files[i].substr(files[i].find('/') + 1);
+      EXPECT_EQ(fsys::exists(home() + files[i]), !kill.inTrash) << files[i];
+      EXPECT_EQ(inTrash(name), kill.inTrash) << name;
+      const std::string path = kill.inTrash ? home() + "xdg/Trash/files/" + name : home() + files[i];
+      EXPECT_EQ(slurp(path), was[i]) << path;
+    }
+    // Nothing set aside or half done is left behind.
+    for (const char* folder : {"Logs/", "Awards/"})
+      for (const auto& e : fsys::directory_iterator(home() + folder)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name[0] != '.' && name.find(".R_J") == std::string::npos) << folder << name;
+      }
+  }
 }
 
 TEST_F(FileMenu, DeleteWithoutALogbookNameIsRefused) {

@@ -45,6 +45,10 @@ class FilesTest : public ::testing::Test {
     EXPECT_TRUE(fs::readAll(root + rel, content));
     return content;
   }
+  // The logbook folder and award folder of the program folder `home` (under root).
+  fs::LogbookPlaces places(const std::string& home = "") {
+    return {root + home + "Logs/", {".LOG", ".NOT", ".TRK", ".BAK"}, root + home + "Awards/", {".DXC", ".DX_", ".WAS"}};
+  }
   int entries(const std::string& rel) {
     int n = 0;
     for ([[maybe_unused]] auto& e : stdfs::directory_iterator(root + rel)) ++n;
@@ -375,7 +379,10 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   const std::vector<fs::Move> moves = {{root + "Logs/OLD.LOG", root + "Logs/NEW.LOG"},
                                        {root + "Logs/OLD.NOT", root + "Logs/NEW.NOT"},
                                        {root + "Awards/OLD.DXC", root + "Awards/NEW.DXC"}};
-  const auto rename = [&] { static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo)); };
+  const fs::LogbookPlaces logbooks = places();
+  const auto rename = [&] {
+    static_cast<void>(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo, nullptr, &logbooks));
+  };
   struct Kill {
     std::string renamedOnto, removed;
     bool made;
@@ -391,7 +398,12 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
       ASSERT_TRUE(kill.removed.empty() ? zol::testing::killedAfterRenameOnto(kill.renamedOnto, rename)
                                        : zol::testing::killedAfterRemovalOf(kill.removed, rename));
       EXPECT_TRUE(stdfs::exists(root + "Logs/NEW.NOT"));
-      for (const std::string& folder : looked) fs::removeStaleTemporaries(root + folder);
+      std::string told;
+      for (const std::string& folder : looked) fs::removeStaleTemporaries(root + folder, nullptr, &logbooks, &told);
+      // Taken back, the rename is told once, whichever folder finds it.
+      const std::string takenBack = "The logbook " + root + "Logs/OLD was being renamed NEW";
+      EXPECT_EQ(told.find(takenBack) != std::string::npos, !kill.made) << told;
+      EXPECT_EQ(told.find(takenBack), told.rfind(takenBack)) << told;
       const std::string name = kill.made ? "NEW" : "OLD";
       EXPECT_EQ(slurp("Logs/" + name + ".LOG"), "qsos");
       EXPECT_EQ(slurp("Logs/" + name + ".NOT"), "notes");
@@ -399,7 +411,7 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
       EXPECT_EQ(entries("Logs"), 2);
       EXPECT_EQ(entries("Awards"), 1);
       for (const std::string& folder : looked)
-        EXPECT_EQ(fs::finishMoves(root + folder + "OLD.R_J"), fs::Finished::Nothing);
+        EXPECT_EQ(fs::finishMoves(root + folder + "OLD.R_J", nullptr, &logbooks), fs::Finished::Nothing);
       std::error_code ignored;
       if (kill.made)
         for (const auto& [from, to] : moves) stdfs::rename(to, from, ignored);
@@ -409,7 +421,7 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   for (const std::string& first : {"Logs/", "Awards/"}) {
     SCOPED_TRACE(first);
     ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.DXC", rename));
-    EXPECT_EQ(fs::finishMoves(root + first + "OLD.R_J"), fs::Finished::Done);
+    EXPECT_EQ(fs::finishMoves(root + first + "OLD.R_J", nullptr, &logbooks), fs::Finished::Done);
     EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
     EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
     EXPECT_EQ(entries("Logs"), 2);
@@ -421,7 +433,7 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.DXC", rename));
   make("Logs/OLD.R_J", "damaged");
   std::string told;
-  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &told);
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &told, &logbooks);
   const std::string named = "remove " + root + "Logs/OLD.R_J";
   EXPECT_NE(told.find(named), std::string::npos) << told;
   EXPECT_EQ(told.find(named), told.rfind(named)) << told;
@@ -431,11 +443,51 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   for (const char* journal : {"Logs/OLD.R_J", "Awards/OLD.R_J"}) stdfs::remove(root + journal);
   for (const auto& [from, to] : moves) stdfs::rename(to, from);
 
+  // A logbook without award files: its rename still has its journal in the award folder,
+  // and a kill part way is taken back as before.
+  const std::vector<fs::Move> alone = {moves[0], moves[1]};
+  stdfs::remove(root + "Awards/OLD.DXC");
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEW.NOT", [&] {
+    static_cast<void>(fs::moveTogether(alone, root + "Logs/OLD.R_J", fs::AfterKill::Undo, nullptr, &logbooks));
+  }));
+  EXPECT_TRUE(stdfs::exists(root + "Awards/OLD.R_J"));
+  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, nullptr, &logbooks);
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(entries("Logs"), 2);
+  EXPECT_EQ(entries("Awards"), 0);
+  make("Awards/OLD.DXC", "dxcc");
+
+  // A logbook kept in another folder: the start leaves its rename to the opening of the
+  // logbook, which takes it back.
+  make("Other/OTHER.LOG", "its qsos");
+  make("Awards/OTHER.DXC", "its dxcc");
+  fs::LogbookPlaces elsewhere = logbooks;
+  elsewhere.folder = root + "Other/";
+  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEWER.LOG", [&] {
+    static_cast<void>(fs::moveTogether({{root + "Other/OTHER.LOG", root + "Other/NEWER.LOG"},
+                                        {root + "Awards/OTHER.DXC", root + "Awards/NEWER.DXC"}},
+                                       root + "Other/OTHER.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
+  }));
+  told.clear();
+  fs::removeStaleTemporaries(root + "Awards", &told, &logbooks);
+  EXPECT_NE(told.find("in " + root + "Other/ that a program left unfinished: it is settled when that logbook is next opened"),
+            std::string::npos) << told;
+  EXPECT_TRUE(stdfs::exists(root + "Awards/OTHER.R_J"));
+  EXPECT_EQ(slurp("Other/NEWER.LOG"), "its qsos");
+  told.clear();
+  EXPECT_EQ(fs::finishMoves(root + "Other/OTHER.R_J", nullptr, &elsewhere, &told), fs::Finished::Done);
+  EXPECT_EQ(slurp("Other/OTHER.LOG"), "its qsos");
+  EXPECT_EQ(slurp("Awards/OTHER.DXC"), "its dxcc");
+  EXPECT_FALSE(stdfs::exists(root + "Awards/OTHER.R_J"));
+  EXPECT_NE(told.find("was being renamed NEWER"), std::string::npos) << told;
+  stdfs::remove(root + "Awards/OTHER.DXC");
+
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
   make("Awards/NEW.DXC", "another's");
   std::string why;
-  EXPECT_EQ(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo, &why), fs::Moved::None);
+  EXPECT_EQ(fs::moveTogether(moves, root + "Logs/OLD.R_J", fs::AfterKill::Undo, &why, &logbooks), fs::Moved::None);
   EXPECT_NE(why.find("NEW.DXC"), std::string::npos) << why;
   EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
   EXPECT_EQ(slurp("Awards/NEW.DXC"), "another's");
@@ -444,8 +496,9 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
 
 // The files of a logbook go to the trash as one set: a kill while they leave their places
 // puts them all back at the next start; a kill after that leaves none of them in place
-// (the next start sweeps away the ones not yet in the trash); one that cannot go to the
-// trash brings every file back. In the trash each shows under its own name and place.
+// (the next start finishes the ones set aside into the trash, never removes one); one that
+// cannot go to the trash brings every file back. In the trash each shows under its own
+// name and place.
 TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
   const auto makeSet = [&] {
@@ -456,34 +509,50 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   const std::vector<std::string> set = {root + "Logs/OLD.LOG", root + "Logs/OLD.NOT", root + "Logs/OLD.TRK",
                                         root + "Awards/OLD.DXC"};
   const std::string journal = root + "Logs/OLD.R_J";
+  const fs::LogbookPlaces logbooks = places();
+  const auto startUp = [&] {
+    std::string told, kept;
+    for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &kept, &logbooks, &told);
+    EXPECT_EQ(kept, "");
+    return told;
+  };
   makeSet();
   // Killed when two of three have left their places: all three are back.
   ASSERT_TRUE(zol::testing::killedAfterRenameOnto(".TRASHD", [&] {
     zol::testing::killAfterRenameOnto("/.OLD.NOT.pid" + std::to_string(::getpid()) + ".TRASHD");
-    static_cast<void>(fs::moveToTrashTogether(set, journal));
+    static_cast<void>(fs::moveToTrashTogether(set, journal, logbooks));
   }));
   EXPECT_FALSE(stdfs::exists(root + "Logs/OLD.NOT"));
-  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder);
+  std::string told = startUp();
+  EXPECT_NE(told.find("The files of the logbook " + root + "Logs/OLD were on their way to the trash"), std::string::npos)
+      << told;
   EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
   EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
   EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
   EXPECT_EQ(entries("Logs"), 2);
   EXPECT_EQ(entries("Awards"), 1);
 
-  // Killed as the first goes to the trash: none is left in its place, nor aside.
-  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/Trash/files/OLD.LOG", [&] {
-    static_cast<void>(fs::moveToTrashTogether(set, journal));
-  }));
-  for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder);
-  EXPECT_EQ(entries("Logs"), 0);
-  EXPECT_EQ(entries("Awards"), 0);
-  EXPECT_EQ(slurp("data/Trash/files/OLD.LOG"), "qsos");
-  stdfs::remove_all(root + "data");
+  // Killed after they have all left their places, before or as the first goes to the
+  // trash: none is left in its place, nor aside, and the trash has them all.
+  for (const std::string& removed : {std::string("/Logs/OLD.R_J"), std::string("/Awards/OLD.R_J"), std::string()}) {
+    SCOPED_TRACE(removed.empty() ? "the first in the trash" : removed + " removed");
+    const auto work = [&] { static_cast<void>(fs::moveToTrashTogether(set, journal, logbooks)); };
+    ASSERT_TRUE(removed.empty() ? zol::testing::killedAfterRenameOnto("/Trash/files/OLD.LOG", work)
+                                : zol::testing::killedAfterRemovalOf(removed, work));
+    told = startUp();
+    EXPECT_EQ(entries("Logs"), 0);
+    EXPECT_EQ(entries("Awards"), 0);
+    EXPECT_EQ(slurp("data/Trash/files/OLD.LOG"), "qsos");
+    EXPECT_EQ(slurp("data/Trash/files/OLD.NOT"), "notes");
+    EXPECT_EQ(slurp("data/Trash/files/OLD.DXC"), "dxcc");
+    EXPECT_NE(told.find("These files of " + root + "Logs/ were on their way to the trash"), std::string::npos) << told;
+    stdfs::remove_all(root + "data");
+    makeSet();
+  }
 
   // The whole set.
-  makeSet();
   std::string why;
-  ASSERT_TRUE(fs::moveToTrashTogether(set, journal, &why)) << why;
+  ASSERT_TRUE(fs::moveToTrashTogether(set, journal, logbooks, &why)) << why;
   EXPECT_EQ(entries("Logs"), 0);
   EXPECT_EQ(entries("Awards"), 0);
   EXPECT_EQ(slurp("data/Trash/files/OLD.NOT"), "notes");
@@ -495,12 +564,44 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   stdfs::remove_all(root + "data");
   makeSet();
   make("data/Trash", "not a folder");
-  EXPECT_FALSE(fs::moveToTrashTogether(set, journal, &why));
+  EXPECT_FALSE(fs::moveToTrashTogether(set, journal, logbooks, &why));
   EXPECT_NE(why.find("Nothing was deleted."), std::string::npos) << why;
   EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
   EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
   EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
   EXPECT_EQ(entries("Logs"), 2);
+
+  // Files a killed program set aside find a trash that takes nothing at the next start:
+  // they go back to their places, and are never removed.
+  ASSERT_TRUE(zol::testing::killedAfterRemovalOf("/Awards/OLD.R_J", [&] {
+    stdfs::remove(root + "data/Trash");
+    static_cast<void>(fs::moveToTrashTogether(set, journal, logbooks));
+  }));
+  make("data/Trash", "not a folder");
+  told = startUp();
+  EXPECT_NE(told.find("so they are back in their places: OLD.LOG, OLD.NOT"), std::string::npos) << told;
+  EXPECT_EQ(slurp("Logs/OLD.LOG"), "qsos");
+  EXPECT_EQ(slurp("Logs/OLD.NOT"), "notes");
+  EXPECT_EQ(slurp("Awards/OLD.DXC"), "dxcc");
+  EXPECT_EQ(entries("Logs"), 2);
+  EXPECT_EQ(entries("Awards"), 1);
+
+  // One whose name was cut to fit its work file's: whose file it is cannot be told, so it
+  // is kept as it is, and told.
+  const pid_t maker = ::fork();
+  if (maker == 0) {
+    std::ofstream(fs::workFilePath(root + "Logs/" + std::string(250, 'L') + ".NOT", "TRASHD"), std::ios::binary)
+        << "the only copy";
+    ::_exit(0);
+  }
+  ASSERT_GT(maker, 0);
+  ::waitpid(maker, nullptr, 0);
+  std::string kept;
+  told.clear();
+  EXPECT_EQ(fs::removeStaleTemporaries(root + "Logs", &kept, &logbooks, &told), 0);
+  EXPECT_NE(kept.find("are kept as they are"), std::string::npos) << kept;
+  EXPECT_EQ(told, "");
+  EXPECT_EQ(entries("Logs"), 3);
   ::unsetenv("XDG_DATA_HOME");
 }
 
@@ -638,14 +739,15 @@ TEST_F(FilesTest, AJournalThatCannotBeCarriedOutKeepsEveryWorkFileOfItsFolder) {
   }
 }
 
-// A journal that does not have the form this suite writes is carried out in no part:
-// one that climbs out of its folder, one whose "to" is not a work file made for its
-// "from" (a finished replacement turned into one taken back), one that names only part
-// of a replacement or of a rename, one that would put a logbook beside notes not its
-// own, one that puts a link in a file's place, one of a set of several folders whose
-// other journal is not of that set, one far larger than any journal, one that is not a
-// plain file. Every file, inside the folder and out,
-// stays as it was, and the operator is told to remove the journal.
+// A journal that does not have the form this suite writes, or stands where no program of
+// it writes one, is carried out in no part: one that climbs out of its folder, one whose
+// "to" is not a work file made for its "from" (a finished replacement turned into one
+// taken back), one that names only part of a replacement or of a rename, or a name twice,
+// one that would put a logbook beside notes not its own, one that puts a link in a file's
+// place, one of a set of several folders whose other journal is not of that set, a rename
+// in one folder or in the exchange folder, one far larger than any journal, one that is
+// not a plain file. Every file, inside the folder and out, stays as it was, the journal
+// too, and the operator is told to remove the journal.
 TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
@@ -664,6 +766,21 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
               "\r\n" + e.from + e.to + "\r\n";
     return text + "END\r\n";
   };
+  // A journal of a set taken back in two folders: the deciding one beside the logbook
+  // names the award folder, the award folder's names the logbook's.
+  const auto shared = [&](const std::string& role, const std::vector<std::string>& folders,
+                          const std::vector<Named>& entries) {
+    std::string text = "WIN-ZOL FILE SET 3\r\nUNDO\r\n" + role + "\r\n" + std::to_string(folders.size()) + "\r\n";
+    for (const std::string& f : folders) text += std::to_string(f.size()) + "\r\n" + f + "\r\n";
+    const std::string one = journalOf("UNDO", entries);
+    return text + one.substr(one.find("\r\nUNDO\r\n") + 8);
+  };
+  const auto first = [&](const std::vector<Named>& entries) { return shared("FIRST", {"../Awards/"}, entries); };
+  const auto part = [&](const std::vector<Named>& entries) { return shared("PART", {"../Logs/"}, entries); };
+  const auto with = [](std::map<std::string, std::string> files, const std::map<std::string, std::string>& more) {
+    files.insert(more.begin(), more.end());
+    return files;
+  };
   // A replacement of PAIR's logbook and notes killed before its first rename, and one
   // killed after its notes were in place.
   const std::map<std::string, std::string> before = {{"Logs/PAIR.LOG", "old qsos"},
@@ -674,18 +791,24 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
       {"Logs/PAIR.LOG", "old qsos"}, {"Logs/PAIR.NOT", "new notes"}, {"Logs/" + logWork, "new qsos"}};
   const std::map<std::string, std::string> outside = {{"outside/ie/data.txt", "the user's own 25 bytes.."},
                                                       {"home/Logs/data.txt", "the user's own 25 bytes.."},
-                                                      {"home/Import Export/sub/.x.pid1.FZWORK", "another"}};
+                                                      {"home/Import Export/sub/.x.pid1.FZWORK", "another"},
+                                                      {"home/Import Export/USER.ADI", "the user's 23 bytes...."}};
   // A logbook of another name, OTHER, beside the notes of MAIN.
-  const std::map<std::string, std::string> others = {
-      {"Logs/OTHER.LOG", "other's qsos"}, {"Logs/OTHER.NOT", "other's notes"}, {"Logs/MAIN.NOT", "main's notes"}};
-  // A rename of MAIN to NEW killed half way, in the logbook's folder and the award folder.
+  const std::map<std::string, std::string> others = {{"Logs/OTHER.LOG", "other's qsos"},
+                                                     {"Logs/OTHER.NOT", "other's notes"},
+                                                     {"Logs/MAIN.NOT", "main's notes"},
+                                                     {"Awards/MAIN.R_J", part({})}};
+  // The user's logbook MAIN, no rename begun.
+  const std::map<std::string, std::string> logbook = {
+      {"Logs/MAIN.LOG", "40 qsos"}, {"Logs/MAIN.NOT", ""}, {"Logs/MAIN.ADI", "an export"}};
+  // A rename of MAIN to NEW killed half way, in the logbook's folder and the award folder,
+  // and one killed when every file had its new name.
   const std::map<std::string, std::string> renamed = {
       {"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/MAIN.NOT", "notes"}, {"home/Awards/NEW.DXC", "dxcc"}};
-  const auto shared = [](const std::string& role, const std::vector<std::string>& folders, const std::string& entries) {
-    std::string text = "WIN-ZOL FILE SET 3\r\nUNDO\r\n" + role + "\r\n" + std::to_string(folders.size()) + "\r\n";
-    for (const std::string& f : folders) text += std::to_string(f.size()) + "\r\n" + f + "\r\n";
-    return text + entries.substr(entries.find("\r\nUNDO\r\n") + 8);
-  };
+  const std::vector<Named> renames = {{4, "MAIN.LOG", "NEW.LOG"}, {5, "MAIN.NOT", "NEW.NOT"}};
+  const std::map<std::string, std::string> allRenamed = {
+      {"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/NEW.NOT", "notes"}, {"home/Awards/NEW.DXC", "dxcc"}};
+  const std::string aside = ".MAIN.LOG.pid" + std::to_string(ended) + ".TRASHD";
   struct Case {
     std::string what, journal;
     std::map<std::string, std::string> files;
@@ -693,7 +816,10 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
     fs::Finished finished = fs::Finished::Unreadable;
     std::string said = "";
     std::map<std::string, std::string> links = {};  // name, what it leads to
+    bool logbookFolder = true;  // looked at as the logbook folder or award folder
   };
+  const std::string nowhere = "no Win-ZOL* program writes such a journal there";
+  const std::string notOfTheSet = "is not a journal of the same change";
   const std::vector<Case> cases = {
       {"taken back out of its folder", "home/Import Export/EVIL.R_J", outside,
        journalOf("UNDO", {{25, "../../outside/ie/data.txt.gone", "../../outside/ie/data.txt"}})},
@@ -703,6 +829,29 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
        journalOf("COMPLETE", {{7, "sub/.x.pid1.FZWORK", "sub/x"}})},
       {"a user's file taken back to another name", "home/Logs/data.R_J", outside,
        journalOf("UNDO", {{25, "data.txt.gone", "data.txt"}})},
+      {"a rename taken back in the exchange folder", "home/Import Export/EVIL2.R_J", outside,
+       journalOf("UNDO", {{23, "EVIL2.ADI", "USER.ADI"}}), fs::Finished::Unreadable, nowhere},
+      {"a rename of both folders taken back in the exchange folder", "home/Import Export/EVIL2.R_J",
+       with(outside, {{"home/Awards/EVIL2.R_J", shared("PART", {"../Import Export/"}, {})}}),
+       shared("FIRST", {"../Awards/"}, {{23, "EVIL2.LOG", "USER.LOG"}}), fs::Finished::Unreadable, nowhere},
+      {"a logbook renamed back by a journal of one folder", "Logs/X.R_J", logbook,
+       journalOf("UNDO", {{7, "X.LOG", "MAIN.LOG"}, {0, "X.NOT", "MAIN.NOT"}}), fs::Finished::Unreadable, nowhere},
+      {"a logbook set aside by a journal of one folder", "Logs/MAIN.R_J",
+       with(logbook, {{"Logs/" + aside, "set aside"}}), journalOf("UNDO", {{9, "MAIN.LOG", aside}}),
+       fs::Finished::Unreadable, nowhere},
+      {"a rename that leaves the logbook behind", "Logs/MAIN.R_J", with(logbook, {{"Awards/MAIN.R_J", part({})}}),
+       first({{0, "MAIN.NOT", "NEW.NOT"}}), fs::Finished::Unreadable, nowhere},
+      {"a rename of a file that is no logbook's", "Logs/MAIN.R_J", with(logbook, {{"Awards/MAIN.R_J", part({})}}),
+       first({{7, "MAIN.LOG", "NEW.LOG"}, {9, "MAIN.ADI", "NEW.ADI"}}), fs::Finished::Unreadable, nowhere},
+      {"a rename to two names", "Logs/MAIN.R_J", with(logbook, {{"Awards/MAIN.R_J", part({})}}),
+       first({{7, "MAIN.LOG", "NEW.LOG"}, {0, "MAIN.NOT", "OTHER.NOT"}})},
+      {"a rename that names a file twice", "Logs/MAIN.R_J", with(logbook, {{"Awards/MAIN.R_J", part({})}}),
+       first({{7, "MAIN.LOG", "NEW.LOG"}, {0, "MAIN.NOT", "NEW.NOT"}, {0, "MAIN.NOT", "NEW.NOT"}})},
+      {"the award folder's part beside the logbook", "Logs/MAIN.R_J", logbook,
+       shared("PART", {"../Awards/"}, {{7, "MAIN.LOG", "NEW.LOG"}}), fs::Finished::Unreadable, nowhere},
+      {"a rename where no logbook's journal is carried out", "home/Logs/MAIN.R_J",
+       with(renamed, {{"home/Awards/MAIN.R_J", part({{4, "MAIN.DXC", "NEW.DXC"}})}}), first(renames),
+       fs::Finished::Unreadable, nowhere, {}, false},
       {"a replacement turned into one taken back", "Logs/PAIR.R_J", halfway,
        journalOf("UNDO", {{9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}})},
       {"a replacement of the notes without the logbook", "Logs/PAIR.R_J", before,
@@ -711,25 +860,37 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
        journalOf("COMPLETE", {{8, logWork, "PAIR.LOG"}})},
       {"a work file put in the place of another file", "Logs/PAIR.R_J", before,
        journalOf("COMPLETE", {{9, notesWork, "PAIR.LOG"}, {8, logWork, "PAIR.NOT"}})},
-      {"another logbook taken back without its notes", "Logs/MAIN.R_J", others,
-       journalOf("UNDO", {{12, "MAIN.LOG", "OTHER.LOG"}}), fs::Finished::Failed, "OTHER.NOT is not one of them"},
+      {"a replacement that names a file twice", "Logs/PAIR.R_J", before,
+       journalOf("COMPLETE", {{9, notesWork, "PAIR.NOT"}, {9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}})},
+      {"a replacement of another logbook's files", "Logs/MAIN.R_J", before,
+       journalOf("COMPLETE", {{9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}})},
+      {"another logbook taken back without its notes", "Logs/MAIN.R_J", others, first({{12, "MAIN.LOG", "OTHER.LOG"}}),
+       fs::Finished::Failed, "OTHER.NOT is not one of them"},
       {"another logbook taken back to the notes of this one", "Logs/MAIN.R_J", others,
-       journalOf("UNDO", {{12, "MAIN.LOG", "OTHER.LOG"}, {12, "MAIN.NOT", "OTHER.NOT"}}), fs::Finished::Failed,
-       "MAIN.NOT and"},
+       first({{12, "MAIN.LOG", "OTHER.LOG"}, {12, "MAIN.NOT", "OTHER.NOT"}}), fs::Finished::Failed, "MAIN.NOT and"},
       {"a journal far larger than any", "Logs/PAIR.R_J", before,
        journalOf("COMPLETE", {{9, notesWork, "PAIR.NOT"}, {8, logWork, "PAIR.LOG"}}) + std::string(3 << 20, ' '),
        fs::Finished::Unreadable, "far larger"},
-      {"a part of a rename whose deciding journal is of another change", "home/Awards/MAIN.R_J",
-       [&] {
-         auto files = renamed;
-         files["home/Logs/MAIN.R_J"] = journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}});
-         return files;
-       }(),
-       shared("PART", {"../Logs/"}, journalOf("UNDO", {{4, "MAIN.DXC", "NEW.DXC"}})), fs::Finished::Unreadable,
-       "is not a journal of the same change"},
-      {"the deciding journal of a rename without its part", "home/Logs/MAIN.R_J", renamed,
-       shared("FIRST", {"../Awards/"}, journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}})), fs::Finished::Unreadable,
-       "is not a journal of the same change"},
+      {"a part of a rename whose deciding journal is of one folder", "home/Awards/MAIN.R_J",
+       with(renamed, {{"home/Logs/MAIN.R_J", journalOf("UNDO", {{4, "MAIN.LOG", "NEW.LOG"}})}}),
+       part({{4, "MAIN.DXC", "NEW.DXC"}}), fs::Finished::Unreadable, notOfTheSet},
+      {"the deciding journal of a rename whose part is of one folder", "home/Logs/MAIN.R_J",
+       with(renamed, {{"home/Awards/MAIN.R_J", journalOf("UNDO", {{4, "MAIN.DXC", "NEW.DXC"}})}}), first(renames),
+       fs::Finished::Unreadable, notOfTheSet},
+      {"the deciding journal of a rename without its part", "home/Logs/MAIN.R_J", renamed, first(renames),
+       fs::Finished::Unreadable, notOfTheSet},
+      {"a part of another rename", "home/Logs/MAIN.R_J",
+       with(allRenamed, {{"home/Awards/MAIN.R_J", part({{4, "MAIN.DXC", "OTHER.DXC"}})}}), first(renames),
+       fs::Finished::Unreadable, notOfTheSet},
+      {"the deciding journal of a rename whose part names another folder", "home/Logs/MAIN.R_J",
+       with(allRenamed, {{"home/Awards/MAIN.R_J", shared("PART", {"../Lofs/"}, {{4, "MAIN.DXC", "NEW.DXC"}})}}),
+       first(renames), fs::Finished::Unreadable, notOfTheSet},
+      {"a part that names another folder", "home/Awards/MAIN.R_J",
+       with(allRenamed, {{"home/Logs/MAIN.R_J", first(renames)}}),
+       shared("PART", {"../Lofs/"}, {{4, "MAIN.DXC", "NEW.DXC"}}), fs::Finished::Unreadable, nowhere},
+      {"a part whose files are half renamed without its deciding journal", "home/Awards/MAIN.R_J",
+       with(allRenamed, {{"home/Awards/MAIN.WAS", "was"}}),
+       part({{4, "MAIN.DXC", "NEW.DXC"}, {3, "MAIN.WAS", "NEW.WAS"}}), fs::Finished::Failed, "some are renamed, some not"},
       {"a link put in the logbook's place", "home/Logs/MAIN.R_J",
        [&] {
          auto files = outside;
@@ -757,14 +918,18 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
     make(c.journal, c.text);
     const std::map<std::string, std::string> was = tree();
     const std::string folder = root + c.journal.substr(0, c.journal.rfind('/') + 1);
-    std::string told;
-    EXPECT_EQ(fs::removeStaleTemporaries(folder, &told), 0);
+    const fs::LogbookPlaces logbooks = places(c.journal.rfind("home/", 0) == 0 ? "home/" : "");
+    const fs::LogbookPlaces* at = c.logbookFolder ? &logbooks : nullptr;
+    std::string told, done;
+    EXPECT_EQ(fs::removeStaleTemporaries(folder, &told, at, &done), 0);
     EXPECT_EQ(tree(), was);
     EXPECT_NE(told.find("remove " + root + c.journal), std::string::npos) << told;
     EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_EQ(done, "");
     std::string why;
-    EXPECT_EQ(fs::finishMoves(root + c.journal, &why), c.finished) << why;
+    EXPECT_EQ(fs::finishMoves(root + c.journal, &why, at, &done), c.finished) << why;
     EXPECT_EQ(tree(), was);
+    EXPECT_EQ(done, "");
   }
 
   // Something else under a journal's name: told, and never waited for.

@@ -532,6 +532,16 @@ void RUNMENU() {
   }
 }
 
+std::string recoverFolders() {
+  std::string unsettled;
+  // The program folder too: the clean-up keeps ERROR.LOG there.
+  for (const std::string& folder : {run.programFolder, run.logFolder, run.exchangeFolder}) {
+    if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
+    fs::removeStaleTemporaries(folder, &unsettled);
+  }
+  return unsettled;
+}
+
 std::int32_t WINMAIN(const std::vector<std::string>&) {
   if (InitConsoleTools() != 0) {
     ERRORBOX("Console Tools Error");
@@ -566,12 +576,7 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
   Console80x(36);
   CursorOff();
   MouseInput(1);
-  std::string unsettled;
-  for (const std::string& folder : {run.logFolder, run.exchangeFolder}) {
-    if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
-    fs::removeStaleTemporaries(folder, &unsettled);
-  }
-  if (!unsettled.empty()) ERRORBOX(unsettled);
+  if (const std::string unsettled = recoverFolders(); !unsettled.empty()) ERRORBOX(unsettled);
   CHANGEDIR(run.programFolder);
   const std::string codePage = TRIM(GETINI(settingsPath(), "GENERAL", "CodePage", "850"));
   if (codePage.size() > 1) run.codePage = VALINT32(codePage);

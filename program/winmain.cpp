@@ -274,6 +274,14 @@ bool MAINLOOPPASS() {
   return !shell::loop.quitFlag;
 }
 
+std::string recoverProgramFolder(const std::string& folder) {
+  // Copies that a killed program left half written are of no use to anyone; a change of
+  // files it left that cannot be finished keeps them, and the operator is told.
+  std::string unsettled;
+  for (const char* sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) fs::removeStaleTemporaries(folder + sub, &unsettled);
+  return unsettled;
+}
+
 std::int32_t WINMAIN(const std::vector<std::string>& args) {
   SETTEXTCODEPAGE(850);
   wireProgram();
@@ -293,11 +301,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   }
   if (!seedFailure.empty())
     prompt::error("The shipped files could not all be copied into the program folder:\\n" + seedFailure);
-  // Copies that a killed program left half written are of no use to anyone; a change of
-  // files it left that cannot be finished keeps them, and the operator is told.
-  std::string unsettled;
-  for (const char* sub : {"", "Logs/", "Awards/", "Contest/", "Output/"}) fs::removeStaleTemporaries(folder + sub, &unsettled);
-  if (!unsettled.empty()) prompt::error(unsettled);
+  if (const std::string unsettled = recoverProgramFolder(folder); !unsettled.empty()) prompt::error(unsettled);
   if (!fs::makeDirectories(folder + "Logs/"))
     prompt::error("The logbook folder " + folder + "Logs/ cannot be created.");
   CHANGEDIR(folder);

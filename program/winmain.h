@@ -31,6 +31,12 @@ constexpr std::int32_t SHUTDOWN_HANDLED = 1;
 // The program: start-up, the main loop until Exit or a shutdown, and the exit routine.
 std::int32_t WINMAIN(const std::vector<std::string>& args);
 
+// What a start does first with the program folder (`folder`, with its trailing "/"):
+// the copies that a killed program left half written go, and the changes of files it
+// left part made are finished, there and in its Logs, Awards, Contest and Output
+// folders. What the operator is to be told of files kept; empty when nothing is.
+std::string recoverProgramFolder(const std::string& folder);
+
 // One pass of the main loop: flushes the logbook files, runs the menu dispatcher when it
 // was asked for and then the screen of ScreenState. False when the loop is to end
 // (Exit confirmed, or the shutdown flag set).

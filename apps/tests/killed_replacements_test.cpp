@@ -7,9 +7,11 @@
 //
 // The steps are not written down per operation: the operation is run once to list the
 // renames and removals it makes in the program folder (and in the trash, which the test
-// keeps inside it), and then once per step, killed after it. What a start leaves of the
-// operation's files is compared with what it leaves without the operation and after the
-// whole operation, so that whatever the start itself writes counts on both sides.
+// keeps inside it), with the file each rename put in place, and then once per step,
+// killed after it. What a start leaves of the operation's files is compared with what it
+// leaves without the operation and after the whole operation, so that whatever the start
+// itself writes counts on both sides; a file the operation writes whole several times
+// (the settings) may also stand as one of the versions it put in place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +57,11 @@
 #include "shell/state.h"
 #include "testsupport/kill_at_rename.h"
 #include "testsupport/program_test.h"
+
+// The test kills processes, not the machine: what a killed process wrote stays in the
+// system's cache all the same. Its flushes to the disk are left out, to keep it quick.
+extern "C" int fsync(int) { return 0; }
+extern "C" int fdatasync(int) { return 0; }
 
 namespace zol {
 namespace {
@@ -338,8 +343,10 @@ class KilledReplacement : public zol::testing::ProgramTest, public ::testing::Wi
       notes += PADRIGHT("note of Q" + std::to_string(i) + "AA", NoteRecord::SIZE);
     }
     writeLogbook("MAIN", qsos, notes);
-    // The prefix library is read once here, and the logbook opened once, which makes its
-    // award files: neither is done again by each operation and start.
+    // A prefix library of a few thousand prefixes, which FILE-ZOL reads quickly; WIN-ZOL
+    // reads it once here, and the logbook is opened once, which makes its award files:
+    // neither is done again by each operation and start.
+    folder.write("PREFIX.LIB", folder.read("PREFIX.LIB").substr(0, 3000 * PrefixLibRecord::SIZE));
     logbook::LOADPREFIXLIB();
     ASSERT_TRUE(inChild([this] {
       open("MAIN");
@@ -387,7 +394,11 @@ TEST_P(KilledReplacement, LeavesEveryFileWholeAsItWasOrAsTheOperationMakesIt) {
   const std::vector<Time> timeline = timelineOf(original, steps, home());
   const State after = stateAfterStart(operation.start);
   ASSERT_FALSE(steps.empty()) << "the operation renamed and removed nothing";
-  ASSERT_TRUE(before.files != after.files || !after.trash.empty()) << "the operation changed nothing";
+  const bool changed = before.files.size() != after.files.size() ||
+                       !std::equal(before.files.begin(), before.files.end(), after.files.begin(), [](const auto& a, const auto& b) {
+                         return a.first == b.first && same(a.second, b.second);
+                       });
+  ASSERT_TRUE(changed || !after.trash.empty()) << "the operation changed nothing";
   std::string told;
   for (const auto& step : steps) told += "  " + zol::testing::describe(step) + "\n";
   SCOPED_TRACE("the steps of the operation:\n" + told);
@@ -432,7 +443,8 @@ void choose(KilledReplacement& t, int row, const std::string& path) {
   t.script->keys(path);
   t.script->key("Enter");
 }
-constexpr int LOGBOOK_ROW = 2 + converter::LOGBOOK, ADIF_ROW = 2 + converter::ADIF, JUNIOR_ROW = 2 + converter::JUNIOR;
+constexpr int LOGBOOK_ROW = 2 + converter::LOGBOOK, ADIF_ROW = 2 + converter::ADIF, JUNIOR_ROW = 2 + converter::JUNIOR,
+              COMMAS_ROW = 2 + converter::ASCII_COMMAS;
 
 // An ADIF file of two QSOs imported into the logbook MAIN, which exists: `choice` "1"
 // replaces it, "2" appends to it.
@@ -619,6 +631,23 @@ const Operation OPERATIONS[] = {
        t.script->pause(10);
        t.script->key("F1");
        t.prompts.type(std::string("1") + '\0' + "99");
+       t.script->pause(10);
+       t.script->key("Esc");
+       converter::RUNMENU();
+     },
+     Start::FileZol},
+    {"CommasExportReplacesItsFiles",
+     [](KilledReplacement& t) {
+       t.folder.write("Import Export/OUT.CSV", "the old export\r\n");
+       t.folder.write("Import Export/OUT.NUM", "1");
+     },
+     [](KilledReplacement& t) {
+       converter::resetState();
+       choose(t, LOGBOOK_ROW, t.home() + "Logs/MAIN.LOG");
+       choose(t, COMMAS_ROW, t.home() + "Import Export/OUT.CSV");
+       t.prompts.answer(true);  // overwrite it
+       t.script->pause(10);
+       t.script->key("F1");
        t.script->pause(10);
        t.script->key("Esc");
        converter::RUNMENU();

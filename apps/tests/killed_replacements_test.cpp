@@ -245,10 +245,13 @@ std::string faultsOf(const State& before, const State& after, const std::vector<
   std::string faults;
   for (const std::string& path : paths) {
     if (whole(path)) continue;
-    faults += "  " + path + ": " + shortText(get(now.files, path)) + ", neither the " + shortText(get(before.files, path)) +
-              " it was nor the " + shortText(get(after.files, path)) + " the operation makes" +
-              (!get(now.files, path) && inTrash(now, path, get(before.files, path)) ? " (the old one is in the trash)" : "") +
-              "\n";
+    const Bytes old = get(before.files, path), made = get(after.files, path), is = get(now.files, path);
+    if (!is && !made)
+      faults += "  " + path + ": gone, but the trash does not hold the " + shortText(old) + " it was\n";
+    else
+      faults += "  " + path + ": " + (is ? shortText(is) : "gone") + ", neither the " + shortText(old) + " it was nor the " +
+                shortText(made) + " the operation makes" +
+                (!is && inTrash(now, path, old) ? " (the old one is in the trash)" : "") + "\n";
   }
   for (const auto& [path, bytes] : now.trash) {
     if (versionOf(path, bytes) || same(bytes, get(before.files, path)) || same(bytes, get(after.files, path))) continue;

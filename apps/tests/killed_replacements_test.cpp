@@ -379,7 +379,10 @@ class KilledReplacement : public zol::testing::ProgramTest, public ::testing::Wi
   Files original_;
 
   State stateAfterStart(Start start) {
-    EXPECT_TRUE(inChild([&] { startAgain(start); })) << "the start did not end";
+    // The clean-ups change no state of the program: only an opening of the logbook needs
+    // a process of its own.
+    if (start == Start::WinZolWithLogbook) EXPECT_TRUE(inChild([&] { startAgain(start); })) << "the start did not end";
+    else startAgain(start);
     return stateOf(home(), original_);
   }
 };
@@ -498,7 +501,7 @@ const Operation OPERATIONS[] = {
        bool keepMenus = false;
        (void)program::FILEMENUCOMMAND(203, keepMenus);
      },
-     Start::WinZolWithLogbook, {{"Logs/MAIN.LOG", "Logs/MAIN.NOT"}}},
+     Start::WinZol, {{"Logs/MAIN.LOG", "Logs/MAIN.NOT"}}},
     {"LogbookRestored",
      [](KilledReplacement& t) {
        // The archive holds MAIN of one QSO, its award files and the settings of then.

@@ -88,6 +88,27 @@ bool AwardFile::replace(const std::vector<std::string>& records) const {
   return true;
 }
 
+bool AwardFile::replaceTrashingOld(const std::vector<std::string>& records) const {
+  // The file as it is keeps a second name (the same file where the disk allows) until the
+  // new one has taken its place; only that name goes to the trash.
+  std::string old, why;
+  if (fs::isFile(path_)) {
+    old = fs::workFilePath(path_, "OLDBIN");
+    if (fs::exists(old)) static_cast<void>(fs::removeFile(old));
+    if (!fs::linkOrCopy(path_, old, &why)) old.clear();
+  }
+  if (!replace(records)) {
+    if (!old.empty()) static_cast<void>(fs::removeFile(old));
+    return false;
+  }
+  if (!old.empty() && !fs::moveToTrash(old, &why, nullptr, path_)) {
+    static_cast<void>(fs::removeFile(old));
+    old.clear();
+  }
+  if (old.empty() && !why.empty()) fail("move to the trash", why);
+  return true;
+}
+
 bool AwardFile::create() const {
   ++files.awardFileChanges;
   if (fs::isFile(path_)) {

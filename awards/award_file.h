@@ -42,6 +42,11 @@ class AwardFile {
   [[nodiscard]] bool writeBytes(std::int64_t position, std::string_view bytes) const;
   // The whole file replaced by these records, crash-safely.
   [[nodiscard]] bool replace(const std::vector<std::string>& records) const;
+  // The same, and the file as it was then goes to the trash, shown there under its own
+  // name. The new file stands in its place before the old one leaves: a program killed
+  // in between leaves the one or the other in place, never neither. A trash that cannot
+  // take the old file is told; the new file counts all the same.
+  [[nodiscard]] bool replaceTrashingOld(const std::vector<std::string>& records) const;
   // A missing file is created empty (read-only cleared on an existing one).
   [[nodiscard]] bool create() const;
   // A whole copy to `backupPath`, replacing (and so truncating) an older copy. Nothing

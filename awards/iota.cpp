@@ -341,21 +341,16 @@ void IOTAEDIT(std::string& reference) {
 
 namespace {
 
-// The library written anew (IOTA.BAK keeps the one before), and the award file aligned.
-// The library written anew, the old one kept as IOTA.BAK. A library that loses an island
-// also goes to the trash whole, from where the operator can take it back; should the new
-// one then not be written, the copy is put in its place again.
+// The library written anew, the old one kept as IOTA.BAK, and the award file aligned. A
+// library that loses an island also goes to the trash whole, from where the operator can
+// take it back, once the new one stands in its place.
 bool writeLibrary(const std::vector<IotaLibRecord>& lib, bool trashOld = false) {
   std::vector<std::string> images;
   for (const IotaLibRecord& r : lib) images.push_back(r.write());
   const AwardFile f(libraryPath(), IotaLibRecord::SIZE);
   const std::string backup = programFolder() + "IOTA.BAK";
   if (!f.copyTo(backup)) return false;
-  if (trashOld && !f.trash()) return false;
-  if (!f.replace(images)) {
-    if (trashOld && !f.exists()) (void)fs::copyFile(backup, f.path(), false);
-    return false;
-  }
+  if (!(trashOld ? f.replaceTrashingOld(images) : f.replace(images))) return false;
   iotaCount() = 0;
   IOTALOAD();
   return true;

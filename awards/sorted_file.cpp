@@ -91,7 +91,7 @@ bool SortedFile::sort(const std::string& progress) {
   return rewriteInOrder(std::move(records));
 }
 
-bool SortedFile::rewriteInOrder(std::vector<std::string> records) {
+bool SortedFile::rewriteInOrder(std::vector<std::string> records, bool trashOld) {
   std::vector<std::string> keys;
   keys.reserve(records.size());
   for (const std::string& r : records) keys.push_back(order_.key(r));
@@ -101,11 +101,11 @@ bool SortedFile::rewriteInOrder(std::vector<std::string> records) {
         std::swap(keys[i], keys[j]);
         std::swap(records[i], records[j]);
       });
-  return rewrite(records);
+  return rewrite(records, trashOld);
 }
 
-bool SortedFile::rewrite(const std::vector<std::string>& records) {
-  if (!file_.replace(records)) return false;
+bool SortedFile::rewrite(const std::vector<std::string>& records, bool trashOld) {
+  if (!(trashOld ? file_.replaceTrashingOld(records) : file_.replace(records))) return false;
   indexFrom(records);
   return true;
 }

@@ -59,11 +59,12 @@ class SortedFile {
   // The file copied to its backup and put in key order with its list; with a caption, a
   // progress bar goes over the records as they are copied.
   [[nodiscard]] bool sort(const std::string& progress = {});
-  // The whole file replaced by these records (in order) and the list rebuilt from them.
-  [[nodiscard]] bool rewrite(const std::vector<std::string>& records);
+  // The whole file replaced by these records (in order) and the list rebuilt from them;
+  // with `trashOld`, the file as it was then goes to the trash (AwardFile::replaceTrashingOld).
+  [[nodiscard]] bool rewrite(const std::vector<std::string>& records, bool trashOld = false);
   // The same for records in any order: they are put in key order first. No copy is made
   // (the caller has made one).
-  [[nodiscard]] bool rewriteInOrder(std::vector<std::string> records);
+  [[nodiscard]] bool rewriteInOrder(std::vector<std::string> records, bool trashOld = false);
 
  private:
   void indexFrom(const std::vector<std::string>& records);

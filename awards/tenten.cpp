@@ -107,14 +107,14 @@ namespace {
 
 // Puts the records in number order into the Ten-Ten file, as the sort shows it: the bar
 // over the numbers read, completed without a caption, then the splash box while it sorts.
-bool sortIntoFile(SortedFile& f, std::vector<std::string> records) {
+bool sortIntoFile(SortedFile& f, std::vector<std::string> records, bool trashOld = false) {
   std::int16_t first = -1;
   const auto n = static_cast<std::int32_t>(records.size());
   for (std::int32_t i = 1; i <= n; ++i) BARGRAPH(n, i, "Reading 10-10 Numbers...", first);
   BARGRAPH(n, n, "", first);
   MOUSEHOURGLASS();
   SPLASHBOX("Sorting 10-10 Records.", "Please wait...", "");
-  const bool written = f.rewriteInOrder(std::move(records));
+  const bool written = f.rewriteInOrder(std::move(records), trashOld);
   SplashBoxHide();
   MOUSEARROW();
   return written;
@@ -149,17 +149,14 @@ void TENTENLOAD() {
   }
   // A damaged file (a record without callsign, a number out of order) is rebuilt in
   // order from its records that hold a callsign. The file as it was stays as the backup
-  // copy and goes to the trash, from where the operator can take it back; the sort that
-  // follows makes no copy of its own, so that the backup still holds it when the trash
-  // could not take it.
+  // copy and, once the rebuilt one stands in its place, goes to the trash, from where the
+  // operator can take it back; the sort makes no copy of its own, so that the backup
+  // still holds it when the trash could not take it (told).
   const std::string& backup = files.AwardFileNames[TENTEN_BACKUP];
   if (!f.file().copyTo(backup)) return;
-  // A trash that cannot take the file (told) leaves it to the rebuild: the copy keeps it.
-  (void)f.file().trash();
   records.erase(std::remove_if(records.begin(), records.end(), noCall), records.end());
   const std::size_t dropped = static_cast<std::size_t>(count) - records.size();
-  if (!sortIntoFile(f, std::move(records))) {
-    if (!f.file().exists()) (void)fs::copyFile(backup, f.file().path(), false);
+  if (!sortIntoFile(f, std::move(records), true)) {
     f.forget();
     return;
   }

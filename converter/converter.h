@@ -21,6 +21,13 @@ namespace zol::converter {
 std::int32_t WINMAIN(const std::vector<std::string>& args);
 // The main screen and its keys, until Esc (what WINMAIN runs after start-up).
 void RUNMENU();
+// What the start does first with the folders FILE-ZOL writes in, those of the run state:
+// the program folder (ERROR.LOG), the logbook folder and the exchange folder (made when
+// missing). The copies that a killed program left half written go, and the changes of
+// files it left part made are finished. What the user is to be told of files kept; empty
+// when nothing is. `told` gets what was settled that the user is to hear of (a change taken
+// back, a journal kept where no program writes one).
+std::string recoverFolders(std::string* told = nullptr);
 // The window title, by which a second instance is told.
 inline constexpr const char* TITLE = "File-ZOL* - Win-ZOL* Logbook Import/Export Utility";
 inline constexpr const char* VERSION = "1.00";

@@ -532,6 +532,20 @@ void RUNMENU() {
   }
 }
 
+std::string recoverFolders(std::string* told) {
+  // The program folder too: the clean-up keeps ERROR.LOG there. The journals of a change
+  // of a logbook's files taken back (a rename, a delete) are carried out in the logbook
+  // folder only; elsewhere they are kept, and told of.
+  std::string unsettled, notes;
+  const fs::LogbookPlaces places = logbook::logbookPlaces(run.logFolder);
+  for (const std::string& folder : {run.programFolder, run.logFolder, run.exchangeFolder}) {
+    if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
+    fs::removeStaleTemporaries(folder, &unsettled, folder == run.logFolder ? &places : nullptr, &notes);
+  }
+  if (told != nullptr) *told = notes;
+  return unsettled;
+}
+
 std::int32_t WINMAIN(const std::vector<std::string>&) {
   if (InitConsoleTools() != 0) {
     ERRORBOX("Console Tools Error");
@@ -566,16 +580,8 @@ std::int32_t WINMAIN(const std::vector<std::string>&) {
   Console80x(36);
   CursorOff();
   MouseInput(1);
-  // The journals of a change of a logbook's files taken back (a rename, a delete) are
-  // carried out in the logbook folder only; in the exchange folder they are kept, and
-  // told of.
-  std::string unsettled, told;
-  const fs::LogbookPlaces places = logbook::logbookPlaces(run.logFolder);
-  for (const std::string& folder : {run.logFolder, run.exchangeFolder}) {
-    if (!fs::isDirectory(folder)) static_cast<void>(fs::makeDirectories(folder));
-    fs::removeStaleTemporaries(folder, &unsettled, folder == run.logFolder ? &places : nullptr, &told);
-  }
-  if (!unsettled.empty()) ERRORBOX(unsettled);
+  std::string told;
+  if (const std::string unsettled = recoverFolders(&told); !unsettled.empty()) ERRORBOX(unsettled);
   if (!told.empty()) MESSAGEBOX(told, mb::TOPMOST, " Unfinished change of files");
   CHANGEDIR(run.programFolder);
   const std::string codePage = TRIM(GETINI(settingsPath(), "GENERAL", "CodePage", "850"));

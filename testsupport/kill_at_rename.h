@@ -3,8 +3,11 @@
 // then finds in the state that moment leaves.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zol::testing {
 
@@ -18,5 +21,26 @@ bool killedAfterRenameOnto(const std::string& suffix, const std::function<void()
 
 // The same for the removal of a file whose path ends in `suffix` (unlink).
 bool killedAfterRemovalOf(const std::string& suffix, const std::function<void()>& work);
+
+// A step that a process takes on the files: a rename made (from `from` onto `path`) or
+// a removal made (of `path`). For a rename listed by fileStepsOf, the bytes of the file it
+// put in place, when that is a regular file.
+struct FileStep {
+  bool removal = false;
+  std::string from, path;
+  std::optional<std::string> placed;
+};
+std::string describe(const FileStep& step);
+
+// The renames and removals of files under `folder` (a path with a trailing "/") that
+// `work` makes, in the order made (a rename counts when either of its paths is under
+// `folder`); `work` runs in a child process, so that nothing of it stays in this one.
+std::vector<FileStep> fileStepsOf(const std::string& folder, const std::function<void()>& work);
+
+// Runs `work` in a child process that kills itself right after its step `n` (1-based) of
+// those fileStepsOf lists. True when the child was killed there, false when it ended on
+// its own; `last`, when given, receives the step it took last.
+bool killedAfterStep(const std::string& folder, std::size_t n, const std::function<void()>& work,
+                     FileStep* last = nullptr);
 
 }  // namespace zol::testing

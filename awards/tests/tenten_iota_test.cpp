@@ -133,6 +133,9 @@ TEST_F(TenTenIota, ADamagedTenTenFileIsRebuiltAndTheVpCopySorted) {
   ASSERT_EQ(tens().size(), 2u);
   EXPECT_EQ(tens()[0].get(tenten::callsign), "K1AA");
   EXPECT_EQ(TENTENFIND("900"), 2);
+  // Nor is the old file left beside it under a second name.
+  for (const auto& entry : std::filesystem::directory_iterator(home() + "Awards"))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 // The load reads the file under its bar and stops at the first damage; the rebuild then

@@ -149,6 +149,30 @@ bool printable(std::string_view v) {
   return true;
 }
 
+// A value without the blanks and line breaks around it.
+std::string_view spaceTrimmed(std::string_view v) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!v.empty() && space(v.front())) v.remove_prefix(1);
+  while (!v.empty() && space(v.back())) v.remove_suffix(1);
+  return v;
+}
+
+// A time as ADIF writes it: digits only (HHMM or HHMMSS). Any other byte in it is
+// damage, not a time to be made one of.
+bool timeText(std::string_view v) {
+  for (char c : spaceTrimmed(v))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A callsign of printable ASCII characters: any other byte is damage (no callsign has a
+// letter of a code page, or a control character).
+bool callsignText(std::string_view v) {
+  for (char c : spaceTrimmed(v))
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
 // A date of eight digits that is a real date.
 bool realDate(std::string_view d) {
   if (d.size() != 8) return false;
@@ -448,8 +472,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
 
+  // A record the file breaks off is no QSO: what it holds may be part of any field.
+  if (record.end == adif::Record::End::EndOfData) return AdifSkip::CutShort;
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
+  if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
 
   // A date that is not a date is not guessed at.
@@ -475,6 +502,9 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
 
   std::string heldStart, heldEnd;
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
+  // A time with a byte that is no digit is damaged; it is not made into some time.
+  for (const Tag t : {T_TIME_ON, T_TIME_OFF})
+    if (f.has(t) && !timeText(f.at[t]->value)) return AdifSkip::Damaged;
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   if (timeNeedsSeconds(timeOn)) {
@@ -905,6 +935,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
           case AdifSkip::NoCall: ++r.noCall; continue;
           case AdifSkip::BadDate: ++r.badDate; continue;
           case AdifSkip::OtherOperator: ++r.otherOperator; continue;
+          case AdifSkip::Damaged: ++r.damaged; continue;
+          case AdifSkip::CutShort: ++r.cutShort; continue;
           case AdifSkip::None: break;
         }
         if (!finishAdifRecord(built.qso, built.later, r) || !target.write(existingCount + r.imported + 1, built.qso)) {
@@ -924,7 +956,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
 
   std::string report = " ADIF records read: " + NUMTEXT(r.read) + ", imported: " + NUMTEXT(r.imported);
-  const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator;
+  const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator + r.damaged + r.cutShort;
   if (skipped > 0) {
     std::string reasons;
     auto reason = [&](std::int64_t n, const char* what) {
@@ -935,6 +967,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     reason(r.noCall, "without a callsign");
     reason(r.badDate, "with a QSO date that is not a date");
     reason(r.otherOperator, "of another operator");
+    reason(r.damaged, "with a damaged callsign or time");
+    reason(r.cutShort, "cut short by the end of the file");
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);

@@ -793,6 +793,20 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 namespace {
 std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + what; }
 
+// A QSO of the file that the logbook holds already takes the seconds the logbook gave it
+// where the file has none (its times of HHMM, seconds made up in file order): the same
+// QSO read from another file, or after another copy of it was joined into the one logged,
+// would get other seconds, and sort before the QSO logged, which the sort would then
+// drop as its duplicate. Imported again, a file changes no QSO logged.
+void keepLoggedSeconds(QsoRecord& q, const QsoRecord& logged, bool startMadeUp, bool endMadeUp) {
+  const auto sameMinute = [&](qso::Field f) {
+    const std::string_view ours = q.raw(f), theirs = logged.raw(f);
+    return ours.substr(0, 4) == theirs.substr(0, 4) && TRIM(theirs).size() >= 6;
+  };
+  if (startMadeUp && sameMinute(qso::timeOn)) q.set(qso::timeOn, logged.raw(qso::timeOn));
+  if (endMadeUp && sameMinute(qso::timeOff)) q.set(qso::timeOff, logged.raw(qso::timeOff));
+}
+
 // The QSOs a logbook holds, found again by what makes two QSOs one contact: the test the
 // logbook sort joins them by (with times to the minute, as its usual answer has it).
 class LoggedQsos {
@@ -807,14 +821,17 @@ class LoggedQsos {
     for (std::int64_t n = 1; n <= count; ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
     std::sort(groups_.begin(), groups_.end());
   }
-  // Whether the logbook holds the QSO. The few QSOs it is compared with are read each on
-  // its own: a file in another order than the logbook's picks them all over it.
-  bool holds(const QsoRecord& q) const {
+  // The QSO as the logbook holds it (the first copy), when it does. The few QSOs it is
+  // compared with are read each on its own: a file in another order than the logbook's
+  // picks them all over it.
+  std::optional<QsoRecord> find(const QsoRecord& q) const {
     const std::uint64_t group = logbook::sameQsoGroup(q, false);
     for (auto at = std::lower_bound(groups_.begin(), groups_.end(), std::pair<std::uint64_t, std::int64_t>(group, 0));
-         at != groups_.end() && at->first == group; ++at)
-      if (logbook::sameQso(q, log_.readOne(at->second), false)) return true;
-    return false;
+         at != groups_.end() && at->first == group; ++at) {
+      QsoRecord logged = log_.readOne(at->second);
+      if (logbook::sameQso(q, logged, false)) return logged;
+    }
+    return std::nullopt;
   }
 
  private:
@@ -939,12 +956,21 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
           case AdifSkip::CutShort: ++r.cutShort; continue;
           case AdifSkip::None: break;
         }
-        if (!finishAdifRecord(built.qso, built.later, r) || !target.write(existingCount + r.imported + 1, built.qso)) {
+        const bool startMadeUp = built.later.timeOn.has_value();
+        const bool endMadeUp = built.later.timeOff.has_value() || (startMadeUp && built.later.timeOffIsOn);
+        if (!finishAdifRecord(built.qso, built.later, r)) {
+          reportWriteProblem(targetPath, target.lastError());
+          return;
+        }
+        if (const std::optional<QsoRecord> held = logged.find(built.qso)) {
+          ++r.alreadyLogged;
+          keepLoggedSeconds(built.qso, *held, startMadeUp, endMadeUp);
+        }
+        if (!target.write(existingCount + r.imported + 1, built.qso)) {
           reportWriteProblem(targetPath, target.lastError());
           return;
         }
         ++r.imported;
-        if (logged.holds(built.qso)) ++r.alreadyLogged;
         if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
       }
       if (!ended) lengthsCut += batch->trailingCuts;

@@ -368,6 +368,34 @@ TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no work file left behind
 }
 
+// A QSO that the logbook appended to holds already keeps the seconds it is logged with
+// where the file gives none: its made-up seconds would depend on the records before it in
+// the file, and another copy of it, read from another file or joined into the one logged,
+// would have other seconds, so that the logbook sort would take the new copy for the QSO
+// and drop the one logged. A time with its own seconds stays as the file has it, and the
+// other QSOs' seconds run on as ever.
+TEST_F(AdifImport, AQsoImportedAgainKeepsTheSecondsItIsLoggedWith) {
+  QsoRecord logged = qso("2E0TUE", "20171231", "120905");
+  logged.set(qso::timeOff, "120907");
+  logged.set(qso::frequency, "144.5");
+  logged.setFullMode("FM");
+  writeLogbook("MAIN", {qso("K1OLD"), logged});
+  run.appendToTarget = true;
+  run.existingCount = 2;
+  const std::string vhf = "<QSO_DATE:8>20171231<BAND:2>2m<MODE:2>FM<EOR>\r\n";
+  import("<EOH>\r\n<CALL:5>G4AAA<TIME_ON:4>1100" + vhf + "<CALL:6>2E0TUE<TIME_ON:4>1209<TIME_OFF:4>1209" + vhf +
+             "<CALL:6>2E0TUE<TIME_ON:6>120930" + vhf + "<CALL:5>G4BBB<TIME_ON:4>1300" + vhf,
+         "MAIN");
+  const auto qsos = readLogbook("MAIN");
+  ASSERT_EQ(qsos.size(), 6u) << summary();
+  EXPECT_EQ(qsos[2].get(qso::timeOn), "110000");
+  EXPECT_EQ(qsos[3].get(qso::timeOn), "120905");
+  EXPECT_EQ(qsos[3].get(qso::timeOff), "120907");
+  EXPECT_EQ(qsos[4].get(qso::timeOn), "120930");
+  EXPECT_EQ(qsos[5].get(qso::timeOn), "130003");
+  EXPECT_NE(summary().find("Appended, though in the logbook already: 2"), std::string::npos) << summary();
+}
+
 // A file of many records is read in pieces side by side; what must follow the file's order
 // does: the made-up seconds of times without them, the note numbers, the counts, nothing
 // after "<APP_LoTW_EOF>", and the chosen range.

@@ -328,7 +328,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     std::string prefix;
     WPXFROMCALL(call, prefix);
     q.set(qso::wpxPrefix, LEFT(prefix, 4));
-    if (TRIM(state).size() == 2) ZONEFROMSTATE(TRIM(state));
+    if (TRIM(state).size() == 2 && statesOfCountry(q)) ZONEFROMSTATE(TRIM(state));
     if (!sink(q)) return false;
     ++tally.written;
   }

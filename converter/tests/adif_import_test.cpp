@@ -112,6 +112,10 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       {"<CALL:6>DL1ABC<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
       {"<CALL:5>Q9ZZZ<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
       {"<CALL:6>JA1ABC<QSO_DATE:8>20230105<DXCC:3>339", {{qso::dxccPrefix, "JA"}, {qso::cqZone, "25"}}},
+      // A zone of the file stays, whatever its state's (Quebec's are 02 and 05); a state of
+      // another country than the United States and Canada gives none.
+      {"<CALL:6>VE2DEF<QSO_DATE:8>20230105<STATE:2>QC<CQZ:2>05", {{qso::state, "QC"}, {qso::cqZone, "05"}}},
+      {"<CALL:6>VK2ABC<QSO_DATE:8>20230105<STATE:2>NS", {{qso::state, "NS"}, {qso::cqZone, "30"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
   for (const Case& c : cases) file += c.record + "<EOR>\r\n";

@@ -57,6 +57,25 @@ bool logbookHeld(const std::string& path) {
   return fs::isFile(path) && file.open(path, QsoRecord::SIZE, false) && !file.lockForUse();
 }
 
+namespace {
+
+// The record as a logbook holds it (LoTW flags Y or N, the CR LF that ends every
+// record), so that Win-ZOL* finds nothing to repair in it and keeps no .BAK: `qso`'s own
+// image, or the repaired one in `repaired`.
+std::string_view storedImage(const QsoRecord& qso, std::string& repaired) {
+  QsoRecord stored = qso;
+  if (!logbook::repairRecord(stored)) return std::string_view(qso.image().data(), QsoRecord::SIZE);
+  repaired = stored.write();
+  return repaired;
+}
+
+}  // namespace
+
+bool holdsAsQso(const QsoRecord& qso) {
+  std::string repaired;
+  return logbook::readsAsQso(storedImage(qso, repaired));
+}
+
 // ---- TargetLogbook -----------------------------------------------------------------
 
 TargetLogbook::~TargetLogbook() {
@@ -129,13 +148,8 @@ bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::strin
 }
 
 bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
-  // The record as a logbook holds it (LoTW flags Y or N, the CR LF that ends every
-  // record), so that Win-ZOL* finds nothing to repair in it and keeps no .BAK.
-  QsoRecord stored = qso;
   std::string repaired;
-  if (logbook::repairRecord(stored)) repaired = stored.write();
-  const std::string_view image =
-      repaired.empty() ? std::string_view(qso.image().data(), QsoRecord::SIZE) : std::string_view(repaired);
+  const std::string_view image = storedImage(qso, repaired);
   // Win-ZOL* refuses a whole logbook for one record that is no QSO: such a record stays
   // out, and the records after it take the places it leaves.
   const auto before = [this](std::int64_t k) {

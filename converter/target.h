@@ -22,6 +22,12 @@ std::string notesPathOf(const std::string& logbookPath);
 // The same with another extension (".TRK" for the field labels).
 std::string companionPathOf(const std::string& logbookPath, const std::string& extension);
 
+// Whether the record, in the form a logbook holds it, reads as a QSO to Win-ZOL*
+// (logbook::readsAsQso): a damaged date, time or callsign (bytes that are no text) makes
+// Win-ZOL* refuse the whole logbook. TargetLogbook::write leaves out any other record;
+// the readers use it to count such records as damaged where they count the others.
+bool holdsAsQso(const QsoRecord& qso);
+
 class TargetLogbook {
  public:
   TargetLogbook() = default;

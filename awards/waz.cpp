@@ -236,8 +236,11 @@ ZoneOfCall zoneOfCall(const std::string& callsign, const QsoRecord& qso) {
     out.entityKey = std::string(rec.raw(prefixlib::entityKey));
     out.country = std::string(rec.raw(prefixlib::countryName));
   }
+  // STATES.LIB holds the states of the United States and the provinces of Canada: the
+  // state of a QSO with another country (the operator's own among them) tells no zone.
   const std::string_view state = qso.raw(qso::state);
-  if (!TRIM(state).empty() && (country == ownCountry() || UCASE(country) == "CANADA")) {
+  const std::string usa = TRIM(shell::settings.UsaEntityName);
+  if (!TRIM(state).empty() && ((!usa.empty() && country == usa) || UCASE(country) == "CANADA")) {
     for (const StatesLibEntry& e : logbook::readStatesLib()) {
       if (state.find(e.code) == std::string_view::npos) continue;
       out.zone = e.code.empty() ? std::string() : e.zone;

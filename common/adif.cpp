@@ -256,11 +256,25 @@ bool Reader::endsValue(std::size_t at) {
   return c == '<' || c == ' ' || c == '\r' || c == '\n' || c == '\t';
 }
 
+// Whether only blanks and line breaks stand between `at` and the next tag, or the data's
+// end: the value before `at` is followed by the next field as a writer puts it.
+bool Reader::tagFollows(std::size_t at) {
+  for (;; ++at) {
+    while (at >= buffer_.size())
+      if (!more()) return true;
+    const char c = buffer_[at];
+    if (c != ' ' && c != '\r' && c != '\n' && c != '\t') return c == '<';
+  }
+}
+
 // Where a value ends whose declared length counts UTF-8 characters, as some writers count
-// it: `end` (where the bytes counted end it) unless that is inside a character or a word,
-// and the characters counted are UTF-8 beyond ASCII that end where a value may.
+// it: `end` (where the bytes counted end it) unless the characters counted are UTF-8
+// beyond ASCII that end where a value may, and the bytes counted end inside a character
+// or a word, or at a blank in the middle of a text whose characters counted end just
+// before the next tag.
 std::size_t Reader::charactersEnd(std::size_t start, std::size_t end, std::size_t declared) {
-  if (end - start != declared || endsValue(end)) return end;
+  if (end - start != declared || tagFollows(end)) return end;
+  const bool bytesEndAWord = endsValue(end);
   std::size_t at = start;
   bool wide = false;
   for (std::size_t n = 0; n < declared; ++n) {
@@ -275,7 +289,9 @@ std::size_t Reader::charactersEnd(std::size_t start, std::size_t end, std::size_
     wide = wide || size > 1;
     at += size;
   }
-  return wide && endsValue(at) ? at : end;
+  if (!wide) return end;
+  if (!bytesEndAWord) return endsValue(at) ? at : end;
+  return tagFollows(at) ? at : end;
 }
 
 bool Reader::hasCall() const {

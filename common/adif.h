@@ -6,13 +6,15 @@
 // damaged files without losing a record: a declared length that runs into the next tag
 // or past the end of the data is cut there, a header without "<EOH>" is read as the
 // first record, a record whose "<EOR>" is missing ends where the next record's CALL
-// begins on a new line, and the last record counts even without its "<EOR>". LoTW's
-// "<APP_LoTW_EOF>" ends the data. A QSO_DATE declared shorter than 6 is read as 8 long.
+// begins on a new line, and the last record is read even without its "<EOR>" (marked as
+// ended by the data: the file may have been cut inside it). LoTW's "<APP_LoTW_EOF>" ends
+// the data. A QSO_DATE declared shorter than 6 is read as 8 long.
 //
 // Lengths count bytes. Logbook texts are code page 850; ADIF files carry Windows-1252
 // (the ANSI code page), and UTF-8 is read too: a UTF-8 value whose writer counted its
 // characters, not its bytes, is read whole where the bytes counted would end it inside
-// a character or a word.
+// a character or a word, or at a blank inside the text while the characters counted end
+// just before the next tag.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +92,7 @@ class Reader {
   int parseTag(std::size_t at, Tag& tag);
   std::size_t valueEnd(std::size_t start, std::size_t declared);
   bool endsValue(std::size_t at);
+  bool tagFollows(std::size_t at);
   std::size_t charactersEnd(std::size_t start, std::size_t end, std::size_t declared);
   bool hasCall() const;
 

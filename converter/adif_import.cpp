@@ -149,6 +149,30 @@ bool printable(std::string_view v) {
   return true;
 }
 
+// A value without the blanks and line breaks around it.
+std::string_view spaceTrimmed(std::string_view v) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!v.empty() && space(v.front())) v.remove_prefix(1);
+  while (!v.empty() && space(v.back())) v.remove_suffix(1);
+  return v;
+}
+
+// A time as ADIF writes it: digits only (HHMM or HHMMSS). Any other byte in it is
+// damage, not a time to be made one of.
+bool timeText(std::string_view v) {
+  for (char c : spaceTrimmed(v))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A callsign of printable ASCII characters: any other byte is damage (no callsign has a
+// letter of a code page, or a control character).
+bool callsignText(std::string_view v) {
+  for (char c : spaceTrimmed(v))
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
 // A date of eight digits that is a real date.
 bool realDate(std::string_view d) {
   if (d.size() != 8) return false;
@@ -448,8 +472,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
 
+  // A record the file breaks off is no QSO: what it holds may be part of any field.
+  if (record.end == adif::Record::End::EndOfData) return AdifSkip::CutShort;
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
+  if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
 
   // A date that is not a date is not guessed at.
@@ -475,6 +502,9 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
 
   std::string heldStart, heldEnd;
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
+  // A time with a byte that is no digit is damaged; it is not made into some time.
+  for (const Tag t : {T_TIME_ON, T_TIME_OFF})
+    if (f.has(t) && !timeText(f.at[t]->value)) return AdifSkip::Damaged;
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   if (timeNeedsSeconds(timeOn)) {
@@ -763,6 +793,20 @@ AdifSkip readAdifRecord(const adif::Record& record, AdifImport& r) {
 namespace {
 std::string count(std::int64_t n, const char* what) { return NUMTEXT(n) + " " + what; }
 
+// A QSO of the file that the logbook holds already takes the seconds the logbook gave it
+// where the file has none (its times of HHMM, seconds made up in file order): the same
+// QSO read from another file, or after another copy of it was joined into the one logged,
+// would get other seconds, and sort before the QSO logged, which the sort would then
+// drop as its duplicate. Imported again, a file changes no QSO logged.
+void keepLoggedSeconds(QsoRecord& q, const QsoRecord& logged, bool startMadeUp, bool endMadeUp) {
+  const auto sameMinute = [&](qso::Field f) {
+    const std::string_view ours = q.raw(f), theirs = logged.raw(f);
+    return ours.substr(0, 4) == theirs.substr(0, 4) && TRIM(theirs).size() >= 6;
+  };
+  if (startMadeUp && sameMinute(qso::timeOn)) q.set(qso::timeOn, logged.raw(qso::timeOn));
+  if (endMadeUp && sameMinute(qso::timeOff)) q.set(qso::timeOff, logged.raw(qso::timeOff));
+}
+
 // The QSOs a logbook holds, found again by what makes two QSOs one contact: the test the
 // logbook sort joins them by (with times to the minute, as its usual answer has it).
 class LoggedQsos {
@@ -777,14 +821,17 @@ class LoggedQsos {
     for (std::int64_t n = 1; n <= count; ++n) groups_.emplace_back(logbook::sameQsoGroup(log_.read(n), false), n);
     std::sort(groups_.begin(), groups_.end());
   }
-  // Whether the logbook holds the QSO. The few QSOs it is compared with are read each on
-  // its own: a file in another order than the logbook's picks them all over it.
-  bool holds(const QsoRecord& q) const {
+  // The QSO as the logbook holds it (the first copy), when it does. The few QSOs it is
+  // compared with are read each on its own: a file in another order than the logbook's
+  // picks them all over it.
+  std::optional<QsoRecord> find(const QsoRecord& q) const {
     const std::uint64_t group = logbook::sameQsoGroup(q, false);
     for (auto at = std::lower_bound(groups_.begin(), groups_.end(), std::pair<std::uint64_t, std::int64_t>(group, 0));
-         at != groups_.end() && at->first == group; ++at)
-      if (logbook::sameQso(q, log_.readOne(at->second), false)) return true;
-    return false;
+         at != groups_.end() && at->first == group; ++at) {
+      QsoRecord logged = log_.readOne(at->second);
+      if (logbook::sameQso(q, logged, false)) return logged;
+    }
+    return std::nullopt;
   }
 
  private:
@@ -905,14 +952,25 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
           case AdifSkip::NoCall: ++r.noCall; continue;
           case AdifSkip::BadDate: ++r.badDate; continue;
           case AdifSkip::OtherOperator: ++r.otherOperator; continue;
+          case AdifSkip::Damaged: ++r.damaged; continue;
+          case AdifSkip::CutShort: ++r.cutShort; continue;
           case AdifSkip::None: break;
         }
-        if (!finishAdifRecord(built.qso, built.later, r) || !target.write(existingCount + r.imported + 1, built.qso)) {
+        const bool startMadeUp = built.later.timeOn.has_value();
+        const bool endMadeUp = built.later.timeOff.has_value() || (startMadeUp && built.later.timeOffIsOn);
+        if (!finishAdifRecord(built.qso, built.later, r)) {
+          reportWriteProblem(targetPath, target.lastError());
+          return;
+        }
+        if (const std::optional<QsoRecord> held = logged.find(built.qso)) {
+          ++r.alreadyLogged;
+          keepLoggedSeconds(built.qso, *held, startMadeUp, endMadeUp);
+        }
+        if (!target.write(existingCount + r.imported + 1, built.qso)) {
           reportWriteProblem(targetPath, target.lastError());
           return;
         }
         ++r.imported;
-        if (logged.holds(built.qso)) ++r.alreadyLogged;
         if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
       }
       if (!ended) lengthsCut += batch->trailingCuts;
@@ -924,7 +982,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   PRINTAT("Processing entry #" + STR(std::max<std::int64_t>(0, entry - first + 1)) + " ", 7, 34, 0);
 
   std::string report = " ADIF records read: " + NUMTEXT(r.read) + ", imported: " + NUMTEXT(r.imported);
-  const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator;
+  const std::int64_t skipped = r.noCall + r.badDate + r.otherOperator + r.damaged + r.cutShort;
   if (skipped > 0) {
     std::string reasons;
     auto reason = [&](std::int64_t n, const char* what) {
@@ -935,6 +993,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     reason(r.noCall, "without a callsign");
     reason(r.badDate, "with a QSO date that is not a date");
     reason(r.otherOperator, "of another operator");
+    reason(r.damaged, "with a damaged callsign or time");
+    reason(r.cutShort, "cut short by the end of the file");
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);

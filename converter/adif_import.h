@@ -27,12 +27,14 @@ struct AdifImport {
   // Counts for the summary.
   std::int64_t read = 0, imported = 0, outsideRange = 0;
   std::int64_t noCall = 0, badDate = 0, otherOperator = 0;
+  std::int64_t damaged = 0, cutShort = 0;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
   bool writeFailed = false;
 };
 
-// Why a record is not written.
-enum class AdifSkip { None, NoCall, BadDate, OtherOperator };
+// Why a record is not written. Damaged: a callsign or time of bytes that are no such text
+// (a byte changed on the way); CutShort: the file ends inside the record, before its <EOR>.
+enum class AdifSkip { None, NoCall, BadDate, OtherOperator, Damaged, CutShort };
 
 // What of a record is done in file order, after the record was built: the seconds of a
 // time that has none (the run's counter), the default QSL letters counted, the note

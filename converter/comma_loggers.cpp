@@ -110,7 +110,7 @@ LineVerdict readGemradioLine(std::string_view raw) {
   q.set(qso::reportRcvd, TRIM(fieldAt(f, 11)));
   if (const std::string& comment = fieldAt(f, 12); comment.size() + 1 >= 2) q.set(qso::infoField, LTRIM(comment));
   q.set(qso::noteNumber, "0");
-  return LineVerdict::Take;
+  return takeWhole();
 }
 
 LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
@@ -158,7 +158,7 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   q.set(qso::reportSent, "599");
   q.set(qso::reportRcvd, "599");
   q.set(qso::noteNumber, "0");
-  return LineVerdict::Take;
+  return takeWhole();
 }
 
 void IMPORTGEMRADIO(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {

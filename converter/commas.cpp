@@ -190,7 +190,7 @@ LineVerdict readCommaLine(std::string_view raw) {
   q.set(qso::infoField, TRIM(info));
   q.set(qso::trackField, TRIM(track));
   q.set(qso::noteNumber, "0");
-  return LineVerdict::Take;
+  return takeWhole();
 }
 
 void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {

@@ -226,6 +226,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     q.set(qso::callsign, callsignOf(r.raw(ctold::callsign)));
     q.set(qso::mode, mode);
     q.set(qso::infoField, LEFT(q.raw(qso::qsoDate), 4) + " " + kind + " Contest");
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }
@@ -328,7 +329,8 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     std::string prefix;
     WPXFROMCALL(call, prefix);
     q.set(qso::wpxPrefix, LEFT(prefix, 4));
-    if (TRIM(state).size() == 2) ZONEFROMSTATE(TRIM(state));
+    if (TRIM(state).size() == 2 && statesOfCountry(q)) ZONEFROMSTATE(TRIM(state));
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }

@@ -490,6 +490,11 @@ bool openTarget(TargetLogbook& target, const std::string& targetPath) {
 
 bool commitTarget(TargetLogbook& target, const std::string& targetPath, const std::string& nothing) {
   std::string why;
+  // The records the converter made that no logbook may hold: counted among those it wrote,
+  // they were left out.
+  if (target.refused() > 0)
+    run.summaryReport += std::string(run.summaryReport.empty() ? "" : "\\n") +
+                         " Left out, as damaged (a date, time or callsign that is not text):" + STR(target.refused());
   if (target.written() == 0) {
     // Nothing to put in the logbook's place: a source that is not of its type, or holds
     // no QSO, never empties the logbook it was to replace.

@@ -81,6 +81,7 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       if (state.size() <= 2) q.set(qso::state, state);
     }
     q.set(qso::power, "100");
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }
@@ -105,7 +106,7 @@ void IMPORTHAMRAD(const std::string& sourcePath, const std::string& targetPath, 
                   {"HAMRAD records", "a HAMRAD log file"}))
     return;
   // The import ends without a summary unless it has something to tell.
-  if (!tally.notes.empty()) CONVERSIONSUMMARY();
+  if (!tally.notes.empty() || tally.damaged > 0) CONVERSIONSUMMARY();
   else run.summaryReport.clear();
 }
 

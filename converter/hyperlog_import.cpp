@@ -93,6 +93,7 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
     q.set(qso::state, state);
     q.set(qso::qslSent, plainText(r.raw(hyperlog::qslSent)));
     q.set(qso::qslRcvd, plainText(r.raw(hyperlog::qslRcvd)));
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }

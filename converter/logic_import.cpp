@@ -134,6 +134,7 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     q.set(qso::infoField, LEFT(plainText(r.raw(logic::comment)), 36));
     q.set(qso::power, plainText(r.raw(logic::power)));
     q.set(qso::trackField, plainText(r.raw(logic::track)));
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }

@@ -199,6 +199,12 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
   q.set(qso::qslRcvd, qsl);
   q.set(qso::infoField, field(22));
   q.set(qso::noteNumber, "0");
+  // Bytes of a damaged file in its date, time or callsign: Win-ZOL* would refuse the
+  // logbook for the QSO.
+  if (!holdsAsQso(q)) {
+    ++scan.notQso;
+    return LogmasterStep::Dropped;
+  }
   scan.hasLast = true;
   scan.lastCall = q.get(qso::callsign);
   scan.lastFrequency = q.get(qso::frequency);

@@ -191,7 +191,8 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     std::string prefix;
     WPXFROMCALL(call, prefix);
     q.set(qso::wpxPrefix, LEFT(prefix, 4));
-    if (state.size() == 2) ZONEFROMSTATE(state);
+    if (state.size() == 2 && statesOfCountry(q)) ZONEFROMSTATE(state);
+    if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;
   }

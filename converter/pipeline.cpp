@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/adif.h"
 #include "common/basic.h"
 #include "common/files.h"
 #include "common/librecords.h"
@@ -364,9 +365,19 @@ std::string SINGLEPOINT(const std::string& frequency) {
   return out;
 }
 
+bool statesOfCountry(const QsoRecord& q) {
+  // The countries by their ADIF entity numbers, whatever the library calls them.
+  constexpr std::int32_t CANADA = 1, UNITED_STATES = 291;
+  const std::int32_t entity = adif::adifEntityNumber(trimmed(q.raw(qso::dxccPrefix)));
+  return entity == UNITED_STATES || entity == CANADA;
+}
+
 void completeEntity() {
   QsoRecord& r = pipeline.importRecord;
   const auto blank = [&r](qso::Field f) { return r.raw(f).find_first_not_of(' ') == std::string_view::npos; };
+  // A zone the record holds already is the one its file names: neither the call's
+  // prefix nor the state replaces it.
+  const bool zoneNamed = !blank(qso::cqZone);
   std::string call = r.get(qso::callsign);
   if (blank(qso::dxccPrefix)) {
     thread_local std::string key, name, zone;  // kept, so that their room is made once
@@ -380,7 +391,10 @@ void completeEntity() {
     WPXFROMCALL(call, prefix);
     r.set(qso::wpxPrefix, std::string_view(prefix).substr(0, 4));
   }
-  if (const std::string_view state = trimmed(r.raw(qso::state)); state.size() == 2) ZONEFROMSTATE(std::string(state));
+  // The state's zone, where only the prefix told one (a station of the call area of one
+  // zone may live in another); STATES.LIB knows the zones of no other country's states.
+  if (const std::string_view state = trimmed(r.raw(qso::state)); state.size() == 2 && !zoneNamed && statesOfCountry(r))
+    ZONEFROMSTATE(std::string(state));
 }
 
 }  // namespace zol::converter

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/qso_record.h"
+
 namespace zol::converter {
 
 // Reads the reference libraries of the look-ups below, unless this conversion has.
@@ -49,9 +51,14 @@ void TIMEWITHCOLONS(const std::string& timeText, std::string& result);
 // The text with every point after its first removed.
 std::string SINGLEPOINT(const std::string& frequency);
 
+// Whether STATES.LIB holds the states of the QSO's country (its DXCC prefix): the United
+// States and Canada. A state of any other country gives no zone.
+bool statesOfCountry(const QsoRecord& q);
+
 // The look-ups every importer that completes entity data runs on the finished import
 // record: the entity (DXCC prefix, country, CQ zone, each where blank), the WPX prefix
-// where blank, and the CQ zone of a two-letter state.
+// where blank, and, for a QSO of the United States or Canada whose file named no zone,
+// the CQ zone of a two-letter state.
 void completeEntity();
 
 }  // namespace zol::converter

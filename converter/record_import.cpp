@@ -39,7 +39,14 @@ std::string plainText(std::string_view bytes) {
 std::string ImportTally::report(const std::string& what) const {
   std::string text = " " + what + " read:" + STR(read) + ", imported:" + STR(written);
   for (const std::string& note : notes) text += "\\n " + note;
+  if (damaged > 0) text += "\\n Damaged records (a date, time or callsign that is not text) skipped:" + STR(damaged);
   return text;
+}
+
+bool wholeQso(const QsoRecord& qso, ImportTally& tally) {
+  if (holdsAsQso(qso)) return true;
+  ++tally.damaged;
+  return false;
 }
 
 bool takeCallsign(const std::string& call, std::int64_t& withoutCall, ImportTally& tally) {

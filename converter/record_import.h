@@ -36,6 +36,9 @@ struct ImportTally {
   // Records that hold something, but no QSO: neither empty nor marked as the format marks
   // a record it does not use. A file with more of them than QSOs is of another kind.
   std::int64_t junk = 0;
+  // QSOs whose date, time or callsign the file damaged (bytes that are no text): not
+  // written, as Win-ZOL* would refuse the logbook for them (holdsAsQso).
+  std::int64_t damaged = 0;
   std::vector<std::string> notes;
   // The lines for the summary box: records read and imported, then the notes.
   std::string report(const std::string& what) const;
@@ -46,6 +49,9 @@ class TargetLogbook;
 // Whether a record's callsign makes it a QSO: a record without one counts in
 // `withoutCall`, one whose callsign cannot be one among the tally's junk.
 bool takeCallsign(const std::string& call, std::int64_t& withoutCall, ImportTally& tally);
+// Whether a QSO a reading found may be written: false, counted among the tally's damaged
+// records, for one that Win-ZOL* would not read as a QSO (holdsAsQso).
+bool wholeQso(const QsoRecord& qso, ImportTally& tally);
 // The summary's line of the junk records a reading skipped.
 std::string junkNote(std::int64_t junk);
 // The junk records of a reading, told among the notes.

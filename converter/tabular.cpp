@@ -400,7 +400,7 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   q.set(qso::qslSent, qslLetter(cut(line, s, TF_QSL_SENT)));
   if (!r.preset.totalHam) q.set(qso::qslRcvd, qslLetter(cut(line, s, TF_QSL_RCVD)));
   q.set(qso::noteNumber, "0");
-  return LineVerdict::Take;
+  return takeWhole();
 }
 
 TotalHamLine readTotalHamLine(std::string_view line, const TabularImport& r) {

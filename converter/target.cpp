@@ -57,6 +57,25 @@ bool logbookHeld(const std::string& path) {
   return fs::isFile(path) && file.open(path, QsoRecord::SIZE, false) && !file.lockForUse();
 }
 
+namespace {
+
+// The record as a logbook holds it (LoTW flags Y or N, the CR LF that ends every
+// record), so that Win-ZOL* finds nothing to repair in it and keeps no .BAK: `qso`'s own
+// image, or the repaired one in `repaired`.
+std::string_view storedImage(const QsoRecord& qso, std::string& repaired) {
+  QsoRecord stored = qso;
+  if (!logbook::repairRecord(stored)) return std::string_view(qso.image().data(), QsoRecord::SIZE);
+  repaired = stored.write();
+  return repaired;
+}
+
+}  // namespace
+
+bool holdsAsQso(const QsoRecord& qso) {
+  std::string repaired;
+  return logbook::readsAsQso(storedImage(qso, repaired));
+}
+
 // ---- TargetLogbook -----------------------------------------------------------------
 
 TargetLogbook::~TargetLogbook() {
@@ -90,6 +109,7 @@ bool TargetLogbook::open(const std::string& path, bool append, std::string* erro
   if (open_) abandon();
   path_ = path;
   written_ = 0;
+  refused_.clear();
   error_.clear();
   // The lock first: a logbook that is copied while a Win-ZOL* still writes to it could
   // lose the QSOs logged there when the new one takes its place.
@@ -128,11 +148,18 @@ bool TargetLogbook::Part::put(std::int64_t n, std::string_view image, std::strin
 }
 
 bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
-  // The record as a logbook holds it (LoTW flags Y or N, the CR LF that ends every
-  // record), so that Win-ZOL* finds nothing to repair in it and keeps no .BAK.
-  QsoRecord stored = qso;
-  if (logbook::repairRecord(stored)) return put(n, stored.write());
-  return put(n, std::string_view(qso.image().data(), QsoRecord::SIZE));
+  std::string repaired;
+  const std::string_view image = storedImage(qso, repaired);
+  // Win-ZOL* refuses a whole logbook for one record that is no QSO: such a record stays
+  // out, and the records after it take the places it leaves.
+  const auto before = [this](std::int64_t k) {
+    return std::lower_bound(refused_.begin(), refused_.end(), k) - refused_.begin();
+  };
+  if (!logbook::readsAsQso(image)) {
+    if (open_) refused_.insert(refused_.begin() + before(n), n);
+    return open_;
+  }
+  return put(n - before(n), image);
 }
 
 bool TargetLogbook::writeAsFound(std::int64_t n, const QsoRecord& record) {

@@ -22,6 +22,12 @@ std::string notesPathOf(const std::string& logbookPath);
 // The same with another extension (".TRK" for the field labels).
 std::string companionPathOf(const std::string& logbookPath, const std::string& extension);
 
+// Whether the record, in the form a logbook holds it, reads as a QSO to Win-ZOL*
+// (logbook::readsAsQso): a damaged date, time or callsign (bytes that are no text) makes
+// Win-ZOL* refuse the whole logbook. TargetLogbook::write leaves out any other record;
+// the readers use it to count such records as damaged where they count the others.
+bool holdsAsQso(const QsoRecord& qso);
+
 class TargetLogbook {
  public:
   TargetLogbook() = default;
@@ -37,13 +43,18 @@ class TargetLogbook {
   const std::string& path() const { return path_; }
 
   // QSO n (1-based) of the target, in the form a logbook holds it (logbook::repairRecord);
-  // false when it could not be written.
+  // false when it could not be written. A record that Win-ZOL* would not read as a QSO
+  // (logbook::readsAsQso: a date, time or callsign that is not text) is not written but
+  // counted (refused()), whatever converter made it: the QSOs after it move up one place,
+  // so that the logbook has no gap and opens.
   [[nodiscard]] bool write(std::int64_t n, const QsoRecord& qso);
   // Record n as it was found, only ended with CR LF, for a record kept aside (ERROR.LOG).
   [[nodiscard]] bool writeAsFound(std::int64_t n, const QsoRecord& record);
   [[nodiscard]] bool writeNote(std::int64_t n, const NoteRecord& note);
   // The QSOs written so far.
   std::int64_t written() const { return written_; }
+  // The records write() left out as no QSO.
+  std::int64_t refused() const { return static_cast<std::int64_t>(refused_.size()); }
 
   // Makes everything written durable and, for a built logbook, puts the new files in the
   // places of the old ones. False, with the reason, when that failed (the old files then
@@ -72,6 +83,7 @@ class TargetLogbook {
   fs::RandomFile inUse_;  // the old logbook, held locked against a Win-ZOL* while this runs
   bool open_ = false;
   std::int64_t written_ = 0;
+  std::vector<std::int64_t> refused_;  // the numbers write() was given for them, ascending
   Part log_;
   Part notes_;
   std::string error_;

@@ -107,6 +107,8 @@ std::string withoutColons(std::string_view text) {
   return out;
 }
 
+LineVerdict takeWhole() { return holdsAsQso(pipeline.importRecord) ? LineVerdict::Take : LineVerdict::Damaged; }
+
 void countVerdict(LineVerdict verdict, LineCounts& counts) {
   if (verdict == LineVerdict::Empty) return;
   ++counts.lines;
@@ -114,6 +116,7 @@ void countVerdict(LineVerdict verdict, LineCounts& counts) {
     case LineVerdict::NotQso: ++counts.notQso; break;
     case LineVerdict::BadDate: ++counts.badDate; break;
     case LineVerdict::TooFewFields: ++counts.shortLine; break;
+    case LineVerdict::Damaged: ++counts.damaged; break;
     default: break;
   }
 }
@@ -121,7 +124,7 @@ void countVerdict(LineVerdict verdict, LineCounts& counts) {
 std::string LineCounts::report(const char* what) const {
   std::string text = std::string(" ") + what + " read: " + NUMTEXT(lines) + ", QSOs written: " + NUMTEXT(written);
   if (detailLines > 0) text += "\\n " + std::string(what) + " of QSL letters and states: " + NUMTEXT(detailLines);
-  const std::int64_t dropped = notQso + badDate + shortLine;
+  const std::int64_t dropped = notQso + badDate + shortLine + damaged;
   if (dropped == 0) return text;
   std::string reasons;
   const auto reason = [&](std::int64_t n, const char* why) {
@@ -132,6 +135,7 @@ std::string LineCounts::report(const char* what) const {
   reason(notQso, "not a QSO");
   reason(badDate, "with a date that is no date");
   reason(shortLine, "with too few fields");
+  reason(damaged, "damaged (a date, time or callsign that is not text)");
   return text + "\\n " + what + " dropped: " + NUMTEXT(dropped) + " (" + reasons + ")";
 }
 

@@ -60,13 +60,18 @@ struct LineCounts {
   std::int64_t notQso = 0;    // lines that do not look like a QSO
   std::int64_t badDate = 0;   // lines whose date names no day
   std::int64_t shortLine = 0; // lines with fewer fields than the format's
+  std::int64_t damaged = 0;   // lines whose date, time or callsign the file damaged
   std::int64_t detailLines = 0;  // lines that add to the QSO before them (QSL letters, state)
   // The summary's lines: what was read and written, and what was dropped and why.
   std::string report(const char* what) const;
 };
 
-// What a reader made of one line: a QSO to write, or why not.
-enum class LineVerdict { Take, Empty, NotQso, BadDate, TooFewFields };
+// What a reader made of one line: a QSO to write, or why not (Damaged: its date, time or
+// callsign holds bytes that are no text, for which Win-ZOL* would refuse the logbook).
+enum class LineVerdict { Take, Empty, NotQso, BadDate, TooFewFields, Damaged };
+// The verdict on a line whose QSO stands in the import record: Take, or Damaged where
+// Win-ZOL* would not read the record as a QSO (holdsAsQso).
+LineVerdict takeWhole();
 // Adds a line's verdict to the counts (an empty line is not counted as read).
 void countVerdict(LineVerdict verdict, LineCounts& counts);
 

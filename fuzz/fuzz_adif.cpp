@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
     if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "ADIF");
     // Whatever QSL letter was read goes out in an export and comes back as itself.
     for (const auto& [side, field] :
          {std::pair{adif::QslSide::Sent, qso::qslSent}, std::pair{adif::QslSide::Received, qso::qslRcvd}}) {

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove((home + "Logs/OUT.NOT").c_str());
 
   converter::IMPORTARIES(source, target, 0);
+  fuzzing::expectLogbookOpensInWinZol(target, "ARIES-2");
   const std::string log = fuzzing::readFile(target);
   const std::string notes = fuzzing::readFile(home + "Logs/OUT.NOT");
   const std::size_t count = size / converter::AriesRecord::SIZE;

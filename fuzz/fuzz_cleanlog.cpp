@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t highestNote = 0;
   converter::CLEANLOG(logs + "SRC.LOG", logs + "OUT.LOG", 0, highestNote);
   if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("the logbook or its notes were changed");
+  fuzzing::expectLogbookOpensInWinZol(logs + "OUT.LOG", "clean-up");
 
   const std::string copied = fuzzing::readFile(logs + "OUT.LOG");
   const std::string removed = fuzzing::readFile(home + "ERROR.LOG");

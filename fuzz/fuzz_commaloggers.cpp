@@ -11,11 +11,12 @@
 
 namespace {
 
-void check() {
+void check(const char* importer) {
   using namespace zol;
   const QsoRecord& q = converter::pipeline.importRecord;
   if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
   if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
+  fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), importer);
 }
 
 }  // namespace
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   converter::KagoldCarry carry;
   for (std::string_view line : fuzzing::splitInput(input, "\n")) {
-    if (converter::readGemradioLine(line) == converter::LineVerdict::Take) check();
-    if (converter::readKagoldLine(line, carry) == converter::LineVerdict::Take) check();
+    if (converter::readGemradioLine(line) == converter::LineVerdict::Take) check("GEMRADIO");
+    if (converter::readKagoldLine(line, carry) == converter::LineVerdict::Take) check("KAGOLD");
   }
   return 0;
 }

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QsoRecord q = converter::pipeline.importRecord;
     if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
     if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "ASCII (commas)");
     const std::string written = converter::commaLine(q);
     if (converter::readCommaLine(written) != converter::LineVerdict::Take ||
         converter::pipeline.importRecord.get(qso::callsign) != q.get(qso::callsign))

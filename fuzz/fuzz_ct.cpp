@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t qsos = 0;
   const auto sink = [&](const QsoRecord& q) {
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "CT");
     ++qsos;
     return true;
   };
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto length = static_cast<std::int64_t>(file.size());
   const std::int64_t begun = length < first ? 0 : (length - first) / recordSize + 1;
   if (first > 0 && tally.read != begun) fuzzing::fail("records read do not match the records the file begins");
-  if (qsos != tally.written || tally.written + tally.skipped + tally.junk != tally.read)
+  if (qsos != tally.written || tally.written + tally.skipped + tally.junk + tally.damaged != tally.read)
     fuzzing::fail("a record read was neither imported nor skipped");
   if (!loaded && converter::pipeline.librariesLoaded) {
     library = logbook::library;

@@ -1,7 +1,8 @@
 // A Log-ZOL Junior logbook (the older 166-byte layout) with a notes file of any content
 // imported into a new logbook: no fault; the Junior files are only read; a file that is
 // refused, or holds no QSO, leaves no logbook; one that is read gives one whole QSO for
-// each of its records, and its notes come along, one for one.
+// each of its records (but one damaged so that Win-ZOL* would refuse the logbook for it: a
+// date, time or callsign not text), and its notes come along, one for one.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "converter/state.h"
 #include "fuzz/fuzz_support.h"
 #include "logbook/oldlayout.h"
+#include "logbook/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zol;
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove((home + "Logs/OUT.NOT").c_str());
 
   converter::IMPORTJUNIOR(source, target);
+  fuzzing::expectLogbookOpensInWinZol(target, "Junior");
   if (!in.unchanged(source)) fuzzing::fail("the Junior logbook or its notes were changed");
   const std::string log = fuzzing::readFile(target);
   const std::size_t qsos = logbook::readsAsOldLayout(junior) ? junior.size() / logbook::OldQsoRecord::SIZE : 0;
@@ -32,7 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!log.empty() || fuzzing::readFile(home + "Logs/OUT.NOT").size() > 0) fuzzing::fail("a logbook of no QSO was written");
     return 0;
   }
-  if (log.size() != qsos * QsoRecord::SIZE) fuzzing::fail("the logbook does not hold one QSO per record");
+  // The QSOs as the import converts them: a damaged one is left out.
+  const logbook::OldLabelRouting routing = logbook::oldLabelRouting(logbook::book.TrackLabel, logbook::book.InfoLabel);
+  std::size_t damaged = 0;
+  for (std::size_t at = 0; at + logbook::OldQsoRecord::SIZE <= junior.size(); at += logbook::OldQsoRecord::SIZE) {
+    const QsoRecord q = logbook::convertOldQso(
+        logbook::OldQsoRecord::read(std::string_view(junior).substr(at, logbook::OldQsoRecord::SIZE)), routing, "");
+    if (!fuzzing::opensInWinZol(q.write())) ++damaged;
+  }
+  if (log.size() != (qsos - damaged) * QsoRecord::SIZE)
+    fuzzing::fail("the logbook does not hold one QSO per record that is no damaged one");
   for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE) {
     if (log.compare(at + QsoRecord::SIZE - 2, 2, "\r\n") != 0) fuzzing::fail("a record without its end");
     if (QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size() != 8)

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QsoRecord& q = converter::pipeline.importRecord;
     if (q.get(qso::callsign).size() < 3) fuzzing::fail("a QSO without a callsign would be written");
     if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "LogMaster");
     const std::string key = q.get(qso::callsign) + "|" + q.get(qso::frequency) + "|" + q.get(qso::timeOn);
     if (key == last) fuzzing::fail("the same QSO written twice in a row");
     last = key;

@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   converter::readNa(source, layout, answers, tally, [&](const QsoRecord& q) {
     if (!converter::isCallsignText(q.get(qso::callsign))) fuzzing::fail("a QSO whose callsign cannot be one");
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "NA");
     ++qsos;
     return true;
   });

@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!source.open(path, 1, false)) fuzzing::fail("cannot open the input");
   converter::ImportTally tally;
   std::int64_t qsos = 0;
+  const char* importer = data[0] % 3 == 0 ? "HAMRAD" : data[0] % 3 == 1 ? "HyperLog" : "LOGIC";
   const auto sink = [&](const QsoRecord& q) {
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
     if (!converter::isCallsignText(q.get(qso::callsign))) fuzzing::fail("a QSO whose callsign cannot be one");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), importer);
     ++qsos;
     return true;
   };

@@ -10,6 +10,8 @@
 
 #include "common/files.h"
 #include "common/prompt.h"
+#include "common/qso_record.h"
+#include "logbook/logfiles.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "program/state.h"
@@ -100,6 +102,29 @@ bool LogbookInput::unchanged(const std::string& path) const {
 void fail(const std::string& what) {
   std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
   std::abort();
+}
+
+bool opensInWinZol(std::string_view qsoImage) {
+  if (qsoImage.size() != QsoRecord::SIZE) return false;
+  QsoRecord stored = QsoRecord::read(qsoImage);
+  return logbook::readsAsQso(logbook::repairRecord(stored) ? stored.write() : std::string(qsoImage));
+}
+
+void expectOpensInWinZol(std::string_view qsoImage, const std::string& importer) {
+  if (qsoImage.size() != QsoRecord::SIZE) fail(importer + ": a record of " + std::to_string(qsoImage.size()) + " bytes");
+  if (!opensInWinZol(qsoImage))
+    fail(importer + ": a record Win-ZOL* would refuse the logbook for (date, time or callsign not text): " +
+         std::string(QsoRecord::fieldOf(qsoImage, qso::qsoDate)) + "|" +
+         std::string(QsoRecord::fieldOf(qsoImage, qso::timeOn)) + "|" +
+         std::string(QsoRecord::fieldOf(qsoImage, qso::callsign)));
+}
+
+void expectLogbookOpensInWinZol(const std::string& path, const std::string& importer) {
+  if (!stdfs::exists(path)) return;
+  const std::string log = readFile(path);
+  if (log.size() % QsoRecord::SIZE != 0) fail(importer + ": " + path + " holds a record cut short");
+  for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE)
+    expectOpensInWinZol(std::string_view(log).substr(at, QsoRecord::SIZE), importer);
 }
 
 }  // namespace zol::fuzzing

@@ -45,4 +45,14 @@ LogbookInput writeLogbookInput(std::string_view input, const std::string& path);
 // Ends the run with a message when an invariant does not hold (the fuzzer keeps the input).
 [[noreturn]] void fail(const std::string& what);
 
+// What every importer writes opens in Win-ZOL*: the logbook's own check of a record
+// (logbook::readsAsQso), for which Win-ZOL* refuses a whole logbook, passes for the record
+// as a converter writes it (repaired as a logbook holds it). `qsoImage` is a record's 292
+// bytes; `importer` names who made it in the message.
+bool opensInWinZol(std::string_view qsoImage);
+void expectOpensInWinZol(std::string_view qsoImage, const std::string& importer);
+// The same for every record of a logbook an importer wrote (none when there is no file),
+// which holds whole records only.
+void expectLogbookOpensInWinZol(const std::string& path, const std::string& importer);
+
 }  // namespace zol::fuzzing

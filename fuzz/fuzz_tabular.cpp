@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (q.get(qso::callsign).size() < 2) fuzzing::fail("a QSO without a callsign would be written");
     if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
     if (q.write().size() != QsoRecord::SIZE) fuzzing::fail("a record of the wrong size");
+    fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), "tabular");
     static_cast<void>(converter::tabularLine(q, r.setup, r.preset.dxbase));
   }
   return 0;

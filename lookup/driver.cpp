@@ -1,12 +1,17 @@
 // The look-up driver: cleans the callsign, offers MASTER.LOG, asks the one callbook
 // source that is set, shows the status on the logging screen and completes the
 // identification of the QSO on the screen.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
+#include "common/adif.h"
 #include "common/basic.h"
 #include "common/location.h"
 #include "common/qso_record.h"
 #include "common/screen.h"
+#include "logbook/identify.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
 #include "lookup/links.h"
@@ -53,6 +58,23 @@ bool onLoggingScreen() {
 
 // Provinces and territories of Canada as the states library codes them.
 const std::string CANADIAN = "BC MB NB NS NF NT ON PE QC SK YT NU LAB ";
+
+// Whether the state a callbook gives may tell the country of a call: one of the United
+// States, Canada, or the US lands with a state code (a W call that lives in Alaska is in
+// Alaska), or one the prefix library does not know. A call of any other country stays
+// where its prefix puts it, in its own zone, whatever state its callbook entry names (a
+// manager's address, a US state given for a German call).
+bool stateMayTellCountry(const std::string& call) {
+  logbook::IdentifyRules rules;
+  rules.firstRecord = true;
+  const logbook::Identification id = logbook::identifyCall(call, rules);
+  if (!id.identified) return true;
+  // By their ADIF entity numbers: Canada, Alaska, Guam, Hawaii, Puerto Rico, the US Virgin
+  // Islands, the United States.
+  static constexpr std::int32_t STATE_COUNTRIES[] = {1, 6, 103, 110, 202, 285, 291};
+  const std::int32_t entity = adif::adifEntityNumber(id.entityKey());
+  return std::find(std::begin(STATE_COUNTRIES), std::end(STATE_COUNTRIES), entity) != std::end(STATE_COUNTRIES);
+}
 
 }  // namespace
 
@@ -164,7 +186,7 @@ void CALLLOOKUP() {
     country = TRIM(qso.raw(qso::country));
     const std::string zone(qso.raw(qso::cqZone));
     if (zone.find('/') != std::string::npos || zone.find('-') != std::string::npos) qso.clear(qso::cqZone);
-  } else if (r.state.size() == 2 && cleaned.plain) {
+  } else if (r.state.size() == 2 && cleaned.plain && stateMayTellCountry(lookedUp)) {
     std::string countryText = country;
     std::string prefixText;
     if (CANADIAN.find(r.state + " ") != std::string::npos) {

@@ -51,6 +51,7 @@ class WasWaz : public AwardTest {
 TEST_F(WasWaz, ZoneOfACall) {
   writeLog("Z", std::vector<Q>{});
   open("Z");
+  shell::settings.UsaEntityName = "United States";  // as the start-up identifies W3
   struct Case {
     const char* call;
     const char* date;
@@ -90,6 +91,17 @@ TEST_F(WasWaz, ZoneOfACall) {
     const Q q = WQ({c.call, c.date}, c.state, "", c.country);
     EXPECT_EQ(TRIM(zoneOfCall(c.call, q.record()).zone), c.zone) << c.call << " " << c.date;
   }
+  // STATES.LIB holds the states of the United States and Canada alone, whatever the
+  // operator's own country: an Australian operator's QSO with New South Wales ("NS", Nova
+  // Scotia's code there) stays in zone 30, a QSO with a US state still takes its zone.
+  const std::string ownCall = shell::settings.MyCall;
+  shell::settings.MyCall = "VK2XYZ";
+  for (const Case& c : {Case{"VK2AA", "20240101", "NS", "Australia", "30"},
+                        Case{"W6AA", "20240101", "MA", "United States", "05"}}) {
+    const Q q = WQ({c.call, c.date}, c.state, "", c.country);
+    EXPECT_EQ(TRIM(zoneOfCall(c.call, q.record()).zone), c.zone) << c.call << " " << c.state;
+  }
+  shell::settings.MyCall = ownCall;
   EXPECT_EQ(settledZone("14/?"), 0);
   EXPECT_EQ(settledZone("07"), 7);
   EXPECT_EQ(settledZone("45"), 0);

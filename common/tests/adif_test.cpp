@@ -58,6 +58,8 @@ TEST(AdifReader, FindsTagsByTheirSyntax) {
 
 TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
   const std::string longNote(10000, 'x');
+  std::string greetings;
+  for (int i = 0; i < 3; ++i) greetings += "Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen, sch\xC3\xB6ne Verbindung ";
   struct Case {
     const char* what;
     std::string data;
@@ -92,6 +94,10 @@ TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
        "<CALL:6>DL1BBB<NAME:6>J\xC3\xBCrgen <QTH:4>\xC5\x81\xC3\xB3" "d\xC5\xBA<COMMENT:4>Jos\xC3\xA9\r\n<EOR>",
        {{{"CALL", "DL1BBB"}, {"NAME", "J\xC3\xBCrgen"}, {"QTH", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
          {"COMMENT", "Jos\xC3\xA9"}}}, 0},
+      // The 111 bytes counted end at a blank inside the text; the 111 characters end just
+      // before the next tag.
+      {"UTF-8 lengths counted in characters, the bytes ending at a blank",
+       "<NOTES:111>" + greetings + " <EOR>", {{{"NOTES", greetings}}}, 0},
       {"UTF-8 lengths counted in bytes", "<NAME:7>J\xC3\xBCrgen<QTH:6>\xC5\x81\xC3\xB3" "dz <EOR>",
        {{{"NAME", "J\xC3\xBCrgen"}, {"QTH", "\xC5\x81\xC3\xB3" "dz"}}}, 0},
       {"a length too short in Windows-1252 text stays", "<NAME:3>J\xFCrgen <QTH:3>abc\xC3\xA9 <EOR>",

@@ -195,9 +195,10 @@ TEST_F(AdifFiles, AFileImportedTwiceSaysHowManyQsosTheLogbookHad) {
   ASSERT_EQ(readLogbook("TWICE").size(), 2u);
   EXPECT_EQ(summary().find("Already in the logbook"), std::string::npos) << summary();
 
-  // The same two QSOs (the time without seconds gets other seconds this time, as another
-  // such time comes first) and three that differ from them in the band, the mode class
-  // (as the logbook sort compares modes) and the minute.
+  // The same two QSOs (the time without seconds would get other seconds this time, as
+  // another such time comes first, but keeps those it is logged with) and three that
+  // differ from them in the band, the mode class (as the logbook sort compares modes) and
+  // the minute.
   prompts = {};
   import("<EOH><CALL:5>K1ABC<QSO_DATE:8>20240102<TIME_ON:4>1230<BAND:3>40m<MODE:2>CW<EOR>" + cw + ft8 +
              "<CALL:5>DL1AB<QSO_DATE:8>20240102<TIME_ON:6>124500<FREQ:6>14.074<MODE:4>RTTY<EOR>"
@@ -205,7 +206,8 @@ TEST_F(AdifFiles, AFileImportedTwiceSaysHowManyQsosTheLogbookHad) {
          "TWICE", 2);
   const auto qsos = readLogbook("TWICE");
   ASSERT_EQ(qsos.size(), 7u);
-  EXPECT_NE(qsos[0].get(qso::timeOn), qsos[3].get(qso::timeOn));
+  EXPECT_EQ(qsos[2].get(qso::timeOn), "123000");  // the 40 m QSO, not logged before, first
+  EXPECT_EQ(qsos[3].get(qso::timeOn), qsos[0].get(qso::timeOn));
   // They are appended (the logbook sort joins them), and the summary says so: a count of
   // QSOs "already in the logbook" alone reads as QSOs left out.
   EXPECT_NE(summary().find("imported: 5\\n Appended, though in the logbook already: 2 (same call, date,\\n time on to "

@@ -11,6 +11,7 @@
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
+#include "logbook/logfiles.h"
 
 namespace zol::converter {
 namespace {
@@ -111,6 +112,10 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       {"<CALL:6>DL1ABC<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
       {"<CALL:5>Q9ZZZ<QSO_DATE:8>20230105<DXCC:3>230", {{qso::dxccPrefix, "DL"}, {qso::cqZone, "14"}}},
       {"<CALL:6>JA1ABC<QSO_DATE:8>20230105<DXCC:3>339", {{qso::dxccPrefix, "JA"}, {qso::cqZone, "25"}}},
+      // A zone of the file stays, whatever its state's (Quebec's are 02 and 05); a state of
+      // another country than the United States and Canada gives none.
+      {"<CALL:6>VE2DEF<QSO_DATE:8>20230105<STATE:2>QC<CQZ:2>05", {{qso::state, "QC"}, {qso::cqZone, "05"}}},
+      {"<CALL:6>VK2ABC<QSO_DATE:8>20230105<STATE:2>NS", {{qso::state, "NS"}, {qso::cqZone, "30"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
   for (const Case& c : cases) file += c.record + "<EOR>\r\n";
@@ -132,16 +137,57 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
          "<CALL:4>K1CD<QSO_DATE:2147483647>20230105<EOR>"
          "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, without <EOR>
   const auto qsos = readLogbook("NEW");
-  ASSERT_EQ(qsos.size(), 4u);
+  ASSERT_EQ(qsos.size(), 3u);
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230513");
   EXPECT_EQ(qsos[1].get(qso::callsign), "K1AB");
   EXPECT_EQ(qsos[2].get(qso::callsign), "K1CD");
   EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230105");
-  EXPECT_EQ(qsos[3].get(qso::qsoDate), "20230106");
   const std::string s = summary();
-  EXPECT_NE(s.find("ADIF records read: 7, imported: 4"), std::string::npos) << s;
-  EXPECT_NE(s.find("Skipped: 3 (1 without a callsign, 2 with a QSO date that is not a date)"), std::string::npos) << s;
+  EXPECT_NE(s.find("ADIF records read: 7, imported: 3"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 4 (1 without a callsign, 2 with a QSO date that is not a date, 1 cut short by the end "
+                   "of the file)"),
+            std::string::npos)
+      << s;
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
+}
+
+// A record with a damaged byte in its callsign or times, or one that the end of the file
+// cuts off, is left out and counted: appended to a logbook, it would make Win-ZOL* refuse
+// the whole logbook. The QSOs after it follow on without a gap.
+TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
+  std::vector<QsoRecord> old;
+  for (int i = 1; i <= 40; ++i) old.push_back(qso("K" + std::to_string(i) + "OLD"));
+  writeLogbook("MAIN", old);
+  const std::string good = "<QSO_DATE:8>20230105<BAND:3>20M<MODE:2>CW<EOR>\r\n";
+  const std::vector<std::pair<std::string, std::string>> cut = {
+      {"the file ends inside a field's name", "<CALL:5>DL1AB <QSO_D"},
+      {"the file ends inside the callsign", "<CALL:5>D"},
+  };
+  for (const auto& [what, end] : cut) {
+    SCOPED_TRACE(what);
+    prompts = {};
+    writeLogbook("MAIN", old);
+    run.appendToTarget = true;
+    run.existingCount = 40;
+    import("<EOH>\r\n"
+           "<CALL:4>W1AW<TIME_ON:4>1\xA3" "03" + good +      // a pound sign in a time
+               "<CALL:4>W1AX<TIME_ON:4>1\x88" "04" + good +  // a byte that is no character of the logbook
+               "<CALL:4>W1AY<TIME_ON:4>1203<TIME_OFF:6>12\x01" "500" + good +
+               "<CALL:5>W1\xA3Z<TIME_ON:4>1205" + good +
+               "<CALL:4>K1AB<TIME_ON:4>1206<TIME_OFF:8> 120800\r\n" + good + end,
+           "MAIN");
+    const auto qsos = readLogbook("MAIN");
+    ASSERT_EQ(qsos.size(), 41u) << summary();
+    EXPECT_EQ(qsos[40].get(qso::callsign), "K1AB");
+    EXPECT_EQ(qsos[40].get(qso::timeOn), "120600");
+    EXPECT_EQ(qsos[40].get(qso::timeOff), "120800");
+    for (const QsoRecord& q : qsos) EXPECT_TRUE(logbook::readsAsQso(q.write())) << q.get(qso::callsign);
+    const std::string s = summary();
+    EXPECT_NE(s.find("ADIF records read: 6, imported: 1"), std::string::npos) << s;
+    EXPECT_NE(s.find("Skipped: 5 (4 with a damaged callsign or time, 1 cut short by the end of the file)"),
+              std::string::npos)
+        << s;
+  }
 }
 
 // A file whose records are all skipped leaves the logbook and tells why: the same counts
@@ -324,6 +370,34 @@ TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {
   EXPECT_EQ(readLogbook("OLD")[0].get(qso::callsign), "W1AW");
   for (const auto& entry : std::filesystem::directory_iterator(folder / "Logs"))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no work file left behind
+}
+
+// A QSO that the logbook appended to holds already keeps the seconds it is logged with
+// where the file gives none: its made-up seconds would depend on the records before it in
+// the file, and another copy of it, read from another file or joined into the one logged,
+// would have other seconds, so that the logbook sort would take the new copy for the QSO
+// and drop the one logged. A time with its own seconds stays as the file has it, and the
+// other QSOs' seconds run on as ever.
+TEST_F(AdifImport, AQsoImportedAgainKeepsTheSecondsItIsLoggedWith) {
+  QsoRecord logged = qso("2E0TUE", "20171231", "120905");
+  logged.set(qso::timeOff, "120907");
+  logged.set(qso::frequency, "144.5");
+  logged.setFullMode("FM");
+  writeLogbook("MAIN", {qso("K1OLD"), logged});
+  run.appendToTarget = true;
+  run.existingCount = 2;
+  const std::string vhf = "<QSO_DATE:8>20171231<BAND:2>2m<MODE:2>FM<EOR>\r\n";
+  import("<EOH>\r\n<CALL:5>G4AAA<TIME_ON:4>1100" + vhf + "<CALL:6>2E0TUE<TIME_ON:4>1209<TIME_OFF:4>1209" + vhf +
+             "<CALL:6>2E0TUE<TIME_ON:6>120930" + vhf + "<CALL:5>G4BBB<TIME_ON:4>1300" + vhf,
+         "MAIN");
+  const auto qsos = readLogbook("MAIN");
+  ASSERT_EQ(qsos.size(), 6u) << summary();
+  EXPECT_EQ(qsos[2].get(qso::timeOn), "110000");
+  EXPECT_EQ(qsos[3].get(qso::timeOn), "120905");
+  EXPECT_EQ(qsos[3].get(qso::timeOff), "120907");
+  EXPECT_EQ(qsos[4].get(qso::timeOn), "120930");
+  EXPECT_EQ(qsos[5].get(qso::timeOn), "130003");
+  EXPECT_NE(summary().find("Appended, though in the logbook already: 2"), std::string::npos) << summary();
 }
 
 // A file of many records is read in pieces side by side; what must follow the file's order

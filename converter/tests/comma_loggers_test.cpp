@@ -145,6 +145,21 @@ TEST_F(CommaLoggers, KagoldLines) {
   EXPECT_EQ(readKagoldLine("", carry), LineVerdict::Empty);
 }
 
+// A line whose time holds a byte that is no text (a damaged file) is no QSO to write:
+// Win-ZOL* would refuse the whole logbook for it. It is counted as damaged.
+TEST_F(CommaLoggers, ADamagedTimeIsCountedNotWritten) {
+  KagoldCarry carry;
+  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"12\xFF\xFF\",\"w1aw\",\"CW\",\"14.025\"", carry), LineVerdict::Damaged);
+  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"1\x01" "30\",\"w1aw\",\"CW\",\"14.025\"", carry), LineVerdict::Damaged);
+  EXPECT_EQ(readGemradioLine(gemradio("W1AW", "25/12/03", "1\xA3" "30")), LineVerdict::Damaged);
+  LineCounts counts;
+  countVerdict(LineVerdict::Take, counts);
+  counts.written = 1;
+  countVerdict(LineVerdict::Damaged, counts);
+  EXPECT_EQ(counts.report("Lines"),
+            " Lines read: 2, QSOs written: 1\\n Lines dropped: 1 (1 damaged (a date, time or callsign that is not text))");
+}
+
 TEST_F(CommaLoggers, FilesImportedAfterTheExistingQsos) {
   writeLogbook("MINE", {qso("K0OLD")});
   run.appendToTarget = true;

@@ -143,6 +143,19 @@ TEST_F(CtImport, TimesKeepTheirSecondMinuteAndDay) {
   EXPECT_EQ(qsos[0].get(qso::timeOn), "123055");
 }
 
+// A state received gives its zone to a station of the United States or Canada (K6ABC in
+// Massachusetts is in zone 05, not in the 03 of its call area); a two-letter exchange of
+// another country's station (New South Wales) leaves the zone of its call.
+TEST_F(CtImport, AStateGivesItsZoneOnlyInTheUnitedStatesAndCanada) {
+  import(ctFile("10.0", {{"K6ABC", "MA", 4, 14025300, SEVEN_PM}, {"VK2ABC", "NS", 4, 14025300, SEVEN_PM}}).str(),
+         warcContest);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u) << summary();
+  EXPECT_EQ(qsos[0].get(qso::cqZone), "05");
+  EXPECT_EQ(qsos[1].get(qso::state), "NS");
+  EXPECT_EQ(qsos[1].get(qso::cqZone), "30");
+}
+
 TEST_F(CtImport, LaterVersionsAreRefused) {
   for (const char* version : {"11.0", "12.3"}) {
     prompts.messages.clear();

@@ -136,6 +136,17 @@ TEST_F(NaImport, NafAndOtherLayouts) {
   EXPECT_EQ(qsos[1].get(qso::frequency), "??");
 }
 
+// A state received gives its zone to a station of the United States or Canada only: a
+// VK2 station that sent NS stays in the zone of its call.
+TEST_F(NaImport, AStateGivesItsZoneOnlyInTheUnitedStatesAndCanada) {
+  import("SS.QDF", naFile(NaKind::Qdf, {{"K6ABC", "599", "MA", 0, 8}, {"VK2ABC", "599", "NS", 0, 8}}).str(), false);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2u) << summary();
+  EXPECT_EQ(qsos[0].get(qso::cqZone), "05");
+  EXPECT_EQ(qsos[1].get(qso::state), "NS");
+  EXPECT_EQ(qsos[1].get(qso::cqZone), "30");
+}
+
 TEST_F(NaImport, FileEndingInsideARecord) {
   testing::Bytes file = naFile(NaKind::Qdf, {{"K1ABC", "599", "MA", 0, 8}, {"K2ABC", "599", "MA", 0, 8}});
   file.size(file.length() - 15);

@@ -366,5 +366,30 @@ TEST_F(PrefixLookup, ZoneOfAStateAndTheCompletedRecord) {
   EXPECT_EQ(r.get(qso::cqZone), "31");
 }
 
+// STATES.LIB holds the states of the United States and the provinces of Canada: a state
+// gives the zone there, over the one the call's prefix suggests, but never over a zone the
+// file named, and a two-letter state of another country (New South Wales, or a state a
+// look-up gave a German call) gives none.
+TEST_F(PrefixLookup, AStateGivesItsZoneOnlyInItsCountryWhereTheFileNamedNone) {
+  struct Case {
+    const char *call, *state, *named, *zone;
+  } cases[] = {
+      {"W1AW", "CA", "", "03"},    {"W1AW", "CA", "05", "05"}, {"VE2DEF", "QC", "05", "05"},
+      {"VE3ABC", "BC", "", "03"},  {"VK2ABC", "NS", "", "30"}, {"VK2ABC", "NS", "30", "30"},
+      {"DL1ABC", "IL", "", "14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.state + " " + c.named);
+    QsoRecord& r = pipeline.importRecord;
+    r = QsoRecord{};
+    r.set(qso::callsign, c.call);
+    r.set(qso::qsoDate, "20230105");
+    r.set(qso::state, c.state);
+    r.set(qso::cqZone, c.named);
+    completeEntity();
+    EXPECT_EQ(r.get(qso::cqZone), c.zone);
+  }
+}
+
 }  // namespace
 }  // namespace zol::converter

@@ -81,6 +81,20 @@ TEST_F(RecordFiles, Hamrad) {
   EXPECT_NE(summary().find("Empty records skipped: 1"), std::string::npos) << summary();
 }
 
+// A record whose time holds bytes that are no text (a damaged file) is counted and left
+// out: Win-ZOL* would refuse the whole logbook for it. The QSOs after it follow on.
+TEST_F(RecordFiles, ADamagedRecordIsCountedNotWritten) {
+  const std::string file = hamrad("K1ABC", "JOHN", "20230105", "12\xFE\x01", "BOSTON,MA") +
+                           hamrad("K2ABC", "JANE", "20230105", "1231", "BOSTON,MA");
+  IMPORTHAMRAD(source("LOG.DAT", file), target(), 0);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::callsign), "K2ABC");
+  EXPECT_NE(summary().find("HAMRAD records read: 2, imported: 1"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("Damaged records (a date, time or callsign that is not text) skipped: 1"), std::string::npos)
+      << summary();
+}
+
 TEST_F(RecordFiles, HamradEndsWithoutABoxUnlessItHasSomethingToTell) {
   const std::string one = hamrad("K1ABC", "JOHN", "20230105", "1230", "BOSTON,MA");
   IMPORTHAMRAD(source("LOG.DAT", one), target(), 0);

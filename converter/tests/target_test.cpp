@@ -9,6 +9,7 @@
 
 #include "common/fileio.h"
 #include "common/qso_record.h"
+#include "converter/converter.h"
 #include "converter/target.h"
 #include "converter_fixture.h"
 #include "platform/files/files.h"
@@ -227,6 +228,37 @@ TEST_F(TargetLock, TheNotesOfALogbookNamedWithPointsAreThoseWinZolOpens) {
   std::string shown;
   ASSERT_TRUE(RANDOMFILE(NOTES_FILE) && RANDOMFILE(NOTES_FILE)->read(1, shown));
   EXPECT_EQ(shown, written.write());
+  CLOSEALLFILES();
+}
+
+// Whatever a converter makes of a damaged file, a record that Win-ZOL* would not read as a
+// QSO never reaches the logbook: it is counted in the summary, and the QSOs after it close
+// up, so that the logbook opens with all the others.
+TEST_F(TargetLock, ARecordNoLogbookHoldsIsLeftOutAndTheOthersCloseUp) {
+  const std::string path = writeLogbook("MAIN", {qso("K1OLD"), qso("K2OLD")});
+  QsoRecord badTime = qso("W1AW"), badCall = qso("W1AX");
+  badTime.set(qso::timeOn, "1\x9C" "0302");
+  badCall.set(qso::callsign, "W1\x01X");
+  run.appendToTarget = true;
+  TargetLogbook target;
+  ASSERT_TRUE(openTarget(target, path));
+  ASSERT_TRUE(target.write(3, qso("K1NEW")) && target.write(4, badTime) && target.write(5, badCall) &&
+              target.write(6, qso("K2NEW")));
+  EXPECT_EQ(target.refused(), 2);
+  run.summaryReport = " Records read: 4, imported: 4";
+  ASSERT_TRUE(commitTarget(target, path));
+  EXPECT_EQ(run.summaryReport,
+            " Records read: 4, imported: 4\\n Left out, as damaged (a date, time or callsign that is not text): 2");
+  const auto qsos = readLogbook("MAIN");
+  ASSERT_EQ(qsos.size(), 4u);
+  EXPECT_EQ(qsos[2].get(qso::callsign), "K1NEW");
+  EXPECT_EQ(qsos[3].get(qso::callsign), "K2NEW");
+
+  logbook::book.LogFolder = folder / "Logs/";
+  logbook::book.LogName = "MAIN";
+  logbook::SETLOGBOOK(-1);
+  EXPECT_EQ(logbook::book.QsoCount, 4);
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
   CLOSEALLFILES();
 }
 

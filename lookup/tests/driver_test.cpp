@@ -139,6 +139,19 @@ TEST_F(Driver, TheStateOfAPlainCallDecidesTheCountry) {
   EXPECT_EQ(state.lookupCall, PADRIGHT("N0CALL", 12));
 }
 
+// A callbook that gives a US state for a call of another country (a manager's address)
+// does not make it a US station: it stays the country and the zone of its prefix, and so
+// does the logging screen that takes the state over.
+TEST_F(Driver, AStateGivenForACallOfAnotherCountryLeavesItsCountryAndZone) {
+  station("DL1ABC", "IL");
+  qso() = QsoRecord{};
+  lookUp("DL1ABC");
+  EXPECT_EQ(result.state, "IL");
+  EXPECT_EQ(TRIM(qso().raw(qso::dxccPrefix)), "DL");
+  EXPECT_EQ(TRIM(qso().raw(qso::cqZone)), "14");
+  EXPECT_NE(logbook::found.CurrentCountry, shell::settings.UsaEntityName);
+}
+
 TEST_F(Driver, AVk6StationLosesTheStateWaAndOnlyNorthAmericaKeepsALicenceClass) {
   station("VK6CALL", "WA");
   lookUp("VK6CALL");

@@ -49,7 +49,7 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "PWRPOWER",
     "HIS_SIGSENTRSTHISSIGDX_RPT",
     "MY_SIGRECEIVEDRCVDRSTRXMYSIGMY_RPT",
-    "MANAGERMGRMGRMANROUTE",
+    "MANAGERMGRMGRMANROUTEQSLMGR",  // and the column the export writes
     "TRACK",
     "COMMENTSNOTESINFOREMARKS",
     "IOTAISLANDS",
@@ -66,6 +66,7 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "HOUR DATE_HH",
     "MIN TIME_WRK",
     "BAND BAND_WRK",
+    "OPERATOR",
 };
 
 // The language driver of a table's header (byte 29): the code page its texts are written
@@ -265,7 +266,9 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
 }
 
 std::string dbfTime(std::string value) {
+  // The export writes a time not logged as "  :  :  ": blanks between the colons are no time.
   value.erase(std::remove(value.begin(), value.end(), ':'), value.end());
+  value = TRIM(value);
   if (value.empty() || value.find('.') != std::string::npos) return "000000";
   if (value.size() == 4) value += "00";
   else if (value.size() < 4) value = std::string(4 - value.size(), '0') + value + "00";
@@ -288,7 +291,7 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
            {F_REPORT_RCVD, qso::reportRcvd}, {F_QSL_VIA, qso::qslVia}, {F_TRACK, qso::trackField},
            {F_INFO, qso::infoField}, {F_IOTA, qso::iota}, {F_COUNTY, qso::county}, {F_GRID, qso::grid},
            {F_TEN_TEN, qso::tenTen}, {F_CQ_ZONE, qso::cqZone}, {F_WPX, qso::wpxPrefix}, {F_DXCC, qso::dxccPrefix},
-           {F_COUNTRY, qso::country}})
+           {F_COUNTRY, qso::country}, {F_OPERATOR, qso::operatorCall}})
     q.set(field, value(f));
 
   if (!has(F_DATE)) {

@@ -131,8 +131,13 @@ LineVerdict readCommaLine(std::string_view raw) {
     return twoDigitHour(t);
   };
   std::string on = clean(field(6)), off = clean(field(7));
-  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not).
-  const auto pastTheDay = [](const std::string& t) { return VAL(LEFT(withoutColons(t), 4)) > 2400; };
+  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not). Digits
+  // alone that are neither HHMM nor HHMMSS (09000, 12345) are no time of the day either:
+  // the time on becomes 00:00 and a time off takes the time on, as for one past the day.
+  const auto pastTheDay = [](const std::string& t) {
+    if (t.size() != 4 && t.size() != 6 && t.find_first_not_of("0123456789") == std::string::npos) return true;
+    return VAL(LEFT(withoutColons(t), 4)) > 2400;
+  };
   if (on.size() < 4) on = "00:00";
   else if (on.size() > 8) on = on.substr(0, 8);
   if (pastTheDay(on)) on = "00:00";

@@ -153,6 +153,9 @@ TEST_F(Commas, ImportedLines) {
       // A time is past the day by its hour and minute, whatever its form.
       {"K1A,,,,01-05-03,25:00,123045,,,,,,,", "20030105", "0000", "0000", "", "", "", ""},
       {"K1A,,,,01-05-03,123045,124510,,,,,,,", "20030105", "123045", "124510", "", "", "", ""},
+      // Five digits are no time of the day: the time on is 00:00, a time off takes the time on.
+      {"K1A,,,,01-05-03,09000,1230,,,,,,,", "20030105", "0000", "1230", "", "", "", ""},
+      {"K1A,,,,01-05-03,1230,12345,,,,,,,", "20030105", "1230", "1230", "", "", "", ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(readCommaLine(c.line), LineVerdict::Take) << c.line;

@@ -156,7 +156,10 @@ LineVerdict readCommaLine(std::string_view raw) {
     if (date.size() >= 3) date[2] = '/';
     if (date.size() >= 6) date[5] = '/';
   }
-  if (!isTextLogCallsign(call) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
+  // A callsign without a digit (a club's, RSGB) only in a line that gives its date: a line
+  // of words alone ("not,a,qso") is no QSO.
+  if (!isTextLogCallsign(call, date.empty()) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) ||
+      isLetter(off[0]))
     return LineVerdict::NotQso;
   on = withoutColons(on);
   off = withoutColons(off);

@@ -361,10 +361,9 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   qso = qso && TRIM(call).size() >= 2 && TRIM(call) != ignore && line[0] != '\f';
   for (std::size_t i = 0; qso && i < 3 && i < call.size(); ++i)
     qso = isDigit(call[i]) || isUpper(call[i]) || call[i] == '/' || call[i] == '[';
-  // The rest of the callsign too can be one: what a "[" marks aside.
-  std::string plainCall = call;
-  std::erase(plainCall, '[');
-  qso = qso && isTextLogCallsign(plainCall, false);
+  // The rest of the callsign too can be one: a comma there is a line of comma-separated
+  // text, markup or a byte no call is written with a file of another kind.
+  qso = qso && isTextLogCallsign(call, false);
   if (qso && s.column[TF_DATE] == s.column[TF_TIME_ON] && cut(line, s, TF_DATE).find('-') != std::string::npos)
     qso = false;
   if (!qso) return LineVerdict::NotQso;

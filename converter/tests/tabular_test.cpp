@@ -191,13 +191,13 @@ TEST_F(Tabular, LinesReadAtTheirColumns) {
   EXPECT_DOUBLE_EQ(VAL("14.025."), 14.025);
 
   // Lines that are no QSO: a lower-case callsign, the ignore text, a form feed, a
-  // callsign of one character; a date that is no date.
+  // callsign of one character, comma-separated text; a date that is no date.
   r.setup.ignoreText = "QST";
-  for (const char* call : {"w1aw", "QST1", "\fW1AW", "W", "QST", "-W1AW"})
+  for (const char* call : {"w1aw", "QST1", "\fW1AW", "W", "QST", "-W1AW", "DL1ABC,Ha"})
     EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::NotQso) << call;
   EXPECT_EQ(readTabularLine(lineOf({{1, "W1AW"}, {11, "45-JAN-85"}}), r), LineVerdict::BadDate);
-  // A callsign with a station's SSID, or without a digit.
-  for (const char* call : {"W1AW-7", "RSGB", "[W1AW"}) {
+  // A callsign with a station's SSID, a mark or a typing slip, or without a digit.
+  for (const char* call : {"W1AW-7", "RSGB", "[W1AW", "DL1ABC.", "DL1ABC_7", "VK2#ABC"}) {
     EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::Take) << call;
     EXPECT_EQ(pipeline.importRecord.get(qso::callsign), call);
   }

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/files.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
@@ -152,10 +153,14 @@ std::string tabularFrequency(const std::string& raw, std::int32_t length, const 
   const std::string before = TRIM(text);
   BANDTOFREQ(text, result);
   // A kilohertz value with decimals is read as megahertz (14025.0 gives 14.025.); a
-  // band's own frequency is megahertz already.
+  // band's own frequency is megahertz already, and so is a frequency in a band of
+  // megahertz that read as kilohertz would lie in no band (1296.100 is 23 cm, where
+  // 1.296 MHz is no band; 10368.100 is 3 cm).
   if (result == before) {
-    if (result.size() >= 6 && result[5] == '.') result = result.substr(0, 2) + "." + MID(result, 3, 4);
-    else if (result.size() >= 5 && result[4] == '.') result = result.substr(0, 1) + "." + MID(result, 2, 5);
+    std::string moved = result;
+    if (result.size() >= 6 && result[5] == '.') moved = result.substr(0, 2) + "." + MID(result, 3, 4);
+    else if (result.size() >= 5 && result[4] == '.') moved = result.substr(0, 1) + "." + MID(result, 2, 5);
+    if (ADIFBAND(result).empty() || !ADIFBAND(moved).empty()) result = moved;
   }
   return result;
 }

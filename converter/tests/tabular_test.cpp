@@ -240,6 +240,15 @@ TEST_F(Tabular, BandAndModeCodes) {
     ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, text}}), r), LineVerdict::Take);
     EXPECT_EQ(pipeline.importRecord.get(qso::frequency), frequency) << text;
   }
+  // Kilohertz with decimals are megahertz, but for a frequency of a band of megahertz that
+  // as kilohertz would lie in no band; where both readings name a band, kilohertz.
+  r.setup = setupOf({{TF_CALLSIGN, 1, 8}, {TF_FREQUENCY, 10, 9}});
+  for (const auto& [text, frequency] : std::vector<std::pair<const char*, const char*>>{
+           {"14025.0", "14.025."}, {"7025.0", "7.025.0"}, {"1296.100", "1296.100"}, {"10368.100", "10368.100"},
+           {"2304.1", "2304.1"}, {"5760.1", "5760.1"}, {"3456.100", "3456.100"}, {"3500.0", "3.500.0"}}) {
+    ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, text}}), r), LineVerdict::Take);
+    EXPECT_EQ(pipeline.importRecord.get(qso::frequency), frequency) << text;
+  }
 }
 
 TEST_F(Tabular, AFileImportedWithItsSetupCountsTheDroppedLines) {

@@ -65,10 +65,11 @@ void readAriesRecord(const AriesRecord& r, std::string& comment) {
   else q.set(qso::country, place);
   q.set(qso::reportSent, TRIM(r.raw(aries::reportSent)));
   q.set(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
-  // MM-DD-YY with any separators; years from 40 on are of the last century.
+  // MM-DD-YY with any separators, a part of one digit perhaps after a blank (" 1/ 5/05"),
+  // each in two digits as the times are; years from 40 on are of the last century.
   const std::string_view date = r.raw(aries::date);
-  const std::string year(date.substr(6, 2));
-  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + std::string(date.substr(0, 2)) + std::string(date.substr(3, 2)));
+  const std::string year = twoDigits(date.substr(6, 2));
+  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + twoDigits(date.substr(0, 2)) + twoDigits(date.substr(3, 2)));
   q.set(qso::timeOn, hhmm00(r.raw(aries::timeOn)));
   q.set(qso::timeOff, hhmm00(r.raw(aries::timeOff)));
   q.set(qso::frequency, TRIM(r.raw(aries::frequency)));

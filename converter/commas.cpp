@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
@@ -224,12 +225,27 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
   std::int32_t firstCall = -1;
   bool ok = true;
+  // The file has no mark for a deleted QSO: read back it would be a live one, so it is
+  // left out and counted.
+  std::int64_t written = 0, deleted = 0;
+  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
+                              qso::Number::country, qso::Number::dateTime, qso::Number::frequency,
+                              qso::Number::mode, qso::Number::reportRcvd, qso::Number::reportSent,
+                              qso::Number::power, qso::Number::qslRcvd, qso::Number::infoField,
+                              qso::Number::trackField};
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if (i % PROGRESS_EVERY_COMMAS == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
       console::current().flush();
     }
-    ok = out.print(commaLine(log.read(i)));
+    const QsoRecord qso = log.read(i);
+    if (qso.isDeleted()) {
+      ++deleted;
+      continue;
+    }
+    notCarried.add(qso);
+    ok = out.print(commaLine(qso));
+    ++written;
   }
   if (!ok || !out.close()) {
     reportWriteProblem(targetPath, out.lastError());
@@ -237,11 +253,13 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   }
   const std::string countPath = countFilePath(targetPath);
   fs::TextFile number;
-  if (!number.open(countPath, fs::TextFile::Mode::Output) || !number.print(NUMTEXT(count)) || !number.close()) {
+  if (!number.open(countPath, fs::TextFile::Mode::Output) || !number.print(NUMTEXT(written)) || !number.close()) {
     reportWriteProblem(countPath, number.lastError());
     return;
   }
-  run.summaryReport = " QSOs exported: " + NUMTEXT(count);
+  run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
+                      (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

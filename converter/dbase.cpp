@@ -10,6 +10,7 @@
 #include "common/radio.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/record_import.h"
@@ -494,6 +495,9 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   header.records = static_cast<std::uint32_t>(count);
   bool ok = out.put(header.write());
   std::int64_t deleted = 0;
+  // Every field but the notes and the LoTW letters has a column.
+  FieldsNotCarried notCarried =
+      FieldsNotCarried::allBut({qso::Number::noteText, qso::Number::lotwSent, qso::Number::lotwRcvd});
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
@@ -501,6 +505,7 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
     }
     const QsoRecord qso = log.read(i);
     if (qso.isDeleted()) ++deleted;
+    notCarried.add(qso);
     ok = out.put(exportRecord(qso).write());
   }
   ok = ok && out.put(std::string("\x1A\0", 2));
@@ -511,7 +516,8 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(count) +
-                      (deleted > 0 ? ", of them deleted (marked \"*\"): " + NUMTEXT(deleted) : std::string());
+                      (deleted > 0 ? ", of them deleted (marked \"*\"): " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

@@ -99,7 +99,8 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   EXPECT_EQ(TRIM(notes.substr(0, 480)), "A note of two words  and more");
   EXPECT_EQ(notes.substr(480), notes.substr(0, 480));
   EXPECT_NE(row(16).find("Removed 3 QSOs"), std::string::npos) << shown();
-  EXPECT_NE(prompts.messages.back().find(" QSOs exported: 4, left out: 3, notes: 2"), std::string::npos);
+  EXPECT_NE(prompts.messages.back().find(" QSOs exported: 4, left out: 3 (deleted: 1), notes: 2"), std::string::npos)
+      << prompts.messages.back();
 }
 
 // A checksum of a file's bytes (FNV-1a).

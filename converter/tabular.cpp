@@ -253,7 +253,8 @@ void readTabFile(std::string_view text, TabularSetup& setup) {
 }
 
 TabularPreset presetOf(const std::string& tabPath) {
-  const std::string upper = UCASE(tabPath);
+  // The set-up file's own name: a folder named after a preset says nothing of the files in it.
+  const std::string upper = UCASE(FILENAMEONLY(tabPath));
   TabularPreset p;
   p.dxbase = upper.find("DXBASE") != std::string::npos;
   if (upper.find("REC128.") != std::string::npos) p.block = 128;

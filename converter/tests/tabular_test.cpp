@@ -118,7 +118,10 @@ TEST(TabularPresets, ByTheNameOfTheTabFile) {
                                          {"/x/REC178.TAB", false, 178, false},
                                          {"/x/KWIK.TAB", false, 397, false},
                                          {"/x/DXBASE.TAB", true, 0, false},
-                                         {"/x/TotalHam.TAB", false, 0, true}}) {
+                                         {"/x/TotalHam.TAB", false, 0, true},
+                                         // A folder's name is not the file's.
+                                         {"/kwik/MY.TAB", false, 0, false},
+                                         {"/x/DXBASE sets/MY.TAB", false, 0, false}}) {
     const TabularPreset p = presetOf(c.path);
     EXPECT_EQ(p.dxbase, c.dxbase) << c.path;
     EXPECT_EQ(p.block, c.block) << c.path;

@@ -142,11 +142,13 @@ TEST_F(Junior, ImportReadsTheJuniorLogbookWithoutChangingItAndRoundTrips) {
 
 TEST_F(Junior, AFileThatIsNoJuniorLogbookOrAFailedWriteChangesNothing) {
   folder.write("Logs/NEW.LOG", "the old logbook");
-  OldQsoRecord undated;
-  undated.set(oldqso::callsign, "W1AW");
-  undated.setSerial(oldqso::dateTime, 0);
-  undated.setSerial(oldqso::timeOffSerial, 0);
-  for (const std::string& bytes : {std::string(100, 'x'), undated.write()}) {
+  // A record of the right size whose numbers are no dates (a QSO never dated, both left
+  // at zero, is one of a Junior logbook).
+  OldQsoRecord noDates;
+  noDates.set(oldqso::callsign, "W1AW");
+  noDates.setSerial(oldqso::dateTime, 1e12);
+  noDates.setSerial(oldqso::timeOffSerial, 1e12);
+  for (const std::string& bytes : {std::string(100, 'x'), noDates.write()}) {
     folder.write("Logs/JR.LOG", bytes);
     IMPORTJUNIOR(folder / "Logs/JR.LOG", folder / "Logs/NEW.LOG");
     ASSERT_FALSE(prompts.errors.empty());

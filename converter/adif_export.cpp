@@ -75,10 +75,18 @@ bool finishFile(fs::TextFile& out, std::size_t at, const std::string& line, cons
 }  // namespace
 
 void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
+  // The files are opened first, so that a target that cannot be written is told before
+  // the range is asked for. The file is written beside the old one and takes its place
+  // when it is complete.
+  fs::makeWritable(targetPath);
+  fs::TextFile out;
+  const bool targetOpen = out.open(targetPath, fs::TextFile::Mode::Output);
   const bool writeBack = prompt::yes(" Update LoTW SENT in LOGBOOK\\n for each QSO sent to ADIF", 2, 0);
   SourceLogbook log;
-  if (!log.open(logbookPath, writeBack)) {
-    ERRORBOX("Error Opening Files\\n" + log.lastError());
+  if (!targetOpen || !log.open(logbookPath, writeBack)) {
+    const std::string why = targetOpen ? log.lastError() : out.lastError();
+    out.discard();
+    ERRORBOX("Error Opening Files\\n" + why);
     return;
   }
   fs::RandomFile notes;
@@ -92,14 +100,8 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   ASKRANGE(first, last);
   last = static_cast<std::int32_t>(std::min<std::int64_t>(last, log.count()));
   if (last < 1 || first > last) {
+    out.discard();  // nothing to convert: the old file stays as it was
     CONVERSIONSUMMARY();
-    return;
-  }
-  // The file is written beside the old one and takes its place when it is complete.
-  fs::makeWritable(targetPath);
-  fs::TextFile out;
-  if (!out.open(targetPath, fs::TextFile::Mode::Output)) {
-    ERRORBOX("Error Opening Files");
     return;
   }
   const std::int64_t most = static_cast<std::int64_t>(last) - first + 1;

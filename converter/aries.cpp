@@ -8,6 +8,7 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/state.h"
 #include "converter/record_import.h"
 #include "converter/target.h"
@@ -65,10 +66,11 @@ void readAriesRecord(const AriesRecord& r, std::string& comment) {
   else q.set(qso::country, place);
   q.set(qso::reportSent, TRIM(r.raw(aries::reportSent)));
   q.set(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
-  // MM-DD-YY with any separators; years from 40 on are of the last century.
+  // MM-DD-YY with any separators, a part of one digit perhaps after a blank (" 1/ 5/05"),
+  // each in two digits as the times are; years from 40 on are of the last century.
   const std::string_view date = r.raw(aries::date);
-  const std::string year(date.substr(6, 2));
-  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + std::string(date.substr(0, 2)) + std::string(date.substr(3, 2)));
+  const std::string year = twoDigits(date.substr(6, 2));
+  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + twoDigits(date.substr(0, 2)) + twoDigits(date.substr(3, 2)));
   q.set(qso::timeOn, hhmm00(r.raw(aries::timeOn)));
   q.set(qso::timeOff, hhmm00(r.raw(aries::timeOff)));
   q.set(qso::frequency, TRIM(r.raw(aries::frequency)));
@@ -153,9 +155,22 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
   const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
   std::int32_t firstCall = -1;
   bool ok = true;
+  // An ARIES-2 record has no mark for a deleted QSO: read back it would be a live one, so
+  // it is left out and counted.
+  std::int64_t written = 0, deleted = 0;
+  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
+                              qso::Number::country, qso::Number::reportSent, qso::Number::reportRcvd,
+                              qso::Number::dateTime, qso::Number::frequency, qso::Number::mode,
+                              qso::Number::power, qso::Number::qslRcvd, qso::Number::infoField};
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY_ARIES == 0 || i == count) BARGRAPH(total, static_cast<std::int32_t>(i), "Working...", firstCall);
     const QsoRecord q = log.read(i);
+    if (q.isDeleted()) {
+      ++deleted;
+      continue;
+    }
+    notCarried.add(q);
+    ++written;
     AriesRecord r;
     r.set(aries::callsign, q.get(qso::callsign));
     r.set(aries::name, q.get(qso::name));
@@ -179,7 +194,9 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
     reportWriteProblem(targetPath, out.lastError());
     return;
   }
-  run.summaryReport = " QSOs exported: " + NUMTEXT(count);
+  run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
+                      (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

@@ -86,7 +86,7 @@ LineVerdict readGemradioLine(std::string_view raw) {
   const std::size_t unit = std::min(frequency.find_first_not_of("0123456789."), frequency.size());
   const bool number = unit > 0 || frequency.empty();
   const std::string unitText = TRIM(frequency.substr(unit));
-  if (!isTextLogCallsign(call) || date[0] >= ':' || time[0] >= ':' || !number ||
+  if (!isTextLogCallsign(call, false) || date[0] >= ':' || time[0] >= ':' || !number ||
       !std::all_of(unitText.begin(), unitText.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
     return LineVerdict::NotQso;
   std::string stored;
@@ -127,7 +127,7 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   // A line that ends early holds blanks for the fields it lacks (no QSL field: "X").
 
   const std::string call = UCASE(field(3));
-  if (!isTextLogCallsign(call)) return LineVerdict::NotQso;
+  if (!isTextLogCallsign(call, false)) return LineVerdict::NotQso;
   std::string stored;
   pipeline.dateFormat = 1;
   NORMALIZEDATE(date, stored);

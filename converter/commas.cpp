@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
@@ -131,8 +132,13 @@ LineVerdict readCommaLine(std::string_view raw) {
     return twoDigitHour(t);
   };
   std::string on = clean(field(6)), off = clean(field(7));
-  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not).
-  const auto pastTheDay = [](const std::string& t) { return VAL(LEFT(withoutColons(t), 4)) > 2400; };
+  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not). Digits
+  // alone that are neither HHMM nor HHMMSS (09000, 12345) are no time of the day either:
+  // the time on becomes 00:00 and a time off takes the time on, as for one past the day.
+  const auto pastTheDay = [](const std::string& t) {
+    if (t.size() != 4 && t.size() != 6 && t.find_first_not_of("0123456789") == std::string::npos) return true;
+    return VAL(LEFT(withoutColons(t), 4)) > 2400;
+  };
   if (on.size() < 4) on = "00:00";
   else if (on.size() > 8) on = on.substr(0, 8);
   if (pastTheDay(on)) on = "00:00";
@@ -151,7 +157,10 @@ LineVerdict readCommaLine(std::string_view raw) {
     if (date.size() >= 3) date[2] = '/';
     if (date.size() >= 6) date[5] = '/';
   }
-  if (!isTextLogCallsign(call) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) || isLetter(off[0]))
+  // A callsign without a digit (a club's, RSGB) only in a line that gives its date: a line
+  // of words alone ("not,a,qso") is no QSO.
+  if (!isTextLogCallsign(call, date.empty()) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) ||
+      isLetter(off[0]))
     return LineVerdict::NotQso;
   on = withoutColons(on);
   off = withoutColons(off);
@@ -216,12 +225,27 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
   std::int32_t firstCall = -1;
   bool ok = true;
+  // The file has no mark for a deleted QSO: read back it would be a live one, so it is
+  // left out and counted.
+  std::int64_t written = 0, deleted = 0;
+  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
+                              qso::Number::country, qso::Number::dateTime, qso::Number::frequency,
+                              qso::Number::mode, qso::Number::reportRcvd, qso::Number::reportSent,
+                              qso::Number::power, qso::Number::qslRcvd, qso::Number::infoField,
+                              qso::Number::trackField};
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if (i % PROGRESS_EVERY_COMMAS == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
       console::current().flush();
     }
-    ok = out.print(commaLine(log.read(i)));
+    const QsoRecord qso = log.read(i);
+    if (qso.isDeleted()) {
+      ++deleted;
+      continue;
+    }
+    notCarried.add(qso);
+    ok = out.print(commaLine(qso));
+    ++written;
   }
   if (!ok || !out.close()) {
     reportWriteProblem(targetPath, out.lastError());
@@ -229,11 +253,13 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   }
   const std::string countPath = countFilePath(targetPath);
   fs::TextFile number;
-  if (!number.open(countPath, fs::TextFile::Mode::Output) || !number.print(NUMTEXT(count)) || !number.close()) {
+  if (!number.open(countPath, fs::TextFile::Mode::Output) || !number.print(NUMTEXT(written)) || !number.close()) {
     reportWriteProblem(countPath, number.lastError());
     return;
   }
-  run.summaryReport = " QSOs exported: " + NUMTEXT(count);
+  run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
+                      (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

@@ -10,6 +10,7 @@
 #include "common/radio.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/record_import.h"
@@ -49,7 +50,7 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "PWRPOWER",
     "HIS_SIGSENTRSTHISSIGDX_RPT",
     "MY_SIGRECEIVEDRCVDRSTRXMYSIGMY_RPT",
-    "MANAGERMGRMGRMANROUTE",
+    "MANAGERMGRMGRMANROUTEQSLMGR",  // and the column the export writes
     "TRACK",
     "COMMENTSNOTESINFOREMARKS",
     "IOTAISLANDS",
@@ -66,6 +67,7 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "HOUR DATE_HH",
     "MIN TIME_WRK",
     "BAND BAND_WRK",
+    "OPERATOR",
 };
 
 // The language driver of a table's header (byte 29): the code page its texts are written
@@ -265,7 +267,9 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
 }
 
 std::string dbfTime(std::string value) {
+  // The export writes a time not logged as "  :  :  ": blanks between the colons are no time.
   value.erase(std::remove(value.begin(), value.end(), ':'), value.end());
+  value = TRIM(value);
   if (value.empty() || value.find('.') != std::string::npos) return "000000";
   if (value.size() == 4) value += "00";
   else if (value.size() < 4) value = std::string(4 - value.size(), '0') + value + "00";
@@ -288,7 +292,7 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
            {F_REPORT_RCVD, qso::reportRcvd}, {F_QSL_VIA, qso::qslVia}, {F_TRACK, qso::trackField},
            {F_INFO, qso::infoField}, {F_IOTA, qso::iota}, {F_COUNTY, qso::county}, {F_GRID, qso::grid},
            {F_TEN_TEN, qso::tenTen}, {F_CQ_ZONE, qso::cqZone}, {F_WPX, qso::wpxPrefix}, {F_DXCC, qso::dxccPrefix},
-           {F_COUNTRY, qso::country}})
+           {F_COUNTRY, qso::country}, {F_OPERATOR, qso::operatorCall}})
     q.set(field, value(f));
 
   if (!has(F_DATE)) {
@@ -491,6 +495,9 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   header.records = static_cast<std::uint32_t>(count);
   bool ok = out.put(header.write());
   std::int64_t deleted = 0;
+  // Every field but the notes and the LoTW letters has a column.
+  FieldsNotCarried notCarried =
+      FieldsNotCarried::allBut({qso::Number::noteText, qso::Number::lotwSent, qso::Number::lotwRcvd});
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
@@ -498,6 +505,7 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
     }
     const QsoRecord qso = log.read(i);
     if (qso.isDeleted()) ++deleted;
+    notCarried.add(qso);
     ok = out.put(exportRecord(qso).write());
   }
   ok = ok && out.put(std::string("\x1A\0", 2));
@@ -508,7 +516,8 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(count) +
-                      (deleted > 0 ? ", of them deleted (marked \"*\"): " + NUMTEXT(deleted) : std::string());
+                      (deleted > 0 ? ", of them deleted (marked \"*\"): " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

@@ -24,12 +24,13 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath);
 // ---- reading a table ------------------------------------------------------------------
 
 // What a column may stand for: the 25 logbook fields, then the parts of a date and time
-// and the band that some tables keep in columns of their own.
+// and the band that some tables keep in columns of their own, and the operator's call
+// that the export writes.
 enum DbfField : std::uint8_t {
   F_CALLSIGN, F_DATE, F_TIME_ON, F_TIME_OFF, F_QTH, F_STATE, F_NAME, F_QSL_SENT, F_QSL_RCVD, F_MODE,
   F_FREQUENCY, F_POWER, F_REPORT_SENT, F_REPORT_RCVD, F_QSL_VIA, F_TRACK, F_INFO, F_IOTA, F_COUNTY, F_GRID,
   F_TEN_TEN, F_CQ_ZONE, F_WPX, F_DXCC, F_COUNTRY, F_MONTH, F_DAY, F_YEAR, F_HOUR, F_MINUTE, F_BAND,
-  DBF_FIELD_COUNT
+  F_OPERATOR, DBF_FIELD_COUNT
 };
 
 struct DbfColumn {

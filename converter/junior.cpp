@@ -7,6 +7,7 @@
 #include "common/qso_record.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/qso_checks.h"
 #include "converter/state.h"
 #include "converter/target.h"
@@ -95,8 +96,14 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     return;
   }
   const std::int64_t count = log.count();
-  std::int64_t removed = 0, written = 0;
+  std::int64_t removed = 0, deleted = 0, written = 0;
   std::int32_t notesWritten = 0;
+  // The older layout's fields; the QSL letters share one place.
+  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
+                              qso::Number::country, qso::Number::reportSent, qso::Number::reportRcvd,
+                              qso::Number::dateTime, qso::Number::frequency, qso::Number::mode,
+                              qso::Number::power, qso::Number::qslSent, qso::Number::qslRcvd,
+                              qso::Number::infoField, qso::Number::trackField, qso::Number::noteText};
   bool ok = true;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY_JUNIOR == 0) {
@@ -113,8 +120,10 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     }
     if (!validCallsign(call) || call.size() <= 2 || qso.isDeleted()) {
       ++removed;
+      if (qso.isDeleted()) ++deleted;
       continue;
     }
+    notCarried.add(qso);
     OldQsoRecord old;
     old.set(oldqso::callsign, call);
     old.set(oldqso::name, withoutZeros(qso.raw(qso::name)));
@@ -190,7 +199,8 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
   }
   if (removed > 0) PRINTAT("Removed" + STR(removed) + " QSOs", 16, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) + ", left out: " + NUMTEXT(removed) +
-                      ", notes: " + NUMTEXT(static_cast<std::int64_t>(notesWritten));
+                      (deleted > 0 ? " (deleted: " + NUMTEXT(deleted) + ")" : std::string()) +
+                      ", notes: " + NUMTEXT(static_cast<std::int64_t>(notesWritten)) + notCarried.report();
   CONVERSIONSUMMARY();
 }
 

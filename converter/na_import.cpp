@@ -3,6 +3,7 @@
 
 #include "common/basic.h"
 #include "common/dates.h"
+#include "common/files.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
@@ -14,6 +15,7 @@ namespace zol::converter {
 namespace {
 
 constexpr double DAYS_TO_1980 = 29221;  // the day serial of 1 January 1980
+constexpr std::size_t SENT_ROOM = qso::width(qso::reportSent);
 
 // The frequency of a QDF band number.
 std::string qdfBandFrequency(std::uint32_t band) {
@@ -67,7 +69,8 @@ std::string nafDate(std::string text) {
 }  // namespace
 
 NaLayout naLayoutOf(const std::string& sourcePath) {
-  const std::string name = UCASE(sourcePath);
+  // The file's own name: a folder named "old.naf" says nothing of the files in it.
+  const std::string name = UCASE(FILENAMEONLY(sourcePath));
   if (name.find(".QDF") != std::string::npos) return NaLayout::Qdf;
   if (name.find(".NAF") != std::string::npos) return NaLayout::Naf;
   return NaLayout::Other;
@@ -103,6 +106,9 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
   bool asked = false, cw = false;
   std::string mode, time;
   std::int64_t empty = 0;
+  // Sent reports shortened to keep their serial number, and the first of them.
+  std::int64_t shortened = 0;
+  std::string firstShortened;
   std::int64_t n = 1;
   for (; whole(info.base + info.step * n); ++n) {
     const std::int64_t p = info.base + info.step * n;
@@ -162,10 +168,22 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     q.set(qso::frequency, frequency);
     q.set(qso::mode, mode);
 
-    // The reports.
+    // The reports. The serial number sent is kept whole: where report, own exchange and
+    // serial do not fit the field, the hyphen goes and then the end of the exchange
+    // ("599-CA05 10" is stored as "599CA05 10"), and the summary says so.
     std::string sent = mode == "CW" ? "599" : "59";
     if (asked && !own.empty()) sent += "-" + own;
-    if (answers.serialNumbers) sent += STR(n);
+    if (answers.serialNumbers) {
+      const std::string serial = STR(n);
+      if (sent.size() + serial.size() > SENT_ROOM) {
+        std::string head = sent;
+        std::erase(head, '-');
+        head = LEFT(head, SENT_ROOM > serial.size() ? SENT_ROOM - serial.size() : 0);
+        if (shortened++ == 0) firstShortened = "QSO" + STR(n) + ": \"" + sent + serial + "\" as \"" + head + serial + "\"";
+        sent = head;
+      }
+      sent += serial;
+    }
     q.set(qso::reportSent, sent);
     std::string rcvd = isLetter(report[0]) ? LEFT(sent, 3) : report;
     std::string exchange = TRIM(plainText(r.raw(narec::exchange))), state, track;
@@ -197,6 +215,10 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     ++tally.written;
   }
   if (empty > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(empty));
+  if (shortened > 0)
+    tally.notes.push_back("Sent reports longer than their" + STR(static_cast<std::int64_t>(SENT_ROOM)) +
+                          " characters, shortened before the serial number:" + STR(shortened) + " (the first, " +
+                          firstShortened + ")");
   noteJunk(tally);
   const std::int64_t p = info.base + info.step * n;
   if (p - lead <= size)

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "common/console_kit.h"
 #include "common/files.h"
+#include "common/radio.h"
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
@@ -152,10 +153,14 @@ std::string tabularFrequency(const std::string& raw, std::int32_t length, const 
   const std::string before = TRIM(text);
   BANDTOFREQ(text, result);
   // A kilohertz value with decimals is read as megahertz (14025.0 gives 14.025.); a
-  // band's own frequency is megahertz already.
+  // band's own frequency is megahertz already, and so is a frequency in a band of
+  // megahertz that read as kilohertz would lie in no band (1296.100 is 23 cm, where
+  // 1.296 MHz is no band; 10368.100 is 3 cm).
   if (result == before) {
-    if (result.size() >= 6 && result[5] == '.') result = result.substr(0, 2) + "." + MID(result, 3, 4);
-    else if (result.size() >= 5 && result[4] == '.') result = result.substr(0, 1) + "." + MID(result, 2, 5);
+    std::string moved = result;
+    if (result.size() >= 6 && result[5] == '.') moved = result.substr(0, 2) + "." + MID(result, 3, 4);
+    else if (result.size() >= 5 && result[4] == '.') moved = result.substr(0, 1) + "." + MID(result, 2, 5);
+    if (ADIFBAND(result).empty() || !ADIFBAND(moved).empty()) result = moved;
   }
   return result;
 }
@@ -248,7 +253,8 @@ void readTabFile(std::string_view text, TabularSetup& setup) {
 }
 
 TabularPreset presetOf(const std::string& tabPath) {
-  const std::string upper = UCASE(tabPath);
+  // The set-up file's own name: a folder named after a preset says nothing of the files in it.
+  const std::string upper = UCASE(FILENAMEONLY(tabPath));
   TabularPreset p;
   p.dxbase = upper.find("DXBASE") != std::string::npos;
   if (upper.find("REC128.") != std::string::npos) p.block = 128;
@@ -361,10 +367,9 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   qso = qso && TRIM(call).size() >= 2 && TRIM(call) != ignore && line[0] != '\f';
   for (std::size_t i = 0; qso && i < 3 && i < call.size(); ++i)
     qso = isDigit(call[i]) || isUpper(call[i]) || call[i] == '/' || call[i] == '[';
-  // The rest of the callsign too can be one: what a "[" marks aside.
-  std::string plainCall = call;
-  std::erase(plainCall, '[');
-  qso = qso && isTextLogCallsign(plainCall, false);
+  // The rest of the callsign too can be one: a comma there is a line of comma-separated
+  // text, markup or a byte no call is written with a file of another kind.
+  qso = qso && isTextLogCallsign(call, false);
   if (qso && s.column[TF_DATE] == s.column[TF_TIME_ON] && cut(line, s, TF_DATE).find('-') != std::string::npos)
     qso = false;
   if (!qso) return LineVerdict::NotQso;
@@ -632,7 +637,11 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
       ++counts.detailLines;
       if (kind == TotalHamLine::Last) break;
     }
+    // The zone the file gives stands: a state's zone is only the first of those a state
+    // of several zones (QC: 2 and 5) lies in.
+    const std::string givenZone = pipeline.importRecord.get(qso::cqZone);
     completeEntity();
+    if (!givenZone.empty()) pipeline.importRecord.set(qso::cqZone, givenZone);
     if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;

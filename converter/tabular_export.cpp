@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/export_fields.h"
 #include "converter/tabular.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -139,14 +140,27 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   const std::int64_t count = log.count();
   const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
   std::int32_t firstCall = -1;
-  std::int64_t written = 0;
+  // The fields the set-up gives a column (the time off aside, which rides with the time).
+  FieldsNotCarried notCarried;
+  for (int n = 1; n <= TabularSetup::FIELDS; ++n)
+    if (setup.column[static_cast<std::size_t>(n)] > 0 && setup.length[static_cast<std::size_t>(n)] > 0)
+      notCarried.carry(tabularField(n).field);
+  // A line has no mark for a deleted QSO: read back it would be a live one, so it is left
+  // out and counted.
+  std::int64_t written = 0, deleted = 0;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if (i % PROGRESS_EVERY_TABULAR_EXPORT == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
       console::current().flush();
     }
-    const std::string line = tabularLine(log.read(i), setup, dxbase);
+    const QsoRecord qso = log.read(i);
+    if (qso.isDeleted()) {
+      ++deleted;
+      continue;
+    }
+    const std::string line = tabularLine(qso, setup, dxbase);
     if (line.empty()) continue;
+    notCarried.add(qso);
     const std::string ansi = ansiText(line);
     ok = out.print(dxbase ? PADRIGHT(ansi, DXBASE_WIDTH) : RTRIM(ansi));
     ++written;
@@ -155,8 +169,11 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
     reportWriteProblem(targetPath, out.lastError());
     return;
   }
+  const std::int64_t noCallsign = count - written - deleted;
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
-                      (written < count ? ", left out: " + NUMTEXT(count - written) + " (no callsign with a digit, or the ignore text)" : std::string());
+                      (noCallsign > 0 ? ", left out: " + NUMTEXT(noCallsign) + " (no callsign with a digit, or the ignore text)" : std::string()) +
+                      (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
+                      notCarried.report();
   CONVERSIONSUMMARY();
 }
 

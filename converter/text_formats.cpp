@@ -78,11 +78,14 @@ bool isCallsignText(std::string_view call) {
 bool isTextLogCallsign(std::string_view call, bool digitNeeded) {
   bool letter = false, digit = false;
   for (const char c : call) {
+    // Letters, digits and the signs a call is written with: the stroke, a station's SSID
+    // ("W1AW-7", "DL1ABC_7"), a mark ("VK2#ABC", "[W1AW") or a typing slip ("DL1ABC.").
+    // Anything else (a blank, a comma, markup, a control character, a byte outside ASCII)
+    // is words, comma-separated text or a file of another kind.
     const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    const bool isDigit = c >= '0' && c <= '9';
-    if (!isLetter && !isDigit && c != '/' && c != '-') return false;
+    if (!isLetter && !isDigit(c) && std::string_view("/-_.#[]").find(c) == std::string_view::npos) return false;
     letter = letter || isLetter;
-    digit = digit || isDigit;
+    digit = digit || isDigit(c);
   }
   return letter && (digit || !digitNeeded);
 }

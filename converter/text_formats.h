@@ -37,10 +37,10 @@ std::string logText(std::string_view fileText);
 // among them. A line or record whose callsign is not is no QSO.
 bool isCallsignText(std::string_view call);
 // The same for a line of a text log, which may name a station by its call and SSID
-// (W1AW-7): letters, digits, strokes and hyphens, with a letter and (when `digitNeeded`) a
-// digit among them; a column of a set-up may also hold a club's or special station's call
-// without a digit (RSGB). Other characters there (commas, full stops) are a wrong layout
-// or a file of another kind.
+// (W1AW-7, DL1ABC_7), hold a mark (VK2#ABC, [W1AW) or a typing slip (DL1ABC.): letters,
+// digits and the signs "/-_.#[]", with a letter and (when `digitNeeded`) a digit among
+// them; a club's or special station's call need not hold a digit (RSGB). Anything else
+// there (a blank, a comma, markup) is words, comma-separated text or a file of another kind.
 bool isTextLogCallsign(std::string_view call, bool digitNeeded = true);
 
 // The letter O read as the digit 0 (both cases).

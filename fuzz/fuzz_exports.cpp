@@ -1,8 +1,9 @@
 // A logbook of any content (with a notes file of any content) exported to the comma,
 // tabular, ARIES-2, Junior and dBASE formats: no fault; the logbook and its notes are only
 // read (but for the dBASE export, which first converts a logbook of the older layout);
-// the comma file holds one line of 14 fields for each QSO and its count file the count;
-// a tabular line is one line; the ARIES-2 file holds one record for each QSO; the Junior
+// the comma file holds one line of 14 fields for each QSO that is not deleted and its
+// count file the count; a tabular line is one line; the ARIES-2 file holds one record for
+// each QSO that is not deleted; the Junior
 // logbook one 166-byte record for each QSO it keeps, which its import reads back; the
 // dBASE table its header, one record for each QSO and its end mark.
 #include <cstdint>
@@ -44,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& log = in.log;
   std::remove((logs + "SRC.BAK").c_str());
   const std::size_t qsos = log.size() / QsoRecord::SIZE;
+  // The comma and ARIES-2 files have no mark for a deleted QSO: they leave them out.
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < qsos; ++i)
+    if (!QsoRecord::isDeletedImage(std::string_view(log).substr(i * QsoRecord::SIZE, QsoRecord::SIZE))) ++live;
 
   // Comma file: a line of 14 fields for each QSO, the count beside it.
   converter::EXPORTCSV(logs + "SRC.LOG", out + "OUT.CSV");
@@ -56,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : line) commas += c == ',' ? 1 : 0;
     if (commas != 13) fuzzing::fail("a comma line without its 14 fields");
   }
-  if (lines != qsos || (!csv.empty() && csv.rfind("\r\n") + 2 != csv.size()))
+  if (lines != live || (!csv.empty() && csv.rfind("\r\n") + 2 != csv.size()))
     fuzzing::fail("the comma file does not hold one line per QSO");
-  if (fuzzing::readFile(out + "OUT.NUM") != NUMTEXT(static_cast<std::int64_t>(qsos)) + "\r\n")
+  if (fuzzing::readFile(out + "OUT.NUM") != NUMTEXT(static_cast<std::int64_t>(live)) + "\r\n")
     fuzzing::fail("the count file does not hold the count");
 
   // Tabular lines, with the default set-up and as the DXBASE preset writes them.
@@ -73,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // ARIES-2: one record for each QSO.
   converter::EXPORTARIES(logs + "SRC.LOG", out + "OUT.ARI", 0);
-  if (fuzzing::readFile(out + "OUT.ARI").size() != qsos * converter::AriesRecord::SIZE)
+  if (fuzzing::readFile(out + "OUT.ARI").size() != live * converter::AriesRecord::SIZE)
     fuzzing::fail("the ARIES-2 file does not hold one record per QSO");
 
   // Junior: whole records the import reads back.

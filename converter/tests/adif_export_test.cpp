@@ -45,6 +45,31 @@ class AdifExport : public ConverterTest {
   }
 };
 
+// A target that cannot be written is told before the range is asked for; a range not
+// given leaves the old file as it was.
+TEST_F(AdifExport, TheTargetIsOpenedBeforeTheRangeQuestion) {
+  writeLogbook("LOG", {qso("K1ABC")});
+  prompts.answer(false);
+  range("1", "1");
+  EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/NO SUCH FOLDER/OUT.ADI");
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(prompts.errors[0].rfind("Error Opening Files", 0), 0u) << prompts.errors[0];
+  EXPECT_TRUE(prompts.inputTitles.empty());
+  EXPECT_TRUE(prompts.messages.empty());
+
+  folder.write("Import Export/OUT.ADI", "the old file");
+  prompts.errors.clear();
+  prompts.inputs.clear();
+  prompts.answer(false);
+  prompts.cancelInput();
+  EXPORTADIF(folder / "Logs/LOG.LOG", folder / "Import Export/OUT.ADI");
+  EXPECT_EQ(prompts.inputTitles.size(), 1u);
+  EXPECT_TRUE(prompts.errors.empty());
+  EXPECT_EQ(folder.read("Import Export/OUT.ADI"), "the old file");
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "Import Export"))
+    EXPECT_EQ(entry.path().filename().string().find("OUT.ADI."), std::string::npos) << entry.path();
+}
+
 TEST_F(AdifExport, HeaderRecordsRefusalsAndTheLotwSentMarks) {
   QsoRecord deleted = qso("K2DEL");
   deleted.setDeleted(true);

@@ -36,6 +36,8 @@ TEST_F(AriesTest, ImportsDatesTimesPlacesAndLongCommentsAsNotes) {
   file += Aries{"DL1ABC", "Hans", "Berlin", "Germany", "59", "57", " 9:05", "10:00", "01/05/05", "7.050", "SSB", "",
                 "", c37}.image();
   file += Aries{"K1ABC", "", "", "MA", "", "", "23:59", "", "06-30-40", "", "", "", "", "short"}.image();
+  // Month and day of one digit after a blank, as the times may be written.
+  file += Aries{"K2ABC", "", "", "", "", "", " 9:05", "", " 1/ 5/05", "", "", "", "", ""}.image();
   file.replace(10, 1, std::string(1, '\0'));  // a zero byte reads as a blank
   file += "a record cut short";
   folder.write("Import Export/IN.LOG", file);
@@ -46,8 +48,8 @@ TEST_F(AriesTest, ImportsDatesTimesPlacesAndLongCommentsAsNotes) {
   IMPORTARIES(folder / "Import Export/IN.LOG", folder / "Logs/LOG.LOG", 10);
 
   const auto qsos = readLogbook("LOG");
-  ASSERT_EQ(qsos.size(), 13u);
-  const QsoRecord &a = qsos[10], &b = qsos[11], &c = qsos[12];
+  ASSERT_EQ(qsos.size(), 14u);
+  const QsoRecord &a = qsos[10], &b = qsos[11], &c = qsos[12], &d = qsos[13];
   struct Expect {
     const QsoRecord& q;
     qso::Field field;
@@ -61,7 +63,8 @@ TEST_F(AriesTest, ImportsDatesTimesPlacesAndLongCommentsAsNotes) {
            {a, qso::noteNumber, "0"},
            {b, qso::country, "Germany"}, {b, qso::state, ""}, {b, qso::qsoDate, "20050105"}, {b, qso::timeOn, "090500"},
            {b, qso::infoField, ""}, {b, qso::noteNumber, "5"},
-           {c, qso::qsoDate, "19400630"}, {c, qso::state, "MA"}, {c, qso::infoField, "short"}, {c, qso::noteNumber, "0"}})
+           {c, qso::qsoDate, "19400630"}, {c, qso::state, "MA"}, {c, qso::infoField, "short"}, {c, qso::noteNumber, "0"},
+           {d, qso::qsoDate, "20050105"}, {d, qso::timeOn, "090500"}})
     EXPECT_EQ(e.q.get(e.field), e.value) << static_cast<int>(e.field);
   EXPECT_EQ(TRIM(note("LOG", 5)), c37);
   EXPECT_NE(prompts.messages.back().find("The last 18 bytes of the file are no whole QSO and were not read."),

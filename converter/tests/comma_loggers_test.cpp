@@ -78,6 +78,13 @@ TEST_F(CommaLoggers, GemradioLines) {
   EXPECT_EQ(q.get(qso::callsign), "W1AW-7");
   ASSERT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"W1AW-7\"", carry), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::callsign), "W1AW-7");
+  // Calls with an SSID, a mark, a typing slip, or of a club without a digit.
+  for (const char* call : {"DL1ABC.", "DL1ABC_7", "VK2#ABC", "RSGB"}) {
+    ASSERT_EQ(readGemradioLine(gemradio(call, "25/12/03", "1230")), LineVerdict::Take) << call;
+    EXPECT_EQ(q.get(qso::callsign), call);
+    ASSERT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"" + std::string(call) + "\"", carry), LineVerdict::Take) << call;
+    EXPECT_EQ(q.get(qso::callsign), call);
+  }
   // A frequency with its unit.
   ASSERT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,14.025 MHz,0800,C,0,559,"), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::frequency), "14.025");

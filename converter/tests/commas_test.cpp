@@ -153,6 +153,9 @@ TEST_F(Commas, ImportedLines) {
       // A time is past the day by its hour and minute, whatever its form.
       {"K1A,,,,01-05-03,25:00,123045,,,,,,,", "20030105", "0000", "0000", "", "", "", ""},
       {"K1A,,,,01-05-03,123045,124510,,,,,,,", "20030105", "123045", "124510", "", "", "", ""},
+      // Five digits are no time of the day: the time on is 00:00, a time off takes the time on.
+      {"K1A,,,,01-05-03,09000,1230,,,,,,,", "20030105", "0000", "1230", "", "", "", ""},
+      {"K1A,,,,01-05-03,1230,12345,,,,,,,", "20030105", "1230", "1230", "", "", "", ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(readCommaLine(c.line), LineVerdict::Take) << c.line;
@@ -184,8 +187,15 @@ TEST_F(Commas, ImportedLines) {
            {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
            {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
            {"W1AW-7,,,,01-05-03,1230", LineVerdict::Take},  // a call with its SSID
+           {"RSGB,,,,,1230", LineVerdict::NotQso},          // a word, in a line without a date
+           {"<CALL:4>W1AW <QSO_DATE:8>20230105", LineVerdict::NotQso},  // a line of ADIF
            {"   ", LineVerdict::Empty}})
     EXPECT_EQ(readCommaLine(line), verdict) << line;
+  // Calls with an SSID, a mark, a typing slip, or of a club without a digit.
+  for (const char* call : {"DL1ABC.", "DL1ABC_7", "VK2#ABC", "RSGB"}) {
+    ASSERT_EQ(readCommaLine(std::string(call) + ",,,,01-05-03,1230"), LineVerdict::Take) << call;
+    EXPECT_EQ(pipeline.importRecord.get(qso::callsign), call);
+  }
 }
 
 // An imported logbook holds its QSOs as a logbook does: Win-ZOL* opens it without a repair

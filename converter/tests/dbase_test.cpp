@@ -129,7 +129,9 @@ TEST_F(Dbase, AliasedColumnsLandInTheirFields) {
 TEST(DbaseTimes, ColonsPointsPaddingAndLimits) {
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"9:05", "090500"}, {"12:34", "123400"}, {"", "000000"}, {"12.34", "000000"}, {"905", "090500"},
-           {"1234", "123400"}, {"12:34:56", "123456"}, {"2534", "233400"}, {"1275", "125900"}, {"1234PM", "123400"}})
+           {"1234", "123400"}, {"12:34:56", "123456"}, {"2534", "233400"}, {"1275", "125900"}, {"1234PM", "123400"},
+           // As the export writes a time not logged, and one logged without seconds.
+           {"  :  :  ", "000000"}, {"12:30:  ", "123000"}})
     EXPECT_EQ(dbfTime(in), out) << in;
 }
 
@@ -288,12 +290,13 @@ TEST_F(Dbase, ExportedQsosReadBackFieldForField) {
   IMPORTDBASE(folder / "Import Export/OUT.DBF", folder / "Logs/BACK.LOG", 0);
   const auto back = readLogbook("BACK");
   ASSERT_EQ(back.size(), 2u);
-  // Every field the table's columns carry comes back; the QSL manager's and the
-  // operator's columns have names that stand for no logbook field on the way in.
+  // Every field the table's columns carry comes back, the QSL manager's and the
+  // operator's too.
   for (qso::Field f : {qso::callsign, qso::name, qso::qth, qso::state, qso::country, qso::reportSent,
                        qso::reportRcvd, qso::qsoDate, qso::timeOn, qso::frequency, qso::mode, qso::power,
-                       qso::qslSent, qso::qslRcvd, qso::cqZone, qso::county, qso::iota, qso::grid, qso::tenTen,
-                       qso::wpxPrefix, qso::dxccPrefix, qso::trackField, qso::infoField, qso::noteNumber}) {
+                       qso::qslSent, qso::qslRcvd, qso::qslVia, qso::cqZone, qso::county, qso::iota, qso::grid,
+                       qso::tenTen, qso::wpxPrefix, qso::dxccPrefix, qso::trackField, qso::infoField,
+                       qso::operatorCall, qso::noteNumber}) {
     EXPECT_EQ(back[0].get(f), full.get(f)) << static_cast<int>(f);
     EXPECT_EQ(back[1].get(f), deleted.get(f)) << static_cast<int>(f);
   }

@@ -99,7 +99,8 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   EXPECT_EQ(TRIM(notes.substr(0, 480)), "A note of two words  and more");
   EXPECT_EQ(notes.substr(480), notes.substr(0, 480));
   EXPECT_NE(row(16).find("Removed 3 QSOs"), std::string::npos) << shown();
-  EXPECT_NE(prompts.messages.back().find(" QSOs exported: 4, left out: 3, notes: 2"), std::string::npos);
+  EXPECT_NE(prompts.messages.back().find(" QSOs exported: 4, left out: 3 (deleted: 1), notes: 2"), std::string::npos)
+      << prompts.messages.back();
 }
 
 // A checksum of a file's bytes (FNV-1a).
@@ -141,11 +142,17 @@ TEST_F(Junior, ImportReadsTheJuniorLogbookWithoutChangingItAndRoundTrips) {
 
 TEST_F(Junior, AFileThatIsNoJuniorLogbookOrAFailedWriteChangesNothing) {
   folder.write("Logs/NEW.LOG", "the old logbook");
-  // Undated QSOs are a logbook when they hold callsigns; without one the record is no QSO.
-  OldQsoRecord undated;
-  undated.setSerial(oldqso::dateTime, 0);
-  undated.setSerial(oldqso::timeOffSerial, 0);
-  for (const std::string& bytes : {std::string(100, 'x'), undated.write()}) {
+  // Records of the right size that are no QSOs: numbers that are no dates, and a QSO never
+  // dated (both numbers left at zero) without a callsign; an undated one with a callsign
+  // belongs to a Junior logbook.
+  OldQsoRecord noDates;
+  noDates.set(oldqso::callsign, "W1AW");
+  noDates.setSerial(oldqso::dateTime, 1e12);
+  noDates.setSerial(oldqso::timeOffSerial, 1e12);
+  OldQsoRecord noCall;
+  noCall.setSerial(oldqso::dateTime, 0);
+  noCall.setSerial(oldqso::timeOffSerial, 0);
+  for (const std::string& bytes : {std::string(100, 'x'), noDates.write(), noCall.write()}) {
     folder.write("Logs/JR.LOG", bytes);
     IMPORTJUNIOR(folder / "Logs/JR.LOG", folder / "Logs/NEW.LOG");
     ASSERT_FALSE(prompts.errors.empty());

@@ -102,6 +102,33 @@ TEST_F(NaImport, QdfModeQuestion) {
   EXPECT_EQ(qsos[2].get(qso::mode), "CW");
 }
 
+// Report, own exchange and serial number run past the sent report's ten characters from
+// the tenth QSO on: the serial stays whole, the hyphen gives way, and the box says so.
+TEST_F(NaImport, TheSerialSentStaysWholeWhereTheSentReportRunsLong) {
+  std::vector<NaQso> qsos = {{"K1ABC", "A  ", "", 0, 8}};
+  for (int n = 2; n <= 12; ++n) qsos.push_back({"K" + std::to_string(n) + "XYZ", "599", "", 0, 8});
+  import("SS.QDF", naFile(NaKind::Qdf, qsos, "CA05").str(), true, "", "y");
+  const auto log = readLogbook("NEW");
+  ASSERT_EQ(log.size(), 12u) << summary();
+  EXPECT_EQ(log[0].get(qso::reportSent), "599-CA05 1");
+  EXPECT_EQ(log[8].get(qso::reportSent), "599-CA05 9");
+  for (std::size_t k = 9; k < 12; ++k)
+    EXPECT_EQ(log[k].get(qso::reportSent), "599CA05 " + std::to_string(k + 1)) << k;
+  EXPECT_NE(summary().find("Sent reports longer than their 10 characters, shortened before the serial number: 3 "
+                           "(the first, QSO 10: \"599-CA05 10\" as \"599CA05 10\")"),
+            std::string::npos)
+      << summary();
+}
+
+// The layout is the file's, by its name: a folder's name says nothing of it.
+TEST(NaLayouts, ChosenByTheFileNameAlone) {
+  for (const auto& [path, layout] : std::vector<std::pair<const char*, NaLayout>>{
+           {"/logs/SS.QDF", NaLayout::Qdf}, {"/logs/ss.naf", NaLayout::Naf}, {"/logs/SS.LOG", NaLayout::Other},
+           {"/logs/old.naf/SS.LOG", NaLayout::Other}, {"/logs/x.qdf/SS.NAF", NaLayout::Naf},
+           {"/logs/old.naf/SS.QDF", NaLayout::Qdf}})
+    EXPECT_EQ(naLayoutOf(path), layout) << path;
+}
+
 TEST_F(NaImport, NafAndOtherLayouts) {
   NaQso cw{"K1ABC", "599", "MA"};
   cw.nafDay = "12";
@@ -134,6 +161,12 @@ TEST_F(NaImport, NafAndOtherLayouts) {
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230105");
   EXPECT_EQ(qsos[0].get(qso::timeOn), "200000");
   EXPECT_EQ(qsos[1].get(qso::frequency), "??");
+
+  // The same file in a folder whose name ends in .naf is read the same.
+  import("old.naf/SS.LOG", naFile(NaKind::Other, {{"K1ABC", "599", "", evening, 7}, {"K2ABC", "599", "", evening, 12}}).str(),
+         false);
+  EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  EXPECT_EQ(readLogbook("NEW"), qsos);
 }
 
 // A state received gives its zone to a station of the United States or Canada only: a

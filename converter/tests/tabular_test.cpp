@@ -118,7 +118,10 @@ TEST(TabularPresets, ByTheNameOfTheTabFile) {
                                          {"/x/REC178.TAB", false, 178, false},
                                          {"/x/KWIK.TAB", false, 397, false},
                                          {"/x/DXBASE.TAB", true, 0, false},
-                                         {"/x/TotalHam.TAB", false, 0, true}}) {
+                                         {"/x/TotalHam.TAB", false, 0, true},
+                                         // A folder's name is not the file's.
+                                         {"/kwik/MY.TAB", false, 0, false},
+                                         {"/x/DXBASE sets/MY.TAB", false, 0, false}}) {
     const TabularPreset p = presetOf(c.path);
     EXPECT_EQ(p.dxbase, c.dxbase) << c.path;
     EXPECT_EQ(p.block, c.block) << c.path;
@@ -191,13 +194,13 @@ TEST_F(Tabular, LinesReadAtTheirColumns) {
   EXPECT_DOUBLE_EQ(VAL("14.025."), 14.025);
 
   // Lines that are no QSO: a lower-case callsign, the ignore text, a form feed, a
-  // callsign of one character; a date that is no date.
+  // callsign of one character, comma-separated text; a date that is no date.
   r.setup.ignoreText = "QST";
-  for (const char* call : {"w1aw", "QST1", "\fW1AW", "W", "QST", "-W1AW"})
+  for (const char* call : {"w1aw", "QST1", "\fW1AW", "W", "QST", "-W1AW", "DL1ABC,Ha"})
     EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::NotQso) << call;
   EXPECT_EQ(readTabularLine(lineOf({{1, "W1AW"}, {11, "45-JAN-85"}}), r), LineVerdict::BadDate);
-  // A callsign with a station's SSID, or without a digit.
-  for (const char* call : {"W1AW-7", "RSGB", "[W1AW"}) {
+  // A callsign with a station's SSID, a mark or a typing slip, or without a digit.
+  for (const char* call : {"W1AW-7", "RSGB", "[W1AW", "DL1ABC.", "DL1ABC_7", "VK2#ABC"}) {
     EXPECT_EQ(readTabularLine(lineOf({{1, call}, {11, "05-JAN-85"}}), r), LineVerdict::Take) << call;
     EXPECT_EQ(pipeline.importRecord.get(qso::callsign), call);
   }
@@ -237,6 +240,15 @@ TEST_F(Tabular, BandAndModeCodes) {
   r.preset.dxbase = false;
   for (const auto& [text, frequency] : std::vector<std::pair<const char*, const char*>>{
            {"14025", "14.025"}, {"7025", "7.025"}, {" 3525", "3.525"}, {"20M", "14.0"}, {"144", "144"}}) {
+    ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, text}}), r), LineVerdict::Take);
+    EXPECT_EQ(pipeline.importRecord.get(qso::frequency), frequency) << text;
+  }
+  // Kilohertz with decimals are megahertz, but for a frequency of a band of megahertz that
+  // as kilohertz would lie in no band; where both readings name a band, kilohertz.
+  r.setup = setupOf({{TF_CALLSIGN, 1, 8}, {TF_FREQUENCY, 10, 9}});
+  for (const auto& [text, frequency] : std::vector<std::pair<const char*, const char*>>{
+           {"14025.0", "14.025."}, {"7025.0", "7.025.0"}, {"1296.100", "1296.100"}, {"10368.100", "10368.100"},
+           {"2304.1", "2304.1"}, {"5760.1", "5760.1"}, {"3456.100", "3456.100"}, {"3500.0", "3.500.0"}}) {
     ASSERT_EQ(readTabularLine(lineOf({{1, "K1ABC"}, {10, text}}), r), LineVerdict::Take);
     EXPECT_EQ(pipeline.importRecord.get(qso::frequency), frequency) << text;
   }

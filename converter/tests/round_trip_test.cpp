@@ -1,0 +1,259 @@
+// Every format FILE-ZOL both writes and reads: a logbook of the hard values exported and
+// imported back gives every field the format carries, and the export's closing box names
+// every field it has no place for, so that nothing is lost without a word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/dates.h"
+#include "common/radio.h"
+#include "common/timing.h"
+#include "converter/aries.h"
+#include "converter/converter.h"
+#include "converter/dbase.h"
+#include "converter/junior.h"
+#include "converter/state.h"
+#include "converter/tabular.h"
+#include "converter_fixture.h"
+
+namespace zol::converter {
+namespace {
+
+using testing::ConverterTest;
+using N = qso::Number;
+
+// A logbook with every field filled and the values converters have stumbled over: the
+// 23 cm and 3 cm bands, accented names, the dates of two centuries, a state of two CQ
+// zones (QC: 2 and 5), a time off not logged, a QSL manager, IOTA, a note, LoTW letters,
+// and a deleted QSO.
+std::vector<QsoRecord> hardQsos() {
+  QsoRecord full;
+  for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
+           {qso::callsign, "W1AW"}, {qso::qsoDate, "19991231"}, {qso::timeOn, "235945"}, {qso::timeOff, "235959"},
+           {qso::name, "Jos\x82"}, {qso::qth, "Newington"}, {qso::state, "CT"}, {qso::country, "United States"},
+           {qso::dxccPrefix, "K"}, {qso::iota, "NA-046"}, {qso::grid, "FN31PR"}, {qso::cqZone, "05"},
+           {qso::county, "Hartford"}, {qso::tenTen, "1234"}, {qso::wpxPrefix, "W1"}, {qso::reportSent, "599"},
+           {qso::reportRcvd, "579"}, {qso::frequency, "1296.100"}, {qso::power, "100"}, {qso::qslSent, "Y"},
+           {qso::qslRcvd, "Y"}, {qso::qslVia, "K1MGR"}, {qso::infoField, "Hello from Newington"},
+           {qso::trackField, "TRK1"}, {qso::noteNumber, "1"}, {qso::operatorCall, "N0OP"}, {qso::lotwSent, "Y"},
+           {qso::lotwRcvd, "Y"}})
+    full.set(f, value);
+  full.setFullMode("CW");
+
+  QsoRecord quebec;
+  for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
+           {qso::callsign, "VE2ABC"}, {qso::qsoDate, "20240229"}, {qso::timeOn, "000100"},
+           {qso::name, "Fran\x87oise"}, {qso::qth, "Montr\x82" "al"}, {qso::state, "QC"}, {qso::country, "Canada"},
+           {qso::dxccPrefix, "VE"}, {qso::iota, "NA-128"}, {qso::grid, "FN35"}, {qso::cqZone, "05"},
+           {qso::county, "Montreal"}, {qso::tenTen, "5678"}, {qso::wpxPrefix, "VE2"}, {qso::reportSent, "59"},
+           {qso::reportRcvd, "57"}, {qso::frequency, "10368.100"}, {qso::power, "10"}, {qso::qslSent, "N"},
+           {qso::qslRcvd, "N"}, {qso::infoField, "QC lies in zones 2 and 5"}, {qso::trackField, "TRK2"},
+           {qso::noteNumber, "0"}, {qso::operatorCall, "N0OP"}, {qso::lotwSent, "N"}, {qso::lotwRcvd, "N"}})
+    quebec.set(f, value);
+  quebec.setFullMode("FM");
+
+  QsoRecord deleted;
+  for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
+           {qso::callsign, "K2DEL"}, {qso::qsoDate, "20240301"}, {qso::timeOn, "120000"}, {qso::timeOff, "120500"},
+           {qso::frequency, "14.025"}, {qso::noteNumber, "0"}, {qso::lotwSent, "N"}, {qso::lotwRcvd, "N"}})
+    deleted.set(f, value);
+  deleted.setFullMode("CW");
+  deleted.setDeleted(true);
+  return {full, quebec, deleted};
+}
+const char* const NOTE = "A note of the QSO  kept in the notes file";
+
+// The value a format gives back for the logbook's value, where its Part says it carries
+// the field in another form: ARIES-2 keeps minutes and one text for state and country,
+// and a time off not logged comes back as midnight or as the time on.
+using Expect = std::function<void(QsoRecord&)>;
+void blankTimeOffAs(QsoRecord& q, const std::string& value) {
+  if (TRIM(q.raw(qso::timeOff)).empty()) q.set(qso::timeOff, value);
+}
+const Expect TIME_OFF_MIDNIGHT = [](QsoRecord& q) { blankTimeOffAs(q, "000000"); };
+const Expect TIME_OFF_TIME_ON = [](QsoRecord& q) { blankTimeOffAs(q, std::string(q.raw(qso::timeOn))); };
+
+struct Format {
+  const char* name;
+  std::function<void()> exportLog;  // Logs/LOG.LOG into the format's file; none for the clean-up
+  std::function<void()> importFile;  // the file into Logs/BACK.LOG (the clean-up: LOG.LOG)
+  std::set<N> carried;
+  Expect expect;
+  const char* deletedSaid;  // what the export's box says of the deleted QSO
+  bool deletedComesBack = false;  // as a deleted QSO
+};
+
+class RoundTrip : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    clock::setFixed(DATETOSERIAL("20261214") + 0.5);
+  }
+  void TearDown() override {
+    resetAdifEntities();
+    ConverterTest::TearDown();
+  }
+  std::string io(const std::string& name) const { return folder / ("Import Export/" + name); }
+  std::string logs(const std::string& name) const { return folder / ("Logs/" + name); }
+  // The set-up screen answered with a .TAB file of every field, and F4.
+  void tabularSetup() {
+    script->pause(10);
+    script->keys(io("ALL.TAB"));
+    script->key("Enter");
+    script->key("F4");
+  }
+  std::vector<Format> formats() {
+    const std::set<N> all = {N::callsign, N::name,     N::dateTime,  N::frequency, N::mode,    N::power,
+                             N::reportSent, N::reportRcvd, N::qth,   N::state,     N::country, N::qslSent,
+                             N::qslRcvd,  N::qslVia,   N::trackField, N::infoField, N::noteText, N::tenTen,
+                             N::county,   N::grid,     N::iota,      N::wpxPrefix, N::cqZone,  N::operatorCall,
+                             N::dxccPrefix, N::lotwSent, N::lotwRcvd};
+    std::set<N> dbase = all;
+    for (N n : {N::noteText, N::lotwSent, N::lotwRcvd}) dbase.erase(n);
+    std::set<N> tabular = all;
+    for (N n : {N::noteText, N::operatorCall, N::lotwSent, N::lotwRcvd}) tabular.erase(n);
+    return {
+        {"ADIF", [&] {
+           prompts.answer(false);
+           range("1", "3");
+           EXPORTADIF(logs("LOG.LOG"), io("OUT.ADI"));
+         },
+         [&] {
+           script->key("Enter").keys("Y");
+           prompts.answer(false);
+           range("1", "99999");
+           IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
+         },
+         all, TIME_OFF_TIME_ON, "1 marked for deletion"},
+        {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
+         [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, TIME_OFF_MIDNIGHT,
+         "of them deleted (marked \"*\"): 1", true},
+        {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
+         [&] { IMPORTARIES(io("OUT.LOG"), logs("BACK.LOG"), 0); },
+         {N::callsign, N::name, N::qth, N::state, N::country, N::reportSent, N::reportRcvd, N::dateTime,
+          N::frequency, N::mode, N::power, N::qslRcvd, N::infoField},
+         [](QsoRecord& q) {
+           // Minutes, and state and country in one text (a state alone stays a state).
+           for (qso::Field f : {qso::timeOn, qso::timeOff})
+             if (!TRIM(q.raw(f)).empty()) q.set(f, std::string(q.raw(f).substr(0, 4)) + "00");
+           TIME_OFF_MIDNIGHT(q);
+           if (!q.get(qso::country).empty()) {
+             q.set(qso::country, TRIM(q.get(qso::state) + " " + q.get(qso::country)));
+             q.set(qso::state, "");
+           }
+         },
+         "deleted QSOs left out: 1"},
+        {"ASCII (commas)", [&] { EXPORTCSV(logs("LOG.LOG"), io("OUT.CSV")); },
+         [&] { IMPORTCSV(io("OUT.CSV"), logs("BACK.LOG"), 0); },
+         {N::callsign, N::name, N::qth, N::state, N::country, N::dateTime, N::frequency, N::mode, N::reportRcvd,
+          N::reportSent, N::power, N::qslRcvd, N::infoField, N::trackField},
+         TIME_OFF_TIME_ON, "deleted QSOs left out: 1"},
+        {"Tabular ASCII", [&] {
+           tabularSetup();
+           EXPORTTABULAR(logs("LOG.LOG"), io("OUT.TXT"));
+         },
+         [&] {
+           tabularSetup();
+           pipeline.secondsReset = true;
+           IMPORTTABULAR(io("OUT.TXT"), logs("BACK.LOG"), 0);
+         },
+         tabular, TIME_OFF_TIME_ON, "deleted QSOs left out: 1"},
+        {"Log-ZOL Junior", [&] { EXPORTJUNIOR(logs("LOG.LOG"), io("OUTJR.LOG")); },
+         [&] { IMPORTJUNIOR(io("OUTJR.LOG"), logs("BACK.LOG")); },
+         {N::callsign, N::name, N::qth, N::state, N::country, N::reportSent, N::reportRcvd, N::dateTime,
+          N::frequency, N::mode, N::power, N::qslSent, N::qslRcvd, N::infoField, N::trackField, N::noteText},
+         TIME_OFF_MIDNIGHT, "left out: 1 (deleted: 1)"},
+        {"Win-ZOL* / Log-ZOL (clean-up)", nullptr,
+         [&] {
+           std::int32_t highest = 0;
+           CLEANLOG(logs("LOG.LOG"), logs("BACK.LOG"), 0, highest);
+         },
+         all, [](QsoRecord&) {}, "removed to ERROR.LOG: 1"},
+    };
+  }
+};
+
+// The fields of a numbered field, as a text to compare: the frequency by its value (the
+// 1296.100 written by one program is the 1296.1 of another).
+std::string valueOf(const QsoRecord& q, N n) {
+  const qso::NumberedField& f = qso::numberedField(n);
+  if (f.field == qso::frequency) return NUMTEXT(VAL(q.get(qso::frequency)));
+  std::string v = q.get(f.field);
+  if (f.second != qso::FIELD_COUNT) v += "|" + q.get(f.second);
+  return v;
+}
+
+TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCannot) {
+  const std::vector<QsoRecord> qsos = hardQsos();
+  NoteRecord noteOfTheQso;
+  noteOfTheQso.setText(NOTE);
+  writeLogbook("LOG", qsos, {noteOfTheQso});
+  TabularSetup all;
+  const std::vector<std::pair<int, int>> columns = {
+      {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
+      {139, 8},  {148, 9},  {158, 5},  {164, 4},  {169, 1},  {171, 1},  {173, 36}, {210, 12}, {223, 6},
+      {230, 6},  {237, 6},  {244, 20}, {265, 4},  {270, 15}, {286, 2},  {289, 8}};
+  for (int n = 1; n <= TabularSetup::FIELDS; ++n)
+    std::tie(all.column[static_cast<std::size_t>(n)], all.length[static_cast<std::size_t>(n)]) =
+        columns[static_cast<std::size_t>(n - 1)];
+  all.dateFormat = "yyyy-mm-dd";
+  folder.write("Import Export/ALL.TAB", tabFileText(all));
+
+  for (const Format& format : formats()) {
+    SCOPED_TRACE(format.name);
+    std::filesystem::remove(logs("BACK.LOG"));
+    std::filesystem::remove(logs("BACK.NOT"));
+    prompts.messages.clear();
+    prompts.errors.clear();
+    script->clearScript();
+    const auto lastBox = [&] { return prompts.messages.empty() ? std::string("(no box)") : prompts.messages.back(); };
+    // The box that tells what went where: the export's (the clean-up's own).
+    std::string box;
+    if (format.exportLog) {
+      format.exportLog();
+      ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+      box = lastBox();
+    }
+    format.importFile();
+    ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+    if (!format.exportLog) box = lastBox();
+    EXPECT_NE(box.find(format.deletedSaid), std::string::npos) << box;
+
+    const auto back = readLogbook("BACK");
+    ASSERT_EQ(back.size(), format.deletedComesBack ? 3u : 2u) << box;
+    if (format.deletedComesBack) EXPECT_TRUE(back[2].isDeleted());
+    const std::size_t named = box.find("Not in the file");
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(qsos[i].get(qso::callsign));
+      QsoRecord want = qsos[i];
+      format.expect(want);
+      EXPECT_FALSE(back[i].isDeleted());
+      EXPECT_EQ(back[i].get(qso::timeOff), want.get(qso::timeOff));
+      for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) {
+        const N n = static_cast<N>(k);
+        if (!format.carried.contains(n)) continue;
+        if (n == N::noteText) {
+          const std::int32_t number = back[i].noteRecordNumber();
+          EXPECT_EQ(number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : std::string(),
+                    want.noteRecordNumber() > 0 ? std::string(NOTE) : std::string());
+          continue;
+        }
+        EXPECT_EQ(valueOf(back[i], n), valueOf(want, n)) << XFIELD(k);
+      }
+    }
+    // What the format cannot carry is named in the export's box, and only that.
+    for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) {
+      const bool saidMissing = named != std::string::npos && box.find(XFIELD(k) + " (", named) != std::string::npos;
+      EXPECT_EQ(saidMissing, !format.carried.contains(static_cast<N>(k))) << XFIELD(k) << "\n" << box;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zol::converter

@@ -832,6 +832,15 @@ bool searchLogbook(Run& run) {
       }
     }
     if (!matches(run, n)) continue;
+    // The matches of the logbook before stay on the screen until a key, and they wait
+    // before this logbook's first match is counted or changed: a stop there leaves this
+    // logbook as it was, and nothing is changed that the screen did not list.
+    if (run.output == SCREEN_OUT && pageFirst && run.listed && links.endQsoPage) {
+      std::int32_t shown = run.lastListed;
+      links.endQsoPage(shown);
+      run.listed = false;
+      if (pagerStopped(run)) return !run.restart;
+    }
     const bool deleted = logbook::fileQso().isDeleted();
     if (run.shiftTime) shiftDateTime(run, n);
     if (!deleted) ++run.hits;
@@ -859,13 +868,8 @@ bool searchLogbook(Run& run) {
         case LOGBOOK_OUT: logbookOutput(run); break;
         case SCREEN_OUT:
           if (run.type != 1 || !run.pause) {
-            // Each logbook's matches start a page of their own: the page of the logbook
-            // before waits first, so that every match is seen.
-            if (pageFirst && run.listed && links.endQsoPage) {
-              std::int32_t shown = run.lastListed;
-              links.endQsoPage(shown);
-              if (pagerStopped(run)) return !run.restart;
-            }
+            // Each logbook's matches start a page of their own (the page of the logbook
+            // before has waited above).
             drawFoundSoFar(run);
             std::int32_t shown = n;
             if (links.showQsoPage) links.showQsoPage(shown, pageFirst);

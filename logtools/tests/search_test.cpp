@@ -745,6 +745,39 @@ TEST_F(Search, AllLogbooksShowEachLogbooksMatchesUntilAKey) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// A search and replace over every logbook touches no QSO of a logbook while the page of the
+// logbook before waits: Esc there leaves the next logbook as it was, and the closing line
+// counts the matches listed.
+TEST_F(Search, AllLogbooksReplaceNothingInTheNextLogbookWhileAPageWaits) {
+  std::vector<QsoRecord> a = {qsoOf("W1AW"), qsoOf("K1AA")}, b = {qsoOf("W1AW"), qsoOf("N1BB")};
+  for (auto* qsos : {&a, &b})
+    for (QsoRecord& q : *qsos) q.set(qso::country, "UNITED STATES");
+  writeLog("ALPHA", a);
+  writeLog("BRAVO", b);
+  const std::string bravo = folder.read("Logs/BRAVO.LOG");
+  open("ALPHA");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  std::string waiting, bravoWhileWaiting, closing;
+  script->key("F2").key("Up").key("Enter");  // type 1
+  for (int i = 1; i < 11; ++i) script->key("Down");
+  script->key("Enter");  // the country field
+  script->pause(1000).then([&] {
+    waiting = shown();
+    bravoWhileWaiting = folder.read("Logs/BRAVO.LOG");
+  }).key("Esc");
+  script->pause(500).then([&] { closing = row(36); }).key("Esc");
+  prompts.inputs = {"UNITED STATES", "U.S.A."};
+  prompts.answers = {Answer::No, Answer::No};  // no pause; not DETAILED
+  SEARCHLOG(0);
+  search.SearchAllLogbooks = 0;
+  EXPECT_NE(waiting.find("(ALL LOGS)"), std::string::npos) << waiting;
+  EXPECT_NE(waiting.find(" HIT ANY KEY "), std::string::npos) << waiting;
+  EXPECT_TRUE(bravoWhileWaiting == bravo);
+  EXPECT_TRUE(folder.read("Logs/BRAVO.LOG") == bravo);
+  for (const auto& q : records(folder.read("Logs/ALPHA.LOG"))) EXPECT_EQ(q.get(qso::country), "U.S.A.");
+  EXPECT_NE(closing.find(" Entries Found = 2 "), std::string::npos) << closing;
+}
+
 // A search left before it ran makes no output file: not the logbook file with its notes
 // (left at the field list), nor the text or ADIF file.
 TEST_F(Search, ASearchLeftBeforeItRunsLeavesNoFile) {

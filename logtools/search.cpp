@@ -123,6 +123,9 @@ struct Run {
   std::vector<std::int32_t> written;
   bool restart = false;
   std::string startLogName;
+  // The progress bar: drawn anew (the screen under it kept) on its first step of the
+  // search, over every logbook; taken down before the boxes that follow the pass.
+  std::int16_t barFirst = -1;
   // A search of every logbook reads each one as file 1; the logbook in use keeps its
   // lock meanwhile through this file, until it is made current again.
   fs::RandomFile inUse;
@@ -815,17 +818,16 @@ bool searchLogbook(Run& run) {
     first = std::max<std::int32_t>(1, run.firstQso);
     last = std::min(last, run.lastQso);
   }
-  std::int16_t barFirst = -1;
   std::int16_t pageFirst = -1;
   BlockReader reader;
   for (std::int32_t n = first; n <= last && !run.cancelled; ++n) {
     loop.tickHoldOff = SEARCH_HOLD_OFF;  // a box shown for the QSO before let the tick go
     if (!reader.read(n)) break;
     if (run.output == LOGBOOK_OUT || run.output == TEXT_OUT || run.output == ADIF_OUT) {
-      if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", barFirst);
+      if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", run.barFirst);
     }
     if ((run.output == PRINTER_OUT || run.output == LABEL_OUT) && n % 50 == 0) {
-      BARGRAPH(last, n, run.output == PRINTER_OUT ? "Printing the search results..." : "Printing the labels...", barFirst);
+      BARGRAPH(last, n, run.output == PRINTER_OUT ? "Printing the search results..." : "Printing the labels...", run.barFirst);
       if (shell::READKEYNOWAIT() == "\x1b") {
         run.cancelled = true;
         break;
@@ -1021,8 +1023,10 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     run.written.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
-  // The printing's bar stood where it was last moved: it goes before the boxes that follow.
-  if (run.output == PRINTER_OUT || run.output == LABEL_OUT) BARGRAPHHIDE();
+  // The bar stood where it was last moved: it goes before the boxes and the closing line
+  // that follow.
+  if (run.barFirst == 0) BARGRAPHHIDE();
+  run.barFirst = -1;
   exported = run.output == ADIF_OUT;
   const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
   if (!run.notSearched.empty()) {

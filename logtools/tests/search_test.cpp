@@ -778,6 +778,39 @@ TEST_F(Search, AllLogbooksReplaceNothingInTheNextLogbookWhileAPageWaits) {
   EXPECT_NE(closing.find(" Entries Found = 2 "), std::string::npos) << closing;
 }
 
+// The "Searching..." bar of an output to a file goes before the closing line: nothing of
+// its frame stays under the lines and boxes that follow, also over every logbook.
+TEST_F(Search, TheBarOfAFileOutputGoesBeforeTheClosingLine) {
+  struct Case {
+    char output;
+    bool all;
+    std::deque<std::optional<std::string>> inputs;
+  } cases[] = {{'1', false, {"RESULT"}}, {'1', true, {"RESULT"}}, {'5', false, {}}, {'5', true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.output) + (c.all ? " all" : ""));
+    writeLog("ALPHA", fixture());
+    writeLog("BRAVO", {qsoOf("Q9BB")});
+    std::filesystem::remove(folder / "Logs/RESULT.LOG");
+    std::filesystem::remove(folder / "Logs/RESULT.NOT");
+    open("ALPHA");
+    prompts = {};
+    search.firstFieldRow = 6;
+    if (c.all) script->key("F2");
+    scriptCallsignSearch(c.output);
+    std::string closing;
+    script->pause(500).then([&] { closing = shown(); }).key("Esc");
+    prompts.inputs = c.inputs;
+    prompts.inputs.push_back("Q9*");
+    prompts.answers = {Answer::No};  // not DETAILED
+    SEARCHLOG(0);
+    search.SearchAllLogbooks = 0;
+    EXPECT_NE(closing.find("Entries Found = " + std::string(c.all ? "3" : "2")), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("Searching..."), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("100%"), std::string::npos) << closing;
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
 // A search left before it ran makes no output file: not the logbook file with its notes
 // (left at the field list), nor the text or ADIF file.
 TEST_F(Search, ASearchLeftBeforeItRunsLeavesNoFile) {

@@ -63,6 +63,9 @@ std::int16_t barColour() { return shell::colours.highlightColor; }
 
 enum Output { LOGBOOK_OUT = 1, SCREEN_OUT, PRINTER_OUT, LABEL_OUT, TEXT_OUT, ADIF_OUT };
 
+// The most characters of a pattern and of its replacement.
+constexpr std::size_t PATTERN_LENGTH = 23;
+
 // The tick's hold-off while a search runs: it stays idle to its end.
 constexpr std::int64_t SEARCH_HOLD_OFF = 9999999;
 
@@ -390,24 +393,29 @@ bool askPatterns(Run& run) {
       if (pair.fieldNumber == 4) help += "\\n OPTION: Type `BAND=160' for 160-m QSOs ";
       if (pair.fieldNumber == 5) help += "\\nType `PHONE' to search for LSB/USB/AM/FM";
       if (pair.fieldNumber == 3) help += "\\n Date/Time format is " + TRIM(shell::settings.DateFormatName) + " hh:mm:ss ";
+      // Fields whose text is matched in capitals take the pattern in capitals as it is
+      // typed.
+      const std::string title = TRIM(XFIELD(pair.fieldNumber)) + " pattern to search for:";
       shell::TIMEROFF();
-      const std::optional<std::string> typed =
-          prompt::input(TRIM(XFIELD(pair.fieldNumber)) + " pattern to search for:", help, "");
+      const std::optional<std::string> typed = upperCaseField(pair.fieldNumber, run.matchCase)
+                                                   ? prompt::inputCapitals(title, help, "", PATTERN_LENGTH)
+                                                   : prompt::inputUpTo(title, help, "", PATTERN_LENGTH);
       shell::TIMERON();
       if (!typed) {
         loop.cancelFlag = -1;
         return false;
       }
-      pair.pattern = LEFT(*typed, 23);
-      if (upperCaseField(pair.fieldNumber, run.matchCase)) pair.pattern = UCASE(pair.pattern);
+      pair.pattern = LEFT(*typed, PATTERN_LENGTH);
     }
   }
   if (run.type == 1) {
     const std::string caption = run.captions.front();
-    const std::optional<std::string> typed = prompt::input("REPLACE " + caption + " pattern with:", "", "");
+    const std::string title = "REPLACE " + caption + " pattern with:";
+    const std::optional<std::string> typed = upperCaseField(run.pairs.front().fieldNumber, run.matchCase)
+                                                 ? prompt::inputCapitals(title, "", "", PATTERN_LENGTH)
+                                                 : prompt::inputUpTo(title, "", "", PATTERN_LENGTH);
     if (!typed) return false;
-    run.replacement = LEFT(*typed, 23);
-    if (upperCaseField(run.pairs.front().fieldNumber, run.matchCase)) run.replacement = UCASE(run.replacement);
+    run.replacement = LEFT(*typed, PATTERN_LENGTH);
     const Answer pause = prompt::ask("PAUSE before REPLACING each entry", mb::YESNOCANCEL, mb::ICONQUESTION);
     if (pause == Answer::Cancel) return false;
     run.pause = pause == Answer::Yes;

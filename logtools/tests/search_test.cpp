@@ -778,6 +778,39 @@ TEST_F(Search, AllLogbooksReplaceNothingInTheNextLogbookWhileAPageWaits) {
   EXPECT_NE(closing.find(" Entries Found = 2 "), std::string::npos) << closing;
 }
 
+// The pattern box of a field matched in capitals shows what is typed in capitals as it is
+// typed: every field while the case switch (F1) is off; with it on, the callsign, mode,
+// state, QSL SENT and the fields from county on, not the others.
+TEST_F(Search, ThePatternIsTypedInCapitalsWhereTheFieldIsMatchedInCapitals) {
+  useConsolePrompts();
+  writeLog("TEST", fixture());
+  open("TEST");
+  struct Case {
+    bool matchCase;
+    int field;
+    std::string typed, shownAs;
+  } cases[] = {
+      {false, 1, "q9xyz", "Q9XYZ"}, {false, 2, "smith", "SMITH"}, {true, 1, "q9xyz", "Q9XYZ"},
+      {true, 2, "smith", "smith"},  {true, 20, "fn42", "FN42"},   {true, 11, "japan", "japan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    search.firstFieldRow = 6;  // the list opens on the callsign
+    if (c.matchCase) script->key("F1");
+    script->key("Enter");                     // type 2
+    script->keys("2");                        // the screen
+    for (int i = 1; i < c.field; ++i) script->key("Down");
+    script->key("Enter").key("Enter");        // that field alone
+    std::string box;
+    script->pause(5).keys(c.typed).then([&] { box = shown(); }).key("Esc");  // Esc leaves the search
+    SEARCHLOG(0);
+    EXPECT_NE(box.find("pattern to search for:"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.shownAs), std::string::npos) << box;
+    if (c.shownAs != c.typed) EXPECT_EQ(box.find(c.typed), std::string::npos) << box;
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
 // The "Searching..." bar of an output to a file goes before the closing line: nothing of
 // its frame stays under the lines and boxes that follow, also over every logbook.
 TEST_F(Search, TheBarOfAFileOutputGoesBeforeTheClosingLine) {

@@ -316,6 +316,7 @@ struct EditField {
   std::size_t scroll = 0;
   bool replaceOnType = true;  // the proposed text goes as a whole when typing starts
   bool masked = false;        // a password: every character shows as "*"
+  bool capitals = false;      // small letters typed become capitals
   int row = 0, col = 0, width = 0;
   static constexpr std::size_t MAX = 255;
   // A field offered with a long text (the prefix list of a large entity runs to some
@@ -339,7 +340,9 @@ struct EditField {
         cursor = 0;
       }
       replaceOnType = false;
-      if (text.size() < limit) text.insert(cursor++, 1, static_cast<char>(k.ch));
+      char ch = static_cast<char>(k.ch);
+      if (capitals && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      if (text.size() < limit) text.insert(cursor++, 1, ch);
     } else if (k.ch == 8 && !(k.mods & con::MOD_CTRL)) {
       replaceOnType = false;
       if (cursor > 0) text.erase(--cursor, 1);
@@ -415,6 +418,7 @@ std::string ConsoleInputBox(const std::string& title, const std::string& prompts
     fields[i].col = left + 2;
     fields[i].width = inner;
     fields[i].masked = (style & INPUT_BOX_SECRET) != 0 && i + 1 == count;
+    fields[i].capitals = (style & INPUT_BOX_CAPITALS) != 0;
     fields[i].fit();
     r += 2;
   }

@@ -180,6 +180,9 @@ std::string ConsoleInputBox(const std::string& title, const std::string& prompts
                             int style = 0, int position = 0x7FFF, std::size_t limit = 0);
 // A style bit of the input box: its last field is a password, shown as mask characters.
 constexpr int INPUT_BOX_SECRET = 0x100000;
+// A style bit of the input box: the small letters typed into its fields become capitals
+// as they are typed.
+constexpr int INPUT_BOX_CAPITALS = 0x200000;
 int ConsoleInputBoxCancel();
 
 // A modal list box: `prompt` above the items, `title` (buttons may ride on it as for the

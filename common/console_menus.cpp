@@ -1,6 +1,5 @@
 // The console kit's menus: definitions, the pull-down system with its bar, pop-up menus.
 #include <algorithm>
-#include <numeric>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -81,6 +80,7 @@ struct Dropdown {
   int menu = 0;
   int top = 1, left = 1, height = 0, width = 0;
   std::vector<int> itemRow, itemCol, itemWidth;  // per item (0 width for a column break)
+  std::vector<int> ruleCols;                      // the rules between the columns
   int selected = -1;
   int layerId = 0;
   bool contains(int row, int col) const { return row >= top && row < top + height && col >= left && col < left + width; }
@@ -98,6 +98,34 @@ int lineWidth(const MenuItem& item) {
   return w;
 }
 
+// A column of a drop-down: the items from `from` to before `to`. Columns stacked one
+// under the other to fit the screen's width hold the column breaks between them.
+struct MenuColumn {
+  std::size_t from = 0, to = 0;
+  int rows = 0, width = 0;
+};
+
+bool isSeparatorOrBreak(const MenuItem& item) {
+  return item.kind == MenuItem::Kind::Separator || item.kind == MenuItem::Kind::Column;
+}
+
+// Whether item i takes a row of its column: a column break inside a column (columns
+// stacked) is a separator line, unless a separator stands beside it already.
+bool takesRow(const std::vector<MenuItem>& items, std::size_t i, std::size_t from, std::size_t to) {
+  if (items[i].kind != MenuItem::Kind::Column) return true;
+  return i > from && i + 1 < to && !isSeparatorOrBreak(items[i - 1]) && !isSeparatorOrBreak(items[i + 1]);
+}
+
+MenuColumn measuredColumn(const std::vector<MenuItem>& items, std::size_t from, std::size_t to) {
+  MenuColumn c{from, to, 0, 12};
+  for (std::size_t i = from; i < to; ++i) {
+    if (takesRow(items, i, from, to)) ++c.rows;
+    if (isItem(items[i])) c.width = std::max(c.width, lineWidth(items[i]));
+  }
+  c.width = std::min(c.width, 76);
+  return c;
+}
+
 // Lays the menu out with its frame's top left corner wanted at (top, left); a menu that
 // does not fit is moved up and to the left.
 Dropdown layout(int number, int top, int left, int minTop, int altRight) {
@@ -107,38 +135,53 @@ Dropdown layout(int number, int top, int left, int minTop, int altRight) {
   if (!menu) return d;
   const auto& items = menu->items;
   // Columns: item ranges between column breaks.
-  std::vector<std::pair<std::size_t, std::size_t>> columns;
+  std::vector<MenuColumn> columns;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= items.size(); ++i) {
     if (i == items.size() || items[i].kind == MenuItem::Kind::Column) {
       // A break at the end (or two in a row) opens no column: the frame would be wider
       // than the items and their separator lines.
-      if (i > start || columns.empty()) columns.emplace_back(start, i);
+      if (i > start || columns.empty()) columns.push_back(measuredColumn(items, start, i));
       start = i + 1;
     }
   }
-  std::vector<int> widths;
-  int rows = 0;
-  for (const auto& [from, to] : columns) {
-    int w = 12;
-    for (std::size_t i = from; i < to; ++i)
-      if (isItem(items[i])) w = std::max(w, lineWidth(items[i]));
-    widths.push_back(std::min(w, 76));
-    rows = std::max(rows, static_cast<int>(to - from));
+  const auto fits = [&] {
+    int total = static_cast<int>(columns.size()) - 1;
+    for (const MenuColumn& c : columns) total += c.width;
+    return total <= con::COLS - 4;
+  };
+  // Columns that together would run past the screen's edge are stacked, each under the
+  // one before it (with a separator line between), the pair that makes the shortest
+  // column first, as long as the screen's height holds them: every caption stays whole
+  // beside its key text.
+  while (!fits() && columns.size() > 1) {
+    std::size_t best = 0;
+    int bestRows = con::ROWS - 2 + 1;
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+      const int stacked = measuredColumn(items, columns[c - 1].from, columns[c].to).rows;
+      if (stacked < bestRows) {
+        best = c;
+        bestRows = stacked;
+      }
+    }
+    if (best == 0) break;
+    columns[best - 1] = measuredColumn(items, columns[best - 1].from, columns[best].to);
+    columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(best));
   }
-  // Columns that together would run past the screen's edge give up width, the widest
-  // first: drawn, each item is fitted to its column, so none loses its key text and the
-  // frame stays whole.
+  // Columns that still run past the edge give up width, the widest first: drawn, each
+  // item is fitted to its column, so none loses its key text and the frame stays whole.
   constexpr int NARROWEST = 12;
-  const int room = con::COLS - 2 - 2 - (static_cast<int>(columns.size()) - 1);
-  for (int total = std::accumulate(widths.begin(), widths.end(), 0); total > room; --total) {
-    const auto widest = std::max_element(widths.begin(), widths.end());
-    if (*widest <= NARROWEST) break;
-    --*widest;
+  while (!fits()) {
+    const auto widest = std::max_element(columns.begin(), columns.end(),
+                                         [](const MenuColumn& a, const MenuColumn& b) { return a.width < b.width; });
+    if (widest->width <= NARROWEST) break;
+    --widest->width;
   }
+  int rows = 0;
+  for (const MenuColumn& c : columns) rows = std::max(rows, c.rows);
   d.height = std::min(rows, con::ROWS - 2) + 2;
   d.width = 2 + static_cast<int>(columns.size()) - 1;
-  for (int w : widths) d.width += w;
+  for (const MenuColumn& c : columns) d.width += c.width;
   d.width = std::min(d.width, con::COLS - 2);
   if (left + d.width + 1 > con::COLS) left = altRight > 0 ? altRight - d.width + 1 : con::COLS - d.width - 1;
   left = std::clamp(left, 1, std::max(1, con::COLS - d.width - 1));
@@ -150,13 +193,15 @@ Dropdown layout(int number, int top, int left, int minTop, int altRight) {
   d.itemWidth.assign(items.size(), 0);
   int colLeft = d.left + 1;
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const auto [from, to] = columns[c];
-    for (std::size_t i = from; i < to; ++i) {
-      d.itemRow[i] = d.top + 1 + static_cast<int>(i - from);
+    if (c > 0) d.ruleCols.push_back(colLeft - 1);
+    int row = d.top + 1;
+    for (std::size_t i = columns[c].from; i < columns[c].to; ++i) {
+      if (!takesRow(items, i, columns[c].from, columns[c].to)) continue;
+      d.itemRow[i] = row++;
       d.itemCol[i] = colLeft;
-      d.itemWidth[i] = d.itemRow[i] < d.top + d.height - 1 ? widths[c] : 0;
+      d.itemWidth[i] = d.itemRow[i] < d.top + d.height - 1 ? columns[c].width : 0;
     }
-    colLeft += widths[c] + 1;
+    colLeft += columns[c].width + 1;
   }
   return d;
 }
@@ -247,7 +292,7 @@ void drawItem(Layer& layer, const Dropdown& d, const MenuItem& item, std::size_t
   if (w <= 0) return;
   const int row = d.itemRow[i];
   const int col = d.itemCol[i];
-  if (item.kind == MenuItem::Kind::Separator) {
+  if (isSeparatorOrBreak(item)) {  // a column break laid out in a column is its separator
     // Code page 850 has no single-line tee into a double frame: the separator is a
     // double line joined to the frame.
     layer.write(row, col, std::string(static_cast<std::size_t>(w), '\xCD'), kit::BODY);
@@ -281,11 +326,8 @@ Layer drawDropdown(const Dropdown& d) {
   const Menu* menu = findMenu(d.menu);
   if (!menu) return layer;
   // Column rules between columns.
-  for (std::size_t i = 0; i < menu->items.size(); ++i) {
-    if (menu->items[i].kind != MenuItem::Kind::Column || i + 1 >= d.itemCol.size()) continue;
-    const int col = d.itemCol[i + 1] - 1;
+  for (const int col : d.ruleCols)
     for (int r = d.top + 1; r < d.top + d.height - 1; ++r) layer.write(r, col, "\xB3", kit::BODY);
-  }
   for (std::size_t i = 0; i < menu->items.size(); ++i) drawItem(layer, d, menu->items[i], i);
   return layer;
 }

@@ -40,6 +40,16 @@ class PromptService {
     if (answer && answer->size() > length) answer->resize(length);
     return answer;
   }
+  // An input box as inputUpTo whose field turns the small letters typed into capitals as
+  // they are typed. A service without such a box gives the answer in capitals.
+  virtual std::optional<std::string> inputCapitals(const std::string& title, const std::string& prompt,
+                                                   const std::string& start, std::size_t length) {
+    std::optional<std::string> answer = inputUpTo(title, prompt, start, length);
+    if (answer)
+      for (char& c : *answer)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return answer;
+  }
   // An input box for a password: what it offers and what is typed show only as mask
   // characters. A service without such a box shows the plain one.
   virtual std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
@@ -95,6 +105,10 @@ inline std::optional<std::string> inputSecret(const std::string& title, const st
 inline std::optional<std::string> inputUpTo(const std::string& title, const std::string& text, const std::string& start,
                                             std::size_t length) {
   return prompts().inputUpTo(title, text, start, length);
+}
+inline std::optional<std::string> inputCapitals(const std::string& title, const std::string& text,
+                                                const std::string& start, std::size_t length) {
+  return prompts().inputCapitals(title, text, start, length);
 }
 inline int choose(const std::string& text, const std::string& title, const std::vector<std::string>& items) {
   return prompts().choose(text, title, items);

@@ -3,6 +3,7 @@
 // opened in the operator's text editor.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/basic.h"
@@ -16,6 +17,7 @@
 #include "contest/contest_internal.h"
 #include "logbook/state.h"
 #include "platform/files/files.h"
+#include "platform/files/text_file.h"
 #include "shell/boxes.h"
 #include "shell/state.h"
 
@@ -141,6 +143,35 @@ std::string fileNameOf(const std::string& stationCall) {
   return name.empty() ? "NOCALL" : name;
 }
 
+// The contest a file was written for: the value of its "CONTEST:" header line; nothing
+// when the file holds no such line before its QSO lines (it is no Cabrillo log) or
+// cannot be read.
+std::optional<std::string> contestOfFile(const std::string& path) {
+  fs::TextFile file;
+  if (!file.open(path, fs::TextFile::Mode::Input)) return std::nullopt;
+  std::string line;
+  while (file.lineInput(line)) {
+    if (line.rfind("QSO:", 0) == 0 || line.rfind("END-OF-LOG:", 0) == 0) break;
+    if (line.rfind("CONTEST:", 0) == 0) return TRIM(line.substr(8));
+  }
+  return std::nullopt;
+}
+
+// Whether the Cabrillo file may be written at `path`: a file there that holds another
+// contest's log (or anything but a Cabrillo log) is replaced only when the operator says
+// so; the log of the same contest is written again without a question.
+bool mayReplace(const std::string& path) {
+  if (!fs::isFile(path)) return true;
+  const std::string contest = TRIM(cabrillo.get(cab::contestName));
+  const std::optional<std::string> before = contestOfFile(path);
+  if (before && UCASE(*before) == UCASE(contest)) return true;
+  const std::string held = before ? "the Cabrillo log of " + (before->empty() ? std::string("(NO CONTEST NAME)") : *before)
+                                  : std::string("a file that is no Cabrillo log");
+  return prompt::ask("The file " + path + " holds " + held + ".\\n\\nYou will OVERWRITE it with the log of " +
+                         (contest.empty() ? std::string("(NO CONTEST NAME)") : contest) + " - proceed",
+                     mb::YESNO, mb::ICONQUESTION) == Answer::Yes;
+}
+
 }  // namespace
 
 std::string cabrilloFilePath() { return outputFolder() + fileNameOf(cabrillo.get(cab::stationCall)) + ".TXT"; }
@@ -150,6 +181,8 @@ void CABRILLOWRITE() {
   const std::size_t width = static_cast<std::size_t>(format.recordLength - 2);
   const std::string path = cabrilloFilePath();
   const std::string target = fs::resolve(path);
+  // No leaves the file there as it was, and nothing is written.
+  if (!mayReplace(target)) return;
   detail::StreamedFile file;
   const auto begin = [&] {
     if (!file.open(path)) return false;

@@ -373,8 +373,10 @@ void SetupEditor::run() {
         break;
       }
       case ex::fKey(3):
+        // The set-up comes back as the operator left it: what was typed and not yet saved
+        // stays, to be saved or dropped at the question on leaving.
         CABRILLOINFO();
-        redraw_ = reload_ = true;
+        redraw_ = true;
         ed.ActionCode = 1;
         break;
       case ex::fKey(1):  // and Ctrl-S; the other Ctrl keys and the keyer keys as well

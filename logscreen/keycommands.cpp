@@ -83,6 +83,9 @@ bool editByCallsign() {
     return false;
   }
   shell::ASKPARTIALCALL();
+  // The box asks for a partial callsign: the match list takes it as such, also after the
+  // Edit menu's exact look-up.
+  if (loop.ScreenState == shell::SCREEN_EDIT_BY_CALL) logtools::tools.ExactCallMatch = 0;
   return false;
 }
 

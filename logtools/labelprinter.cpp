@@ -216,8 +216,14 @@ void qslPage(LabelPages& pages, const LabelPrinterLayout& l, int slot) {
   drawQsl(pages, l, qslData(q, slot, l), printedByText(operatorOf(q), l));
 }
 
+// How the last two lines of an address page stand: the address of a station drawn up
+// from the layout's lines 5 and 6 (as the SWL label's last lines), the sample address of
+// the test label on them.
+enum class AddressLines { Raised, OnLayout };
+
 // An address page: line 1 in the captions font, lines 2 to 5 in the data font.
-void addressPage(LabelPages& pages, const LabelPrinterLayout& l, const std::array<std::string, 5>& lines) {
+void addressPage(LabelPages& pages, const LabelPrinterLayout& l, const std::array<std::string, 5>& lines,
+                 AddressLines lastLines = AddressLines::Raised) {
   const auto& c = l.columnX;
   const auto& y = l.lineY;
   auto clean = [](std::string text) {
@@ -228,7 +234,8 @@ void addressPage(LabelPages& pages, const LabelPrinterLayout& l, const std::arra
   pages.font(l.captionsFont);
   pages.text(c[0], y[1], clean(lines[0]));
   pages.font(l.dataFont);
-  const int rows[] = {y[2], y[3], y[4] - 10, y[5] - 12};
+  const bool raised = lastLines == AddressLines::Raised;
+  const int rows[] = {y[2], y[3], raised ? y[4] - 10 : y[4], raised ? y[5] - 12 : y[5]};
   for (std::size_t i = 1; i < lines.size(); ++i) pages.text(c[0], rows[i - 1], clean(lines[i]));
 }
 
@@ -248,8 +255,9 @@ void swlPage(LabelPages& pages, const LabelPrinterLayout& l, int slot, const std
              labelSatellite(q) ? "Confirming my " + UCASE(labelTrackWord(q, 0)) + " QSO with " + call
                                : "Confirming my QSO with " + call);
   const int pwr = y[4] - 10;
+  // The satellite stands in the line above: the mode keeps its caption.
   pages.text(c[0], y[2], "ON:");
-  pages.text(c[2], y[2], d.modeCaption);
+  pages.text(c[2], y[2], "MODE:");
   pages.text(c[0], y[3], "UTC:");
   pages.text(c[1], y[3], "MHz:");
   pages.text(c[2], y[3], "RST:");
@@ -282,7 +290,7 @@ void testPages(LabelPages& pages, const LabelPrinterLayout& l) {
   d.rig = "FT-7";
   d.ant = "Dipole";
   drawQsl(pages, l, d, printedByText(LABEL_SAMPLE_ADDRESS[0], l));
-  if (tools.AddressLabelsMode > 0) addressPage(pages, l, LABEL_SAMPLE_ADDRESS);
+  if (tools.AddressLabelsMode > 0) addressPage(pages, l, LABEL_SAMPLE_ADDRESS, AddressLines::OnLayout);
 }
 
 // The multi-QSO label for the QSO number n (in the file slot): the unlabelled QSOs of its

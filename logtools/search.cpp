@@ -63,6 +63,9 @@ std::int16_t barColour() { return shell::colours.highlightColor; }
 
 enum Output { LOGBOOK_OUT = 1, SCREEN_OUT, PRINTER_OUT, LABEL_OUT, TEXT_OUT, ADIF_OUT };
 
+// The most characters of a pattern and of its replacement.
+constexpr std::size_t PATTERN_LENGTH = 23;
+
 // The tick's hold-off while a search runs: it stays idle to its end.
 constexpr std::int64_t SEARCH_HOLD_OFF = 9999999;
 
@@ -123,6 +126,9 @@ struct Run {
   std::vector<std::int32_t> written;
   bool restart = false;
   std::string startLogName;
+  // The progress bar: drawn anew (the screen under it kept) on its first step of the
+  // search, over every logbook; taken down before the boxes that follow the pass.
+  std::int16_t barFirst = -1;
   // A search of every logbook reads each one as file 1; the logbook in use keeps its
   // lock meanwhile through this file, until it is made current again.
   fs::RandomFile inUse;
@@ -387,24 +393,29 @@ bool askPatterns(Run& run) {
       if (pair.fieldNumber == 4) help += "\\n OPTION: Type `BAND=160' for 160-m QSOs ";
       if (pair.fieldNumber == 5) help += "\\nType `PHONE' to search for LSB/USB/AM/FM";
       if (pair.fieldNumber == 3) help += "\\n Date/Time format is " + TRIM(shell::settings.DateFormatName) + " hh:mm:ss ";
+      // Fields whose text is matched in capitals take the pattern in capitals as it is
+      // typed.
+      const std::string title = TRIM(XFIELD(pair.fieldNumber)) + " pattern to search for:";
       shell::TIMEROFF();
-      const std::optional<std::string> typed =
-          prompt::input(TRIM(XFIELD(pair.fieldNumber)) + " pattern to search for:", help, "");
+      const std::optional<std::string> typed = upperCaseField(pair.fieldNumber, run.matchCase)
+                                                   ? prompt::inputCapitals(title, help, "", PATTERN_LENGTH)
+                                                   : prompt::inputUpTo(title, help, "", PATTERN_LENGTH);
       shell::TIMERON();
       if (!typed) {
         loop.cancelFlag = -1;
         return false;
       }
-      pair.pattern = LEFT(*typed, 23);
-      if (upperCaseField(pair.fieldNumber, run.matchCase)) pair.pattern = UCASE(pair.pattern);
+      pair.pattern = LEFT(*typed, PATTERN_LENGTH);
     }
   }
   if (run.type == 1) {
     const std::string caption = run.captions.front();
-    const std::optional<std::string> typed = prompt::input("REPLACE " + caption + " pattern with:", "", "");
+    const std::string title = "REPLACE " + caption + " pattern with:";
+    const std::optional<std::string> typed = upperCaseField(run.pairs.front().fieldNumber, run.matchCase)
+                                                 ? prompt::inputCapitals(title, "", "", PATTERN_LENGTH)
+                                                 : prompt::inputUpTo(title, "", "", PATTERN_LENGTH);
     if (!typed) return false;
-    run.replacement = LEFT(*typed, 23);
-    if (upperCaseField(run.pairs.front().fieldNumber, run.matchCase)) run.replacement = UCASE(run.replacement);
+    run.replacement = LEFT(*typed, PATTERN_LENGTH);
     const Answer pause = prompt::ask("PAUSE before REPLACING each entry", mb::YESNOCANCEL, mb::ICONQUESTION);
     if (pause == Answer::Cancel) return false;
     run.pause = pause == Answer::Yes;
@@ -815,23 +826,31 @@ bool searchLogbook(Run& run) {
     first = std::max<std::int32_t>(1, run.firstQso);
     last = std::min(last, run.lastQso);
   }
-  std::int16_t barFirst = -1;
   std::int16_t pageFirst = -1;
   BlockReader reader;
   for (std::int32_t n = first; n <= last && !run.cancelled; ++n) {
     loop.tickHoldOff = SEARCH_HOLD_OFF;  // a box shown for the QSO before let the tick go
     if (!reader.read(n)) break;
     if (run.output == LOGBOOK_OUT || run.output == TEXT_OUT || run.output == ADIF_OUT) {
-      if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", barFirst);
+      if (n == first || n % 200 == 0 || n == last) BARGRAPH(last, n, "Searching...", run.barFirst);
     }
     if ((run.output == PRINTER_OUT || run.output == LABEL_OUT) && n % 50 == 0) {
-      BARGRAPH(last, n, run.output == PRINTER_OUT ? "Printing the search results..." : "Printing the labels...", barFirst);
+      BARGRAPH(last, n, run.output == PRINTER_OUT ? "Printing the search results..." : "Printing the labels...", run.barFirst);
       if (shell::READKEYNOWAIT() == "\x1b") {
         run.cancelled = true;
         break;
       }
     }
     if (!matches(run, n)) continue;
+    // The matches of the logbook before stay on the screen until a key, and they wait
+    // before this logbook's first match is counted or changed: a stop there leaves this
+    // logbook as it was, and nothing is changed that the screen did not list.
+    if (run.output == SCREEN_OUT && pageFirst && run.listed && links.endQsoPage) {
+      std::int32_t shown = run.lastListed;
+      links.endQsoPage(shown);
+      run.listed = false;
+      if (pagerStopped(run)) return !run.restart;
+    }
     const bool deleted = logbook::fileQso().isDeleted();
     if (run.shiftTime) shiftDateTime(run, n);
     if (!deleted) ++run.hits;
@@ -859,13 +878,8 @@ bool searchLogbook(Run& run) {
         case LOGBOOK_OUT: logbookOutput(run); break;
         case SCREEN_OUT:
           if (run.type != 1 || !run.pause) {
-            // Each logbook's matches start a page of their own: the page of the logbook
-            // before waits first, so that every match is seen.
-            if (pageFirst && run.listed && links.endQsoPage) {
-              std::int32_t shown = run.lastListed;
-              links.endQsoPage(shown);
-              if (pagerStopped(run)) return !run.restart;
-            }
+            // Each logbook's matches start a page of their own (the page of the logbook
+            // before has waited above).
             drawFoundSoFar(run);
             std::int32_t shown = n;
             if (links.showQsoPage) links.showQsoPage(shown, pageFirst);
@@ -1017,8 +1031,10 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
     run.written.clear();
     if (run.type == 3) run.unique = std::make_unique<UniqueValues>(book.LogFolder + "UNIQUE.DAT");
   }
-  // The printing's bar stood where it was last moved: it goes before the boxes that follow.
-  if (run.output == PRINTER_OUT || run.output == LABEL_OUT) BARGRAPHHIDE();
+  // The bar stood where it was last moved: it goes before the boxes and the closing line
+  // that follow.
+  if (run.barFirst == 0) BARGRAPHHIDE();
+  run.barFirst = -1;
   exported = run.output == ADIF_OUT;
   const std::int32_t found = run.hits - (run.output == LOGBOOK_OUT ? startHits : 0);
   if (!run.notSearched.empty()) {

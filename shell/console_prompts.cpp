@@ -63,6 +63,17 @@ class ConsolePrompts final : public PromptService {
     return answer;
   }
 
+  std::optional<std::string> inputCapitals(const std::string& title, const std::string& prompt, const std::string& start,
+                                           std::size_t length) override {
+    TIMEROFF();
+    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start,
+                                               INPUT_BOX_CAPITALS, 0x7FFF, length);
+    const bool cancelled = ConsoleInputBoxCancel() != 0;
+    TIMERON();
+    if (cancelled) return std::nullopt;
+    return answer;
+  }
+
   std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
                                          const std::string& start) override {
     TIMEROFF();

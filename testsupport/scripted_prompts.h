@@ -19,10 +19,11 @@ class ScriptedPrompts final : public PromptService {
   // The text of every box (the title of an input or a choice), in the order shown.
   std::vector<std::string> shownInOrder;
   // The style of each message, the value each input box offered, and the titles of the
-  // inputs that were masked.
+  // inputs that were masked and of those that typed in capitals.
   std::vector<int> messageStyles;
   std::vector<std::string> inputStarts;
   std::vector<std::string> maskedTitles;
+  std::vector<std::string> capitalTitles;
   std::vector<std::vector<std::string>> choiceItems;
   // The item each list opened on (1 when the routine named none).
   std::vector<int> choiceStarts;
@@ -73,6 +74,12 @@ class ScriptedPrompts final : public PromptService {
                                          const std::string& start) override {
     maskedTitles.push_back(title);
     return input(title, prompt, start);
+  }
+  // Typed in capitals: the answer queued comes back in capitals, as the box shows it.
+  std::optional<std::string> inputCapitals(const std::string& title, const std::string& prompt,
+                                           const std::string& start, std::size_t length) override {
+    capitalTitles.push_back(title);
+    return PromptService::inputCapitals(title, prompt, start, length);
   }
   int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
     return chooseFrom(prompt, title, items, 1);

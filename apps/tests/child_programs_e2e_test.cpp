@@ -1,6 +1,7 @@
 // Programs that WIN-ZOL runs on its own terminal (FILE-ZOL from the File menu, the text
 // editor of the Cabrillo results): when they end, WIN-ZOL's screen has its colours again,
-// as tmux shows them (capture with escapes). Skipped where tmux is not installed.
+// as tmux shows them (capture with escapes), and the note shown while they ran is gone
+// from the terminal at the end. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,15 @@ TEST_F(ChildPrograms, TheScreenHasItsColoursAgainAfterFileZolAndTheEditor) {
   ASSERT_TRUE(waitFor([&] { return stdfs::exists(home / "edited"); }, 10000)) << screen();
   ASSERT_TRUE(waitForText(" LOGBOOK: FIELD ", true, 10000)) << screen();
   EXPECT_TRUE(waitFor([&] { return coloured(); })) << screenWithColours();
+
+  // The end of the program: the plain terminal shows the farewell line, and nothing is
+  // left of the note shown on it while the editor had the terminal.
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Open logbook")) << screen();
+  keys("x");
+  ASSERT_TRUE(waitForText("73 de Win-ZOL* v.", true, 10000)) << screen();
+  EXPECT_EQ(screen().find("SHELL IN PROGRESS"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("you close the cabrillo results file"), std::string::npos) << screen();
 }
 
 }  // namespace

@@ -360,45 +360,94 @@ TEST_F(Kit, PopUpMenusAndDefinitions) {
   EXPECT_NE(MenuDefinition(5, "no number here"), 0);
 }
 
-// Columns that together would run past the screen's right edge share its width: every
-// column stays inside the frame, the frame keeps its right side, and every item keeps
-// its key text and its number.
-TEST_F(Kit, ColumnsTooWideForTheScreenShareItsWidth) {
-  std::string definition;
-  for (const char* item : {"Save QSO in Logbook   \\t F1=400", "Rig Freq/Mode into Log\\t F10=409", "^",
-                           "RECORD Voice Msg #1  \\t Ctrl-5=416", "VOICE Keyer Msg #4   \\t Ctrl-4=415",
-                           "DXCC QSL Status View=423", "^", "TNC Macro #1    \\t Ctrl-F1=501",
-                           "TNC Macro #10   \\t Ctrl-F10=510"})
-    definition += std::string(definition.empty() ? "" : "|") + item;
-  ASSERT_EQ(MenuDefinition(45, definition), 0);
-  ASSERT_EQ(PopUpSystemCreate(45, 50), 0);
-  std::vector<std::string> shown;
-  script->then([&] {
-    for (int r = 1; r <= 36; ++r) shown.push_back(row(r));
-  }).keys("\x1b");
-  EXPECT_EQ(PopUpMenu(45, 4, 8), 29);
-  PopUpSystemDestroy(45);
-  // The frame's corners, and its right side on every row between them.
-  int top = 0, bottom = 0, right = 0;
-  for (std::size_t r = 0; r < shown.size(); ++r) {
-    const std::size_t corner = shown[r].find('\xBB');
-    if (corner == std::string::npos) continue;
-    top = static_cast<int>(r) + 1;
-    right = static_cast<int>(corner) + 1;
-    for (std::size_t b = r + 1; b < shown.size() && !bottom; ++b)
-      if (shown[b].size() >= corner && shown[b][corner] == '\xBC') bottom = static_cast<int>(b) + 1;
-    break;
+// Columns that together would run past the screen's right edge are stacked, one under the
+// one before it, where the screen's height holds them: every caption stays whole beside
+// its key text (the popup of the logging screen with a keyer and the TNC). Where even that
+// does not fit they share its width: every column stays inside the frame, the frame keeps
+// its right side, and every item keeps its key text and its number.
+TEST_F(Kit, ColumnsTooWideForTheScreenAreStackedOrShareItsWidth) {
+  // The frame's inside, row by row, of the popup menu 45 with this definition.
+  const auto popupOf = [&](const std::vector<std::string>& items) {
+    std::string definition;
+    for (const std::string& item : items) definition += std::string(definition.empty() ? "" : "|") + item;
+    EXPECT_EQ(MenuDefinition(45, definition), 0);
+    EXPECT_EQ(PopUpSystemCreate(45, 50), 0);
+    std::vector<std::string> shown;
+    script->then([&] {
+      for (int r = 1; r <= 36; ++r) shown.push_back(row(r));
+    }).keys("\x1b");
+    EXPECT_EQ(PopUpMenu(45, 4, 8), 29);
+    PopUpSystemDestroy(45);
+    // The frame's corners, and its right side on every row between them.
+    int top = 0, bottom = 0, right = 0;
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+      const std::size_t corner = shown[r].find('\xBB');
+      if (corner == std::string::npos) continue;
+      top = static_cast<int>(r) + 1;
+      right = static_cast<int>(corner) + 1;
+      for (std::size_t b = r + 1; b < shown.size() && !bottom; ++b)
+        if (shown[b].size() >= corner && shown[b][corner] == '\xBC') bottom = static_cast<int>(b) + 1;
+      break;
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, top);
+    EXPECT_LE(right, 80);
+    std::vector<std::string> inside;
+    for (int r = top; r <= bottom && r > 0; ++r) {
+      const std::string line = shown[static_cast<std::size_t>(r - 1)];
+      // The frame, or a separator line joined to it.
+      if (r > top && r < bottom)
+        EXPECT_NE(std::string("\xBA\xB9").find(line[static_cast<std::size_t>(right - 1)]), std::string::npos) << "row " << r;
+      inside.push_back(line.substr(0, static_cast<std::size_t>(right)));
+    }
+    return inside;
+  };
+  // A caption and its key text on one row of the frame.
+  const auto onOneRow = [](const std::vector<std::string>& inside, const std::string& caption, const std::string& key) {
+    for (const std::string& line : inside) {
+      const std::size_t at = line.find(caption);
+      if (at != std::string::npos && line.find(" " + key + " ", at + caption.size()) != std::string::npos) return true;
+    }
+    return false;
+  };
+
+  const std::vector<std::string> popup = popupOf(
+      {"Save QSO in Logbook   \\t F1=400", "Rig Freq/Mode into Log\\t F10=409", "Edit by Callsign      \\t Ctrl-E=427",
+       "View Prior QSOs       \\t Ctrl-R=422", "^", "RECORD Voice Msg #1  \\t Ctrl-5=416",
+       "VOICE Keyer Msg #4   \\t Ctrl-4=415", "-", "DXCC QSL Status View=423", "^", "TNC Macro #1    \\t Ctrl-F1=501",
+       "TNC Macro #10   \\t Ctrl-F10=510"});
+  std::string all;
+  for (const std::string& line : popup) all += line + "\n";
+  for (const auto& [caption, key] : std::vector<std::pair<std::string, std::string>>{
+           {"Save QSO in Logbook", "F1"}, {"Rig Freq/Mode into Log", "F10"}, {"Edit by Callsign", "Ctrl-E"},
+           {"View Prior QSOs", "Ctrl-R"}, {"RECORD Voice Msg #1", "Ctrl-5"}, {"VOICE Keyer Msg #4", "Ctrl-4"},
+           {"TNC Macro #1", "Ctrl-F1"}, {"TNC Macro #10", "Ctrl-F10"}})
+    EXPECT_TRUE(onOneRow(popup, caption, key)) << caption << "\n" << all;
+  EXPECT_NE(all.find("DXCC QSL Status View"), std::string::npos) << all;
+  // The TNC macros stand under the status views, a separator line between them.
+  std::size_t views = 0, macros = 0;
+  for (std::size_t r = 0; r < popup.size(); ++r) {
+    if (popup[r].find("DXCC QSL Status View") != std::string::npos) views = r;
+    if (popup[r].find("TNC Macro #1 ") != std::string::npos) macros = r;
   }
-  ASSERT_GT(top, 0);
-  ASSERT_GT(bottom, top);
-  EXPECT_LE(right, 80);
-  for (int r = top + 1; r < bottom; ++r)
-    EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(right - 1)], '\xBA') << "row " << r;
-  std::string inside;
-  for (int r = top; r <= bottom; ++r) inside += shown[static_cast<std::size_t>(r - 1)].substr(0, right) + "\n";
-  // A caption cut to fit keeps the number that tells it from its neighbours.
-  for (const char* key : {"F1", "F10", "Ctrl-5", "Ctrl-4", "Ctrl-F1", "Ctrl-F10", "RECORD #1", "#4", "#10", "DXCC"})
-    EXPECT_NE(inside.find(key), std::string::npos) << key << "\n" << inside;
+  EXPECT_EQ(macros, views + 2) << all;
+  EXPECT_EQ(popup[views + 1].find("DXCC"), std::string::npos);
+  EXPECT_NE(popup[views + 1].find("\xCD\xCD\xCD"), std::string::npos) << all;
+  EXPECT_EQ(popup[views].find("DXCC"), popup[macros].find("TNC"));
+
+  // Three columns too tall to stack: they share the width, and a caption cut to fit keeps
+  // the number that tells it from its neighbours.
+  std::vector<std::string> tall;
+  for (int c = 0; c < 3; ++c) {
+    if (c > 0) tall.push_back("^");
+    for (int i = 1; i <= 20; ++i)
+      tall.push_back("RECORD Voice Msg #" + std::to_string(20 * c + i) + "  \\t Ctrl-" + std::to_string(i) + "=" +
+                     std::to_string(100 + 20 * c + i));
+  }
+  std::string cut;
+  for (const std::string& line : popupOf(tall)) cut += line + "\n";
+  for (const char* key : {"RECORD #1 ", "RECORD #20 ", "#41", "#60", "Ctrl-20"})
+    EXPECT_NE(cut.find(key), std::string::npos) << key << "\n" << cut;
 }
 
 // ---- the Screen family -----------------------------------------------------------------

@@ -422,6 +422,7 @@ TEST_F(CabrilloTest, TheHeaderHasItsLinesForEveryVariant) {
     openLog({Q("K1ABC")});
     cabrillo.set(cab::contestName, c.cabrilloName);
     cabrillo.set(cab::stationCall, "W1AW");
+    stdfs::remove(folder / "Output/W1AW.TXT");  // each variant written afresh
     CABRILLOWRITE();
     const std::string file = read("Output/W1AW.TXT");
     const std::size_t header = file.find("QSO: ");
@@ -473,6 +474,50 @@ TEST_F(CabrilloTest, TheScoreBoxSaysHowTheScoreCameAbout) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].rfind("Cabrillo results are written to file:\\n" + fs::resolve(outputFolder()) + "W1AW.TXT", 0),
             0u);
+}
+
+// The file of the station call written for another contest, or holding no Cabrillo log, is
+// replaced only when the operator says so; No leaves it as it was and writes nothing. The
+// log of the same contest is written again without a question.
+TEST_F(CabrilloTest, AFileOfAnotherContestIsReplacedOnlyWhenTheOperatorSaysSo) {
+  define("X");
+  openLog({Q("K1ABC")});
+  cabrillo.set(cab::stationCall, "W1AW");
+  cabrillo.set(cab::contestName, "ARRL-DX-CW");
+  CABRILLOWRITE();
+  CABRILLOWRITE();  // the same contest again
+  EXPECT_TRUE(questions.empty());
+  const std::string arrl = read("Output/W1AW.TXT");
+  EXPECT_NE(arrl.find("CONTEST: ARRL-DX-CW"), std::string::npos);
+  struct Case {
+    std::string before, contest;
+    Answer answer;
+    std::string heldAs;
+    bool replaced;
+  } cases[] = {
+      {arrl, "CQ-WPX-CW", Answer::No, "holds the Cabrillo log of ARRL-DX-CW.", false},
+      {arrl, "CQ-WPX-CW", Answer::Yes, "holds the Cabrillo log of ARRL-DX-CW.", true},
+      {"My notes of the weekend\r\n", "CQ-WPX-CW", Answer::No, "holds a file that is no Cabrillo log.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldAs);
+    folder.write("Output/W1AW.TXT", c.before);
+    cabrillo.set(cab::contestName, c.contest);
+    questions.clear();
+    messages.clear();
+    prompts.answers = {c.answer};
+    CABRILLOWRITE();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "The file " + fs::resolve(outputFolder()) + "W1AW.TXT " + c.heldAs +
+                                "\\n\\nYou will OVERWRITE it with the log of CQ-WPX-CW - proceed");
+    if (c.replaced) {
+      EXPECT_NE(read("Output/W1AW.TXT").find("CONTEST: CQ-WPX-CW"), std::string::npos);
+      EXPECT_EQ(messages.size(), 1u);  // where it was written
+    } else {
+      EXPECT_EQ(read("Output/W1AW.TXT"), c.before);
+      EXPECT_TRUE(messages.empty());
+    }
+  }
 }
 
 TEST_F(CabrilloTest, AFailedWriteIsToldAndNothingElseHappens) {

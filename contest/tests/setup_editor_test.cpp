@@ -186,15 +186,28 @@ TEST_F(SetupEditorTest, NoDefinitionFilesAtAll) {
   EXPECT_EQ(definition.ContestName, before.ContestName);
 }
 
-TEST_F(SetupEditorTest, F3DropsEditsNotSaved) {
-  script->keys("25\r");
+// The Cabrillo entry form (F3) gives the set-up back as the operator left it: what was
+// typed and not yet saved stays on the screen, and the save question takes it.
+TEST_F(SetupEditorTest, F3KeepsEditsNotYetSaved) {
+  script->keys("25\r");                         // 2 QSOs per page
+  skip(2);                                      // 3, 4
+  script->keys("599 MA\r");                     // 5 sent exchange
   script->key("F3");
   for (int i = 0; i < 4; ++i) script->key("Esc");  // leave the Cabrillo form, refused or not
+  std::string sent, perPage;
+  script->then([&] {
+    sent = TRIM(text(15, 4, 40));
+    perPage = TRIM(text(10, 4, 40));
+  });
   script->key("Esc");
   answer(Answer::Yes);
   CONTESTSETUP();
   EXPECT_NE(shown().find("Win-ZOL* CONTEST SETUP V"), std::string::npos);
-  EXPECT_EQ(definition.qsosPerPage, 50);
+  EXPECT_EQ(sent, "REPORT for SENT exchange  \x10" "599 MA");
+  EXPECT_EQ(perPage, "Number of QSO's PER PAGE  \x10" "25");
+  EXPECT_EQ(definition.qsosPerPage, 25);
+  EXPECT_EQ(definition.DefaultSentExchange, "599 MA");
+  EXPECT_EQ(read("Contest/CONTEST.01"), definitionText());
   EXPECT_TRUE(folder.exists("Contest/CABRILLO.XXX"));
 }
 

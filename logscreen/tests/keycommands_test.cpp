@@ -164,9 +164,11 @@ TEST_F(KeyCommands, EachCtrlKeyDoesWhatItsTableSays) {
     std::function<void(const std::string& told)> check;
   };
   const Case cases[] = {
-      {"Ctrl+E", [] {}, {"~", ":w1", "Enter"}, [](const std::string&) {
+      // After the Edit menu's exact look-up, Ctrl-E searches by the partial rule its box names.
+      {"Ctrl+E", [] { logtools::tools.ExactCallMatch = -1; }, {"~", ":w1", "Enter"}, [](const std::string&) {
          EXPECT_EQ(shell::answers.lastPartialCall, "W1");
          EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_EDIT_BY_CALL);
+         EXPECT_EQ(logtools::tools.ExactCallMatch, 0);
        }},
       {"Ctrl+L", [] {}, {}, [](const std::string&) {
          EXPECT_EQ(shell::loop.ScreenState, shell::SCREEN_LOG_VIEWER);

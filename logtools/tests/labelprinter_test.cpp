@@ -142,6 +142,14 @@ class LabelPrinter : public zol::testing::ProgramTest {
     std::smatch m;
     return std::regex_search(boxes, m, re) ? std::stod(m[1]) / 72.0 * 300 : -1;
   }
+  // The y of the top edge of the first word that matches on a page, in dots as above.
+  static double dotsFromTop(const std::string& pdf, const std::string& word, int page = 1) {
+    std::string boxes = runText("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                                pdf + "' - 2>/dev/null");
+    const std::regex re("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+    std::smatch m;
+    return std::regex_search(boxes, m, re) ? std::stod(m[1]) / 72.0 * 300 : -1;
+  }
   std::string pdf() const { return folder / "Output/Win-ZOL_QSL_SWL_labels.pdf"; }
 };
 
@@ -288,6 +296,50 @@ TEST_F(LabelPrinter, TestLabelSwlLabelAndAnUnknownPrinter) {
   PRINTLABELS(1007);
   EXPECT_NE(withoutBlanks(pdfText(folder / "Output/Win-ZOL_QSL_SWL_label_-_Q5EE.pdf")).find("Q5EE"), std::string::npos);
   EXPECT_EQ(logbook::screenQso().get(qso::qslSent), "P");
+}
+
+// The SWL label of a satellite QSO names the satellite in its "Confirming" line and keeps
+// the caption of the mode, whose value is the satellite mode, as on the QSL label.
+TEST_F(LabelPrinter, TheSwlLabelOfASatelliteQsoKeepsTheModeCaption) {
+  folder.write("Roll.INI", LAYOUT);
+  QsoRecord satellite = makeQso("Q5EE", "20240501", "AO-91 FM");
+  satellite.setFullMode("SAT");
+  openLog({satellite});
+  logbook::READQSO(1);
+  tools.swlCallsign = "Q-SWL-1";
+  PRINTLABELS(1006);
+  const std::string swl = withoutBlanks(pdfText(folder / "Output/Win-ZOL_QSL_SWL_label_-_Q5EE.pdf"));
+  EXPECT_NE(swl.find("ConfirmingmyAO-91QSOwithQ5EE"), std::string::npos) << swl;
+  EXPECT_NE(swl.find("MODE:FM"), std::string::npos) << swl;
+  EXPECT_EQ(swl.find("AO-91:"), std::string::npos) << swl;
+}
+
+// The test label's sample address stands on the layout's lines 3 to 6; a station's
+// address (the label box's) has its last two lines drawn up by 10 and 12 dots.
+TEST_F(LabelPrinter, TheTestLabelsAddressStandsOnTheLayoutsLines) {
+  folder.write("Roll.INI", LAYOUT);
+  openLog({makeQso("Q5EE", "20240501", "HOME")});
+  tools.AddressLabelsMode = 2;
+  PRINTLABELS(1005);
+  ASSERT_EQ(pdfPages(pdf()), 2);
+  const double road = dotsFromTop(pdf(), "Example", 2);
+  ASSERT_GT(road, 0);
+  // Lines 3 to 6 of the layout: 130, 180, 235 and 290 dots.
+  EXPECT_NEAR(dotsFromTop(pdf(), "Floor", 2) - road, 50, 2);
+  EXPECT_NEAR(dotsFromTop(pdf(), "SAMPLETOWN", 2) - road, 105, 2);
+  EXPECT_NEAR(dotsFromTop(pdf(), "SAMPLELAND", 2) - road, 160, 2);
+
+  tools.AddressLabelsMode = 1;
+  logbook::READQSO(1);
+  lookup::result.addressLines = {"A. Station", "1 Example Road", "Second Floor", "0000 SAMPLETOWN", "SAMPLELAND"};
+  prompts.type("1");  // one address label
+  PRINTLABELS(1007);
+  const std::string box = folder / "Output/Win-ZOL_address_label_s.pdf";
+  ASSERT_TRUE(sfs::exists(box)) << (prompts.errors.empty() ? "" : prompts.errors[0]);
+  const double boxRoad = dotsFromTop(box, "Example");
+  ASSERT_GT(boxRoad, 0);
+  EXPECT_NEAR(dotsFromTop(box, "SAMPLETOWN") - boxRoad, 95, 2);
+  EXPECT_NEAR(dotsFromTop(box, "SAMPLELAND") - boxRoad, 148, 2);
 }
 
 TEST_F(LabelPrinter, TheLabelBoxOffersTheDedicatedPrinterAndAllWaitingQsosOfTheStation) {

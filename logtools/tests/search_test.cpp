@@ -745,6 +745,105 @@ TEST_F(Search, AllLogbooksShowEachLogbooksMatchesUntilAKey) {
   EXPECT_TRUE(script->scriptDone());
 }
 
+// A search and replace over every logbook touches no QSO of a logbook while the page of the
+// logbook before waits: Esc there leaves the next logbook as it was, and the closing line
+// counts the matches listed.
+TEST_F(Search, AllLogbooksReplaceNothingInTheNextLogbookWhileAPageWaits) {
+  std::vector<QsoRecord> a = {qsoOf("W1AW"), qsoOf("K1AA")}, b = {qsoOf("W1AW"), qsoOf("N1BB")};
+  for (auto* qsos : {&a, &b})
+    for (QsoRecord& q : *qsos) q.set(qso::country, "UNITED STATES");
+  writeLog("ALPHA", a);
+  writeLog("BRAVO", b);
+  const std::string bravo = folder.read("Logs/BRAVO.LOG");
+  open("ALPHA");
+  shell::loop.ScreenState = shell::SCREEN_SEARCH;
+  std::string waiting, bravoWhileWaiting, closing;
+  script->key("F2").key("Up").key("Enter");  // type 1
+  for (int i = 1; i < 11; ++i) script->key("Down");
+  script->key("Enter");  // the country field
+  script->pause(1000).then([&] {
+    waiting = shown();
+    bravoWhileWaiting = folder.read("Logs/BRAVO.LOG");
+  }).key("Esc");
+  script->pause(500).then([&] { closing = row(36); }).key("Esc");
+  prompts.inputs = {"UNITED STATES", "U.S.A."};
+  prompts.answers = {Answer::No, Answer::No};  // no pause; not DETAILED
+  SEARCHLOG(0);
+  search.SearchAllLogbooks = 0;
+  EXPECT_NE(waiting.find("(ALL LOGS)"), std::string::npos) << waiting;
+  EXPECT_NE(waiting.find(" HIT ANY KEY "), std::string::npos) << waiting;
+  EXPECT_TRUE(bravoWhileWaiting == bravo);
+  EXPECT_TRUE(folder.read("Logs/BRAVO.LOG") == bravo);
+  for (const auto& q : records(folder.read("Logs/ALPHA.LOG"))) EXPECT_EQ(q.get(qso::country), "U.S.A.");
+  EXPECT_NE(closing.find(" Entries Found = 2 "), std::string::npos) << closing;
+}
+
+// The pattern box of a field matched in capitals shows what is typed in capitals as it is
+// typed: every field while the case switch (F1) is off; with it on, the callsign, mode,
+// state, QSL SENT and the fields from county on, not the others.
+TEST_F(Search, ThePatternIsTypedInCapitalsWhereTheFieldIsMatchedInCapitals) {
+  useConsolePrompts();
+  writeLog("TEST", fixture());
+  open("TEST");
+  struct Case {
+    bool matchCase;
+    int field;
+    std::string typed, shownAs;
+  } cases[] = {
+      {false, 1, "q9xyz", "Q9XYZ"}, {false, 2, "smith", "SMITH"}, {true, 1, "q9xyz", "Q9XYZ"},
+      {true, 2, "smith", "smith"},  {true, 20, "fn42", "FN42"},   {true, 11, "japan", "japan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    search.firstFieldRow = 6;  // the list opens on the callsign
+    if (c.matchCase) script->key("F1");
+    script->key("Enter");                     // type 2
+    script->keys("2");                        // the screen
+    for (int i = 1; i < c.field; ++i) script->key("Down");
+    script->key("Enter").key("Enter");        // that field alone
+    std::string box;
+    script->pause(5).keys(c.typed).then([&] { box = shown(); }).key("Esc");  // Esc leaves the search
+    SEARCHLOG(0);
+    EXPECT_NE(box.find("pattern to search for:"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.shownAs), std::string::npos) << box;
+    if (c.shownAs != c.typed) EXPECT_EQ(box.find(c.typed), std::string::npos) << box;
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
+// The "Searching..." bar of an output to a file goes before the closing line: nothing of
+// its frame stays under the lines and boxes that follow, also over every logbook.
+TEST_F(Search, TheBarOfAFileOutputGoesBeforeTheClosingLine) {
+  struct Case {
+    char output;
+    bool all;
+    std::deque<std::optional<std::string>> inputs;
+  } cases[] = {{'1', false, {"RESULT"}}, {'1', true, {"RESULT"}}, {'5', false, {}}, {'5', true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.output) + (c.all ? " all" : ""));
+    writeLog("ALPHA", fixture());
+    writeLog("BRAVO", {qsoOf("Q9BB")});
+    std::filesystem::remove(folder / "Logs/RESULT.LOG");
+    std::filesystem::remove(folder / "Logs/RESULT.NOT");
+    open("ALPHA");
+    prompts = {};
+    search.firstFieldRow = 6;
+    if (c.all) script->key("F2");
+    scriptCallsignSearch(c.output);
+    std::string closing;
+    script->pause(500).then([&] { closing = shown(); }).key("Esc");
+    prompts.inputs = c.inputs;
+    prompts.inputs.push_back("Q9*");
+    prompts.answers = {Answer::No};  // not DETAILED
+    SEARCHLOG(0);
+    search.SearchAllLogbooks = 0;
+    EXPECT_NE(closing.find("Entries Found = " + std::string(c.all ? "3" : "2")), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("Searching..."), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("100%"), std::string::npos) << closing;
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
 // A search left before it ran makes no output file: not the logbook file with its notes
 // (left at the field list), nor the text or ADIF file.
 TEST_F(Search, ASearchLeftBeforeItRunsLeavesNoFile) {

@@ -82,6 +82,14 @@ int terminalColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2)
 class TerminalBackend : public Backend {
  public:
   void start() override {
+    // The text shown while another program had the terminal told that this one would come
+    // back: it goes now, so that nothing of it is left on the plain terminal when this
+    // program ends. It is taken back by its own lines, above the cursor, as it stands when
+    // the other program wrote nothing there (a full-screen program keeps to its own screen).
+    if (linesShownWhileStopped_ > 0) {
+      writeRaw("\x1b[" + std::to_string(linesShownWhileStopped_) + "A\r\x1b[J");
+      linesShownWhileStopped_ = 0;
+    }
     // A start after a stop (a program that ran on the terminal meanwhile) gets a new
     // ncurses screen, which knows none of the colour pairs, the cursor shape or the cells
     // of the one before: nothing of those is taken as already set.
@@ -139,7 +147,9 @@ class TerminalBackend : public Backend {
   }
 
   void showWhileStopped(std::string_view utf8) override {
-    if (!started_) writeRaw(std::string(utf8));
+    if (started_) return;
+    writeRaw(std::string(utf8));
+    linesShownWhileStopped_ += static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n'));
   }
 
   ~TerminalBackend() override { stop(); }
@@ -340,6 +350,7 @@ class TerminalBackend : public Backend {
   SCREEN* screen_ = nullptr;
   bool started_ = false;
   bool hungUp_ = false;
+  int linesShownWhileStopped_ = 0;
   bool colours16_ = false;
   bool full_ = true;
   int rows_ = 0;

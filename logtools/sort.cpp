@@ -240,8 +240,9 @@ class MergeRun {
   // What the walk needs to know of a QSO before reading it (flags).
   static constexpr std::uint8_t DELETED = 1, SHARED = 2;
 
-  MergeRun(bool forceSeconds, NoteTexts notes, std::function<bool()> removeDuplicates)
-      : forceSeconds_(forceSeconds), notes_(notes), removeDuplicates_(std::move(removeDuplicates)) {}
+  // Which QSOs are one contact is decided before the walk (markShared), seconds and all.
+  MergeRun(NoteTexts notes, std::function<bool()> removeDuplicates)
+      : notes_(notes), removeDuplicates_(std::move(removeDuplicates)) {}
   // Walks the QSOs of the sorted order: `image(i)` is the i-th as stored, `looks[i]` its
   // flags, `contact(i)` the contact it is a copy of where it is SHARED (markShared).
   void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks,
@@ -280,7 +281,6 @@ class MergeRun {
   // dupe log, in the place where it was joined.
   void placeJoinedCopies();
 
-  bool forceSeconds_;
   NoteTexts notes_;
   std::function<bool()> removeDuplicates_;
   std::function<std::string_view(std::size_t)> image_;
@@ -928,7 +928,7 @@ void SORTLOG() {
   };
   std::int16_t removeDuplicates = carried.removeDuplicates;
   const NoteTexts noteTexts(renumbering ? std::string_view(oldNotes) : std::string_view());
-  MergeRun run(forceSeconds, noteTexts, [&removeDuplicates] {
+  MergeRun run(noteTexts, [&removeDuplicates] {
     if (removeDuplicates != 0) return removeDuplicates > 0;
     SplashBoxHide();
     const bool yes = prompt::ask("Duplicate QSO record(s) found in logbook.\\nDo you want to REMOVE DUPE QSO record(s)",

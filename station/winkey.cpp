@@ -53,6 +53,8 @@ WinKeyMailbox& mailbox() {
 
 constexpr std::uint8_t STATUS_BUSY = 0x04;
 constexpr std::int64_t IDLE_SETTLE_MS = 100;
+// How long an opening waits for the keyer to answer the status request of its defaults.
+constexpr int STATUS_ANSWER_MS = 500;
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -324,6 +326,7 @@ bool openWinKey(std::int32_t code) {
     return false;
   }
   winKey.winKey2 = FLAG(version > 19);
+  const std::uint32_t reportsBefore = mailbox().reports.load();
   if (keyer.WinKeyDefaults) {
     winKey.defaultsBlock[1] = keyer.WinKeySoftwareSpeed ? static_cast<std::uint8_t>(keyer.KeyerSpeed) : 0;
     (void)wkSendDefaults(winKey.defaultsBlock);
@@ -345,6 +348,12 @@ bool openWinKey(std::int32_t code) {
   if (keyer.KeyerSpeed == 0) keyer.KeyerSpeed = 5;
   DELAYMILLISEC(50);
   (void)wkWeight(keyer.KeyerWeight + 50);
+  if (keyer.WinKeyDefaults) {
+    // The defaults ask for the keyer's status: its idle answer is taken here, before a
+    // memory can start, or a late one would end that memory at once.
+    for (int waited = 0; mailbox().reports.load() == reportsBefore && waited < STATUS_ANSWER_MS; waited += 10)
+      DELAYMILLISEC(10);
+  }
   winKey.opened = true;
   WINKEYTAKESTATUS();  // the callback learns the speed settings
   return true;

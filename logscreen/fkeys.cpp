@@ -193,9 +193,11 @@ void actionQslLetter(bool sent) {
   }
   MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, sent ? colours.highlightColor : colours.mainColor);
   MHPRNTNT(std::string(qso.raw(qso::qslRcvd)), 18, 26, sent ? colours.mainColor : colours.highlightColor);
-  // The letter stepped shows highlighted while the QSO is written; the edit's refresh
-  // after the save shows the QSO as the logbook now holds it. A refused save told why,
-  // and the letter stays marked on the screen.
+  // The letter stepped stays highlighted over the edit's redraws, until another QSO is
+  // paged to or the edit is left; the refresh after the save shows the QSO as the
+  // logbook now holds it. A refused save told why.
+  logscreen::screen.QslSteppedQso = shell::qsoEdit.editQsoNumber;
+  logscreen::screen.QslSteppedSent = sent;
   if (SAVESCREENQSO(comeBack)) DRAWQSOFIELDS();
 }
 
@@ -218,6 +220,7 @@ void actionPage(bool down) {
     logbook::found.LastGrid.clear();
     lookup::result.grid.clear();  // the look-up's grid was the QSO's before
     Run.currentCall = RTRIM(logbook::screenQso().raw(qso::callsign));
+    logscreen::screen.QslSteppedQso = 0;
     MHPRNTNT(std::string(logbook::screenQso().raw(qso::qslSent)), 18, 12, colours.mainColor);
     REFRESHLOGSCREEN();
     ConsoleFlushInput();  // a held key moves one QSO per redraw

@@ -576,6 +576,7 @@ void actionEscape() {
   editor.ActionCode = editor.returnField;
   Run.startField = editor.returnField;
   if (shell::qsoEdit.editInProgress) MHPRNTNT(std::string(160, ' '), 1, 1, colours.mainColor);
+  logscreen::screen.QslSteppedQso = 0;
   const bool fromListOrPane = shell::qsoEdit.editFromNetList || shell::qsoEdit.editFromPane;
   shell::qsoEdit.editInProgress = 0;
   shell::qsoEdit.editByNumber = 0;

@@ -180,6 +180,7 @@ void actionSave() {
   const int comeBack = editing ? shell::fieldEnd().field : 1;  // the field F1 was pressed on
   if (!editing) keepTrackDefault();
   if (shell::qslRowsShown()) MHPRNTNT(std::string(qso.raw(qso::qslSent)), 18, 12, colours.mainColor);
+  logscreen::screen.QslSteppedQso = 0;
   logtools::STAMPQSLDATE(logbook::screenSlot);
   if (loop.contestMode) contestReportsFollowMode();
   (void)SAVESCREENQSO(comeBack);

@@ -58,6 +58,12 @@ struct LogScreenState {
   // "Logged @" of it.
   std::string LastSavedLogbook;
 
+  // The QSL letter of the edited QSO last stepped with F8 (SENT) or F9 (RCVD): the QSO's
+  // redraws keep it highlighted until another QSO is paged to, the QSO is saved with F1
+  // or the edit is left. 0: no letter stepped.
+  std::int32_t QslSteppedQso = 0;
+  bool QslSteppedSent = true;
+
   // The operator typed a report or the mode; DEFAULTREPORTS then leaves it alone.
   bool SentReportTyped = false;
   bool RcvdReportTyped = false;

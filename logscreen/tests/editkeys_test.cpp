@@ -3,6 +3,7 @@
 // restored, given QSL letters and paged through, each written in place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -282,15 +283,38 @@ TEST_F(EditKeys, QslLettersStepAndAreWrittenAtOnce) {
   actionQslLetter(true);
   EXPECT_EQ(record(1).get(qso::qslSent), "P");
   EXPECT_EQ(logbook::book.QsoCount, 1);
+}
 
-  // Once written, the QSO shows as the logbook holds it: no letter stays highlighted.
+// The letter F8 or F9 stepped stays highlighted over the edit's redraws (the other one
+// plain) until another QSO is paged to, the QSO is saved with F1 or the edit is left.
+TEST_F(EditKeys, AQslLetterSteppedStaysHighlightedUntilTheEditMovesOn) {
+  open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "14.025", "CW", "ANNA")});
   const auto colourAt = [](int row, int col) { return console::current().cell(row, col).attr; };
   const int plain = console::current().resolve(0);
-  for (const bool sent : {true, false}) {
-    edit(1);
-    actionQslLetter(sent);
-    EXPECT_EQ(colourAt(18, 12), plain) << sent;
-    EXPECT_EQ(colourAt(18, 26), plain) << sent;
+  const int marked = console::current().resolve(shell::colours.highlightColor);
+  struct Case {
+    const char* name;
+    std::function<void()> moveOn;
+  };
+  const Case cases[] = {
+      {"PgDn", [] { actionPage(true); }},
+      {"F1", [] { actionSave(); }},
+      {"Esc", [] { actionEscape(); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool sent : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (sent ? " after F8" : " after F9"));
+      edit(1);
+      DRAWQSOFIELDS();
+      actionQslLetter(sent);
+      DRAWQSOFIELDS();  // the refresh of the edit's next pass
+      EXPECT_EQ(colourAt(18, 12), sent ? marked : plain);
+      EXPECT_EQ(colourAt(18, 26), sent ? plain : marked);
+      c.moveOn();
+      DRAWQSOFIELDS();
+      EXPECT_EQ(colourAt(18, 12), plain);
+      EXPECT_EQ(colourAt(18, 26), plain);
+    }
   }
 }
 

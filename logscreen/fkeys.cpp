@@ -234,6 +234,7 @@ void actionPage(bool down) {
 
 void actionNextOrNetList() {
   markWwvLine();
+  logscreen::screen.QslSteppedQso = 0;  // another QSO comes, or the net list
   Run.lookupShown = false;
   lookup::result.grid.clear();
   editor.ActionCode = editor.returnField;

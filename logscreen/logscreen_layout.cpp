@@ -370,9 +370,12 @@ void DRAWQSOFIELDS() {
     fieldLine("TEN-TEN", 17, 52, logbook::screenRaw(qso::tenTen), 0);
     fieldLine("COUNTY", 18, 52, logbook::screenRaw(qso::county), 0);
   }
-  // The QSL letter stepped with F8 or F9 in this edit stays highlighted.
-  const auto& stepped = logscreen::screen;
-  if (shell::qsoEdit.editInProgress && stepped.QslSteppedQso != 0 && stepped.QslSteppedQso == shell::qsoEdit.editQsoNumber) {
+  // The QSL letter stepped with F8 or F9 in this edit stays highlighted; outside an edit
+  // no letter is marked.
+  auto& stepped = logscreen::screen;
+  if (!shell::qsoEdit.editInProgress) {
+    stepped.QslSteppedQso = 0;
+  } else if (stepped.QslSteppedQso != 0 && stepped.QslSteppedQso == shell::qsoEdit.editQsoNumber) {
     if (stepped.QslSteppedSent) MHPRNTNT(logbook::screenRaw(qso::qslSent), 18, 12, colours.highlightColor);
     else MHPRNTNT(logbook::screenRaw(qso::qslRcvd), 18, 26, colours.highlightColor);
   }

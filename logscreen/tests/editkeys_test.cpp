@@ -286,7 +286,8 @@ TEST_F(EditKeys, QslLettersStepAndAreWrittenAtOnce) {
 }
 
 // The letter F8 or F9 stepped stays highlighted over the edit's redraws (the other one
-// plain) until another QSO is paged to, the QSO is saved with F1 or the edit is left.
+// plain) until another QSO is paged to or looked for, the QSO is saved with F1 or the
+// edit is left.
 TEST_F(EditKeys, AQslLetterSteppedStaysHighlightedUntilTheEditMovesOn) {
   open({logged("W1AW", "20260101", "14.025", "CW", "HIRAM"), logged("K1ABC", "20260102", "14.025", "CW", "ANNA")});
   const auto colourAt = [](int row, int col) { return console::current().cell(row, col).attr; };
@@ -298,6 +299,7 @@ TEST_F(EditKeys, AQslLetterSteppedStaysHighlightedUntilTheEditMovesOn) {
   };
   const Case cases[] = {
       {"PgDn", [] { actionPage(true); }},
+      {"F3", [] { actionNextOrNetList(); }},
       {"F1", [] { actionSave(); }},
       {"Esc", [] { actionEscape(); }},
   };

@@ -167,7 +167,6 @@ std::string readableBytes(const std::string& bytes) {
 
 std::string logbookMode(std::string_view rigMode) {
   const std::string m = UCASE(TRIM(rigMode));
-  if (m == "FSK") return "RTTY";
   const int index = rigModeIndex(m);
   return index == 1 || index == 9 ? "CW" : m;
 }

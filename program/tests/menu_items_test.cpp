@@ -271,6 +271,37 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
   EXPECT_EQ(custom, 1);
 }
 
+// The antenna switch's LPTx items: an address below 500 switches the switch off (port 0,
+// type 0 written) and tells no mode; an address taken tells the mode of its item.
+TEST_F(MenuItems, TheAntennaSwitchTellsTheModeOnlyWhenTheAddressIsTaken) {
+  struct Case {
+    int id;
+    const char* answer;  // typed into the base address box
+    const char *port, *type;
+    const char* told;  // what the mode box names, "" for no box
+  } cases[] = {
+      {2806, "1F0", "0", "0", ""},
+      {2806, "378", "888", "2", "standard (BCD)"},
+      {2811, "1F0", "0", "0", ""},
+      {2811, "278", "632", "1", "CUSTOM"},
+      {2906, "1F0", "0", "0", ""},
+      {2911, "3BC", "956", "1", "CUSTOM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.answer);
+    prompts.messages.clear();
+    choose(c.id, [&] { answers().type(c.answer); });
+    const std::string section = c.id < 2900 ? "Antenna1" : "Antenna2";
+    EXPECT_EQ(TRIM(ini(section.c_str(), "port")), c.port);
+    EXPECT_EQ(TRIM(ini(section.c_str(), "type")), c.type);
+    std::string told;
+    for (const std::string& m : prompts.messages)
+      if (m.find("antenna switch mode") != std::string::npos) told += m;
+    if (*c.told == '\0') EXPECT_EQ(told, "");
+    else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  }
+}
+
 TEST_F(MenuItems, SettingUpTheOtherStationLeavesTheStationInUseAsItIs) {
   folder.write("Rigs/IC-7300.RIG", "IC-7300\r\nA\r\n");
   // Station 1 is operated with a WinKey and no rig; station 2 has a rig and a built-in

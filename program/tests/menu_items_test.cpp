@@ -20,6 +20,7 @@
 #include "common/radio.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/state.h"
 #include "logtools/state.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
@@ -461,6 +462,35 @@ TEST_F(MenuItems, TheKeysThatEndAnItemsFieldsAreNoKeysOfTheLoggingScreen) {
     answers().type("127.0.0.1:" + std::to_string(node.port()));
   });
   EXPECT_EQ(shell::editor.ActionCode, 1201);
+}
+
+// A new site where nothing listens is told as failed; the logging screen resumes in its
+// field and no data terminal opens over the site list, as after the failure at start-up.
+// The same holds for a site chosen again from the list when it no longer answers.
+TEST_F(MenuItems, ATelnetSiteThatCannotBeReachedOpensNoDataTerminal) {
+  const std::string& path = shell::settings.SettingsPath;
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"site00", "[REMOVE A SITE FROM LIST]"}, {"site01", "[NONE]"}, {"site02", "[NEW TELNET SITE]"}, {"site03", "127.0.0.1:1"}})
+    ASSERT_TRUE(SETINI(path, "INTERNET TELNET", key, value));
+  for (const bool fromList : {false, true}) {
+    SCOPED_TRACE(fromList ? "site from the list" : "new site");
+    prompts.errors.clear();
+    logscreen::screen.MenuMarker = false;
+    shell::editor.returnField = 3;
+    choose(4103, [&] {
+      if (fromList) {
+        answers().choices.push_back(4);  // the first site after the three commands
+      } else {
+        answers().choices.push_back(3);  // "[NEW TELNET SITE]"
+        answers().type("127.0.0.1:1");
+      }
+    });
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find("Could not open TELNET host"), std::string::npos) << prompts.errors[0];
+    EXPECT_EQ(cluster::telnet.TelnetSocket, 0);
+    EXPECT_EQ(shell::editor.ActionCode, 3);
+    EXPECT_FALSE(logscreen::screen.MenuMarker);
+  }
 }
 
 TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {

@@ -173,6 +173,10 @@ bool siteSet(const std::string& upperSite) { return upperSite != "NONE" && upper
 std::int32_t ASKTELNETCONNECT() {
   if (!cluster::settings.TelnetOn) return 0;
   const std::string site = UCASE(TRIM(cluster::settings.TelnetLastSite));
+  if (cluster::settings.TelnetAutoConnect && siteSet(site)) return -1;
+  // The box of the logbook's load, still over the first screen at start-up, gives way
+  // to the question or the list: nothing of its frame is left standing beside them.
+  SplashBoxHide();
   if (!siteSet(site)) {
     shell::loop.cancelFlag = 0;
     PICKTELNETSITE(cluster::settings.TelnetLastSite);
@@ -183,7 +187,6 @@ std::int32_t ASKTELNETCONNECT() {
                ? -1
                : 0;
   }
-  if (cluster::settings.TelnetAutoConnect) return -1;
   return prompt::yes("Connect to TELNET host " + site) ? -1 : 0;
 }
 

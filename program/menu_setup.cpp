@@ -105,8 +105,8 @@ void telnetSite(MenuOutcome& outcome) {
   s.TelnetOn = -1;
   shell::loop.cancelFlag = 0;
   cluster::PICKTELNETSITE(s.TelnetLastSite);
-  const std::string site = TRIM(s.TelnetLastSite);
   if (s.TelnetOn && !shell::loop.cancelFlag) {
+    const std::string site = TRIM(s.TelnetLastSite);
     s.DxTelnetStatus = 0;
     shell::storeProgramSetting("DXTELNET", "status", "OFF");
     shell::storeProgramSetting("INTERNET TELNET", "status", "ON");
@@ -124,7 +124,9 @@ void telnetSite(MenuOutcome& outcome) {
       closeTelnet();
       cluster::TELNETCONNECT();
       shell::loop.tickHoldOff = 0;
-      if (!site.empty()) {
+      // A site that could not be reached was told in a box and forgotten: the data
+      // terminal stays closed, as after a failed connection at start-up.
+      if (!TRIM(s.TelnetLastSite).empty() && cluster::telnet.TelnetSocket != 0) {
         shell::editor.ActionCode = 1201;
         outcome.loggingScreenTask = true;  // the data terminal opens on the new link
         logscreen::screen.MenuMarker = true;

@@ -213,13 +213,15 @@ void antennaItem(int station, int item) {
   shell::storeProgramSetting(section, "port", NUMTEXT(address));
   shell::storeProgramSetting(section, "type", NUMTEXT(mode));
   if (address > 500) openPortDriver();
-  if (item >= 7) {
+  // An address refused (below 500, or the box cancelled) switched the antenna switch off:
+  // no mode was chosen, and none is told, as for NONE.
+  if (mode != 0 && item >= 7) {
     prompt::message(std::string("You have chosen the CUSTOM antenna switch mode of operation \\n") +
                         (station == 1 ? "for STATION #1. The text file WIN-ZOL1.FRQ may be edited\\n"
                                       : "for STATION #2.  Text file \\Win-ZOL\\Win-ZOL2.FRQ may be edited\\n") +
                         "so the correct antenna is switched for each frequency range.",
                     mb::TOPMOST, "");
-  } else if (item >= 2) {
+  } else if (mode != 0) {
     prompt::message(std::string("You have chosen the standard (BCD) antenna switch mode of operation \\n") +
                         (station == 1 ? "for STATION #1. The text file WIN-ZOL3.FRQ may be edited so \\n"
                                       : "for STATION #2.  Text file \\Win-ZOL\\Win-ZOL4.FRQ may be edited so \\n") +

@@ -319,7 +319,10 @@ void Editor::setUp() {
 }
 
 void Editor::draw(int colour) {
-  if (editor.editHighlight) con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colour);
+  // Padded to the width, never cut to it: a text grown past the width it had (a field
+  // that began empty) is shown whole, its last character with it.
+  const auto width = static_cast<std::size_t>(std::max(width_, length()));
+  if (editor.editHighlight) con_.write(row_, column_, PADRIGHT(text_, width), colour);
   else con_.write(row_, column_, text_, colour);
 }
 

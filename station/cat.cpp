@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/fileio.h"
 #include "common/prompt.h"
 #include "common/radio.h"
 #include "common/screen.h"
 #include "common/timing.h"
 #include "logbook/state.h"
+#include "platform/clock/realtime.h"
 #include "shell/state.h"
 #include "station/cat.h"
 #include "station/links.h"
@@ -167,7 +169,6 @@ std::string readableBytes(const std::string& bytes) {
 
 std::string logbookMode(std::string_view rigMode) {
   const std::string m = UCASE(TRIM(rigMode));
-  if (m == "FSK") return "RTTY";
   const int index = rigModeIndex(m);
   return index == 1 || index == 9 ? "CW" : m;
 }
@@ -292,6 +293,68 @@ std::string buildSetMode(int index) {
   return command;
 }
 
+// ---- waiting on the rig ------------------------------------------------------------------
+
+namespace {
+
+// A rig that does not answer makes the framed exchange wait for seconds. Its waits pass
+// in the console's sleep with the tick held to its cluster and TNC link service, so that
+// the link is not left unread meanwhile while the rig stays the exchange's.
+class TickHeldToTheLinks {
+ public:
+  TickHeldToTheLinks() : was_(shell::loop.tickBusy) { shell::loop.tickBusy = -1; }
+  ~TickHeldToTheLinks() { shell::loop.tickBusy = was_; }
+  TickHeldToTheLinks(const TickHeldToTheLinks&) = delete;
+  TickHeldToTheLinks& operator=(const TickHeldToTheLinks&) = delete;
+
+ private:
+  std::int32_t was_;
+};
+
+constexpr int WAIT_STEP_MS = 5;
+
+// Waits `ms` with the tick going on. The time passes on the wall clock too: a scripted
+// console's sleep takes none, and what it leaves is slept here.
+void waitBeside(int ms) {
+  const std::int64_t until = sysclock::monotonicMillis() + ms;
+  for (std::int64_t left = ms; left > 0; left = until - sysclock::monotonicMillis()) {
+    const int step = static_cast<int>(std::min<std::int64_t>(left, WAIT_STEP_MS));
+    const std::int64_t from = sysclock::monotonicMillis();
+    ConsoleSleep(step);
+    const std::int64_t spent = sysclock::monotonicMillis() - from;
+    if (spent < step) DELAYMILLISEC(static_cast<std::int32_t>(step - spent));
+  }
+}
+
+// The rig's port after a wait: none once it was closed meanwhile (the program is being
+// closed from the tick's key wait), and the exchange ends.
+serial::Port* portAfterWait() { return shell::loop.quitFlag ? nullptr : rigPort(); }
+
+// Pauses `ms`; the port, or none when the exchange is to end.
+serial::Port* pauseBeside(int ms) {
+  waitBeside(ms);
+  return portAfterWait();
+}
+
+// Collects the rig's answer until `want` bytes have come or `ms` has passed (the bytes are
+// not looked at); the port, or none when the exchange is to end.
+serial::Port* collectBeside(std::size_t want, int ms) {
+  const std::int64_t until = sysclock::monotonicMillis() + ms;
+  std::size_t got = 0;
+  for (;;) {
+    serial::Port* port = portAfterWait();
+    if (!port) return nullptr;
+    char buffer[256];
+    const long n = got < want ? port->read(buffer, std::min(sizeof buffer, want - got), 0) : 0;
+    if (n > 0) got += static_cast<std::size_t>(n);
+    const std::int64_t left = until - sysclock::monotonicMillis();
+    if (got >= want || n < 0 || left <= 0) return port;
+    waitBeside(static_cast<int>(std::min<std::int64_t>(left, WAIT_STEP_MS)));
+  }
+}
+
+}  // namespace
+
 // ---- sending ---------------------------------------------------------------------------
 
 void PURGERIGINPUT(serial::Port* port) {
@@ -303,20 +366,16 @@ void SENDRIGCOMMAND(const std::string& command) { sendCommand(command, false); }
 void SENDFRAMEDCOMMAND(const std::string& command) {
   serial::Port* port = rigPort();
   if (catSuspended() || !port) return;
+  const TickHeldToTheLinks held;
   const std::string frames[3] = {std::string(5, '\0'), LEFT(command, 5), std::string("\0\0\0\x01\0", 5)};
   const int tickMs = 55;
   for (int f = 0; f < 3; ++f) {
-    char buffer[256];
     (void)port->write(frames[f].data(), frames[f].size(), 500);
-    DELAYMILLISEC(5);
-    (void)port->readExact(buffer, 5, 5 * tickMs);
-    DELAYMILLISEC(5);
+    if (!pauseBeside(5) || !collectBeside(5, 5 * tickMs) || !(port = pauseBeside(5))) return;
     if (!rigDescription.ackCommand.empty())
       (void)port->write(rigDescription.ackCommand.data(), rigDescription.ackCommand.size(), 500);
-    DELAYMILLISEC(5);
     const std::size_t want = f == 1 ? 5 : static_cast<std::size_t>(std::clamp(rigDescription.freqAnswerLength, 0, 255));
-    (void)port->readExact(buffer, want, (f == 1 ? 5 : 27) * tickMs);
-    DELAYMILLISEC(50);
+    if (!pauseBeside(5) || !collectBeside(want, (f == 1 ? 5 : 27) * tickMs) || !(port = pauseBeside(50))) return;
     PURGERIGINPUT(port);
   }
 }

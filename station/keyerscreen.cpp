@@ -125,6 +125,7 @@ void SENDMEMORY(KeyerLoop& k, int n, bool winKey) {
     // Over the whole place up to the box's border, which on the logging screen is the
     // clock's: nothing of what stood there is left beside the label.
     MHPRNTNT(PADRIGHT(" SENDING MORSE CODE MEMORY " + number(n), LABEL_WIDTH), row, 51, 0);
+    k.labelRow = row;
     if (loop.ScreenState == shell::SCREEN_LOGGING) loop.tickBusy = -1;
   }
 }
@@ -458,6 +459,9 @@ void runKeyerScreen(std::int32_t code, KeyerPath& path) {
       k.sending = false;
       k.expectedLength = 0;
       k.printedCount = 0;
+      // The memory has gone out: its label goes, whichever keyer sent it.
+      if (k.labelRow > 0) MHPRNTNT(std::string(LABEL_WIDTH, ' '), k.labelRow, 51, 0);
+      k.labelRow = 0;
       if (k.memoryMode && winKey) break;
     }
     if (!typed) {

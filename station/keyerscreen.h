@@ -30,6 +30,7 @@ struct KeyerLoop {
   int savedRow = 1, savedCol = 1;
   bool leave = false;  // the call ends after this pass
   bool quiet = false;  // leaves without redrawing the logging screen (WinKey memory mode)
+  int labelRow = 0;    // row of the " SENDING MORSE CODE MEMORY" label, 0 while none stands
 };
 
 // What a keyer adds to the shared loop.

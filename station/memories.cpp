@@ -89,7 +89,7 @@ std::string memoryFrequencyText(const std::string& digits) {
 
 char memoryModeCode(const std::string& mode) {
   std::string m = UCASE(TRIM(mode));
-  if (m == "RTTY") m = "FSK";  // the logbook's name of the file's FSK
+  if (m == "RTTY") m = "FSK";  // the file has one code for both
   for (int code = 1; code <= 7; ++code)
     if (m == MEMORY_MODES[code]) return static_cast<char>('0' + code);
   return ' ';

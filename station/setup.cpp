@@ -437,7 +437,9 @@ void PICKKEYER(std::int16_t& device, std::string& model) {
     PICKCOMPORT(device, port);
   }
   if (model == "Built-In Keyer") {
-    if (TRIM(portText) == "0") {
+    // A text without an address ("0", or empty as the settings leave it in memory for a
+    // WinKey, whose port they do not key) takes the first serial port's.
+    if (VAL(TRIM(portText)) <= 0) {
       portText = "&H03FC";
       store(device, "port", portText);
     }

@@ -80,8 +80,8 @@ bool onRigPort(const std::string& com);
 void POLLRIG();
 void POLLKACHINA();
 void POLLPEGASUS();
-// A mode as a rig reports it ("FSK", "CWN" ...) in the logbook's own words: the rig's FSK
-// is the logbook's RTTY, its narrow or reverse CW plain CW; other modes stay as they are.
+// A mode as a rig reports it ("CWN", "CWR" ...) in the logbook's own words: its narrow or
+// reverse CW is plain CW; other modes, FSK and RTTY among them, stay as they are.
 std::string logbookMode(std::string_view rigMode);
 // Whether the loaded rig description asks for the rig to be read on request only (its
 // manual-polling mark): then F10 reads frequency and mode into the QSO.

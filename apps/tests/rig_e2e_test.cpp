@@ -143,13 +143,13 @@ TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
   ASSERT_TRUE(waitForText("14.074.00")) << screen();
   EXPECT_TRUE(modeShown("USB")) << row(13);
 
-  // The rig turned and switched to CW, then to FSK: the logbook's RTTY.
+  // The rig turned and switched to CW, then to FSK (the dummy's RTTY), shown as FSK.
   (void)peer.rigctl("F 7030000");
   peer.mode("CW");
   EXPECT_TRUE(waitForText("7.030.00", true, 4000)) << screen();
   EXPECT_TRUE(modeShown("CW")) << row(13);
   peer.mode("RTTY");
-  EXPECT_TRUE(modeShown("RTTY")) << row(13);
+  EXPECT_TRUE(modeShown("FSK")) << row(13);
 
   // A frequency typed on the screen tunes the rig.
   type("w1aw");

@@ -417,6 +417,25 @@ TEST_F(TelnetLink, TheSiteListOpensOnTheCurrentSiteAndAnEmptyNewSiteKeepsIt) {
   EXPECT_EQ(shell::loop.cancelFlag, 0);
 }
 
+// The start-up question stands alone on the screen: the box of the logbook's load, which
+// stays over the first screen while the load goes on behind it, goes before the question,
+// none of its frame left under it. The same for the site list without a site set.
+TEST_F(TelnetLink, TheConnectQuestionLeavesNoneOfTheLoadBoxUnderIt) {
+  useConsolePrompts();
+  for (const char* site : {"dx.one.example:7300", "NONE"}) {
+    SCOPED_TRACE(site);
+    cluster::settings.TelnetOn = -1;
+    cluster::settings.TelnetLastSite = site;
+    SPLASHBOX("Loading/refreshing logbook...", "MAIN", "QSOs:1");
+    std::string screen;
+    script->then([&] { screen = shown(); });
+    script->key("Esc");
+    (void)ASKTELNETCONNECT();
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), '\xC8'), 1) << screen;  // one box's corner
+    EXPECT_EQ(screen.find("Loading/refreshing"), std::string::npos) << screen;
+  }
+}
+
 // Without a site set the site list is offered: only a site chosen from it connects;
 // "[NONE]", a new site left empty or cancelled, and Esc connect to nothing (not to the
 // built-in host). The list has the buttons OK and CANCEL.

@@ -148,6 +148,25 @@ TEST_F(ForegroundTerminal, TheLoginAnswersThePromptAndKeepsWhatWasTypedMeanwhile
   }
 }
 
+// The F1 command field, highlighted as the logging screen leaves its fields, shows every
+// character as it is typed, the last of a quick burst too.
+TEST_F(ForegroundTerminal, TheCommandFieldShowsABurstOfTypedKeysWhole) {
+  ClusterNode node;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::settings.TelnetAutoConnect = -1;
+  shell::editor.editHighlight = true;
+  auto& s = *script;
+  std::string field;
+  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  s.key("F1").bytes("WXYZ");  // one read of the terminal brings the burst
+  s.then([&] { field = row(29).substr(0, 16); });
+  s.key("Enter");
+  s.then([&] { node.waitForReceived("WXYZ\r\n", 2000); });
+  s.key("Esc");
+  run();
+  EXPECT_EQ(field, "\xB0 COMMAND: WXYZ ") << field;
+}
+
 // A transfer has row 29 to itself: the file, the count and the key that ends it, with
 // nothing of the key bar between them; the key bar comes back when it ends.
 TEST_F(ForegroundTerminal, ATransferShowsItsCountOnARowOfItsOwn) {

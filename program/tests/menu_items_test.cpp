@@ -20,6 +20,7 @@
 #include "common/radio.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
+#include "logscreen/state.h"
 #include "logtools/state.h"
 #include "lookup/lookup.h"
 #include "lookup/state.h"
@@ -271,6 +272,37 @@ TEST_F(MenuItems, StationItemsWriteTheirDeviceSections) {
   EXPECT_EQ(custom, 1);
 }
 
+// The antenna switch's LPTx items: an address below 500 switches the switch off (port 0,
+// type 0 written) and tells no mode; an address taken tells the mode of its item.
+TEST_F(MenuItems, TheAntennaSwitchTellsTheModeOnlyWhenTheAddressIsTaken) {
+  struct Case {
+    int id;
+    const char* answer;  // typed into the base address box
+    const char *port, *type;
+    const char* told;  // what the mode box names, "" for no box
+  } cases[] = {
+      {2806, "1F0", "0", "0", ""},
+      {2806, "378", "888", "2", "standard (BCD)"},
+      {2811, "1F0", "0", "0", ""},
+      {2811, "278", "632", "1", "CUSTOM"},
+      {2906, "1F0", "0", "0", ""},
+      {2911, "3BC", "956", "1", "CUSTOM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.answer);
+    prompts.messages.clear();
+    choose(c.id, [&] { answers().type(c.answer); });
+    const std::string section = c.id < 2900 ? "Antenna1" : "Antenna2";
+    EXPECT_EQ(TRIM(ini(section.c_str(), "port")), c.port);
+    EXPECT_EQ(TRIM(ini(section.c_str(), "type")), c.type);
+    std::string told;
+    for (const std::string& m : prompts.messages)
+      if (m.find("antenna switch mode") != std::string::npos) told += m;
+    if (*c.told == '\0') EXPECT_EQ(told, "");
+    else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  }
+}
+
 TEST_F(MenuItems, SettingUpTheOtherStationLeavesTheStationInUseAsItIs) {
   folder.write("Rigs/IC-7300.RIG", "IC-7300\r\nA\r\n");
   // Station 1 is operated with a WinKey and no rig; station 2 has a rig and a built-in
@@ -430,6 +462,35 @@ TEST_F(MenuItems, TheKeysThatEndAnItemsFieldsAreNoKeysOfTheLoggingScreen) {
     answers().type("127.0.0.1:" + std::to_string(node.port()));
   });
   EXPECT_EQ(shell::editor.ActionCode, 1201);
+}
+
+// A new site where nothing listens is told as failed; the logging screen resumes in its
+// field and no data terminal opens over the site list, as after the failure at start-up.
+// The same holds for a site chosen again from the list when it no longer answers.
+TEST_F(MenuItems, ATelnetSiteThatCannotBeReachedOpensNoDataTerminal) {
+  const std::string& path = shell::settings.SettingsPath;
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"site00", "[REMOVE A SITE FROM LIST]"}, {"site01", "[NONE]"}, {"site02", "[NEW TELNET SITE]"}, {"site03", "127.0.0.1:1"}})
+    ASSERT_TRUE(SETINI(path, "INTERNET TELNET", key, value));
+  for (const bool fromList : {false, true}) {
+    SCOPED_TRACE(fromList ? "site from the list" : "new site");
+    prompts.errors.clear();
+    logscreen::screen.MenuMarker = false;
+    shell::editor.returnField = 3;
+    choose(4103, [&] {
+      if (fromList) {
+        answers().choices.push_back(4);  // the first site after the three commands
+      } else {
+        answers().choices.push_back(3);  // "[NEW TELNET SITE]"
+        answers().type("127.0.0.1:1");
+      }
+    });
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find("Could not open TELNET host"), std::string::npos) << prompts.errors[0];
+    EXPECT_EQ(cluster::telnet.TelnetSocket, 0);
+    EXPECT_EQ(shell::editor.ActionCode, 3);
+    EXPECT_FALSE(logscreen::screen.MenuMarker);
+  }
 }
 
 TEST_F(MenuItems, ItemsThatNeedQsosSaySoOnAnEmptyLogbook) {

@@ -26,6 +26,7 @@
 #include "lookup/state.h"
 #include "shell/state.h"
 #include "station/state.h"
+#include "station/setup.h"
 #include "station/station.h"
 #include "testsupport/program_test.h"
 
@@ -359,6 +360,26 @@ TEST_F(LoadSettings, AntennaLabelsBottomWindowAndWinKey) {
   EXPECT_EQ(GETINI(ini(), "CW1", "port", ""), "888");
   EXPECT_EQ(station::keyer.KeyerInitCode, 999);
   EXPECT_EQ(station::keyer.KeyerSpeed, 22);  // the WinKey's pot sets the speed
+}
+
+// The WinKey's port address, emptied in memory by the load, is no address of the built-in
+// keyer chosen next: it gets the first serial port's, in the file and in use at once.
+TEST_F(LoadSettings, TheBuiltInKeyerChosenAfterAWinKeyGetsAPort) {
+  for (const char* port : {"0", ""}) {
+    SCOPED_TRACE(std::string("port=") + port);
+    writeIni(std::string("[General]\r\nMycall=K1ABC\r\n[CW1]\r\nmodel=WinKey\r\ncom=3\r\nport=") + port + "\r\n");
+    LOADSETTINGS();
+    ASSERT_EQ(station::devices.KeyerPortChoice, station::CW1);
+    prompts.choices.push_back(2);  // "Built-In Keyer"
+    std::int16_t device = station::CW1;
+    std::string model = station::devices.DeviceTable[station::CW1].type;
+    station::PICKKEYER(device, model);
+    EXPECT_EQ(GETINI(ini(), "CW1", "model", ""), "Built-In Keyer");
+    EXPECT_EQ(GETINI(ini(), "CW1", "port", ""), "&H03FC");
+    EXPECT_EQ(station::devices.KeyerPortAddress[1], "&H03FC");
+    EXPECT_EQ(station::devices.WinKeyInUse, 0);
+    EXPECT_EQ(station::devices.KeyerPortChoice, 1);
+  }
 }
 
 TEST_F(LoadSettings, ReloadForgetsTheOldKeyerVoiceKeyerAndRotator) {

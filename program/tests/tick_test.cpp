@@ -33,12 +33,15 @@
 #include "shell/state.h"
 #include "shell/timer.h"
 #include "testsupport/program_folder.h"
+#include "testsupport/peers/cluster_node.h"
 #include "testsupport/program_test.h"
+#include "testsupport/pty_pair.h"
 #include "testsupport/sound_device.h"
 #include "program/datainterface.h"
 #include "program/settings.h"
 #include "program/tick.h"
 #include "program/winmain.h"
+#include "station/cat.h"
 #include "station/state.h"
 #include "station/setup.h"
 #include "station/station.h"
@@ -601,6 +604,52 @@ TEST_F(SeededTick, TheLastSpotGridFollowsEachNewSpot) {
   cluster::PARSESPOTS(spot("VK2XYZ"));
   runPhase(3);
   EXPECT_EQ(text(31, 52, 19), "THIS DX SPOT: K1ABC");
+}
+
+// A rig of the framed family that does not answer: the exchange of a frequency typed on
+// the logging screen waits seconds for it. Meanwhile the tick serves the cluster link and
+// nothing else: the node's spot is taken in, and nothing but the exchange's frames reaches
+// the rig (no poll between them).
+TEST_F(SeededTick, TheClusterLinkIsServedWhileAFramedRigWaitsForAnswers) {
+  zol::testing::PtyPair pty;
+  std::string description;
+  ASSERT_TRUE(fs::readAll(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/FT-817.RIG", description));
+  description = "YAESU FT-817 [FRAMED]" + description.substr(description.find("\r\n"));
+  folder.write("Rigs/FRAMED.RIG", description);
+  writeIni("[Serial Devices]\r\nCOM1=" + pty.devicePath() + "\r\n");
+  auto& rig = station::devices.DeviceTable[station::RIG1];
+  rig = {"FRAMED", "1", "4800", "8", "2", "N", "0", "ON", "ON"};
+  station::devices.RigOn = -1;
+  station::devices.CurrentStation = 1;
+  station::LOADRIGFILE(folder / "Rigs/FRAMED.RIG");
+  ASSERT_TRUE(station::rigDescription.framed);
+  std::int16_t device = station::RIG1;
+  station::OPENCOMPORT(device);
+  ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+
+  zol::testing::ClusterNode node({"Please enter your call: ",
+                                  {"DX de W3LPL:     14025.0  JA1XYZ" + std::string(39, ' ') + "1344Z\r\n"},
+                                  1000});
+  cluster::settings.TelnetOn = -1;
+  cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
+  cluster::TELNETCONNECT();
+  ASSERT_NE(cluster::telnet.TelnetSocket, 0);
+
+  shell::loop.ScreenState = shell::SCREEN_LOGGING;
+  shell::loop.loggingScreenShown = -1;
+  shell::settings.autoLogging = -1;
+  shell::settings.BottomWindowMode = 3;
+  shell::TIMERON();
+  const auto start = std::chrono::steady_clock::now();
+  station::SETRIGFREQ("14.030");
+  const auto took = std::chrono::steady_clock::now() - start;
+  shell::TIMEROFF();
+
+  EXPECT_GE(took, std::chrono::milliseconds(4000));  // the rig had its time to answer
+  EXPECT_NE(cluster::spots.LastSpotRecord.find("JA1XYZ"), std::string::npos) << cluster::spots.LastSpotRecord;
+  EXPECT_EQ(shell::loop.tickBusy, 0);
+  const std::string frames = std::string(5, '\0') + std::string("\x01\x40\x30\x00\x01", 5) + std::string("\0\0\0\x01\0", 5);
+  EXPECT_EQ(pty.read(200), frames);
 }
 
 // In a contest with its needed multipliers in the bottom window the spot goes to the line

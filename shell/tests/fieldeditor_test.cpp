@@ -276,6 +276,35 @@ TEST_F(FieldEditor, TypingPastTheFieldShowsTheOverflowMarker) {
   EXPECT_EQ(edit(std::string(100, 'a')), std::string(78, 'a') + "b");
 }
 
+// A highlighted field whose text grows past the width it came with (an empty command
+// line, a whole-line field) shows each character as it is typed, the last of a burst too.
+TEST_F(FieldEditor, AHighlightedFieldShowsATextThatGrowsPastItsWidth) {
+  struct Case {
+    const char* what;
+    bool wholeLine;
+    std::string before, keys, shown;
+  };
+  const Case cases[] = {
+      {"empty field", false, "", "WXYZ", "WXYZ "},
+      {"whole line after End", true, "AB", "\x01" "CDE", "ABCDE "},
+  };
+  editor.editHighlight = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.editWholeLine = c.wholeLine;
+    con->write(5, 10, std::string(20, ' '));
+    std::string during;
+    for (const char ch : c.keys) {
+      if (ch == '\x01') script->key("End");
+      else script->keys(std::string(1, ch));
+    }
+    script->then([&] { during = shown(5, 10, static_cast<int>(c.shown.size())); });
+    script->key("Esc");
+    (void)edit(c.before);
+    EXPECT_EQ(during, c.shown);
+  }
+}
+
 // Typing past the end of a whole-line field (a notepad line) goes on in the next line,
 // the character that found no room in the first: none is lost, also after End.
 TEST_F(FieldEditor, AWholeLineFieldEndsWhenTypingPassesItsEnd) {

@@ -161,6 +161,29 @@ TEST_F(BuiltInKeyer, TheScreensShowTheSpeedAndGiveBackWhatTheyCovered) {
   EXPECT_EQ(keyboard.substr(0, 16), "\xC4\xC4 CW KEYBOARD: ");
 }
 
+// A memory sent from the full screen or from the keyboard line on the logging screen:
+// its label stands while it is sent and goes when it has gone out, the screen staying.
+TEST_F(BuiltInKeyer, TheSendingLabelGoesWhenTheMemoryHasGoneOut) {
+  for (const int code : {-1, 0}) {
+    SCOPED_TRACE("keyer code " + std::to_string(code));
+    setUpKeyer("&H037A", "E");
+    station::keyer.KeyerSpeed = 60;
+    shell::loop.ScreenState = shell::SCREEN_LOGGING;
+    lines.clear();
+    std::string during, after;
+    script->pause(1);
+    script->key("F1");
+    script->then([&] { during = text(2, 51, 29); });
+    for (int i = 0; i < 8; ++i) script->pause(1);  // the keyer looks for keys after each character
+    script->then([&] { after = text(2, 51, 29); });
+    script->key("Esc");
+    station::BUILTINKEYER(code);
+    EXPECT_EQ(during, " SENDING MORSE CODE MEMORY 1 ");
+    EXPECT_EQ(after, std::string(29, ' '));
+    EXPECT_FALSE(lines.valuesAt(CONTROL_378).empty());  // the memory went out before
+  }
+}
+
 TEST_F(BuiltInKeyer, StationTwoOnTheBandDataPortKeepsItsStationSignal) {
   station::devices.AntennaPort[2] = 0x378;
   setUpKeyer("&H037A", "E", 2);

@@ -37,9 +37,10 @@ sleep 0.5
 got=$(peer rigctl "$work/peer" f)
 [ "$got" = 14074000 ] || fail "rigctl reads $got after WIN-ZOL set 14.074 MHz"
 
-# The dummy's frequency and mode, read by WIN-ZOL; its FSK (RTTY) is the logbook's RTTY,
-# and the QSO's nine characters of frequency keep the hundreds of hertz above 100 MHz.
-for case in "7030000 CW 7.030.00 CW" "3790000 LSB 3.790.00 LSB" "14080000 RTTY 14.080.00 RTTY" \
+# The dummy's frequency and mode, read by WIN-ZOL; its RTTY, which the front end reports
+# as FSK, reads back as FSK, and the QSO's nine characters of frequency keep the hundreds
+# of hertz above 100 MHz.
+for case in "7030000 CW 7.030.00 CW" "3790000 LSB 3.790.00 LSB" "14080000 RTTY 14.080.00 FSK" \
             "28450000 USB 28.450.00 USB" "145500000 FM 145.500.0 FM" "7150000 AM 7.150.00 AM"; do
   set -- $case
   peer rigctl "$work/peer" F "$1" || fail "rigctl could not set $1 Hz"

@@ -83,18 +83,19 @@ TEST_F(RigPolling, TheScreenShowsTheFrequencyThatIsLogged) {
   shell::editor.ActionCode = 1;
 }
 
-TEST_F(RigPolling, ARigInFskOrRttyIsLoggedAsRtty) {
+TEST_F(RigPolling, ARigInFskOrRttyIsLoggedInThatMode) {
   struct Case {
     std::string type;
     RigSimulator::Protocol protocol;
-    int code;    // the rig's own code of one of its FSK or RTTY modes
-    int tuned;   // the code the logbook's RTTY tunes it to
+    int code;            // the rig's own code of one of its FSK or RTTY modes
+    std::string logged;  // what its description reads that code as
+    int tuned;           // the code the logged mode tunes it to
   };
-  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 6, 6},
-                        Case{"TS-590", RigSimulator::Protocol::Text, 9, 6},  // FSK reversed
-                        Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x0A, 0x0A},
-                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x04, 0x04},
-                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x08, 0x04}}) {  // RTTY reversed
+  for (const Case& c : {Case{"TS-590", RigSimulator::Protocol::Text, 6, "FSK", 6},
+                        Case{"TS-590", RigSimulator::Protocol::Text, 9, "RTTY", 6},  // FSK reversed
+                        Case{"FT-817", RigSimulator::Protocol::FiveByte, 0x0A, "RTTY", 0x0A},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x04, "RTTY", 0x04},
+                        Case{"IC-7300", RigSimulator::Protocol::Addressed, 0x08, "FSK", 0x04}}) {  // RTTY reversed
     SCOPED_TRACE(c.type + " " + std::to_string(c.code));
     CLOSEALLFILES();
     setUpRig(c.type);
@@ -105,10 +106,11 @@ TEST_F(RigPolling, ARigInFskOrRttyIsLoggedAsRtty) {
     rig.setMode(lsb);
     EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "LSB"; })) << screenQso().get(qso::mode);
     rig.setMode(c.code);
-    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == "RTTY"; })) << screenQso().get(qso::mode);
-    // The logbook's RTTY tunes the rig back to that mode.
+    EXPECT_TRUE(pollUntil([&] { return screenQso().get(qso::mode) == c.logged; })) << screenQso().get(qso::mode);
+    // The logged mode tunes the rig back to that mode, and the screen keeps the mode set.
     rig.setMode(lsb);
-    station::SETRIGMODE("RTTY");
+    station::SETRIGMODE(c.logged);
+    EXPECT_EQ(screenQso().get(qso::mode), c.logged);
     EXPECT_TRUE(pollUntil([&] { return rig.mode() == c.tuned; })) << rig.mode();
   }
 }

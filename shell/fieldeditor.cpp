@@ -566,8 +566,12 @@ void Editor::typeCharacter(unsigned char ch) {
     else if (settings.capitalizeMode == 1 && pos_ - 2 < length() && text_[static_cast<std::size_t>(pos_ - 2)] == ' ')
       ch = upper(ch);
   }
-  // A separator typed right after the one the mask put in place is already there.
-  if (mask_.on && ch == static_cast<unsigned char>(mask_.separator) && mask_.at(pos_ - 1)) return;
+  // A separator typed right after the one the mask put in place is already there. An IOTA
+  // reference is also written with a blank, "/" or "." between its parts (EU 005): typed
+  // there, that is the separator too, and does not push the number out of the field.
+  if (mask_.on && mask_.at(pos_ - 1) &&
+      (ch == static_cast<unsigned char>(mask_.separator) || (mask_.iota && (ch == ' ' || ch == '/' || ch == '.'))))
+    return;
   auto at = static_cast<std::size_t>(pos_ - 1);
   const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
   // A report typed in full behind its default ("599 CT" then "579 CT", or "599" then

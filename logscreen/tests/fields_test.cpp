@@ -71,6 +71,39 @@ TEST_F(Fields, WhichFieldsTakeUpperCase) {
   for (const Case& c : cases) EXPECT_EQ(qso().get(c.target), c.stored) << c.field;
 }
 
+// The IOTA field keeps a reference with its dash, whichever way its parts were typed
+// apart or the QSO held it: the number stays whole; a field emptied is empty.
+TEST_F(Fields, TheIotaFieldKeepsTheWholeReference) {
+  struct Case { const char* held; const char* typed; const char* stored; };
+  const Case cases[] = {
+      {"", "eu 005", "EU-005"}, {"", "eu005", "EU-005"}, {"", "oc/123", "OC-123"},
+      {"EU 005", "", "EU-005"},  // an imported reference, passed through
+      {"EU-005", "na 046", "NA-046"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " | " + c.typed);
+    qso().blank();
+    qso().set(qso::callsign, "W1AW");
+    qso().set(qso::iota, c.held);
+    logscreen::Run.currentCall = "W1AW";
+    logscreen::screen.keepScreenQso = -1;
+    std::string shownThen;
+    script_->click(16, 58).keys(c.typed);
+    script_->then([&] { shownThen = text(16, 58, 6); });
+    script_->key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::iota), c.stored);
+    if (*c.typed) EXPECT_EQ(shownThen, c.stored);
+  }
+  // Emptied with Del: nothing is kept.
+  qso().set(qso::iota, "EU-005");
+  script_->click(16, 58);
+  for (int i = 0; i < 6; ++i) script_->key("Del");
+  script_->key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::iota), "");
+}
+
 // In contest mode the cursor goes 1, 2, 3, 4, (5), 7, 8, 9, 10, then 18 to 20 in manual
 // logging, and back to 1; fields 2 to 7 stand elsewhere there, so the places are compared.
 TEST_F(Fields, TheContestCycle) {

@@ -326,6 +326,10 @@ TEST_F(FieldEditor, DateTimeAndIotaMasks) {
       {"time from empty", false, true, false, "", "", "2359", "23:59:00"},
       {"iota typed without dash", false, false, true, "", "", "EU123", "EU-123"},
       {"iota typed with dash", false, false, true, "", "", "EU-123", "EU-123"},
+      {"iota typed with a blank", false, false, true, "", "", "EU 005", "EU-005"},
+      {"iota typed with a slash", false, false, true, "", "", "EU/005", "EU-005"},
+      {"iota typed with a point", false, false, true, "", "", "EU.005", "EU-005"},
+      {"iota overtyped with a blank", false, false, true, "", "OC-123", "EU 005", "EU-005"},
   };
   for (const MaskCase& c : cases) {
     editor.editDateMask = c.date;

@@ -17,6 +17,18 @@ void PUTMODE(std::string& mode) {
   logbook::screenQso().set(qso::modeExt, padded.substr(4, 1));
 }
 
+namespace {
+
+// The default report of a mode: "SENT Digi" for CW, RTTY and the modes holding "SK",
+// "SENT Phone" for the other modes of up to three letters; none for the rest.
+std::string defaultReportOf(const std::string& mode) {
+  if (mode.find("SK") != std::string::npos || mode == "CW" || mode == "RTTY") return logbook::defaultReports.sentDigi;
+  if (!mode.empty() && mode.size() < 4) return logbook::defaultReports.sentPhone;
+  return {};
+}
+
+}  // namespace
+
 void DEFAULTREPORTS(int force) {
   if (!TRIM(contest::definition.DefaultSentExchange).empty() && shell::loop.contestMode) return;
   if (shell::loop.ScreenState == shell::SCREEN_EDIT_QSO) return;
@@ -24,16 +36,20 @@ void DEFAULTREPORTS(int force) {
   logscreen::screen.DefaultReportsMode = RTRIM(logbook::screenQso().raw(qso::mode));
   if (logscreen::screen.DefaultReportsMode == logscreen::screen.DefaultReportsPreviousMode && !force) return;
   const std::string& mode = logscreen::screen.DefaultReportsMode;
-  std::string report;
-  if (mode.find("SK") != std::string::npos || mode == "CW" || mode == "RTTY") {
-    report = logbook::defaultReports.sentDigi;
-  } else if (!mode.empty() && mode.size() < 4) {
-    report = logbook::defaultReports.sentPhone;
-  }
-  if (!report.empty()) {
-    if (!logscreen::screen.SentReportTyped) logbook::screenQso().set(qso::reportSent, report);
-    if (!logscreen::screen.RcvdReportTyped) logbook::screenQso().set(qso::reportRcvd, report);
-  }
+  const std::string report = defaultReportOf(mode);
+  // A mode without a default report does not keep the default of the mode before it: the
+  // QSO turned from FM to CW is not logged with the 59 of FM. A report typed stays, as
+  // does one that is no default of the mode before (the last QSO's, kept for the next).
+  const std::string before = mode != logscreen::screen.DefaultReportsPreviousMode
+                                 ? defaultReportOf(logscreen::screen.DefaultReportsPreviousMode)
+                                 : std::string();
+  const auto put = [&](qso::Field field, bool typed) {
+    if (typed) return;
+    if (!report.empty()) logbook::screenQso().set(field, report);
+    else if (!TRIM(before).empty() && logbook::screenQso().get(field) == TRIM(before)) logbook::screenQso().clear(field);
+  };
+  put(qso::reportSent, logscreen::screen.SentReportTyped);
+  put(qso::reportRcvd, logscreen::screen.RcvdReportTyped);
   if (shell::loop.ScreenState != shell::SCREEN_LOGGING) return;
   const int rcvdRow = contest::definition.RcvdExchangeFirst && shell::loop.contestMode ? 4 : 5;
   const int sentRow = shell::loop.contestMode ? 7 : 4;

@@ -427,12 +427,20 @@ void STARTNEWQSO() {
   QsoRecord& qso = logbook::screenQso();
   if (logscreen::screen.QsyPending && loop.ScreenState == SCREEN_LOGGING && station::rig.RigConnected && !TRIM(logscreen::screen.QsyPendingFrequency).empty() &&
       PADRIGHT(logscreen::screen.QsyPendingFrequency, 9) != logbook::screenRaw(qso::frequency)) {
+    // After a save (or a clear) the screen starts a new QSO whatever the answer: it shows
+    // the logbook with the QSO just logged, and the new QSO, before it asks. Esc then
+    // keeps nothing: the QSO logged stays logged once, as after No.
+    const bool newQsoNext = !logscreen::screen.keepScreenQso;
+    if (newQsoNext) {
+      newQsoDefaults();
+      REFRESHLOGSCREEN();
+    }
     std::int16_t answer = 0;
     loop.cancelFlag = 0;  // only this question's Esc keeps the spot's QSO, not an earlier box's
     prompt::answer(" QSY rig to " + logscreen::screen.QsyPendingFrequency, 0, 0, loop.cancelFlag, answer);
-    if (loop.cancelFlag) {
+    if (loop.cancelFlag && !newQsoNext) {
       logscreen::screen.keepScreenQso = -1;
-    } else if (answer) {
+    } else if (answer && !loop.cancelFlag) {
       qso = logbook::book.QsoBuffer[logbook::pounceSaveSlot];
       const LogScreenState::SpotAside& aside = logscreen::screen.spotAside;
       logscreen::screen.SentReportTyped = aside.sentTyped;

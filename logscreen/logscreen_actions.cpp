@@ -54,23 +54,33 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
 }
 
 // Edits a QSO field in place; true when it changed. With the cursor at the end of what the
-// field holds, that text typed again in full from its first character (a contest's default
-// "599", then "599 KW") replaces it instead of standing twice; the editor sees to it where
-// both would not fit the field.
+// field holds (a contest's default report), a whole report typed behind it takes its
+// place: the editor sees to it (reportTypedBehind).
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
   const std::string before = logbook::screenRaw(target);
   editor.editRetypeReplaces = atEnd;
-  std::string after = editText(field, before, upper, atEnd);
-  const std::string held = RTRIM(before);
-  if (atEnd && !held.empty() && after.rfind(held + held, 0) == 0) {
-    // The field shows what was typed: it shows the report as it is kept.
-    const std::size_t shown = after.size();
-    after.erase(0, held.size());
-    const ScreenFieldPlace place = fieldPlace(field);
-    MHPRNTNT(PADRIGHT(after, shown), place.row, place.column, colours.mainColor);
-  }
+  const std::string after = editText(field, before, upper, atEnd);
   logbook::screenQso().set(target, after);
   return RTRIM(before) != RTRIM(after);
+}
+
+// Edits a report; true when the operator typed in it, whatever text that left: a report
+// typed is the operator's and no default replaces it. One left untouched is not typed,
+// also where it now holds the default of the rig's new mode, put there meanwhile.
+bool editReport(int field, qso::Field target, bool atEnd = false) {
+  // The report the cursor is in, for the default reports of a mode the rig or the band
+  // plan brings meanwhile.
+  struct InEdit {
+    explicit InEdit(bool sent) {
+      logscreen::screen.ReportEditDepth = editor.fieldDepth + 1;
+      logscreen::screen.ReportEditIsSent = sent;
+    }
+    ~InEdit() { logscreen::screen.ReportEditDepth = 0; }
+    InEdit(const InEdit&) = delete;
+    InEdit& operator=(const InEdit&) = delete;
+  } inEdit(target == qso::reportSent);
+  editRecordField(field, target, true, atEnd);
+  return editor.fieldTyped;
 }
 
 // The callsign as typed, cleaned: controls become blanks, the characters that cannot be
@@ -219,7 +229,7 @@ void editMode() {
 
 void editReportSent() {
   QsoRecord& qso = logbook::screenQso();
-  if (!editRecordField(2, qso::reportSent, true)) return;
+  if (!editReport(2, qso::reportSent)) return;
   logscreen::screen.SentReportTyped = true;
   if (settings.AutoModeSet != 2 || logscreen::screen.ModeTyped) return;
   std::string mode;
@@ -321,9 +331,10 @@ bool awardLineShown(int view, bool onlyUnderSpots = true) {
 
 // A contest report: in the Sweepstakes the parts of the exchange, each in its own place
 // (the form's labels stand on the row above, which the multiplier line may hold);
-// otherwise the report field with the cursor at its end. True when it changed.
-bool editContestReport(int field, qso::Field target, bool upper) {
-  if (!contest::definition.sweepstakes) return editRecordField(field, target, upper, true);
+// otherwise the report field with the cursor at its end. True when the operator typed in
+// it (the Sweepstakes form: when it changed).
+bool editContestReport(int field, qso::Field target) {
+  if (!contest::definition.sweepstakes) return editReport(field, target, true);
   const std::string before = logbook::screenRaw(target);
   const int row = fieldPlace(field).row;
   contest::SSEXCHANGE(row, target == qso::reportSent ? 0 : -1);
@@ -371,7 +382,7 @@ bool contestField(int field) {
   switch (field) {
     case 2:
       if (d.RcvdExchangeFirst) {
-        if (editContestReport(3, qso::reportRcvd, true)) logscreen::screen.RcvdReportTyped = true;
+        if (editContestReport(3, qso::reportRcvd)) logscreen::screen.RcvdReportTyped = true;
       } else if (!d.MultiplierLabel.empty()) {
         editMultiplierKey();
       } else {
@@ -382,13 +393,13 @@ bool contestField(int field) {
       Run.skipTarget = 1;
       if (d.RcvdExchangeFirst) {
         editMultiplierKey();
-      } else if (editContestReport(3, qso::reportRcvd, true)) {
+      } else if (editContestReport(3, qso::reportRcvd)) {
         logscreen::screen.RcvdReportTyped = true;
       }
       return true;
     case 4:
       // The whole exchange sent: its length is no sign of the mode, which stays.
-      if (editContestReport(2, qso::reportSent, true)) logscreen::screen.SentReportTyped = true;
+      if (editContestReport(2, qso::reportSent)) logscreen::screen.SentReportTyped = true;
       Run.skipTarget = 7;
       return true;
     case 5:
@@ -458,7 +469,7 @@ void editScreenField(int field) {
     case 2: editReportSent(); break;
     case 3:
       Run.skipTarget = 1;
-      if (editRecordField(3, qso::reportRcvd, true)) logscreen::screen.RcvdReportTyped = true;
+      if (editReport(3, qso::reportRcvd)) logscreen::screen.RcvdReportTyped = true;
       break;
     case 4: editRecordField(4, qso::name); break;
     case 5: editRecordField(5, qso::qth); break;

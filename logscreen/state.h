@@ -68,6 +68,10 @@ struct LogScreenState {
   bool SentReportTyped = false;
   bool RcvdReportTyped = false;
   bool ModeTyped = false;
+  // The report the cursor is in: the depth of its field editor (shell::EditorState's
+  // fieldDepth; 0 while no report is edited) and whether it is the report sent.
+  int ReportEditDepth = 0;
+  bool ReportEditIsSent = false;
   // The last mode DEFAULTREPORTS saw and the one before it.
   std::string DefaultReportsMode;
   std::string DefaultReportsPreviousMode;

@@ -407,16 +407,24 @@ int idAlarmSeconds() { return shell::settings.ShortIdTime ? 270 : 570; }
 
 void defaultReportsBesideTheField(int force) {
   auto& s = logscreen::screen;
-  const int field = shell::settings.autoLogging ? shell::editor.ActionCode : 0;
-  const bool contest = shell::loop.contestMode != 0;
-  const bool sentEdited = field == (contest ? 4 : 2);
-  const bool rcvdEdited = field == (contest && contest::definition.RcvdExchangeFirst ? 2 : 3);
+  shell::EditorState& editor = shell::editor;
+  // The report the cursor is in. What the operator has typed there so far is typed; a
+  // report left as it was takes the new default there too, in the field being edited,
+  // which would otherwise put its old text back when it is left. Under a box opened from
+  // it (a field of its own inside) the report cannot be given a text: it stays as it is.
+  const bool inReport = s.ReportEditDepth > 0 && editor.fieldDepth >= s.ReportEditDepth;
+  const bool innermost = inReport && editor.fieldDepth == s.ReportEditDepth;
+  const bool sentEdited = inReport && s.ReportEditIsSent;
+  const bool rcvdEdited = inReport && !s.ReportEditIsSent;
+  const bool typedThere = !innermost || editor.fieldTyped;
   const bool sentTyped = s.SentReportTyped, rcvdTyped = s.RcvdReportTyped;
-  s.SentReportTyped = sentTyped || sentEdited;
-  s.RcvdReportTyped = rcvdTyped || rcvdEdited;
+  s.SentReportTyped = sentTyped || (sentEdited && typedThere);
+  s.RcvdReportTyped = rcvdTyped || (rcvdEdited && typedThere);
   logscreen::DEFAULTREPORTS(force);
   s.SentReportTyped = sentTyped;
   s.RcvdReportTyped = rcvdTyped;
+  if ((sentEdited || rcvdEdited) && !typedThere)
+    editor.untypedText = RTRIM(logbook::screenRaw(sentEdited ? qso::reportSent : qso::reportRcvd));
 }
 
 void BACKGROUNDTICK() {

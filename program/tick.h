@@ -26,9 +26,9 @@ void timerTick();
 int idAlarmSeconds();
 
 // The default reports of the screen QSO's mode, when the mode changes under the operator
-// (the rig's mode, the band plan's): not into a report field the cursor is in, since
-// leaving the field puts its text into the QSO, so that a report drawn over it would be
-// shown and not logged. That report stays as the field shows it. `force` as for
+// (the rig's mode, the band plan's). A report field the cursor is in keeps what the
+// operator typed there; one still untouched takes the new default in the field editor as
+// well, since leaving the field puts the editor's text into the QSO. `force` as for
 // DEFAULTREPORTS.
 void defaultReportsBesideTheField(int force);
 

@@ -187,6 +187,16 @@ std::string takeFirstLine(std::string& text) {
   return line;
 }
 
+// Typed straight behind a default (`heldUpper`, in upper case), a whole report: one that
+// begins with the default again, or whose parts stand apart ("579 KW"). What begins with
+// a blank, or is one part ("KW", a serial number), completes the default. While the
+// report is being typed, a blank at its end already sets its first part apart.
+bool typedInFull(const std::string& heldUpper, const std::string& typed, bool beingTyped = false) {
+  const std::string report = beingTyped ? typed : RTRIM(typed);
+  if (report.empty() || report[0] == ' ') return false;
+  return UCASE(report).rfind(heldUpper, 0) == 0 || report.find(' ') != std::string::npos;
+}
+
 // The ending of a field by the key that ended it and the caller's base: the numbered
 // keys, which set ActionCode outright, as their family and number.
 FieldEnd endingOf(int key, KeyAction::Form form, std::int32_t base) {
@@ -208,7 +218,19 @@ class Editor {
     if (startAt_ > 0) firstKeyReplaces_ = false;
     retypeReplaces_ = std::exchange(editor.editRetypeReplaces, false) && startAtEnd_;
     lastLine_ = std::exchange(editor.wholeLineLast, false);
+    depth_ = ++editor.fieldDepth;
+    editor.fieldTyped = false;
+    editor.untypedText.reset();
   }
+  // The caller reads whether the operator typed in this field; a field that this one was
+  // opened from (a box over it) is still open.
+  ~Editor() {
+    editor.fieldDepth = depth_ - 1;
+    editor.fieldTyped = typed_;
+    editor.untypedText.reset();
+  }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
 
   void run();
 
@@ -235,6 +257,8 @@ class Editor {
   void paste();
   void finishPass();
   void showOverflow();
+  void markTyped() { typed_ = editor.fieldTyped = true; }
+  void takeUntypedText();
   void finish(const KeyAction& a) { exit_ = a; }
   void endField(const KeyAction& a);
   int length() const { return static_cast<int>(text_.size()); }
@@ -251,8 +275,10 @@ class Editor {
   bool firstKeyReplaces_ = false;
   int mouseKey_ = 0;         // the key code of a click on a key's label
   bool startAtEnd_ = false;  // the cursor starts after the text
-  bool retypeReplaces_ = false;  // ... which is a default that may be typed again in full
-  std::string held_;             // that default
+  bool retypeReplaces_ = false;  // ... which is a default a report may be typed behind
+  std::string held_;             // that default, until something is typed in its place
+  bool typed_ = false;           // the operator typed in the field
+  int depth_ = 0;                // fields open with this one
   int startAt_ = 0;          // or at this place of it
   bool overflowShown_ = false;
   bool lastLine_ = false;            // a whole-line field with no line after it
@@ -338,6 +364,10 @@ void Editor::run() {
   setUp();
   for (;;) {
     if (loop.quitFlag || con_.shuttingDown()) return;
+    // A field opened from this one and closed again leaves this one the innermost.
+    editor.fieldDepth = depth_;
+    editor.fieldTyped = typed_;
+    takeUntypedText();
     if (mask_.at(pos_)) pos_ += pos_ > previousPos_ ? 1 : -1;
     if (pos_ < 1) pos_ = 1;
     previousPos_ = pos_;
@@ -392,6 +422,9 @@ std::optional<KeyEvent> Editor::nextKey() {
   if (!con_.poll(console::UNTIL_INPUT)) return std::nullopt;
   // Once the program is being closed the field ends as it stands, with no key acted on.
   if (loop.quitFlag || con_.shuttingDown()) return std::nullopt;
+  // The tick that ran while the editor waited may have put a text in place of the field's:
+  // the key goes to that text.
+  takeUntypedText();
   const std::optional<console::InputEvent> event = con_.read();
   if (!event) return std::nullopt;
   if (event->isMouse()) {
@@ -437,6 +470,7 @@ void Editor::handleMouse(const console::MouseEvent& m) {
   }
   if (m.button == console::BUTTON_RIGHT) {
     if (editor.returnField == 13 || editor.returnField == 14) {
+      markTyped();  // the letter chosen is the operator's
       QSLCHOICEMENU(editor.returnField, text_);
       editor.returnField = 0;
       draw(editor.editHighlight ? colours.editColor : 0);
@@ -478,6 +512,7 @@ void Editor::apply(const KeyAction& a) {
         finish(a);
         return;
       }
+      markTyped();
       if (!mask_.on && pos_ - 2 < length()) {
         text_.erase(static_cast<std::size_t>(pos_ - 2), 1);
         text_ += ' ';
@@ -490,6 +525,7 @@ void Editor::apply(const KeyAction& a) {
         finish(a);
         return;
       }
+      markTyped();
       if (pos_ <= length()) {
         text_.erase(static_cast<std::size_t>(pos_ - 1), 1);
         text_ += ' ';
@@ -527,21 +563,29 @@ void Editor::apply(const KeyAction& a) {
 }
 
 void Editor::typeCharacter(unsigned char ch) {
+  markTyped();
   if (settings.capitalizeMode > 0) {
     if (pos_ == 1) ch = upper(ch);
     else if (settings.capitalizeMode == 1 && pos_ - 2 < length() && text_[static_cast<std::size_t>(pos_ - 2)] == ' ')
       ch = upper(ch);
   }
-  // A separator typed right after the one the mask put in place is already there.
-  if (mask_.on && ch == static_cast<unsigned char>(mask_.separator) && mask_.at(pos_ - 1)) return;
+  // A separator typed right after the one the mask put in place is already there. An IOTA
+  // reference is also written with a blank, "/" or "." between its parts (EU 005): typed
+  // there, that is the separator too, and does not push the number out of the field.
+  if (mask_.on && mask_.at(pos_ - 1) &&
+      (ch == static_cast<unsigned char>(mask_.separator) || (mask_.iota && (ch == ' ' || ch == '/' || ch == '.'))))
+    return;
   auto at = static_cast<std::size_t>(pos_ - 1);
   const auto room = static_cast<std::size_t>(maxPlusOne_ - 1);
-  // A report typed again from its start behind its default ("599 CT" then "599 CT", or
-  // "599" then "599 1000") does not fit the field: the default goes, what was typed stays.
+  // A report typed in full behind its default ("599 CT" then "579 CT", or "599" then
+  // "599 1000") does not fit the field: the default goes, what was typed stays. At this
+  // point the report may have come as far as the default's own start ("599 " of "599 CT"),
+  // or not have begun where the default fills the field: nothing can go behind it then.
   if (!held_.empty() && at >= room && at == text_.size() && UCASE(text_).rfind(held_, 0) == 0) {
     const std::string typed = text_.substr(held_.size());
     const std::string same = UCASE(typed);
-    if (!typed.empty() && (same.rfind(held_, 0) == 0 || held_.rfind(same, 0) == 0)) {
+    if (typedInFull(held_, typed, true) || (!typed.empty() && same[0] != ' ' && held_.rfind(same, 0) == 0) ||
+        (typed.empty() && ch != ' ')) {
       text_ = typed;
       pos_ = static_cast<int>(typed.size()) + 1;
       at = typed.size();
@@ -588,6 +632,7 @@ bool Editor::copyToClipboard() {
 
 void Editor::cut() {
   if (!copyToClipboard()) return;
+  markTyped();
   if (editor.lineBlock && editor.lineBlock->clear) {
     editor.lineBlock->clear();
   } else {
@@ -605,6 +650,7 @@ void Editor::paste() {
   } else if (TEXTFROMCLIPBOARD(source) != 1) {
     return;
   }
+  markTyped();
   editor.pasteRemainder.clear();
   const std::string line = pasteLine(takeFirstLine(source));
   editor.pasteRemainder = std::move(source);
@@ -661,6 +707,26 @@ void Editor::finishPass() {
   }
 }
 
+// A text the program put in place of the field's own, taken while the operator has typed
+// nothing there: shown, and the cursor where the field started it.
+void Editor::takeUntypedText() {
+  if (!editor.untypedText) return;
+  std::string text = RTRIM(*editor.untypedText);
+  editor.untypedText.reset();
+  if (typed_) return;
+  if (static_cast<int>(text.size()) > maxPlusOne_ - 1) text.resize(static_cast<std::size_t>(maxPlusOne_ - 1));
+  if (text != RTRIM(text_)) {
+    text_ = text;
+    if (retypeReplaces_) held_ = UCASE(text_);
+    pos_ = previousPos_ = startAtEnd_ ? length() + 1 : 1;
+    width_ = std::max(width_, length());
+  }
+  // Drawn as the field is drawn while it is edited, also where the text stayed the same
+  // and was written over the field meanwhile.
+  con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), editor.editHighlight ? colours.editColor : 0);
+  editor.editorCursorColumn = 0;  // placed again
+}
+
 // The text followed by the overflow marker (character 17).
 void Editor::showOverflow() {
   con_.write(row_, column_, text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
@@ -673,6 +739,12 @@ void Editor::showOverflow() {
 
 void Editor::endField(const KeyAction& a) {
   const std::int32_t base = editor.ActionCode;
+  // A report typed in full behind the default takes its place, and the field shows so.
+  if (!held_.empty()) {
+    const std::string kept = reportTypedBehind(held_, text_);
+    if (kept != text_ && !editor.editHighlight) con_.write(row_, column_, PADRIGHT(kept, text_.size()), 0);
+    text_ = kept;
+  }
   struct Remember {  // whatever way the field ends, the key (or clicked key) is kept
     FieldEnd end;
     ~Remember() {
@@ -701,6 +773,13 @@ void Editor::endField(const KeyAction& a) {
 }
 
 }  // namespace
+
+std::string reportTypedBehind(const std::string& held, const std::string& text) {
+  const std::string heldText = UCASE(RTRIM(held));
+  if (heldText.empty() || UCASE(text).rfind(heldText, 0) != 0) return text;
+  const std::string typed = text.substr(heldText.size());
+  return typedInFull(heldText, typed) ? typed : text;
+}
 
 FieldEnd decodeActionCode(std::int32_t code) {
   namespace ex = exitcode;

@@ -75,6 +75,13 @@ KeyAction classifyKey(const console::KeyEvent& key, const KeyContext& context);
 // text is the edited text (right-trimmed when the field started).
 void EDITFIELD(int row, int column, std::string& text);
 
+// What a report field keeps of `text`, typed behind the field's default `held` with the
+// cursor starting after it: a whole report typed straight behind the default, one that
+// begins with the default again or whose parts stand apart ("579 KW" behind "599"), takes
+// its place; anything else completes it (" KW" or "KW" gives "599 KW" or "599KW"). Upper
+// and lower case count alike.
+std::string reportTypedBehind(const std::string& held, const std::string& text);
+
 // While it lives, the fields edited are the lines of one block (a note, a label's
 // address): Copy and Cut take the whole block, and a paste of several lines goes on in
 // the field of the next line. The block's caller edits its lines one after the other and

@@ -224,10 +224,22 @@ struct EditorState {
                                 // The next field takes it and clears it.
   int editStartAt = 0;          // the place (1-based) the cursor starts at; 0 = the start.
                                 // The next field takes it and clears it.
-  // The next field, started with the cursor after its text, is a report whose default the
-  // operator may type again in full: once that no longer fits behind the default, the
-  // default goes and what was typed stays. The next field takes it and clears it.
+  // The next field, started with the cursor after its text, is a report behind whose
+  // default the operator may type a report in full (reportTypedBehind, shell/fieldeditor.h):
+  // once that no longer fits behind the default, the default goes and what was typed
+  // stays. The next field takes it and clears it.
   bool editRetypeReplaces = false;
+
+  // The fields being edited, while EDITFIELD runs: fieldDepth counts them (a box opened
+  // from a field edits one inside it), and fieldTyped tells whether the operator has typed
+  // in the innermost one (a character, a deletion, a cut or a paste, whatever text that
+  // left); after a field it tells that of the field just left. A text put into untypedText
+  // while nothing is typed there (the default report of the rig's new mode) takes the place
+  // of the innermost field's text, on the screen and in what the field gives back; once the
+  // operator has typed, it is dropped.
+  int fieldDepth = 0;
+  bool fieldTyped = false;
+  std::optional<std::string> untypedText;
 
   bool insertMode = false;      // kept from one field to the next
   bool cursorFrozen = false;    // the editor leaves the console cursor alone

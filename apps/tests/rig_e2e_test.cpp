@@ -29,11 +29,12 @@ class RigOnScreen : public zol::testing::ProgramSession {
 
   // The shipped TS-590 description as the rig of station 1, on COM1 mapped to `port`,
   // and the program started on its logging screen.
-  void startWithTs590(const std::string& port, const std::string& baud) {
+  // `more` adds to WIN-ZOL.INI.
+  void startWithTs590(const std::string& port, const std::string& baud, const std::string& more = "") {
     std::filesystem::create_directories(home / "Rigs");
     std::filesystem::copy_file(std::string(ZOL_SOURCE_DIR) + "/data/Rigs/TS-590.RIG", home / "Rigs" / "TS-590.RIG");
     std::ofstream(home / "WIN-ZOL.INI") << "[Serial Devices]\r\nCOM1=" << port << "\r\n[Rig1]\r\ntype=TS-590\r\ncom=1\r\nbaud="
-                                        << baud << "\r\n";
+                                        << baud << "\r\n" << more;
     start(programCommand(home, "") + "; sleep 60");
     ASSERT_NO_FATAL_FAILURE(firstStart());
   }
@@ -173,4 +174,73 @@ TEST_F(RigOnScreen, HamlibsDummyRigIsFollowedLoggedAndTunedFromTheScreen) {
   EXPECT_EQ(saved.get(zol::qso::callsign), "W1AW");
   EXPECT_EQ(saved.get(zol::qso::frequency), "21.074.00");
   EXPECT_EQ(saved.get(zol::qso::mode), "CW");
+}
+
+// The default reports follow the rig's mode into the report field the cursor is in while
+// the operator has not typed there: the QSO is logged with the reports of the mode it is
+// logged in. A mode without a default (CW with SENT Digi left empty) leaves nothing of the
+// mode before it.
+TEST_F(RigOnScreen, AnUntouchedReportTakesTheDefaultOfTheRigsNewMode) {
+  HamlibPeer peer(home.string() + "-hamlib");
+  if (peer.started() == 77) GTEST_SKIP() << peer.log();
+  ASSERT_EQ(peer.started(), 0) << peer.log();
+  (void)peer.rigctl("F 14025000");
+  struct Case {
+    const char* sentDigi;  // the CW default; phone's is 59
+    const char* from;
+    const char* to;
+    int enters;  // after the callsign: 1 in REPORT SENT, 2 in REPORT RCVD
+    const char* report;  // logged, sent and received
+  };
+  const Case cases[] = {
+      {"599", "CW", "USB", 1, "59"},
+      {"599", "CW", "USB", 2, "59"},
+      {"", "FM", "CW", 1, ""},
+      {"", "FM", "CW", 2, ""},
+  };
+  std::string sentDigi = "-";
+  int logged = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to + " after " + std::to_string(c.enters) + " Enter");
+    peer.mode(c.from);
+    if (sentDigi != c.sentDigi) {  // the program started again with these defaults
+      const std::string defaults = std::string("[Default Reports]\r\nSENT Digi=") + c.sentDigi + "\r\nSENT Phone=59\r\n";
+      if (sentDigi == "-") {
+        ASSERT_NO_FATAL_FAILURE(startWithTs590(peer.port(), "4800", defaults));
+      } else {
+        keys("M-f");  // Exit, with the QSO logged: no question
+        ASSERT_TRUE(waitForText("Open logbook")) << screen();
+        keys("x");
+        ASSERT_TRUE(waitForText("PROGRAM-ENDED")) << screen();
+        kill();
+        std::string ini = zol::testing::readFile(home / "WIN-ZOL.INI");
+        const std::string was = std::string("SENT Digi=") + sentDigi + "\r\n";
+        ASSERT_NE(ini.find(was), std::string::npos) << ini;
+        ini.replace(ini.find(was), was.size(), std::string("SENT Digi=") + c.sentDigi + "\r\n");
+        std::ofstream(home / "WIN-ZOL.INI", std::ios::binary) << ini;
+        start(programCommand(home, "MYLOG") + "; sleep 60");
+        ASSERT_TRUE(waitForText(" LOGBOOK: MYLOG ")) << screen();
+      }
+      sentDigi = c.sentDigi;
+    }
+    ASSERT_TRUE(waitFor([&] { return row(13).find(std::string("MODE \xE2\x96\xBA") + c.from + " ") != std::string::npos; }, 4000))
+        << row(13);
+    keys("F4");
+    type("k4ab" + std::string(1, static_cast<char>('a' + logged)));  // a station not worked before
+    for (int i = 0; i < c.enters; ++i) keys("Enter");
+    ASSERT_TRUE(waitForCursor(3 + c.enters, 15)) << screen();
+    peer.mode(c.to);
+    ASSERT_TRUE(waitFor([&] { return row(13).find(std::string("MODE \xE2\x96\xBA") + c.to + " ") != std::string::npos; }, 4000))
+        << row(13);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the tick after the mode's
+    keys("F1");
+    ++logged;
+    ASSERT_TRUE(waitForText(" QSOs: " + std::to_string(logged) + " ")) << screen();
+    const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(logged) * zol::QsoRecord::SIZE);
+    const zol::QsoRecord saved = zol::QsoRecord::read(log.substr(log.size() - zol::QsoRecord::SIZE));
+    EXPECT_EQ(saved.get(zol::qso::mode), c.to);
+    EXPECT_EQ(saved.get(zol::qso::reportSent), c.report);
+    EXPECT_EQ(saved.get(zol::qso::reportRcvd), c.report);
+  }
 }

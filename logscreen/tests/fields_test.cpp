@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/files.h"
 #include "contest/state.h"
@@ -70,6 +71,39 @@ TEST_F(Fields, WhichFieldsTakeUpperCase) {
   for (const Case& c : cases) EXPECT_EQ(qso().get(c.target), c.stored) << c.field;
 }
 
+// The IOTA field keeps a reference with its dash, whichever way its parts were typed
+// apart or the QSO held it: the number stays whole; a field emptied is empty.
+TEST_F(Fields, TheIotaFieldKeepsTheWholeReference) {
+  struct Case { const char* held; const char* typed; const char* stored; };
+  const Case cases[] = {
+      {"", "eu 005", "EU-005"}, {"", "eu005", "EU-005"}, {"", "oc/123", "OC-123"},
+      {"EU 005", "", "EU-005"},  // an imported reference, passed through
+      {"EU-005", "na 046", "NA-046"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " | " + c.typed);
+    qso().blank();
+    qso().set(qso::callsign, "W1AW");
+    qso().set(qso::iota, c.held);
+    logscreen::Run.currentCall = "W1AW";
+    logscreen::screen.keepScreenQso = -1;
+    std::string shownThen;
+    script_->click(16, 58).keys(c.typed);
+    script_->then([&] { shownThen = text(16, 58, 6); });
+    script_->key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::iota), c.stored);
+    if (*c.typed) EXPECT_EQ(shownThen, c.stored);
+  }
+  // Emptied with Del: nothing is kept.
+  qso().set(qso::iota, "EU-005");
+  script_->click(16, 58);
+  for (int i = 0; i < 6; ++i) script_->key("Del");
+  script_->key("Enter");
+  runUntilDone();
+  EXPECT_EQ(qso().get(qso::iota), "");
+}
+
 // In contest mode the cursor goes 1, 2, 3, 4, (5), 7, 8, 9, 10, then 18 to 20 in manual
 // logging, and back to 1; fields 2 to 7 stand elsewhere there, so the places are compared.
 TEST_F(Fields, TheContestCycle) {
@@ -101,9 +135,10 @@ TEST_F(Fields, TheContestCycle) {
 }
 
 // A contest report starts with the cursor after the default: typed behind it, the
-// exchange completes it; typed in full, the report replaces it instead of doubling it,
-// on the screen as in the QSO, also where the default and the report together are longer
-// than the field.
+// exchange completes it (after a blank, or one part alone); a whole report typed, its
+// parts apart or the default again at its start, replaces it instead of standing behind
+// it, on the screen as in the QSO, also where the default and the report together are
+// longer than the field.
 TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
   struct Case {
     const char* rcvdDefault; const char* sentDefault;
@@ -114,7 +149,11 @@ TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
                         {"599", "599", "kw", "ct", "599KW", "599CT"},
                         {"599", "599", "599", "", "599", "599"},
                         {"599", "599 CT", "599 1000", "599 ct", "599 1000", "599 CT"},
-                        {"5NN", "599 100", "5nn 1000", "599 1000", "5NN 1000", "599 1000"}};
+                        {"5NN", "599 100", "5nn 1000", "599 1000", "5NN 1000", "599 1000"},
+                        {"599", "599", "579 kw", "579 ct", "579 KW", "579 CT"},  // not the default's RST
+                        {"599", "599 CT", "123", "579 ct", "599123", "579 CT"},  // one part; a report too long behind
+                        {"59", "59 100", "57 1000", "57 1000", "57 1000", "57 1000"},
+                        {"599", "599 MA 100", " kw", "579 ct", "599 KW", "579 CT"}};  // a default filling the field
   shell::loop.contestMode = -1;
   shell::settings.autoLogging = -1;
   for (const Case& c : cases) {
@@ -142,6 +181,50 @@ TEST_F(Fields, AContestReportTypedInFullReplacesItsDefault) {
     EXPECT_EQ(qso().get(qso::reportSent), c.sent);
     EXPECT_EQ(shownRcvd, c.rcvd);
     EXPECT_EQ(shownSent, c.sent);
+  }
+}
+
+// A report counts as typed when the operator typed in it, whatever the text: the reports
+// the QSO on the screen started with (the last QSO's, 571 and 551, with no CW default)
+// typed again are the operator's for that station, and a spot picked then does not take
+// them over; left untouched they are not typed and stay as a new QSO keeps them.
+TEST_F(Fields, AReportTypedAgainAsItStoodIsTyped) {
+  logbook::defaultReports.sentDigi = "";
+  struct Case { const char* sentTyped; const char* rcvdTyped; bool sent; bool rcvd; const char* spotSent; const char* spotRcvd; };
+  const Case cases[] = {
+      {"571", "551", true, true, "", ""},
+      {"", "", false, false, "571", "551"},  // Enter, Enter
+      {"", "5", false, true, "571", ""},     // 5 typed over 551
+  };
+  shell::settings.autoLogging = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sentTyped) + "/" + c.rcvdTyped);
+    qso().blank();
+    qso().setFullMode("CW");
+    qso().set(qso::reportSent, "571");
+    qso().set(qso::reportRcvd, "551");
+    logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
+    logscreen::screen.keepScreenQso = -1;
+    shell::editor.ActionCode = 9001;
+    script_->keys("k2bbb").key("Enter");
+    script_->keys(c.sentTyped).key("Enter");
+    script_->keys(c.rcvdTyped).key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::reportSent) + "/" + qso().get(qso::reportRcvd), "571/551");
+    EXPECT_EQ(logscreen::screen.SentReportTyped, c.sent);
+    EXPECT_EQ(logscreen::screen.RcvdReportTyped, c.rcvd);
+    // A spot of VP8ZZZ picked: its QSO has no report typed for K2BBB.
+    logbook::slotQso(logbook::pounceSaveSlot) = qso();
+    QsoRecord& spot = logbook::slotQso(logbook::scratchSlot);
+    spot.blank();
+    spot.set(qso::callsign, "VP8ZZZ");
+    spot.set(qso::frequency, "14.025.00");
+    spot.set(qso::mode, "CW");
+    cluster::spots.SpotPicked = -1;
+    STARTNEWQSO();
+    EXPECT_EQ(qso().get(qso::callsign), "VP8ZZZ");
+    EXPECT_EQ(qso().get(qso::reportSent), c.spotSent);
+    EXPECT_EQ(qso().get(qso::reportRcvd), c.spotRcvd);
   }
 }
 
@@ -215,6 +298,37 @@ TEST_F(Fields, DefaultReportsFollowTheMode) {
   qso().setFullMode("RTTY");
   DEFAULTREPORTS(-1);
   EXPECT_EQ(qso().get(qso::reportRcvd), "599");
+}
+
+// A mode without a default report takes away the default of the mode before it, which was
+// never the QSO's: FM to CW with no CW default leaves no 59 behind. A report typed, and one
+// that is no default of the mode before (the last QSO's), stay.
+TEST_F(Fields, AModeWithoutADefaultDropsTheDefaultOfTheModeBefore) {
+  logbook::defaultReports.sentDigi = "";
+  logbook::defaultReports.sentPhone = "59";
+  struct Case { const char* from; const char* to; const char* sent; bool sentTyped; const char* rcvd; const char* afterSent; const char* afterRcvd; };
+  const Case cases[] = {
+      {"FM", "CW", "59", false, "59", "", ""},
+      {"USB", "PSK31", "59", false, "59", "", ""},
+      {"FM", "CW", "59", true, "59", "59", ""},     // typed
+      {"FM", "CW", "57", false, "55", "57", "55"},  // the last QSO's reports, no default
+      {"FM", "USB", "59", false, "59", "59", "59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    qso().blank();
+    logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
+    qso().setFullMode(c.from);
+    DEFAULTREPORTS(-1);
+    qso().set(qso::reportSent, c.sent);
+    qso().set(qso::reportRcvd, c.rcvd);
+    logscreen::screen.SentReportTyped = c.sentTyped;
+    qso().setFullMode(c.to);
+    DEFAULTREPORTS(0);
+    EXPECT_EQ(qso().get(qso::reportSent), c.afterSent);
+    EXPECT_EQ(qso().get(qso::reportRcvd), c.afterRcvd);
+    if (!c.sentTyped) EXPECT_EQ(TRIM(text(4, 15, 10)), c.afterSent);  // drawn again
+  }
 }
 
 TEST_F(Fields, QslAndLotwFlags) {

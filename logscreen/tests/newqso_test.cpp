@@ -50,16 +50,18 @@ TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
   struct Case {
     bool rig; const char* key; bool asked; const char* call; bool kept; bool stillPending;
     bool cancelLeft = false;  // an earlier box (a look-up's login) was cancelled
+    bool saved = true;        // the spot's QSO was saved (else it is still on the screen)
   };
   const Case cases[] = {
       {true, "y", true, "K1XYZ", true, false},   // the QSO before the spot comes back
       {true, "n", true, "", false, false},       // a new QSO, nothing to ask any more
       {true, "n", true, "", false, false, true},  // the answer counts, not the earlier Cancel
-      {true, "Esc", true, "DL1SPOT", true, true},  // the spot's QSO stays, as does the question
+      {true, "Esc", true, "", false, false},     // as No: the QSO logged does not come back
+      {true, "Esc", true, "DL1SPOT", true, true, false, false},  // the spot's QSO in progress stays, as does the question
       {false, nullptr, false, "", false, true},  // no rig: no question, it waits
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.rig ? "rig " : "no rig ") + (c.key ? c.key : ""));
+    SCOPED_TRACE(std::string(c.rig ? "rig " : "no rig ") + (c.key ? c.key : "") + (c.saved ? " saved" : ""));
     QsoRecord& before = logbook::slotQso(logbook::pounceSaveSlot);
     before.blank();
     before.set(qso::callsign, "K1XYZ");
@@ -67,7 +69,7 @@ TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
     qso().blank();
     qso().set(qso::callsign, "DL1SPOT");
     qso().set(qso::frequency, "14.025");
-    screen.keepScreenQso = 0;  // the spot's QSO was saved
+    screen.keepScreenQso = c.saved ? 0 : -1;
     screen.QsyPending = true;
     screen.QsyPendingFrequency = "7.025";
     screen.QsyPendingMode = "CW";
@@ -81,6 +83,47 @@ TEST_F(NewQso, TheRigGoesBackToTheQsoBeforeTheSpotWhenTheOperatorSaysSo) {
     EXPECT_EQ(screen.keepScreenQso != 0, c.kept);
     EXPECT_EQ(screen.QsyPending, c.stillPending);
   }
+}
+
+// The QSO of a spot logged with F1: the question to tune the rig back stands over the
+// screen as the save left it (the logbook's count, the QSO among the last QSOs, "Logged @",
+// and a new QSO). Esc there is No: the QSO logged does not come back as a new one to be
+// logged again, and F4 asks no more.
+TEST_F(NewQso, TheQsyQuestionAfterASpotsQsoIsLoggedStandsOverTheNextQso) {
+  shell::settings.autoLogging = -1;
+  qso().blank();
+  qso().set(qso::callsign, "A71IJ");
+  qso().set(qso::frequency, "18.090.00");
+  qso().set(qso::mode, "CW");
+  logscreen::Run.currentCall = "A71IJ";
+  screen.keepScreenQso = -1;
+  std::string asked, afterEsc, afterF4;
+  script_->then([&] {  // the spot taken over, the rig on its frequency
+    screen.QsyPending = true;
+    screen.QsyPendingFrequency = "7.025.00";
+    screen.QsyPendingMode = "CW";
+    station::rig.RigConnected = -1;
+  });
+  script_->key("F1");
+  script_->then([&] { asked = shown(); });
+  script_->key("Esc");
+  script_->then([&] { afterEsc = shown(); });
+  script_->key("F1").key("F4");
+  script_->then([&] { afterF4 = shown(); });
+  script_->then([] { shell::loop.quitFlag = -1; });
+  LOGSCREEN();
+  shell::loop.quitFlag = 0;
+  station::rig.RigConnected = 0;
+  EXPECT_NE(asked.find(" QSY rig to 7.025.00"), std::string::npos) << asked;
+  EXPECT_NE(asked.find(" QSOs: 1 "), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Logged @ 13:45: A71IJ"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("Log QSO Number"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("A71IJ", asked.find("Logged @") + 30), std::string::npos) << asked;  // among the last QSOs
+  EXPECT_EQ(afterEsc.find("QSY rig to"), std::string::npos) << afterEsc;
+  EXPECT_EQ(TRIM(text(2, 12, 12)), "");
+  EXPECT_EQ(afterF4.find("QSY rig to"), std::string::npos) << afterF4;
+  EXPECT_FALSE(screen.QsyPending);
+  EXPECT_EQ(logbook::book.QsoCount, 1);  // logged once
 }
 
 TEST_F(NewQso, ANewQsoTakesTheDefaultsAndKeepsAPowerOnScreen) {

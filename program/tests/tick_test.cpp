@@ -744,8 +744,9 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
 }
 
 // A segment of the band plan entered with Auto Mode Set while the operator is in a field:
-// that field keeps what it shows, which the QSO takes when it is left, and the rest of the
-// screen and the QSO follow the segment's mode.
+// a report being typed and the MODE field keep what they show, which the QSO takes when
+// they are left; an untouched report, the rest of the screen and the QSO follow the
+// segment's mode.
 TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
   useTestBandPlan();
   shell::settings.AutoModeSet = 1;
@@ -764,9 +765,10 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
     const char* rcvd;
   } cases[] = {
       {1, nullptr, "CW", "599", "599"},
-      {2, nullptr, "CW", "59", "599"},  // REPORT SENT
-      {2, "57", "CW", "59", "599"},
-      {3, "55", "CW", "599", "59"},   // REPORT RCVD
+      {2, nullptr, "CW", "599", "599"},  // REPORT SENT untouched: it takes the default too
+      {2, "57", "CW", "59", "599"},      // being typed: it stays
+      {3, nullptr, "CW", "599", "599"},  // REPORT RCVD
+      {3, "55", "CW", "599", "59"},
       {9, nullptr, "USB", "59", "59"},  // MODE: the segment's mode stays out of it
       {9, "LSB", "USB", "59", "59"},
   };
@@ -781,10 +783,18 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
     MHPRNTNT("USB  ", 13, 8, 0);
     runPhase(4);  // outside every segment
     shell::editor.ActionCode = c.field;
+    shell::editor.fieldDepth = 1;
+    shell::editor.fieldTyped = c.inField != nullptr;
+    logscreen::screen.ReportEditDepth = c.field == 2 || c.field == 3 ? 1 : 0;
+    logscreen::screen.ReportEditIsSent = c.field == 2;
+    shell::editor.untypedText.reset();
     for (const Place& p : places)
       if (c.inField && p.field == c.field) MHPRNTNT(PADRIGHT(c.inField, 5), p.row, p.column, 0);
     qso.set(qso::frequency, "14.025");
     runPhase(4);
+    // The field editor of an untouched report goes on with the segment mode's default.
+    const bool untouchedReport = (c.field == 2 || c.field == 3) && !c.inField;
+    EXPECT_EQ(shell::editor.untypedText.value_or("-"), untouchedReport ? "599" : "-");
     const auto shown = [&](int field, const char* value) { return c.inField && c.field == field ? c.inField : value; };
     EXPECT_EQ(qso.fullMode(), c.mode);
     EXPECT_EQ(qso.get(qso::reportSent), c.sent);
@@ -794,6 +804,9 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
     EXPECT_EQ(TRIM(text(5, 15, 10)), shown(3, c.rcvd));
   }
   shell::editor.ActionCode = 1;
+  shell::editor.fieldDepth = 0;
+  shell::editor.fieldTyped = false;
+  logscreen::screen.ReportEditDepth = 0;
 }
 
 // The label box keeps the tick and the rig poll off while it is up: the band-plan field

@@ -355,6 +355,10 @@ TEST_F(FieldEditor, DateTimeAndIotaMasks) {
       {"time from empty", false, true, false, "", "", "2359", "23:59:00"},
       {"iota typed without dash", false, false, true, "", "", "EU123", "EU-123"},
       {"iota typed with dash", false, false, true, "", "", "EU-123", "EU-123"},
+      {"iota typed with a blank", false, false, true, "", "", "EU 005", "EU-005"},
+      {"iota typed with a slash", false, false, true, "", "", "EU/005", "EU-005"},
+      {"iota typed with a point", false, false, true, "", "", "EU.005", "EU-005"},
+      {"iota overtyped with a blank", false, false, true, "", "OC-123", "EU 005", "EU-005"},
   };
   for (const MaskCase& c : cases) {
     editor.editDateMask = c.date;
@@ -409,6 +413,79 @@ TEST_F(FieldEditor, LeftAndBackspaceAtTheStartLeaveTheField) {
   }
   script->key("End").key("Backspace").key("Home").key("Del").key("Enter");
   EXPECT_EQ(edit("5991"), "99  ");
+}
+
+// Whether the operator typed in the field: a character (also one that leaves the text as
+// it was), a deletion, a cut or a paste; moving through the text types nothing.
+TEST_F(FieldEditor, TheFieldTellsWhetherTheOperatorTypedInIt) {
+  ASSERT_EQ(TEXTTOCLIPBOARD("57"), 1);
+  struct Case { std::vector<const char*> keys; bool typed; const char* text; };
+  const std::vector<Case> cases = {
+      {{}, false, "599"},
+      {{"Right", "End", "Home", "Left"}, false, "599"},  // Left at the start ends the field
+      {{"5"}, true, "599"},
+      {{"End", "Backspace"}, true, "59 "},
+      {{"Del"}, true, "99 "},
+      {{"Ctrl+V"}, true, "579"},
+      {{"Shift+Del"}, true, "   "},
+  };
+  for (const Case& c : cases) {
+    for (const char* key : c.keys) script->key(key);
+    if (c.keys.empty() || std::string(c.keys.back()) != "Left") script->key("Enter");
+    EXPECT_EQ(edit("599"), c.text) << c.keys.size();
+    EXPECT_EQ(editor.fieldTyped, c.typed) << c.text;
+    EXPECT_EQ(editor.fieldDepth, 0);
+  }
+}
+
+// A text the program puts in place of the field's own while the operator has typed
+// nothing there (the default report of the rig's new mode) is shown, highlighted as the
+// field is, and is what the field gives back; once something is typed it is dropped.
+TEST_F(FieldEditor, ATextPutInPlaceOfAnUntouchedFieldIsShownAndGivenBack) {
+  editor.editHighlight = true;
+  struct Case { const char* before; const char* after; const char* text; };  // typed before, after it came
+  const Case cases[] = {{"", "", "59"}, {"", "7", "79"}, {"5", "", "599"}, {"", "Right", "59"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + "|" + c.after);
+    std::string shownThen;
+    int depthThen = 0;
+    script->keys(c.before);
+    script->then([&] {
+      depthThen = editor.fieldDepth;
+      editor.untypedText = "59";
+    });
+    script->then([&] { shownThen = shown(5, 10, 3); });
+    if (std::string(c.after) == "Right") script->key("Right");
+    else script->keys(c.after);
+    script->key("Enter");
+    EXPECT_EQ(RTRIM(edit("599")), c.text);
+    EXPECT_EQ(depthThen, 1);
+    EXPECT_EQ(shownThen, *c.before ? "599" : "59 ");
+    EXPECT_FALSE(editor.untypedText);
+  }
+  // Drawn as the edited field is drawn.
+  script->then([&] { editor.untypedText = "59"; }).then([&] { EXPECT_EQ(con->shownAttr(5, 10), colours.editColor); });
+  script->key("Enter");
+  edit("599");
+}
+
+TEST(ReportTypedBehind, AWholeReportTakesTheDefaultsPlaceAndAPartCompletesIt) {
+  struct Case { const char* held; const char* text; const char* kept; };
+  const Case cases[] = {
+      {"599", "599579 KW", "579 KW"},  // its parts apart
+      {"599", "599599 KW", "599 KW"},  // the default again at its start
+      {"599", "599599", "599"},
+      {"599", "599 KW", "599 KW"},     // after a blank: completed
+      {"599", "599KW", "599KW"},       // one part
+      {"599", "599123", "599123"},
+      {"599", "599", "599"},
+      {"599 CT", "599 CT579 CT", "579 CT"},
+      {"5NN", "5nn5nn 100", "5nn 100"},  // upper and lower case alike
+      {"599", "579 KW", "579 KW"},     // the default edited first: as it stands
+      {"", "579 KW", "579 KW"},
+      {"599", "599579 KW  ", "579 KW  "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reportTypedBehind(c.held, c.text), c.kept) << c.held << " / " << c.text;
 }
 
 TEST_F(FieldEditor, PasteTakesTheFirstLineWhateverTheLineEndsAndBlanksControls) {

@@ -165,8 +165,9 @@ bool timeText(std::string_view v) {
   return true;
 }
 
-// A callsign of printable ASCII characters: any other byte is damage (no callsign has a
-// letter of a code page, or a control character).
+// A callsign (or another value ADIF writes in ASCII only) of printable ASCII characters:
+// any other byte is damage (no callsign has a letter of a code page, or a control
+// character).
 bool callsignText(std::string_view v) {
   for (char c : spaceTrimmed(v))
     if (c < ' ' || c > '~') return false;
@@ -505,6 +506,10 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // A time with a byte that is no digit is damaged; it is not made into some time.
   for (const Tag t : {T_TIME_ON, T_TIME_OFF})
     if (f.has(t) && !timeText(f.at[t]->value)) return AdifSkip::Damaged;
+  // Frequency, band and mode are ASCII in every ADIF file: a byte of any other kind in
+  // them is damage, and the QSO's band and mode, by which the logbook knows it, unknown.
+  for (const Tag t : {T_FREQ, T_BAND, T_MODE, T_SUBMODE})
+    if (f.has(t) && !callsignText(f.at[t]->value)) return AdifSkip::Damaged;
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   if (timeNeedsSeconds(timeOn)) {
@@ -997,7 +1002,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     reason(r.noCall, "without a callsign");
     reason(r.badDate, "with a QSO date that is not a date");
     reason(r.otherOperator, "of another operator");
-    reason(r.damaged, "with a damaged callsign or time");
+    reason(r.damaged, "with a damaged callsign, time, frequency, band or mode");
     reason(r.cutShort, "cut short by the end of the file");
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }

@@ -267,12 +267,16 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
 }
 
 std::string dbfTime(std::string value) {
-  // The export writes a time not logged as "  :  :  ": blanks between the colons are no time.
+  // The export writes a time not logged as "  :  :  ", and one without seconds as
+  // "12:30:  ": blanks at the end are no part of the time. A blank before the hour stays,
+  // to become its "0" below.
   value.erase(std::remove(value.begin(), value.end(), ':'), value.end());
-  value = TRIM(value);
+  value = RTRIM(value);
+  if (TRIM(value).empty()) value.clear();
   if (value.empty() || value.find('.') != std::string::npos) return "000000";
   if (value.size() == 4) value += "00";
   else if (value.size() < 4) value = std::string(4 - value.size(), '0') + value + "00";
+  else if (value.size() == 5) value = "0" + value;  // an hour of one digit, with seconds (9:05:00)
   if (value[0] == ' ') value[0] = '0';
   if (value.compare(0, 2, "23") > 0) value.replace(0, 2, "23");
   if (const std::size_t m = value.find('M', 1); m != std::string::npos) value.replace(m - 1, 2, "00");  // AM, PM

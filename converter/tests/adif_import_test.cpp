@@ -153,12 +153,13 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
 
 // A record with a damaged byte in its callsign or times, or one that the end of the file
 // cuts off, is left out and counted: appended to a logbook, it would make Win-ZOL* refuse
-// the whole logbook. The QSOs after it follow on without a gap.
+// the whole logbook. So is one whose frequency, band or mode has such a byte: the QSO's
+// band and mode are not known. The QSOs after it follow on without a gap.
 TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
   std::vector<QsoRecord> old;
   for (int i = 1; i <= 40; ++i) old.push_back(qso("K" + std::to_string(i) + "OLD"));
   writeLogbook("MAIN", old);
-  const std::string good = "<QSO_DATE:8>20230105<BAND:3>20M<MODE:2>CW<EOR>\r\n";
+  const std::string good = "<QSO_DATE:8>20230105<BAND:3>20M<MODE:2>CW<EOR>\r\n", dated = "<QSO_DATE:8>20230105<EOR>\r\n";
   const std::vector<std::pair<std::string, std::string>> cut = {
       {"the file ends inside a field's name", "<CALL:5>DL1AB <QSO_D"},
       {"the file ends inside the callsign", "<CALL:5>D"},
@@ -174,6 +175,11 @@ TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
                "<CALL:4>W1AX<TIME_ON:4>1\x88" "04" + good +  // a byte that is no character of the logbook
                "<CALL:4>W1AY<TIME_ON:4>1203<TIME_OFF:6>12\x01" "500" + good +
                "<CALL:5>W1\xA3Z<TIME_ON:4>1205" + good +
+               // the same damage in the frequency, the band and the mode
+               "<CALL:4>W1BA<TIME_ON:4>1207<FREQ:6>14.0\xA3" "5" + good +
+               "<CALL:4>W1BB<TIME_ON:4>1208<BAND:3>2\xA3m<MODE:2>CW" + dated +
+               "<CALL:4>W1BC<TIME_ON:4>1209<BAND:3>20M<MODE:3>C\xA3W" + dated +
+               "<CALL:4>W1BD<TIME_ON:4>1210<BAND:3>20M<MODE:4>MFSK<SUBMODE:3>FT\x88" + dated +
                "<CALL:4>K1AB<TIME_ON:4>1206<TIME_OFF:8> 120800\r\n" + good + end,
            "MAIN");
     const auto qsos = readLogbook("MAIN");
@@ -183,8 +189,9 @@ TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
     EXPECT_EQ(qsos[40].get(qso::timeOff), "120800");
     for (const QsoRecord& q : qsos) EXPECT_TRUE(logbook::readsAsQso(q.write())) << q.get(qso::callsign);
     const std::string s = summary();
-    EXPECT_NE(s.find("ADIF records read: 6, imported: 1"), std::string::npos) << s;
-    EXPECT_NE(s.find("Skipped: 5 (4 with a damaged callsign or time, 1 cut short by the end of the file)"),
+    EXPECT_NE(s.find("ADIF records read: 10, imported: 1"), std::string::npos) << s;
+    EXPECT_NE(s.find("Skipped: 9 (8 with a damaged callsign, time, frequency, band or mode, 1 cut short by the end of"
+                      " the file)"),
               std::string::npos)
         << s;
   }

@@ -131,7 +131,9 @@ TEST(DbaseTimes, ColonsPointsPaddingAndLimits) {
            {"9:05", "090500"}, {"12:34", "123400"}, {"", "000000"}, {"12.34", "000000"}, {"905", "090500"},
            {"1234", "123400"}, {"12:34:56", "123456"}, {"2534", "233400"}, {"1275", "125900"}, {"1234PM", "123400"},
            // As the export writes a time not logged, and one logged without seconds.
-           {"  :  :  ", "000000"}, {"12:30:  ", "123000"}})
+           {"  :  :  ", "000000"}, {"12:30:  ", "123000"},
+           // An hour of one digit, after a blank or not, with and without seconds.
+           {" 9:05:00", "090500"}, {" 9:05:  ", "090500"}, {" 9:05", "090500"}, {"9:05:00", "090500"}})
     EXPECT_EQ(dbfTime(in), out) << in;
 }
 

@@ -372,7 +372,10 @@ TEST_F(WinKeyScreen, AMemoryEndsWhenTheKeyerIsClosed) {
   station::WINKEYKEYER(1);
   ASSERT_EQ(station::keyer.winKeyBusy, -1);
   keyer.reset();
-  station::WINKEYKEYER(999);  // mostly not found; a pty opened meanwhile may take the freed name
+  // The port's name now leads nowhere (the freed pty name may already be another test's).
+  writeIni("[Serial Devices]\r\nCOM5=" + folder.path() + "no-such-tty\r\n");
+  station::WINKEYKEYER(999);
+  EXPECT_EQ(prompts.errors.size(), 1u);  // not found
   station::WINKEYTAKESTATUS();
   EXPECT_EQ(station::keyer.winKeyBusy, 0);
 }

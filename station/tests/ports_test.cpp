@@ -129,6 +129,7 @@ TEST_F(StationPorts, ATncIsOnAgainWhenItsPortOpens) {
 TEST_F(StationPorts, ARotatorOnTheRigsPortOpensNothing) {
   setUpRig("TS-590");
   openRig();
+  ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
   auto& r = station::devices.DeviceTable[station::ROTOR1];
   r = station::devices.DeviceTable[station::RIG1];
   r.type = "ROTOR";

@@ -217,7 +217,7 @@ std::vector<Time> timelineOf(const State& original, const std::vector<zol::testi
 // only when the trash holds it. Every file of a group stands as at one time; the trash
 // holds whole versions only.
 std::string faultsOf(const State& before, const State& after, const std::vector<Time>& timeline, const State& now,
-                     const std::vector<std::vector<std::string>>& together) {
+                     const std::vector<std::vector<std::string>>& together, bool togetherAtTheEnds) {
   const auto get = [](const Time& files, const std::string& path) {
     const auto it = files.find(path);
     return it == files.end() ? Bytes() : it->second;
@@ -261,7 +261,8 @@ std::string faultsOf(const State& before, const State& after, const std::vector<
     const auto allAsIn = [&](const Time& files) {
       return std::all_of(group.begin(), group.end(), [&](const std::string& path) { return same(get(now.files, path), get(files, path)); });
     };
-    if (allAsIn(before.files) || allAsIn(after.files) || std::any_of(timeline.begin(), timeline.end(), allAsIn)) continue;
+    if (allAsIn(before.files) || allAsIn(after.files)) continue;
+    if (!togetherAtTheEnds && std::any_of(timeline.begin(), timeline.end(), allAsIn)) continue;
     std::string names;
     for (const std::string& path : group) names += " " + path + " (" + shortText(get(now.files, path)) + ")";
     faults += "  files of different times stand together:" + names + "\n";
@@ -302,6 +303,9 @@ struct Operation {
   Start start = Start::WinZol;
   // The files (relative to the program folder) that must be of one time.
   std::vector<std::vector<std::string>> together = {};
+  // Whether that time is only the one before the operation or the one after it: a start
+  // finishes or takes back what the operation left half made (a rename of several files).
+  bool togetherAtTheEnds = false;
 };
 
 class KilledReplacement : public zol::testing::ProgramTest, public ::testing::WithParamInterface<Operation> {
@@ -416,7 +420,7 @@ TEST_P(KilledReplacement, LeavesEveryFileWholeAsItWasOrAsTheOperationMakesIt) {
         << "not killed after step " << n << " (" << zol::testing::describe(steps[n - 1]) << "): the last was the "
         << zol::testing::describe(last);
     const State now = stateAfterStart(operation.start);
-    EXPECT_EQ(faultsOf(before, after, timeline, now, operation.together), "")
+    EXPECT_EQ(faultsOf(before, after, timeline, now, operation.together, operation.togetherAtTheEnds), "")
         << "killed after step " << n << ", the " << zol::testing::describe(last);
   }
 }
@@ -478,6 +482,16 @@ void writeAdif(KilledReplacement& t) {
 
 const Operation OPERATIONS[] = {
     // ---- WIN-ZOL: the logbook
+    {"LogbookRenamed", [](KilledReplacement&) {},
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       t.prompts.type("NEWB");
+       logbook::RENAMELOG();
+     },
+     Start::WinZol,
+     {{"Logs/MAIN.LOG", "Logs/MAIN.NOT", "Awards/MAIN.DXC", "Awards/MAIN.WAZ", "Awards/MAIN.WPX", "Logs/NEWB.LOG",
+       "Logs/NEWB.NOT", "Awards/NEWB.DXC", "Awards/NEWB.WAZ", "Awards/NEWB.WPX"}},
+     true},
     {"LogbookSorted", [](KilledReplacement&) {},
      [](KilledReplacement& t) {
        t.open("MAIN");

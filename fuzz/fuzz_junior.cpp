@@ -45,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (log.size() != (qsos - damaged) * QsoRecord::SIZE)
     fuzzing::fail("the logbook does not hold one QSO per record that is no damaged one");
+  if (damaged == qsos) {
+    // Nothing to import: no logbook is made, so no notes either.
+    if (fuzzing::readFile(home + "Logs/OUT.NOT").size() > 0) fuzzing::fail("notes written for a logbook of no QSO");
+    return 0;
+  }
   for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE) {
     if (log.compare(at + QsoRecord::SIZE - 2, 2, "\r\n") != 0) fuzzing::fail("a record without its end");
     if (QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size() != 8)

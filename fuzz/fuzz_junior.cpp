@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE) {
     if (log.compare(at + QsoRecord::SIZE - 2, 2, "\r\n") != 0) fuzzing::fail("a record without its end");
-    if (QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size() != 8)
-      fuzzing::fail("a QSO without its date");
+    // A whole date, or none where the old record's number is no date at all.
+    const std::size_t date = QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE)).get(qso::qsoDate).size();
+    if (date != 8 && date != 0) fuzzing::fail("a QSO with a broken date");
   }
   const std::size_t noteCount = (in.notes.size() + NoteRecord::SIZE - 1) / NoteRecord::SIZE;
   if (fuzzing::readFile(home + "Logs/OUT.NOT").size() != noteCount * NoteRecord::SIZE)

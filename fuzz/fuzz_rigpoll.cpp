@@ -46,7 +46,7 @@ void check() {
   if (!onlyNumberCharacters(qso.get(qso::frequency))) fuzzing::fail("a screen frequency of \"" + qso.get(qso::frequency) + "\"");
   const std::string shownMode = qso.get(qso::mode);
   if (!shownMode.empty() && shownMode != "CW" && shownMode != "LSB" && shownMode != "USB" && shownMode != "FM" &&
-      shownMode != "AM" && shownMode != "RTTY" && shownMode != "PKT")
+      shownMode != "AM" && shownMode != "FSK" && shownMode != "RTTY" && shownMode != "PKT")
     fuzzing::fail("a screen mode of \"" + shownMode + "\"");
 }
 

@@ -85,6 +85,9 @@ Unsettled finishMovesIn(const std::string& folder, const LogbookPlaces* places);
 inline constexpr std::string_view SET_ASIDE_TAG = "TRASHD";
 // Whether `name` is such a work file.
 bool isSetAside(std::string_view name);
+// Adds `text` to the message `to` (when there is one), a blank line between texts, a text
+// already there only once.
+void addText(std::string* to, const std::string& text);
 // rename() that refuses to replace an existing target; raw paths, errno set on failure.
 bool renameNoReplaceRaw(const std::string& from, const std::string& to);
 // The text of an operating-system error for a path, as messages show it.

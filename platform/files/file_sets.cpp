@@ -510,12 +510,18 @@ bool folderHeld(const std::string& folder) {
 // files are kept, where, and how the folder is set free again.
 std::string keptText(const std::string& why, const std::string& journalFile) {
   const std::string folder = folderOf(journalFile);
-  std::string kept;
-  for (const std::string& name : detail::staleWorkFiles(folder))
-    kept += "\\n  " + name + " (" + std::to_string(sizeOf(folder + name)) + " bytes)";
+  std::string kept, setAside;
+  for (const std::string& name : detail::staleWorkFiles(folder)) {
+    const std::string line = "\\n  " + name + " (" + std::to_string(sizeOf(folder + name)) + " bytes)";
+    // A file on its way to the trash is the only copy of the user's file, not a new one.
+    (detail::isSetAside(name) ? setAside : kept) += line;
+  }
   return why + "\\nNo work file of " + folder + " is removed while the journal is there" +
          (kept.empty() ? std::string(".")
                        : "; these are kept (.NAME.pid... is a new NAME that a program was putting in its place):" + kept) +
+         (setAside.empty() ? std::string()
+                           : "\\nThese are your files NAME on their way to the trash, their only copies (do not remove "
+                             "them):" + setAside) +
          "\\nOnce the files are as they should be, remove " + journalFile + ".";
 }
 
@@ -633,11 +639,6 @@ std::string takenBack(const Journal& j, const std::string& journalFile) {
   return "";
 }
 
-void tellAlso(std::string* told, const std::string& text) {
-  if (told && !text.empty() && told->find(text) == std::string::npos)
-    *told += (told->empty() ? "" : "\\n\\n") + text;
-}
-
 // Settles the set of the journal `journalFile`. A journal that is part of a set of several
 // folders leaves the set to the journal that decides it (`part`: the journal that named
 // this one so).
@@ -726,7 +727,7 @@ Finished settle(const std::string& journalFile, const LogbookPlaces* places, std
     for (const OpenJournal& other : parts)
       if (whole.change == Change::None) whole.change = other.journal.change;
     if (whole.change == Change::Rename && whole.entries.empty()) whole.entries = parts.front().journal.entries;
-    tellAlso(told, takenBack(whole, journalFile));
+    detail::addText(told, takenBack(whole, journalFile));
   }
   return Finished::Done;
 }
@@ -941,6 +942,10 @@ Finished finishMoves(std::string_view journalPath, std::string* error, const Log
 }
 
 namespace detail {
+
+void addText(std::string* to, const std::string& text) {
+  if (to && !text.empty() && to->find(text) == std::string::npos) *to += (to->empty() ? "" : "\\n\\n") + text;
+}
 
 bool isSetAside(std::string_view name) {
   return isWorkFileName(name) && name.size() > SET_ASIDE_TAG.size() &&

@@ -593,10 +593,6 @@ std::vector<std::string> detail::staleWorkFiles(const std::string& folder) {
 
 namespace {
 
-void addText(std::string* to, const std::string& text) {
-  if (to && !text.empty() && to->find(text) == std::string::npos) *to += (to->empty() ? "" : "\\n\\n") + text;
-}
-
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -614,10 +610,10 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
   // cannot be (or a running program is making one), nothing goes: which work files it
   // needs cannot be told.
   const detail::Unsettled left = detail::finishMovesIn(folder, places);
-  addText(told, left.told);
+  detail::addText(told, left.told);
   if (left.held) {
     // A set of several folders is told once, whichever of them finds it first.
-    addText(unsettled, left.report);
+    detail::addText(unsettled, left.report);
     return 0;
   }
   int removed = 0;
@@ -647,12 +643,12 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
     ::close(fd);
   }
   const std::string onTheirWay = "These files of " + folder + " were on their way to the trash when a program was stopped";
-  if (!trashed.empty()) addText(told, onTheirWay + ", and are now in it: " + joined(trashed) + ".");
+  if (!trashed.empty()) detail::addText(told, onTheirWay + ", and are now in it: " + joined(trashed) + ".");
   if (!putBack.empty())
-    addText(told, onTheirWay + "; the trash does not take them (" + trashError + "), so they are back in their places: " +
+    detail::addText(told, onTheirWay + "; the trash does not take them (" + trashError + "), so they are back in their places: " +
                       joined(putBack) + ".");
   if (!kept.empty())
-    addText(unsettled, onTheirWay + ", and are kept as they are (.NAME.pid...: the file NAME), for neither the trash "
+    detail::addText(unsettled, onTheirWay + ", and are kept as they are (.NAME.pid...: the file NAME), for neither the trash "
                                     "nor their own places take them: " + joined(kept) + ".");
   return removed;
 }

@@ -50,7 +50,7 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "PWRPOWER",
     "HIS_SIGSENTRSTHISSIGDX_RPT",
     "MY_SIGRECEIVEDRCVDRSTRXMYSIGMY_RPT",
-    "MANAGERMGRMGRMANROUTEQSLMGR",  // and the column the export writes
+    "MANAGERMGRMGRMANROUTE",
     "TRACK",
     "COMMENTSNOTESINFOREMARKS",
     "IOTAISLANDS",
@@ -67,8 +67,14 @@ constexpr std::array<const char*, DBF_FIELD_COUNT> ALIASES = {
     "HOUR DATE_HH",
     "MIN TIME_WRK",
     "BAND BAND_WRK",
-    "OPERATOR",
+    "OPERATOR",  // only the column of that whole name, which the export writes
 };
+
+// The columns the export writes that the aliases do not name: taken by their whole names
+// only, so that a column QSL or OP is not read as the manager or the operator.
+bool exportsColumn(std::size_t field, const std::string& name) {
+  return (field == F_QSL_VIA && name == "QSLMGR") || (field == F_OPERATOR && name == "OPERATOR");
+}
 
 // The language driver of a table's header (byte 29): the code page its texts are written
 // in, as dBASE and the programs that read its tables name them; 0 for none or unknown.
@@ -138,7 +144,8 @@ void matchColumns(DbfTable& t) {
     if (report && reportsByRst && t.columnOf[f] >= 0) continue;
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
       const std::string& name = t.columns[c].name;
-      if (name.empty() || !holds(ALIASES[f], name)) continue;
+      if (name.empty()) continue;
+      if (!exportsColumn(f, name) && (f == F_OPERATOR || !holds(ALIASES[f], name))) continue;
       if (f == F_QSL_SENT && !holds(name, "QSL")) continue;
       if (f == F_QSL_RCVD && !holds(name, "QSL") && !holds(name, "CONFIRM")) continue;
       // The two reports never read the same column.

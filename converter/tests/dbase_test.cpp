@@ -154,6 +154,7 @@ TEST_F(Dbase, BandsDatePartsAndASharedQslColumn) {
     EXPECT_EQ(qsos[n].get(qso::frequency), frequency) << n;
   // One column for both QSL letters: X means sent and received.
   EXPECT_EQ(qsos[0].get(qso::qslSent) + qsos[0].get(qso::qslRcvd), "YY");
+  EXPECT_EQ(qsos[0].get(qso::qslVia), "");  // a column QSL is no manager's
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "19990501");
   EXPECT_EQ(qsos[1].get(qso::qsoDate), "20291231");
   EXPECT_EQ(qsos[2].get(qso::qsoDate), "20290102");

@@ -118,10 +118,11 @@ void CLEARLOGINS() {
   std::vector<std::pair<std::string, std::string>> emptied;
   for (const char* key : {"QRZuser", "QRZpassword", "HamQTHuser", "HamQTHpassword", "BUKuser", "BUKpassword"})
     emptied.emplace_back(key, "");
-  // A file that cannot take it says so once; the run forgets the credentials all the same.
-  (void)storeCallbookKeys(emptied);
-  for (const char* key : {"QRZpassword", "HamQTHpassword", "BUKpassword"})
-    (void)secret::keep(placeOf(key), "", "", scramblerOf(key));  // an empty password leaves the keyring
+  // A file that cannot take it says so once and keeps its user names: their passwords stay
+  // in the keyring with them. The run forgets the credentials all the same.
+  if (storeCallbookKeys(emptied))
+    for (const char* key : {"QRZpassword", "HamQTHpassword", "BUKpassword"})
+      (void)secret::keep(placeOf(key), "", "", scramblerOf(key));  // an empty password leaves the keyring
   callbook.QrzUser.clear();
   callbook.QrzPassword.clear();
   callbook.HamQthUser.clear();

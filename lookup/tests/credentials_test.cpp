@@ -192,6 +192,21 @@ TEST_F(Credentials, ForgettingOnAFullDiskIsToldOnceAndLeavesTheFileWhole) {
   CLEARLOGINS();
   EXPECT_EQ(ini("QRZuser"), "");
   EXPECT_EQ(ini("HamQTHpassword"), "");
+
+  // With the passwords in the keyring, the user names the file keeps keep them there too.
+  keyring.on = true;
+  prompts.errors.clear();
+  prompts.type(answer("q1abc", "secret"));
+  ASKQRZLOGIN();
+  {
+    const zol::testing::FileSizeLimit full(1);
+    CLEARLOGINS();
+  }
+  ASSERT_EQ(prompts.errors.size(), 1u);
+  EXPECT_EQ(ini("QRZuser"), "q1abc");
+  EXPECT_EQ(keyring.items["win-zol/Callsigndb/QRZpassword"], "secret");
+  CLEARLOGINS();
+  EXPECT_TRUE(keyring.items.empty());
 }
 
 }  // namespace

@@ -754,11 +754,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::trackField, trimmed(track));
   q.set(qso::infoField, info);
   if (!paragraphs.empty()) later.note = noteLines(paragraphs);
-  // The zone the file gives stands: a state's zone is only the first of those a state of
-  // several zones (QC: 2 and 5) lies in.
-  const std::string givenZone = q.get(qso::cqZone);
-  completeEntity();
-  if (!givenZone.empty()) q.set(qso::cqZone, givenZone);
+  completeEntity();  // keeps the zone the file gives
   // An entity named by its number, and no zone from the file or the state: the zone of
   // the call, when the call is of that entity, else the entity's own.
   if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos &&

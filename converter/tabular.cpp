@@ -637,11 +637,7 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
       ++counts.detailLines;
       if (kind == TotalHamLine::Last) break;
     }
-    // The zone the file gives stands: a state's zone is only the first of those a state
-    // of several zones (QC: 2 and 5) lies in.
-    const std::string givenZone = pipeline.importRecord.get(qso::cqZone);
-    completeEntity();
-    if (!givenZone.empty()) pipeline.importRecord.set(qso::cqZone, givenZone);
+    completeEntity();  // keeps the zone the file gives
     if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;

@@ -229,8 +229,12 @@ void editMode() {
 
 void editReportSent() {
   QsoRecord& qso = logbook::screenQso();
+  const std::string before = RTRIM(logbook::screenRaw(qso::reportSent));
   if (!editReport(2, qso::reportSent)) return;
   logscreen::screen.SentReportTyped = true;
+  // The mode follows a report only when its text changed: one typed again as it stood
+  // leaves the mode and the rig alone.
+  if (RTRIM(logbook::screenRaw(qso::reportSent)) == before) return;
   if (settings.AutoModeSet != 2 || logscreen::screen.ModeTyped) return;
   std::string mode;
   if (qso.get(qso::reportSent).size() > 2) mode = "CW";

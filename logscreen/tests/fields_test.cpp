@@ -200,9 +200,12 @@ TEST_F(Fields, AReportTypedAgainAsItStoodIsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sentTyped) + "/" + c.rcvdTyped);
     qso().blank();
-    qso().setFullMode("CW");
+    qso().setFullMode("RTTY");
     qso().set(qso::reportSent, "571");
     qso().set(qso::reportRcvd, "551");
+    // The mode follows a report sent only when its text changed.
+    shell::settings.AutoModeSet = 2;
+    logscreen::screen.ModeTyped = false;
     logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = false;
     logscreen::screen.keepScreenQso = -1;
     shell::editor.ActionCode = 9001;
@@ -211,6 +214,7 @@ TEST_F(Fields, AReportTypedAgainAsItStoodIsTyped) {
     script_->keys(c.rcvdTyped).key("Enter");
     runUntilDone();
     EXPECT_EQ(qso().get(qso::reportSent) + "/" + qso().get(qso::reportRcvd), "571/551");
+    EXPECT_EQ(qso().fullMode(), "RTTY");
     EXPECT_EQ(logscreen::screen.SentReportTyped, c.sent);
     EXPECT_EQ(logscreen::screen.RcvdReportTyped, c.rcvd);
     // A spot of VP8ZZZ picked: its QSO has no report typed for K2BBB.

@@ -44,44 +44,22 @@ class ConsolePrompts final : public PromptService {
 
   std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                    const std::string& start) override {
-    TIMEROFF();
-    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start);
-    const bool cancelled = ConsoleInputBoxCancel() != 0;
-    TIMERON();
-    if (cancelled) return std::nullopt;
-    return answer;
+    return inputBox(title, prompt, start, 0, 0);
   }
 
   std::optional<std::string> inputUpTo(const std::string& title, const std::string& prompt, const std::string& start,
                                        std::size_t length) override {
-    TIMEROFF();
-    const std::string answer =
-        ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start, 0, 0x7FFF, length);
-    const bool cancelled = ConsoleInputBoxCancel() != 0;
-    TIMERON();
-    if (cancelled) return std::nullopt;
-    return answer;
+    return inputBox(title, prompt, start, 0, length);
   }
 
   std::optional<std::string> inputCapitals(const std::string& title, const std::string& prompt, const std::string& start,
                                            std::size_t length) override {
-    TIMEROFF();
-    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start,
-                                               INPUT_BOX_CAPITALS, 0x7FFF, length);
-    const bool cancelled = ConsoleInputBoxCancel() != 0;
-    TIMERON();
-    if (cancelled) return std::nullopt;
-    return answer;
+    return inputBox(title, prompt, start, INPUT_BOX_CAPITALS, length);
   }
 
   std::optional<std::string> inputSecret(const std::string& title, const std::string& prompt,
                                          const std::string& start) override {
-    TIMEROFF();
-    const std::string answer = ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start, INPUT_BOX_SECRET);
-    const bool cancelled = ConsoleInputBoxCancel() != 0;
-    TIMERON();
-    if (cancelled) return std::nullopt;
-    return answer;
+    return inputBox(title, prompt, start, INPUT_BOX_SECRET, 0);
   }
 
   int choose(const std::string& prompt, const std::string& title, const std::vector<std::string>& items) override {
@@ -101,6 +79,20 @@ class ConsolePrompts final : public PromptService {
     const std::int64_t position = VALINT(chosen);
     if (position < 1 || position > static_cast<std::int64_t>(items.size())) return 0;
     return static_cast<int>(position);
+  }
+
+ private:
+  // The console's input box with OK and CANCEL, the tick held while it stands; none when
+  // it was cancelled. `limit` 0 sets no limit of its own.
+  static std::optional<std::string> inputBox(const std::string& title, const std::string& prompt,
+                                             const std::string& start, int style, std::size_t limit) {
+    TIMEROFF();
+    const std::string answer =
+        ConsoleInputBox(title + FIELD_SEP + "OK" + FIELD_SEP + "CANCEL", prompt, start, style, 0x7FFF, limit);
+    const bool cancelled = ConsoleInputBoxCancel() != 0;
+    TIMERON();
+    if (cancelled) return std::nullopt;
+    return answer;
   }
 };
 

@@ -808,7 +808,8 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const std::vector<Named> renames = {{4, "MAIN.LOG", "NEW.LOG"}, {5, "MAIN.NOT", "NEW.NOT"}};
   const std::map<std::string, std::string> allRenamed = {
       {"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/NEW.NOT", "notes"}, {"home/Awards/NEW.DXC", "dxcc"}};
-  const std::string aside = ".MAIN.LOG.pid" + std::to_string(ended) + ".TRASHD";
+  const auto asideOf = [&](const std::string& name) { return "." + name + ".pid" + std::to_string(ended) + ".TRASHD"; };
+  const std::string aside = asideOf("MAIN.LOG");
   struct Case {
     std::string what, journal;
     std::map<std::string, std::string> files;
@@ -894,6 +895,21 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
       {"a part whose files are half renamed without its deciding journal", "home/Awards/MAIN.R_J",
        with(allRenamed, {{"home/Awards/MAIN.WAS", "was"}}),
        part({{4, "MAIN.DXC", "NEW.DXC"}, {3, "MAIN.WAS", "NEW.WAS"}}), fs::Finished::Failed, "some are renamed, some not"},
+      // Without its deciding journal, a part whose award files all stand at one end of the
+      // set while the logbook's stand at the other.
+      {"a part whose award files kept the old name while the logbook has the new", "home/Awards/MAIN.R_J",
+       {{"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/NEW.NOT", "notes"}, {"home/Awards/MAIN.DXC", "dxcc"}},
+       part({{4, "MAIN.DXC", "NEW.DXC"}}), fs::Finished::Failed, "home/Logs/NEW.LOG has the new name NEW"},
+      {"a part whose award files have the new name while the logbook kept the old", "home/Awards/MAIN.R_J",
+       {{"home/Logs/MAIN.LOG", "qsos"}, {"home/Awards/NEW.DXC", "dxcc"}, {"home/Awards/NEW.WAS", "was"}},
+       part({{4, "MAIN.DXC", "NEW.DXC"}, {3, "MAIN.WAS", "NEW.WAS"}}), fs::Finished::Failed,
+       "home/Logs/MAIN.LOG has the old name MAIN"},
+      {"a part whose award files are in place while the logbook is set aside", "home/Awards/MAIN.R_J",
+       {{"home/Logs/" + aside, "qsos"}, {"home/Awards/MAIN.DXC", "dxcc"}}, part({{4, "MAIN.DXC", asideOf("MAIN.DXC")}}),
+       fs::Finished::Failed, "home/Logs/" + aside + " is on its way to the trash"},
+      {"a part whose award files are set aside while the logbook is in place", "home/Awards/MAIN.R_J",
+       {{"home/Logs/MAIN.LOG", "qsos"}, {"home/Logs/MAIN.NOT", "notes"}, {"home/Awards/" + asideOf("MAIN.DXC"), "dxcc"}},
+       part({{4, "MAIN.DXC", asideOf("MAIN.DXC")}}), fs::Finished::Failed, "home/Logs/MAIN.LOG is in its place"},
       {"a link put in the logbook's place", "home/Logs/MAIN.R_J",
        [&] {
          auto files = outside;

@@ -992,6 +992,31 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
   return true;
 }
 
+void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::string* told) {
+  const std::string name(stemOf(nameOf(absolute(logbook))));
+  // Each folder once, with the extensions of the logbook's files kept there.
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+  for (const auto& [folder, extensions] : {std::pair{&places.folder, &places.extensions},
+                                           std::pair{&places.awardFolder, &places.awardExtensions}}) {
+    if (folder->empty()) continue;
+    const std::string real = realFolder(absolute(*folder));
+    auto at = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == real; });
+    if (at == folders.end()) at = folders.insert(folders.end(), {real, {}});
+    at->second.insert(at->second.end(), extensions->begin(), extensions->end());
+  }
+  for (const auto& [folder, extensions] : folders) {
+    std::vector<std::string> ours;
+    for (const std::string& work : detail::staleWorkFiles(folder)) {
+      const std::optional<std::string> target = detail::workFileTarget(work);
+      if (!detail::isSetAside(work) || !target || !sameLetters(stemOf(*target), name)) continue;
+      if (std::any_of(extensions.begin(), extensions.end(),
+                      [&](const std::string& x) { return sameLetters(extensionOf(*target), x); }))
+        ours.push_back(work);
+    }
+    detail::finishSetAside(folder, ours, told, told);
+  }
+}
+
 Finished finishMoves(std::string_view journalPath, std::string* error, const LogbookPlaces* places, std::string* told) {
   return settle(absolute(journalPath), places, error, told);
 }

@@ -605,6 +605,75 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+// A logbook kept outside the logbook folder, which no start looks at: its opening finishes
+// what a program stopped while it deleted the logbook left set aside, beside it and in the
+// award folder, and says so; the files of another logbook, and those a running program
+// holds, stay as they are.
+TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTrash) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const auto asideOf = [&](const std::string& name, pid_t by) {
+    return "." + name + ".pid" + std::to_string(by) + ".TRASHD";
+  };
+  fs::LogbookPlaces elsewhere = places();
+  elsewhere.folder = root + "Other/";
+  // Never touched: another logbook's, one a running program holds, one of no logbook file.
+  const std::map<std::string, std::string> others = {{"Other/" + asideOf("OTHER.LOG", ended), "other's qsos"},
+                                                     {"Other/" + asideOf("EXT.LOG", ::getpid()), "being deleted"},
+                                                     {"Other/" + asideOf("EXT.ADI", ended), "an export"},
+                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"}};
+  const std::map<std::string, std::string> setAside = {{"Other/" + asideOf("EXT.LOG", ended), "qsos"},
+                                                       {"Other/" + asideOf("EXT.NOT", ended), "notes"},
+                                                       {"Awards/" + asideOf("EXT.DXC", ended), "dxcc"}};
+  const auto with = [&](std::map<std::string, std::string> files) {
+    files.insert(others.begin(), others.end());
+    return files;
+  };
+  struct Case {
+    std::string what;
+    bool trashTakesThem;
+    std::map<std::string, std::string> before, after;  // besides the set aside: in Other/ and Awards/
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"into the trash", true, {}, with({}),
+       "were on their way to the trash when a program was stopped, and are now in it: EXT.LOG, EXT.NOT"},
+      {"back in their places", false, {},
+       with({{"Other/EXT.LOG", "qsos"}, {"Other/EXT.NOT", "notes"}, {"Awards/EXT.DXC", "dxcc"}}),
+       "so they are back in their places: EXT.LOG, EXT.NOT"},
+      {"kept where another stands in the logbook's place", false, {{"Other/EXT.LOG", "a new logbook"}},
+       with({{"Other/EXT.LOG", "a new logbook"},
+             {"Other/" + asideOf("EXT.LOG", ended), "qsos"},
+             {"Other/EXT.NOT", "notes"},
+             {"Awards/EXT.DXC", "dxcc"}}),
+       "for neither the trash nor their own places take them: " + asideOf("EXT.LOG", ended)},
+  };
+  const auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"Other/", "Awards/"})
+      for (const auto& e : stdfs::directory_iterator(root + folder))
+        files[folder + e.path().filename().string()] = slurp(folder + e.path().filename().string());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(root);
+    for (const auto& files : {setAside, others, c.before})
+      for (const auto& [name, bytes] : files) make(name, bytes);
+    if (!c.trashTakesThem) make("data/Trash", "not a folder");
+    std::string told;
+    fs::finishSetAside(root + "Other/EXT.LOG", elsewhere, &told);
+    EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_EQ(tree(), c.after);
+    if (c.trashTakesThem)
+      for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 // A set that a running program is making is left to it, with every file it names, even
 // a work file whose own process has ended; a file of a journal's name that is no journal
 // is set aside and nothing is renamed.

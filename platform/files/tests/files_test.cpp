@@ -243,6 +243,40 @@ TEST_F(FilesTest, ATrashedFileComesBackWhereItWas) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+// The kill tests stop a program after each step it takes on the files, a second name and
+// the information file of a trash entry among them; one stopped after that file, before
+// its file went, leaves the file in its place, and the next trash of it still works.
+TEST_F(FilesTest, AMoveToTheTrashIsSeenStepByStep) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  make("Awards/MAIN.WAZ", "zones");
+  const auto trashACopy = [&] {
+    static_cast<void>(fs::linkOrCopy(root + "Awards/MAIN.WAZ", root + "Awards/MAIN.OLD"));
+    static_cast<void>(fs::moveToTrash(root + "Awards/MAIN.OLD"));
+  };
+  using Kind = zol::testing::FileStep::Kind;
+  const std::vector<zol::testing::FileStep> steps = zol::testing::fileStepsOf(root, trashACopy);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, Kind::Link);
+  EXPECT_EQ(steps[0].path, root + "Awards/MAIN.OLD");
+  EXPECT_EQ(steps[0].placed, "zones");
+  EXPECT_EQ(steps[1].kind, Kind::Written);
+  EXPECT_EQ(steps[1].path, root + "data/Trash/info/MAIN.OLD.trashinfo");
+  EXPECT_EQ(steps[1].placed->rfind("[Trash Info]\nPath=" + root + "Awards/MAIN.OLD\n", 0), 0u) << *steps[1].placed;
+  EXPECT_EQ(steps[2].kind, Kind::Rename);
+  EXPECT_EQ(steps[2].path, root + "data/Trash/files/MAIN.OLD");
+  stdfs::remove(root + "Awards/MAIN.OLD");
+  stdfs::remove_all(root + "data");
+
+  zol::testing::FileStep last;
+  ASSERT_TRUE(zol::testing::killedAfterStep(root, 2, trashACopy, &last)) << zol::testing::describe(last);
+  EXPECT_EQ(zol::testing::describe(last), "write of " + root + "data/Trash/info/MAIN.OLD.trashinfo");
+  EXPECT_EQ(slurp("Awards/MAIN.OLD"), "zones");
+  EXPECT_FALSE(stdfs::exists(root + "data/Trash/files/MAIN.OLD"));
+  ASSERT_TRUE(fs::moveToTrash(root + "Awards/MAIN.OLD"));
+  EXPECT_EQ(slurp("data/Trash/files/MAIN.2.OLD"), "zones");
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 // A file whose name is as long as a name may be is still written safely, and two such
 // names that differ only at their end get work files of their own.
 TEST_F(FilesTest, ALongestNameIsWrittenThroughAWorkFileOfItsOwn) {

@@ -120,9 +120,9 @@ void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::
 // the other and removed before it, and whichever journal of the set is finished settles
 // the whole set (taken back while the deciding one is there; once it is gone the other is
 // only removed, when its files stand all moved or none and the logbook's own files stand
-// as they do). A journal of any other change,
-// in any other folder, that names a name twice, or that names part of a replacement, is
-// carried out in no part (finishMoves: Unreadable), and never removed.
+// as they do). A journal of any other change, in any other folder, that names a name
+// twice, or that names part of a replacement, is carried out in no part (finishMoves:
+// Unreadable), and never removed.
 struct Move {
   std::string from, to;
 };

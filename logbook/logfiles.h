@@ -70,7 +70,8 @@ bool repairRecord(QsoRecord& rec);
 // logbook settles such a change first. This settles one that a killed
 // program left for the logbook at `logbookPath`; false, with the reason, when it could
 // not be (the logbook is then not to be read). A rename or delete taken back is added to
-// `told`, for the operator.
+// `told`, for the operator, and so are the logbook's files that a deletion killed part
+// way left on their way to the trash, which go there now (or back in their places).
 bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr, std::string* told = nullptr);
 // The logbook dialog; a chosen logbook becomes current through SETLOGBOOK. Cancelled,
 // the current logbook stays open; cancelFlag is set when it holds no QSOs.

@@ -252,6 +252,9 @@ bool settleFileSet(const std::string& logbookPath, std::string* why, std::string
              unsettled;
     return false;
   }
+  // What a program stopped while it deleted the logbook left on its way to the trash: the
+  // start finds it only in Logs/ and Awards/.
+  fs::finishSetAside(logbookPath, places, told);
   return true;
 }
 

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 
 namespace zol::testing {
 
@@ -63,17 +65,21 @@ std::string placedBytes(const std::string& path) {
   return std::to_string(bytes.size()) + "\n" + bytes;
 }
 
-// A step told as: "R" or "U", the path it came from, NUL, the path, NUL, then the number
+// The letter a step is told by.
+constexpr char KIND_LETTERS[] = {'R', 'L', 'U', 'W'};
+
+// A step told as: its letter, the path it came from, NUL, the path, NUL, then the number
 // of bytes put in place and a new line ("-" when none are told), and the bytes.
-void step(int result, bool removal, const char* fromPath, const char* toPath) {
+void step(int result, FileStep::Kind kind, const char* fromPath, const char* toPath) {
   if (result != 0 || stepFolder[0] == '\0' || !toPath) return;
   const std::string from = whole(fromPath), path = whole(toPath);
   const std::size_t n = std::strlen(stepFolder);
   if (path.compare(0, n, stepFolder) != 0 && from.compare(0, n, stepFolder) != 0) return;
   const std::lock_guard<std::mutex> telling(stepTelling);
   const std::size_t taken = ++stepsTaken;
-  const std::string told = std::string(removal ? "U" : "R") + from + '\0' + path + '\0' +
-                           (tellBytes && !removal ? placedBytes(path) : std::string("-\n"));
+  const bool places = kind != FileStep::Kind::Removal;
+  const std::string told = KIND_LETTERS[static_cast<int>(kind)] + from + '\0' + path + '\0' +
+                           (tellBytes && places ? placedBytes(path) : std::string("-\n"));
   for (std::size_t at = 0; at < told.size();) {
     const ssize_t written = ::write(stepPipe, told.data() + at, told.size() - at);
     if (written < 0 && errno == EINTR) continue;
@@ -83,9 +89,25 @@ void step(int result, bool removal, const char* fromPath, const char* toPath) {
   if (taken == killAtStep) ::kill(::getpid(), SIGKILL);
 }
 
-void afterRename(int result, const char* from, const char* to) {
+void afterRename(int result, const char* from, const char* to, FileStep::Kind kind = FileStep::Kind::Rename) {
   after(armedSuffix, result, to);
-  step(result, false, from, to);
+  step(result, kind, from, to);
+}
+
+// The file that the descriptor `fd` was opened on, when it is the information file of a
+// trash entry opened for writing; empty otherwise.
+std::string trashInfoWrittenThrough(int fd) {
+  if (stepFolder[0] == '\0' || fd < 0) return {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return {};
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string named(path, static_cast<std::size_t>(length));
+  constexpr std::string_view INFO = ".trashinfo";
+  return named.size() > INFO.size() && named.compare(named.size() - INFO.size(), INFO.size(), INFO) == 0 ? named
+                                                                                                          : std::string();
 }
 
 bool killedInChild(const std::function<void()>& arming, const std::function<void()>& work) {
@@ -143,7 +165,9 @@ std::vector<FileStep> stepsInChild(const std::string& folder, std::size_t killAt
     const std::size_t fromEnd = told.find('\0', at), pathEnd = told.find('\0', fromEnd + 1);
     const std::size_t lineEnd = told.find('\n', pathEnd + 1);
     if (fromEnd == std::string::npos || pathEnd == std::string::npos || lineEnd == std::string::npos) break;
-    FileStep s{told[at] == 'U', told.substr(at + 1, fromEnd - at - 1), told.substr(fromEnd + 1, pathEnd - fromEnd - 1), {}};
+    const char* letter = std::find(std::begin(KIND_LETTERS), std::end(KIND_LETTERS), told[at]);
+    FileStep s{static_cast<FileStep::Kind>(letter - std::begin(KIND_LETTERS)), told.substr(at + 1, fromEnd - at - 1),
+               told.substr(fromEnd + 1, pathEnd - fromEnd - 1), {}};
     const std::string length = told.substr(pathEnd + 1, lineEnd - pathEnd - 1);
     at = lineEnd + 1;
     if (length != "-") {
@@ -169,7 +193,13 @@ bool killedAfterRemovalOf(const std::string& suffix, const std::function<void()>
 }
 
 std::string describe(const FileStep& step) {
-  return step.removal ? "removal of " + step.path : "rename of " + step.from + " onto " + step.path;
+  switch (step.kind) {
+    case FileStep::Kind::Rename: return "rename of " + step.from + " onto " + step.path;
+    case FileStep::Kind::Link: return "link of " + step.from + " as " + step.path;
+    case FileStep::Kind::Removal: return "removal of " + step.path;
+    case FileStep::Kind::Written: return "write of " + step.path;
+  }
+  return {};
 }
 
 std::vector<FileStep> fileStepsOf(const std::string& folder, const std::function<void()>& work) {
@@ -204,11 +234,30 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   return result;
 }
 
+extern "C" int link(const char* from, const char* to) noexcept {
+  using Link = int (*)(const char*, const char*);
+  static const auto real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "link"));
+  const int result = real(from, to);
+  zol::testing::afterRename(result, from, to, zol::testing::FileStep::Kind::Link);
+  return result;
+}
+
 extern "C" int unlink(const char* path) noexcept {
   using Unlink = int (*)(const char*);
   static const auto real = reinterpret_cast<Unlink>(::dlsym(RTLD_NEXT, "unlink"));
   const int result = real(path);
   zol::testing::after(zol::testing::armedRemoval, result, path);
-  zol::testing::step(result, true, nullptr, path);
+  zol::testing::step(result, zol::testing::FileStep::Kind::Removal, nullptr, path);
+  return result;
+}
+
+// A trash entry's information file is written in its place, not renamed there: its step
+// is its close.
+extern "C" int close(int fd) {
+  using Close = int (*)(int);
+  static const auto real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "close"));
+  const std::string info = zol::testing::trashInfoWrittenThrough(fd);
+  const int result = real(fd);
+  if (!info.empty()) zol::testing::step(result, zol::testing::FileStep::Kind::Written, nullptr, info.c_str());
   return result;
 }

@@ -11,7 +11,8 @@
 // killed after it. What a start leaves of the operation's files is compared with what it
 // leaves without the operation and after the whole operation, so that whatever the start
 // itself writes counts on both sides; a file the operation writes whole several times
-// (the settings) may also stand as one of the versions it put in place.
+// (the settings) may also stand as one of the versions it put in place, or, when the start
+// writes it too, as the start leaves such a version.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +35,8 @@
 #include "awards/state.h"
 #include "awards/tenten.h"
 #include "awards/vucc.h"
+#include "awards/was.h"
+#include "awards/waz.h"
 #include "awards/wpx.h"
 #include "backup/backup.h"
 #include "common/basic.h"
@@ -186,7 +189,8 @@ std::string shortText(const Bytes& bytes) { return bytes ? std::to_string(bytes-
 
 // The files as the uninterrupted operation had them: at time 0 as they were, at time i
 // after its step i (a rename puts the bytes it placed at its target and takes its source
-// away, a removal takes its file away). Paths relative to the program folder.
+// away, a link or a write puts them at its target, a removal takes its file away). Paths
+// relative to the program folder.
 using Time = std::map<std::string, Bytes>;
 std::vector<Time> timelineOf(const State& original, const std::vector<zol::testing::FileStep>& steps,
                              const std::string& home) {
@@ -194,13 +198,13 @@ std::vector<Time> timelineOf(const State& original, const std::vector<zol::testi
     return path.rfind(home, 0) == 0 ? path.substr(home.size()) : path;
   };
   std::vector<Time> timeline{original.files};
+  using Kind = zol::testing::FileStep::Kind;
   for (const zol::testing::FileStep& step : steps) {
     Time next = timeline.back();
     next.erase(relative(step.path));
-    if (!step.removal) {
-      next.erase(relative(step.from));
-      if (step.placed) next[relative(step.path)] = std::make_shared<const std::string>(*step.placed);
-    }
+    if (step.kind == Kind::Rename) next.erase(relative(step.from));
+    if (step.kind != Kind::Removal && step.placed)
+      next[relative(step.path)] = std::make_shared<const std::string>(*step.placed);
     timeline.push_back(std::move(next));
   }
   return timeline;
@@ -208,16 +212,18 @@ std::vector<Time> timelineOf(const State& original, const std::vector<zol::testi
 
 // What is wrong with the state a killed operation and the start after it left (`now`),
 // against the start from the files as they were (`before`), the start after the whole
-// operation (`after`) and the files the operation began with and made step by step
-// (`timeline`). Empty when nothing is.
+// operation (`after`), the files the operation began with and made step by step
+// (`timeline`) and what the start makes of those of them it writes too (`started`). Empty
+// when nothing is.
 //
 // Each file stands as the start leaves it without the operation or after it, or as one
 // of the whole versions the operation put in its place by a rename (a file written in
 // several steps, as the settings are). A file the operation took to the trash is gone
 // only when the trash holds it. Every file of a group stands as at one time; the trash
 // holds whole versions only.
-std::string faultsOf(const State& before, const State& after, const std::vector<Time>& timeline, const State& now,
-                     const std::vector<std::vector<std::string>>& together, bool togetherAtTheEnds) {
+using Started = std::map<std::string, std::vector<Bytes>>;
+std::string faultsOf(const State& before, const State& after, const std::vector<Time>& timeline, const Started& started,
+                     const State& now, const std::vector<std::vector<std::string>>& together, bool togetherAtTheEnds) {
   const auto get = [](const Time& files, const std::string& path) {
     const auto it = files.find(path);
     return it == files.end() ? Bytes() : it->second;
@@ -236,8 +242,12 @@ std::string faultsOf(const State& before, const State& after, const std::vector<
     // Gone, as the whole operation leaves it: when it took the file to the trash, the
     // trash holds the file.
     if (same(is, made)) return is || !inTrash(after, path, old) || inTrash(now, path, old);
-    // Known to the operation (no work file of its own), and in place as it once put it.
-    return (old || made) && versionOf(path, is);
+    // Known to the operation (no work file of its own), and in place as it once put it,
+    // or as the start leaves such a version.
+    const auto startedFrom = started.find(path);
+    return (old || made) &&
+           (versionOf(path, is) || (startedFrom != started.end() && std::any_of(startedFrom->second.begin(), startedFrom->second.end(),
+                                                                              [&](const Bytes& b) { return same(b, is); })));
   };
   std::set<std::string> paths;
   for (const State* state : {&before, &after, &now})
@@ -306,6 +316,9 @@ struct Operation {
   // Whether that time is only the one before the operation or the one after it: a start
   // finishes or takes back what the operation left half made (a rename of several files).
   bool togetherAtTheEnds = false;
+  // The logbook that WIN-ZOL opens at its start (WinZolWithLogbook), by its path in the
+  // program folder without ".LOG".
+  const char* logbook = "Logs/MAIN";
 };
 
 class KilledReplacement : public zol::testing::ProgramTest, public ::testing::WithParamInterface<Operation> {
@@ -324,11 +337,36 @@ class KilledReplacement : public zol::testing::ProgramTest, public ::testing::Wi
     folder.write("Logs/" + name + ".LOG", bytes);
     folder.write("Logs/" + name + ".NOT", notes);
   }
-  // Makes a logbook of the Logs folder current, as the menu does.
+  // Makes a logbook of the Logs folder current, as the menu does; one of another folder
+  // of the program folder, named with it ("Elsewhere/EXT"), as the command line does.
   void open(const std::string& name) const {
     logbook::book.LogFolder = home() + "Logs/";
-    logbook::book.LogName = name;
+    logbook::book.LogName = name.find('/') == std::string::npos ? name : home() + name;
     logbook::SETLOGBOOK(-1);
+  }
+  // Opens a logbook in a child process, as the operator did before: its award files are made.
+  void openedBefore(const std::string& name, const std::function<void()>& more = [] {}) const {
+    ASSERT_TRUE(inChild([&] {
+      open(name);
+      more();
+      CLOSEALLFILES();
+    }));
+  }
+  // Changes each QSO of MAIN in its place.
+  void changeQsos(const std::function<void(QsoRecord&)>& change) const {
+    std::string bytes = folder.read("Logs/MAIN.LOG");
+    for (std::size_t at = 0; at + QsoRecord::SIZE <= bytes.size(); at += QsoRecord::SIZE) {
+      QsoRecord q = QsoRecord::read(std::string_view(bytes).substr(at, QsoRecord::SIZE));
+      change(q);
+      bytes.replace(at, QsoRecord::SIZE, q.write());
+    }
+    folder.write("Logs/MAIN.LOG", bytes);
+  }
+  // Cuts the last record of a file.
+  void cutLastRecord(const std::string& path, std::size_t recordSize) const {
+    const std::string bytes = folder.read(path);
+    ASSERT_GE(bytes.size(), recordSize) << path;
+    folder.write(path, bytes.substr(0, bytes.size() - recordSize));
   }
   // The keys of the script on the console's boxes, the program wired as at start-up.
   void useTheConsole() {
@@ -366,27 +404,28 @@ class KilledReplacement : public zol::testing::ProgramTest, public ::testing::Wi
   }
 
   // The next start of the program the operation belongs to: its start-up clean-up, and
-  // for an operation on the logbook MAIN, WIN-ZOL's opening of it.
-  void startAgain(Start start) {
-    if (start == Start::FileZol) {
+  // for an operation on a logbook, WIN-ZOL's opening of it.
+  void startAgain(const Operation& operation) {
+    if (operation.start == Start::FileZol) {
       converter::resetState();
       (void)converter::recoverFolders();
       return;
     }
     program::settleProgramFolder(home());
-    if (start == Start::WinZolWithLogbook) {
-      open("MAIN");
+    if (operation.start == Start::WinZolWithLogbook) {
+      open(operation.logbook);
       CLOSEALLFILES();
     }
   }
   // The files the operation begins with.
   Files original_;
 
-  State stateAfterStart(Start start) {
+  State stateAfterStart(const Operation& operation) {
     // The clean-ups change no state of the program: only an opening of the logbook needs
     // a process of its own.
-    if (start == Start::WinZolWithLogbook) EXPECT_TRUE(inChild([&] { startAgain(start); })) << "the start did not end";
-    else startAgain(start);
+    if (operation.start == Start::WinZolWithLogbook)
+      EXPECT_TRUE(inChild([&] { startAgain(operation); })) << "the start did not end";
+    else startAgain(operation);
     return stateOf(home(), original_);
   }
 };
@@ -398,11 +437,11 @@ TEST_P(KilledReplacement, LeavesEveryFileWholeAsItWasOrAsTheOperationMakesIt) {
   const State original = stateOf(home(), original_);
   const auto run = [&] { operation.run(*this); };
 
-  const State before = stateAfterStart(operation.start);
+  const State before = stateAfterStart(operation);
   restore(home(), original_);
   const std::vector<zol::testing::FileStep> steps = zol::testing::fileStepsOf(home(), run);
   const std::vector<Time> timeline = timelineOf(original, steps, home());
-  const State after = stateAfterStart(operation.start);
+  const State after = stateAfterStart(operation);
   ASSERT_FALSE(steps.empty()) << "the operation renamed and removed nothing";
   const bool changed = before.files.size() != after.files.size() ||
                        !std::equal(before.files.begin(), before.files.end(), after.files.begin(), [](const auto& a, const auto& b) {
@@ -413,14 +452,33 @@ TEST_P(KilledReplacement, LeavesEveryFileWholeAsItWasOrAsTheOperationMakesIt) {
   for (const auto& step : steps) told += "  " + zol::testing::describe(step) + "\n";
   SCOPED_TRACE("the steps of the operation:\n" + told);
 
+  // A file that the start writes too (the settings, where it opens a logbook), in each
+  // version the operation put in place: as the start leaves that version.
+  Started started;
+  for (const auto& [path, bytes] : original.files) {
+    if (same(bytes, before.files.count(path) ? before.files.at(path) : Bytes())) continue;
+    std::vector<Bytes> versions;
+    for (const Time& t : timeline)
+      if (const auto it = t.find(path); it != t.end() && !same(it->second, bytes) &&
+                                        std::none_of(versions.begin(), versions.end(), [&](const Bytes& v) { return same(v, it->second); }))
+        versions.push_back(it->second);
+    for (const Bytes& version : versions) {
+      Files files = original_;
+      files[path].bytes = version;
+      restore(home(), files);
+      const State state = stateAfterStart(operation);
+      if (const auto it = state.files.find(path); it != state.files.end()) started[path].push_back(it->second);
+    }
+  }
+
   for (std::size_t n = 1; n <= steps.size(); ++n) {
     restore(home(), original_);
     zol::testing::FileStep last;
     ASSERT_TRUE(zol::testing::killedAfterStep(home(), n, run, &last))
         << "not killed after step " << n << " (" << zol::testing::describe(steps[n - 1]) << "): the last was the "
         << zol::testing::describe(last);
-    const State now = stateAfterStart(operation.start);
-    EXPECT_EQ(faultsOf(before, after, timeline, now, operation.together, operation.togetherAtTheEnds), "")
+    const State now = stateAfterStart(operation);
+    EXPECT_EQ(faultsOf(before, after, timeline, started, now, operation.together, operation.togetherAtTheEnds), "")
         << "killed after step " << n << ", the " << zol::testing::describe(last);
   }
 }
@@ -480,6 +538,32 @@ void writeAdif(KilledReplacement& t) {
                  "<CALL:4>K1AB<QSO_DATE:8>20230105<TIME_ON:6>124000<BAND:3>20m<MODE:2>CW<EOR>\r\n");
 }
 
+// The logbook `name` deleted with File > Delete logbook, no other chosen after it.
+void deleteLogbook(KilledReplacement& t, const std::string& name) {
+  t.useTheConsole();
+  t.open(name);
+  t.script->keys("y");     // delete all its files
+  t.script->key("Enter");  // they are deleted
+  t.script->key("Esc");    // no other logbook
+  bool keepMenus = false;
+  (void)program::FILEMENUCOMMAND(207, keepMenus);
+}
+
+// The logbook EXT, a copy of MAIN in a folder of its own, opened before.
+void logbookElsewhere(KilledReplacement& t) {
+  for (const char* extension : {".LOG", ".NOT"})
+    t.folder.write("Elsewhere/EXT" + std::string(extension), t.folder.read("Logs/MAIN" + std::string(extension)));
+  t.openedBefore("Elsewhere/EXT");
+}
+
+// An award file erased with F4 of its update menu, MAIN open.
+void eraseAwardFile(KilledReplacement& t, void (*updateMenu)()) {
+  t.open("MAIN");
+  t.script->key("F4");
+  t.prompts.answer(true);  // delete all its entries
+  updateMenu();
+}
+
 const Operation OPERATIONS[] = {
     // ---- WIN-ZOL: the logbook
     {"LogbookRenamed", [](KilledReplacement&) {},
@@ -492,6 +576,24 @@ const Operation OPERATIONS[] = {
      {{"Logs/MAIN.LOG", "Logs/MAIN.NOT", "Awards/MAIN.DXC", "Awards/MAIN.WAZ", "Awards/MAIN.WPX", "Logs/NEWB.LOG",
        "Logs/NEWB.NOT", "Awards/NEWB.DXC", "Awards/NEWB.WAZ", "Awards/NEWB.WPX"}},
      true},
+    {"LogbookDeleted", [](KilledReplacement&) {}, [](KilledReplacement& t) { deleteLogbook(t, "MAIN"); }, Start::WinZol,
+     {{"Logs/MAIN.LOG", "Logs/MAIN.NOT", "Awards/MAIN.DXC", "Awards/MAIN.WAZ", "Awards/MAIN.WPX"}}, true},
+    // A logbook kept outside the Logs folder, where no start looks: its next opening
+    // settles what a kill left.
+    {"LogbookElsewhereRenamed", [](KilledReplacement& t) { logbookElsewhere(t); },
+     [](KilledReplacement& t) {
+       t.open("Elsewhere/EXT");
+       t.prompts.type("NEWB");
+       logbook::RENAMELOG();
+     },
+     Start::WinZolWithLogbook,
+     {{"Elsewhere/EXT.LOG", "Elsewhere/EXT.NOT", "Awards/EXT.DXC", "Awards/EXT.WAZ", "Awards/EXT.WPX", "Elsewhere/NEWB.LOG",
+       "Elsewhere/NEWB.NOT", "Awards/NEWB.DXC", "Awards/NEWB.WAZ", "Awards/NEWB.WPX"}},
+     true, "Elsewhere/EXT"},
+    {"LogbookElsewhereDeleted", [](KilledReplacement& t) { logbookElsewhere(t); },
+     [](KilledReplacement& t) { deleteLogbook(t, "Elsewhere/EXT"); }, Start::WinZolWithLogbook,
+     {{"Elsewhere/EXT.LOG", "Elsewhere/EXT.NOT", "Awards/EXT.DXC", "Awards/EXT.WAZ", "Awards/EXT.WPX"}}, true,
+     "Elsewhere/EXT"},
     {"LogbookSorted", [](KilledReplacement&) {},
      [](KilledReplacement& t) {
        t.open("MAIN");
@@ -591,6 +693,72 @@ const Operation OPERATIONS[] = {
        t.open("MAIN");
        awards::LOADCOUNTYLIB();
      }},
+    // The WAZ, WAS and IOTA files: written anew when damaged (a record short), by their
+    // automatic updates, and erased (F4 of their update menus).
+    {"WazFileRebuilt",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::WAZCREATE(); });
+       t.cutLastRecord("Awards/MAIN.WAZ", awards::AwardRecord::SIZE);
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       awards::WAZCREATE();
+     }},
+    {"WazFileUpdated",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::WAZCREATE(); });
+       t.changeQsos([](QsoRecord& q) { q.set(qso::cqZone, "05"); });
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       t.prompts.answer(true);  // skip the QSOs whose zone the operator is to choose
+       t.script->key("Enter");  // the update's closing pause
+       awards::WAZAUTOUPDATE();
+     }},
+    {"WazFileErased", [](KilledReplacement& t) { t.openedBefore("MAIN", [] { awards::WAZCREATE(); }); },
+     [](KilledReplacement& t) { eraseAwardFile(t, awards::WAZUPDATEMENU); }},
+    {"WasFileRebuilt",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::WASCREATE(); });
+       t.cutLastRecord("Awards/MAIN.WAS", awards::AwardRecord::SIZE);
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       awards::WASCREATE();
+     }},
+    {"WasFileUpdated",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::WASCREATE(); });
+       t.changeQsos([](QsoRecord& q) { q.set(qso::state, "CT"); });
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       t.script->key("Enter");  // the update's closing pause
+       awards::WASAUTOUPDATE();
+     }},
+    {"WasFileErased", [](KilledReplacement& t) { t.openedBefore("MAIN", [] { awards::WASCREATE(); }); },
+     [](KilledReplacement& t) { eraseAwardFile(t, awards::WASUPDATEMENU); }},
+    {"IotaFileRebuilt",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::IOTALOAD(); });
+       t.cutLastRecord("Awards/MAIN.IOT", awards::IotaAwardRecord::SIZE);
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       awards::IOTALOAD();
+     }},
+    {"IotaFileUpdated",
+     [](KilledReplacement& t) {
+       t.openedBefore("MAIN", [] { awards::IOTALOAD(); });
+       t.changeQsos([](QsoRecord& q) { q.set(qso::iota, "AF-014"); });
+     },
+     [](KilledReplacement& t) {
+       t.open("MAIN");
+       t.script->key("Enter");  // the update's closing pause
+       awards::IOTAAUTOUPDATE();
+     }},
+    {"IotaFileErased", [](KilledReplacement& t) { t.openedBefore("MAIN", [] { awards::IOTALOAD(); }); },
+     [](KilledReplacement& t) { eraseAwardFile(t, awards::IOTAUPDATEMENU); }},
     {"IotaIslandDeleted",
      [](KilledReplacement& t) {
        ASSERT_TRUE(inChild([&] {

@@ -170,6 +170,63 @@ TEST_F(LogfilesTest, ARenameKilledHalfWayIsTakenBackAtTheNextOpening) {
     EXPECT_FALSE(exists(home + gone)) << gone;
 }
 
+// A logbook kept outside the Logs folder, deleted by a program killed once its files had
+// all left their places: no start looks in its folder, so its opening (or making) finishes
+// them into the trash, or, where the trash takes nothing, puts them back, and says so;
+// nothing set aside stays hidden beside a new empty logbook.
+TEST_F(LogfilesTest, ALogbookKeptElsewhereLeftSetAsideIsFinishedAtItsOpening) {
+  const std::string elsewhere = home + "Elsewhere/";
+  const std::string trash = home + "xdg/Trash";
+  struct Case {
+    std::string what, removed;  // killed after the removal of the journal ending so
+    bool trashTakesThem;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"its own journal gone, into the trash", "/Elsewhere/EXT.R_J", true, "and are now in it: EXT.LOG, EXT.NOT"},
+      {"both journals gone, into the trash", "/Awards/EXT.R_J", true, "and are now in it: EXT.LOG, EXT.NOT"},
+      {"both journals gone, back in place", "/Awards/EXT.R_J", false, "so they are back in their places: EXT.LOG, EXT.NOT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(trash);
+    stdfs::remove_all(elsewhere);
+    const QsoRecord qso = withNote(makeQso("DL1ABC"), 1);
+    writeFile(elsewhere + "EXT.LOG", qso.write());
+    writeFile(elsewhere + "EXT.NOT", noteText("the note of DL1ABC"));
+    writeFile(home + "Awards/EXT.WAS", "was");
+    ASSERT_TRUE(zol::testing::killedAfterRemovalOf(c.removed, [&] {
+      static_cast<void>(fs::moveToTrashTogether(logbookFiles(elsewhere, "EXT"), elsewhere + "EXT.R_J",
+                                                logbookPlaces(elsewhere)));
+    }));
+    ASSERT_FALSE(exists(elsewhere + "EXT.LOG"));
+    if (!c.trashTakesThem) writeFile(trash, "not a folder");
+
+    messages.clear();
+    book.LogFolder.clear();
+    book.LogName = elsewhere + "EXT";
+    SETLOGBOOK(-1);
+    std::string told;
+    for (const std::string& m : messages) told += m + "\n";
+    EXPECT_NE(told.find("These files of " + elsewhere + " were on their way to the trash"), std::string::npos) << told;
+    EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_EQ(book.LogName, "EXT");
+    EXPECT_EQ(book.QsoCount, c.trashTakesThem ? 0 : 1);
+    if (c.trashTakesThem) {
+      EXPECT_EQ(readFile(trash + "/files/EXT.LOG"), qso.write());
+      EXPECT_EQ(readNotes(trash + "/files/EXT.NOT"), std::vector<std::string>{"the note of DL1ABC"});
+      EXPECT_EQ(readFile(trash + "/files/EXT.WAS"), "was");
+    } else {
+      EXPECT_EQ(QsoRecord::read(readFile(elsewhere + "EXT.LOG")).get(qso::callsign), "DL1ABC");
+      EXPECT_EQ(readFile(home + "Awards/EXT.WAS"), "was");
+    }
+    CLOSEALLFILES();
+    for (const std::string& folder : {elsewhere, home + "Awards/"})
+      for (const auto& e : stdfs::directory_iterator(folder))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  }
+}
+
 TEST_F(LogfilesTest, RenameNeverOverwrites) {
   writeLog("OLD", {makeQso("DL1ABC")});
   writeFile(home + "Awards/OLD.WAS", "old was");

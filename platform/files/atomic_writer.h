@@ -85,6 +85,13 @@ Unsettled finishMovesIn(const std::string& folder, const LogbookPlaces* places);
 inline constexpr std::string_view SET_ASIDE_TAG = "TRASHD";
 // Whether `name` is such a work file.
 bool isSetAside(std::string_view name);
+// Finishes the files `names` of `folder` (with a trailing "/"), each set aside by a program
+// that has ended: into the trash, or, where the trash takes nothing, back in its place.
+// Which went where is added to `told`; one that neither takes (or whose file its name no
+// longer tells) is kept as it is, and added to `kept`. One that a running program holds
+// is left to it.
+void finishSetAside(const std::string& folder, const std::vector<std::string>& names, std::string* told,
+                    std::string* kept);
 // Adds `text` to the message `to` (when there is one), a blank line between texts, a text
 // already there only once.
 void addText(std::string* to, const std::string& text);

@@ -639,6 +639,52 @@ std::string takenBack(const Journal& j, const std::string& journalFile) {
   return "";
 }
 
+// Every name in `folder`, hidden ones too.
+std::vector<std::string> everyNameIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(dir))
+      if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") names.emplace_back(e->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+// Whether the logbook's own files disagree with the award folder's part `part` of their
+// set, whose renames all stand made (`made`) or none: a file of the logbook found only as
+// the other end of the set leaves it (under the new name while the award files have the
+// old one, set aside while they are in place, or the other way round). What tells it, or
+// nothing when they agree.
+std::string logbookApart(const Journal& part, const std::string& journalFile, bool made, const LogbookPlaces& places) {
+  if (part.entries.empty() || (part.change != Change::Rename && part.change != Change::Aside)) return "";
+  const std::string folder = realFolder(folderOf(journalFile) + part.others.front());
+  const std::string stem = journalStem(journalFile), firstTo = nameOf(part.entries.front().to);
+  const std::string newStem(stemOf(firstTo));
+  const std::optional<long> process = detail::workFileProcess(firstTo);
+  const std::vector<std::string> names = everyNameIn(folder);
+  for (const std::string& extension : places.extensions) {
+    const std::string own = stem + extension;
+    const auto isOwn = [&](const std::string& name) { return sameLetters(name, own); };
+    const auto isMoved = [&](const std::string& name) {
+      if (part.change == Change::Rename) return sameLetters(name, newStem + extension);
+      const std::optional<std::string> target = detail::workFileTarget(name);
+      return detail::isSetAside(name) && detail::workFileProcess(name) == process && target && sameLetters(*target, own);
+    };
+    const auto found = [&](const auto& is) {
+      const auto at = std::find_if(names.begin(), names.end(), is);
+      return at == names.end() ? std::string() : *at;
+    };
+    const std::string there = made ? found(isOwn) : found(isMoved);
+    if (there.empty() || !(made ? found(isMoved) : found(isOwn)).empty()) continue;
+    if (part.change == Change::Rename)
+      return made ? "the award files have the new name " + newStem + " while " + folder + there + " has the old name " + stem
+                  : "the award files have the old name " + stem + " while " + folder + there + " has the new name " + newStem;
+    return made ? "the award files are on their way to the trash while " + folder + there + " is in its place"
+                : "the award files are in their places while " + folder + there + " is on its way to the trash";
+  }
+  return "";
+}
+
 // Settles the set of the journal `journalFile`. A journal that is part of a set of several
 // folders leaves the set to the journal that decides it (`part`: the journal that named
 // this one so).
@@ -664,12 +710,21 @@ Finished settle(const std::string& journalFile, const LogbookPlaces* places, std
     if (!entryExists(first)) {
       // The deciding journal goes first: the set was made, or never begun, and its files
       // here stand all renamed or none. Standing otherwise, they are not as it left them.
+      // The logbook's own files, beside the logbook, went with them or stayed with them:
+      // the journal that decides is gone before its set was made only when someone took
+      // it away, and the set is then told, not finished half.
       std::vector<Step> steps;
       std::string why;
-      if (stepsOf(journal, journalFile, steps, &why) &&
-          std::adjacent_find(steps.begin(), steps.end(), std::not_equal_to<>()) != steps.end())
-        why = "The files that the journal " + journalFile + " names are not as it left them (some are renamed, some not, and " +
-              first + ", the journal that decides the change, is gone): nothing is renamed.";
+      if (stepsOf(journal, journalFile, steps, &why)) {
+        std::string apart;
+        if (std::adjacent_find(steps.begin(), steps.end(), std::not_equal_to<>()) != steps.end())
+          apart = "some are renamed, some not";
+        else if (!steps.empty() && places)
+          apart = logbookApart(journal, journalFile, steps.front() == Step::Made, *places);
+        if (!apart.empty())
+          why = "The files that the journal " + journalFile + " names are not as it left them (" + apart + ", and " + first +
+                ", the journal that decides the change, is gone): nothing is renamed.";
+      }
       if (!why.empty()) {
         fail(error, keptText(why, journalFile));
         return Finished::Failed;
@@ -935,6 +990,31 @@ bool moveToTrashTogether(const std::vector<std::string>& paths, std::string_view
                            (stuck.empty() ? ". Nothing was deleted." : ". Not back in their places: " + stuck));
   }
   return true;
+}
+
+void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::string* told) {
+  const std::string name(stemOf(nameOf(absolute(logbook))));
+  // Each folder once, with the extensions of the logbook's files kept there.
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+  for (const auto& [folder, extensions] : {std::pair{&places.folder, &places.extensions},
+                                           std::pair{&places.awardFolder, &places.awardExtensions}}) {
+    if (folder->empty()) continue;
+    const std::string real = realFolder(absolute(*folder));
+    auto at = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == real; });
+    if (at == folders.end()) at = folders.insert(folders.end(), {real, {}});
+    at->second.insert(at->second.end(), extensions->begin(), extensions->end());
+  }
+  for (const auto& [folder, extensions] : folders) {
+    std::vector<std::string> ours;
+    for (const std::string& work : detail::staleWorkFiles(folder)) {
+      const std::optional<std::string> target = detail::workFileTarget(work);
+      if (!detail::isSetAside(work) || !target || !sameLetters(stemOf(*target), name)) continue;
+      if (std::any_of(extensions.begin(), extensions.end(),
+                      [&](const std::string& x) { return sameLetters(extensionOf(*target), x); }))
+        ours.push_back(work);
+    }
+    detail::finishSetAside(folder, ours, told, told);
+  }
 }
 
 Finished finishMoves(std::string_view journalPath, std::string* error, const LogbookPlaces* places, std::string* told) {

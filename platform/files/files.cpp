@@ -599,7 +599,47 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// A work file of a program that has ended, opened and locked so that no other program
+// takes it meanwhile; -1 when it is no plain file or a running program holds it.
+int lockedWorkFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
+
+void detail::finishSetAside(const std::string& folder, const std::vector<std::string>& names, std::string* told,
+                            std::string* kept) {
+  std::vector<std::string> trashed, putBack, stuck;
+  std::string trashError;
+  for (const std::string& name : names) {
+    const std::string path = folder + name;
+    const int fd = lockedWorkFile(path);
+    if (fd < 0) continue;
+    if (const std::optional<std::string> target = detail::workFileTarget(name); !target || target->empty()) {
+      stuck.push_back(name);  // whose file it is cannot be told from its name
+    } else if (std::string why; moveToTrash(path, &why, nullptr, folder + *target)) {
+      trashed.push_back(*target);
+    } else if (trashError = why; renameNoReplace(path, folder + *target)) {
+      putBack.push_back(*target);
+    } else {
+      stuck.push_back(name);
+    }
+    ::close(fd);
+  }
+  const std::string onTheirWay = "These files of " + folder + " were on their way to the trash when a program was stopped";
+  if (!trashed.empty()) detail::addText(told, onTheirWay + ", and are now in it: " + joined(trashed) + ".");
+  if (!putBack.empty())
+    detail::addText(told, onTheirWay + "; the trash does not take them (" + trashError + "), so they are back in their places: " +
+                      joined(putBack) + ".");
+  if (!stuck.empty())
+    detail::addText(kept, onTheirWay + ", and are kept as they are (.NAME.pid...: the file NAME), for neither the trash "
+                                "nor their own places take them: " + joined(stuck) + ".");
+}
 
 int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, const LogbookPlaces* places,
                            std::string* told) {
@@ -619,37 +659,20 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
   int removed = 0;
   // Files of the user's set aside on their way to the trash: the trash, or their places,
   // take them; they are never removed.
-  std::vector<std::string> trashed, putBack, kept;
-  std::string trashError;
+  std::vector<std::string> setAside;
   for (const std::string& name : detail::staleWorkFiles(folder)) {
+    if (detail::isSetAside(name)) {
+      setAside.push_back(name);
+      continue;
+    }
     const std::string path = folder + name;
     // Removed under a lock of its own: a program that holds one on it still works on it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = lockedWorkFile(path);
     if (fd < 0) continue;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (!detail::isSetAside(name)) {
-        if (::unlink(path.c_str()) == 0) ++removed;
-      } else if (const std::optional<std::string> target = detail::workFileTarget(name); !target || target->empty()) {
-        kept.push_back(name);  // whose file it is cannot be told from its name
-      } else if (std::string why; moveToTrash(path, &why, nullptr, folder + *target)) {
-        trashed.push_back(*target);
-      } else if (trashError = why; renameNoReplace(path, folder + *target)) {
-        putBack.push_back(*target);
-      } else {
-        kept.push_back(name);
-      }
-    }
+    if (::unlink(path.c_str()) == 0) ++removed;
     ::close(fd);
   }
-  const std::string onTheirWay = "These files of " + folder + " were on their way to the trash when a program was stopped";
-  if (!trashed.empty()) detail::addText(told, onTheirWay + ", and are now in it: " + joined(trashed) + ".");
-  if (!putBack.empty())
-    detail::addText(told, onTheirWay + "; the trash does not take them (" + trashError + "), so they are back in their places: " +
-                      joined(putBack) + ".");
-  if (!kept.empty())
-    detail::addText(unsettled, onTheirWay + ", and are kept as they are (.NAME.pid...: the file NAME), for neither the trash "
-                                    "nor their own places take them: " + joined(kept) + ".");
+  detail::finishSetAside(folder, setAside, told, unsettled);
   return removed;
 }
 

@@ -90,6 +90,15 @@ struct LogbookPlaces {
 int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nullptr,
                            const LogbookPlaces* places = nullptr, std::string* told = nullptr);
 
+// Finishes what a program stopped while it deleted the logbook `logbook` (the path of its
+// .LOG file) left on its way to the trash: each of the logbook's own files (beside it,
+// `places` folder and extensions) and award files (the award folder, theirs) set aside to
+// a work file goes into the trash, or, where the trash takes nothing, back in its place;
+// `told` receives what the operator is to be told. The start-up clean-up does so for the
+// folders it looks at; the opening of a logbook does it for that logbook wherever it is
+// kept. No file of another logbook, nor one a running program holds, is touched.
+void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::string* told);
+
 // ---- Files changed together ----
 // Renames that must be made all or none (a logbook and its notes file replaced by new
 // ones, a logbook renamed with its companion files): a journal that names them is written
@@ -110,9 +119,10 @@ int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nul
 // file moves) and a setting aside when one does. The deciding journal is written after
 // the other and removed before it, and whichever journal of the set is finished settles
 // the whole set (taken back while the deciding one is there; once it is gone the other is
-// only removed, when its files stand all moved or none). A journal of any other change,
-// in any other folder, that names a name twice, or that names part of a replacement, is
-// carried out in no part (finishMoves: Unreadable), and never removed.
+// only removed, when its files stand all moved or none and the logbook's own files stand
+// as they do). A journal of any other change, in any other folder, that names a name
+// twice, or that names part of a replacement, is carried out in no part (finishMoves:
+// Unreadable), and never removed.
 struct Move {
   std::string from, to;
 };

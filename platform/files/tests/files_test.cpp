@@ -243,6 +243,40 @@ TEST_F(FilesTest, ATrashedFileComesBackWhereItWas) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+// The kill tests stop a program after each step it takes on the files, a second name and
+// the information file of a trash entry among them; one stopped after that file, before
+// its file went, leaves the file in its place, and the next trash of it still works.
+TEST_F(FilesTest, AMoveToTheTrashIsSeenStepByStep) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  make("Awards/MAIN.WAZ", "zones");
+  const auto trashACopy = [&] {
+    static_cast<void>(fs::linkOrCopy(root + "Awards/MAIN.WAZ", root + "Awards/MAIN.OLD"));
+    static_cast<void>(fs::moveToTrash(root + "Awards/MAIN.OLD"));
+  };
+  using Kind = zol::testing::FileStep::Kind;
+  const std::vector<zol::testing::FileStep> steps = zol::testing::fileStepsOf(root, trashACopy);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, Kind::Link);
+  EXPECT_EQ(steps[0].path, root + "Awards/MAIN.OLD");
+  EXPECT_EQ(steps[0].placed, "zones");
+  EXPECT_EQ(steps[1].kind, Kind::Written);
+  EXPECT_EQ(steps[1].path, root + "data/Trash/info/MAIN.OLD.trashinfo");
+  EXPECT_EQ(steps[1].placed->rfind("[Trash Info]\nPath=" + root + "Awards/MAIN.OLD\n", 0), 0u) << *steps[1].placed;
+  EXPECT_EQ(steps[2].kind, Kind::Rename);
+  EXPECT_EQ(steps[2].path, root + "data/Trash/files/MAIN.OLD");
+  stdfs::remove(root + "Awards/MAIN.OLD");
+  stdfs::remove_all(root + "data");
+
+  zol::testing::FileStep last;
+  ASSERT_TRUE(zol::testing::killedAfterStep(root, 2, trashACopy, &last)) << zol::testing::describe(last);
+  EXPECT_EQ(zol::testing::describe(last), "write of " + root + "data/Trash/info/MAIN.OLD.trashinfo");
+  EXPECT_EQ(slurp("Awards/MAIN.OLD"), "zones");
+  EXPECT_FALSE(stdfs::exists(root + "data/Trash/files/MAIN.OLD"));
+  ASSERT_TRUE(fs::moveToTrash(root + "Awards/MAIN.OLD"));
+  EXPECT_EQ(slurp("data/Trash/files/MAIN.2.OLD"), "zones");
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 // A file whose name is as long as a name may be is still written safely, and two such
 // names that differ only at their end get work files of their own.
 TEST_F(FilesTest, ALongestNameIsWrittenThroughAWorkFileOfItsOwn) {
@@ -605,6 +639,75 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
+// A logbook kept outside the logbook folder, which no start looks at: its opening finishes
+// what a program stopped while it deleted the logbook left set aside, beside it and in the
+// award folder, and says so; the files of another logbook, and those a running program
+// holds, stay as they are.
+TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTrash) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const auto asideOf = [&](const std::string& name, pid_t by) {
+    return "." + name + ".pid" + std::to_string(by) + ".TRASHD";
+  };
+  fs::LogbookPlaces elsewhere = places();
+  elsewhere.folder = root + "Other/";
+  // Never touched: another logbook's, one a running program holds, one of no logbook file.
+  const std::map<std::string, std::string> others = {{"Other/" + asideOf("OTHER.LOG", ended), "other's qsos"},
+                                                     {"Other/" + asideOf("EXT.LOG", ::getpid()), "being deleted"},
+                                                     {"Other/" + asideOf("EXT.ADI", ended), "an export"},
+                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"}};
+  const std::map<std::string, std::string> setAside = {{"Other/" + asideOf("EXT.LOG", ended), "qsos"},
+                                                       {"Other/" + asideOf("EXT.NOT", ended), "notes"},
+                                                       {"Awards/" + asideOf("EXT.DXC", ended), "dxcc"}};
+  const auto with = [&](std::map<std::string, std::string> files) {
+    files.insert(others.begin(), others.end());
+    return files;
+  };
+  struct Case {
+    std::string what;
+    bool trashTakesThem;
+    std::map<std::string, std::string> before, after;  // besides the set aside: in Other/ and Awards/
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"into the trash", true, {}, with({}),
+       "were on their way to the trash when a program was stopped, and are now in it: EXT.LOG, EXT.NOT"},
+      {"back in their places", false, {},
+       with({{"Other/EXT.LOG", "qsos"}, {"Other/EXT.NOT", "notes"}, {"Awards/EXT.DXC", "dxcc"}}),
+       "so they are back in their places: EXT.LOG, EXT.NOT"},
+      {"kept where another stands in the logbook's place", false, {{"Other/EXT.LOG", "a new logbook"}},
+       with({{"Other/EXT.LOG", "a new logbook"},
+             {"Other/" + asideOf("EXT.LOG", ended), "qsos"},
+             {"Other/EXT.NOT", "notes"},
+             {"Awards/EXT.DXC", "dxcc"}}),
+       "for neither the trash nor their own places take them: " + asideOf("EXT.LOG", ended)},
+  };
+  const auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"Other/", "Awards/"})
+      for (const auto& e : stdfs::directory_iterator(root + folder))
+        files[folder + e.path().filename().string()] = slurp(folder + e.path().filename().string());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(root);
+    for (const auto& files : {setAside, others, c.before})
+      for (const auto& [name, bytes] : files) make(name, bytes);
+    if (!c.trashTakesThem) make("data/Trash", "not a folder");
+    std::string told;
+    fs::finishSetAside(root + "Other/EXT.LOG", elsewhere, &told);
+    EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_EQ(tree(), c.after);
+    if (c.trashTakesThem)
+      for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 // A set that a running program is making is left to it, with every file it names, even
 // a work file whose own process has ended; a file of a journal's name that is no journal
 // is set aside and nothing is renamed.
@@ -808,7 +911,8 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
   const std::vector<Named> renames = {{4, "MAIN.LOG", "NEW.LOG"}, {5, "MAIN.NOT", "NEW.NOT"}};
   const std::map<std::string, std::string> allRenamed = {
       {"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/NEW.NOT", "notes"}, {"home/Awards/NEW.DXC", "dxcc"}};
-  const std::string aside = ".MAIN.LOG.pid" + std::to_string(ended) + ".TRASHD";
+  const auto asideOf = [&](const std::string& name) { return "." + name + ".pid" + std::to_string(ended) + ".TRASHD"; };
+  const std::string aside = asideOf("MAIN.LOG");
   struct Case {
     std::string what, journal;
     std::map<std::string, std::string> files;
@@ -894,6 +998,21 @@ TEST_F(FilesTest, AJournalChangesOnlyWhatAKilledProgramLeftHalfMade) {
       {"a part whose files are half renamed without its deciding journal", "home/Awards/MAIN.R_J",
        with(allRenamed, {{"home/Awards/MAIN.WAS", "was"}}),
        part({{4, "MAIN.DXC", "NEW.DXC"}, {3, "MAIN.WAS", "NEW.WAS"}}), fs::Finished::Failed, "some are renamed, some not"},
+      // Without its deciding journal, a part whose award files all stand at one end of the
+      // set while the logbook's stand at the other.
+      {"a part whose award files kept the old name while the logbook has the new", "home/Awards/MAIN.R_J",
+       {{"home/Logs/NEW.LOG", "qsos"}, {"home/Logs/NEW.NOT", "notes"}, {"home/Awards/MAIN.DXC", "dxcc"}},
+       part({{4, "MAIN.DXC", "NEW.DXC"}}), fs::Finished::Failed, "home/Logs/NEW.LOG has the new name NEW"},
+      {"a part whose award files have the new name while the logbook kept the old", "home/Awards/MAIN.R_J",
+       {{"home/Logs/MAIN.LOG", "qsos"}, {"home/Awards/NEW.DXC", "dxcc"}, {"home/Awards/NEW.WAS", "was"}},
+       part({{4, "MAIN.DXC", "NEW.DXC"}, {3, "MAIN.WAS", "NEW.WAS"}}), fs::Finished::Failed,
+       "home/Logs/MAIN.LOG has the old name MAIN"},
+      {"a part whose award files are in place while the logbook is set aside", "home/Awards/MAIN.R_J",
+       {{"home/Logs/" + aside, "qsos"}, {"home/Awards/MAIN.DXC", "dxcc"}}, part({{4, "MAIN.DXC", asideOf("MAIN.DXC")}}),
+       fs::Finished::Failed, "home/Logs/" + aside + " is on its way to the trash"},
+      {"a part whose award files are set aside while the logbook is in place", "home/Awards/MAIN.R_J",
+       {{"home/Logs/MAIN.LOG", "qsos"}, {"home/Logs/MAIN.NOT", "notes"}, {"home/Awards/" + asideOf("MAIN.DXC"), "dxcc"}},
+       part({{4, "MAIN.DXC", asideOf("MAIN.DXC")}}), fs::Finished::Failed, "home/Logs/MAIN.LOG is in its place"},
       {"a link put in the logbook's place", "home/Logs/MAIN.R_J",
        [&] {
          auto files = outside;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/files.h"
+#include "converter/console_helpers.h"
 #include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
@@ -48,6 +49,15 @@ bool lockLogbook(fs::RandomFile& file, const std::string& path, std::string& err
   error = logbookInUse(path);
   file.close();
   return false;
+}
+
+// Completes or takes back what a killed program left half made of the logbook's files
+// before it is read or replaced; what that did is told, as at the start of FILE-ZOL.
+bool settle(const std::string& path, std::string& error) {
+  std::string told;
+  const bool settled = logbook::settleFileSet(path, &error, &told);
+  if (!told.empty()) MESSAGEBOX(told, mb::TOPMOST, " Unfinished change of files");
+  return settled;
 }
 
 }  // namespace
@@ -115,7 +125,7 @@ bool TargetLogbook::open(const std::string& path, bool append, std::string* erro
   // lose the QSOs logged there when the new one takes its place.
   // A replacement of the logbook's files that a killed program left half made is settled
   // before the logbook is read or replaced.
-  bool opened = logbook::settleFileSet(path, &error_) && lockLogbook(inUse_, path, error_) &&
+  bool opened = settle(path, error_) && lockLogbook(inUse_, path, error_) &&
                 openPart(log_, path, QsoRecord::SIZE, append) && openPart(notes_, notesPathOf(path), NoteRecord::SIZE, append);
   open_ = true;
   if (!opened) {
@@ -235,7 +245,7 @@ bool SourceLogbook::open(const std::string& path, bool forWriting) {
   block_.clear();
   blockFirst_ = 0;
   count_ = 0;
-  if (!logbook::settleFileSet(path, &error_)) return false;
+  if (!settle(path, error_)) return false;
   if (forWriting) fs::makeWritable(path);
   if (!file_.open(path, QsoRecord::SIZE, false)) return false;
   if (forWriting && !file_.lockForUse()) {

@@ -80,8 +80,9 @@ void MERGELOG(std::string& path) {
     shell::loop.cancelFlag = -1;
     return;
   }
-  std::string unsettled;
-  const bool settled = settleFileSet(path, &unsettled);
+  std::string unsettled, told;
+  const bool settled = settleFileSet(path, &unsettled, &told);
+  if (!told.empty()) prompt::message(told, 0, " Unfinished change of files");
   const std::int64_t size = fs::fileSize(path);
   if (!settled || size <= 0 || size % static_cast<std::int64_t>(QsoRecord::SIZE) != 0 ||
       !OPENRANDOM(MERGE_FILE, path, QsoRecord::SIZE, false)) {

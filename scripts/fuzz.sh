@@ -38,8 +38,11 @@ targets+=(junior cleanlog exports)
 # The companions: what MixW sends DigiBridge, DigiBridge.INI, a mail server's replies,
 # LOGSENDER.INI.
 targets+=(ddeconversation digibridgeini smtpreply logsenderini)
-# The write-back journal a crash leaves beside a logbook; text pasted into a field.
-targets+=(writeback paste)
+# The write-back journal a crash leaves beside a logbook; text pasted into a field; the
+# journals of a logbook's renames, replacements and deletions.
+targets+=(writeback paste filesets)
+# FILE-ZOL's table of prefix keys; a redirect's address from a web server.
+targets+=(prefixkeys redirect)
 [ $# -gt 0 ] && targets=("$@")
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 

@@ -262,5 +262,34 @@ TEST_F(TargetLock, ARecordNoLogbookHoldsIsLeftOutAndTheOthersCloseUp) {
   CLOSEALLFILES();
 }
 
+// A logbook whose deletion a killed program left half done is finished into the trash
+// when a conversion opens it, as source or as target, and the conversion says so.
+TEST_F(TargetLock, AConversionTellsWhereTheFilesOfAHalfDeletedLogbookWent) {
+  const std::string elsewhere = folder / "Elsewhere/";
+  for (const bool asTarget : {false, true}) {
+    SCOPED_TRACE(asTarget ? "target" : "source");
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::remove_all(folder / "xdg/Trash");
+    std::filesystem::create_directories(elsewhere);
+    folder.write("Elsewhere/EXT.LOG", qso("DL1ABC").write());
+    ASSERT_TRUE(zol::testing::killedAfterRemovalOf("/Awards/EXT.R_J", [&] {
+      static_cast<void>(fs::moveToTrashTogether(logbook::logbookFiles(elsewhere, "EXT"), elsewhere + "EXT.R_J",
+                                                logbook::logbookPlaces(elsewhere)));
+    }));
+    prompts.messages.clear();
+    TargetLogbook target;
+    SourceLogbook source;
+    if (asTarget)
+      EXPECT_TRUE(target.open(elsewhere + "EXT.LOG", true));
+    else
+      EXPECT_FALSE(source.open(elsewhere + "EXT.LOG"));
+    std::string told;
+    for (const std::string& m : prompts.messages) told += m + "\n";
+    EXPECT_NE(told.find("These files of " + elsewhere + " were on their way to the trash"), std::string::npos) << told;
+    target.abandon();
+  }
+  CLOSEALLFILES();
+}
+
 }  // namespace
 }  // namespace zol::converter

@@ -227,6 +227,25 @@ TEST_F(LogfilesTest, ALogbookKeptElsewhereLeftSetAsideIsFinishedAtItsOpening) {
   }
 }
 
+// A merge that finds the logbook it was given half deleted finishes that too, and says so.
+TEST_F(LogfilesTest, AMergeOfALogbookLeftSetAsideTellsWhereItsFilesWent) {
+  const std::string elsewhere = home + "Elsewhere/";
+  writeLog("MAIN", {makeQso("K1AAA")});
+  open("MAIN");
+  writeFile(elsewhere + "EXT.LOG", makeQso("DL1ABC").write());
+  ASSERT_TRUE(zol::testing::killedAfterRemovalOf("/Awards/EXT.R_J", [&] {
+    static_cast<void>(fs::moveToTrashTogether(logbookFiles(elsewhere, "EXT"), elsewhere + "EXT.R_J",
+                                              logbookPlaces(elsewhere)));
+  }));
+  messages.clear();
+  std::string path = elsewhere + "EXT";
+  MERGELOG(path);
+  std::string told;
+  for (const std::string& m : messages) told += m + "\n";
+  EXPECT_NE(told.find("These files of " + elsewhere + " were on their way to the trash"), std::string::npos) << told;
+  EXPECT_EQ(book.QsoCount, 1);
+}
+
 TEST_F(LogfilesTest, RenameNeverOverwrites) {
   writeLog("OLD", {makeQso("DL1ABC")});
   writeFile(home + "Awards/OLD.WAS", "old was");

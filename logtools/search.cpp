@@ -477,6 +477,13 @@ bool startPrinting(Run& run) {
       prompt::error("Error initializing the labels, Type: " + sheet.name + "\\n" + error);
       return false;
     }
+    // No label goes on another sheet than the one chosen: the search ends before it runs.
+    if (std::string undefined; !labelSheetDefined(type, &undefined)) {
+      run.job.reset();
+      prompt::error("Error initializing " + programFolder() + "DDOCML.INI, Type: " + labelNameOf(type) + "\\n" +
+                    undefined);
+      return false;
+    }
     run.labels = std::make_unique<print::LabelWriter>(run.job->document, sheet);
     run.job->document.setFont(printerFont(0, 10));
     if (!sheet.single()) run.labels->select(skip);

@@ -475,6 +475,30 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
   }
 }
 
+// The CUSTOM sheet that DDOCML.INI does not define is told before the search runs, and no
+// label is printed on another sheet or marked.
+TEST_F(Search, LabelOutputOnACustomSheetDdocmlIniLacksIsTold) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  logtools::labelSettings.LabelStyle = 19;
+  folder.write("DDOCML.INI", "[Avery 4010]\r\npagewidth=3.85\r\npageheight=1.0\r\n");
+  scriptCallsignSearch('4');
+  prompts.inputs = {"Q9*", "0"};  // pattern, labels to skip
+  SEARCHLOG(0);
+  ASSERT_FALSE(prompts.errors.empty());  // the fixture's note beyond its notes file is told first
+  EXPECT_EQ(prompts.errors.back(), "Error initializing " + (folder / "DDOCML.INI") +
+                                   ", Type: CUSTOM\\nThe file describes no label [CUSTOM].");
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "Output/Search_Results_-_Label_Printing.pdf"));
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), [] {
+    std::string bytes;
+    for (const auto& q : fixture()) bytes += q.write();
+    return bytes;
+  }());
+  for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n)
+    EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
+}
+
 // A multi-QSO label reads the station's QSOs while the search keeps the QSO being logged:
 // the logging screen gets that QSO back, not the last one the label read.
 TEST_F(Search, MultiQsoLabelsLeaveTheQsoInProgressAsItWas) {

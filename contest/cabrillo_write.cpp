@@ -143,10 +143,9 @@ std::string fileNameOf(const std::string& stationCall) {
   return name.empty() ? "NOCALL" : name;
 }
 
-// The contest a file was written for: the value of its "CONTEST:" header line; nothing
-// when the file holds no such line before its QSO lines (it is no Cabrillo log) or
-// cannot be read.
-std::optional<std::string> contestOfFile(const std::string& path) {
+}  // namespace
+
+std::optional<std::string> cabrilloContestOf(const std::string& path) {
   fs::TextFile file;
   if (!file.open(path, fs::TextFile::Mode::Input)) return std::nullopt;
   std::string line;
@@ -157,13 +156,15 @@ std::optional<std::string> contestOfFile(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
 // Whether the Cabrillo file may be written at `path`: a file there that holds another
 // contest's log (or anything but a Cabrillo log) is replaced only when the operator says
 // so; the log of the same contest is written again without a question.
 bool mayReplace(const std::string& path) {
   if (!fs::isFile(path)) return true;
   const std::string contest = TRIM(cabrillo.get(cab::contestName));
-  const std::optional<std::string> before = contestOfFile(path);
+  const std::optional<std::string> before = cabrilloContestOf(path);
   if (before && UCASE(*before) == UCASE(contest)) return true;
   const std::string held = before ? "the Cabrillo log of " + (before->empty() ? std::string("(NO CONTEST NAME)") : *before)
                                   : std::string("a file that is no Cabrillo log");

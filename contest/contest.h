@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/qso_record.h"
@@ -163,6 +164,10 @@ void CABRILLOWRITE();
 // The path of the Cabrillo results file: the station call with every character but
 // A-Z, 0-9, "_" and "-" made "_", ".TXT", in the Output folder.
 std::string cabrilloFilePath();
+// The contest a file was written for when it holds a Cabrillo log: the value of its
+// "CONTEST:" header line (empty when the line names none); nothing when the file holds
+// no such line before its QSO lines (it is no Cabrillo log) or cannot be read.
+std::optional<std::string> cabrilloContestOf(const std::string& path);
 
 // ---- Logging help and reports ---------------------------------------------------------
 

@@ -1,7 +1,9 @@
 // A dedicated label printer's layout file of any content: it is read and a test label
 // and an SWL label are drawn from it on the printer TEST (positions, fonts and texts
 // as the file gives them): no fault, every value within its bounds, and the pages reach
-// the PDF. The same bytes as EQUIPMENT.INI give RIG and ANT texts in UTF-8.
+// the PDF. The same bytes as EQUIPMENT.INI give RIG and ANT texts in UTF-8, and as
+// DDOCML.INI a sheet of bounded measures for every label type, or say why the file does
+// not define it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "logbook/state.h"
 #include "logtools/labelprinter.h"
+#include "logtools/printjob.h"
 #include "logtools/state.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/files.h"
@@ -50,5 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   logtools::tools.swlCallsign = "Q2SWL";
   logtools::printOnLabelPrinter(1006);
   if (!fs::isFile(home + "Output/Win-ZOL_QSL_SWL_label_-_Q1SWL.pdf")) fuzzing::fail("the SWL label was not drawn");
+
+  // The same bytes as DDOCML.INI.
+  fuzzing::writeFile(home + "DDOCML.INI", std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const std::int16_t landscape : {0, -1}) {
+    logtools::labelSettings.LandscapeLabels = landscape;
+    for (int type = 1; type <= 22; ++type) {
+      if (type == 20) continue;
+      std::string why;
+      const bool defined = logtools::labelSheetDefined(type, &why);
+      if (defined != why.empty()) fuzzing::fail("a sheet undefined without a reason, or defined with one: " + why);
+      const print::LabelSheet sheet = logtools::labelSheetOf(type);
+      auto within = [](double v, double least) { return v >= least && v <= 50; };
+      if (!within(sheet.paper.width, 0.5) || !within(sheet.paper.height, 0.5) || sheet.across < 1 || sheet.across > 50 ||
+          sheet.rows < 1 || sheet.rows > 50 || !within(sheet.labelWidth, 0.5) || !within(sheet.labelHeight, 0.5))
+        fuzzing::fail("a sheet out of bounds for type " + std::to_string(type));
+    }
+  }
   return 0;
 }

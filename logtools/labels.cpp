@@ -314,6 +314,12 @@ void PRINTLABELS(std::int16_t printType) {
       // A job that cannot start says why, and nothing is marked as sent.
       prompt::error("The labels could not be printed:\\n" + error);
       loop.cancelFlag = -1;
+    } else if (std::string undefined; !labelSheetDefined(type, &undefined)) {
+      // Labels laid out for another sheet than the one chosen would be lost: the job ends
+      // empty, nothing reaches the printer and nothing is marked as sent.
+      prompt::error("Error initializing " + programFolder() + "DDOCML.INI Type: " + labelNameOf(type) + "\\n" +
+                    undefined);
+      loop.cancelFlag = -1;
     } else {
       print::LabelWriter labels(job->document, sheet);
       job->document.setFont(printerFont(0, 10));

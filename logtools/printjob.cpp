@@ -1,5 +1,9 @@
 #include "logtools/printjob.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "common/basic.h"
 #include "common/dialogs.h"
 #include "common/files.h"
@@ -39,28 +43,85 @@ std::string printoutPath(const std::string& title) { return outputFolder() + pdf
 
 bool letterPaper() { return shell::settings.LabelPaperCode == 50; }
 
-print::LabelSheet labelSheetOf(int type) {
-  const print::LabelSheet sheet = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
+namespace {
+
+// A label type's sheet as DDOCML.INI gives it, and, when the file does not define it as
+// the type needs, why: the CUSTOM sheet is the file's alone (its section with "across",
+// "down", "labelwidth" and "labelheight"), and a measure or count given that is no number
+// within any paper is no measure the operator can mean. A single label's page, and the
+// CUSTOM page, not given are the defaults. `sheet` holds the defaults for what the file
+// does not give or gives wrong.
+struct IniSheet {
+  print::LabelSheet sheet;
+  std::string why;
+};
+
+IniSheet iniSheetOf(int type) {
+  const print::LabelSheet builtIn = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
   const bool single = isSingleLabelType(type);
-  if (!single && type != 19) return sheet;
-  std::int16_t kind = static_cast<std::int16_t>(type);
-  std::string section;
-  GETLABELTYPE(kind, section);
-  if (type == 1 && labelSettings.LandscapeLabels) section = "Seiko";
-  const IniDocument ini = readIniDocument(fs::resolve(programFolder() + "DDOCML.INI"));
-  // A measure or count that is missing, unreadable or beyond any paper keeps the default.
-  auto value = [&](const char* key, double fallback, double least) {
-    const double v = VAL(ini.get(section, key, ""));
-    return v >= least && v <= 50 ? v : fallback;
+  if (!single && type != 19) return {builtIn, ""};
+  const std::string section = labelNameOf(type);
+  const std::string path = programFolder() + "DDOCML.INI";
+  const std::string file = fs::resolve(path);
+  const IniDocument ini = readIniDocument(file);
+  std::string why;
+  const auto sectionGiven = [&] {
+    for (const auto& [name, key] : ini.keys())
+      if (IEQUALS(name, section)) return true;
+    return false;
   };
-  print::Paper page{value("pagewidth", sheet.paper.width, 0.5), value("pageheight", sheet.paper.height, 0.5)};
+  // A measure (inches) or a count from `least` to 50: the default where the file gives
+  // none or one that is no such number.
+  const std::string absent(1, '\x01');
+  auto value = [&](const char* key, double fallback, double least, bool count, bool needed) {
+    const std::string text = TRIM(ini.get(section, key, absent));
+    if (text == absent) {
+      if (needed && why.empty())
+        why = !fs::isFile(file)   ? std::string("There is no such file.")
+              : !sectionGiven() ? "The file describes no label [" + section + "]."
+                                : "[" + section + "] gives no " + key + ".";
+      return fallback;
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const bool ok = error == std::errc() && end == text.data() + text.size() && v >= least && v <= 50 &&
+                    (!count || v == std::floor(v));
+    if (ok) return v;
+    if (why.empty())
+      why = "[" + section + "] gives " + key + "=" + text + ", which is no " +
+            (count ? std::string("count of labels from 1 to 50.") : std::string("measure from 0.5 to 50 inches."));
+    return fallback;
+  };
+  print::Paper page{value("pagewidth", builtIn.paper.width, 0.5, false, false),
+                    value("pageheight", builtIn.paper.height, 0.5, false, false)};
   if (single) {
     if (labelSettings.LandscapeLabels && page.width < page.height) std::swap(page.width, page.height);
-    return print::centredSheet(sheet.name, page, 1, 1, page.width, page.height);
+    return {print::centredSheet(builtIn.name, page, 1, 1, page.width, page.height), why};
   }
-  return print::centredSheet(sheet.name, page, static_cast<int>(value("across", sheet.across, 1)),
-                             static_cast<int>(value("down", sheet.rows, 1)), value("labelwidth", sheet.labelWidth, 0.5),
-                             value("labelheight", sheet.labelHeight, 0.5));
+  const int across = static_cast<int>(value("across", builtIn.across, 1, true, true));
+  const int down = static_cast<int>(value("down", builtIn.rows, 1, true, true));
+  const double width = value("labelwidth", builtIn.labelWidth, 0.5, false, true);
+  const double height = value("labelheight", builtIn.labelHeight, 0.5, false, true);
+  return {print::centredSheet(builtIn.name, page, across, down, width, height), why};
+}
+
+}  // namespace
+
+std::string labelNameOf(int type) {
+  std::int16_t kind = static_cast<std::int16_t>(type);
+  std::string name;
+  // Every type the menus set has its name; an unknown one would ask for the stock.
+  if (type >= 1 && type <= 22 && type != 20) GETLABELTYPE(kind, name);
+  if (type == 1 && labelSettings.LandscapeLabels) name = "Seiko";
+  return name;
+}
+
+print::LabelSheet labelSheetOf(int type) { return iniSheetOf(type).sheet; }
+
+bool labelSheetDefined(int type, std::string* why) {
+  const IniSheet read = iniSheetOf(type);
+  if (why) *why = read.why;
+  return read.why.empty();
 }
 
 std::string chosenPrinter() { return settingsPrinter(shell::settings.SettingsPath); }

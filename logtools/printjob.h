@@ -63,5 +63,15 @@ bool letterPaper();
 // in landscape; "pagewidth" and "pageheight" in inches, and for CUSTOM "across", "down",
 // "labelwidth" and "labelheight"). A single label in landscape is turned wider than tall.
 print::LabelSheet labelSheetOf(int labelType);
+// The label mode start: whether DDOCML.INI defines the sheet of the label type as the
+// type needs, so that the labels go on the sheet the operator chose. The CUSTOM sheet is
+// the file's alone: without its section, or with one of its four values missing, it is
+// not defined; a measure or count the file gives that is no number within any paper (a
+// page, a label, a number of labels) leaves any type undefined. False, with `why` saying
+// what the file lacks, then.
+[[nodiscard]] bool labelSheetDefined(int labelType, std::string* why);
+// The label name by which DDOCML.INI describes a label type (GETLABELTYPE's, "Seiko" for
+// type 1 in landscape).
+std::string labelNameOf(int labelType);
 
 }  // namespace zol::logtools

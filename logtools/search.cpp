@@ -23,6 +23,7 @@
 #include "common/prompt.h"
 #include "common/screen.h"
 #include "common/shellsound.h"
+#include "contest/contest.h"
 #include "logbook/logfiles.h"
 #include "logbook/notepad.h"
 #include "logbook/state.h"
@@ -296,6 +297,14 @@ bool openFileOutput(Run& run) {
   }
   if (run.output == TEXT_OUT) {
     run.outputPath = base + ".TXT";
+    // The file of a logbook named after the station call is the Cabrillo log's too: it
+    // is replaced only when the operator says so, as the Cabrillo writer asks.
+    if (const std::optional<std::string> contest = contest::cabrilloContestOf(run.outputPath);
+        contest && prompt::ask("The file " + fs::resolve(run.outputPath) + " holds the Cabrillo log of " +
+                                   (contest->empty() ? std::string("(NO CONTEST NAME)") : *contest) +
+                                   ".\\n\\nYou will OVERWRITE it with the SEARCH results - proceed",
+                               mb::YESNO, mb::ICONQUESTION) != Answer::Yes)
+      return false;
     run.textFile = FREEFILE();
     if (!OPENTEXT(run.textFile, run.outputPath, fs::TextFile::Mode::Output, &why)) {
       run.textFile = 0;
@@ -466,6 +475,13 @@ bool startPrinting(Run& run) {
     run.job = STARTPRINTJOB("Search Results - Label Printing", &error);
     if (!run.job) {
       prompt::error("Error initializing the labels, Type: " + sheet.name + "\\n" + error);
+      return false;
+    }
+    // No label goes on another sheet than the one chosen: the search ends before it runs.
+    if (std::string undefined; !labelSheetDefined(type, &undefined)) {
+      run.job.reset();
+      prompt::error("Error initializing " + programFolder() + "DDOCML.INI, Type: " + labelNameOf(type) + "\\n" +
+                    undefined);
       return false;
     }
     run.labels = std::make_unique<print::LabelWriter>(run.job->document, sheet);

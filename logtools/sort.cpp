@@ -244,9 +244,10 @@ class MergeRun {
   MergeRun(NoteTexts notes, std::function<bool()> removeDuplicates)
       : notes_(notes), removeDuplicates_(std::move(removeDuplicates)) {}
   // Walks the QSOs of the sorted order: `image(i)` is the i-th as stored, `looks[i]` its
-  // flags, `contact(i)` the contact it is a copy of where it is SHARED (markShared).
+  // flags, `contact(i)` the contact it is a copy of where it is SHARED (markShared),
+  // `stored(i)` its place in the logbook before the sort.
   void walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks,
-            const std::function<std::uint32_t(std::size_t)>& contact);
+            const std::function<std::uint32_t(std::size_t)>& contact, std::function<std::uint32_t(std::size_t)> stored);
   Fate fate(std::size_t i) const { return fates_[i]; }
   // The record kept at position i when a merge changed it.
   const QsoRecord& changed(std::size_t i) const { return changed_.at(i); }
@@ -277,6 +278,11 @@ class MergeRun {
   void drop(std::size_t i, const QsoRecord& q, const std::string& action, std::optional<std::size_t> into);
   // `current` duplicates the record kept at `match`.
   void merge(std::size_t i, const QsoRecord& current, std::size_t match, std::vector<std::size_t>* candidates);
+  // The position of the copy as read whose values the record kept at position i holds.
+  std::size_t baseOf(std::size_t i) const {
+    const auto found = baseAt_.find(i);
+    return found != baseAt_.end() ? found->second : i;
+  }
   // After the walk: each copy joined into a record that lacks a value of it goes to the
   // dupe log, in the place where it was joined.
   void placeJoinedCopies();
@@ -284,6 +290,10 @@ class MergeRun {
   NoteTexts notes_;
   std::function<bool()> removeDuplicates_;
   std::function<std::string_view(std::size_t)> image_;
+  std::function<std::uint32_t(std::size_t)> stored_;
+  // The records kept that hold the values of another copy than the one read there: the
+  // position of that copy.
+  std::unordered_map<std::size_t, std::size_t> baseAt_;
   std::vector<Fate> fates_;
   std::unordered_map<std::size_t, QsoRecord> changed_;
   // The kept QSOs of each contact that more than one QSO has.
@@ -335,8 +345,10 @@ void MergeRun::keep(std::size_t i, std::vector<std::size_t>* candidates) {
 }
 
 void MergeRun::walk(std::function<std::string_view(std::size_t)> image, const std::vector<std::uint8_t>& looks,
-                    const std::function<std::uint32_t(std::size_t)>& contact) {
+                    const std::function<std::uint32_t(std::size_t)>& contact,
+                    std::function<std::uint32_t(std::size_t)> stored) {
   image_ = std::move(image);
+  stored_ = std::move(stored);
   fates_.assign(looks.size(), Fate::Kept);
   for (std::size_t i = 0; i < looks.size(); ++i) {
     const std::uint8_t flags = looks[i];
@@ -396,49 +408,55 @@ void MergeRun::drop(std::size_t i, const QsoRecord& q, const std::string& action
 
 void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, std::vector<std::size_t>* candidates) {
   const QsoRecord previous = recordAt(match);
-  QsoRecord current = asRead;
-  fillFromDuplicate(current, previous, notes_);
-  const bool qslEqual = current.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
-                        current.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
-  const bool lotwEqual = current.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
-                         current.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
+  // Of the two the copy that stood first in the logbook keeps its values, and the other
+  // only fills what it leaves empty (or tells its frequency or data mode more precisely),
+  // whichever the sort met first: the QSO kept stays the same however often the same
+  // files are appended and the logbook sorted.
+  const bool currentFirst = stored_(i) < stored_(baseOf(match));
+  QsoRecord joined = currentFirst ? asRead : previous;
+  fillFromDuplicate(joined, currentFirst ? previous : asRead, notes_);
+  const bool qslEqual = asRead.raw(qso::qslSent) == previous.raw(qso::qslSent) &&
+                        asRead.raw(qso::qslRcvd) == previous.raw(qso::qslRcvd);
+  const bool lotwEqual = asRead.raw(qso::lotwSent) == previous.raw(qso::lotwSent) &&
+                         asRead.raw(qso::lotwRcvd) == previous.raw(qso::lotwRcvd);
   bool merged = false, replaces = false;
   if (!qslEqual) {
     const std::string_view prevSent = previous.raw(qso::qslSent), prevRcvd = previous.raw(qso::qslRcvd);
-    const std::string sent = betterLetter(prevSent, current.raw(qso::qslSent));
-    const std::string rcvd = betterLetter(prevRcvd, current.raw(qso::qslRcvd));
+    const std::string sent = betterLetter(prevSent, asRead.raw(qso::qslSent));
+    const std::string rcvd = betterLetter(prevRcvd, asRead.raw(qso::qslRcvd));
     merged = sent != prevSent || rcvd != prevRcvd || prevSent == "Y" || prevRcvd == "A" || prevRcvd == "Y" ||
              prevRcvd == "N" || TRIM(prevRcvd).empty();
     if (merged) {
-      current.set(qso::qslSent, sent);
-      current.set(qso::qslRcvd, rcvd);
-      event(current, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
+      joined.set(qso::qslSent, sent);
+      joined.set(qso::qslRcvd, rcvd);
+      event(joined, "MERGED entry (QSL = " + sent + "/" + rcvd + ")");
       replaces = true;
     }
   }
   if (!lotwEqual) {
-    const bool sentY = current.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
-    const bool rcvdY = current.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
-    if (sentY) current.set(qso::lotwSent, "Y");
-    if (rcvdY) current.set(qso::lotwRcvd, "Y");
+    const bool sentY = asRead.raw(qso::lotwSent) == "Y" || previous.raw(qso::lotwSent) == "Y";
+    const bool rcvdY = asRead.raw(qso::lotwRcvd) == "Y" || previous.raw(qso::lotwRcvd) == "Y";
+    if (sentY) joined.set(qso::lotwSent, "Y");
+    if (rcvdY) joined.set(qso::lotwRcvd, "Y");
     if (!merged)
-      event(current, "MERGED entry (LoTW = " + std::string(current.raw(qso::lotwSent)) + "/" +
-                         std::string(current.raw(qso::lotwRcvd)) + ")");
+      event(joined, "MERGED entry (LoTW = " + std::string(joined.raw(qso::lotwSent)) + "/" +
+                        std::string(joined.raw(qso::lotwRcvd)) + ")");
     replaces = true;
   }
   if (replaces) {
-    // The joined record takes the kept one's place in the new logbook; the kept one goes
-    // to the dupe log when it held a value that the joined one has otherwise.
+    // The joined record takes the kept one's place in the new logbook; each copy joined
+    // into it goes to the dupe log when it held a value that the joined one has otherwise.
     fates_[i] = Fate::Merged;
     std::vector<Joined>& copies = joined_[match];
     if (copies.empty()) joinedAt_.push_back(match);
-    for (const QsoRecord& copy : copies.empty() ? std::vector<QsoRecord>{QsoRecord::read(image_(match)), asRead}
+    for (const QsoRecord& copy : copies.empty() ? std::vector<QsoRecord>{QsoRecord::read(image_(baseOf(match))), asRead}
                                                 : std::vector<QsoRecord>{asRead}) {
       copies.push_back({copy, events_.size(), dupeImages_.size()});
       events_.emplace_back();
       dupeImages_.emplace_back();
     }
-    change(match, std::move(current));
+    if (currentFirst) baseAt_[match] = i;
+    change(match, std::move(joined));
     lastKept_ = match;
     return;
   }
@@ -448,6 +466,23 @@ void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, 
     asked_ = true;
     remove_ = removeDuplicates_ && removeDuplicates_();
   }
+  if (remove_ && currentFirst) {
+    // The copy met first goes, the current takes its place with the same letters (they are
+    // the better ones, or the same).
+    fates_[i] = Fate::Dropped;
+    QsoRecord later = previous;
+    fillFromDuplicate(later, asRead, notes_);
+    toDupeLog(later, "DUPE, moved to dupe log");
+    QsoRecord kept = asRead;
+    fillFromDropped(kept, previous);
+    fillFromDuplicate(kept, previous, notes_);
+    for (qso::Field f : {qso::qslSent, qso::qslRcvd}) kept.set(f, previous.raw(f));
+    baseAt_[match] = i;
+    change(match, std::move(kept));
+    return;
+  }
+  QsoRecord current = asRead;
+  fillFromDuplicate(current, previous, notes_);
   if (remove_) {
     drop(i, current, "DUPE, moved to dupe log", match);
     return;
@@ -941,12 +976,13 @@ void SORTLOG() {
     std::vector<std::uint8_t> inOrder(count);
     for (std::size_t i = 0; i < count; ++i) inOrder[i] = looks[keys[i].index];
     looks = {};
-    run.walk(sorted, inOrder, [&](std::size_t i) { return contact[keys[i].index]; });
+    run.walk(sorted, inOrder, [&](std::size_t i) { return contact[keys[i].index]; },
+             [&](std::size_t i) { return keys[i].index; });
     contact = {};
   }
-  // A record joined with a copy that came later in the order takes that copy's values, its
-  // time too: where its key now differs, it goes where that key puts it among the others,
-  // so that the sorted logbook is in order.
+  // A record joined with a copy that came later in the order may hold that copy's values,
+  // its time too: where its key now differs, it goes where that key puts it among the
+  // others, so that the sorted logbook is in order.
   auto before = [reverse](const Keyed& a, const Keyed& b) {
     if (a.high != b.high) return reverse ? a.high > b.high : a.high < b.high;
     if (a.low != b.low) return reverse ? a.low > b.low : a.low < b.low;

@@ -734,6 +734,62 @@ TEST_F(Labels, SingleLabelAndCustomPagesComeFromDdocmlIni) {
   }
 }
 
+// A sheet that DDOCML.INI does not define as the label type needs (the CUSTOM sheet is the
+// file's alone; a measure or count given must be one) is told with the file and the
+// label name, and nothing is printed on another sheet, written or marked as sent.
+TEST_F(Labels, ASheetDdocmlIniDoesNotDefineIsToldAndNothingIsPrinted) {
+  const std::string shipped = [] {
+    std::ifstream in(std::string(ZOL_SOURCE_DIR) + "/data/DDOCML.INI", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const std::string withoutCustom = shipped.substr(0, shipped.find("; CUSTOM"));
+  ASSERT_NE(withoutCustom.find("[Envelope C6]"), std::string::npos);
+  ASSERT_EQ(withoutCustom.find("[CUSTOM]"), std::string::npos);
+  struct Case {
+    std::int16_t type;
+    bool landscape;
+    const char* ddocml;  // nullptr: no file
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {19, false, nullptr, "CUSTOM", "There is no such file."},
+      {19, false, withoutCustom.c_str(), "CUSTOM", "The file describes no label [CUSTOM]."},
+      {19, false, "[CUSTOM]\r\nacross=2\r\nlabelwidth=4\r\nlabelheight=2\r\n", "CUSTOM", "[CUSTOM] gives no down."},
+      {19, false, "[custom]\r\nacross=two\r\ndown=5\r\nlabelwidth=4\r\nlabelheight=2\r\n", "CUSTOM",
+       "[CUSTOM] gives across=two, which is no count of labels from 1 to 50."},
+      {19, false, "[CUSTOM]\r\nacross=2\r\ndown=5\r\nlabelwidth=4\r\nlabelheight=2\r\npagewidth=0\r\n", "CUSTOM",
+       "[CUSTOM] gives pagewidth=0, which is no measure from 0.5 to 50 inches."},
+      {17, false, "[Envelope #10]\r\npagewidth=9,5\r\npageheight=4.125\r\n", "Envelope #10",
+       "[Envelope #10] gives pagewidth=9,5, which is no measure from 0.5 to 50 inches."},
+      {1, true, "[Seiko]\r\npagewidth=3.85\r\npageheight=1 in\r\n", "Seiko",
+       "[Seiko] gives pageheight=1 in, which is no measure from 0.5 to 50 inches."},
+  };
+  const std::string log = folder.read("Logs/TEST.LOG");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.ddocml ? c.ddocml : "(no file)"));
+    logtools::labelSettings.LabelStyle = c.type;
+    logtools::labelSettings.LandscapeLabels = c.landscape ? -1 : 0;
+    std::filesystem::remove(folder / "DDOCML.INI");
+    if (c.ddocml) folder.write("DDOCML.INI", c.ddocml);
+    prompts.errors.clear();
+    prompts.questions.clear();
+    if (c.type == 19) prompts.type("0");  // a sheet: no labels skipped
+    PRINTLABELS(1);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], "Error initializing " + (folder / "DDOCML.INI") + " Type: " + c.name + "\\n" + c.why);
+    EXPECT_TRUE(prompts.questions.empty());  // no QSL SENT update
+    EXPECT_FALSE(std::filesystem::exists(folder / "Output") && !std::filesystem::is_empty(folder / "Output"));
+    EXPECT_EQ(folder.read("Logs/TEST.LOG"), log);
+    for (std::int32_t n = 1; n <= 5; ++n) EXPECT_NE(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), 'P');
+  }
+  // The shipped file defines the CUSTOM sheet.
+  folder.write("DDOCML.INI", shipped);
+  logtools::labelSettings.LandscapeLabels = 0;
+  std::string why = "not asked";
+  EXPECT_TRUE(labelSheetDefined(19, &why));
+  EXPECT_EQ(why, "");
+}
+
 TEST_F(Labels, EscInTheQuestionOrAJobThatCannotStartChangesNoRecord) {
   const std::string before = folder.read("Logs/TEST.LOG");
   prompts.type("0");

@@ -291,6 +291,55 @@ TEST_F(Search, TextFileOutputIsWrittenAndShownInTheViewer) {
   EXPECT_EQ(args("viewer"), (folder / "Output/TEST.TXT") + "\n");
 }
 
+// The text file of a logbook named after the station call is where the Cabrillo log is
+// written too: a file there that holds a Cabrillo log is replaced only when the operator
+// says so; an earlier search's file is replaced without a question.
+TEST_F(Search, TextFileOutputAsksBeforeReplacingACabrilloLog) {
+  const std::string cabrillo = "START-OF-LOG: 3.0\r\nCONTEST: CQ-WPX-CW\r\nCALLSIGN: TEST\r\n"
+                               "QSO: 14025 CW 2024-01-15 1200 TEST 599 1 Q9XYZ 599 5\r\nEND-OF-LOG:\r\n";
+  const std::string unnamed = "START-OF-LOG: 3.0\r\nCONTEST:\r\nEND-OF-LOG:\r\n";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::vector<Answer> answers;  // after "Show in DETAILED format"
+    std::string question;         // "" for none
+    bool replaced;
+  } cases[] = {
+      {"a Cabrillo log kept", cabrillo, {Answer::No}, "holds the Cabrillo log of CQ-WPX-CW.", false},
+      {"a Cabrillo log replaced", cabrillo, {Answer::Yes}, "holds the Cabrillo log of CQ-WPX-CW.", true},
+      {"a Cabrillo log of no contest", unnamed, {Answer::No}, "holds the Cabrillo log of (NO CONTEST NAME).", false},
+      {"an earlier search's file", "DATE     TIME  STATION\r\nQ9XYZ\r\n", {}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeLog("TEST", fixture());
+    open("TEST");
+    folder.write("Output/TEST.TXT", c.before);
+    std::filesystem::remove(bin + "viewer.args");
+    prompts.questions.clear();
+    scriptCallsignSearch('5');
+    if (c.replaced) script->then([] {}).pause(1).key("Esc");  // the closing line waits for Esc
+    prompts.inputs = {"Q9*"};
+    prompts.answers = {Answer::No};  // not DETAILED
+    prompts.answers.insert(prompts.answers.end(), c.answers.begin(), c.answers.end());
+    SEARCHLOG(0);
+    EXPECT_TRUE(script->scriptDone());
+    const std::string path = folder / "Output/TEST.TXT";
+    ASSERT_EQ(prompts.questions.size(), c.question.empty() ? 1u : 2u);
+    if (!c.question.empty())
+      EXPECT_EQ(prompts.questions[1], "The file " + path + " " + c.question +
+                                          "\\n\\nYou will OVERWRITE it with the SEARCH results - proceed");
+    const std::string text = folder.read("Output/TEST.TXT");
+    if (c.replaced) {
+      EXPECT_NE(text.find("Q9AB"), std::string::npos) << text;
+      EXPECT_EQ(args("viewer"), path + "\n");
+    } else {
+      EXPECT_EQ(text, c.before);
+      EXPECT_FALSE(std::filesystem::exists(bin + "viewer.args"));
+    }
+  }
+}
+
 // A viewer that cannot show the file says so, and where the file is: the operator's own
 // editor when it ends with an error, the desktop's viewer (no editor set) from the tick.
 TEST_F(Search, AViewerThatCannotShowTheFileTellsWhereItIs) {
@@ -424,6 +473,30 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
     EXPECT_EQ(text.find("K1ABC"), std::string::npos);
     EXPECT_EQ(sent, "SNSN");  // the labelled QSOs' "N" takes the letter entered
   }
+}
+
+// The CUSTOM sheet that DDOCML.INI does not define is told before the search runs, and no
+// label is printed on another sheet or marked.
+TEST_F(Search, LabelOutputOnACustomSheetDdocmlIniLacksIsTold) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  logtools::labelSettings.LabelStyle = 19;
+  folder.write("DDOCML.INI", "[Avery 4010]\r\npagewidth=3.85\r\npageheight=1.0\r\n");
+  scriptCallsignSearch('4');
+  prompts.inputs = {"Q9*", "0"};  // pattern, labels to skip
+  SEARCHLOG(0);
+  ASSERT_FALSE(prompts.errors.empty());  // the fixture's note beyond its notes file is told first
+  EXPECT_EQ(prompts.errors.back(), "Error initializing " + (folder / "DDOCML.INI") +
+                                   ", Type: CUSTOM\\nThe file describes no label [CUSTOM].");
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "Output/Search_Results_-_Label_Printing.pdf"));
+  EXPECT_EQ(folder.read("Logs/TEST.LOG"), [] {
+    std::string bytes;
+    for (const auto& q : fixture()) bytes += q.write();
+    return bytes;
+  }());
+  for (std::int32_t n = 1; n <= logbook::book.QsoCount; ++n)
+    EXPECT_EQ(logbook::book.CallIndex[static_cast<std::size_t>(n)].mark(), ' ');
 }
 
 // A multi-QSO label reads the station's QSOs while the search keeps the QSO being logged:

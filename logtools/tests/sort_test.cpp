@@ -175,7 +175,8 @@ TEST_F(Sorting, KeysAlignFrequenciesAndNumbersAndPutBlanksLast) {
 
 // Times count to the minute unless seconds are forced, with or without LoTW flags. QSL
 // letters and LoTW flags merge into one record; pure duplicates and deleted QSOs go to the
-// dupe log, after the records of earlier sorts.
+// dupe log, after the records of earlier sorts. Of two copies the one logged first stays,
+// the other going to the dupe log with the fields it took from it.
 TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   QsoRecord secA = qsoOf("Q1AA", "110000"), secB = qsoOf("Q1AA", "110030");
   QsoRecord lotwA = qsoOf("Q2BB", "120000"), lotwB = qsoOf("Q2BB", "120045");
@@ -191,7 +192,7 @@ TEST_F(Sorting, DuplicatesMergeOrMoveToTheDupeLogWithTheReport) {
   gone.setDeleted(true);
   QsoRecord lotwOnly = qsoOf("Q5EE", "150000"), lotwOnlyB = qsoOf("Q5EE", "150000");
   lotwOnlyB.set(qso::lotwRcvd, "Y");
-  openLog({qslB, secB, gone, lotwB, secA, qslA, lotwA, lotwOnly, lotwOnlyB});
+  openLog({qslB, secA, gone, lotwA, secB, qslA, lotwB, lotwOnly, lotwOnlyB});
   const QsoRecord earlier = qsoOf("Q9ZZ", "090000");
   // What an earlier sort dropped, its last record cut short by a write that stopped.
   folder.write("Logs/DUPES.LOG", earlier.write() + earlier.write() + earlier.write().substr(0, 100));
@@ -275,7 +276,8 @@ TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
   std::vector<std::string> calls;
   for (const auto& q : kept)
     calls.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn) + " " + q.get(qso::county) + q.get(qso::grid));
-  EXPECT_EQ(calls, (std::vector<std::string>{"Q6AA 120100 FN42", "Q7AA 120101 FN42", "Q1CL 130000 MIDDLESEX",
+  // The copies of the file appended first keep their times.
+  EXPECT_EQ(calls, (std::vector<std::string>{"Q6AA 120105 FN42", "Q7AA 120106 FN42", "Q1CL 130000 MIDDLESEX",
                                              "Q1CL 130000 ESSEX", "Q1GR 140000 PM95", "Q1GR 140000 ",
                                              "Q1LW 150000 PM95"}));
   for (std::size_t i = 0; i < 2; ++i) {
@@ -289,10 +291,10 @@ TEST_F(Sorting, CopiesOfAQsoFromOverlappingFilesLeaveOneWithEverything) {
   EXPECT_EQ(logbook::book.QsoCount, 7);
 }
 
-// Two copies of one QSO become one record: it takes the better QSL letter of the two, the
-// other copy's value where its own field is empty and a frequency told more precisely, and
-// a copy it replaced that held a value the merged record has otherwise goes whole to the
-// dupe log, which the report says. A pure duplicate is written with its empty fields
+// Two copies of one QSO become one record: the values of the copy logged first, the better
+// QSL letter of the two, the other copy's value where its own field is empty and a
+// frequency told more precisely; a copy joined that held a value the merged record has
+// otherwise goes whole to the dupe log, which the report says. A pure duplicate is written with its empty fields
 // filled from the copy before it, kept or dropped. No value of either copy is lost.
 TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   using Fields = std::vector<std::pair<qso::Field, const char*>>;
@@ -333,8 +335,8 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
       {"values in both copies",
        {first, second},
        true,
-       {"120045|14.2||second|59|59|Y|Y|N|||"},
-       {brief(first)},
+       {"120000|14.2||first copy|59 001|59 002|Y|Y|N|||"},
+       {brief(second)},
        {call + "MERGED entry (QSL = Y/Y)", call + "MERGED, replaced copy moved to dupe log",
         " Moved to dupe log....... : *      1", " Merged entries.......... : *      0"}},
       {"a QSL RCVD N after a blank one", {blankRcvd, noRcvd}, true, {brief(noRcvd)}, {}, {call + "MERGED entry (QSL = Y/N)"}},
@@ -348,7 +350,7 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
        {},
        {call + "MERGED entry (LoTW = N/Y)", " Moved to dupe log....... : *      0",
         " Merged entries.......... : *      1"}},
-      {"a LoTW row of the same minute", {lotwRow, logged}, true, {"120045|14.2|HANS||59|59|||Y|||"}, {},
+      {"a LoTW row of the same minute", {lotwRow, logged}, true, {"120000|14.2|HANS||59|59|||Y|||"}, {},
        {call + "MERGED entry (LoTW = Y/Y)"}},
       {"a pure duplicate kept",
        {named, noted},
@@ -384,11 +386,101 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   }
 }
 
-// A record joined with a copy of the same minute that the order put later takes that
-// copy's time, and stands where that time puts it beside a QSO of the seconds between, in
-// either order: the sorted logbook is in order, and sorting it again changes nothing.
+// Two files that hold the same QSO, each with another value in one field: A appended,
+// then B, and the logbook sorted; then both appended again and sorted again. The copy
+// the logbook held first keeps its value (B's stands whole in the dupe log), whatever
+// the two copies' letters, seconds or the field sorted by, and the second round changes
+// no QSO the first one kept.
+TEST_F(Sorting, AppendingCopiesAgainAndSortingChangesNoKeptQso) {
+  struct Value {
+    const char* what;
+    std::vector<std::pair<qso::Field, const char*>> inA, inB;
+  } values[] = {
+      {"frequency", {{qso::frequency, "3.67"}}, {{qso::frequency, "3.68"}}},
+      {"report sent", {{qso::reportSent, "59"}}, {{qso::reportSent, "59 001"}}},
+      {"report received", {{qso::reportRcvd, "59"}}, {{qso::reportRcvd, "59 001"}}},
+      {"INFO", {{qso::infoField, "IOTA: EU113"}}, {{qso::infoField, "IOTA: EU-11"}}},
+      {"CQ zone", {{qso::cqZone, "14"}}, {{qso::cqZone, "15"}}},
+      {"entity",
+       {{qso::dxccPrefix, "DL"}, {qso::country, "Fed. Rep. of Germany"}},
+       {{qso::dxccPrefix, "F"}, {qso::country, "France"}}},
+      {"name", {{qso::name, "HANS"}}, {{qso::name, "KARL"}}},
+      {"QTH", {{qso::qth, "MUNICH"}}, {{qso::qth, "BONN"}}},
+      {"state", {{qso::state, "BY"}}, {{qso::state, "NW"}}},
+      {"IOTA", {{qso::iota, "EU-113"}}, {{qso::iota, "EU-011"}}},
+      {"power", {{qso::power, "100"}}, {{qso::power, "5"}}},
+      {"QSL via", {{qso::qslVia, "DL1XX"}}, {{qso::qslVia, "BUREAU"}}},
+      {"operator", {{qso::operatorCall, "DL1OP"}}, {{qso::operatorCall, "DL2OP"}}},
+      {"time off", {{qso::timeOff, "120500"}}, {{qso::timeOff, "121000"}}},
+      {"Ten-Ten number", {{qso::tenTen, "1234"}}, {{qso::tenTen, "4321"}}},
+      {"WPX prefix", {{qso::wpxPrefix, "DL1"}}, {{qso::wpxPrefix, "DL2"}}},
+      {"serial sent", {{qso::serialSent, "1"}}, {{qso::serialSent, "2"}}},
+      {"transmitter", {{qso::transmitterId, "1"}}, {{qso::transmitterId, "2"}}},
+  };
+  // The letters and seconds of the two copies, and the field sorted by.
+  struct Shape {
+    const char* what;
+    std::vector<std::pair<qso::Field, const char*>> inA, inB;
+    int field;
+  } shapes[] = {
+      {"the same letters and time", {}, {}, 3},
+      {"A's card sent, A a few seconds earlier",
+       {{qso::qslSent, "Y"}, {qso::qslRcvd, "N"}, {qso::timeOn, "120001"}},
+       {{qso::qslSent, "N"}, {qso::qslRcvd, "N"}, {qso::timeOn, "120005"}},
+       3},
+      {"B's cards, B a few seconds earlier",
+       {{qso::qslSent, "N"}, {qso::qslRcvd, "N"}, {qso::timeOn, "120005"}},
+       {{qso::qslSent, "Y"}, {qso::qslRcvd, "Y"}, {qso::timeOn, "120001"}},
+       3},
+      {"A's card received", {{qso::qslRcvd, "Y"}}, {}, 3},
+      {"B confirmed in LoTW", {}, {{qso::lotwRcvd, "Y"}}, 3},
+      {"sorted by frequency, B's card received", {}, {{qso::qslRcvd, "Y"}}, 4},
+      {"sorted by name, B's card sent", {{qso::name, "ZZ"}}, {{qso::qslSent, "Y"}, {qso::name, "AA"}}, 2},
+  };
+  auto copy = [](const std::vector<std::pair<qso::Field, const char*>>& shape,
+                 const std::vector<std::pair<qso::Field, const char*>>& value) {
+    QsoRecord q = qsoOf("DL1ABC", "120000", "3.67", "SSB");
+    for (const auto& [f, text] : shape) q.set(f, text);
+    for (const auto& [f, text] : value) q.set(f, text);
+    return q;
+  };
+  auto sortLog = [&](int field) {
+    prompts.answers = {Answer::No, Answer::Yes, Answer::No};  // Force no, remove dupes yes, no report display
+    sortBy(field, XFIELD(field));
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+    return records(folder.read("Logs/TEST.LOG"));
+  };
+  for (const Shape& shape : shapes) {
+    for (const Value& value : values) {
+      if (std::any_of(shape.inA.begin(), shape.inA.end(), [&](const auto& f) { return f.first == value.inA[0].first; }))
+        continue;
+      SCOPED_TRACE(std::string(value.what) + ", " + shape.what);
+      std::filesystem::remove(folder / "Logs/DUPES.LOG");
+      const QsoRecord a = copy(shape.inA, value.inA), b = copy(shape.inB, value.inB);
+      openLog({a, b});
+      const std::vector<QsoRecord> first = sortLog(shape.field);
+      ASSERT_EQ(first.size(), 1u);
+      for (const auto& [f, text] : value.inA) EXPECT_EQ(first[0].get(f), text) << "A's value kept";
+      const std::vector<QsoRecord> dupes = records(folder.read("Logs/DUPES.LOG"));
+      EXPECT_TRUE(std::any_of(dupes.begin(), dupes.end(), [&](const QsoRecord& d) {
+        return std::all_of(value.inB.begin(), value.inB.end(), [&](const auto& f) { return d.get(f.first) == f.second; });
+      })) << "B's value in the dupe log";
+
+      CLOSEALLFILES();
+      openLog({first[0], a, b});
+      const std::vector<QsoRecord> second = sortLog(shape.field);
+      ASSERT_EQ(second.size(), 1u);
+      EXPECT_EQ(second[0].write(), first[0].write()) << "the kept QSO changed";
+    }
+  }
+}
+
+// A record joined with a copy of the same minute that stood first in the logbook but that
+// the order put later takes that copy's time, and stands where that time puts it beside a
+// QSO of the seconds between, in either order: the sorted logbook is in order, and
+// sorting it again changes nothing.
 TEST_F(Sorting, AJoinedRecordStandsWhereItsTimePutsIt) {
-  QsoRecord first = qsoOf("Q1XX", "120000"), confirmed = qsoOf("Q1XX", "120059");
+  QsoRecord first = qsoOf("Q1XX", "120059"), confirmed = qsoOf("Q1XX", "120000");
   confirmed.set(qso::qslRcvd, "Y");
   for (const bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reverse" : "forward");
@@ -402,8 +494,12 @@ TEST_F(Sorting, AJoinedRecordStandsWhereItsTimePutsIt) {
       std::vector<std::string> times;
       for (const QsoRecord& q : records(folder.read("Logs/TEST.LOG")))
         times.push_back(q.get(qso::callsign) + " " + q.get(qso::timeOn));
-      // In reverse order the later copy is met first and takes the earlier one's time.
-      EXPECT_EQ(times, (std::vector<std::string>{"Q1YY 120030", reverse ? "Q1XX 120000" : "Q1XX 120059"})) << pass;
+      // The copy logged first keeps its time, with the other's card.
+      using Texts = std::vector<std::string>;
+      const Texts inOrder = reverse ? Texts{"Q1XX 120059", "Q1YY 120030"} : Texts{"Q1YY 120030", "Q1XX 120059"};
+      const Texts cards = reverse ? Texts{"Y", ""} : Texts{"", "Y"};
+      EXPECT_EQ(times, inOrder) << pass;
+      EXPECT_EQ(column("Logs/TEST.LOG", qso::qslRcvd), cards) << pass;
     }
   }
   shell::loop.ScreenState = shell::SCREEN_LOGGING;

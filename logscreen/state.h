@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ struct LogScreenState {
   // fieldDepth; 0 while no report is edited) and whether it is the report sent.
   int ReportEditDepth = 0;
   bool ReportEditIsSent = false;
+  // The field of the screen QSO the cursor is in: the depth of its field editor (0 while
+  // none is edited), its number (1 to 28), the text the field shows of the QSO as it is
+  // now, and the text the editor was last given. What the program writes there meanwhile
+  // (the rig's frequency and mode, the default reports of a new mode) is given to the
+  // editor while the operator has typed nothing there (followFieldInEdit).
+  struct FieldInEdit {
+    int depth = 0;
+    int field = 0;
+    std::function<std::string()> shown;
+    std::string given;
+  };
+  FieldInEdit fieldInEdit;
   // The last mode DEFAULTREPORTS saw and the one before it.
   std::string DefaultReportsMode;
   std::string DefaultReportsPreviousMode;

@@ -277,6 +277,9 @@ void DRAWLOGSCREEN() {
     if (loop.contestMode && !editing) {
       FILLIT(51, 79, 11, 14, colours.boxColor);
       MHPRNTNT("DXCC: ", 11, 52, colours.boxColor);
+      // The country of the station on the screen stays on its line: the page drawn anew
+      // after a box or a screen left again (F7, the notepad) does not identify it again.
+      if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) MHPRNTNT(LEFT(logbook::found.CurrentCountry, 22), 11, 58, 0);
       MHPRNTNT("BAND: ", 12, 52, colours.boxColor);
       MHPRNTNT("SINCE LAST QSO: ", 13, 52, colours.boxColor);
       MHPRNTNT("LAST 10 QSO RATE:    /hr ", 14, 52, colours.boxColor);

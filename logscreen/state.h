@@ -145,6 +145,7 @@ struct LogScreenRun {
   int lastField = 0;            // highest field of the cycle (0 until the first refresh)
   int skipTarget = 1;           // where a field skipped in this mode passes the cursor
   bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
+  bool newCallShown = false;    // it ran at the top of this pass, before the dispatch
   std::string currentCall;      // the trimmed callsign as last entered
   bool lookupFound = false;
   // The result of the last callsign look-up was shown (its station was found).

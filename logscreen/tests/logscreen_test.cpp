@@ -490,6 +490,44 @@ TEST_F(LogScreenKeys, F6OpensTheNotepad) {
   EXPECT_NE(opened.find("NOTEPAD"), std::string::npos) << opened;
 }
 
+// The prior QSOs of a callsign shown with Ctrl-R, their station pasted with Enter (or the
+// list left with Esc), as after Enter in CALLSIGN: the next key acts at once, an F-key, a
+// command key or a letter typed.
+TEST_F(LogScreenKeys, TheKeyAfterThePriorQsosActsAtOnce) {
+  writeLogbook("PRIOR", {"W1AW"});
+  struct Case {
+    const char* how;
+    const char* shown;     // the list shown by this key after the call (Enter or Ctrl+R)
+    const char* leave;     // and left with this one
+    const char* next;      // the key that must act
+    std::function<bool(const std::string&)> acted;
+  };
+  const auto shows = [](const char* text) { return [text](const std::string& screen) { return screen.find(text) != std::string::npos; }; };
+  const Case cases[] = {
+      {"Ctrl+R, pasted, F6", "Ctrl+R", "Enter", "F6", shows("NOTEPAD")},
+      {"Ctrl+R, pasted, F3", "Ctrl+R", "Enter", "F3", shows("Edit: NET or Roundtable QSOs")},
+      {"Ctrl+R, left, F6", "Ctrl+R", "Esc", "F6", shows("NOTEPAD")},
+      {"Ctrl+R, pasted, a letter", "Ctrl+R", "Enter", "x", [this](const std::string&) { return text(2, 12, 1) == "X"; }},
+      {"F9, pasted, F6", "F9", "Enter", "F6", shows("NOTEPAD")},
+      {"Enter, pasted, F6", "Enter", "Enter", "F6", shows("NOTEPAD")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    open("PRIOR");
+    qso().blank();
+    screen.keepScreenQso = 0;
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    std::string after;
+    script_->keys("w1aw").key(c.shown).key(c.leave).key(c.next);
+    script_->then([&] { after = shown(); });
+    script_->key("Esc");
+    runUntilDone();
+    script_->clearScript();
+    EXPECT_TRUE(c.acted(after)) << after;
+  }
+}
+
 // A note saved with F1 for a QSO still to be logged is kept, and its box gives the bottom
 // of the screen back (its "Hit <F1> to UPDATE" line no longer stands there); the QSO
 // stays on the screen.

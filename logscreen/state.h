@@ -55,9 +55,11 @@ struct LogScreenState {
   bool LastSavedLogged = false;
   // When that QSO started: the QSO brought back after a spot has a start of its own.
   double LastSavedStart = 0.0;
-  // The logbook (folder and name) the last QSO was saved in: another one open shows no
+  // The logbook (folder and name) the last QSO was saved in and its number there: another
+  // logbook open, or another QSO under that number (a restore, a deletion), shows no
   // "Logged @" of it.
   std::string LastSavedLogbook;
+  std::int32_t LastSavedNumber = 0;
 
   // The QSL letter of the edited QSO last stepped with F8 (SENT) or F9 (RCVD): the QSO's
   // redraws keep it highlighted until another QSO is paged to, the QSO is saved with F1
@@ -125,9 +127,11 @@ struct LogScreenState {
   bool AwardPaneViewShown = false;
 
   // QSOs saved on the logging screen in this run (edits not counted), and the local
-  // times of the last ten saves, a ring indexed by that count modulo 10.
+  // times of the last ten saves, a ring indexed by that count modulo 10; they count for
+  // the logbook RateLogbook (folder and name), and start again in another.
   std::int32_t SessionQsoCount = 0;
   std::array<double, 10> RateTimes{};
+  std::string RateLogbook;
   // Mode and fifth mode character of the QSO saved last in contest mode.
   std::string LastContestSaveMode;
 

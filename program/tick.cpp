@@ -17,6 +17,7 @@
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/panels.h"
+#include "logscreen/saveqso.h"
 #include "logbook/state.h"
 #include "logtools/state.h"
 #include "platform/files/files.h"
@@ -331,6 +332,8 @@ void bandDisplay() {
     }
   }
   if (shell::loop.contestMode && shell::loop.ScreenState == shell::SCREEN_LOGGING && Tick.clockCountdown == 0) {
+    // Nothing of a logbook open before shows beside another one.
+    logscreen::rateFollowsOpenLogbook();
     MHPRNTNT(PADRIGHT(TIMEFORMAT(SERIALTOTIME(std::fabs(Tick.lastReading - shell::loop.lastQsoTime))), 8), 13, 68,
              shell::colours.boxColor);
     MHPRNTNT(rateField(logscreen::screen.RateText), 14, 69, shell::colours.boxColor);

@@ -25,6 +25,7 @@
 #include "logbook/state.h"
 #include "logscreen/entryhelpers.h"
 #include "logscreen/panels.h"
+#include "logscreen/saveqso.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
 #include "platform/console/headless.h"
@@ -704,6 +705,7 @@ TEST_F(BackgroundTick, TheContestRateStaysBeforeItsUnit) {
     const char* shown;
   } cases[] = {{" 1000", "LAST 10 QSO RATE:1000/hr "}, {" 12", "LAST 10 QSO RATE:  12/hr "},
                {"", "LAST 10 QSO RATE:    /hr "},   {" 36001", "LAST 10 QSO RATE:9999/hr "}};
+  logscreen::rateFollowsOpenLogbook();  // the rates below are the open logbook's
   for (const auto& c : cases) {
     logscreen::screen.RateText = c.rate;
     runPhase(4);

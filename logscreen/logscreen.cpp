@@ -393,8 +393,9 @@ bool dispatch() {
       if (editing) {
         actionQslLetter(false);
       } else if (!cluster::clusterLinkOn()) {
-        // Without a spot source F9 shows the prior QSOs of the callsign again.
-        Run.newCallPending = true;
+        // Without a spot source F9 shows the prior QSOs of the callsign again (unless the
+        // callsign it ended, a new one, has just shown them).
+        if (!Run.newCallShown) Run.newCallPending = true;
         editor.ActionCode = editor.returnField;
       } else {
         actionClusterWindow();
@@ -408,7 +409,9 @@ bool dispatch() {
     case ex::PGDN: actionPage(true); break;
     case ex::CTRL_R:
       // The prior QSOs of the callsign again: the new-callsign chain runs at the next pass.
-      Run.newCallPending = true;
+      // A new callsign that Ctrl-R ended has shown them at the top of this pass already:
+      // once is enough, and a second list would take the key that comes after the first.
+      if (!Run.newCallShown) Run.newCallPending = true;
       editor.ActionCode = editor.returnField;
       break;
     case ex::AWARD_PANE: actionAwardPane(encodeActionCode(end)); break;
@@ -607,7 +610,8 @@ void LOGSCREEN() {
         shell::qsoEdit.editQsoNumber = 0;
       }
       const bool bandRecheck = loop.contestMode && contest::definition.separateBandModeDupes && logscreen::screen.BandChanged;
-      if ((Run.newCallPending || bandRecheck) && !shell::qsoEdit.editInProgress) newCallChain();
+      Run.newCallShown = (Run.newCallPending || bandRecheck) && !shell::qsoEdit.editInProgress;
+      if (Run.newCallShown) newCallChain();
       contestAddressRows();
       editor.editHighlight = true;
       editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;

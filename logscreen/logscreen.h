@@ -37,6 +37,17 @@ ScreenFieldPlace fieldPlace(int field);
 // redraws the screen first).
 void LOGSCREEN();
 
+// ---- The field the cursor is in ------------------------------------------------------
+// A field keeps only what the operator types: one the cursor merely rests in puts nothing
+// back into the QSO when it is left. What the program writes into that field of the
+// screen QSO meanwhile (the tick: the rig's frequency and mode, the band plan's mode, the
+// default reports of a new mode) is shown in it and stays in the QSO, until the operator
+// types there. The tick calls followFieldInEdit after its work.
+void followFieldInEdit();
+// The operator has typed in field `field` of the logging screen, which the cursor is in
+// (or a box opened from it is over it): what the field shows is the operator's.
+bool operatorTypedIn(int field);
+
 // ---- Drawing --------------------------------------------------------------------------
 // The frame: menu bar, state line, operator and F-key column, rig line, the panels and
 // the bottom status line. Honours and clears the partial and full redraw requests.

@@ -1,7 +1,9 @@
 // The actions of the logging screen's dispatch: editing a field, leaving with Esc,
 // saving, restamping and clearing.
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/prompt.h"
 #include "common/basic.h"
@@ -44,6 +46,26 @@ void skip() {
     editor.ActionCode = Run.skipTarget;
 }
 
+// While it lives, `field` is the field the cursor is in, showing `shown()` of the screen
+// QSO (LogScreenState::fieldInEdit). A field edited from a box over another one stands in
+// for it until it ends.
+class FieldInEdit {
+ public:
+  FieldInEdit(int field, std::function<std::string()> shown) {
+    std::string given = RTRIM(shown());
+    previous_ = std::exchange(logscreen::screen.fieldInEdit, {editor.fieldDepth + 1, field, std::move(shown), std::move(given)});
+  }
+  ~FieldInEdit() { logscreen::screen.fieldInEdit = std::move(previous_); }
+  FieldInEdit(const FieldInEdit&) = delete;
+  FieldInEdit& operator=(const FieldInEdit&) = delete;
+
+ private:
+  LogScreenState::FieldInEdit previous_;
+};
+
+// The MODE field's text: the mode and its fifth character.
+std::string modeShown() { return LEFT(logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt) + "     ", 5); }
+
 // Edits a text at the field's place; `atEnd` starts with the cursor after the text.
 std::string editText(int field, const std::string& start, bool upper = false, bool atEnd = false) {
   const ScreenFieldPlace place = fieldPlace(field);
@@ -53,15 +75,23 @@ std::string editText(int field, const std::string& start, bool upper = false, bo
   return text;
 }
 
-// Edits a QSO field in place; true when it changed. With the cursor at the end of what the
-// field holds (a contest's default report), a whole report typed behind it takes its
-// place: the editor sees to it (reportTypedBehind).
+// Edits a QSO field in place; true when the operator changed it. Only a text the operator
+// typed goes into the QSO: a field the cursor merely rested in leaves what was written
+// into the QSO meanwhile (the rig's frequency, the default report of its new mode) as it
+// stands. With the cursor at the end of what the field holds (a contest's default
+// report), a whole report typed behind it takes its place: the editor sees to it
+// (reportTypedBehind).
 bool editRecordField(int field, qso::Field target, bool upper = false, bool atEnd = false) {
-  const std::string before = logbook::screenRaw(target);
-  editor.editRetypeReplaces = atEnd;
-  const std::string after = editText(field, before, upper, atEnd);
-  logbook::screenQso().set(target, after);
-  return RTRIM(before) != RTRIM(after);
+  std::string text;
+  {
+    const FieldInEdit inEdit(field, [target] { return logbook::screenRaw(target); });
+    editor.editRetypeReplaces = atEnd;
+    text = editText(field, logbook::screenRaw(target), upper, atEnd);
+  }
+  if (!editor.fieldTyped) return false;
+  const bool changed = RTRIM(logbook::screenRaw(target)) != RTRIM(text);
+  logbook::screenQso().set(target, text);
+  return changed;
 }
 
 // Edits a report; true when the operator typed in it, whatever text that left: a report
@@ -209,12 +239,15 @@ void editFrequency() {
 
 void editMode() {
   QsoRecord& qso = logbook::screenQso();
-  const std::string before = qso.fullMode();
-  std::string text = LEFT(logbook::screenRaw(qso::mode) + logbook::screenRaw(qso::modeExt) + "     ", 5);
+  std::string text;
   {
+    const FieldInEdit inEdit(9, modeShown);
     FirstKeyReplaces replaces;
-    text = editText(9, text, true);
+    text = editText(9, modeShown(), true);
   }
+  // Left untouched, the mode stays as the rig or the band plan has set it meanwhile.
+  if (!editor.fieldTyped) return;
+  const std::string before = qso.fullMode();
   PUTMODE(text);
   if (qso.fullMode() == before) return;
   if (settings.autoLogging) {
@@ -250,6 +283,7 @@ void editDxccPrefix() {
   QsoRecord& qso = logbook::screenQso();
   const std::string before = qso.get(qso::dxccPrefix);
   const std::string typed = TRIM(editText(23, logbook::screenRaw(qso::dxccPrefix), true));
+  if (!editor.fieldTyped) return;
   qso.set(qso::dxccPrefix, typed);
   if (typed == before) return;
   // A logged QSO that moves to another entity leaves the award record of the one it was
@@ -308,10 +342,18 @@ void editTime(int field) {
 
 void editIota() {
   QsoRecord& qso = logbook::screenQso();
-  std::string text = logbook::screenRaw(qso::iota);
-  text[2] = '-';
+  // The reference as the field shows it, at the field's width, with the mask's "-"
+  // between its parts.
+  const auto masked = [] {
+    std::string text = logbook::screenRaw(qso::iota);
+    text[2] = '-';
+    return text;
+  };
   editor.editIotaMask = true;
-  text = editText(25, text, true);
+  std::string text = editText(25, masked(), true);
+  // Left untouched, the field stores the QSO's reference as it shows it (one imported as
+  // "EU 005" becomes EU-005), not the copy it began with.
+  if (!editor.fieldTyped) text = RTRIM(masked());
   if (text == "  -" || TRIM(text) == "-") {
     text.clear();
     MHPRNTNT("     ", 16, 58, 0);
@@ -464,6 +506,21 @@ void editTransmitterId() {
 
 }  // namespace
 
+void followFieldInEdit() {
+  LogScreenState::FieldInEdit& f = logscreen::screen.fieldInEdit;
+  if (f.depth == 0 || editor.fieldDepth != f.depth || editor.fieldTyped || !f.shown) return;
+  std::string now = RTRIM(f.shown());
+  if (now == f.given) return;
+  f.given = now;
+  editor.untypedText = std::move(now);
+}
+
+bool operatorTypedIn(int field) {
+  const LogScreenState::FieldInEdit& f = logscreen::screen.fieldInEdit;
+  if (f.depth == 0 || f.field != field || editor.fieldDepth < f.depth) return false;
+  return editor.fieldDepth > f.depth || editor.fieldTyped;
+}
+
 void editScreenField(int field) {
   QsoRecord& qso = logbook::screenQso();
   editor.returnField = static_cast<std::int16_t>(field);
@@ -553,6 +610,7 @@ void editScreenField(int field) {
     case 24: {
       const std::string before = qso.get(qso::cqZone);
       std::string typed = editText(24, logbook::screenRaw(qso::cqZone));
+      if (!editor.fieldTyped) break;
       qso.set(qso::cqZone, typed);
       if (VAL(typed) > 40) MHPRNTNT(" ? ", 15, 61, colours.highlightColor);
       else if (awardLineShown(3) && TRIM(typed) != before) WAZSTATUSLINE(typed);

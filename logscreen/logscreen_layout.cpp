@@ -198,12 +198,27 @@ void drawMultiplierLine() {
   fieldLine(contest::definition.MultiplierLabel, multiplierLineRow(), 2, PADRIGHT(contest::multipliers.MultKey, 14), 0);
 }
 
+namespace {
+
+// The QSO last saved is still the one under its number in the logbook on the screen: not
+// when another logbook is open, nor when a restore or a deletion took it away.
+bool lastSavedStillLogged() {
+  const LogScreenState& s = logscreen::screen;
+  const logbook::OpenLogbook& book = logbook::book;
+  if (s.LastSavedLogbook != book.LogFolder + book.LogName) return false;
+  const std::int32_t n = s.LastSavedNumber;
+  if (n < 1 || n > book.QsoCount || static_cast<std::size_t>(n) >= book.CallIndex.size()) return false;
+  return TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) ==
+         TRIM(LEFT(s.LastSavedCall, logbook::CallIndexEntry::CALL_WIDTH));
+}
+
+}  // namespace
+
 void writeInfoLine() {
   std::string info;
   if (shell::qsoEdit.editInProgress) {
     info = "Prior: <PgUp>  Next: <PgDn>";
-  } else if (logscreen::screen.LastSavedLogged &&
-             logscreen::screen.LastSavedLogbook != logbook::book.LogFolder + logbook::book.LogName) {
+  } else if (logscreen::screen.LastSavedLogged && !lastSavedStillLogged()) {
     // The QSO last saved is not in the logbook on the screen.
   } else if (!logscreen::screen.LastSavedCall.empty()) {
     info = logscreen::screen.LastSavedLogged
@@ -277,6 +292,9 @@ void DRAWLOGSCREEN() {
     if (loop.contestMode && !editing) {
       FILLIT(51, 79, 11, 14, colours.boxColor);
       MHPRNTNT("DXCC: ", 11, 52, colours.boxColor);
+      // The country of the station on the screen stays on its line: the page drawn anew
+      // after a box or a screen left again (F7, the notepad) does not identify it again.
+      if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) MHPRNTNT(LEFT(logbook::found.CurrentCountry, 22), 11, 58, 0);
       MHPRNTNT("BAND: ", 12, 52, colours.boxColor);
       MHPRNTNT("SINCE LAST QSO: ", 13, 52, colours.boxColor);
       MHPRNTNT("LAST 10 QSO RATE:    /hr ", 14, 52, colours.boxColor);

@@ -98,6 +98,17 @@ void noteSaveForRate(double now) {
   if (s.SessionQsoCount < 11) s.RateText.clear();
 }
 
+void rateFollowsOpenLogbook() {
+  LogScreenState& s = logscreen::screen;
+  const std::string open = logbook::book.LogFolder + logbook::book.LogName;
+  if (s.RateLogbook == open) return;
+  s.RateLogbook = open;
+  s.SessionQsoCount = 0;
+  s.RateTimes = {};
+  s.RateText.clear();
+  loop.lastQsoTime = NOW();
+}
+
 namespace {
 // The field of a refused QSO that needs the operator: a missing or unknown mode (field 9),
 // else a missing or unreadable frequency (field 8); else where the cursor came from.
@@ -153,12 +164,14 @@ bool SAVESCREENQSO(int comeBack) {
   if (!editing) {
     logscreen::screen.LastSavedCall = Run.currentCall;
     logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
+    rateFollowsOpenLogbook();
     loop.lastQsoTime = NOW();
     noteSaveForRate(loop.lastQsoTime);
     if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
     logscreen::screen.LastSavedLogged = true;
     logscreen::screen.LastSavedStart = logscreen::screen.qsoStartStamp;
     logscreen::screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
+    logscreen::screen.LastSavedNumber = number;
     logscreen::screen.keepScreenQso = 0;
   }
   editor.returnField = static_cast<std::int16_t>(comeBack);

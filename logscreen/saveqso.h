@@ -19,5 +19,9 @@ std::string rateFigure(double now, double tenSavesAgo);
 // Counts a save made at `now` and brings the contest rate line up to date: empty until
 // the eleventh save of the run.
 void noteSaveForRate(double now);
+// The contest rate and the time since the last QSO count what was logged in the logbook
+// open: with another one open (a new logbook, one chosen) they start again as at the
+// program's start, with no rate and the time from now.
+void rateFollowsOpenLogbook();
 
 }  // namespace zol::logscreen

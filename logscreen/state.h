@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,11 @@ struct LogScreenState {
   bool LastSavedLogged = false;
   // When that QSO started: the QSO brought back after a spot has a start of its own.
   double LastSavedStart = 0.0;
-  // The logbook (folder and name) the last QSO was saved in: another one open shows no
+  // The logbook (folder and name) the last QSO was saved in and its number there: another
+  // logbook open, or another QSO under that number (a restore, a deletion), shows no
   // "Logged @" of it.
   std::string LastSavedLogbook;
+  std::int32_t LastSavedNumber = 0;
 
   // The QSL letter of the edited QSO last stepped with F8 (SENT) or F9 (RCVD): the QSO's
   // redraws keep it highlighted until another QSO is paged to, the QSO is saved with F1
@@ -72,6 +75,18 @@ struct LogScreenState {
   // fieldDepth; 0 while no report is edited) and whether it is the report sent.
   int ReportEditDepth = 0;
   bool ReportEditIsSent = false;
+  // The field of the screen QSO the cursor is in: the depth of its field editor (0 while
+  // none is edited), its number (1 to 28), the text the field shows of the QSO as it is
+  // now, and the text the editor was last given. What the program writes there meanwhile
+  // (the rig's frequency and mode, the default reports of a new mode) is given to the
+  // editor while the operator has typed nothing there (followFieldInEdit).
+  struct FieldInEdit {
+    int depth = 0;
+    int field = 0;
+    std::function<std::string()> shown;
+    std::string given;
+  };
+  FieldInEdit fieldInEdit;
   // The last mode DEFAULTREPORTS saw and the one before it.
   std::string DefaultReportsMode;
   std::string DefaultReportsPreviousMode;
@@ -112,9 +127,11 @@ struct LogScreenState {
   bool AwardPaneViewShown = false;
 
   // QSOs saved on the logging screen in this run (edits not counted), and the local
-  // times of the last ten saves, a ring indexed by that count modulo 10.
+  // times of the last ten saves, a ring indexed by that count modulo 10; they count for
+  // the logbook RateLogbook (folder and name), and start again in another.
   std::int32_t SessionQsoCount = 0;
   std::array<double, 10> RateTimes{};
+  std::string RateLogbook;
   // Mode and fifth mode character of the QSO saved last in contest mode.
   std::string LastContestSaveMode;
 
@@ -132,6 +149,7 @@ struct LogScreenRun {
   int lastField = 0;            // highest field of the cycle (0 until the first refresh)
   int skipTarget = 1;           // where a field skipped in this mode passes the cursor
   bool newCallPending = false;  // the new-callsign chain runs at the top of the next pass
+  bool newCallShown = false;    // it ran at the top of this pass, before the dispatch
   std::string currentCall;      // the trimmed callsign as last entered
   bool lookupFound = false;
   // The result of the last callsign look-up was shown (its station was found).

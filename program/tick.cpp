@@ -17,6 +17,7 @@
 #include "logscreen/entryhelpers.h"
 #include "logscreen/logscreen.h"
 #include "logscreen/panels.h"
+#include "logscreen/saveqso.h"
 #include "logbook/state.h"
 #include "logtools/state.h"
 #include "platform/files/files.h"
@@ -262,11 +263,12 @@ void bandPlan() {
       if (shell::settings.AwardView >= 1 && shell::settings.AwardView <= 4 && shell::settings.BottomWindowMode < 4)
         logscreen::BANDSTATUSCOLOR();
       if (shell::settings.AutoModeSet == 1 && Tick.bandPlanMode != Tick.lastBandPlanModeApplied && Tick.bandPlanMode.size() > 1) {
-        // In the MODE field the operator sets the mode, and leaving it puts what it shows
-        // into the QSO: the segment's mode goes neither over it nor to the rig, and the
-        // reports stay those of the mode shown. The segment counts as entered all the same,
-        // so that its mode does not replace the one chosen there later on.
-        if (shell::editor.ActionCode != 9) {
+        // A mode the operator has typed in the MODE field goes into the QSO when the field
+        // is left: the segment's mode goes neither over it nor to the rig, and the reports
+        // stay those of the mode typed. The segment counts as entered all the same, so that
+        // its mode does not replace the one chosen there later on. A MODE field the cursor
+        // merely rests in shows the segment's mode, as the QSO takes it.
+        if (!logscreen::operatorTypedIn(9)) {
           std::string mode = Tick.bandPlanMode;
           logscreen::PUTMODE(mode);
           MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
@@ -330,6 +332,8 @@ void bandDisplay() {
     }
   }
   if (shell::loop.contestMode && shell::loop.ScreenState == shell::SCREEN_LOGGING && Tick.clockCountdown == 0) {
+    // Nothing of a logbook open before shows beside another one.
+    logscreen::rateFollowsOpenLogbook();
     MHPRNTNT(PADRIGHT(TIMEFORMAT(SERIALTOTIME(std::fabs(Tick.lastReading - shell::loop.lastQsoTime))), 8), 13, 68,
              shell::colours.boxColor);
     MHPRNTNT(rateField(logscreen::screen.RateText), 14, 69, shell::colours.boxColor);
@@ -409,8 +413,8 @@ void defaultReportsBesideTheField(int force) {
   auto& s = logscreen::screen;
   shell::EditorState& editor = shell::editor;
   // The report the cursor is in. What the operator has typed there so far is typed; a
-  // report left as it was takes the new default there too, in the field being edited,
-  // which would otherwise put its old text back when it is left. Under a box opened from
+  // report left as it was takes the new default there too, and the field being edited
+  // shows it at once. Under a box opened from
   // it (a field of its own inside) the report cannot be given a text: it stays as it is.
   const bool inReport = s.ReportEditDepth > 0 && editor.fieldDepth >= s.ReportEditDepth;
   const bool innermost = inReport && editor.fieldDepth == s.ReportEditDepth;
@@ -498,6 +502,8 @@ void BACKGROUNDTICK() {
   // cycle: every phase has drawn its part of the screen by then (the clock last), so that
   // the box does not stand over a screen still being drawn, and gives back all of it.
   if (Tick.phase == 6) tellWhatOpened();
+  // What the phases wrote into the field the cursor rests in shows there.
+  logscreen::followFieldInEdit();
   shell::loop.tickHoldOff = 0;
 }
 

@@ -27,9 +27,8 @@ int idAlarmSeconds();
 
 // The default reports of the screen QSO's mode, when the mode changes under the operator
 // (the rig's mode, the band plan's). A report field the cursor is in keeps what the
-// operator typed there; one still untouched takes the new default in the field editor as
-// well, since leaving the field puts the editor's text into the QSO. `force` as for
-// DEFAULTREPORTS.
+// operator typed there; one still untouched takes the new default, shown in the field
+// editor as well. `force` as for DEFAULTREPORTS.
 void defaultReportsBesideTheField(int force);
 
 }  // namespace zol::program

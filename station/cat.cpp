@@ -734,9 +734,10 @@ void takeRigMode(const std::string& mode, bool inModeField) {
   if (!inModeField) drawMode();
   drawUnknownMode(p.unknownModeCode);
   p.lastShownMode = seen;
-  // In the MODE field the operator sets the mode, and leaving it keeps what it shows: the
-  // reports stay those of that mode.
-  if (links.rigModeTaken && !inModeField) links.rigModeTaken();
+  // The reports follow the mode the QSO now holds, also while the cursor is in the MODE
+  // field: left untouched, that field keeps the rig's mode; a mode typed there brings its
+  // own reports when it is left.
+  if (links.rigModeTaken) links.rigModeTaken();
 }
 
 namespace {

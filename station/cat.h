@@ -57,15 +57,17 @@ bool decodeFrequencyAnswer();
 void decodeModeAnswer();
 
 // The rig's frequency read into the QSO on the logging screen, and shown unless the
-// operator is in the FREQUENCY field, whose text the QSO takes back when it is left. It is
+// cursor is in the FREQUENCY field, whose editor the logging screen gives it to while
+// nothing is typed there (a frequency typed there goes to the QSO when it is left). It is
 // shown whenever it is not what the QSO held, also when the rig has not moved since the
 // last reading: a frequency typed that the rig did not take gives way to the rig's on the
 // screen as in the QSO.
 void takeRigFrequency(const std::string& frequency, bool inFrequencyField);
 
 // The rig's mode read into the QSO on the logging screen, shown and followed by the
-// default reports of that mode; while the operator is in the MODE field, whose text the
-// QSO takes back when it is left, neither. A mode the description has no code for
+// default reports of that mode. While the cursor is in the MODE field it is not drawn
+// there: the logging screen gives it to the field's editor while nothing is typed there
+// (a mode typed there goes to the QSO when it is left). A mode the description has no code for
 // (unknownModeCode set) is not left as the QSO's last one: the MODE field is emptied, so
 // that the QSO is not logged before a mode is entered, and "RIG MODE nn?" beside it tells
 // the rig's code. Nothing when the rig's mode is not taken at all (No

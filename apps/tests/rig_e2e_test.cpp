@@ -244,3 +244,56 @@ TEST_F(RigOnScreen, AnUntouchedReportTakesTheDefaultOfTheRigsNewMode) {
     EXPECT_EQ(saved.get(zol::qso::reportRcvd), c.report);
   }
 }
+
+// The cursor resting untouched in FREQUENCY or MODE while the rig is tuned or switched:
+// the field shows the rig's new value, and F1 logs the QSO with it and with the reports of
+// the rig's mode.
+TEST_F(RigOnScreen, AFieldTheCursorRestsInLogsWhatTheRigWasSetTo) {
+  HamlibPeer peer(home.string() + "-hamlib");
+  if (peer.started() == 77) GTEST_SKIP() << peer.log();
+  ASSERT_EQ(peer.started(), 0) << peer.log();
+  (void)peer.rigctl("F 14025000");
+  peer.mode("CW");
+  ASSERT_NO_FATAL_FAILURE(startWithTs590(peer.port(), "4800", "[Default Reports]\r\nSENT Digi=599\r\nSENT Phone=59\r\n"));
+  struct Case {
+    const char* fromMode;
+    int enters;             // after the callsign: 7 in FREQUENCY, 8 in MODE
+    const char* rigctl;     // what the rig is set to meanwhile ("F <hz>" or "M <mode>")
+    const char* frequency;  // logged
+    const char* mode;
+    const char* report;     // sent and received
+  };
+  const Case cases[] = {
+      {"CW", 8, "USB", "14.025.00", "USB", "59"},
+      {"CW", 7, "F 7030000", "7.030.00", "CW", "599"},
+      {"FM", 8, "RTTY", "7.030.00", "FSK", "599"},
+  };
+  int logged = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rigctl) + " with the cursor in " + (c.enters == 7 ? "FREQUENCY" : "MODE"));
+    peer.mode(c.fromMode);
+    ASSERT_TRUE(waitFor([&] { return row(13).find(std::string("MODE \xE2\x96\xBA") + c.fromMode + " ") != std::string::npos; }, 4000))
+        << row(13);
+    keys("F4");
+    type("k6m" + std::string(1, static_cast<char>('f' + logged)));
+    for (int i = 0; i < c.enters; ++i) keys("Enter");
+    ASSERT_TRUE(waitForCursor(c.enters == 7 ? 12 : 13, c.enters == 7 ? 13 : 8)) << screen();
+    if (c.rigctl[0] == 'F') (void)peer.rigctl(c.rigctl);
+    else peer.mode(c.rigctl);
+    EXPECT_TRUE(waitFor([&] { return row(12).find(std::string("FREQUENCY \xE2\x96\xBA") + c.frequency) != std::string::npos &&
+                                     row(13).find(std::string("MODE \xE2\x96\xBA") + c.mode) != std::string::npos; },
+                        4000))
+        << screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    keys("F1");
+    ++logged;
+    ASSERT_TRUE(waitForText(" QSOs: " + std::to_string(logged) + " ")) << screen();
+    const std::string log = zol::testing::readFile(home / "Logs" / "MYLOG.LOG");
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(logged) * zol::QsoRecord::SIZE);
+    const zol::QsoRecord saved = zol::QsoRecord::read(log.substr(log.size() - zol::QsoRecord::SIZE));
+    EXPECT_EQ(saved.get(zol::qso::frequency), c.frequency);
+    EXPECT_EQ(saved.get(zol::qso::mode), c.mode);
+    EXPECT_EQ(saved.get(zol::qso::reportSent), c.report);
+    EXPECT_EQ(saved.get(zol::qso::reportRcvd), c.report);
+  }
+}

@@ -395,6 +395,46 @@ TEST_F(LogScreenKeys, ANewCallsignForgetsTheIdentificationOfTheOneBefore) {
   EXPECT_EQ(forgotten.find("Beam Heading"), std::string::npos) << forgotten;
 }
 
+// In a contest, a key whose screen or box is left again (F7 with no call to list, F7's
+// list left with Esc, the notepad left with Esc) gives back the DXCC line of the station
+// on the screen as it stood, below the needed multipliers as below the DXCC status.
+TEST_F(LogScreenKeys, TheContestsDxccLineStaysAfterAKeyRedrawsTheScreen) {
+  writeLogbook("DXLOG", {"DL1ABC"});
+  open("DXLOG");
+  shell::loop.contestMode = -1;
+  struct Case {
+    const char* how;
+    const char* call;
+    std::vector<const char*> keys;
+    bool neededMultipliers;  // the lower screen lists them (else the DXCC status)
+  };
+  const Case cases[] = {
+      {"F7, no call holds it", "dl9zz", {"F7"}, true},
+      {"F7, the list left with Esc", "dl1ab", {"F7", "Esc"}, true},
+      {"F6, the notepad left with Esc", "dl1ab", {"F6", "Esc"}, true},
+      {"F7, no call holds it", "dl9zz", {"F7"}, false},
+      {"F6, the notepad left with Esc", "dl1ab", {"F6", "Esc"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.neededMultipliers ? ", needed multipliers" : ", DXCC status"));
+    shell::settings.BottomWindowMode = c.neededMultipliers ? 4 : 3;
+    shell::settings.AwardView = c.neededMultipliers ? 6 : 1;
+    qso().blank();
+    screen.keepScreenQso = 0;
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    std::string before, after;
+    script_->keys(c.call).key("Enter");
+    script_->then([&] { before = text(11, 51, 29); });
+    for (const char* k : c.keys) script_->key(k);
+    script_->then([&] { after = text(11, 51, 29); });
+    runUntilDone();
+    EXPECT_EQ(before, " DXCC: Fed. Rep. of Germany  ");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(TRIM(qso().get(qso::callsign)), UCASE(c.call));
+  }
+}
+
 // Every key does its own command from every field: a key's code plus a high field
 // number lands in another key's range (Ctrl-F from field 26 read as Ctrl-L).
 TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {
@@ -448,6 +488,44 @@ TEST_F(LogScreenKeys, F6OpensTheNotepad) {
   runUntilDone();
   EXPECT_NE(refused.find("Must enter CALLSIGN first."), std::string::npos) << refused;
   EXPECT_NE(opened.find("NOTEPAD"), std::string::npos) << opened;
+}
+
+// The prior QSOs of a callsign shown with Ctrl-R, their station pasted with Enter (or the
+// list left with Esc), as after Enter in CALLSIGN: the next key acts at once, an F-key, a
+// command key or a letter typed.
+TEST_F(LogScreenKeys, TheKeyAfterThePriorQsosActsAtOnce) {
+  writeLogbook("PRIOR", {"W1AW"});
+  struct Case {
+    const char* how;
+    const char* shown;     // the list shown by this key after the call (Enter or Ctrl+R)
+    const char* leave;     // and left with this one
+    const char* next;      // the key that must act
+    std::function<bool(const std::string&)> acted;
+  };
+  const auto shows = [](const char* text) { return [text](const std::string& screen) { return screen.find(text) != std::string::npos; }; };
+  const Case cases[] = {
+      {"Ctrl+R, pasted, F6", "Ctrl+R", "Enter", "F6", shows("NOTEPAD")},
+      {"Ctrl+R, pasted, F3", "Ctrl+R", "Enter", "F3", shows("Edit: NET or Roundtable QSOs")},
+      {"Ctrl+R, left, F6", "Ctrl+R", "Esc", "F6", shows("NOTEPAD")},
+      {"Ctrl+R, pasted, a letter", "Ctrl+R", "Enter", "x", [this](const std::string&) { return text(2, 12, 1) == "X"; }},
+      {"F9, pasted, F6", "F9", "Enter", "F6", shows("NOTEPAD")},
+      {"Enter, pasted, F6", "Enter", "Enter", "F6", shows("NOTEPAD")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    open("PRIOR");
+    qso().blank();
+    screen.keepScreenQso = 0;
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    std::string after;
+    script_->keys("w1aw").key(c.shown).key(c.leave).key(c.next);
+    script_->then([&] { after = shown(); });
+    script_->key("Esc");
+    runUntilDone();
+    script_->clearScript();
+    EXPECT_TRUE(c.acted(after)) << after;
+  }
 }
 
 // A note saved with F1 for a QSO still to be logged is kept, and its box gives the bottom

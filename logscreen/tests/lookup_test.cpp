@@ -9,6 +9,7 @@
 #include "common/basic.h"
 #include "common/files.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/state.h"
 #include "logscreen/tests/logscreen_fixture.h"
 #include "logtools/logtools.h"
 #include "logtools/state.h"
@@ -81,6 +82,26 @@ TEST_F(LookupOnScreen, ANewCallsignFillsTheEmptyFieldsAndF5AsksAgain) {
   EXPECT_EQ(qso().get(qso::name), "Bob");
   EXPECT_EQ(qso().get(qso::iota), "NA-046");
   EXPECT_TRUE(prompts.errors.empty());
+}
+
+// F5 pressed in a field the cursor rests in, untouched before and after: leaving the field
+// puts nothing back over what the look-up filled in, whichever field it was.
+TEST_F(LookupOnScreen, F5InAnUntouchedFieldLeavesTheLookUpsValues) {
+  lookup::callbook.LookupWhen = 1;
+  for (const int field : {2, 4, 5, 6, 7, 12, 22, 23, 24, 25, 27}) {
+    SCOPED_TRACE(field);
+    qso().blank();
+    logscreen::screen.keepScreenQso = 0;
+    const ScreenFieldPlace place = fieldPlace(field);
+    script_->keys("n0call").key("Enter").click(place.row, place.column).key("F5").key("Enter");
+    runUntilDone();
+    EXPECT_EQ(qso().get(qso::name), "Avery Quill");
+    EXPECT_EQ(qso().get(qso::qth), "Hartford");
+    EXPECT_EQ(qso().get(qso::state), "CT");
+    EXPECT_EQ(qso().get(qso::grid), "FN31PR");
+    EXPECT_EQ(qso().get(qso::county), "Hartford");
+    EXPECT_EQ(qso().get(qso::iota), "NA-046");
+  }
 }
 
 // A look-up whose login box was cancelled leaves nothing behind that stops F4: the screen

@@ -336,9 +336,12 @@ TEST_F(NewQso, TheQsoBroughtBackInAContestShowsItsNewMultiplierAndTheSpotsLogged
   screen.qsoStartStamp = shell::settings.ProgramUtc - 600.0 / 86400;  // of the QSO logged before it
   takeOverSpot("VP8XYZ");
   ASSERT_EQ(text(7, 27, 17), std::string(17, ' '));  // the spot's station has no section yet
-  screen.LastSavedCall = "VP8XYZ";                    // logged as the save leaves it
+  QsoRecord spotLogged = qso();                       // logged, as the save leaves it
+  ASSERT_TRUE(logbook::SAVEQSO(spotLogged, 1));
+  screen.LastSavedCall = "VP8XYZ";
   screen.LastSavedLogged = true;
   screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
+  screen.LastSavedNumber = 1;
   screen.LastSavedStart = shell::settings.ProgramUtc;
   goBackWithTheRig();
   ASSERT_EQ(qso().get(qso::callsign), "K1XYZ");

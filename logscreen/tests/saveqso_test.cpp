@@ -12,6 +12,7 @@
 #include "awards/was.h"
 #include "common/basic.h"
 #include "common/files.h"
+#include "common/timing.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/state.h"
@@ -20,7 +21,10 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/saveqso.h"
 #include "logscreen/state.h"
+#include "program/menucommand.h"
+#include "program/state.h"
 #include "program/tests/program_fixture.h"
+#include "program/tick.h"
 #include "program/winmain.h"
 #include "shell/state.h"
 
@@ -472,6 +476,72 @@ TEST_F(SaveQso, RateOverTheLastTenSaves) {
   struct Case { double hours; const char* figure; };
   const Case cases[] = {{1.0, " 11"}, {0.5, " 21"}, {2.0, " 6"}, {10.0, " 2"}, {0.0, ""}};
   for (const Case& c : cases) EXPECT_EQ(rateFigure(45000.0 + c.hours * hour, 45000.0), c.figure) << c.hours;
+}
+
+// After File > Restore logbook, row 4 names the QSO last logged only where the restored
+// logbook holds it: a backup made before it was logged brings a logbook without it.
+TEST_F(SaveQso, TheLastQsoLoggedIsNamedAfterARestoreOnlyWhereTheLogbookHoldsIt) {
+  onScreen("W1AW");
+  pressF1();
+  for (const bool backupHoldsIt : {false, true}) {
+    SCOPED_TRACE(backupHoldsIt ? "backup made after the QSO" : "backup made before the QSO");
+    bool keepMenus = false;
+    const std::string archive = home() + (backupHoldsIt ? "AFTER.ZIP" : "BEFORE.ZIP");
+    const std::string offered(std::string("MYLOG.ZIP").size(), '\b');  // the dialogs offer MYLOG.ZIP
+    const auto backup = [&] {
+      script->keys(offered + archive).key("Enter").key("Enter");  // and the result box
+      ASSERT_TRUE(program::FILEMENUCOMMAND(204, keepMenus));
+    };
+    if (!backupHoldsIt) backup();
+    onScreen("EI5ZZ");
+    pressF1();
+    if (backupHoldsIt) backup();
+    REFRESHLOGSCREEN();
+    const std::string logged = text(4, 52, 27);
+    script->keys(offered + archive).key("Enter").keys("y").key("Enter").keys("n");  // restore; result box; no settings
+    ASSERT_TRUE(program::FILEMENUCOMMAND(205, keepMenus));
+    ASSERT_EQ(logbook::book.LogName, "MYLOG");
+    REFRESHLOGSCREEN();
+    EXPECT_EQ(TRIM(logged), "Logged @ 13:45: EI5ZZ");
+    if (backupHoldsIt) EXPECT_EQ(text(4, 52, 27), logged);
+    else EXPECT_EQ(text(4, 52, 27).find("EI5ZZ"), std::string::npos) << text(4, 52, 27);
+  }
+}
+
+// The contest block of a logbook opened after another shows nothing of the one before:
+// no rate, and the time since the last QSO counted from the opening; its first save is the
+// first of its own rate.
+TEST_F(SaveQso, AnotherLogbookOpenedStartsItsOwnRateAndTimeSinceTheLastQso) {
+  shell::loop.contestMode = -1;
+  shell::loop.loggingScreenShown = -1;
+  const double start = clock::localSerial();
+  const double minute = 1.0 / (24 * 60);
+  for (int i = 0; i < 11; ++i) {
+    clock::setFixed(start + i * minute);
+    onScreen("K1A" + std::string(1, static_cast<char>('A' + i)));
+    pressF1();
+  }
+  ASSERT_EQ(logbook::book.QsoCount, 11);
+  ASSERT_NE(TRIM(logscreen::screen.RateText), "");
+  const auto contestBlock = [&] {
+    // The tick draws the block at the clock's redraw, in its band display phase.
+    for (int i = 0; i < 8 && program::Tick.phase != 4; ++i) program::BACKGROUNDTICK();
+    program::Tick.clockCountdown = 0;
+    program::BACKGROUNDTICK();
+    return text(13, 68, 8) + "|" + text(14, 69, 4);  // after "SINCE LAST QSO:" and "RATE:"
+  };
+  const std::string before = contestBlock();
+  EXPECT_EQ(before, "00:00:00|  61");
+
+  clock::setFixed(start + 30 * minute);
+  logbook::book.LogName = "NEWLOG";
+  logbook::SETLOGBOOK(-1);
+  ASSERT_EQ(logbook::book.QsoCount, 0);
+  EXPECT_EQ(contestBlock(), "00:00:00|    ");
+  onScreen("K1XYZ");
+  pressF1();
+  EXPECT_EQ(logscreen::screen.SessionQsoCount, 1);
+  EXPECT_EQ(logscreen::screen.RateText, "");
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
   };
   // A report field the operator is in keeps what was typed there, which goes into the QSO
   // when it is left; one left untouched takes the default of the new mode as any other
-  // report does, and the field editor is given it. The MODE field keeps its mode.
+  // report does, and the field editor is given it. In the MODE field the rig's mode is not
+  // drawn (the field's editor is given it), and the reports follow it.
   const std::vector<Step> steps = {
       {3, "CW", nullptr, "599", "599", "CW"},  // the first reading after the start: the QSO had none
       {2, "USB", nullptr, "59", "59", "USB"},
@@ -61,7 +62,7 @@ TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
       {3, "CW", nullptr, "599", "59", "CW", 3, "55"},  // "55" being typed in REPORT RCVD
       {2, "USB", nullptr, "59", "59", "USB"},
       {3, "CW", "57", "57", "599", "CW"},        // a typed report stays
-      {2, "USB", nullptr, "57", "599", "CW", 9},  // in MODE: neither shown nor reported
+      {2, "USB", nullptr, "57", "59", "CW", 9},  // in MODE: not drawn, but reported
   };
   struct Place {
     int field, row, column;
@@ -101,6 +102,7 @@ TEST_F(RigModeReports, TheDefaultReportsFollowTheRigsMode) {
   shell::loop.contestMode = -1;
   contest::definition.RcvdExchangeFirst = -1;
   logscreen::screen.SentReportTyped = false;
+  screenQso().set(qso::reportRcvd, "599");  // as it was left in CW
   MHPRNTNT(PADRIGHT(screenQso().get(qso::reportRcvd), 10), 4, 15, 0);  // the contest layout's rows
   MHPRNTNT(PADRIGHT(screenQso().get(qso::reportSent), 10), 7, 15, 0);
   shell::editor.ActionCode = 2;

@@ -25,6 +25,7 @@
 #include "logbook/state.h"
 #include "logscreen/entryhelpers.h"
 #include "logscreen/panels.h"
+#include "logscreen/saveqso.h"
 #include "logscreen/state.h"
 #include "logtools/logtools.h"
 #include "platform/console/headless.h"
@@ -704,6 +705,7 @@ TEST_F(BackgroundTick, TheContestRateStaysBeforeItsUnit) {
     const char* shown;
   } cases[] = {{" 1000", "LAST 10 QSO RATE:1000/hr "}, {" 12", "LAST 10 QSO RATE:  12/hr "},
                {"", "LAST 10 QSO RATE:    /hr "},   {" 36001", "LAST 10 QSO RATE:9999/hr "}};
+  logscreen::rateFollowsOpenLogbook();  // the rates below are the open logbook's
   for (const auto& c : cases) {
     logscreen::screen.RateText = c.rate;
     runPhase(4);
@@ -744,8 +746,8 @@ TEST_F(BackgroundTick, BandPlanFieldShowsOutOfBandOnlyWhenAsked) {
 }
 
 // A segment of the band plan entered with Auto Mode Set while the operator is in a field:
-// a report being typed and the MODE field keep what they show, which the QSO takes when
-// they are left; an untouched report, the rest of the screen and the QSO follow the
+// a report or a mode being typed keeps what it shows, which the QSO takes when it is left;
+// an untouched report or MODE field, the rest of the screen and the QSO follow the
 // segment's mode.
 TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
   useTestBandPlan();
@@ -769,8 +771,8 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
       {2, "57", "CW", "59", "599"},      // being typed: it stays
       {3, nullptr, "CW", "599", "599"},  // REPORT RCVD
       {3, "55", "CW", "599", "59"},
-      {9, nullptr, "USB", "59", "59"},  // MODE: the segment's mode stays out of it
-      {9, "LSB", "USB", "59", "59"},
+      {9, nullptr, "CW", "599", "599"},  // MODE untouched: it shows the segment's mode
+      {9, "LSB", "USB", "59", "59"},      // a mode being typed: the segment's stays out of it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + (c.inField ? std::string(" typing ") + c.inField : std::string()));
@@ -787,6 +789,8 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
     shell::editor.fieldTyped = c.inField != nullptr;
     logscreen::screen.ReportEditDepth = c.field == 2 || c.field == 3 ? 1 : 0;
     logscreen::screen.ReportEditIsSent = c.field == 2;
+    logscreen::screen.fieldInEdit.depth = 1;  // the field the logging screen edits
+    logscreen::screen.fieldInEdit.field = c.field;
     shell::editor.untypedText.reset();
     for (const Place& p : places)
       if (c.inField && p.field == c.field) MHPRNTNT(PADRIGHT(c.inField, 5), p.row, p.column, 0);
@@ -807,6 +811,7 @@ TEST_F(BackgroundTick, AutoModeSetLeavesTheFieldTheOperatorIsIn) {
   shell::editor.fieldDepth = 0;
   shell::editor.fieldTyped = false;
   logscreen::screen.ReportEditDepth = 0;
+  logscreen::screen.fieldInEdit = {};
 }
 
 // The label box keeps the tick and the rig poll off while it is up: the band-plan field

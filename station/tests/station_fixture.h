@@ -15,6 +15,7 @@
 #include "station/state.h"
 #include "station/station.h"
 #include "station/tests/rig_simulator.h"
+#include "testsupport/program_folder.h"
 #include "testsupport/program_test.h"
 #include "testsupport/pty_pair.h"
 
@@ -28,25 +29,31 @@ inline std::string shippedRig(const std::string& name) {
   return bytes;
 }
 
+// Station 1's rig `type` on COM1 (the pseudo-terminal `pty`) in program folder `folder`,
+// its description file written with `description` (the shipped one when empty); settings
+// as the loader leaves them. `moreIni` is added to WIN-ZOL.INI.
+inline void setUpRigOnPty(const TempProgramFolder& folder, const PtyPair& pty, const std::string& type, const std::string& description,
+                          const std::string& baud, const std::string& moreIni = {}) {
+  folder.write("Rigs/" + type + ".RIG", description.empty() ? shippedRig(type) : description);
+  folder.write("WIN-ZOL.INI", "[Serial Devices]\r\nCOM1=" + pty.devicePath() + "\r\n[Rig1]\r\ntype=" + type + "\r\ncom=1\r\n" + moreIni);
+  auto& d = station::devices.DeviceTable[station::RIG1];
+  d.type = type;
+  d.com = "1";
+  d.baud = baud;
+  d.data = "8";
+  d.stop = "2";
+  d.parity = "N";
+  d.offset = "0";
+  d.dtr = d.rts = "ON";
+  station::devices.RigOn = -1;
+  station::devices.CurrentStation = 1;
+  station::LOADRIGFILE(folder / ("Rigs/" + type + ".RIG"));
+}
+
 class StationTest : public ProgramTest {
  protected:
-  // Station 1's rig `type` on COM1 (the pseudo-terminal), its description file written
-  // with `description` (the shipped one when empty); settings as the loader leaves them.
   void setUpRig(const std::string& type, const std::string& description = {}, const std::string& baud = "4800") {
-    folder.write("Rigs/" + type + ".RIG", description.empty() ? shippedRig(type) : description);
-    writeIni("[Serial Devices]\r\nCOM1=" + pty.devicePath() + "\r\n[Rig1]\r\ntype=" + type + "\r\ncom=1\r\n");
-    auto& d = station::devices.DeviceTable[station::RIG1];
-    d.type = type;
-    d.com = "1";
-    d.baud = baud;
-    d.data = "8";
-    d.stop = "2";
-    d.parity = "N";
-    d.offset = "0";
-    d.dtr = d.rts = "ON";
-    station::devices.RigOn = -1;
-    station::devices.CurrentStation = 1;
-    station::LOADRIGFILE(folder / ("Rigs/" + type + ".RIG"));
+    setUpRigOnPty(folder, pty, type, description, baud);
   }
   void openRig() {
     std::int16_t device = station::RIG1;

@@ -199,6 +199,12 @@ void ROTATORSTOP() {
   if (!command.empty()) (void)port->write(command.data(), command.size(), 1000);
 }
 
+bool rotatorInUse() {
+  const int device = devices.RotorDevice;
+  if ((device != ROTOR1 && device != ROTOR2) || !rig.RotatorOn) return false;
+  return UCASE(TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].type)) != "NONE";
+}
+
 void ROTATORMENU() {
   DELAYMILLISEC(250);
   const std::int16_t colour = shell::colours.boxColor;

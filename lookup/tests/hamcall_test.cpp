@@ -127,8 +127,8 @@ TEST_F(HamCall, EveryLastFieldKeepsItsValueWhateverLineEndClosesTheReply) {
       {209, "Per\xA3", [] { return result.addressLines[4]; }, PADRIGHT("Per\xA3", 35)},  // an accented last letter
   };
   for (const Field& f : fields) {
-    for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
-      SCOPED_TRACE(std::to_string(f.code) + " " + f.text + " " + std::to_string(lineEnd.size()));
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+      SCOPED_TRACE(std::to_string(f.code) + " " + f.text + " " + std::to_string(std::string(lineEnd).size()));
       const std::vector<std::pair<int, std::string>> before = {{184, "Avery"}, {f.code == 186 ? 187 : 186, "Quill"}};
       auto all = before;
       all.push_back({f.code, f.text});

@@ -1,5 +1,6 @@
 #include "logbook/states.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "common/location.h"
 #include "common/prompt.h"
 #include "common/screen.h"
+#include "logbook/identify.h"
 #include "logbook/state.h"
 #include "platform/files/text_file.h"
 #include "shell/state.h"
@@ -54,6 +56,25 @@ void showDistance(const std::string& distance, const std::string& heading, const
              !shell::qsoEdit.editFromPane) {
     printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::loop.contestMode ? 10 : 11, 51, shell::settings.Color2);
   }
+}
+
+// The CQ zone a state gives a station: the state's one zone. A state in several zones
+// (Quebec: 02/05) does not tell it: the zone the call's prefix gives stays, where it is
+// one of the state's; else the station has none.
+std::string zoneInState(const std::string& zones, const std::string& call, const std::string& date) {
+  if (zones.find_first_of("/-") == std::string::npos) return LEFT(zones, 2);
+  IdentifyRules rules;
+  rules.date = date;
+  const Identification id = identifyCall(call, rules);
+  if (!id.identified || id.record.isDeleted()) return {};
+  const std::string zone = LEFT(id.record.get(pl::cqZone), 2);
+  if (zone.size() != 2) return {};
+  for (std::size_t at = 0; at < zones.size();) {
+    const std::size_t end = std::min(zones.find_first_of("/-", at), zones.size());
+    if (TRIM(zones.substr(at, end - at)) == zone) return zone;
+    at = end + 1;
+  }
+  return {};
 }
 
 }  // namespace
@@ -113,11 +134,7 @@ void STATELOOKUP(std::string& name) {
     name = e.name;
     if (!fillMode) DISTANCEHEADING(static_cast<float>(VAL(e.latitude)), static_cast<float>(VAL(e.longitude)));
     found.PrefixRecordBuffer.set(pl::cqZone, e.zone);
-    if (q.get(qso::cqZone).empty()) {
-      // A state in several zones does not tell the zone.
-      bool several = e.zone.find('/') != std::string::npos || e.zone.find('-') != std::string::npos;
-      q.set(qso::cqZone, several ? "" : LEFT(e.zone, 2));
-    }
+    if (q.get(qso::cqZone).empty()) q.set(qso::cqZone, zoneInState(e.zone, q.get(qso::callsign), q.get(qso::qsoDate)));
     if (!fillMode && !shell::loop.contestMode && !shell::loop.LabelPrinting)
       printAt(std::string(q.raw(qso::cqZone)), 15, 61, shell::settings.Color1);
     break;

@@ -267,6 +267,10 @@ void forgetIdentification() {
   for (qso::Field f : {qso::country, qso::dxccPrefix, qso::cqZone, qso::wpxPrefix}) q.clear(f);
   logbook::found.CurrentCountry.clear();
   logbook::DISTANCECLEAR();
+  // What the look-ups showed beside the call (its licence class, year of birth, the LoTW
+  // and OQRS notices of the callbook and of GOLIST) goes with it: the new call's look-ups
+  // show their own. In a contest that place belongs to the station's address.
+  if (!shell::loop.contestMode) MHPRNTNT(std::string(25, ' '), 2, 25, shell::colours.mainColor);
 }
 
 }  // namespace zol::logscreen

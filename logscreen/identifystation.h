@@ -18,7 +18,8 @@ constexpr std::int16_t IDENTIFY_NORMAL = 0;
 void IDENTIFYSTATION(const std::string& call, std::int16_t mode);
 
 // A new callsign on the screen starts from a clean identification: the entity, country,
-// zone and prefix of the call before it, its distance and heading, all go.
+// zone and prefix of the call before it, its distance and heading, and what its look-ups
+// showed beside it, all go.
 void forgetIdentification();
 
 }  // namespace zol::logscreen

@@ -104,6 +104,11 @@ bool anyCallbookSource() {
   return false;
 }
 
+bool addressLabelSource() {
+  const auto& flags = callbook.CallbookSourceFlags;
+  return flags[SOURCE_HAMCALL] || flags[SOURCE_QRZ] || flags[SOURCE_RAC] || flags[SOURCE_SAM];
+}
+
 std::string lookupStatusText(bool found, bool failed) {
   if (!anyCallbookSource()) return std::string(19, '\xC4');
   // A call that was not checked is never reported as missing from the callbook.

@@ -1,6 +1,7 @@
 // The HamCall callbook, on CD-ROM and online: a station comes as one text in which each
 // field follows a mark character whose code says what the field holds.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ bool loginRefused(const std::string& reply) {
   return true;
 }
 
+// The country as the last field of a reply that a line end closes (CR LF, or a single LF
+// or CR): the line end closes the field as well, so that only a character that cannot end
+// a name ("*", "!", a blank, the CR of a CR LF) is taken as the field's own closing one. A
+// letter or a digit before the line end, an accented one too, is the name's own.
+std::string closedCountry(std::string raw) {
+  while (!raw.empty() && static_cast<unsigned char>(raw.back()) < ' ') raw.pop_back();
+  if (!raw.empty()) {
+    const auto last = static_cast<unsigned char>(raw.back());
+    if (last < 128 && !std::isalnum(last)) raw.pop_back();
+  }
+  return withoutControls(raw);
+}
+
 void buildMarks() {
   if (!state.hamcallMarks.empty()) return;
   for (int code = 181; code <= 222; ++code) state.hamcallMarks += static_cast<char>(code);
@@ -71,6 +85,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
   const bool closedByNul = nul != std::string::npos;
   std::string text = record.substr(0, nul);
   text.resize(text.find_last_not_of(' ') + 1);
+  const bool closedByLineEnd = !closedByNul && !text.empty() && (text.back() == '\n' || text.back() == '\r');
   if (!closedByNul && !text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
 
   // The mark after the last one used ends that one's field.
@@ -103,9 +118,9 @@ void PARSEHAMCALLRECORD(const std::string& record) {
       // that character is (a line end among them); the NUL that ends a record stands in
       // for it after the last field.
       case 209:
-        country = lastField && closedByNul ? withoutControls(raw)
-                  : raw.empty()            ? raw
-                                           : withoutControls(raw.substr(0, raw.size() - 1));
+        if (lastField && closedByNul) country = withoutControls(raw);
+        else if (lastField && closedByLineEnd) country = closedCountry(raw);
+        else country = raw.empty() ? raw : withoutControls(raw.substr(0, raw.size() - 1));
         break;
       default: break;
     }

@@ -42,6 +42,10 @@ std::string lookupBusyText();
 // A callbook source is chosen (any of them, the online services too): the look-ups give
 // the addresses of address labels.
 bool anyCallbookSource();
+// A source the QSL-label items of the Print menu take addresses from: HamCall, QRZ, RAC
+// or SAM. HamQTH does not count there: with it alone those items print QSL labels only,
+// without asking about address labels.
+bool addressLabelSource();
 
 // ---- Online services (QRZ, HamQTH, HamCall) ------------------------------------------
 

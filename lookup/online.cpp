@@ -301,9 +301,12 @@ Login logIn(const Service& s, const Deadline& deadline) {
   callbook.CallbookLoginTime = NOW();
   const http::Response reply =
       postForm(s.host, s.path, s.loginFields(s.user, s.password), within(callbook.LoginTimeoutMs, deadline));
-  // A server that takes the login and hangs up has said nothing: an empty reply.
+  // A site that does not answer as the service (it takes the login and hangs up, or
+  // answers with an empty page or a page of text) is told once and rested like one that
+  // cannot be reached: every callsign would send the password again to the same silence.
+  const std::string silent = s.name + " Internet site is not responding.\\n";
   if (reply.noReply) {
-    prompt::error(s.name + " Internet site is not responding.\\n");
+    serviceNotReached(s.host + s.path, reply, silent);
     return Login::Failed;
   }
   if (!reply.completed()) {
@@ -313,14 +316,13 @@ Login logIn(const Service& s, const Deadline& deadline) {
     else prompt::error(message);
     return Login::Failed;
   }
-  serviceReached(s.host + s.path);
   const XmlReply xml(reply.body);
   s.key = xml.value(s.keyTag);
   // An empty page, or one that is not the service's XML (a page of text), says nothing
   // about the account: the site did not answer as the service.
   if (TRIM(reply.body).empty() || xml.root() != s.rootTag) {
     s.key.clear();
-    prompt::error(s.name + " Internet site is not responding.\\n");
+    serviceNotReached(s.host + s.path, reply, silent);
     return Login::Failed;
   }
   if (s.key.size() < 5) {
@@ -357,6 +359,7 @@ Pass lookUpOnce(const Service& s) {
   const Deadline deadline(callbook.LoginTimeoutMs > 0 ? callbook.LoginTimeoutMs : 6000);
   std::string lastFailure;  // the code of the last failed exchange, for the closing box
   bool keyRenewed = false;
+  bool pageAskedAgain = false;
   for (int attempt = 1;; ++attempt) {
     if (attempt > 5 || (attempt > 1 && deadline.left() == 0)) {
       prompt::error("Error during " + s.name + " Internet lookup.\\n" +
@@ -390,18 +393,28 @@ Pass lookUpOnce(const Service& s) {
       s.key.clear();
       continue;
     }
-    serviceReached(s.host + s.path);
     lastFailure.clear();
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
       continue;
     }
     const XmlReply xml(reply.body);
-    // A reply that is not the service's XML (a page of text) could not be read either.
+    // A reply that is not the service's XML (a page of text) could not be read either: it
+    // is asked once more after a new login. A second such page is the site's answer, not
+    // the service's: the look-up failed, and the service is told once and rested as after
+    // an error page of its server, so that the password is not sent again and again.
     if (xml.root() != s.rootTag) {
-      s.key.clear();
-      continue;
+      if (!pageAskedAgain) {
+        pageAskedAgain = true;
+        s.key.clear();
+        continue;
+      }
+      serviceNotReached(s.host + s.path, reply,
+                        "Error during " + s.name + " Internet lookup.\\nThe site answered with a page that is no " +
+                            s.name + " reply.");
+      return Pass::Done;
     }
+    serviceReached(s.host + s.path);
     const std::string error = UCASE(xml.value(s.errorTag));
     if (!error.empty()) {
       r.found = 0;

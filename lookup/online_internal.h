@@ -43,8 +43,9 @@ http::Response postForm(const std::string& host, const std::string& path,
 std::string failureCode(const http::Response& reply);
 
 // An online service that was not reached (no connection, no answer in time, a refused
-// certificate) or whose server answered with an error rests this long: the look-ups in
-// between do not try it.
+// certificate), whose server answered with an error, or whose site did not answer as the
+// service (an empty page or a page of text) rests this long: the look-ups in between do
+// not try it.
 constexpr double SERVICE_REST_SECONDS = 30.0;
 // The exchange failed because the service was not reached.
 bool unreachable(const http::Response& reply);
@@ -59,11 +60,12 @@ bool outOfService(const http::Response& reply);
 bool neverConnected(const http::Response& reply);
 // The service at `host` (its address and path) rests after it was not reached (the other services do not): the look-up is marked failed (true).
 bool serviceResting(const std::string& host);
-// The service was not reached, or a key ended the wait: the look-up is marked failed;
-// unless a key ended it the service rests, and the operator is told with `message` the
-// first time (until a look-up gets through again).
+// The service was not reached, did not answer as itself, or a key ended the wait: the
+// look-up is marked failed; unless a key ended it the service rests, and the operator is
+// told with `message` the first time (until a look-up gets the service's answer again).
 void serviceNotReached(const std::string& host, const http::Response& reply, const std::string& message);
-// A look-up got through: the service is no longer resting, and a next failure is told.
+// A look-up got the service's answer: the service is no longer resting, and a next failure
+// is told.
 void serviceReached(const std::string& host);
 
 // The service refused the account's login: one box tells it (`message`) and offers to

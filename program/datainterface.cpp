@@ -224,13 +224,16 @@ int scanInterfaceFolder(InterfaceRun& run) {
     run.unfinished.erase(path);
     ++dealt;
 
-    auto& qso = logbook::screenQso();
+    // A QSO of its own, not the logging screen's: that one is there again, and not as a
+    // QSO of the logbook, when the interface is left.
+    QsoRecord qso;
     fillHandOffQso(f, qso);
     bool saved = false;
     if (f.error == 0) saved = logbook::SAVEQSO(qso, logbook::book.QsoCount + 1);
     std::string why;
     if (saved) {
       ++run.imported;
+      run.lastImported = qso;
       // The QSO is in the logbook: the file goes only now, so that a failed save keeps it.
       if (!fs::removeFile(path, &why)) {
         run.passedOver.insert(path);
@@ -254,6 +257,9 @@ void QSODATAINTERFACE() {
   // The clock of row 2 ends on the frame's right side, which stays drawn under it.
   const shell::BoxKeptFromTick frameSide(1, 80, 36, 80);
   drawStatusScreen();
+  // The settings read again at the end put the frequency and mode of the last run in its
+  // place: the screen's own are kept here.
+  const QsoRecord screenBefore = logbook::screenQso();
   InterfaceRun run;
   std::string why;
   if (!fs::makeDirectories(interfaceFolder(), &why))
@@ -283,6 +289,10 @@ void QSODATAINTERFACE() {
     LOADSETTINGS();
   }
   auto& qso = logbook::screenQso();
+  // The logging screen goes on where the digital-modes program left off.
+  const QsoRecord& last = run.imported > 0 ? run.lastImported : screenBefore;
+  qso.set(qso::frequency, std::string(last.raw(qso::frequency)));
+  qso.setFullMode(last.fullMode());
   qso.set(qso::power, logbook::defaultReports.power);
   qso.set(qso::trackField, logbook::defaultReports.track);
   station::devices.StationTwoFlag = 0;

@@ -41,12 +41,13 @@ void fillHandOffQso(const HandOffFile& file, QsoRecord& qso);
 // "-1", "-2" ... before it when that name is taken.
 std::string errorFileName(const std::string& path);
 
-// One run of the interface mode: the counters, the files already dealt with that could
-// not be deleted or renamed (so that they are not imported or counted again), and the
-// unfinished files with how many scans have found each unchanged.
+// One run of the interface mode: the counters, the last QSO imported, the files already
+// dealt with that could not be deleted or renamed (so that they are not imported or
+// counted again), and the unfinished files with how many scans have found each unchanged.
 struct InterfaceRun {
   std::int32_t imported = 0;
   std::int32_t errors = 0;
+  QsoRecord lastImported;
   std::set<std::string> passedOver;
   struct Unfinished {
     fs::FileStamp stamp;
@@ -56,13 +57,16 @@ struct InterfaceRun {
 };
 
 // One scan of the Interface folder: every complete hand-off file imported or set aside,
-// the status box brought up to date. Returns how many files were dealt with.
+// the status box brought up to date. The QSO of the logging screen is not touched.
+// Returns how many files were dealt with.
 int scanInterfaceFolder(InterfaceRun& run);
 
 // The interface mode (ScreenState 21): the status screen, a scan every 100 ms until Esc
 // (or until the program is told to end), then the settings, the ports and the logging
 // screen restored. The rig port that the logging screen's Ctrl-I closed for the
-// digital-modes program (marked unavailable) is opened again.
+// digital-modes program (marked unavailable) is opened again. The logging screen keeps
+// its QSO (an empty one stays empty), on the frequency and mode of the last QSO imported,
+// or on its own when none was.
 void QSODATAINTERFACE();
 
 }  // namespace zol::program

@@ -49,7 +49,7 @@ void printLabels(std::int16_t printType) { logtools::PRINTLABELS(printType); }
 void printQslLabels(std::int32_t id) {
   shell::loop.cancelFlag = 0;
   std::int16_t mode = 0;
-  if (lookup::anyCallbookSource()) prompt::answer(" Print ADDRESS labels too", 0, 0, shell::loop.cancelFlag, mode);
+  if (lookup::addressLabelSource()) prompt::answer(" Print ADDRESS labels too", 0, 0, shell::loop.cancelFlag, mode);
   if (shell::loop.cancelFlag) {
     shell::loop.cancelFlag = 0;
     return;

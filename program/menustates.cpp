@@ -15,6 +15,7 @@
 #include "lookup/state.h"
 #include "program/state.h"
 #include "shell/state.h"
+#include "station/setup.h"
 #include "station/state.h"
 
 namespace zol::program {
@@ -226,8 +227,7 @@ void UPDATEMENUSTATES() {
   check(41, 4105, cluster::settings.TelnetPromptAtLogin == 0);
 
   // Rotator turn.
-  const int rotor = station::devices.RotorDevice;
-  enable(4, 406, rotor > 0 && device(rotor).type != "NONE" && station::rig.RotatorOn != 0);
+  enable(4, 406, station::rotatorInUse());
 
   // SORT: the field the logbook was last sorted by.
   checkOne(6, 601, 627, logbook::book.LogSortField >= 1 && logbook::book.LogSortField <= 27 ? 600 + logbook::book.LogSortField : 0);

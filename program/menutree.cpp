@@ -23,6 +23,7 @@
 #include "program/state.h"
 #include "logbook/recentlogs.h"
 #include "shell/state.h"
+#include "station/setup.h"
 #include "station/state.h"
 
 namespace zol::program {
@@ -647,7 +648,7 @@ void LOGPOPUPMENU() {
 
   const bool editing = editingLoggedQso();
   const auto set = [](int id, int property) { MenuItemProperty(LOG_POPUP_MENU, id, property); };
-  if (station::devices.RotorDevice == 0) set(411, menuprop::GREY);
+  if (!station::rotatorInUse()) set(411, menuprop::GREY);
   if (!cluster::clusterLinkOn()) {
     set(407, menuprop::GREY);
     set(408, menuprop::GREY);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/basic.h"
 #include "common/fileio.h"
 #include "common/files.h"
+#include "common/location.h"
 #include "common/prompt.h"
 #include "common/screen.h"
 #include "common/console_kit.h"
@@ -68,6 +70,14 @@ bool isArswin() {
 }
 
 }  // namespace
+
+std::optional<std::int32_t> typedBearing(const std::string& text) {
+  const std::string digits = TRIM(text);
+  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const std::int32_t degrees = VALINT32(digits);
+  if (degrees > 359) return std::nullopt;
+  return degrees;
+}
 
 RotorDescription parseRotorDescription(std::string_view content) {
   std::vector<std::string> lines;
@@ -199,6 +209,12 @@ void ROTATORSTOP() {
   if (!command.empty()) (void)port->write(command.data(), command.size(), 1000);
 }
 
+bool rotatorInUse() {
+  const int device = devices.RotorDevice;
+  if ((device != ROTOR1 && device != ROTOR2) || !rig.RotatorOn) return false;
+  return UCASE(TRIM(devices.DeviceTable[static_cast<std::size_t>(device)].type)) != "NONE";
+}
+
 void ROTATORMENU() {
   DELAYMILLISEC(250);
   const std::int16_t colour = shell::colours.boxColor;
@@ -225,32 +241,56 @@ void ROTATORMENU() {
   shell::LISTKEY(5, 2, 11, row, key, overflow);
   // Enter (or a second click) on a row is that row's key.
   if (key == 13) key = static_cast<std::int16_t>(59 + (row - 5) / 2);
+  // A field of the box is drawn in the edit colour, so that it shows where the typing
+  // goes; the caller's choice of highlight comes back with the box closed.
+  const bool highlightBefore = shell::editor.editHighlight;
   const auto editedField = [](int fieldRow, int column, std::string& text) {
     shell::editor.ActionCode = 1;
-    shell::EDITFIELD(fieldRow, column, text);
+    shell::editor.editHighlight = true;
+    shell::EDITFIELD(fieldRow, column, text);  // the field shows the cursor while it is edited
+    CursorOff();
     return shell::editor.ActionCode <= 9000;  // above 9000: left with Esc
   };
   switch (key) {
     case 59: ROTATORDRIVE(shortPath); break;
     case 60: ROTATORDRIVE(longPath); break;
     case 61: {
+      // Only a bearing typed turns the antenna: an empty field is a cancelled one, and a
+      // text that is no bearing is refused and asked again, never sent.
       std::string bearing = "   ";
-      if (editedField(9, 72, bearing)) ROTATORDRIVE(VALINT32(bearing));
+      std::optional<std::int32_t> degrees;
+      while (editedField(9, 72, bearing) && !TRIM(bearing).empty()) {
+        degrees = typedBearing(bearing);
+        if (degrees) break;
+        prompt::error("A bearing is a number of degrees from 0 to 359.");
+        bearing = PADRIGHT(bearing, 3);
+      }
+      if (degrees) ROTATORDRIVE(*degrees);
       else ROTATORSTOP();
       break;
     }
     case 62: {
+      // A grid that is no locator gives no heading: it is refused and asked again, so
+      // that the antenna never turns to the heading of the station before.
       std::string grid = PADRIGHT(logbook::screenQso().get(qso::grid), 6);
-      if (editedField(11, 70, grid) && TRIM(grid).size() >= 4) {
-        logbook::GRIDTOLATLON(UCASE(TRIM(grid)));
-        ROTATORDRIVE(logbook::found.HeadingDegrees);
-      } else {
-        ROTATORSTOP();
+      bool turned = false;
+      while (editedField(11, 70, grid) && TRIM(grid).size() >= 4) {
+        const std::string locator = UCASE(TRIM(grid));
+        if (validGrid(LEFT(locator, locator.size() >= 6 ? 6 : 4))) {
+          logbook::GRIDTOLATLON(locator);
+          ROTATORDRIVE(logbook::found.HeadingDegrees);
+          turned = true;
+          break;
+        }
+        prompt::error(locator + " is no grid locator (such as FN31 or FN31PR).");
+        grid = PADRIGHT(grid, 6);
       }
+      if (!turned) ROTATORSTOP();
       break;
     }
     default: ROTATORSTOP(); break;
   }
+  shell::editor.editHighlight = highlightBefore;
   if (holdTick) shell::loop.tickHoldOff = 0;
 }
 

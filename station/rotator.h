@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string rotorStopCommand(const RotorDescription& d);
 // the description can be used. LOADROTORFILE refuses such a file with an error box, and
 // the rotator stays off.
 std::string rotorDescriptionFault(const RotorDescription& d);
+
+// The bearing a text typed in the rotator box gives: a whole number of degrees from 0 to
+// 359, blanks around it allowed; nothing for any other text (an empty one too).
+std::optional<std::int32_t> typedBearing(const std::string& text);
 
 // Turns the current station's rotator to a bearing (degrees from north): nothing unless
 // a rotator is set for the station; "No Rotator Available" when its port is not open.

@@ -67,6 +67,10 @@ void PICKKEYER(std::int16_t& device, std::string& model);
 // path heading of the QSO on the screen, a typed bearing or a grid locator; any other
 // key stops it (station/rotator.cpp).
 void ROTATORMENU();
+// The current station has a rotator to turn: one is set for it (Rotor 1 or 2), its model
+// is not "NONE", and its description is loaded and on. The menus offer the rotator box
+// only then.
+bool rotatorInUse();
 // Switches to the other station when it has a rig or a rotator: the ports are opened
 // anew, the rig and rotator descriptions loaded and the keyer choice worked out again.
 // Otherwise the CAT control of the station in use is reset, and the operator told so.

@@ -3,6 +3,7 @@
 // address in the upper box, and GOLIST is asked outside contests only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,46 @@ TEST_F(LookupOnScreen, GolistIsAskedForANewCallsignOutsideContestsOnly) {
   runUntilDone();
   EXPECT_EQ(qso().get(qso::qslVia), "W1MGR");
   EXPECT_EQ(qso().get(qso::iota), "NA-999");  // GOLIST is asked after the callbook
+}
+
+// What the look-ups showed beside a callsign (the callbook's LoTW notice, GOLIST's LoTW
+// and OQRS notices, also those of a callsign asked for with F5 on an empty screen) goes
+// when the callsign changes: the next one shows its own, or nothing, and no tail of a
+// longer notice before it. The calls of no entity (Q) leave the screen as it is between
+// them, with no country to clear.
+TEST_F(LookupOnScreen, TheNoticesBesideACallsignGoWhenTheCallsignChanges) {
+  lookup::callbook.GolistLibrary = FAKE_GOLIST_LIBRARY;
+  folder.write("GOLIST/GOLIST.DB", "");
+  folder.write("GOLIST/Q1AA.mgr", "-1\nISSUE 2001\r\nW1MGR\r\n");
+  folder.write("GOLIST/Q1AA.full", "LOTW AND OQRS");
+  folder.write("GOLIST/Q2AA.mgr", "-1\nISSUE 2001\r\nW2MGR\r\n");
+  folder.write("GOLIST/Q2AA.full", "QSL DIRECT. OQRS");
+  folder.write("GOLIST/Q3AA.mgr", "0\n");
+  writeIni("[General]\r\nMycall=Q1ABC\r\n[Drives]\r\nG=" + (folder / "") + "\r\n");
+  lookup::SETGOLISTPATH(1);
+  ASSERT_NE(lookup::callbook.GolistAvailable, 0);
+  struct Step {
+    std::string call;   // typed in CALLSIGN; empty: F5 asks GOLIST for `asked`
+    std::string asked;
+    std::string shown;  // row 2, columns 25 to 49, blanks closed up
+  };
+  const std::vector<Step> steps = {
+      {"", "q1aa", "(LoTW,OQRS)"}, {"q3aa", "", ""},       {"q1aa", "", "(LoTW,OQRS)"}, {"q2aa", "", "(OQRS)"},
+      {"q3aa", "", ""},            {"n0call", "", "(LoTW)"}, {"q3aa", "", ""},
+  };
+  std::vector<std::string> seen;
+  for (const Step& s : steps) {
+    if (s.call.empty()) script_->key("F5").keys(s.asked).key("Enter");
+    else into(1, s.call);
+    script_->then([&] {
+      std::string beside = row(2).substr(24, 25);
+      beside.erase(std::remove(beside.begin(), beside.end(), ' '), beside.end());
+      seen.push_back(beside);
+    });
+  }
+  runUntilDone();
+  ASSERT_EQ(seen.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(seen[i], steps[i].shown) << i << " " << steps[i].call;
 }
 
 // F5 on an empty screen asks for a callsign and shows its manager; the QSO on the screen is

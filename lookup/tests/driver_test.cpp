@@ -152,6 +152,30 @@ TEST_F(Driver, AStateGivenForACallOfAnotherCountryLeavesItsCountryAndZone) {
   EXPECT_NE(logbook::found.CurrentCountry, shell::settings.UsaEntityName);
 }
 
+// The state of a plain call decides its country, and its CQ zone where the state has one.
+// A state in several zones (Quebec and Newfoundland and Labrador 02/05, Nunavut 01/02/04)
+// does not tell it: the zone the call's prefix (or the call itself) gives stays, where it
+// is one of the state's; else the QSO has none.
+TEST_F(Driver, AStateInSeveralZonesLeavesTheZoneThePrefixGives) {
+  struct Case {
+    std::string call, state, zone;
+  };
+  const std::vector<Case> cases = {
+      {"VE2ABC", "QC", "05"}, {"VE2IM", "QC", "02"}, {"VO1ABC", "NF", "05"}, {"VO2ABC", "NF", "02"},
+      {"VY0ABC", "NU", "02"}, {"VE8ABC", "NU", "01"}, {"K1ABC", "QC", "05"},  {"W6ABC", "QC", ""},
+      {"VE3ABC", "ON", "04"}, {"N0CALL", "CT", "05"}, {"K1ABC", "BC", "03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call + " " + c.state);
+    station(c.call, c.state);
+    qso() = QsoRecord{};
+    qso().set(qso::callsign, c.call);  // as the logging screen has it
+    lookUp(c.call);
+    EXPECT_EQ(TRIM(qso().raw(qso::state)), c.state);
+    EXPECT_EQ(TRIM(qso().raw(qso::cqZone)), c.zone);
+  }
+}
+
 TEST_F(Driver, AVk6StationLosesTheStateWaAndOnlyNorthAmericaKeepsALicenceClass) {
   station("VK6CALL", "WA");
   lookUp("VK6CALL");

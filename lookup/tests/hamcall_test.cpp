@@ -2,6 +2,7 @@
 // and the online look-up against the fake callbook.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,47 @@ TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
   EXPECT_EQ(result.name, "");
   PARSEHAMCALLRECORD("");
   EXPECT_EQ(result.name, "");
+}
+
+// Whatever line end closes an online reply (CR LF, a single LF or CR), every field that
+// comes last keeps its whole value: the line end is no part of it, and the country, which
+// drops the one character that closes it, takes the line end for that character where
+// nothing else closes it.
+TEST_F(HamCall, EveryLastFieldKeepsItsValueWhateverLineEndClosesTheReply) {
+  struct Field {
+    int code;
+    std::string text;
+    std::function<std::string()> read;
+    std::string value;
+  };
+  const std::vector<Field> fields = {
+      {182, "Extra", [] { return result.licenceClass; }, "E"},
+      {186, "Quill", [] { return result.name; }, "Avery Quill"},
+      {188, "12 Elm St", [] { return result.addressLines[2]; }, PADRIGHT("12 Elm St", 35)},
+      {191, "Hartford", [] { return result.city; }, "Hartford"},
+      {192, "CT", [] { return result.state; }, "CT"},
+      {193, "06101", [] { return result.addressLines[3]; }, PADRIGHT("06101", 35)},
+      {194, "1961", [] { return result.birthYear; }, "61"},
+      {198, "Hartford", [] { return result.county; }, "Hartford"},
+      {202, "FN31pr", [] { return result.grid; }, "FN31pr"},
+      {209, "United States", [] { return result.addressLines[4]; }, PADRIGHT("United States", 35)},
+      {209, "United States*", [] { return result.addressLines[4]; }, PADRIGHT("United States", 35)},
+      {209, "Per\xA3", [] { return result.addressLines[4]; }, PADRIGHT("Per\xA3", 35)},  // an accented last letter
+  };
+  for (const Field& f : fields) {
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+      SCOPED_TRACE(std::to_string(f.code) + " " + f.text + " " + std::to_string(std::string(lineEnd).size()));
+      const std::vector<std::pair<int, std::string>> before = {{184, "Avery"}, {f.code == 186 ? 187 : 186, "Quill"}};
+      auto all = before;
+      all.push_back({f.code, f.text});
+      result = CallbookResult{};  // as a look-up starts
+      PARSEHAMCALLRECORD(record(all) + lineEnd);
+      EXPECT_EQ(f.read(), f.value);
+    }
+  }
+  // Without a line end the country still drops the character that closes it.
+  PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "United States*"}}));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
 }
 
 // On the CD-ROM the record ends in the library's buffer (blanks and a NUL after it): a

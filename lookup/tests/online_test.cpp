@@ -193,7 +193,8 @@ TEST_F(Online, ASessionTimeOutAtLoginLogsInAgainWithoutABox) {
 
 // A login answered with an empty page, by a server that hangs up without a reply, or
 // with a page that is not the service's XML, is a site that does not respond: no word
-// about the account, and no offer to enter it again.
+// about the account, and no offer to enter it again. It is told once and the service
+// rests: the next callsign sends no password to it.
 TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
   for (const auto& [source, name, service] :
        {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
@@ -202,12 +203,13 @@ TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
       useOnline(source);
       callbook.QrzLoginKey.clear();
       callbook.HamQthLoginId.clear();
+      state.serviceRests.clear();
       prompts.errors.clear();
       const int logins = server.logins(service), lookups = server.lookups(service);
       FakeCallbook::Faults faults;
       (reply == std::string("hangs up")    ? faults.droppedLogins
        : reply == std::string("text page") ? faults.textLogins
-                                           : faults.emptyLogins) = 1;
+                                           : faults.emptyLogins) = 2;
       server.setFaults(faults);
       lookUp("N0CALL");
       EXPECT_EQ(result.found, 0);
@@ -215,6 +217,10 @@ TEST_F(Online, AnEmptyLoginReplyIsToldAsASiteNotRespondingWithoutALookUp) {
       EXPECT_TRUE(prompts.questions.empty());
       EXPECT_EQ(server.logins(service), logins + 1);
       EXPECT_EQ(server.lookups(service), lookups);
+      EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+      lookUp("DL0ABC");
+      EXPECT_EQ(server.logins(service), logins + 1);
+      EXPECT_EQ(prompts.errors.size(), 1u);
       EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
     }
   }
@@ -246,8 +252,11 @@ TEST_F(Online, ALookUpWithoutAReplyIsTriedAgainAfterANewLogin) {
 }
 
 // A look-up answered with a page that is not the service's XML (a page of text) could not
-// be read: it is asked again after a new login, five tries in all.
-TEST_F(Online, ATextPageIsAskedAgainAfterANewLogin) {
+// be read: it is asked once more after a new login. A second page is the site's answer:
+// the look-up failed, told once, and the service rests as after an error page of its
+// server; the callsigns after it send nothing, and after the rest, pages as before are
+// not told again.
+TEST_F(Online, ATextPageIsAskedAgainOnceAfterANewLoginThenTheServiceRests) {
   struct Case {
     int pages, logins, lookups, found;
     bool told;
@@ -255,9 +264,11 @@ TEST_F(Online, ATextPageIsAskedAgainAfterANewLogin) {
   for (const auto& [source, name, service] :
        {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
     // The first try goes with the key of the look-up before.
-    for (const Case& c : {Case{1, 1, 2, -1, false}, Case{5, 4, 5, 0, true}}) {
+    for (const Case& c : {Case{1, 1, 2, -1, false}, Case{2, 1, 2, 0, true}, Case{100, 1, 2, 0, true}}) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(c.pages));
       useOnline(source);
+      state.serviceRests.clear();
+      server.setFaults({});
       lookUp("N0CALL");  // logged in
       prompts.errors.clear();
       const int logins = server.logins(service), lookups = server.lookups(service);
@@ -269,11 +280,18 @@ TEST_F(Online, ATextPageIsAskedAgainAfterANewLogin) {
       EXPECT_EQ(server.logins(service) - logins, c.logins);
       EXPECT_EQ(server.lookups(service) - lookups, c.lookups);
       ASSERT_EQ(prompts.errors.size(), c.told ? 1u : 0u);
-      if (c.told) {
-        EXPECT_EQ(prompts.errors[0],
-                  "Error during " + std::string(name) + " Internet lookup.\\nFive attempts were made with no response.");
-        EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
-      }
+      if (!c.told) continue;
+      EXPECT_EQ(prompts.errors[0], "Error during " + std::string(name) +
+                                       " Internet lookup.\\nThe site answered with a page that is no " + name + " reply.");
+      EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+      lookUp("DL0ABC");
+      EXPECT_EQ(server.logins(service) - logins, c.logins);
+      EXPECT_EQ(server.lookups(service) - lookups, c.lookups);
+      EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
+      advanceMinutes(1);
+      lookUp("DL0ABC");
+      EXPECT_EQ(result.found, c.pages > 2 ? 0 : -1);
+      EXPECT_EQ(prompts.errors.size(), 1u);
     }
   }
 }

@@ -95,6 +95,7 @@ class TerminalBackend : public Backend {
     // of the one before: nothing of those is taken as already set.
     std::fill(std::begin(pairReady_), std::end(pairReady_), false);
     shape_ = -1;
+    visibility_ = -1;
     escSince_ = -1;
     decoder_ = Decoder{};
     ensureUtf8Locale();
@@ -179,7 +180,11 @@ class TerminalBackend : public Backend {
     full_ = false;
     move(cursor.row - 1, cursor.col - 1);
     const int visibility = cursor.visible ? (cursor.size >= 50 ? 2 : 1) : 0;
+    // The "very visible" sequence of some terminals (tmux, screen) only changes how the
+    // cursor blinks and leaves a hidden cursor hidden: it is shown in the normal way first.
+    if (visibility == 2 && visibility_ != 2) curs_set(1);
     curs_set(visibility);
+    visibility_ = visibility;
     refresh();
     // The cursor shape: a block from half the cell up, else an underline.
     const int shape = cursor.size >= 50 ? 1 : 3;
@@ -307,6 +312,7 @@ class TerminalBackend : public Backend {
       mvaddnstr(row, 0, lines[i].c_str(), cols_);
     }
     curs_set(0);
+    visibility_ = 0;
     refresh();
   }
 
@@ -356,6 +362,7 @@ class TerminalBackend : public Backend {
   int rows_ = 0;
   int cols_ = 0;
   int shape_ = -1;
+  int visibility_ = -1;  // the cursor's visibility as last set (-1: not known)
   std::int64_t escSince_ = -1;
   bool pairReady_[256] = {};
   Page shadow_{};

@@ -211,6 +211,55 @@ TEST_F(DataInterface, LeavesWhenTheProgramIsToldToEnd) {
   EXPECT_EQ(logged().size(), 1u);
 }
 
+// The hand-off QSOs go to the logbook, not through the logging screen: leaving the
+// interface gives the screen back its QSO (an empty one stays empty and is not logged a
+// second time by F1), on the frequency and mode of the last QSO imported, or on its own
+// when none was; the frequency and mode of the run before, in the settings, do not come
+// in their place.
+TEST_F(DataInterface, LeavingGivesTheScreenItsQsoOnTheLastFrequencyAndMode) {
+  writeIni("[General]\r\nMycall=DL0OP\r\nLast Frequency=3.500\r\nLast Mode=CW\r\n");
+  auto rtty = goodLines("F5XYZ");
+  auto psk = goodLines("VK9XYZ");
+  psk[6] = "14.070", psk[7] = "PSK31", psk[4] = "59", psk[5] = "57";
+  auto bad = goodLines("G4");
+  struct Case {
+    const char* name;
+    const char* typedCall;
+    std::vector<std::vector<std::string>> files;
+    const char* frequency;
+    const char* mode;
+    std::size_t logged;
+  };
+  const Case cases[] = {
+      {"two imported", "", {rtty, psk}, "14.070", "PSK31", 2},
+      {"none", "", {}, "7.050", "SSB", 0},
+      {"only a bad one", "", {bad}, "7.050", "SSB", 0},
+      {"a call typed before, one imported", "G0AAA", {rtty}, "14.080", "RTTY", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : stdfs::directory_iterator(inbox)) stdfs::remove(e.path());
+    const std::size_t before = logged().size();
+    QsoRecord& screen = logbook::screenQso();
+    screen.blank();
+    screen.set(qso::callsign, c.typedCall);
+    screen.set(qso::frequency, "7.050");
+    screen.setFullMode("SSB");
+    screen.set(qso::reportSent, "599");
+    int n = 0;
+    for (const auto& lines : c.files) put("MixW_F000000" + std::to_string(++n) + ".QSO", lines);
+    script->pause(500);
+    script->key("Esc");
+    QSODATAINTERFACE();
+    EXPECT_EQ(logged().size() - before, c.logged);
+    EXPECT_EQ(screen.get(qso::callsign), c.typedCall);
+    EXPECT_EQ(screen.get(qso::name), "");
+    EXPECT_EQ(screen.get(qso::reportSent), "599");
+    EXPECT_EQ(screen.get(qso::frequency), c.frequency);
+    EXPECT_EQ(screen.fullMode(), c.mode);
+  }
+}
+
 TEST(HandOffFile, ChecksAndCompleteness) {
   struct Case {
     int line;

@@ -653,27 +653,43 @@ TEST_F(MenuItems, PrintAndLabelItemsWriteTheLabelSettings) {
 TEST_F(MenuItems, QslLabelsAskAboutAddressLabelsOnlyWithAnAddressSource) {
   auto& screenQso = logbook::screenQso();
   screenQso.set(qso::callsign, "K1ABC");
-  lookup::callbook.CallbookSourceFlags.fill(0);
-  choose(1501);
-  EXPECT_TRUE(prompts.questions.empty());
-  EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
-  // Every callbook source gives addresses, the online services among them.
-  lookup::callbook.CallbookSourceFlags[lookup::SOURCE_HAMQTH] = -1;
-  choose(1501);  // the question answered No: QSL labels only
-  EXPECT_EQ(prompts.questions, std::vector<std::string>{" Print ADDRESS labels too"});
-  EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
+  // HamQTH is no address source of these items: with it alone, QSL labels only, unasked.
+  struct Case {
+    const char* name;
+    int source;  // -1: none
+    bool asked;
+  };
+  const Case cases[] = {{"none", -1, false},
+                        {"HamQTH", lookup::SOURCE_HAMQTH, false},
+                        {"RAC", lookup::SOURCE_RAC, true},
+                        {"SAM", lookup::SOURCE_SAM, true},
+                        {"HamCall", lookup::SOURCE_HAMCALL, true},
+                        {"QRZ", lookup::SOURCE_QRZ, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.questions.clear();
+    lookup::callbook.CallbookSourceFlags.fill(0);
+    if (c.source >= 0) lookup::callbook.CallbookSourceFlags[static_cast<std::size_t>(c.source)] = -1;
+    logtools::tools.AddressLabelsMode = 1;
+    choose(1501, [&] {
+      if (c.asked) prompts.answer(true);  // address labels too
+    });
+    EXPECT_EQ(prompts.questions,
+              c.asked ? std::vector<std::string>{" Print ADDRESS labels too"} : std::vector<std::string>{});
+    EXPECT_EQ(logtools::tools.AddressLabelsMode, c.asked ? 2 : 0);
+  }
   prompts.questions.clear();
   lookup::callbook.CallbookSourceFlags.fill(0);
   lookup::callbook.CallbookSourceFlags[lookup::SOURCE_QRZ] = -1;
   logtools::labelSettings.DedicatedLabelPrinter = "dymo";
   choose(1505, [&] {
-    prompts.answer(true);  // address labels too
-    prompts.answer(true);  // on the dedicated printer
+    prompts.answer(false);  // QSL labels only
+    prompts.answer(true);   // on the dedicated printer
   });
   ASSERT_EQ(prompts.questions.size(), 2u);
   EXPECT_EQ(prompts.questions[0], " Print ADDRESS labels too");
   EXPECT_EQ(prompts.questions[1], "Print QSL label(s) using dedicated label printer DYMO");
-  EXPECT_EQ(logtools::tools.AddressLabelsMode, 2);
+  EXPECT_EQ(logtools::tools.AddressLabelsMode, 0);
   EXPECT_EQ(screenQso.get(qso::callsign), "K1ABC");  // the screen QSO came back
 }
 

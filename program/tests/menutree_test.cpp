@@ -17,6 +17,7 @@
 #include "common/ini.h"
 #include "program/tests/menu_fixture.h"
 #include "shell/state.h"
+#include "station/state.h"
 
 namespace zol::program {
 namespace {
@@ -202,6 +203,41 @@ TEST_F(MenuTree, APopupAwardViewDuringAnEditLeavesTheEditBox) {
   EXPECT_NE(shown().find(" WAS - QSL STATUS "), std::string::npos) << shown();
   EXPECT_EQ(shown().find("LAST 6 QSOs"), std::string::npos) << shown();
   EXPECT_NE(shown().find(" Edit QSO: "), std::string::npos) << shown();
+}
+
+// The popup's "Rotator Turn" and the Operation menu's item are greyed alike, by the
+// rotator the current station has: leaving the QSO data interface names Rotor 1 as the
+// device, but with no rotator on neither item is offered.
+TEST_F(MenuTree, ThePopupsRotatorItemFollowsTheRotatorAsTheMenuBarsDoes) {
+  struct Case {
+    const char* name;
+    std::int16_t device;
+    const char* type;
+    std::int16_t on;
+    bool offered;
+  };
+  const Case cases[] = {{"no rotator device", 0, "GS-232", -1, false},
+                        {"device set, rotator off", station::ROTOR1, "GS-232", 0, false},
+                        {"model NONE", station::ROTOR1, "NONE", -1, false},
+                        {"rotor 1", station::ROTOR1, "GS-232", -1, true},
+                        {"rotor 2", station::ROTOR2, "DCU-1", -1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    station::devices.RotorDevice = c.device;
+    station::devices.DeviceTable[station::ROTOR1].type = c.type;
+    station::devices.DeviceTable[station::ROTOR2].type = c.type;
+    station::rig.RotatorOn = c.on;
+    BUILDMENUS();
+    ASSERT_TRUE(has(4, 406));
+    EXPECT_EQ(MenuItemQuery(4, 406)->greyed, !c.offered);
+    script->then([&] {
+      const auto item = MenuItemQuery(LOG_POPUP_MENU, 411);
+      ASSERT_TRUE(item.has_value());
+      EXPECT_EQ(item->greyed, !c.offered);
+    });
+    script->key("Esc");
+    LOGPOPUPMENU();
+  }
 }
 
 TEST_F(MenuTree, ThePopupLeavesTheLabelColourMenuInPlace) {

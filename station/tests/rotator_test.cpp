@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "common/ini.h"
+#include "platform/console/console.h"
+#include "shell/state.h"
 #include "logbook/states.h"
 #include "station/rotator.h"
 #include "station/setup.h"
@@ -160,6 +162,83 @@ TEST_F(RotatorControl, TheBoxTurnsToTheHeadingsABearingOrAGridAndEscStops) {
                                                             return std::string(3 - t.size(), '0') + t;
                                                           }() + "\r",
                                                           "S\r", "S\r"}));
+}
+
+// F3 shows its bearing field in the edit colour with the cursor in it. Only a bearing
+// typed turns the antenna (the offset of 30 added): an empty field, one left with F3 or
+// Esc stops the rotator; a text that is no bearing from 0 to 359 is refused with a
+// message, never sent, and the field asks again with it. F4's grid likewise: a grid that
+// is no locator turns nothing, where it turned to the heading of the station before.
+TEST_F(RotatorControl, OnlyABearingOrGridTypedTurnsTheAntennaAnythingElseIsRefused) {
+  setUpRotator("GS-232");
+  RotatorSimulator rotator(pty);
+  shell::settings.MyLatitude = "40.0";
+  shell::settings.MyLongitude = "-75.0";
+  logbook::GRIDTOLATLON("FN31");
+  const int toFn31 = (logbook::found.HeadingDegrees + 30) % 360;
+  const auto drive = [](int degrees) {
+    const std::string t = std::to_string(degrees);
+    return "M" + std::string(3 - t.size(), '0') + t + "\r";
+  };
+  struct Case {
+    const char* key;                  // F3 (bearing) or F4 (grid)
+    std::vector<std::string> refused;  // typed and ended with Enter, each refused in turn
+    std::string last;                 // typed last, in place of what the field holds
+    const char* ending;               // the key that ends the last field
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {"F3", {}, "45", "Enter", drive(75)},
+      {"F3", {}, "0", "Enter", drive(30)},
+      {"F3", {}, "359", "Enter", drive(29)},
+      {"F3", {}, " 7", "Enter", drive(37)},
+      {"F3", {}, "", "Enter", "S\r"},
+      {"F3", {}, "", "F3", "S\r"},
+      {"F3", {}, "12", "Esc", "S\r"},
+      {"F3", {"999"}, "", "Esc", "S\r"},
+      {"F3", {"360"}, "90", "Enter", drive(120)},
+      {"F3", {"abc", "-5", "1 2"}, "5", "Enter", drive(35)},
+      {"F4", {"ZZ99"}, "", "Esc", "S\r"},
+      {"F4", {"FN3X", "FN 31"}, "FN31", "Enter", drive(toFn31)},
+  };
+  for (const Case& c : cases) {
+    const bool bearing = c.key == std::string("F3");
+    SCOPED_TRACE(std::string(c.key) + " " + ::testing::PrintToString(c.refused) + " " + c.last + " " + c.ending);
+    rotator.clear();
+    logbook::found.HeadingDegrees = 200;  // the station on the screen
+    const int row = bearing ? 9 : 11, column = bearing ? 72 : 70;
+    bool fieldShown = false;
+    std::vector<std::string> told;
+    const auto typeOver = [&](const std::string& text) {
+      script->key("Home");
+      for (int i = 0; i < 6; ++i) script->key("Del");
+      if (!text.empty()) script->keys(text);
+    };
+    script->key(c.key).then([&] {
+      const auto& cursor = console::current().cursor();
+      fieldShown = cursor.visible && cursor.row == row && cursor.col == column &&
+                   console::current().shownAttr(row, column) == shell::colours.editColor;
+    });
+    for (const std::string& text : c.refused) {
+      typeOver(text);
+      script->key("Enter").then([&] {
+        const std::string screen = shown();
+        for (const char* message : {"A bearing is a number of degrees from 0 to 359.", "is no grid locator"})
+          if (screen.find(message) != std::string::npos) told.push_back(message);
+      });
+      script->key("Enter");  // the message read
+    }
+    typeOver(c.last);
+    script->key(c.ending);
+    station::ROTATORMENU();
+    EXPECT_TRUE(fieldShown);
+    EXPECT_EQ(told.size(), c.refused.size());
+    for (const std::string& message : told)
+      EXPECT_EQ(message, bearing ? "A bearing is a number of degrees from 0 to 359." : "is no grid locator");
+    ASSERT_TRUE(rotator.waitForCommands(1, 2000));
+    EXPECT_EQ(rotator.commands(), std::vector<std::string>{c.sent});
+    EXPECT_TRUE(script->scriptDone());
+  }
 }
 
 // With no station on the screen (the headings a cleared QSO leaves) the box offers the

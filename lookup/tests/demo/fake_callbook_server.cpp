@@ -6,8 +6,9 @@
 // delay=<ms> (every look-up late), short=<n>, expired=<n>, logintimeouts=<n>, huge=<n>,
 // emptylogins=<n>, droppedlogins=<n>, droppedlookups=<n>, textpages=<n>, textlogins=<n>,
 // servererrors=<n> (the next n look-ups or logins so), error=<text> (the next look-up's
-// error); user=<name> and password=<text> set another account. At its end it prints how many
-// logins and look-ups each service had.
+// error); user=<name> and password=<text> set another account; station=<CALL>,<state>,<country>
+// adds a station of that state (QRZ, HamQTH) whose HamCall record ends in its country and
+// a single LF. At its end it prints how many logins and look-ups each service had.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,15 @@ int main(int argc, char** argv) {
     else if (name == "error") faults.lookupError = value;
     else if (name == "user") callbook.user = value;
     else if (name == "password") callbook.password = value;
+    else if (name == "station") {
+      const std::size_t first = value.find(','), second = value.find(',', first + 1);
+      const std::string call = value.substr(0, first), st = value.substr(first + 1, second - first - 1),
+                        country = second == std::string::npos ? "" : value.substr(second + 1);
+      callbook.add(call, {{{"fname", "Sam"}, {"name", "Stone"}, {"addr2", "Somewhere"}, {"state", st}},
+                          {{"adr_name", "Sam Stone"}, {"adr_city", "Somewhere"}, {"us_state", st}},
+                          "\xb8" "Sam\xba" "Stone\xbc" "12 Maple Street\xbf" "Somewhere\xc0" + st + "\xd1" + country +
+                              "\n"});
+    }
   }
   callbook.setFaults(faults);
   std::printf("host=%s\nca=%s\n", callbook.host().c_str(), zol::testing::HttpsServer::caFile().c_str());

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   ConsoleColorAttr(31);
   ConsoleCls();
   MenuDefinition(1, "&File>2|&Help>3");
-  MenuDefinition(2, "&Input box=202|&Message box=203|-|E&xit=208");
+  MenuDefinition(2, "&Input box=202|&Message box=203|&Block cursor=204|-|E&xit=208");
   MenuDefinition(3, "&About=301");
   MenuSystemCreate(1, 50);
   MAINMENUDRAW();
@@ -88,6 +88,13 @@ int main(int argc, char** argv) {
         ConsoleMessageBox("The clock stands still\\nwhile this box is up.", mb::OK, " Message");
         holdOff = false;
         status("Message closed");
+        break;
+      case 204:
+        // The full-size cursor of the field editor, shown again after it was hidden.
+        CursorSize(100);
+        CursorOn();
+        CursorLocate(12, 14);
+        status("Block cursor");
         break;
       case 208: quit = true; break;
       default: status("Chosen: " + std::to_string(id)); break;

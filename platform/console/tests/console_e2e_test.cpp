@@ -92,6 +92,16 @@ TEST_F(Tmux, MenusBoxesClockAndHangup) {
   keys("W1AW Enter");
   ASSERT_TRUE(waitForText("Answer: W1AW")) << screen();
 
+  // A full-size cursor shown after the demo hid it at its start is shown on the terminal,
+  // where the terminal's sequence for it only changes how it blinks.
+  const auto cursorShown = [&] { return run(tmux("display -p -t demo '#{cursor_flag}'")).find('1') != std::string::npos; };
+  EXPECT_FALSE(cursorShown());
+  keys("M-f");
+  ASSERT_TRUE(waitForText("Block cursor"));
+  keys("b");
+  ASSERT_TRUE(waitFor([&](const std::string& s) { return s.find("Block cursor") != std::string::npos && cursorShown(); }))
+      << screen();
+
   // The clock stands still while a message box is up, and goes on after it.
   keys("M-f");
   ASSERT_TRUE(waitForText("Message box"));

@@ -297,9 +297,10 @@ OpenResult openLogbookFiles(bool forLoad) {
     CLOSEFILE(LOGBOOK_FILE);
     OldLogConversion conversion = OldLogConversion::NotOldLayout;
     std::string why;
+    std::vector<std::int64_t> leftOut;
     if (oldLayout) {
       shell::loop.tickHoldOff = 999999;
-      conversion = convertOldLogFile(path, why);
+      conversion = convertOldLogFile(path, why, &leftOut);
       shell::loop.tickHoldOff = 0;
     }
     if (conversion != OldLogConversion::Converted) {
@@ -307,6 +308,7 @@ OpenResult openLogbookFiles(bool forLoad) {
                                                             : "This is not a valid Win-ZOL* logbook.");
       return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
     }
+    if (!leftOut.empty()) prompt::message(oldRecordsLeftOut(path, leftOut), 0, " Logbook converted");
   }
 
   if (!openLogbookFile(path, true, error)) {

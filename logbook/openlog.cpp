@@ -371,6 +371,8 @@ void CHOOSELOGBOOK() {
   const std::string startFolder = fs::isDirectory(book.LogFolder) ? book.LogFolder : programFolder() + "Logs/";
   const bool picked = OPENFILEDIALOG(hConsoleWindow(), caption, file, startFolder,
                                      "Win-ZOL* logbook files (*.LOG)|*.LOG|All files (*.*)|*.*|", "LOG", 0x200004) != 0;
+  // The dialog has run: from now on it proposes "*.LOG", also when it proposed nothing.
+  if (book.ChooserFileName.empty()) book.ChooserFileName = "*.LOG";
   if (picked) chosen = file;
   if (!picked || FILENAMEONLY(chosen) == "*.LOG" || TRIM(FILENAMEONLY(chosen)).empty()) {
     // The current logbook stays as it was, open again as file 1 when it exists.

@@ -588,6 +588,25 @@ TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {
   EXPECT_NE(shell::loop.cancelFlag, 0);
 }
 
+// The dialog proposes the last logbook the first time only: from its second use on it
+// proposes "*.LOG", also on a new program folder, where it proposed nothing at first.
+TEST_F(LogfilesTest, TheSecondDialogProposesThePatternNotTheNameTypedFirst) {
+  std::string secondName;
+  chooseInDialog("BADDATE");
+  book.LogFolder.clear();
+  SETLOGBOOK(0);
+  ASSERT_EQ(book.LogName, "BADDATE");
+  script->then([&] {
+    for (int r = 1; r <= 36; ++r)
+      if (row(r).find("File name:") != std::string::npos) secondName = row(r);
+  }).key("Esc");
+  CHOOSELOGBOOK();
+  EXPECT_NE(secondName.find("*.LOG"), std::string::npos) << secondName;
+  EXPECT_EQ(secondName.find("BADDATE"), std::string::npos) << secondName;
+  EXPECT_EQ(book.LogName, "BADDATE");
+  EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+}
+
 TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   writeLog("LAST", {makeQso("DL1ABC")});
   ASSERT_TRUE(SETINI(shell::settings.SettingsPath, "General", "Last Logbook", logs + "LAST"));

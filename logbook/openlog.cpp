@@ -107,13 +107,24 @@ Acceptance accepted;
 bool refusing = false;
 
 // The file is refused (with `text` when it is not empty) and the operator chooses another.
+// When the dialog is cancelled, the logbook that was in use before opens again: a QSO
+// typed meanwhile still has a logbook to go into.
 void refuseLogbook(const std::string& text) {
+  const std::string refused = book.LogFolder + book.LogName;
   accepted = Acceptance{};
   if (!text.empty()) prompt::error(text);
   book.QsoCount = 0;
   refusing = true;
   SETLOGBOOK(0);
   refusing = false;
+  const std::string before = book.LoadedLogbook;
+  if (!shell::loop.cancelFlag || FILEISOPEN(LOGBOOK_FILE) || before.empty() || before == refused ||
+      !fs::isFile(before + ".LOG"))
+    return;
+  shell::loop.cancelFlag = 0;
+  book.LogFolder = FILEPATH(before);
+  book.LogName = FILENAMEONLY(before);
+  SETLOGBOOK(-1);
 }
 
 // The second and third digits of the year of QSO 1 are no number ("00" is a year too).
@@ -441,7 +452,9 @@ void refuseLoadedLogbook() {
 
 void recordAsOpened() {
   logbook::ADDRECENTLOG();
-  if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
+  if (book.LogName.empty()) return;
+  book.LoadedLogbook = book.LogFolder + book.LogName;
+  storeSetting(settingsFile(), "General", "Last Logbook", book.LoadedLogbook);
 }
 
 }  // namespace zol::logbook

@@ -122,6 +122,58 @@ TEST_F(LogfilesTest, RefusedThenChooserCancelledLeavesNothingOpen) {
   EXPECT_EQ(readFile(logs + "BAD.LOG"), std::string(100, 'x'));
 }
 
+// A file refused in place of the logbook in use, and the dialog then cancelled: the
+// logbook that was in use opens again, loaded, and a QSO typed meanwhile is saved into
+// it. Whatever refused the file (its size, a record that is no QSO, a name that leads
+// nowhere), and also after a second refused file chosen in the dialog.
+TEST_F(LogfilesTest, ARefusedFileAndACancelledDialogLeaveTheLogbookInUseOpen) {
+  writeLog("GOOD", {makeQso("DL1ABC"), makeQso("F5XYZ")});
+  writeFile(logs + "SIZE.LOG", std::string(100, 'x'));
+  writeFile(logs + "JUNK.LOG", std::string(QsoRecord::SIZE, 'x'));
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::string> dialog;  // the names typed into the dialogs that follow ("" cancels)
+  };
+  const Case cases[] = {
+      {"a size of no record length", "SIZE", {""}},
+      {"a record that is no QSO", "JUNK", {""}},
+      {"a name that leads nowhere", "../x", {""}},
+      {"a second refused file", "SIZE", {logs + "JUNK.LOG", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open("GOOD");
+    ASSERT_EQ(book.QsoCount, 2);
+    errors.clear();
+    chooserRuns = 0;
+    for (const std::string& typed : c.dialog) chooseInDialog(typed);
+    open(c.name);
+    EXPECT_EQ(chooserRuns, static_cast<int>(c.dialog.size()));
+    EXPECT_EQ(errors.size(), c.dialog.size()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(shell::loop.cancelFlag, 0);
+    EXPECT_EQ(book.LogFolder, logs);
+    EXPECT_EQ(book.LogName, "GOOD");
+    EXPECT_EQ(book.QsoCount, 2);
+    EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+    EXPECT_TRUE(FILEISOPEN(NOTES_FILE));
+    EXPECT_EQ(GETINI(shell::settings.SettingsPath, "General", "Last Logbook", ""), logs + "GOOD");
+  }
+  EXPECT_EQ(readFile(logs + "SIZE.LOG"), std::string(100, 'x'));
+  EXPECT_EQ(readFile(logs + "JUNK.LOG"), std::string(QsoRecord::SIZE, 'x'));
+  screenQso() = makeQso("K1TYP");
+  EXPECT_TRUE(SAVEQSO(screenQso(), 3));
+  EXPECT_EQ(readLog("GOOD").size(), 3u);
+
+  // The logbook in use is gone meanwhile: nothing is made in its place, none is open.
+  stdfs::remove(logs + "GOOD.LOG");
+  chooseInDialog("");
+  open("SIZE");
+  EXPECT_NE(shell::loop.cancelFlag, 0);
+  EXPECT_FALSE(FILEISOPEN(LOGBOOK_FILE));
+  EXPECT_FALSE(exists(logs + "GOOD.LOG"));
+}
+
 TEST_F(LogfilesTest, ALastRecordCutShortIsKeptAsideAndTheRestOpens) {
   // Whole QSOs and then part of one, as a write stopped half way leaves them; 292 + 40
   // bytes is also the size of two records of the old layout, which the content overrules.

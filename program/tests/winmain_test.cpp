@@ -453,6 +453,76 @@ TEST_F(Startup, ALogbookRefusedBehindTheFirstScreenIsNotShownBehindItsBox) {
   EXPECT_EQ(behindBox.find("QSOs: 5"), std::string::npos) << behindBox;
 }
 
+// Mid-run, a file refused in place of the logbook in use and the dialog then cancelled:
+// the logbook in use stays open and loaded, and a QSO typed next is logged into it.
+TEST_F(Startup, ARefusedFileAndACancelledDialogKeepTheLogbookInUse) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+  writeLogbook("MYLOG", {"DL1ABC", "F5XYZ"});
+  const std::string junk(1000, 'x');
+  std::ofstream(home() + "Logs/BAD.LOG", std::ios::binary) << junk;
+  std::string afterwards;
+  script_->pause(200).key("Alt+F").keys("o");
+  script_->pause(100).keys("BAD").key("Enter");
+  script_->pause(100).key("Enter");  // "This is not a valid Win-ZOL* logbook."
+  script_->pause(100).key("Esc");    // the dialog that follows
+  script_->pause(200).then([&] { afterwards = shown(); });
+  script_->keys("w1aw").key("F1");
+  script_->pause(300).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_NE(afterwards.find("LOGBOOK: MYLOG"), std::string::npos) << afterwards;
+  EXPECT_NE(afterwards.find("QSOs: 2"), std::string::npos) << afterwards;
+  EXPECT_EQ(logbookSize("MYLOG"), 3 * QsoRecord::SIZE);
+  EXPECT_EQ(logbook::book.LogName, "MYLOG");
+  EXPECT_EQ(logbook::book.QsoCount, 3);
+  EXPECT_EQ(zol::testing::fileBytes(home() + "Logs/BAD.LOG"), junk);
+  EXPECT_FALSE(std::filesystem::exists(home() + "Logs/BAD.NOT"));
+}
+
+// No logbook open (the one in use deleted, the dialog cancelled) and a QSO typed on the
+// screen: cancelling the dialog that the main loop then shows asks before the QSO goes.
+// No keeps the program and the QSO, which is logged into the logbook chosen next; Yes
+// ends the program.
+class NoLogbookOpen : public Startup {
+ protected:
+  // Runs the program to the question; `afterwards` answers it. The question's screen.
+  std::string cancelWithATypedQso(const std::function<void()>& afterwards) {
+    writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+    writeLogbook("MYLOG", {"DL1ABC"});
+    std::string question;
+    script_->pause(200).keys("w1aw");
+    script_->key("Alt+F").keys("d");
+    script_->pause(100).keys("y");     // delete the logbook
+    script_->pause(100).key("Enter");  // "Log files DELETED for MYLOG"
+    script_->pause(100).key("Esc");    // the dialog that follows
+    script_->pause(200).key("Enter");  // "No logbook is open."
+    script_->pause(100).key("Esc");    // its dialog
+    script_->pause(200).then([&] { question = shown(); });
+    afterwards();
+    EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+    EXPECT_TRUE(script_->scriptDone());
+    return question;
+  }
+};
+
+TEST_F(NoLogbookOpen, NoToDiscardingTheTypedQsoKeepsItForTheLogbookChosenNext) {
+  const std::string question = cancelWithATypedQso([&] {
+    script_->keys("n");
+    script_->pause(200).key("Enter");  // "No logbook is open." again
+    script_->pause(100).keys("OTHER").key("Enter");
+    script_->pause(300).key("F1");
+    script_->pause(300).then([&] { shutdown(); });
+  });
+  EXPECT_NE(question.find("You are presently editing the QSO record for W1AW."), std::string::npos) << question;
+  ASSERT_EQ(logbookSize("OTHER"), QsoRecord::SIZE);
+  EXPECT_NE(zol::testing::fileBytes(home() + "Logs/OTHER.LOG").find("W1AW"), std::string::npos);
+}
+
+TEST_F(NoLogbookOpen, YesToDiscardingTheTypedQsoEndsTheProgram) {
+  const std::string question = cancelWithATypedQso([&] { script_->keys("y"); });
+  EXPECT_NE(question.find("You are presently editing the QSO record for W1AW."), std::string::npos) << question;
+  EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u);
+}
+
 TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {
   ::setenv("WINZOL_HOME", "/proc/no-such-folder-for-win-zol/", 1);
   bool told = false;

@@ -81,6 +81,10 @@ void CHOOSELOGBOOK();
 // in its place, with the dialog then cancelled, leaves the logbook that was in use before
 // open (LoadedLogbook), where it is still there.
 void SETLOGBOOK(std::int32_t nameGiven);
+// A logbook name as it is stored: a "/" separates folders where the text before it names
+// a folder that exists (or the root); every "/" after the last of those belongs to the
+// name, as in a portable callsign (W1AW/P), and becomes "_" (W1AW_P).
+std::string callsignStrokes(const std::string& name);
 
 // ---- Loading, reading and saving QSOs -----------------------------------------------
 

@@ -47,6 +47,11 @@ namespace {
 
 constexpr std::size_t OLD_RECORD_SIZE = 166;
 
+// A path from the root, also one of the Windows forms (a drive letter, a backslash first).
+bool isAbsolutePath(const std::string& path) {
+  return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+
 // Whether a file whose size fits both record lengths holds QsoRecords: most of its
 // 292-byte records end in CR LF or begin with a date, which records of the old layout
 // (a callsign first, binary numbers, no line ends) do not.
@@ -237,7 +242,7 @@ bool openLogbookFile(const std::string& path, bool create, std::string& error) {
 }
 
 bool validLogbookName(const std::string& name) {
-  if (TRIM(name).empty()) return false;
+  if (TRIM(name).empty() || TRIM(FILENAMEONLY(name)).empty()) return false;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("/\\", start);
@@ -247,6 +252,18 @@ bool validLogbookName(const std::string& name) {
     start = end + 1;
   }
   return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+std::string callsignStrokes(const std::string& name) {
+  std::size_t nameStart = 0;
+  for (std::size_t at = name.find('/'); at != std::string::npos; at = name.find('/', at + 1)) {
+    // A "/" first is the root; one after a folder that exists leads into it.
+    if (at > 0 && !fs::isDirectory(name.substr(0, at + 1))) break;
+    nameStart = at + 1;
+  }
+  std::string stored = name;
+  std::replace(stored.begin() + static_cast<std::ptrdiff_t>(nameStart), stored.end(), '/', '_');
+  return stored;
 }
 
 bool settleFileSet(const std::string& logbookPath, std::string* why, std::string* told) {
@@ -414,7 +431,10 @@ void SETLOGBOOK(std::int32_t nameGiven) {
     const char c = book.LogName[i + 1];
     if (book.LogName[i] == '\\' && (c == 'q' || c == 'e' || c == 'n')) book.LogName[i + 1] = static_cast<char>(c - 'a' + 'A');
   }
+  book.LogName = callsignStrokes(book.LogName);
   if (book.LogName.find_first_of("/\\") != std::string::npos) {
+    // A folder given from the current one: the current folder changes below.
+    if (!isAbsolutePath(book.LogName)) book.LogName = fs::currentDirectory() + book.LogName;
     book.LogFolder = FILEPATH(book.LogName);
   } else {
     if (book.LogFolder.empty()) book.LogFolder = programFolder() + "Logs/";

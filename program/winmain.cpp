@@ -151,7 +151,7 @@ void editByCall() {
 }  // namespace
 
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& startFolder) {
   CommandLine line;
   std::string name;
   for (const std::string& arg : args) {
@@ -168,6 +168,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (!name.empty()) name += ' ';
     name += arg;
   }
+  // A "/" leads into a folder where the text before it is one that exists; the first
+  // other "/" ends the logbook's name, and what follows it is switches ("W1AW/C" is the
+  // logbook W1AW in contest mode, "W1AW/P" the logbook W1AW).
+  const std::string from = startFolder.empty() ? fs::currentDirectory() : startFolder;
+  const bool absolute = !name.empty() && name[0] == '/';
+  for (std::size_t at = name.find('/', 1); at != std::string::npos; at = name.find('/', at + 1)) {
+    if (fs::isDirectory((absolute ? std::string() : from) + name.substr(0, at + 1))) continue;
+    if (name.find("/C", at) != std::string::npos) line.contest = true;
+    name.resize(at);
+    break;
+  }
+  // A folder given from the one the program was started in, which is not the current one
+  // once the program runs.
+  if (!absolute && name.find('/') != std::string::npos) name = from + name;
   line.logName = name;
   return line;
 }
@@ -309,6 +323,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     console::endProcess(reason);
   });
 
+  const std::string startFolder = fs::currentDirectory();
   const std::string folder = programFolder();
   std::string seedFailure;
   if (!initProgramFolder({}, &seedFailure)) {
@@ -354,7 +369,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   shell::loop.interfaceMode = 0;
   MouseInput(1);
 
-  const CommandLine line = parseCommandLine(args);
+  const CommandLine line = parseCommandLine(args, startFolder);
   if (!line.logName.empty()) {
     logbook::book.LogName = line.logName;
     if (line.logName.find_first_of("/\\") == std::string::npos) logbook::book.LogFolder = folder + "Logs/";

@@ -659,6 +659,45 @@ TEST_F(LogfilesTest, TheSecondDialogProposesThePatternNotTheNameTypedFirst) {
   EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
 }
 
+// A "/" typed in the logbook dialog separates folders only where the text before it is
+// a folder that exists; any other "/" is a callsign's (a portable call) and the logbook
+// is stored and opened with "_" in its place, in the folder that does exist.
+TEST_F(LogfilesTest, AStrokeThatNamesNoFolderIsTheCallsignsAndBecomesAnUnderscore) {
+  stdfs::create_directories(logs + "sub");
+  stdfs::create_directories(home + "other");
+  struct Case {
+    std::string typed;
+    std::string folder, name;
+  };
+  const Case cases[] = {
+      {"W1AW/P", logs, "W1AW_P"},
+      {"DL/W1AW/P", logs, "DL_W1AW_P"},
+      {"w1aw/qrp.log", logs, "w1aw_qrp"},
+      {"sub/NEW", logs + "sub/", "NEW"},
+      {"sub/W1AW/P", logs + "sub/", "W1AW_P"},
+      {home + "other/W1AW/MM", home + "other/", "W1AW_MM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    errors.clear();
+    book.LogFolder = logs;
+    chooseInDialog(c.typed);
+    CHOOSELOGBOOK();
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(book.LogFolder, c.folder);
+    EXPECT_EQ(book.LogName, c.name);
+    EXPECT_TRUE(exists(c.folder + c.name + ".LOG"));
+    EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+    EXPECT_EQ(GETINI(shell::settings.SettingsPath, "General", "Last Logbook", ""), c.folder + c.name);
+  }
+  // The same names reached from the recent list or given whole open the same logbooks.
+  EXPECT_EQ(callsignStrokes(logs + "W1AW/P"), logs + "W1AW_P");
+  EXPECT_EQ(callsignStrokes(logs + "sub/W1AW/P"), logs + "sub/W1AW_P");
+  EXPECT_EQ(callsignStrokes("/"), "/");
+  EXPECT_FALSE(exists(logs + "W1AW"));
+  EXPECT_FALSE(exists(logs + "DL"));
+}
+
 TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {
   writeLog("LAST", {makeQso("DL1ABC")});
   ASSERT_TRUE(SETINI(shell::settings.SettingsPath, "General", "Last Logbook", logs + "LAST"));

@@ -23,6 +23,7 @@
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "testsupport/peers/cluster_node.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::program {
 namespace {
@@ -41,7 +42,12 @@ struct CommandLineCase {
   bool contest;
 };
 
+// The arguments read from a start folder that holds the folders "Logs" and "op/Logs"; a
+// "$" in a name stands for that folder.
 TEST(CommandLine, NameAndContestSwitch) {
+  const zol::testing::TempFolder start("command-line");
+  std::filesystem::create_directories(start.path() + "Logs");
+  std::filesystem::create_directories(start.path() + "op/Logs");
   const std::vector<CommandLineCase> cases = {
       {{}, "", false},
       {{"MYLOG"}, "MYLOG", false},
@@ -49,14 +55,30 @@ TEST(CommandLine, NameAndContestSwitch) {
       {{"/C"}, "", true},
       {{"/c"}, "", false},              // only upper case counts
       {{"MYLOG", "/c"}, "MYLOG", false},
-      {{"/home/op/Logs/DX 2026"}, "/home/op/Logs/DX 2026", false},  // a path keeps its "/"
-      {{"Logs/FIELD", "/C"}, "Logs/FIELD", true},
+      {{"$op/Logs/DX 2026"}, "$op/Logs/DX 2026", false},  // a path keeps its "/"
+      {{"Logs/FIELD", "/C"}, "$Logs/FIELD", true},         // from the start folder
+      {{"op/Logs/FIELD"}, "$op/Logs/FIELD", false},
       {{"MY", "LOG"}, "MY LOG", false},
+      // A "/" that leads into no folder ends the name; a "/C" after it is the switch.
+      {{"W1AW/P"}, "W1AW", false},
+      {{"W1AW/C"}, "W1AW", true},
+      {{"W1AW/P/C"}, "W1AW", true},
+      {{"W1AW /C"}, "W1AW ", true},
+      {{"W1AW/c"}, "W1AW", false},
+      {{"Logs/W1AW/C"}, "$Logs/W1AW", true},
+      {{"$op/Logs/W1AW/P"}, "$op/Logs/W1AW", false},
+      {{"W1AW_P"}, "W1AW_P", false},
+  };
+  const auto inStart = [&](std::string text) {
+    if (!text.empty() && text[0] == '$') text = start.path() + text.substr(1);
+    return text;
   };
   for (const auto& c : cases) {
-    const CommandLine line = parseCommandLine(c.args);
-    EXPECT_EQ(line.logName, c.logName) << c.args.size();
-    EXPECT_EQ(line.contest, c.contest) << c.logName;
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(inStart(a));
+    const CommandLine line = parseCommandLine(args, start.path());
+    EXPECT_EQ(line.logName, inStart(c.logName)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.contest, c.contest) << ::testing::PrintToString(c.args);
   }
 }
 
@@ -261,6 +283,21 @@ TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
 // A telnet connection made at start-up opens the data terminal before the logging screen
 // has started a QSO: left with Esc, the screen shows a new QSO with the default power and
 // QSL letters, and the QSO logged there keeps them.
+// A logbook given with a folder from the folder the program is started in opens there,
+// though the program then works in its program folder; a "/" after it that leads into
+// no folder ends the name.
+TEST_F(Startup, ALogbookWithAFolderFromTheStartFolderOpensThere) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  std::filesystem::create_directories(home() + "start/club");
+  std::filesystem::current_path(home() + "start");
+  script_->pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"club/W1AW/P"}), 0);
+  EXPECT_EQ(logbook::book.LogFolder, home() + "start/club/");
+  EXPECT_EQ(logbook::book.LogName, "W1AW");
+  EXPECT_TRUE(std::filesystem::exists(home() + "start/club/W1AW.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(home() + "club"));
+}
+
 TEST_F(Startup, TheTerminalOpenedAtStartLeavesANewQsoWithItsDefaults) {
   zol::testing::ClusterNode node;
   writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n[INTERNET TELNET]\r\nstatus=ON\r\n"

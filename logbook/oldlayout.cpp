@@ -275,11 +275,11 @@ std::string oldRecordsLeftOut(const std::string& path, const std::vector<std::in
   if (leftOut.size() > NAMED) numbers += ", ...";
   const std::string bak = FILENAMEONLY(withoutExtension(path)) + ".BAK";
   const std::size_t count = leftOut.size();
-  return "The logbook " + path + " was of the older layout and is converted;\nthe old file is kept as " + bak + ".\n" +
+  return "The logbook of the older layout\\n" + path + "\\nis converted; the old file is kept as " + bak + ".\\n" +
          NUMTEXT(static_cast<std::int64_t>(count)) + (count == 1 ? " record does" : " records do") +
-         " not read as a QSO (a callsign, date or time that is not text)\nand " + (count == 1 ? "was" : "were") +
-         " left out: record" + (count == 1 ? " " : "s ") + numbers + ".\n" + bak +
-         " keeps " + (count == 1 ? "it" : "them") + " until a sort of the logbook replaces that copy.";
+         " not read as a QSO (a callsign, date or time\\nthat is not text) and " + (count == 1 ? "was" : "were") +
+         " left out: record" + (count == 1 ? " " : "s ") + numbers + ".\\n" + bak + " keeps " +
+         (count == 1 ? "it" : "them") + " until a sort of the logbook replaces that copy.";
 }
 
 bool CONVERTOLDLOG(std::string& path) {

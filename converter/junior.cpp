@@ -62,10 +62,13 @@ std::string oldTime(std::string_view stored) {
 
 }  // namespace
 
-bool upgradeOldLogbook(const std::string& path, std::string& why) {
+bool upgradeOldLogbook(const std::string& path, std::string& why, std::string& leftOut) {
   readLabelsOf(path);
-  switch (logbook::convertOldLogFile(path, why)) {
-    case logbook::OldLogConversion::Converted: return true;
+  std::vector<std::int64_t> records;
+  switch (logbook::convertOldLogFile(path, why, &records)) {
+    case logbook::OldLogConversion::Converted:
+      leftOut = logbook::oldRecordsLeftOut(path, records);
+      return true;
     case logbook::OldLogConversion::NotOldLayout:
       why = "It holds neither whole QSOs nor QSOs of the older layout.";
       return false;

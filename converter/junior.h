@@ -16,7 +16,8 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath);
 // Converts a logbook of the older layout in place, as the logbook does when it opens one:
 // the file as it was is kept as <name>.BAK, and the logbook's field labels route its
 // comment and special field. False, with the reason, when the file does not read as
-// such a logbook or could not be converted (it is then left as it was).
-[[nodiscard]] bool upgradeOldLogbook(const std::string& path, std::string& why);
+// such a logbook or could not be converted (it is then left as it was). `leftOut` tells
+// the old records that were left out as no QSO (empty when there were none).
+[[nodiscard]] bool upgradeOldLogbook(const std::string& path, std::string& why, std::string& leftOut);
 
 }  // namespace zol::converter

@@ -78,8 +78,14 @@ bool settleFileSet(const std::string& logbookPath, std::string* why = nullptr, s
 void CHOOSELOGBOOK();
 // Makes a logbook current: nameGiven 0 lets the operator choose it, otherwise LogName
 // (with or without a folder) names it. Opens files 1 and 9, puts the logbook at the top
-// of the recent list, loads it and stores it as [General] "Last Logbook".
+// of the recent list, loads it and stores it as [General] "Last Logbook". A file refused
+// in its place, with the dialog then cancelled, leaves the logbook that was in use before
+// open (LoadedLogbook), where it is still there.
 void SETLOGBOOK(std::int32_t nameGiven);
+// A logbook name as it is stored: a "/" separates folders where the text before it names
+// a folder that exists (or the root); every "/" after the last of those belongs to the
+// name, as in a portable callsign (W1AW/P), and becomes "_" (W1AW_P).
+std::string callsignStrokes(const std::string& name);
 
 // ---- Loading, reading and saving QSOs -----------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "common/basic.h"
 #include "common/dates.h"
+#include "common/files.h"
 #include "common/location.h"
 #include "common/prompt.h"
 #include "common/radio.h"
@@ -58,6 +59,24 @@ std::string cleaned(std::string_view text) {
 }
 
 constexpr double END_SERIAL = 73051;     // 2100-01-01
+constexpr double SECONDS_PER_DAY = 86400;
+
+// A serial of a QSO whose date was never typed: the old program left the day at 0, and
+// the number holds nothing or only the time typed, in whole seconds. Random bytes make a
+// number below 1 about once in four, but seldom a whole second of a day.
+bool undatedSerial(double serial) {
+  if (serial == 0) return true;
+  if (!(serial > 0 && serial < 1)) return false;
+  const double seconds = serial * SECONDS_PER_DAY;
+  return seconds > 0.5 && std::fabs(seconds - std::round(seconds)) < 1e-6;
+}
+
+// The base of a logbook path: without the extension of its file name.
+std::string withoutExtension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+}
 
 // An IOTA reference out of a text such as "EU.005 Some Island": the separator after the
 // continent becomes "-" and the reference is cut out around it.
@@ -120,8 +139,8 @@ bool readsAsOldLayout(std::string_view image) {
     const double off2 = old.serial(oldqso::timeOffSerial);
     if (isOldLayoutSerial(on) && std::isfinite(off2) && std::fabs(off2) < END_SERIAL) {
       ++dated;
-    } else if (on == 0 && off2 == 0) {
-      // A QSO whose date was never typed: the old program left both numbers at zero.
+    } else if (undatedSerial(on) && undatedSerial(off2)) {
+      // A QSO whose date was never typed: the old program left both days at zero.
       ++undated;
       const std::string_view call = old.raw(oldqso::callsign);
       const std::string text = cleaned(call);
@@ -212,39 +231,64 @@ QsoRecord convertOldQso(const OldQsoRecord& old, const OldLabelRouting& routing,
   return q;
 }
 
-OldLogConversion convertOldLogFile(const std::string& path, std::string& error) {
+OldLogConversion convertOldLogFile(const std::string& path, std::string& error, std::vector<std::int64_t>* leftOut) {
+  if (leftOut) leftOut->clear();
   std::string image;
   if (!fs::readAll(path, image, &error)) return OldLogConversion::Failed;
   if (!readsAsOldLayout(image)) return OldLogConversion::NotOldLayout;
-
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
-  if (!fs::copyFile(path, base + ".BAK", true, &error)) return OldLogConversion::Failed;
 
   const OldLabelRouting routing = oldLabelRouting(book.TrackLabel, book.InfoLabel);
   const auto n = static_cast<std::int32_t>(image.size() / OldQsoRecord::SIZE);
   std::string converted;
   converted.reserve(static_cast<std::size_t>(n) * QsoRecord::SIZE);
+  std::vector<std::int64_t> refused;
   std::int32_t firstCall = -1;
   for (std::int32_t i = 1; i <= n; ++i) {
     BARGRAPH(n, i, "Converting old logbook to new format...", firstCall);
     const OldQsoRecord old = OldQsoRecord::read(std::string_view(image).substr(static_cast<std::size_t>(i - 1) * OldQsoRecord::SIZE, OldQsoRecord::SIZE));
-    converted += convertOldQso(old, routing, currentOperator()).write();
+    const std::string record = convertOldQso(old, routing, currentOperator()).write();
+    // The logbook refuses a whole file for one record that is no QSO: such a record stays
+    // out (the old file keeps it), and the records after it move up.
+    if (readsAsQso(record)) converted += record;
+    else refused.push_back(i);
   }
+  // Nothing that converts to a QSO: no logbook, and nothing is changed.
+  if (converted.empty()) return OldLogConversion::NotOldLayout;
+
+  const std::string base = withoutExtension(path);
+  if (!fs::copyFile(path, base + ".BAK", true, &error)) return OldLogConversion::Failed;
   // The old logbook stays under its own name until the new one is whole.
   if (!fs::writeAtomic(path, converted, &error)) return OldLogConversion::Failed;
   // A label that named what an old field held no longer captions that field: its
   // contents went to their own fields. The .TRK file keeps the labels as they were.
   if (routing.special != OldLabelRouting::Special::Track) book.TrackLabel.clear();
   if (routing.anyComment()) book.InfoLabel.clear();
+  if (leftOut) *leftOut = std::move(refused);
   return OldLogConversion::Converted;
+}
+
+std::string oldRecordsLeftOut(const std::string& path, const std::vector<std::int64_t>& leftOut) {
+  if (leftOut.empty()) return {};
+  constexpr std::size_t NAMED = 12;
+  std::string numbers;
+  for (std::size_t i = 0; i < leftOut.size() && i < NAMED; ++i) numbers += (i > 0 ? ", " : "") + NUMTEXT(leftOut[i]);
+  if (leftOut.size() > NAMED) numbers += ", ...";
+  const std::string bak = FILENAMEONLY(withoutExtension(path)) + ".BAK";
+  const std::size_t count = leftOut.size();
+  return "The logbook of the older layout\\n" + path + "\\nis converted; the old file is kept as " + bak + ".\\n" +
+         NUMTEXT(static_cast<std::int64_t>(count)) + (count == 1 ? " record does" : " records do") +
+         " not read as a QSO (a callsign, date or time\\nthat is not text) and " + (count == 1 ? "was" : "were") +
+         " left out: record" + (count == 1 ? " " : "s ") + numbers + ".\\n" + bak + " keeps " +
+         (count == 1 ? "it" : "them") + " until a sort of the logbook replaces that copy.";
 }
 
 bool CONVERTOLDLOG(std::string& path) {
   std::string error;
-  switch (convertOldLogFile(path, error)) {
-    case OldLogConversion::Converted: return true;
+  std::vector<std::int64_t> leftOut;
+  switch (convertOldLogFile(path, error, &leftOut)) {
+    case OldLogConversion::Converted:
+      if (!leftOut.empty()) prompt::message(oldRecordsLeftOut(path, leftOut), 0, " Logbook converted");
+      return true;
     case OldLogConversion::NotOldLayout: return false;
     case OldLogConversion::Failed: break;
   }

@@ -67,7 +67,8 @@ bool isMaidenheadGrid(std::string_view text);
 bool isOldLayoutSerial(double serial);
 // Whether a file image reads as an old-layout logbook: whole records, most of them with a
 // date serial of 1900 to 2099 (a QSO whose date was damaged or never typed is still
-// converted, with the date its serial gives).
+// converted, with the date its serial gives). A QSO whose date was never typed (a day of
+// 0, with or without the times typed) counts for neither side.
 bool readsAsOldLayout(std::string_view image);
 
 // The QsoRecord of one old QSO (the entity, zone and WPX prefix of its callsign looked
@@ -76,12 +77,20 @@ QsoRecord convertOldQso(const OldQsoRecord& old, const OldLabelRouting& routing,
 
 enum class OldLogConversion {
   Converted,   // `path` now holds the QsoRecords, the old file is kept as <base>.BAK
-  NotOldLayout,  // the file does not read as an old logbook; nothing was changed
+  NotOldLayout,  // the file does not read as an old logbook (or holds no record that
+                 // converts to a QSO); nothing was changed
   Failed       // the copy or the new file could not be written; nothing was changed
 };
 // Converts the old-layout logbook `path` (ending ".LOG"): the old file is copied to
 // <base>.BAK first, then the new logbook is written whole and put in its place, so that
 // until then the old file stays as it was. `error` tells why a conversion failed.
-OldLogConversion convertOldLogFile(const std::string& path, std::string& error);
+// A record whose QSO the logbook would refuse (readsAsQso: a callsign, date or time that
+// is not text) is left out, so that the new logbook opens; `leftOut`, when given,
+// receives the numbers (1-based) of those old records.
+OldLogConversion convertOldLogFile(const std::string& path, std::string& error,
+                                   std::vector<std::int64_t>* leftOut = nullptr);
+// What the box says of the old records of `path` a conversion left out (`leftOut`, as
+// convertOldLogFile gave them); empty when there are none.
+std::string oldRecordsLeftOut(const std::string& path, const std::vector<std::int64_t>& leftOut);
 
 }  // namespace zol::logbook

@@ -47,6 +47,11 @@ namespace {
 
 constexpr std::size_t OLD_RECORD_SIZE = 166;
 
+// A path from the root, also one of the Windows forms (a drive letter, a backslash first).
+bool isAbsolutePath(const std::string& path) {
+  return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+
 // Whether a file whose size fits both record lengths holds QsoRecords: most of its
 // 292-byte records end in CR LF or begin with a date, which records of the old layout
 // (a callsign first, binary numbers, no line ends) do not.
@@ -107,13 +112,24 @@ Acceptance accepted;
 bool refusing = false;
 
 // The file is refused (with `text` when it is not empty) and the operator chooses another.
+// When the dialog is cancelled, the logbook that was in use before opens again: a QSO
+// typed meanwhile still has a logbook to go into.
 void refuseLogbook(const std::string& text) {
+  const std::string refused = book.LogFolder + book.LogName;
   accepted = Acceptance{};
   if (!text.empty()) prompt::error(text);
   book.QsoCount = 0;
   refusing = true;
   SETLOGBOOK(0);
   refusing = false;
+  const std::string before = book.LoadedLogbook;
+  if (!shell::loop.cancelFlag || FILEISOPEN(LOGBOOK_FILE) || before.empty() || before == refused ||
+      !fs::isFile(before + ".LOG"))
+    return;
+  shell::loop.cancelFlag = 0;
+  book.LogFolder = FILEPATH(before);
+  book.LogName = FILENAMEONLY(before);
+  SETLOGBOOK(-1);
 }
 
 // The second and third digits of the year of QSO 1 are no number ("00" is a year too).
@@ -226,7 +242,7 @@ bool openLogbookFile(const std::string& path, bool create, std::string& error) {
 }
 
 bool validLogbookName(const std::string& name) {
-  if (TRIM(name).empty()) return false;
+  if (TRIM(name).empty() || TRIM(FILENAMEONLY(name)).empty()) return false;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("/\\", start);
@@ -236,6 +252,18 @@ bool validLogbookName(const std::string& name) {
     start = end + 1;
   }
   return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+std::string callsignStrokes(const std::string& name) {
+  std::size_t nameStart = 0;
+  for (std::size_t at = name.find('/'); at != std::string::npos; at = name.find('/', at + 1)) {
+    // A "/" first is the root; one after a folder that exists leads into it.
+    if (at > 0 && !fs::isDirectory(name.substr(0, at + 1))) break;
+    nameStart = at + 1;
+  }
+  std::string stored = name;
+  std::replace(stored.begin() + static_cast<std::ptrdiff_t>(nameStart), stored.end(), '/', '_');
+  return stored;
 }
 
 bool settleFileSet(const std::string& logbookPath, std::string* why, std::string* told) {
@@ -300,9 +328,10 @@ OpenResult openLogbookFiles(bool forLoad) {
     CLOSEFILE(LOGBOOK_FILE);
     OldLogConversion conversion = OldLogConversion::NotOldLayout;
     std::string why;
+    std::vector<std::int64_t> leftOut;
     if (oldLayout) {
       shell::loop.tickHoldOff = 999999;
-      conversion = convertOldLogFile(path, why);
+      conversion = convertOldLogFile(path, why, &leftOut);
       shell::loop.tickHoldOff = 0;
     }
     if (conversion != OldLogConversion::Converted) {
@@ -310,6 +339,7 @@ OpenResult openLogbookFiles(bool forLoad) {
                                                             : "This is not a valid Win-ZOL* logbook.");
       return shell::loop.cancelFlag ? OpenResult::Failed : OpenResult::Replaced;
     }
+    if (!leftOut.empty()) prompt::message(oldRecordsLeftOut(path, leftOut), 0, " Logbook converted");
   }
 
   if (!openLogbookFile(path, true, error)) {
@@ -372,6 +402,8 @@ void CHOOSELOGBOOK() {
   const std::string startFolder = fs::isDirectory(book.LogFolder) ? book.LogFolder : programFolder() + "Logs/";
   const bool picked = OPENFILEDIALOG(hConsoleWindow(), caption, file, startFolder,
                                      "Win-ZOL* logbook files (*.LOG)|*.LOG|All files (*.*)|*.*|", "LOG", 0x200004) != 0;
+  // The dialog has run: from now on it proposes "*.LOG", also when it proposed nothing.
+  if (book.ChooserFileName.empty()) book.ChooserFileName = "*.LOG";
   if (picked) chosen = file;
   if (!picked || FILENAMEONLY(chosen) == "*.LOG" || TRIM(FILENAMEONLY(chosen)).empty()) {
     // The current logbook stays as it was, open again as file 1 when it exists.
@@ -402,7 +434,10 @@ void SETLOGBOOK(std::int32_t nameGiven) {
     const char c = book.LogName[i + 1];
     if (book.LogName[i] == '\\' && (c == 'q' || c == 'e' || c == 'n')) book.LogName[i + 1] = static_cast<char>(c - 'a' + 'A');
   }
+  book.LogName = callsignStrokes(book.LogName);
   if (book.LogName.find_first_of("/\\") != std::string::npos) {
+    // A folder given from the current one: the current folder changes below.
+    if (!isAbsolutePath(book.LogName)) book.LogName = fs::currentDirectory() + book.LogName;
     book.LogFolder = FILEPATH(book.LogName);
   } else {
     if (book.LogFolder.empty()) book.LogFolder = programFolder() + "Logs/";
@@ -440,7 +475,9 @@ void refuseLoadedLogbook() {
 
 void recordAsOpened() {
   logbook::ADDRECENTLOG();
-  if (!book.LogName.empty()) storeSetting(settingsFile(), "General", "Last Logbook", book.LogFolder + book.LogName);
+  if (book.LogName.empty()) return;
+  book.LoadedLogbook = book.LogFolder + book.LogName;
+  storeSetting(settingsFile(), "General", "Last Logbook", book.LoadedLogbook);
 }
 
 }  // namespace zol::logbook

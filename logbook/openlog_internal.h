@@ -24,7 +24,7 @@ void tellFirstDate();
 bool openLogbookFile(const std::string& path, bool create, std::string& error);
 
 // A logbook name (with or without a folder) that leads nowhere it should not: no "." or
-// ".." part, no control character.
+// ".." part, no control character, a name after its folder.
 bool validLogbookName(const std::string& name);
 
 // After a load: the logbook goes to the top of the recent list and is stored as [General]

@@ -102,6 +102,9 @@ struct OpenLogbook {
   std::string CurrentOperator;
   // The file name the logbook dialog showed last; empty until it has run once.
   std::string ChooserFileName;
+  // The folder and name of the logbook loaded last (the one in use until another is):
+  // a file refused in its place, and the dialog then cancelled, opens it again.
+  std::string LoadedLogbook;
   // Set once the contest-logbook reminder has been shown.
   bool ContestReminderShown = false;
   // Set by the start-up: the next load reads the call index behind the first screen

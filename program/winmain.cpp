@@ -76,9 +76,28 @@ void announceStation() {
   shell::holdSplashBox();  // up long enough to be read
 }
 
+// Whether the QSO on the logging screen may be given up as the program ends: it holds no
+// callsign, or the operator answers Yes to discarding it (No and Esc keep it).
+bool typedQsoMayGo() {
+  std::string call(logbook::screenQso().raw(qso::callsign));
+  std::erase(call, '\0');
+  logbook::screenQso().set(qso::callsign, call);
+  const std::string trimmed = TRIM(call);
+  if (trimmed.empty()) return true;
+  std::int16_t answer = 0;
+  shell::loop.cancelFlag = 0;
+  prompt::answer("You are presently editing the QSO record for " + trimmed + ".\\n\\n" +
+                     "Do you really want to DISCARD UNSAVED CHANGES ",
+                 2, 32, shell::loop.cancelFlag, answer);
+  const bool leave = answer && !shell::loop.cancelFlag;
+  shell::loop.cancelFlag = 0;
+  return leave;
+}
+
 // A refused logbook and a cancelled dialog leave no logbook open, and no QSO could be
 // saved: the operator is asked for one until a logbook is open. Cancelling the dialog
-// then ends the program, as at the start; false when it is to end.
+// then ends the program, as at the start, but a QSO typed on the screen first asks
+// whether it is to be discarded; false when the program is to end.
 bool logbookOpenOrChosen() {
   bool asked = false;
   while (!FILEISOPEN(LOGBOOK_FILE)) {
@@ -90,7 +109,7 @@ bool logbookOpenOrChosen() {
                     mb::ICONEXCLAMATION, " Win-ZOL* logbook");
     shell::loop.cancelFlag = 0;
     logbook::CHOOSELOGBOOK();
-    if (shell::loop.cancelFlag && !FILEISOPEN(LOGBOOK_FILE)) return false;
+    if (shell::loop.cancelFlag && !FILEISOPEN(LOGBOOK_FILE) && typedQsoMayGo()) return false;
   }
   if (asked) {
     shell::loop.cancelFlag = 0;
@@ -132,7 +151,7 @@ void editByCall() {
 }  // namespace
 
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& startFolder) {
   CommandLine line;
   std::string name;
   for (const std::string& arg : args) {
@@ -149,6 +168,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (!name.empty()) name += ' ';
     name += arg;
   }
+  // A "/" leads into a folder where the text before it is one that exists; the first
+  // other "/" ends the logbook's name, and what follows it is switches ("W1AW/C" is the
+  // logbook W1AW in contest mode, "W1AW/P" the logbook W1AW).
+  const std::string from = startFolder.empty() ? fs::currentDirectory() : startFolder;
+  const bool absolute = !name.empty() && name[0] == '/';
+  for (std::size_t at = name.find('/', 1); at != std::string::npos; at = name.find('/', at + 1)) {
+    if (fs::isDirectory((absolute ? std::string() : from) + name.substr(0, at + 1))) continue;
+    if (name.find("/C", at) != std::string::npos) line.contest = true;
+    name.resize(at);
+    break;
+  }
+  // A folder given from the one the program was started in, which is not the current one
+  // once the program runs.
+  if (!absolute && name.find('/') != std::string::npos) name = from + name;
   line.logName = name;
   return line;
 }
@@ -205,27 +238,13 @@ bool MAINLOOPPASS() {
                                shell::loop.ScreenState != shell::SCREEN_LOG_VIEWER &&
                                shell::loop.ScreenState != shell::SCREEN_QSO_INTERFACE;
   if (logbook::loadPending() && (shell::loop.menuRequest || !toLoggingScreen) && !logbook::finishLoad()) {
-    if (shell::loop.cancelFlag) return false;
+    if (shell::loop.cancelFlag && !FILEISOPEN(LOGBOOK_FILE) && typedQsoMayGo()) return false;
     shell::loop.ScreenState = shell::SCREEN_LOGGING;
   }
   if (shell::loop.menuRequest) {
     std::int16_t exitRequest = 0;
     MENUCOMMAND(exitRequest);
-    if (exitRequest) {
-      std::string call(logbook::screenQso().raw(qso::callsign));
-      std::erase(call, '\0');
-      logbook::screenQso().set(qso::callsign, call);
-      const std::string trimmed = TRIM(call);
-      if (trimmed.empty()) return false;
-      std::int16_t answer = 0;
-      shell::loop.cancelFlag = 0;
-      prompt::answer("You are presently editing the QSO record for " + trimmed + ".\\n\\n" +
-                    "Do you really want to DISCARD UNSAVED CHANGES ",
-                2, 32, shell::loop.cancelFlag, answer);
-      const bool leave = answer && !shell::loop.cancelFlag;
-      shell::loop.cancelFlag = 0;
-      if (leave) return false;
-    }
+    if (exitRequest && typedQsoMayGo()) return false;
   }
   if (shell::loop.quitFlag) return false;
   if (!logbookOpenOrChosen()) return false;
@@ -304,6 +323,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
     console::endProcess(reason);
   });
 
+  const std::string startFolder = fs::currentDirectory();
   const std::string folder = programFolder();
   std::string seedFailure;
   if (!initProgramFolder({}, &seedFailure)) {
@@ -349,7 +369,7 @@ std::int32_t WINMAIN(const std::vector<std::string>& args) {
   shell::loop.interfaceMode = 0;
   MouseInput(1);
 
-  const CommandLine line = parseCommandLine(args);
+  const CommandLine line = parseCommandLine(args, startFolder);
   if (!line.logName.empty()) {
     logbook::book.LogName = line.logName;
     if (line.logName.find_first_of("/\\") == std::string::npos) logbook::book.LogFolder = folder + "Logs/";

@@ -12,7 +12,11 @@ namespace zol::program {
 // switches contest mode on ("/c" does not); other two-character arguments beginning
 // with "/" are taken as options and do nothing; an argument beginning with "-" is an
 // option too ("--help", "--version", else an unknown one) and never part of the name;
-// the remaining arguments, joined by blanks, name the logbook.
+// the remaining arguments, joined by blanks, name the logbook. In that name a "/"
+// separates folders where the text before it is a folder that exists (from the root, or
+// from `startFolder`, the folder the program was started in: the current one when it is
+// empty); the first other "/" ends the name, and a "/C" from there on switches contest
+// mode on. A name with a folder that does not begin at the root gets `startFolder` first.
 struct CommandLine {
   std::string logName;
   bool contest = false;
@@ -20,7 +24,7 @@ struct CommandLine {
   bool version = false;
   std::string unknownOption;  // the first argument beginning with "-" that is no option
 };
-CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& startFolder = {});
 
 // What WINMAIN gives back to the process.
 constexpr std::int32_t EXIT_NORMAL = 0;        // the program ended (Exit, a shutdown, no logbook chosen)

@@ -9,6 +9,7 @@
 #include "converter/dbase.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
+#include "logbook/logfiles.h"
 #include "logbook/oldlayout.h"
 #include "testsupport/command_output.h"
 
@@ -367,6 +368,36 @@ TEST_F(Dbase, AnOldLayoutLogbookIsConvertedFirst) {
   ASSERT_EQ(file.size(), 865u + 3 * 282 + 2);
   EXPECT_EQ(file.substr(866, 12), "W1AW        ");
   EXPECT_EQ(file.substr(865 + 1 + 12 + 25 + 25 + 5 + 24 + 10 + 10, 16), "2023010512:30:00");
+}
+
+// An old record whose QSO Win-ZOL* would refuse the logbook for (a callsign that is not
+// text) is left out of the conversion and named at once; the logbook the export leaves
+// behind opens in Win-ZOL*, and the export takes its other QSOs.
+TEST_F(Dbase, AnOldRecordThatIsNoQsoIsLeftOutOfTheConversionAndNamed) {
+  std::string image;
+  for (const char* call : {"W1AW", "DL\x9C" "1AB", "K1ABC"}) {
+    logbook::OldQsoRecord old;
+    old.set(logbook::oldqso::callsign, call);
+    old.set(logbook::oldqso::band, "14.025");
+    old.setSerial(logbook::oldqso::dateTime, DATETOSERIAL("20230105") + TIMETOSERIAL("123000"));
+    old.setSerial(logbook::oldqso::timeOffSerial, DATETOSERIAL("20230105") + TIMETOSERIAL("123100"));
+    image += old.write();
+  }
+  folder.write("Logs/OLD.LOG", image);
+  EXPORTDBASE(folder / "Logs/OLD.LOG", folder / "Import Export/OUT.DBF");
+  EXPECT_EQ(folder.read("Logs/OLD.BAK"), image);
+  const std::string log = folder.read("Logs/OLD.LOG");
+  ASSERT_EQ(log.size(), 2 * QsoRecord::SIZE);
+  for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE)
+    EXPECT_TRUE(logbook::readsAsQso(std::string_view(log).substr(at, QsoRecord::SIZE)));
+  ASSERT_GE(prompts.messages.size(), 2u) << ::testing::PrintToString(prompts.messages);
+  EXPECT_NE(prompts.messages[0].find("1 record does not read as a QSO"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find("record 2."), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages.back().find(" QSOs exported: 2"), std::string::npos) << prompts.messages.back();
+  const std::string file = folder.read("Import Export/OUT.DBF");
+  ASSERT_EQ(file.size(), 865u + 2 * 282 + 2);
+  EXPECT_EQ(file.substr(866, 12), "W1AW        ");
+  EXPECT_EQ(file.substr(866 + 282, 12), "K1ABC       ");
 }
 
 TEST_F(Dbase, AFailedConversionSaysSoAndReplacesNothing) {

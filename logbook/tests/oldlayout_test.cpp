@@ -265,6 +265,94 @@ TEST_F(OldLayoutTest, UndatedQsosDoNotMakeTheLogbookForeign) {
   EXPECT_EQ(readFile(logs + "TWO.BAK"), dated + zero);
 }
 
+// An undated QSO whose time was typed (a day of 0 with the times on and off) counts as
+// undated, as one with both numbers at zero does: beside a dated QSO the file is an old
+// logbook. Numbers below 1 that are no time of whole seconds, or a time off on another
+// day, still count against it, so that bytes of another kind stay refused.
+TEST_F(OldLayoutTest, AnUndatedQsoWithATimeTypedCountsAsUndated) {
+  struct Case {
+    const char* what;
+    double on, off;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"both numbers zero", 0, 0, true},
+      {"time on and time off typed", 0.5, 0.51, true},
+      {"time on typed", 0.5, 0, true},
+      {"time off typed", 0, 0.51, true},
+      {"one second past midnight", 1.0 / 86400, 1.0 / 86400, true},
+      {"a fraction of a second", 0.123456789, 0, false},
+      {"a tiny number", 1e-300, 0, false},
+      {"a negative number", -0.5, 0, false},
+      {"a time off on day 1", 0.5, 1.5, false},
+  };
+  const std::string dated = oldImage(OldQso("DL1ABC"));
+  for (const Case& c : cases) {
+    OldQsoRecord undated = OldQsoRecord::read(oldImage(OldQso("K1ABC")));
+    undated.setSerial(oldqso::dateTime, c.on);
+    undated.setSerial(oldqso::timeOffSerial, c.off);
+    EXPECT_EQ(readsAsOldLayout(dated + undated.write()), c.reads) << c.what;
+    EXPECT_EQ(readsAsOldLayout(undated.write() + dated), c.reads) << c.what;
+  }
+
+  OldQsoRecord typed = OldQsoRecord::read(oldImage(OldQso("K1ABC")));
+  typed.setSerial(oldqso::dateTime, 0.5);
+  typed.setSerial(oldqso::timeOffSerial, 0.51);
+  writeFile(logs + "TIMED.LOG", dated + typed.write());
+  open("TIMED");
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  const auto qsos = readLog("TIMED");
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[1].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(qsos[1].get(qso::timeOn), "120000");
+  EXPECT_EQ(qsos[1].get(qso::timeOff), "121424");
+  EXPECT_EQ(book.QsoCount, 2);
+}
+
+// A record whose QSO the logbook would refuse (a callsign that is not text) is left out
+// of the conversion, counted and named, so that the converted logbook opens with every
+// other QSO; the old file keeps it in the .BAK copy. A control character is a blank, as
+// in every old text field, and keeps its QSO.
+TEST_F(OldLayoutTest, ARecordThatIsNoQsoIsLeftOutCountedAndNamed) {
+  struct Record {
+    std::string call;
+    bool kept;
+  };
+  const Record records[] = {
+      {"K1ABC", true},        {"DL\x9C" "1AB", false}, {"DL1AC\x7F", false}, {"G3ABC", true},
+      {"\xE9" "A1AD", false}, {"DL\x01" "1AE", true},
+  };
+  std::vector<OldQso> qsos;
+  for (const Record& r : records) qsos.emplace_back(r.call);
+  writeOld("OLD", qsos, "");
+  open("OLD");
+
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+  EXPECT_NE(messages[0].find("3 records do not read as a QSO"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("records 2, 3, 5."), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("kept as OLD.BAK"), std::string::npos) << messages[0];
+  for (const std::string& m : messages) EXPECT_EQ(m.find("left as it is"), std::string::npos) << m;
+  EXPECT_EQ(readFile(logs + "OLD.BAK"), oldBytes);
+
+  std::vector<std::string> kept;
+  for (const QsoRecord& q : readLog("OLD")) kept.push_back(q.get(qso::callsign));
+  EXPECT_EQ(kept, (std::vector<std::string>{"K1ABC", "G3ABC", "DL 1AE"}));
+  EXPECT_EQ(book.QsoCount, 3);
+  EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+
+  // A file in which no record converts to a QSO is no logbook: refused and never changed.
+  writeOld("NONE", {OldQso("DL\x9C" "1AB"), OldQso("DL1AC\x7F")}, "");
+  errors.clear();
+  messages.clear();
+  chooseInDialog("");
+  open("NONE");
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_EQ(errors[0], "This is not a valid Win-ZOL* logbook.");
+  EXPECT_EQ(readFile(logs + "NONE.LOG"), oldBytes);
+  EXPECT_FALSE(exists(logs + "NONE.BAK"));
+}
+
 // A file of the right size whose numbers are no dates is no old logbook: refused, never changed.
 TEST_F(OldLayoutTest, FileOfOtherContentIsRefusedUntouched) {
   std::string junk(166 * 2, 'A');

@@ -122,6 +122,58 @@ TEST_F(LogfilesTest, RefusedThenChooserCancelledLeavesNothingOpen) {
   EXPECT_EQ(readFile(logs + "BAD.LOG"), std::string(100, 'x'));
 }
 
+// A file refused in place of the logbook in use, and the dialog then cancelled: the
+// logbook that was in use opens again, loaded, and a QSO typed meanwhile is saved into
+// it. Whatever refused the file (its size, a record that is no QSO, a name that leads
+// nowhere), and also after a second refused file chosen in the dialog.
+TEST_F(LogfilesTest, ARefusedFileAndACancelledDialogLeaveTheLogbookInUseOpen) {
+  writeLog("GOOD", {makeQso("DL1ABC"), makeQso("F5XYZ")});
+  writeFile(logs + "SIZE.LOG", std::string(100, 'x'));
+  writeFile(logs + "JUNK.LOG", std::string(QsoRecord::SIZE, 'x'));
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::string> dialog;  // the names typed into the dialogs that follow ("" cancels)
+  };
+  const Case cases[] = {
+      {"a size of no record length", "SIZE", {""}},
+      {"a record that is no QSO", "JUNK", {""}},
+      {"a name that leads nowhere", "../x", {""}},
+      {"a second refused file", "SIZE", {logs + "JUNK.LOG", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open("GOOD");
+    ASSERT_EQ(book.QsoCount, 2);
+    errors.clear();
+    chooserRuns = 0;
+    for (const std::string& typed : c.dialog) chooseInDialog(typed);
+    open(c.name);
+    EXPECT_EQ(chooserRuns, static_cast<int>(c.dialog.size()));
+    EXPECT_EQ(errors.size(), c.dialog.size()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(shell::loop.cancelFlag, 0);
+    EXPECT_EQ(book.LogFolder, logs);
+    EXPECT_EQ(book.LogName, "GOOD");
+    EXPECT_EQ(book.QsoCount, 2);
+    EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+    EXPECT_TRUE(FILEISOPEN(NOTES_FILE));
+    EXPECT_EQ(GETINI(shell::settings.SettingsPath, "General", "Last Logbook", ""), logs + "GOOD");
+  }
+  EXPECT_EQ(readFile(logs + "SIZE.LOG"), std::string(100, 'x'));
+  EXPECT_EQ(readFile(logs + "JUNK.LOG"), std::string(QsoRecord::SIZE, 'x'));
+  screenQso() = makeQso("K1TYP");
+  EXPECT_TRUE(SAVEQSO(screenQso(), 3));
+  EXPECT_EQ(readLog("GOOD").size(), 3u);
+
+  // The logbook in use is gone meanwhile: nothing is made in its place, none is open.
+  stdfs::remove(logs + "GOOD.LOG");
+  chooseInDialog("");
+  open("SIZE");
+  EXPECT_NE(shell::loop.cancelFlag, 0);
+  EXPECT_FALSE(FILEISOPEN(LOGBOOK_FILE));
+  EXPECT_FALSE(exists(logs + "GOOD.LOG"));
+}
+
 TEST_F(LogfilesTest, ALastRecordCutShortIsKeptAsideAndTheRestOpens) {
   // Whole QSOs and then part of one, as a write stopped half way leaves them; 292 + 40
   // bytes is also the size of two records of the old layout, which the content overrules.
@@ -586,6 +638,64 @@ TEST_F(LogfilesTest, ChooserCancelKeepsCurrentLogbook) {
   chooseInDialog("");
   CHOOSELOGBOOK();
   EXPECT_NE(shell::loop.cancelFlag, 0);
+}
+
+// The dialog proposes the last logbook the first time only: from its second use on it
+// proposes "*.LOG", also on a new program folder, where it proposed nothing at first.
+TEST_F(LogfilesTest, TheSecondDialogProposesThePatternNotTheNameTypedFirst) {
+  std::string secondName;
+  chooseInDialog("BADDATE");
+  book.LogFolder.clear();
+  SETLOGBOOK(0);
+  ASSERT_EQ(book.LogName, "BADDATE");
+  script->then([&] {
+    for (int r = 1; r <= 36; ++r)
+      if (row(r).find("File name:") != std::string::npos) secondName = row(r);
+  }).key("Esc");
+  CHOOSELOGBOOK();
+  EXPECT_NE(secondName.find("*.LOG"), std::string::npos) << secondName;
+  EXPECT_EQ(secondName.find("BADDATE"), std::string::npos) << secondName;
+  EXPECT_EQ(book.LogName, "BADDATE");
+  EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+}
+
+// A "/" typed in the logbook dialog separates folders only where the text before it is
+// a folder that exists; any other "/" is a callsign's (a portable call) and the logbook
+// is stored and opened with "_" in its place, in the folder that does exist.
+TEST_F(LogfilesTest, AStrokeThatNamesNoFolderIsTheCallsignsAndBecomesAnUnderscore) {
+  stdfs::create_directories(logs + "sub");
+  stdfs::create_directories(home + "other");
+  struct Case {
+    std::string typed;
+    std::string folder, name;
+  };
+  const Case cases[] = {
+      {"W1AW/P", logs, "W1AW_P"},
+      {"DL/W1AW/P", logs, "DL_W1AW_P"},
+      {"w1aw/qrp.log", logs, "w1aw_qrp"},
+      {"sub/NEW", logs + "sub/", "NEW"},
+      {"sub/W1AW/P", logs + "sub/", "W1AW_P"},
+      {home + "other/W1AW/MM", home + "other/", "W1AW_MM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    errors.clear();
+    book.LogFolder = logs;
+    chooseInDialog(c.typed);
+    CHOOSELOGBOOK();
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(book.LogFolder, c.folder);
+    EXPECT_EQ(book.LogName, c.name);
+    EXPECT_TRUE(exists(c.folder + c.name + ".LOG"));
+    EXPECT_TRUE(FILEISOPEN(LOGBOOK_FILE));
+    EXPECT_EQ(GETINI(shell::settings.SettingsPath, "General", "Last Logbook", ""), c.folder + c.name);
+  }
+  // The same names reached from the recent list or given whole open the same logbooks.
+  EXPECT_EQ(callsignStrokes(logs + "W1AW/P"), logs + "W1AW_P");
+  EXPECT_EQ(callsignStrokes(logs + "sub/W1AW/P"), logs + "sub/W1AW_P");
+  EXPECT_EQ(callsignStrokes("/"), "/");
+  EXPECT_FALSE(exists(logs + "W1AW"));
+  EXPECT_FALSE(exists(logs + "DL"));
 }
 
 TEST_F(LogfilesTest, ChooserStartsFromLastLogbookSetting) {

@@ -23,6 +23,7 @@
 #include "program/tests/program_fixture.h"
 #include "program/winmain.h"
 #include "testsupport/peers/cluster_node.h"
+#include "testsupport/temp_folder.h"
 
 namespace zol::program {
 namespace {
@@ -41,7 +42,12 @@ struct CommandLineCase {
   bool contest;
 };
 
+// The arguments read from a start folder that holds the folders "Logs" and "op/Logs"; a
+// "$" in a name stands for that folder.
 TEST(CommandLine, NameAndContestSwitch) {
+  const zol::testing::TempFolder start("command-line");
+  std::filesystem::create_directories(start.path() + "Logs");
+  std::filesystem::create_directories(start.path() + "op/Logs");
   const std::vector<CommandLineCase> cases = {
       {{}, "", false},
       {{"MYLOG"}, "MYLOG", false},
@@ -49,14 +55,30 @@ TEST(CommandLine, NameAndContestSwitch) {
       {{"/C"}, "", true},
       {{"/c"}, "", false},              // only upper case counts
       {{"MYLOG", "/c"}, "MYLOG", false},
-      {{"/home/op/Logs/DX 2026"}, "/home/op/Logs/DX 2026", false},  // a path keeps its "/"
-      {{"Logs/FIELD", "/C"}, "Logs/FIELD", true},
+      {{"$op/Logs/DX 2026"}, "$op/Logs/DX 2026", false},  // a path keeps its "/"
+      {{"Logs/FIELD", "/C"}, "$Logs/FIELD", true},         // from the start folder
+      {{"op/Logs/FIELD"}, "$op/Logs/FIELD", false},
       {{"MY", "LOG"}, "MY LOG", false},
+      // A "/" that leads into no folder ends the name; a "/C" after it is the switch.
+      {{"W1AW/P"}, "W1AW", false},
+      {{"W1AW/C"}, "W1AW", true},
+      {{"W1AW/P/C"}, "W1AW", true},
+      {{"W1AW /C"}, "W1AW ", true},
+      {{"W1AW/c"}, "W1AW", false},
+      {{"Logs/W1AW/C"}, "$Logs/W1AW", true},
+      {{"$op/Logs/W1AW/P"}, "$op/Logs/W1AW", false},
+      {{"W1AW_P"}, "W1AW_P", false},
+  };
+  const auto inStart = [&](std::string text) {
+    if (!text.empty() && text[0] == '$') text = start.path() + text.substr(1);
+    return text;
   };
   for (const auto& c : cases) {
-    const CommandLine line = parseCommandLine(c.args);
-    EXPECT_EQ(line.logName, c.logName) << c.args.size();
-    EXPECT_EQ(line.contest, c.contest) << c.logName;
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(inStart(a));
+    const CommandLine line = parseCommandLine(args, start.path());
+    EXPECT_EQ(line.logName, inStart(c.logName)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.contest, c.contest) << ::testing::PrintToString(c.args);
   }
 }
 
@@ -261,6 +283,21 @@ TEST_F(Startup, ALogbookNameWithoutFolderOpensInTheLogsFolder) {
 // A telnet connection made at start-up opens the data terminal before the logging screen
 // has started a QSO: left with Esc, the screen shows a new QSO with the default power and
 // QSL letters, and the QSO logged there keeps them.
+// A logbook given with a folder from the folder the program is started in opens there,
+// though the program then works in its program folder; a "/" after it that leads into
+// no folder ends the name.
+TEST_F(Startup, ALogbookWithAFolderFromTheStartFolderOpensThere) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\n");
+  std::filesystem::create_directories(home() + "start/club");
+  std::filesystem::current_path(home() + "start");
+  script_->pause(200).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"club/W1AW/P"}), 0);
+  EXPECT_EQ(logbook::book.LogFolder, home() + "start/club/");
+  EXPECT_EQ(logbook::book.LogName, "W1AW");
+  EXPECT_TRUE(std::filesystem::exists(home() + "start/club/W1AW.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(home() + "club"));
+}
+
 TEST_F(Startup, TheTerminalOpenedAtStartLeavesANewQsoWithItsDefaults) {
   zol::testing::ClusterNode node;
   writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n[INTERNET TELNET]\r\nstatus=ON\r\n"
@@ -451,6 +488,76 @@ TEST_F(Startup, ALogbookRefusedBehindTheFirstScreenIsNotShownBehindItsBox) {
   EXPECT_EQ(behindBox.find("xxxxxxxx"), std::string::npos) << behindBox;
   EXPECT_EQ(behindBox.find("G4ABC"), std::string::npos) << behindBox;
   EXPECT_EQ(behindBox.find("QSOs: 5"), std::string::npos) << behindBox;
+}
+
+// Mid-run, a file refused in place of the logbook in use and the dialog then cancelled:
+// the logbook in use stays open and loaded, and a QSO typed next is logged into it.
+TEST_F(Startup, ARefusedFileAndACancelledDialogKeepTheLogbookInUse) {
+  writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+  writeLogbook("MYLOG", {"DL1ABC", "F5XYZ"});
+  const std::string junk(1000, 'x');
+  std::ofstream(home() + "Logs/BAD.LOG", std::ios::binary) << junk;
+  std::string afterwards;
+  script_->pause(200).key("Alt+F").keys("o");
+  script_->pause(100).keys("BAD").key("Enter");
+  script_->pause(100).key("Enter");  // "This is not a valid Win-ZOL* logbook."
+  script_->pause(100).key("Esc");    // the dialog that follows
+  script_->pause(200).then([&] { afterwards = shown(); });
+  script_->keys("w1aw").key("F1");
+  script_->pause(300).then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+  EXPECT_NE(afterwards.find("LOGBOOK: MYLOG"), std::string::npos) << afterwards;
+  EXPECT_NE(afterwards.find("QSOs: 2"), std::string::npos) << afterwards;
+  EXPECT_EQ(logbookSize("MYLOG"), 3 * QsoRecord::SIZE);
+  EXPECT_EQ(logbook::book.LogName, "MYLOG");
+  EXPECT_EQ(logbook::book.QsoCount, 3);
+  EXPECT_EQ(zol::testing::fileBytes(home() + "Logs/BAD.LOG"), junk);
+  EXPECT_FALSE(std::filesystem::exists(home() + "Logs/BAD.NOT"));
+}
+
+// No logbook open (the one in use deleted, the dialog cancelled) and a QSO typed on the
+// screen: cancelling the dialog that the main loop then shows asks before the QSO goes.
+// No keeps the program and the QSO, which is logged into the logbook chosen next; Yes
+// ends the program.
+class NoLogbookOpen : public Startup {
+ protected:
+  // Runs the program to the question; `afterwards` answers it. The question's screen.
+  std::string cancelWithATypedQso(const std::function<void()>& afterwards) {
+    writeIni("[General]\r\nMycall=Q1ABC\r\nLast Frequency=14.025\r\nLast Mode=CW\r\n");
+    writeLogbook("MYLOG", {"DL1ABC"});
+    std::string question;
+    script_->pause(200).keys("w1aw");
+    script_->key("Alt+F").keys("d");
+    script_->pause(100).keys("y");     // delete the logbook
+    script_->pause(100).key("Enter");  // "Log files DELETED for MYLOG"
+    script_->pause(100).key("Esc");    // the dialog that follows
+    script_->pause(200).key("Enter");  // "No logbook is open."
+    script_->pause(100).key("Esc");    // its dialog
+    script_->pause(200).then([&] { question = shown(); });
+    afterwards();
+    EXPECT_EQ(WINMAIN({"MYLOG"}), 0);
+    EXPECT_TRUE(script_->scriptDone());
+    return question;
+  }
+};
+
+TEST_F(NoLogbookOpen, NoToDiscardingTheTypedQsoKeepsItForTheLogbookChosenNext) {
+  const std::string question = cancelWithATypedQso([&] {
+    script_->keys("n");
+    script_->pause(200).key("Enter");  // "No logbook is open." again
+    script_->pause(100).keys("OTHER").key("Enter");
+    script_->pause(300).key("F1");
+    script_->pause(300).then([&] { shutdown(); });
+  });
+  EXPECT_NE(question.find("You are presently editing the QSO record for W1AW."), std::string::npos) << question;
+  ASSERT_EQ(logbookSize("OTHER"), QsoRecord::SIZE);
+  EXPECT_NE(zol::testing::fileBytes(home() + "Logs/OTHER.LOG").find("W1AW"), std::string::npos);
+}
+
+TEST_F(NoLogbookOpen, YesToDiscardingTheTypedQsoEndsTheProgram) {
+  const std::string question = cancelWithATypedQso([&] { script_->keys("y"); });
+  EXPECT_NE(question.find("You are presently editing the QSO record for W1AW."), std::string::npos) << question;
+  EXPECT_EQ(count(shown(), "73 de Win-ZOL*"), 1u);
 }
 
 TEST_F(Startup, AProgramFolderThatCannotBeCreatedIsReported) {

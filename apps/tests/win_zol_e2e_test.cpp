@@ -352,10 +352,10 @@ TEST_F(WinZol, ClicksTypedAheadLandWhereTheyWereMade) {
   EXPECT_NE(log.find("14.025"), std::string::npos);
 }
 
-// A logbook held by another program is refused; with the dialog then cancelled no
-// logbook is open, and the program does not show the refused name and take QSOs it could
-// not save: it asks for a logbook again, and a second cancel ends it. Mid-session the
-// same, and a logbook chosen then is the one shown and written.
+// A logbook held by another program is refused; with the dialog then cancelled at the
+// start no logbook is open, and the program does not show the refused name and take QSOs
+// it could not save: it asks for a logbook again, and a second cancel ends it. Mid-session
+// the logbook in use stays open, and the QSOs typed then go into it.
 TEST_F(WinZol, NoLogbookOpenAfterARefusalAsksAgainOrEnds) {
   std::ofstream(home / "WIN-ZOL.INI") << "[General]\r\nMycall=Q1ABC\r\n";
   stdfs::create_directories(home / "Logs");
@@ -391,16 +391,12 @@ TEST_F(WinZol, NoLogbookOpenAfterARefusalAsksAgainOrEnds) {
   later.keys("Enter");
   ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << later.screen();
   later.keys("Escape");
-  ASSERT_TRUE(later.waitForText("No logbook is open")) << later.screen();
-  EXPECT_EQ(later.screen().find(" LOGBOOK: SHARED "), std::string::npos) << later.screen();
-  later.keys("Enter");
-  ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK")) << later.screen();
-  later.type("OTHER");
-  later.keys("Enter");
-  ASSERT_TRUE(later.waitForText(" LOGBOOK: OTHER ")) << later.screen();
+  ASSERT_TRUE(later.waitForText("Select or TYPE NAME of a Win-ZOL* LOGBOOK", false)) << later.screen();
+  EXPECT_NE(later.screen().find(" LOGBOOK: MYLOG "), std::string::npos) << later.screen();
+  EXPECT_EQ(later.screen().find("No logbook is open"), std::string::npos) << later.screen();
   logQso(later, "w1aw");
   ASSERT_TRUE(later.waitForText(" QSOs: 1 ")) << later.screen();
-  EXPECT_EQ(readFile(home / "Logs" / "OTHER.LOG").size(), 292u);
+  EXPECT_EQ(readFile(home / "Logs" / "MYLOG.LOG").size(), 292u);
   EXPECT_EQ(stdfs::file_size(shared), 0u);
   ::close(held);
 }

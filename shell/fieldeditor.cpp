@@ -247,6 +247,8 @@ class Editor {
   KeyContext context() const;
   void setUp();
   void draw(int colour);
+  void put(const std::string& shown, int colour);
+  bool scrollToCursor();
   void placeCursor();
   std::optional<KeyEvent> nextKey();
   void handleMouse(const console::MouseEvent& m);
@@ -269,6 +271,9 @@ class Editor {
   std::string& text_;
   int maxPlusOne_ = 80;  // the text holds at most this minus one characters
   int width_ = 2;
+  bool grows_ = false;   // the text may grow longer than the one the field came with
+  int window_ = 80;      // the columns the field shows its text in, from column_
+  int offset_ = 0;       // the characters of the text scrolled out of them to the left
   Mask mask_;
   int pos_ = 1;          // 1-based cursor position in the text
   int previousPos_ = 1;
@@ -315,6 +320,12 @@ void Editor::setUp() {
   // column after it alone (the "-" after a part of an exchange form); an empty text shows
   // two highlighted columns.
   width_ = passed > 0 ? passed : 2;
+  // A field that can grow (an empty one, a whole line) keeps off the last column, the
+  // right edge of the frame on every screen as wide as the console (the data terminal's
+  // command line); a text longer than its columns scrolls within them. A field that cannot
+  // grow keeps the place its caller gave it.
+  grows_ = maxPlusOne_ - 1 > passed;
+  window_ = std::max(1, (grows_ ? console::COLS - 1 : console::COLS) - column_ + 1);
 
   if (editor.editDateMask) {
     const std::string& name = settings.DateFormatName;
@@ -335,6 +346,7 @@ void Editor::setUp() {
   if (retypeReplaces_) held_ = UCASE(text_);
   pos_ = startAtEnd_ ? length() + 1 : startAt_ > 0 ? std::min(startAt_, length() + 1) : 1;
   previousPos_ = pos_;
+  (void)scrollToCursor();
   draw(editor.editHighlight ? colours.editColor : 0);
   if (!editor.cursorFrozen) {
     con_.showCursor(true);
@@ -348,12 +360,37 @@ void Editor::draw(int colour) {
   // Padded to the width, never cut to it: a text grown past the width it had (a field
   // that began empty) is shown whole, its last character with it.
   const auto width = static_cast<std::size_t>(std::max(width_, length()));
-  if (editor.editHighlight) con_.write(row_, column_, PADRIGHT(text_, width), colour);
-  else con_.write(row_, column_, text_, colour);
+  put(editor.editHighlight ? PADRIGHT(text_, width) : text_, colour);
+}
+
+// The field's text as drawn (from its first character) in the field's columns: the part
+// scrolled into them. A scrolled field fills its columns, the place after the text too.
+void Editor::put(const std::string& shown, int colour) {
+  const std::size_t from = std::min(static_cast<std::size_t>(offset_), shown.size());
+  std::string part = shown.substr(from, static_cast<std::size_t>(window_));
+  if (offset_ > 0) part = PADRIGHT(part, static_cast<std::size_t>(window_));
+  con_.write(row_, column_, part, colour);
+}
+
+// Scrolls a growing field so that the cursor's character is in its columns; true when it
+// scrolled. A full text stays put with the cursor after it, just past its columns.
+bool Editor::scrollToCursor() {
+  if (!grows_) return false;
+  const int at = std::max(0, std::min(pos_, maxPlusOne_ - 1) - 1);
+  int offset = offset_;
+  if (at < offset) offset = at;
+  else if (at > offset + window_ - 1) offset = at - window_ + 1;
+  if (offset == offset_) return false;
+  offset_ = offset;
+  return true;
 }
 
 void Editor::placeCursor() {
-  const int col = std::min(column_ + pos_ - 1, 80);
+  if (scrollToCursor()) {
+    draw(editor.editHighlight ? colours.editColor : 0);
+    editor.editorCursorColumn = 0;  // placed again
+  }
+  const int col = std::min(column_ + pos_ - 1 - offset_, console::COLS);
   if (!editor.cursorFrozen && col != editor.editorCursorColumn && !lastWasMouse_) {
     con_.setCursor(row_, col);
     editor.editorCursorColumn = col;
@@ -720,16 +757,20 @@ void Editor::takeUntypedText() {
     if (retypeReplaces_) held_ = UCASE(text_);
     pos_ = previousPos_ = startAtEnd_ ? length() + 1 : 1;
     width_ = std::max(width_, length());
+    offset_ = 0;
+    (void)scrollToCursor();
   }
   // Drawn as the field is drawn while it is edited, also where the text stayed the same
   // and was written over the field meanwhile.
-  con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), editor.editHighlight ? colours.editColor : 0);
+  put(PADRIGHT(text_, static_cast<std::size_t>(width_)), editor.editHighlight ? colours.editColor : 0);
   editor.editorCursorColumn = 0;  // placed again
 }
 
 // The text followed by the overflow marker (character 17).
 void Editor::showOverflow() {
-  con_.write(row_, column_, text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
+  // The marker stands in view, after the text's end.
+  if (grows_) offset_ = std::max(offset_, length() + 1 - window_);
+  put(text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
   overflowShown_ = true;
   if (!editor.cursorFrozen) {
     con_.setCursor(row_, column_);
@@ -740,9 +781,11 @@ void Editor::showOverflow() {
 void Editor::endField(const KeyAction& a) {
   const std::int32_t base = editor.ActionCode;
   // A report typed in full behind the default takes its place, and the field shows so.
+  // A field left scrolled shows its text from the start again.
+  const bool scrolled = std::exchange(offset_, 0) > 0;
   if (!held_.empty()) {
     const std::string kept = reportTypedBehind(held_, text_);
-    if (kept != text_ && !editor.editHighlight) con_.write(row_, column_, PADRIGHT(kept, text_.size()), 0);
+    if (kept != text_ && !editor.editHighlight) put(PADRIGHT(kept, text_.size()), 0);
     text_ = kept;
   }
   struct Remember {  // whatever way the field ends, the key (or clicked key) is kept
@@ -763,8 +806,10 @@ void Editor::endField(const KeyAction& a) {
     }
     if (a.clearsReturnField) editor.returnField = 0;
     if (editor.editHighlight) {
-      if (overflowShown_) con_.write(row_, column_, text_ + ' ', colours.mainColor);
-      else con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colours.mainColor);
+      if (overflowShown_) put(text_ + ' ', colours.mainColor);
+      else put(PADRIGHT(text_, static_cast<std::size_t>(width_)), colours.mainColor);
+    } else if (scrolled) {
+      put(PADRIGHT(text_, static_cast<std::size_t>(width_)), 0);
     }
     editor.editUpperCase = editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
   } else {

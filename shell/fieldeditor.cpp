@@ -217,6 +217,7 @@ class Editor {
     startAt_ = std::exchange(editor.editStartAt, 0);
     if (startAt_ > 0) firstKeyReplaces_ = false;
     retypeReplaces_ = std::exchange(editor.editRetypeReplaces, false) && startAtEnd_;
+    typeOverMarks_ = std::exchange(editor.editTypeOverMarks, false);
     lastLine_ = std::exchange(editor.wholeLineLast, false);
     depth_ = ++editor.fieldDepth;
     editor.fieldTyped = false;
@@ -282,6 +283,8 @@ class Editor {
   bool startAtEnd_ = false;  // the cursor starts after the text
   bool retypeReplaces_ = false;  // ... which is a default a report may be typed behind
   std::string held_;             // that default, until something is typed in its place
+  bool typeOverMarks_ = false;   // a character typed on a "?" mark blanks its run of marks
+  std::string marksFront_;       // the text in front of the first mark the cursor started on
   bool typed_ = false;           // the operator typed in the field
   int depth_ = 0;                // fields open with this one
   int startAt_ = 0;          // or at this place of it
@@ -344,6 +347,11 @@ void Editor::setUp() {
 
   text_ = RTRIM(text_);
   if (retypeReplaces_) held_ = UCASE(text_);
+  // Started on the first mark, behind a word of its own ("599 " of "599 ??").
+  if (typeOverMarks_ && startAt_ > 1 && text_.find('?') == static_cast<std::size_t>(startAt_ - 1)) {
+    const std::string front = UCASE(text_.substr(0, static_cast<std::size_t>(startAt_ - 1)));
+    if (front.back() == ' ' && !TRIM(front).empty()) marksFront_ = front;
+  }
   pos_ = startAtEnd_ ? length() + 1 : startAt_ > 0 ? std::min(startAt_, length() + 1) : 1;
   previousPos_ = pos_;
   (void)scrollToCursor();
@@ -629,6 +637,9 @@ void Editor::typeCharacter(unsigned char ch) {
       held_.clear();
     }
   }
+  // Typed on a "?" mark: the marks that stand together there give way to what is typed.
+  if (typeOverMarks_ && !mask_.on)
+    for (std::size_t i = at; i < text_.size() && text_[i] == '?'; ++i) text_[i] = ' ';
   // Typed past the end of a whole-line field (a notepad line): the field ends and the
   // character is the next line's first; it is never dropped. The last line has no next
   // one: the character is refused there, as any full field refuses it.
@@ -653,6 +664,13 @@ void Editor::typeCharacter(unsigned char ch) {
   else if (at < text_.size()) text_[at] = static_cast<char>(ch);
   else text_ += static_cast<char>(ch);
   if (mask_.on && !mask_.iota && mask_.separator == ':' && pos_ == 5) text_ = text_.substr(0, 5) + ":00";
+  // The word in front of the marks typed again on them ("599 " of "599 CT" over "599 ??"):
+  // the text is being typed whole, and stands once.
+  if (!marksFront_.empty() && UCASE(text_).rfind(marksFront_ + marksFront_, 0) == 0) {
+    text_.erase(0, marksFront_.size());
+    pos_ -= static_cast<int>(marksFront_.size());
+    marksFront_.clear();
+  }
   // "Erase whole line": only a character typed first replaces the text; a key that
   // leaves the field or does nothing keeps it, so moving through the fields erases none.
   if (pos_ == 1 && firstKeyReplaces_) {

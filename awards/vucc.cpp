@@ -470,13 +470,14 @@ FormExit editSlot(const EditorLayout& l, std::int32_t o, int band, std::string& 
         current = 1;
         continue;
       }
-      // The QSO last read from the logbook, as a one-record logbook beside the program.
+      // The QSO last read from the logbook, as a one-record logbook beside the logbook in
+      // use (the folder that opening it made current).
       QsoRecord one = logbook::book.QsoBuffer[logbook::fileSlot];
       one.set(qso::qslSent, lt == 'X' ? "Y" : std::string(1, lt));
       one.set(qso::qslRcvd, lt == 'X' ? "Y" : "");
+      const std::string onePath = logbook::book.LogFolder + "Log-ZOL.ONE";
       std::string why;
-      if (!fs::writeAtomic(programFolder() + "Log-ZOL.ONE", one.write(), &why))
-        prompt::error("Could not write " + programFolder() + "Log-ZOL.ONE.\\n" + why);
+      if (!fs::writeAtomic(onePath, one.write(), &why)) prompt::error("Could not write " + onePath + ".\\n" + why);
       MHPRNTNT(std::string(18, ' '), 23, 37, mainColour());
       return FormExit::Save;
     }

@@ -224,6 +224,7 @@ void SetupEditor::editOption(int field) {
   }
   std::string text = PADRIGHT(optionText(field), std::max(place.width, optionText(field).size()));
   ed.ActionCode = field;
+  ed.editTypeOverMarks = field == 5 && text.find('?') != std::string::npos;
   ed.editHighlight = true;
   ed.editUpperCase = field == 3 || field == 4 || field == 6 || field == 8 || field == 9 || field == 10 ||
                      field == 12 || field == 14;

@@ -173,11 +173,15 @@ void drawMainScreen() {
   SHOWBANNER();
 }
 
+// The file of a step in its box, where the banner stood: the banner gives way to the boxes
+// whole, so that no line of its logo or its frame stays below them.
 void showFileBox(int step, const std::string& path) {
   if (step == 1) {
+    FILLIT(1, 80, 20, 25, NORMAL_COLOUR);
     BOX("", 1, 80, 20, 22, BOX_COLOUR, -1);
     PRINTAT("Convert FROM file:  " + FILENAMEONLY(path), 21, 4, BOX_COLOUR);
   } else {
+    FILLIT(1, 80, 23, 25, NORMAL_COLOUR);
     BOX("", 1, 80, 22, 24, BOX_COLOUR, -1);
     PRINTAT("Convert TO file  :  " + FILENAMEONLY(path), 23, 4, BOX_COLOUR);
   }
@@ -259,8 +263,9 @@ void chooseType() {
   if (path.find('*') != std::string::npos) path.clear();
   for (std::size_t at = 0; (at = path.find("\\n", at)) != std::string::npos; at += 2) path[at + 1] = 'N';
   for (std::size_t at = 0; (at = path.find("\\t", at)) != std::string::npos; at += 2) path[at + 1] = 'T';
-  showFileBox(run.step, path);
+  // A dialog given up changes nothing, on the screen either.
   if (path.empty()) return;
+  showFileBox(run.step, path);
   path = RTRIM(path);
   // The path is remembered as it was completed, so that its kind is that of its
   // extension: a logbook typed as "NEW" is remembered as NEW.LOG among the logbooks.

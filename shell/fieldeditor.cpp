@@ -217,6 +217,7 @@ class Editor {
     startAt_ = std::exchange(editor.editStartAt, 0);
     if (startAt_ > 0) firstKeyReplaces_ = false;
     retypeReplaces_ = std::exchange(editor.editRetypeReplaces, false) && startAtEnd_;
+    typeOverMarks_ = std::exchange(editor.editTypeOverMarks, false);
     lastLine_ = std::exchange(editor.wholeLineLast, false);
     depth_ = ++editor.fieldDepth;
     editor.fieldTyped = false;
@@ -247,6 +248,8 @@ class Editor {
   KeyContext context() const;
   void setUp();
   void draw(int colour);
+  void put(const std::string& shown, int colour);
+  bool scrollToCursor();
   void placeCursor();
   std::optional<KeyEvent> nextKey();
   void handleMouse(const console::MouseEvent& m);
@@ -269,6 +272,9 @@ class Editor {
   std::string& text_;
   int maxPlusOne_ = 80;  // the text holds at most this minus one characters
   int width_ = 2;
+  bool grows_ = false;   // the text may grow longer than the one the field came with
+  int window_ = 80;      // the columns the field shows its text in, from column_
+  int offset_ = 0;       // the characters of the text scrolled out of them to the left
   Mask mask_;
   int pos_ = 1;          // 1-based cursor position in the text
   int previousPos_ = 1;
@@ -277,6 +283,8 @@ class Editor {
   bool startAtEnd_ = false;  // the cursor starts after the text
   bool retypeReplaces_ = false;  // ... which is a default a report may be typed behind
   std::string held_;             // that default, until something is typed in its place
+  bool typeOverMarks_ = false;   // a character typed on a "?" mark blanks its run of marks
+  std::string marksFront_;       // the text in front of the first mark the cursor started on
   bool typed_ = false;           // the operator typed in the field
   int depth_ = 0;                // fields open with this one
   int startAt_ = 0;          // or at this place of it
@@ -315,6 +323,12 @@ void Editor::setUp() {
   // column after it alone (the "-" after a part of an exchange form); an empty text shows
   // two highlighted columns.
   width_ = passed > 0 ? passed : 2;
+  // A field that can grow (an empty one, a whole line) keeps off the last column, the
+  // right edge of the frame on every screen as wide as the console (the data terminal's
+  // command line); a text longer than its columns scrolls within them. A field that cannot
+  // grow keeps the place its caller gave it.
+  grows_ = maxPlusOne_ - 1 > passed;
+  window_ = std::max(1, (grows_ ? console::COLS - 1 : console::COLS) - column_ + 1);
 
   if (editor.editDateMask) {
     const std::string& name = settings.DateFormatName;
@@ -333,8 +347,14 @@ void Editor::setUp() {
 
   text_ = RTRIM(text_);
   if (retypeReplaces_) held_ = UCASE(text_);
+  // Started on the first mark, behind a word of its own ("599 " of "599 ??").
+  if (typeOverMarks_ && startAt_ > 1 && text_.find('?') == static_cast<std::size_t>(startAt_ - 1)) {
+    const std::string front = UCASE(text_.substr(0, static_cast<std::size_t>(startAt_ - 1)));
+    if (front.back() == ' ' && !TRIM(front).empty()) marksFront_ = front;
+  }
   pos_ = startAtEnd_ ? length() + 1 : startAt_ > 0 ? std::min(startAt_, length() + 1) : 1;
   previousPos_ = pos_;
+  (void)scrollToCursor();
   draw(editor.editHighlight ? colours.editColor : 0);
   if (!editor.cursorFrozen) {
     con_.showCursor(true);
@@ -348,12 +368,37 @@ void Editor::draw(int colour) {
   // Padded to the width, never cut to it: a text grown past the width it had (a field
   // that began empty) is shown whole, its last character with it.
   const auto width = static_cast<std::size_t>(std::max(width_, length()));
-  if (editor.editHighlight) con_.write(row_, column_, PADRIGHT(text_, width), colour);
-  else con_.write(row_, column_, text_, colour);
+  put(editor.editHighlight ? PADRIGHT(text_, width) : text_, colour);
+}
+
+// The field's text as drawn (from its first character) in the field's columns: the part
+// scrolled into them. A scrolled field fills its columns, the place after the text too.
+void Editor::put(const std::string& shown, int colour) {
+  const std::size_t from = std::min(static_cast<std::size_t>(offset_), shown.size());
+  std::string part = shown.substr(from, static_cast<std::size_t>(window_));
+  if (offset_ > 0) part = PADRIGHT(part, static_cast<std::size_t>(window_));
+  con_.write(row_, column_, part, colour);
+}
+
+// Scrolls a growing field so that the cursor's character is in its columns; true when it
+// scrolled. A full text stays put with the cursor after it, just past its columns.
+bool Editor::scrollToCursor() {
+  if (!grows_) return false;
+  const int at = std::max(0, std::min(pos_, maxPlusOne_ - 1) - 1);
+  int offset = offset_;
+  if (at < offset) offset = at;
+  else if (at > offset + window_ - 1) offset = at - window_ + 1;
+  if (offset == offset_) return false;
+  offset_ = offset;
+  return true;
 }
 
 void Editor::placeCursor() {
-  const int col = std::min(column_ + pos_ - 1, 80);
+  if (scrollToCursor()) {
+    draw(editor.editHighlight ? colours.editColor : 0);
+    editor.editorCursorColumn = 0;  // placed again
+  }
+  const int col = std::min(column_ + pos_ - 1 - offset_, console::COLS);
   if (!editor.cursorFrozen && col != editor.editorCursorColumn && !lastWasMouse_) {
     con_.setCursor(row_, col);
     editor.editorCursorColumn = col;
@@ -592,6 +637,9 @@ void Editor::typeCharacter(unsigned char ch) {
       held_.clear();
     }
   }
+  // Typed on a "?" mark: the marks that stand together there give way to what is typed.
+  if (typeOverMarks_ && !mask_.on)
+    for (std::size_t i = at; i < text_.size() && text_[i] == '?'; ++i) text_[i] = ' ';
   // Typed past the end of a whole-line field (a notepad line): the field ends and the
   // character is the next line's first; it is never dropped. The last line has no next
   // one: the character is refused there, as any full field refuses it.
@@ -616,6 +664,13 @@ void Editor::typeCharacter(unsigned char ch) {
   else if (at < text_.size()) text_[at] = static_cast<char>(ch);
   else text_ += static_cast<char>(ch);
   if (mask_.on && !mask_.iota && mask_.separator == ':' && pos_ == 5) text_ = text_.substr(0, 5) + ":00";
+  // The word in front of the marks typed again on them ("599 " of "599 CT" over "599 ??"):
+  // the text is being typed whole, and stands once.
+  if (!marksFront_.empty() && UCASE(text_).rfind(marksFront_ + marksFront_, 0) == 0) {
+    text_.erase(0, marksFront_.size());
+    pos_ -= static_cast<int>(marksFront_.size());
+    marksFront_.clear();
+  }
   // "Erase whole line": only a character typed first replaces the text; a key that
   // leaves the field or does nothing keeps it, so moving through the fields erases none.
   if (pos_ == 1 && firstKeyReplaces_) {
@@ -720,16 +775,20 @@ void Editor::takeUntypedText() {
     if (retypeReplaces_) held_ = UCASE(text_);
     pos_ = previousPos_ = startAtEnd_ ? length() + 1 : 1;
     width_ = std::max(width_, length());
+    offset_ = 0;
+    (void)scrollToCursor();
   }
   // Drawn as the field is drawn while it is edited, also where the text stayed the same
   // and was written over the field meanwhile.
-  con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), editor.editHighlight ? colours.editColor : 0);
+  put(PADRIGHT(text_, static_cast<std::size_t>(width_)), editor.editHighlight ? colours.editColor : 0);
   editor.editorCursorColumn = 0;  // placed again
 }
 
 // The text followed by the overflow marker (character 17).
 void Editor::showOverflow() {
-  con_.write(row_, column_, text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
+  // The marker stands in view, after the text's end.
+  if (grows_) offset_ = std::max(offset_, length() + 1 - window_);
+  put(text_ + '\x11', editor.editHighlight ? colours.editColor : 0);
   overflowShown_ = true;
   if (!editor.cursorFrozen) {
     con_.setCursor(row_, column_);
@@ -740,9 +799,11 @@ void Editor::showOverflow() {
 void Editor::endField(const KeyAction& a) {
   const std::int32_t base = editor.ActionCode;
   // A report typed in full behind the default takes its place, and the field shows so.
+  // A field left scrolled shows its text from the start again.
+  const bool scrolled = std::exchange(offset_, 0) > 0;
   if (!held_.empty()) {
     const std::string kept = reportTypedBehind(held_, text_);
-    if (kept != text_ && !editor.editHighlight) con_.write(row_, column_, PADRIGHT(kept, text_.size()), 0);
+    if (kept != text_ && !editor.editHighlight) put(PADRIGHT(kept, text_.size()), 0);
     text_ = kept;
   }
   struct Remember {  // whatever way the field ends, the key (or clicked key) is kept
@@ -763,8 +824,10 @@ void Editor::endField(const KeyAction& a) {
     }
     if (a.clearsReturnField) editor.returnField = 0;
     if (editor.editHighlight) {
-      if (overflowShown_) con_.write(row_, column_, text_ + ' ', colours.mainColor);
-      else con_.write(row_, column_, PADRIGHT(text_, static_cast<std::size_t>(width_)), colours.mainColor);
+      if (overflowShown_) put(text_ + ' ', colours.mainColor);
+      else put(PADRIGHT(text_, static_cast<std::size_t>(width_)), colours.mainColor);
+    } else if (scrolled) {
+      put(PADRIGHT(text_, static_cast<std::size_t>(width_)), 0);
     }
     editor.editUpperCase = editor.editDateMask = editor.editTimeMask = editor.editIotaMask = false;
   } else {

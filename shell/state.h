@@ -229,6 +229,13 @@ struct EditorState {
   // once that no longer fits behind the default, the default goes and what was typed
   // stays. The next field takes it and clears it.
   bool editRetypeReplaces = false;
+  // The next field holds "?" marks where the operator's own part goes (a shipped contest
+  // exchange, "599 ??"): a character typed on a mark takes the place of the marks that
+  // stand together there, so that a part shorter than its marks leaves none behind. Started
+  // on the first mark (editStartAt), behind a word of its own, the field takes that word
+  // typed again there as the start of the whole text typed anew ("599 CT" over "599 ??" is
+  // "599 CT"). The next field takes it and clears it.
+  bool editTypeOverMarks = false;
 
   // The fields being edited, while EDITFIELD runs: fieldDepth counts them (a box opened
   // from a field edits one inside it), and fieldTyped tells whether the operator has typed

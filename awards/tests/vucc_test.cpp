@@ -480,27 +480,36 @@ TEST_F(Vucc, AwardPaneLeavesNoProgressBarOverTheLoggingScreen) {
   for (int r = 14; r <= 19; ++r) EXPECT_NE(rows.find(" FIELD OF ROW " + std::to_string(r)), std::string::npos) << rows;
 }
 
+// The one-record logbook of the slot saved from the pane goes to the logbook's folder,
+// also for a logbook kept outside Logs/, and never to the program folder.
 TEST_F(Vucc, AwardPaneAddsTheGridOfTheScreenQso) {
-  writeLog("PANE", std::vector<Q>{});
-  open("PANE");
-  screen() = VQ({"W1PP", "20240401", "432.100", "CW", "", "Y", "Y"}, "FN31pr").record();
-  files.awardFromLogScreen = -1;
-  script->mouse({24, 8 + 4 * 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
-  console::current().poll(0);
-  console::current().read();
-  // The check field's hint stands where it stands for a checked slot.
-  script->then([&] { EXPECT_EQ(text(25, 29, 8), "[Y or N]") << shown(); });
-  script->key("F1");
-  VUCCMENU();
-  files.awardFromLogScreen = 0;
-  EXPECT_EQ(grid("FN31").slot(4).get(vslot::callsign), "W1PP");
-  EXPECT_EQ(grid("FN31").slot(4).letter(), 'X');
-  const std::string one = readFile(home() + "Log-ZOL.ONE");
-  ASSERT_EQ(one.size(), QsoRecord::SIZE);
-  // A slot saved with "X" stands in the one-record logbook as sent and received "Y".
-  const QsoRecord saved = QsoRecord::read(one);
-  EXPECT_EQ(saved.get(qso::qslSent), "Y");
-  EXPECT_EQ(saved.get(qso::qslRcvd), "Y");
+  for (const std::string& place : {std::string("Logs/"), std::string("Portable logs/")}) {
+    SCOPED_TRACE(place);
+    writeFile(home() + place + "PANE.LOG", "");
+    name_ = "PANE";
+    logbook::book.LogFolder = home() + place;
+    logbook::book.LogName = "PANE";
+    logbook::SETLOGBOOK(-1);
+    screen() = VQ({"W1PP", "20240401", "432.100", "CW", "", "Y", "Y"}, "FN31pr").record();
+    files.awardFromLogScreen = -1;
+    script->mouse({24, 8 + 4 * 3, console::MouseAction::Move, console::BUTTON_NONE, 0});
+    console::current().poll(0);
+    console::current().read();
+    // The check field's hint stands where it stands for a checked slot.
+    script->then([&] { EXPECT_EQ(text(25, 29, 8), "[Y or N]") << shown(); });
+    script->key("F1");
+    VUCCMENU();
+    files.awardFromLogScreen = 0;
+    EXPECT_EQ(grid("FN31").slot(4).get(vslot::callsign), "W1PP");
+    EXPECT_EQ(grid("FN31").slot(4).letter(), 'X');
+    const std::string one = readFile(home() + place + "Log-ZOL.ONE");
+    ASSERT_EQ(one.size(), QsoRecord::SIZE);
+    EXPECT_FALSE(std::filesystem::exists(home() + "Log-ZOL.ONE"));
+    // A slot saved with "X" stands in the one-record logbook as sent and received "Y".
+    const QsoRecord saved = QsoRecord::read(one);
+    EXPECT_EQ(saved.get(qso::qslSent), "Y");
+    EXPECT_EQ(saved.get(qso::qslRcvd), "Y");
+  }
 }
 
 }  // namespace

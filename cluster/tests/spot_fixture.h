@@ -130,6 +130,11 @@ class SpotTest : public zol::testing::ProgramTest {
 // The telnet client on, with the operator's call for the login; the link closed after.
 class TelnetTest : public SpotTest {
  protected:
+  // The longest a wait for the node's side of a step lasts (a greeting, a line received):
+  // a wait ends when the step is seen, and this bound, far beyond what a step takes on a
+  // loaded machine, only ends one that is not coming.
+  static constexpr int NODE_WAIT_MS = 10000;
+
   void SetUp() override {
     SpotTest::SetUp();
     cluster::settings.TelnetOn = -1;

@@ -47,10 +47,24 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 
 class TelnetLink : public testing::TelnetTest {
  protected:
+  // The login of a new link is given up after a number of passes of the terminal. The tick
+  // makes a few of them a second; the passes below come as fast as the machine allows, and
+  // the node's thread may not have greeted the link before they are spent. So a link's
+  // login is looked for only once the node has greeted it: the test follows the node's
+  // steps, not the speed of the machine.
   void connect(const ClusterNode& node) {
     cluster::settings.TelnetLastSite = "127.0.0.1:" + std::to_string(node.port());
     TELNETCONNECT();
     ASSERT_NE(telnet.TelnetSocket, 0) << (prompts.errors.empty() ? "" : prompts.errors.back());
+    ASSERT_TRUE(node.waitForGreeted(1, NODE_WAIT_MS));
+  }
+  // The link the tick opens again after the node closed it (its login waiting), greeted by
+  // the node as its connection `n`: passes stop as soon as the link stands, and go on once
+  // the greeting is there to be read.
+  void reopenedAndGreeted(const ClusterNode& node, int n) {
+    ASSERT_TRUE(pump([&] { return telnet.autoLoginArmed; }));
+    ASSERT_TRUE(node.waitForGreeted(n, NODE_WAIT_MS));
+    EXPECT_EQ(node.connections(), n);
   }
   // Background passes of the terminal, as the tick makes them, until `done` or 10 s.
   template <typename Done>
@@ -80,7 +94,7 @@ TEST_F(TelnetLink, LoginOnceSpotsInTheBackgroundAndTheNodesOptionsRefused) {
       << cluster::settings.SpotCount;
   EXPECT_EQ(spotList().size(), 40u);
   // The callsign went out once, on the prompt; the option requests were refused.
-  ASSERT_TRUE(node.waitForReceived("\xFF\xFE\x18", 2000));
+  ASSERT_TRUE(node.waitForReceived("\xFF\xFE\x18", NODE_WAIT_MS));
   EXPECT_EQ(occurrences(node.received(), "DL1TST\r\n"), 1u) << node.received();
   EXPECT_NE(node.received().find("\xFF\xFC\x01"), std::string::npos);  // WONT ECHO
   EXPECT_NE(node.received().find("\xFF\xFE\x03"), std::string::npos);  // DONT SUPPRESS-GO-AHEAD
@@ -96,13 +110,13 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
   // A DX spot as the spot box sends it.
   sendSpotCommand(spotCommand("7.003.50", "DL1ABC", "up 2"));
-  EXPECT_TRUE(node.waitForReceived("DX 7003.5 DL1ABC up 2\r\n", 2000)) << node.received();
+  EXPECT_TRUE(node.waitForReceived("DX 7003.5 DL1ABC up 2\r\n", NODE_WAIT_MS)) << node.received();
   // Macro 3: the %-macros of the screen QSO, a control character, the last line kept.
   logbook::screenQso().set(qso::callsign, "JA1XYZ");
   folder.write("3.KEY", "sh/dx %C<cr>\r\n^C<CR>\r\ntalk ^\r\n");
   std::string rest;
   SENDMACRO(3, rest);
-  EXPECT_TRUE(node.waitForReceived("sh/dx JA1XYZ\r\n\x03\r\n", 2000)) << node.received();
+  EXPECT_TRUE(node.waitForReceived("sh/dx JA1XYZ\r\n\x03\r\n", NODE_WAIT_MS)) << node.received();
   EXPECT_EQ(rest, "talk ^");
   SENDMACRO(4, rest);
   ASSERT_EQ(prompts.errors.size(), 1u);
@@ -112,7 +126,7 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   folder.write("6.KEY", "one<CR>\r\ntwo<CR>\r\nthree<CR>\r\nfour<CR>\r\n");
   script->keys("x").key("Esc");
   SENDMACRO(6, rest);
-  EXPECT_TRUE(node.waitForReceived("one\r\n", 2000)) << node.received();
+  EXPECT_TRUE(node.waitForReceived("one\r\n", NODE_WAIT_MS)) << node.received();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(node.received().find("two"), std::string::npos) << node.received();
   EXPECT_EQ(ConsoleINKEY(), "x");
@@ -121,7 +135,7 @@ TEST_F(TelnetLink, SpotsMacrosAndKeepAliveGoToTheNode) {
   clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("135100"));
   std::string text;
   TELNETRECEIVE(text);
-  EXPECT_TRUE(node.waitForReceived(std::string(node.received().substr(0, before)) + "\n", 2000));
+  EXPECT_TRUE(node.waitForReceived(std::string(node.received().substr(0, before)) + "\n", NODE_WAIT_MS));
   TELNETRECEIVE(text);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(node.received().size(), before + 1);
@@ -156,10 +170,15 @@ TEST_F(TelnetLink, ALinkTheNodeClosesComesBackAndSpotsFlowAgain) {
   connect(node);
   ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount >= 20; }));
   node.drop();
-  // The bottom window tells it.
-  ASSERT_TRUE(pump([&] { return shown().find("Connected again") != std::string::npos; }));
-  ASSERT_TRUE(pump([&] { return node.connections() == 2 && occurrences(node.received(), "DL1TST\r\n") == 2; }))
-      << node.received();
+  // The bottom window tells it, as the link stands again (the spots that follow the
+  // greeting soon scroll it away).
+  bool told = false;
+  ASSERT_TRUE(pump([&] {
+    told = told || shown().find("Connected again") != std::string::npos;
+    return told && telnet.autoLoginArmed;
+  }));
+  ASSERT_TRUE(node.waitForGreeted(2, NODE_WAIT_MS));
+  ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();
   ASSERT_TRUE(pump([&] { return cluster::settings.SpotCount == 200; })) << cluster::settings.SpotCount;
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_TRUE(prompts.questions.empty());
@@ -173,18 +192,23 @@ TEST_F(TelnetLink, ALinkTheNodeClosesComesBackAndSpotsFlowAgain) {
   clock::setFixed(DATETOSERIAL("20261214") + TIMETOSERIAL("135100"));
   std::string text;
   TELNETRECEIVE(text);
-  EXPECT_TRUE(node.waitForReceived(node.received().substr(0, before) + "\n", 2000));
+  EXPECT_TRUE(node.waitForReceived(node.received().substr(0, before) + "\n", NODE_WAIT_MS));
 }
 
 // A link that drops again soon after it came back is back within a few seconds, without a
 // question: the first try at once, after a drop just after a reconnect one a few seconds
-// later, so that a node that hangs up at once is not called without pause.
+// later, so that a node that hangs up at once is not called without pause. The node takes
+// a moment to greet each link, as a busy one does (or one whose thread a loaded machine
+// runs late): each login still answers its greeting.
 TEST_F(TelnetLink, ALinkThatDropsAgainSoonAfterItCameBackIsBackWithinSecondsWithoutAQuestion) {
-  ClusterNode node;
+  ClusterNodeOptions options;
+  options.greetAfterMs = 1500;
+  ClusterNode node(options);
   connect(node);
   ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
   node.drop();
-  ASSERT_TRUE(pump([&] { return node.connections() == 2 && !telnetLinkDown(); }));
+  reopenedAndGreeted(node, 2);
+  EXPECT_FALSE(telnetLinkDown());
   ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 2; })) << node.received();
   node.drop();
   ASSERT_TRUE(pump([&] { return telnetLinkDown(); }));
@@ -192,7 +216,8 @@ TEST_F(TelnetLink, ALinkThatDropsAgainSoonAfterItCameBackIsBackWithinSecondsWith
   DATATERMINAL();
   EXPECT_EQ(node.connections(), 2);
   clock::setFixed(clock::localSerial() + 3.0 / 86400.0);
-  ASSERT_TRUE(pump([&] { return node.connections() == 3 && !telnetLinkDown(); }));
+  reopenedAndGreeted(node, 3);
+  EXPECT_FALSE(telnetLinkDown());
   ASSERT_TRUE(pump([&] { return occurrences(node.received(), "DL1TST\r\n") == 3; })) << node.received();
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_TRUE(prompts.errors.empty());
@@ -266,7 +291,7 @@ TEST_F(TelnetLink, AFailedSendReconnectsAndSendsTheLine) {
   telnet.linkLost = true;
   std::string line = "sh/dx\r";
   EXPECT_TRUE(TELNETSEND(line));
-  EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", 2000)) << node.received();
+  EXPECT_TRUE(node.waitForReceived("sh/dx\r\n", NODE_WAIT_MS)) << node.received();
   EXPECT_TRUE(prompts.errors.empty());
   EXPECT_FALSE(telnet.linkLost);
 }
@@ -473,7 +498,7 @@ TEST_F(TelnetLink, TheTerminalCapturesUploadsAndSendsTypedLines) {
   folder.write("DOWNLOAD.TXT", "old text");
   folder.write("UP.TXT", "first line\r\nsecond line\r\n");
   const auto wait = [&](const std::string& what) {
-    return [&node, what] { node.waitForReceived(what, 2000); };
+    return [&node, what] { node.waitForReceived(what, NODE_WAIT_MS); };
   };
   auto& s = *script;
   // F3 and "1": the old capture replaced by what the node sends.

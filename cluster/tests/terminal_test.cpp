@@ -29,6 +29,13 @@ class ForegroundTerminal : public testing::TelnetTest {
     shell::loop.ScreenState = shell::SCREEN_DATA_TERMINAL;
     DATATERMINAL();
   }
+  // The script's first steps: the node's greeting, a pass of the terminal that takes it
+  // and answers with the login, and the login at the node. The terminal makes no pass
+  // while a step waits, so the pass that answers comes after the greeting is there.
+  void loginFirst(const ClusterNode& node) {
+    script->then([&node] { EXPECT_TRUE(node.waitForGreeted(1, NODE_WAIT_MS)); }).pause(1);
+    script->then([&node] { EXPECT_TRUE(node.waitForReceived("DL1TST\r\n", NODE_WAIT_MS)); });
+  }
 };
 
 TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled) {
@@ -40,15 +47,15 @@ TEST_F(ForegroundTerminal, TheLoginStandsBelowThePromptAndEachSentLineIsRecalled
   std::string greetingRow;
   // The keys are read while the login waits: the node has greeted before they come, and
   // the terminal has taken the greeting (a pass) before the screen is looked at.
-  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
+  s.then([&] { node.waitForGreeted(1, NODE_WAIT_MS); }).pause(1);
   s.then([&] {
-    node.waitForReceived("DL1TST\r\n", 2000);
+    node.waitForReceived("DL1TST\r\n", NODE_WAIT_MS);
     for (int r = 2; r <= 28; ++r)
       if (row(r).find("Welcome") != std::string::npos) greetingRow = row(r);
   });
   s.keys("first\r").keys("second\r").keys("third\r");
   s.key("Up").key("Up").key("Up").key("Enter");  // three back: the first line
-  s.then([&] { node.waitForReceived("third\r\nfirst\r\n", 2000); });
+  s.then([&] { node.waitForReceived("third\r\nfirst\r\n", NODE_WAIT_MS); });
   s.key("Esc");
   run();
   const std::string& text = terminal.scrollBack;
@@ -75,17 +82,17 @@ TEST_F(ForegroundTerminal, HistoryEndsBackspaceAndCommandWithoutTypeAhead) {
   for (int i = 0; i < 10; ++i) terminal.history[static_cast<std::size_t>(i)] = "h" + std::to_string(i);
   auto& s = *script;
   std::string pastOldest;
-  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  loginFirst(node);
   for (int i = 0; i < 11; ++i) s.key("Up");
   s.then([&] { pastOldest = row(35); });
   s.key("Down").key("Enter");  // the oldest line: h1, since the login pushed h0 out
-  s.then([&] { node.waitForReceived("h1\r\n", 2000); });
+  s.then([&] { node.waitForReceived("h1\r\n", NODE_WAIT_MS); });
   s.key("Tab").keys("ab").key("Backspace").keys("c").key("Enter");
-  s.then([&] { node.waitForReceived("ab\bc\r\n", 2000); });
+  s.then([&] { node.waitForReceived("ab\bc\r\n", NODE_WAIT_MS); });
   s.key("F1").keys("sh/dx").key("Enter");
-  s.then([&] { node.waitForReceived("sh/dx\r\n", 2000); });
+  s.then([&] { node.waitForReceived("sh/dx\r\n", NODE_WAIT_MS); });
   s.keys("bye").key("Enter");
-  s.then([&] { node.waitForReceived("bye\r\n", 2000); });
+  s.then([&] { node.waitForReceived("bye\r\n", NODE_WAIT_MS); });
   s.key("Esc");
   run();
   EXPECT_EQ(TRIM(pastOldest), "");
@@ -157,11 +164,11 @@ TEST_F(ForegroundTerminal, TheCommandFieldShowsABurstOfTypedKeysWhole) {
   shell::editor.editHighlight = true;
   auto& s = *script;
   std::string field;
-  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  loginFirst(node);
   s.key("F1").bytes("WXYZ");  // one read of the terminal brings the burst
   s.then([&] { field = row(29).substr(0, 16); });
   s.key("Enter");
-  s.then([&] { node.waitForReceived("WXYZ\r\n", 2000); });
+  s.then([&] { node.waitForReceived("WXYZ\r\n", NODE_WAIT_MS); });
   s.key("Esc");
   run();
   EXPECT_EQ(field, "\xB0 COMMAND: WXYZ ") << field;
@@ -177,8 +184,7 @@ TEST_F(ForegroundTerminal, ATransferShowsItsCountOnARowOfItsOwn) {
   folder.write("UP.TXT", upload);
   auto& s = *script;
   std::string sending, after, receiving, ended;
-  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
-  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  loginFirst(node);
   s.key("F4").keys("UP.TXT      \r");
   s.pause(20);
   s.then([&] { sending = row(29); });  // part of the file sent
@@ -219,8 +225,7 @@ TEST_F(ForegroundTerminal, ATransferTakesItsFileWithEnterAndKeepsTypedKeysOutOfI
   terminal.lastSendName = "UP.TXT";
   shell::editor.ActionCode = 1201;  // as the logging screen's F8 leaves it
   auto& s = *script;
-  s.then([&] { node.waitForGreeted(1, 2000); }).pause(1);
-  s.then([&] { node.waitForReceived("DL1TST\r\n", 2000); });
+  loginFirst(node);
   s.key("F4").key("Backspace");
   for (int i = 0; i < 6; ++i) s.key("Del");
   s.keys("A-LONGER-NAME.TXT\r").keys("zz\r");

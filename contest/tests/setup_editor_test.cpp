@@ -272,27 +272,53 @@ TEST_F(SetupEditorTest, TheMultiplierTablesAreShownBesideTheirField) {
 }
 
 // A shipped set-up marks with "?" the operator's own part of the sent exchange: Yes does not
-// save it so, but says so and puts the cursor on the first mark, where the operator's part
-// is typed over them; completed, it is saved.
+// save it so, but says so and puts the cursor on the first mark. What is typed there takes
+// the place of the marks, a part shorter than they are too; the exchange typed whole there,
+// what stands in front of the marks with it, is the exchange as typed. Completed, it is
+// saved.
 TEST_F(SetupEditorTest, TheSentExchangeIsCompletedBeforeTheSetupIsUsed) {
-  folder.write("Contest/CONTEST.01", shipped01);
-  folder.write("Contest/CONTEST.ID", shipped01);
-  CONTESTINIT();
-  ASSERT_EQ(definition.DefaultSentExchange, "599 ??");
-  script->key("Esc");
-  answer(Answer::Yes);
-  script->then([this] { screen = TRIM(text(15, 31, 10)); });
-  script->keys("AZ\r");  // field 5, where the box left the cursor
-  script->key("Esc");
-  answer(Answer::Yes);
-  CONTESTSETUP();
-  EXPECT_EQ(questions.size(), 2u);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("The SENT exchange  599 ??  is not complete."), std::string::npos) << messages[0];
-  EXPECT_EQ(screen, "599 ??");
-  EXPECT_EQ(definition.DefaultSentExchange, "599 AZ");
-  EXPECT_EQ(read("Contest/CONTEST.ID"), definitionText());
-  EXPECT_TRUE(shell::loop.contestMode);
+  struct Case {
+    const char* marked;
+    const char* typed;
+    bool insert;
+    const char* exchange;
+  };
+  const Case cases[] = {
+      {"599 ??", "AZ", false, "599 AZ"},        {"599 ??", "599 CT", false, "599 CT"},
+      {"599 ??", "599 CT", true, "599 CT"},     {"599 ???", "KW", false, "599 KW"},
+      {"599 ???", "KW", true, "599 KW"},        {"599 ???", "599 100", false, "599 100"},
+      {"599 ??", "599", false, "599 599"},      {"??", "SDGO", false, "SDGO"},
+      {"????", "FN3", false, "FN3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.marked) + " / " + c.typed + (c.insert ? " (insert)" : ""));
+    std::string file = shipped01;
+    file.replace(file.find("599 ??"), 6, c.marked);
+    folder.write("Contest/CONTEST.01", file);
+    folder.write("Contest/CONTEST.ID", file);
+    CONTESTINIT();
+    ASSERT_EQ(definition.DefaultSentExchange, c.marked);
+    messages.clear();
+    questions.clear();
+    shell::editor.insertMode = c.insert;
+    shell::editor.ActionCode = 0;
+    script->key("Esc");
+    answer(Answer::Yes);
+    script->then([this] { screen = TRIM(text(15, 31, 10)); });
+    script->keys(std::string(c.typed) + "\r");  // field 5, where the box left the cursor
+    script->key("Esc");
+    answer(Answer::Yes);
+    CONTESTSETUP();
+    EXPECT_EQ(questions.size(), 2u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("The SENT exchange  " + std::string(c.marked) + "  is not complete."),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(screen, c.marked);
+    EXPECT_EQ(definition.DefaultSentExchange, c.exchange);
+    EXPECT_EQ(read("Contest/CONTEST.ID"), definitionText());
+    EXPECT_TRUE(shell::loop.contestMode);
+  }
 }
 
 TEST_F(SetupEditorTest, SweepstakesTemplatesTakeTheirShape) {

@@ -325,6 +325,63 @@ TEST_F(Frame, AnAppendTargetEndingInACutRecordHasItKeptAside) {
   EXPECT_EQ(log[2].get(qso::callsign), "W1AW");
 }
 
+// The file chosen in each step stands in its box below the menu: the banner gives way to
+// it, none of its logo or frame left beside or below the box, and a file dialog given up
+// leaves the screen as it was, with no empty box.
+TEST_F(Frame, TheFileBoxesTakeTheBannersPlaceWhole) {
+  writeLogbook("MINE", {qso("K0OLD")});
+  folder.write("Import Export/IN.ADI", "<CALL:4>W1AW<QSO_DATE:8>20230105<EOR>");
+  using Rows = std::vector<std::string>;
+  const auto bottomRows = [&] {
+    Rows rows;
+    for (int r = 20; r <= 25; ++r) rows.push_back(row(r));
+    return rows;
+  };
+  Rows banner, firstCancelled, missing, from, secondCancelled, to;
+  script->then([&] { banner = bottomRows(); });
+  pick(17);
+  script->pause(10).key("Esc").pause(10);
+  script->then([&] { firstCancelled = bottomRows(); });
+  choose(17, folder / "Import Export/NONE.ADI");
+  script->then([&] { missing = bottomRows(); });
+  choose(17, folder / "Import Export/IN.ADI");
+  script->then([&] { from = bottomRows(); });
+  pick(9);
+  script->pause(10).key("Esc").pause(10);
+  script->then([&] { secondCancelled = bottomRows(); });
+  choose(9, folder / "Logs/MINE.LOG");
+  script->then([&] { to = bottomRows(); });
+  script->keys("3");  // ABORT
+  script->key("Esc");
+  RUNMENU();
+
+  const std::string top = "\xDA" + std::string(78, '\xC4') + "\xBF";
+  const std::string bottom = "\xC0" + std::string(78, '\xC4') + "\xD9";
+  const auto line = [](const std::string& text) { return "\xB3  " + PADRIGHT(text, 76) + "\xB3"; };
+  const std::string blank(80, ' ');
+  ASSERT_EQ(banner.size(), 6u);
+  EXPECT_NE(banner[1].find('\xDB'), std::string::npos);  // the logo, as the start draws it
+  struct Case {
+    const char* what;
+    const Rows& seen;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"the first dialog given up", firstCancelled, banner},
+      {"a file that is not there", missing, {top, line("Convert FROM file:  NONE.ADI"), bottom, blank, blank, blank}},
+      {"the file to convert", from, {top, line("Convert FROM file:  IN.ADI"), bottom, blank, blank, blank}},
+      {"the second dialog given up", secondCancelled, {top, line("Convert FROM file:  IN.ADI"), bottom, blank, blank, blank}},
+      {"the file to create", to,
+       {top, line("Convert FROM file:  IN.ADI"), top, line("Convert TO file  :  MINE.LOG"), bottom, blank}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.seen.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.seen.size(); ++i) EXPECT_EQ(c.seen[i], c.expected[i]) << "row " << 20 + i;
+  }
+  EXPECT_EQ(prompts.errors, std::vector<std::string>{"The file could not be opened!"});
+}
+
 TEST_F(Frame, RefusedChoices) {
   folder.write("Logs/A.LOG", "");
   folder.write("Import Export/OLD.DBF", "");

@@ -305,6 +305,73 @@ TEST_F(FieldEditor, AHighlightedFieldShowsATextThatGrowsPastItsWidth) {
   }
 }
 
+// A field that can grow (one that came empty, a whole line) shows its text within its
+// columns, which end before the last one: on a screen as wide as the console that is the
+// frame's edge (the data terminal's command line has the 68 columns 12 to 79). A longer
+// text scrolls, the cursor's place in view whether typed, pasted or moved to; a field
+// that is left shows its start again. Nothing is lost: the text comes back whole.
+TEST_F(FieldEditor, AGrowingFieldScrollsWithinItsColumnsAndKeepsOffTheFramesEdge) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string command = (letters + letters).substr(0, 76);
+  struct Case {
+    const char* what;
+    int column;
+    bool highlight, wholeLine, paste;
+    std::string before, typed;
+  };
+  const Case cases[] = {
+      {"the command line, typed", 12, true, false, false, "", command},
+      {"the command line, pasted, then End", 12, true, false, true, "", command},
+      {"a field further right, not highlighted", 50, false, false, false, "", command.substr(0, 40)},
+      {"a whole line with a text, typed after it", 30, true, true, false, "NOTE", " " + command.substr(0, 60)},
+      {"typed one past the most it takes", 12, true, false, false, "", (letters + letters).substr(0, 80)},
+  };
+  const int row = 29;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int window = 79 - c.column + 1;
+    editor.editHighlight = c.highlight;
+    editor.editWholeLine = c.wholeLine;
+    con->write(row, 1, "\xBA" + std::string(78, ' ') + "\xBA");
+    const std::string whole = (c.before + c.typed).substr(0, 79);
+    const bool full = (c.before + c.typed).size() > 79;
+    std::string atEnd, atStart;
+    int endColumn = 0, startColumn = 0;
+    if (!c.before.empty()) script->key("End");
+    if (c.paste) {
+      ASSERT_EQ(TEXTTOCLIPBOARD(c.typed), 1);
+      script->key("Ctrl+V").key("End");
+    } else {
+      script->keys(c.typed);
+    }
+    script->then([&] {
+      atEnd = con->shownRow(row);
+      endColumn = con->cursor().col;
+    });
+    script->key("Home").then([&] {
+      atStart = con->shownRow(row);
+      startColumn = con->cursor().col;
+    });
+    script->key("Enter");
+    EXPECT_EQ(edit(c.before, row, c.column), whole);
+    // At the end: the text's last characters, then the cursor's place (or the marker of a
+    // full field) in the last of the columns.
+    const std::string end = full ? RIGHT(whole, window - 1) + "\x11" : RIGHT(whole, window - 1) + " ";
+    EXPECT_EQ(atEnd.substr(static_cast<std::size_t>(c.column - 1), static_cast<std::size_t>(window)), end);
+    EXPECT_EQ(endColumn, full ? 78 : 79);  // on the last character kept, or after the text
+    EXPECT_EQ(atStart.substr(static_cast<std::size_t>(c.column - 1), static_cast<std::size_t>(window)),
+              whole.substr(0, static_cast<std::size_t>(window)));
+    EXPECT_EQ(startColumn, c.column);
+    const std::string left = con->shownRow(row);
+    EXPECT_EQ(left.substr(static_cast<std::size_t>(c.column - 1), static_cast<std::size_t>(window)),
+              whole.substr(0, static_cast<std::size_t>(window)));
+    for (const std::string& shownRow : {atEnd, atStart, left}) {
+      EXPECT_EQ(shownRow.front(), '\xBA');
+      EXPECT_EQ(shownRow.back(), '\xBA');
+    }
+  }
+}
+
 // Typing past the end of a whole-line field (a notepad line) goes on in the next line,
 // the character that found no room in the first: none is lost, also after End.
 TEST_F(FieldEditor, AWholeLineFieldEndsWhenTypingPassesItsEnd) {

@@ -33,6 +33,7 @@ struct ClusterNode::Impl {
         dropRequested = false;
       }
       if (hangUp) continue;  // the client goes out of scope: closed
+      if (options.greetAfterMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.greetAfterMs));
       const std::string iac = "\xFF\xFD\x01\xFF\xFB\x03";
       if (!client.sendAll(iac + options.greeting)) continue;
       {

@@ -16,6 +16,8 @@ struct ClusterNodeOptions {
   // Lines sent after the greeting, one every `intervalMs` (0: all at once).
   std::vector<std::string> lines;
   int intervalMs = 0;
+  // How long a busy node takes after it accepts a connection before it greets it.
+  int greetAfterMs = 0;
 };
 
 class ClusterNode {

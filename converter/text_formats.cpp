@@ -6,6 +6,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
+#include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/codepage/codepage.h"
@@ -142,7 +143,8 @@ std::string LineCounts::report(const char* what) const {
   return text + "\\n " + what + " dropped: " + NUMTEXT(dropped) + " (" + reasons + ")";
 }
 
-void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+void importLines(const std::string& sourcePath, const char* fileKind, const std::string& targetPath,
+                 std::int32_t existingCount,
                  const std::function<LineVerdict(const std::string& line)>& read,
                  const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show) {
   fs::TextFile source;
@@ -164,13 +166,14 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     const LineVerdict verdict = read(line);
     countVerdict(verdict, counts);
     if (verdict != LineVerdict::Take) continue;
-    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + counts.written + 1, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
     ++counts.written;
   }
   show(lineNumber, counts);
+  if (refusedForTimes(sourcePath, fileKind, counts.written, target)) return;
   run.summaryReport = counts.report("Lines");
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

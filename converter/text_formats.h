@@ -77,8 +77,10 @@ void countVerdict(LineVerdict verdict, LineCounts& counts);
 
 // Reads a text-file format line by line into a logbook (`read` fills the import record
 // from a line), showing the progress with `show` every 256 lines and at the end, and
-// ends with the summary box; a failed write is told and the target stays as it was.
-void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+// ends with the summary box; a failed write is told and the target stays as it was, as
+// it does when the file is refused as not `fileKind` (refusedForTimes).
+void importLines(const std::string& sourcePath, const char* fileKind, const std::string& targetPath,
+                 std::int32_t existingCount,
                  const std::function<LineVerdict(const std::string& line)>& read,
                  const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show);
 

@@ -85,7 +85,7 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   EXPECT_EQ(when(s.serial(oldqso::dateTime)), "20230105 123400");       // no seconds: 00
   EXPECT_EQ(when(s.serial(oldqso::timeOffSerial)), "20230105 003000");  // hours 25: 00
   EXPECT_EQ(when(old[1].serial(oldqso::dateTime)), "20261214 120000");  // no date: today
-  EXPECT_EQ(old[1].get(oldqso::qsl), "Y");
+  EXPECT_EQ(old[1].get(oldqso::qsl), "S");  // a card sent, none received
   EXPECT_EQ(old[2].get(oldqso::qsl), "C");
   EXPECT_EQ(when(old[2].serial(oldqso::dateTime)), "20261214 123000");  // year 4024: today
   EXPECT_TRUE(logbook::readsAsOldLayout(folder.read("Logs/JR.LOG")));

@@ -140,6 +140,29 @@ TEST_F(Junior, ImportReadsTheJuniorLogbookWithoutChangingItAndRoundTrips) {
   EXPECT_NE(prompts.messages.back().find(" QSOs imported: 2, notes: 1"), std::string::npos);
 }
 
+// The closing box counts the QSOs that went into the logbook: a record the logbook cannot
+// hold (a callsign of bytes that are no text) is left out and counted apart.
+TEST_F(Junior, ImportCountsTheQsosWrittenAndThoseLeftOut) {
+  std::string file;
+  for (const char* call : {"W1AW", "DL\x9C" "1AB", "DL1AC\x7F", "K1ABC"}) {
+    OldQsoRecord r;
+    r.set(oldqso::callsign, call);
+    r.setSerial(oldqso::dateTime, DATETOSERIAL("20230105") + 0.5);
+    r.setSerial(oldqso::timeOffSerial, DATETOSERIAL("20230105") + 0.5);
+    file += r.write();
+  }
+  folder.write("Logs/JR.LOG", file);
+  IMPORTJUNIOR(folder / "Logs/JR.LOG", folder / "Logs/NEW.LOG");
+  const auto back = readLogbook("NEW");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].get(qso::callsign), "K1ABC");
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_NE(prompts.messages.back().find(" QSOs imported: 2, notes: 0\\n Left out, as damaged (a date, time or "
+                                         "callsign that is not text): 2"),
+            std::string::npos)
+      << prompts.messages.back();
+}
+
 TEST_F(Junior, AFileThatIsNoJuniorLogbookOrAFailedWriteChangesNothing) {
   folder.write("Logs/NEW.LOG", "the old logbook");
   // Records of the right size that are no QSOs: numbers that are no dates, and a QSO never

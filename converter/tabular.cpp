@@ -560,7 +560,6 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
   }
   if (!hasColumn(s, TF_INFO) && !ask("Enter (optional) INFO text: ", 32, r.info, 36)) return;
   ConsoleCls();
-  r.vhf = UCASE(RIGHT(sourcePath, 4)) == ".VHF";
   r.askTabWidth = [] {
     std::string width = "12";
     FILLIT(1, 80, 16, 16, 7);
@@ -572,7 +571,13 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     FILLIT(1, 80, 16, 16, 7);
     return n < 4 ? 8 : n;
   };
+  r.vhf = UCASE(RIGHT(sourcePath, 4)) == ".VHF";
+  importTabularFile(r, sourcePath, targetPath, existingCount);
+}
 
+void importTabularFile(TabularImport& r, const std::string& sourcePath, const std::string& targetPath,
+                       std::int32_t existingCount) {
+  const TabularSetup& s = r.setup;
   TabularSource source;
   if (!source.open(sourcePath, r.preset.block)) {
     ERRORBOX("The file could not be opened!");

@@ -44,13 +44,6 @@ bool isAriesDate(std::string_view date) {
   return pair(0) && pair(3) && pair(6);
 }
 
-// A text of a record shown in the box: plain characters, others as "?".
-std::string shown(std::string_view text) {
-  std::string out;
-  for (char c : text) out += c >= ' ' && c <= '~' && c != '\\' ? c : '?';
-  return out;
-}
-
 }  // namespace
 
 AriesRecord AriesRecord::read(std::string_view bytes) {
@@ -120,7 +113,8 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
       continue;
     }
     if (!isAriesDate(record.raw(aries::date))) {
-      if (badDate++ == 0) firstBadDate = "record " + NUMTEXT(i) + ", " + shown(call) + ": \"" + shown(record.raw(aries::date)) + "\"";
+      if (badDate++ == 0)
+        firstBadDate = "record " + NUMTEXT(i) + ", " + boxText(call) + ": \"" + boxText(record.raw(aries::date)) + "\"";
       continue;
     }
     readAriesRecord(record, comment);

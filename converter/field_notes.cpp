@@ -42,12 +42,9 @@ std::string namedCounts(const char* heading, const std::array<std::int64_t, N>& 
   return std::string("\\n ") + heading + text + "\\n   " + line;
 }
 
-// A QSO named in the box: its callsign and the text of the file, shown as plain text
-// (a byte the box cannot show as "?"), or that the file gave none.
+// A QSO named in the box: its callsign and the text of the file, or that it gave none.
 std::string example(const QsoRecord& qso, const std::string& text) {
-  std::string shown;
-  for (char c : text.substr(0, 16)) shown += c >= ' ' && c <= '~' && c != '\\' ? c : '?';
-  return qso.get(qso::callsign) + (text.empty() ? std::string(", none given") : ": \"" + shown + "\"");
+  return qso.get(qso::callsign) + (text.empty() ? std::string(", none given") : ": \"" + boxText(text) + "\"");
 }
 
 // A field's value as the comparison of the logbook's QSO and what comes back sees it: a
@@ -77,6 +74,12 @@ std::string comparable(const QsoRecord& q, int n) {
 }
 
 }  // namespace
+
+std::string boxText(std::string_view text, std::size_t room) {
+  std::string shown;
+  for (char c : text.substr(0, room)) shown += c >= ' ' && c <= '~' && c != '\\' ? c : '?';
+  return shown;
+}
 
 // ---- an import -------------------------------------------------------------------------
 

@@ -11,10 +11,15 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "common/qso_record.h"
 
 namespace zol::converter {
+
+// A text of a file as a closing box shows it: plain characters, any other byte (a damaged
+// file's) as "?", at most `room` of them.
+std::string boxText(std::string_view text, std::size_t room = 16);
 
 // ---- an import -------------------------------------------------------------------------
 

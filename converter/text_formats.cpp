@@ -97,19 +97,6 @@ std::string oAsZero(std::string text) {
   return text;
 }
 
-std::string withColon(const std::string& fourDigits) { return fourDigits.substr(0, 2) + ":" + fourDigits.substr(2); }
-
-std::string twoDigitHour(std::string time) {
-  if (time.size() >= 4 && isDigit(time[0]) && time[1] == ':') time.insert(0, 1, '0');
-  return time;
-}
-
-std::string withoutColons(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ':') out += c;
-  return out;
-}
 
 LineVerdict takeWhole() { return holdsAsQso(pipeline.importRecord) ? LineVerdict::Take : LineVerdict::Damaged; }
 

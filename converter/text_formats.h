@@ -45,13 +45,6 @@ bool isTextLogCallsign(std::string_view call, bool digitNeeded = true);
 
 // The letter O read as the digit 0 (both cases).
 std::string oAsZero(std::string text);
-// "HHMM" as "HH:MM".
-std::string withColon(const std::string& fourDigits);
-// A time whose hour has one digit ("9:30", "9:30:15") with the hour in two ("09:30"), so
-// that it reads as the time it is once its colons are gone; any other text as it is.
-std::string twoDigitHour(std::string time);
-// The text without its colons.
-std::string withoutColons(std::string_view text);
 
 // What a line-by-line import read, wrote and dropped, for its summary box.
 struct LineCounts {

@@ -5,6 +5,7 @@
 #include "common/basic.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/text_formats.h"
 
 namespace zol::converter {
 
@@ -62,12 +63,7 @@ std::string TimeOfDay::hhmmss() const { return hhmm() + twoDigits(second); }
 
 TimeText readTimeOfDay(std::string_view text, TimeOfDay& time) {
   time = TimeOfDay{};
-  std::string t;
-  for (char c : text) {
-    if (c == 'O' || c == 'o') c = '0';
-    t += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  t = TRIM(t);
+  std::string t = TRIM(UCASE(oAsZero(std::string(text))));
   if (t.find_first_not_of(" :./-") == std::string::npos) return TimeText::Blank;
   // A byte no time is written with (a damaged file's) is no part of one.
   for (char c : t)

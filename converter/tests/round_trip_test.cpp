@@ -135,9 +135,9 @@ class RoundTrip : public ConverterTest {
   std::string io(const std::string& name) const { return folder / ("Import Export/" + name); }
   std::string logs(const std::string& name) const { return folder / ("Logs/" + name); }
   // The set-up screen answered with a .TAB file of every field, and F4.
-  void tabularSetup() {
+  void tabularSetup(const std::string& tab = "ALL.TAB") {
     script->pause(10);
-    script->keys(io("ALL.TAB"));
+    script->keys(io(tab));
     script->key("Enter");
     script->key("F4");
   }
@@ -183,6 +183,17 @@ class RoundTrip : public ConverterTest {
          },
          [&] {
            tabularSetup();
+           pipeline.secondsReset = true;
+           IMPORTTABULAR(io("OUT.TXT"), logs("BACK.LOG"), 0);
+         },
+         tabular, "deleted QSOs left out: 1"},
+        // Columns narrower than the logbook's fields.
+        {"Tabular ASCII (narrow columns)", [&] {
+           tabularSetup("NARROW.TAB");
+           EXPORTTABULAR(logs("LOG.LOG"), io("OUT.TXT"));
+         },
+         [&] {
+           tabularSetup("NARROW.TAB");
            pipeline.secondsReset = true;
            IMPORTTABULAR(io("OUT.TXT"), logs("BACK.LOG"), 0);
          },
@@ -247,6 +258,12 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
         columns[static_cast<std::size_t>(n - 1)];
   all.dateFormat = "yyyy-mm-dd";
   folder.write("Import Export/ALL.TAB", tabFileText(all));
+  TabularSetup narrow = all;
+  for (const auto& [n, length] : std::vector<std::pair<int, int>>{
+           {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
+           {TF_QSL_MANAGER, 8}})
+    narrow.length[static_cast<std::size_t>(n)] = length;
+  folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
 
   for (const Format& format : formats()) {
     SCOPED_TRACE(format.name);

@@ -8,11 +8,13 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/export_fields.h"
+#include "converter/field_notes.h"
+#include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/record_import.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 #include "platform/files/files.h"
@@ -34,15 +36,13 @@ std::string twoDigits(std::string_view text) {
   return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-bool isAriesQso(const AriesRecord& r) {
-  const std::string_view date = r.raw(aries::date);
+// MM-DD-YY with any separators: month, day and year of two digits each, a leading one of
+// which may be a blank.
+bool isAriesDate(std::string_view date) {
   const auto digit = [&](std::size_t k) { return date[k] >= '0' && date[k] <= '9'; };
-  // Month, day and year of two digits each, a leading one of which may be a blank.
   const auto pair = [&](std::size_t k) { return (digit(k) || date[k] == ' ') && digit(k + 1); };
-  return isCallsignText(TRIM(r.raw(aries::callsign))) && pair(0) && pair(3) && pair(6);
+  return pair(0) && pair(3) && pair(6);
 }
-
-std::string hhmm00(std::string_view time) { return twoDigits(time.substr(0, 2)) + twoDigits(time.substr(3, 2)) + "00"; }
 
 }  // namespace
 
@@ -55,28 +55,26 @@ AriesRecord AriesRecord::read(std::string_view bytes) {
 }
 
 void readAriesRecord(const AriesRecord& r, std::string& comment) {
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
-  q.set(qso::callsign, TRIM(r.raw(aries::callsign)));
-  q.set(qso::name, TRIM(r.raw(aries::name)));
-  q.set(qso::qth, TRIM(r.raw(aries::qth)));
+  QsoRecord& q = newImportRecord();
+  putText(qso::callsign, TRIM(r.raw(aries::callsign)));
+  putText(qso::name, TRIM(r.raw(aries::name)));
+  putText(qso::qth, TRIM(r.raw(aries::qth)));
   // Up to five characters are a state, anything longer a country.
   const std::string place = TRIM(r.raw(aries::stateOrCountry));
-  if (place.size() <= 5) q.set(qso::state, UCASE(place));
-  else q.set(qso::country, place);
-  q.set(qso::reportSent, TRIM(r.raw(aries::reportSent)));
-  q.set(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
+  if (place.size() <= 5) putText(qso::state, UCASE(place));
+  else putText(qso::country, place);
+  putText(qso::reportSent, TRIM(r.raw(aries::reportSent)));
+  putText(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
   // MM-DD-YY with any separators, a part of one digit perhaps after a blank (" 1/ 5/05"),
   // each in two digits as the times are; years from 40 on are of the last century.
   const std::string_view date = r.raw(aries::date);
   const std::string year = twoDigits(date.substr(6, 2));
   q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + twoDigits(date.substr(0, 2)) + twoDigits(date.substr(3, 2)));
-  q.set(qso::timeOn, hhmm00(r.raw(aries::timeOn)));
-  q.set(qso::timeOff, hhmm00(r.raw(aries::timeOff)));
-  q.set(qso::frequency, TRIM(r.raw(aries::frequency)));
-  q.set(qso::mode, TRIM(r.raw(aries::mode)));
-  q.set(qso::power, TRIM(r.raw(aries::power)));
-  q.set(qso::qslRcvd, TRIM(r.raw(aries::qslRcvd)));
+  setQsoTimes(r.raw(aries::timeOn), r.raw(aries::timeOff));
+  putText(qso::frequency, TRIM(r.raw(aries::frequency)));
+  putText(qso::mode, TRIM(r.raw(aries::mode)));
+  putText(qso::power, TRIM(r.raw(aries::power)));
+  putText(qso::qslRcvd, TRIM(r.raw(aries::qslRcvd)));
   comment = RTRIM(r.raw(aries::comment));
   q.set(qso::infoField, comment.size() <= INFO_ROOM ? comment : std::string());
   q.set(qso::noteNumber, "0");
@@ -94,8 +92,8 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
   const std::int64_t count = source.count();
   const std::int64_t leftOver = source.size() - count * static_cast<std::int64_t>(AriesRecord::SIZE);
   std::int32_t lastNote = run.appendToTarget ? run.highestNote : 0;
-  std::int64_t notes = 0, written = 0, empty = 0, junk = 0;
-  std::string image, comment;
+  std::int64_t notes = 0, written = 0, empty = 0, badCall = 0, badDate = 0;
+  std::string image, comment, firstBadDate;
   for (std::int64_t i = 1; i <= count; ++i) {
     if ((i - 1) % PROGRESS_EVERY_ARIES == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
@@ -105,8 +103,18 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
     const AriesRecord record = AriesRecord::read(image);
     // A record without a callsign holds no QSO; one whose callsign cannot be one, or
     // whose date is not MM-DD-YY, is not an ARIES-2 record at all.
-    if (const std::string call = TRIM(record.raw(aries::callsign)); call.empty() || !isAriesQso(record)) {
-      ++(call.empty() ? empty : junk);
+    const std::string call = TRIM(record.raw(aries::callsign));
+    if (call.empty()) {
+      ++empty;
+      continue;
+    }
+    if (!isCallsignText(call)) {
+      ++badCall;
+      continue;
+    }
+    if (!isAriesDate(record.raw(aries::date))) {
+      if (badDate++ == 0)
+        firstBadDate = "record " + NUMTEXT(i) + ", " + boxText(call) + ": \"" + boxText(record.raw(aries::date)) + "\"";
       continue;
     }
     readAriesRecord(record, comment);
@@ -120,16 +128,20 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
       }
       pipeline.importRecord.set(qso::noteNumber, std::to_string(lastNote));
     }
-    if (!target.write(existingCount + ++written, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + ++written, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
   }
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
-  if (refusedForJunk(sourcePath, "an ARIES-2 logbook", junk, written, &target)) return;
-  std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(written) + ", long comments made notes: " + NUMTEXT(notes);
+  if (refusedForJunk(sourcePath, "an ARIES-2 logbook", badCall + badDate, written, &target)) return;
+  // The records a logbook cannot hold are counted apart (commitTarget).
+  std::string report = " ARIES-2 QSOs imported: " + NUMTEXT(target.written()) +
+                       ", long comments made notes: " + NUMTEXT(notes);
   if (empty > 0) report += "\\n Records without a callsign skipped: " + NUMTEXT(empty);
-  if (junk > 0) report += "\\n " + junkNote(junk);
+  if (badCall > 0) report += "\\n " + junkNote(badCall);
+  if (badDate > 0)
+    report += "\\n Records whose date is not MM-DD-YY skipped: " + NUMTEXT(badDate) + " (the first, " + firstBadDate + ")";
   if (leftOver > 0)
     report += "\\n The last " + NUMTEXT(leftOver) + " bytes of the file are no whole QSO and were not read.";
   run.summaryReport = report;
@@ -158,10 +170,15 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
   // An ARIES-2 record has no mark for a deleted QSO: read back it would be a live one, so
   // it is left out and counted.
   std::int64_t written = 0, deleted = 0;
-  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
-                              qso::Number::country, qso::Number::reportSent, qso::Number::reportRcvd,
-                              qso::Number::dateTime, qso::Number::frequency, qso::Number::mode,
-                              qso::Number::power, qso::Number::qslRcvd, qso::Number::infoField};
+  // What the import reads back of each record is held against the QSO: state and country
+  // share one text, the times keep their minutes, the texts their widths.
+  ExportedFields fields{qso::Number::callsign, qso::Number::name,      qso::Number::qth,
+                        qso::Number::state,    qso::Number::country,   qso::Number::reportSent,
+                        qso::Number::reportRcvd, qso::Number::dateTime, qso::Number::frequency,
+                        qso::Number::mode,     qso::Number::power,     qso::Number::qslRcvd,
+                        qso::Number::infoField};
+  fields.carry(qso::timeOff);
+  std::string comment;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY_ARIES == 0 || i == count) BARGRAPH(total, static_cast<std::int32_t>(i), "Working...", firstCall);
     const QsoRecord q = log.read(i);
@@ -169,7 +186,6 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
       ++deleted;
       continue;
     }
-    notCarried.add(q);
     ++written;
     AriesRecord r;
     r.set(aries::callsign, q.get(qso::callsign));
@@ -187,7 +203,10 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
     r.set(aries::power, q.get(qso::power));
     r.set(aries::qslRcvd, q.get(qso::qslRcvd));
     r.set(aries::comment, q.get(qso::infoField));
-    ok = out.put(r.write());
+    const std::string record = r.write();
+    readAriesRecord(AriesRecord::read(record), comment);
+    fields.add(q, &pipeline.importRecord);
+    ok = out.put(record);
   }
   if (!ok) out.discard();
   if (!ok || !out.close()) {
@@ -196,7 +215,7 @@ void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, 
   }
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
                       (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
-                      notCarried.report();
+                      fields.report();
   CONVERSIONSUMMARY();
 }
 

@@ -10,6 +10,7 @@
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 #include "platform/files/text_file.h"
 
@@ -69,16 +70,6 @@ LineVerdict readGemradioLine(std::string_view raw) {
   std::string swapped = MID(date, 4, 3) + MID(date, 1, 3) + MID(date, 7, 2);
   if (VAL(LEFT(swapped, 2)) > 12) swapped = date;
 
-  std::string time = TRIM(fieldAt(f, timeAt));
-  if (time.size() < 4 || VAL(time) > 2400) time = "00:00";
-  else if (time.size() > 8) time = time.substr(0, 8);
-  if (time.size() == 4 && time.find_first_of(":/") == std::string::npos) time = withColon(time);
-  time = oAsZero(time);
-  for (char& c : time)
-    if (c == '/') c = ':';
-  time = twoDigitHour(time);
-  if (time >= "24:00") time = "23:59";
-
   // The frequency is a number, perhaps with its unit ("14.025 MHz"), or nothing: a time or
   // a mode there is another layout.
   const std::string call = UCASE(TRIM(fieldAt(f, 1)));
@@ -86,7 +77,9 @@ LineVerdict readGemradioLine(std::string_view raw) {
   const std::size_t unit = std::min(frequency.find_first_not_of("0123456789."), frequency.size());
   const bool number = unit > 0 || frequency.empty();
   const std::string unitText = TRIM(frequency.substr(unit));
-  if (!isTextLogCallsign(call, false) || date[0] >= ':' || time[0] >= ':' || !number ||
+  // A time that begins with a letter (the O of a zero aside) or a sign: a line of another kind.
+  const std::string time = oAsZero(TRIM(fieldAt(f, timeAt)));
+  if (!isTextLogCallsign(call, false) || date[0] >= ':' || (!time.empty() && time[0] >= ':') || !number ||
       !std::all_of(unitText.begin(), unitText.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
     return LineVerdict::NotQso;
   std::string stored;
@@ -94,21 +87,21 @@ LineVerdict readGemradioLine(std::string_view raw) {
   NORMALIZEDATE(swapped, stored);
   if (!isRealDate(stored)) return LineVerdict::BadDate;
 
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
-  q.set(qso::callsign, call);
-  q.set(qso::name, TRIM(fieldAt(f, 2)));
-  q.set(qso::qth, TRIM(fieldAt(f, 3)));
+  QsoRecord& q = newImportRecord();
+  putText(qso::callsign, call);
+  putText(qso::name, TRIM(fieldAt(f, 2)));
+  putText(qso::qth, TRIM(fieldAt(f, 3)));
+  // Only a state of two letters is taken.
   if (const std::string state = TRIM(fieldAt(f, 4)); state.size() == 2) q.set(qso::state, state);
+  else if (!state.empty()) noteLeftOut(qso::state);
   q.set(qso::qsoDate, stored);
-  q.set(qso::frequency, NUMTEXT(VAL(frequency)));
-  q.set(qso::timeOn, withoutColons(time));
-  q.set(qso::timeOff, withoutColons(time));
+  putText(qso::frequency, NUMTEXT(VAL(frequency)));
+  setQsoTime(fieldAt(f, timeAt));
   q.setFullMode(gemradioMode(fieldAt(f, modeAt)));
   q.set(qso::qslRcvd, gemradioQsl(fieldAt(f, 9)));
-  q.set(qso::reportSent, TRIM(fieldAt(f, sentAt)));
-  q.set(qso::reportRcvd, TRIM(fieldAt(f, 11)));
-  if (const std::string& comment = fieldAt(f, 12); comment.size() + 1 >= 2) q.set(qso::infoField, LTRIM(comment));
+  putText(qso::reportSent, TRIM(fieldAt(f, sentAt)));
+  putText(qso::reportRcvd, TRIM(fieldAt(f, 11)));
+  if (const std::string& comment = fieldAt(f, 12); comment.size() + 1 >= 2) putText(qso::infoField, LTRIM(comment));
   q.set(qso::noteNumber, "0");
   return takeWhole();
 }
@@ -133,27 +126,22 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
   NORMALIZEDATE(date, stored);
   if (!isRealDate(stored)) return LineVerdict::BadDate;
 
-  std::string on = twoDigitHour(field(2)), off = twoDigitHour(field(6));
-  if (on.size() == 4 && on.find(':') == std::string::npos) on = withColon(on);
-  if (off.size() == 4 && off.find(':') == std::string::npos) off = withColon(off);
-  if (on.empty() || VAL(on) > 24) on = "00:00";
-  if (off.empty() || VAL(off) > 24) off = on;
-
   std::string mode = UCASE(field(4));
   if (mode == "PACTOR") mode = "PTOR";
   else if (mode == "PACKET") mode = "PAKT";
 
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
-  q.set(qso::callsign, call);
+  QsoRecord& q = newImportRecord();
+  putText(qso::callsign, call);
   q.set(qso::qsoDate, stored);
-  q.set(qso::timeOn, withoutColons(on));
-  q.set(qso::timeOff, withoutColons(off));
+  setQsoTimes(field(2), field(6));
+  if (mode.size() > 5) pipeline.recordNotes.cut.set(qso::mode);
   q.setFullMode(mode);
-  q.set(qso::frequency, frequency);
-  q.set(qso::name, field(7));
-  q.set(qso::qth, field(8));
-  if (const std::string state = field(9); state.size() >= 2) q.set(qso::state, state);
+  putText(qso::frequency, frequency);
+  putText(qso::name, field(7));
+  putText(qso::qth, field(8));
+  // A state of one character is none.
+  if (const std::string state = field(9); state.size() >= 2) putText(qso::state, state);
+  else if (!state.empty()) noteLeftOut(qso::state);
   q.set(qso::qslRcvd, UCASE(field(10)) == "N" ? "" : "X");
   q.set(qso::reportSent, "599");
   q.set(qso::reportRcvd, "599");
@@ -162,7 +150,8 @@ LineVerdict readKagoldLine(std::string_view raw, KagoldCarry& carry) {
 }
 
 void IMPORTGEMRADIO(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
-  importLines(sourcePath, targetPath, existingCount, readGemradioLine, [](std::int64_t line, const LineCounts& counts) {
+  importLines(sourcePath, "a GEMRADIO file", targetPath, existingCount, readGemradioLine,
+              [](std::int64_t line, const LineCounts& counts) {
     PRINTAT("Reading =" + STR(line) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
     console::current().flush();
   });
@@ -171,7 +160,8 @@ void IMPORTGEMRADIO(const std::string& sourcePath, const std::string& targetPath
 void IMPORTKAGOLD(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
   KagoldCarry carry;
   importLines(
-      sourcePath, targetPath, existingCount, [&](const std::string& line) { return readKagoldLine(line, carry); },
+      sourcePath, "a KAGOLD file", targetPath, existingCount,
+      [&](const std::string& line) { return readKagoldLine(line, carry); },
       [](std::int64_t, const LineCounts& counts) {
         PRINTAT("Entry =" + STR(counts.lines) + " ", 14, 34, 0);
         console::current().flush();

@@ -11,10 +11,11 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/export_fields.h"
+#include "converter/field_notes.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 #include "platform/files/text_file.h"
 
@@ -102,10 +103,10 @@ LineVerdict readCommaLine(std::string_view raw) {
     return n >= 7 && n <= 12 && !full ? std::string() : fieldAt(f, n);
   };
 
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
+  QsoRecord& q = newImportRecord();
   // The callsign as the record keeps it (cut to its field), which is what must be one.
-  const std::string call = UCASE(TRIM(field(1))).substr(0, qso::LAYOUT[qso::callsign].width);
+  const std::string fullCall = UCASE(TRIM(field(1)));
+  const std::string call = fullCall.substr(0, qso::LAYOUT[qso::callsign].width);
 
   // State and country.
   std::string state, country;
@@ -124,33 +125,6 @@ LineVerdict readCommaLine(std::string_view raw) {
   // with a TRACK text and no INFO comes back as it went out.
   const auto [info, track] = splitUnderscore(field(14));
 
-  // Times.
-  const auto clean = [](std::string t) {
-    t = oAsZero(TRIM(t));
-    for (char& c : t)
-      if (c == '/') c = ':';
-    return twoDigitHour(t);
-  };
-  std::string on = clean(field(6)), off = clean(field(7));
-  // Past the day by its hours and minutes (25:00 as well as 2500; 123045 is not). Digits
-  // alone that are neither HHMM nor HHMMSS (09000, 12345) are no time of the day either:
-  // the time on becomes 00:00 and a time off takes the time on, as for one past the day.
-  const auto pastTheDay = [](const std::string& t) {
-    if (t.size() != 4 && t.size() != 6 && t.find_first_not_of("0123456789") == std::string::npos) return true;
-    return VAL(LEFT(withoutColons(t), 4)) > 2400;
-  };
-  if (on.size() < 4) on = "00:00";
-  else if (on.size() > 8) on = on.substr(0, 8);
-  if (pastTheDay(on)) on = "00:00";
-  if (off.empty() || pastTheDay(off)) off = on;
-  else if (off.size() < 4) off = "00:00";
-  else if (off.size() > 8) off = off.substr(0, 8);
-  if (on.size() == 4) on = withColon(on);
-  if (off.size() == 4) off = withColon(off);
-  // Times of other forms: the time off follows the time on (a time off made 00:00 for
-  // being too short must not wipe out a good time on).
-  if (on.size() != off.size()) off = on;
-
   // The date.
   std::string date = TRIM(field(5));
   if (date.find('\\') != std::string::npos) {
@@ -158,17 +132,14 @@ LineVerdict readCommaLine(std::string_view raw) {
     if (date.size() >= 6) date[5] = '/';
   }
   // A callsign without a digit (a club's, RSGB) only in a line that gives its date: a line
-  // of words alone ("not,a,qso") is no QSO.
-  if (!isTextLogCallsign(call, date.empty()) || (!date.empty() && isLetter(date[0])) || isLetter(on[0]) ||
-      isLetter(off[0]))
+  // of words alone ("not,a,qso") is no QSO, nor is one whose date or times begin with a
+  // letter (a spreadsheet's line of headings); the letter O is a zero.
+  const auto wordFirst = [](const std::string& text) {
+    const std::string t = oAsZero(TRIM(text));
+    return !t.empty() && isLetter(t[0]);
+  };
+  if (!isTextLogCallsign(call, date.empty()) || wordFirst(date) || wordFirst(field(6)) || wordFirst(field(7)))
     return LineVerdict::NotQso;
-  on = withoutColons(on);
-  off = withoutColons(off);
-  // Nor is a time that is not HHMM or HHMMSS once its colons are gone.
-  for (const std::string* t : {&on, &off})
-    if ((t->size() != 4 && t->size() != 6) || t->find_first_not_of("0123456789") != std::string::npos)
-      return LineVerdict::NotQso;
-  if (VAL(off) == 0) off = on;
   std::string stored;
   if (date.empty() || VAL(date) == 0) {
     stored = todayDate();
@@ -182,28 +153,33 @@ LineVerdict readCommaLine(std::string_view raw) {
   }
   if (!isRealDate(stored)) return LineVerdict::BadDate;
 
-  q.set(qso::callsign, call);
-  q.set(qso::name, TRIM(field(2)));
-  q.set(qso::qth, TRIM(field(3)));
-  q.set(qso::state, TRIM(state));
-  q.set(qso::country, TRIM(country));
+  putText(qso::callsign, fullCall);
+  putText(qso::name, TRIM(field(2)));
+  putText(qso::qth, TRIM(field(3)));
+  putText(qso::state, TRIM(state));
+  putText(qso::country, TRIM(country));
   q.set(qso::qsoDate, stored);
-  q.set(qso::timeOn, on);
-  q.set(qso::timeOff, off);
-  q.set(qso::frequency, LTRIM(field(8)));
-  q.setFullMode(UCASE(TRIM(field(9))));
-  q.set(qso::reportSent, TRIM(field(11)));
-  q.set(qso::reportRcvd, TRIM(field(10)));
-  q.set(qso::power, TRIM(field(12)));
+  // A time off of 00:00 is none: it takes the time on.
+  std::string off = field(7);
+  if (TimeOfDay t; readTimeOfDay(off, t) == TimeText::Time && t.hhmmss() == "000000") off.clear();
+  setQsoTimes(field(6), off);
+  putText(qso::frequency, LTRIM(field(8)));
+  const std::string mode = UCASE(TRIM(field(9)));
+  if (mode.size() > 5) pipeline.recordNotes.cut.set(qso::mode);
+  q.setFullMode(mode);
+  putText(qso::reportSent, TRIM(field(11)));
+  putText(qso::reportRcvd, TRIM(field(10)));
+  putText(qso::power, TRIM(field(12)));
   q.set(qso::qslRcvd, LEFT(field(13), 1));
-  q.set(qso::infoField, TRIM(info));
-  q.set(qso::trackField, TRIM(track));
+  putText(qso::infoField, TRIM(info));
+  putText(qso::trackField, TRIM(track));
   q.set(qso::noteNumber, "0");
   return takeWhole();
 }
 
 void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount) {
-  importLines(sourcePath, targetPath, existingCount, [](const std::string& line) { return readCommaLine(line); },
+  importLines(sourcePath, "an ASCII (commas) file", targetPath, existingCount,
+              [](const std::string& line) { return readCommaLine(line); },
               [](std::int64_t lineNumber, const LineCounts& counts) {
                 PRINTAT("Reading =" + STR(lineNumber) + "  Writing =" + STR(counts.written) + " ", 16, 25, 0);
                 console::current().flush();
@@ -228,11 +204,13 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   // The file has no mark for a deleted QSO: read back it would be a live one, so it is
   // left out and counted.
   std::int64_t written = 0, deleted = 0;
-  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
-                              qso::Number::country, qso::Number::dateTime, qso::Number::frequency,
-                              qso::Number::mode, qso::Number::reportRcvd, qso::Number::reportSent,
-                              qso::Number::power, qso::Number::qslRcvd, qso::Number::infoField,
-                              qso::Number::trackField};
+  // What the import reads back of each line is held against the QSO.
+  ExportedFields fields{qso::Number::callsign,   qso::Number::name,       qso::Number::qth,
+                        qso::Number::state,      qso::Number::country,    qso::Number::dateTime,
+                        qso::Number::frequency,  qso::Number::mode,       qso::Number::reportRcvd,
+                        qso::Number::reportSent, qso::Number::power,      qso::Number::qslRcvd,
+                        qso::Number::infoField,  qso::Number::trackField};
+  fields.carry(qso::timeOff);
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if (i % PROGRESS_EVERY_COMMAS == 1 || i == count) {
       BARGRAPH(total, static_cast<std::int32_t>(std::min<std::int64_t>(i, total)), "Working...", firstCall);
@@ -243,8 +221,9 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
       ++deleted;
       continue;
     }
-    notCarried.add(qso);
-    ok = out.print(commaLine(qso));
+    const std::string line = commaLine(qso);
+    fields.add(qso, readCommaLine(line) == LineVerdict::Take ? &pipeline.importRecord : nullptr);
+    ok = out.print(line);
     ++written;
   }
   if (!ok || !out.close()) {
@@ -259,7 +238,7 @@ void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
   }
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
                       (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
-                      notCarried.report();
+                      fields.report();
   CONVERSIONSUMMARY();
 }
 

@@ -10,12 +10,13 @@
 #include "common/radio.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/export_fields.h"
+#include "converter/field_notes.h"
 #include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
+#include "converter/time_text.h"
 #include "platform/codepage/codepage.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
@@ -273,27 +274,8 @@ bool readDbfHeader(std::string_view head, std::int64_t fileSize, DbfTable& t, st
   return true;
 }
 
-std::string dbfTime(std::string value) {
-  // The export writes a time not logged as "  :  :  ", and one without seconds as
-  // "12:30:  ": blanks at the end are no part of the time. A blank before the hour stays,
-  // to become its "0" below.
-  value.erase(std::remove(value.begin(), value.end(), ':'), value.end());
-  value = RTRIM(value);
-  if (TRIM(value).empty()) value.clear();
-  if (value.empty() || value.find('.') != std::string::npos) return "000000";
-  if (value.size() == 4) value += "00";
-  else if (value.size() < 4) value = std::string(4 - value.size(), '0') + value + "00";
-  else if (value.size() == 5) value = "0" + value;  // an hour of one digit, with seconds (9:05:00)
-  if (value[0] == ' ') value[0] = '0';
-  if (value.compare(0, 2, "23") > 0) value.replace(0, 2, "23");
-  if (const std::size_t m = value.find('M', 1); m != std::string::npos) value.replace(m - 1, 2, "00");  // AM, PM
-  if (value.size() >= 4 && value.compare(2, 2, "59") > 0) value.replace(2, 2, "59");
-  return value;
-}
-
 void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) {
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
+  QsoRecord& q = newImportRecord();
   auto value = [&](DbfField f) { return valueOf(t, record, f); };
   auto has = [&](DbfField f) { return t.columnOf[f] >= 0; };
 
@@ -304,7 +286,7 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
            {F_INFO, qso::infoField}, {F_IOTA, qso::iota}, {F_COUNTY, qso::county}, {F_GRID, qso::grid},
            {F_TEN_TEN, qso::tenTen}, {F_CQ_ZONE, qso::cqZone}, {F_WPX, qso::wpxPrefix}, {F_DXCC, qso::dxccPrefix},
            {F_COUNTRY, qso::country}, {F_OPERATOR, qso::operatorCall}})
-    q.set(field, value(f));
+    putText(field, value(f));
 
   if (!has(F_DATE)) {
     q.set(qso::qsoDate, today());
@@ -317,9 +299,10 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
       q.set(qso::qsoDate, dates.lastDate.empty() ? today() : dates.lastDate);
     }
   }
-  const std::string timeOn = has(F_TIME_ON) ? dbfTime(value(F_TIME_ON)) : "000000";
-  q.set(qso::timeOn, timeOn);
-  q.set(qso::timeOff, has(F_TIME_OFF) ? dbfTime(value(F_TIME_OFF)) : timeOn);
+  // The time, in a column of its own or in hours and minutes (a table without a time).
+  std::string timeOn = value(F_TIME_ON);
+  if (!has(F_TIME_ON) && has(F_HOUR) && has(F_MINUTE)) timeOn = value(F_HOUR) + ":" + value(F_MINUTE);
+  setQsoTimes(timeOn, value(F_TIME_OFF));
 
   std::string frequency = has(F_FREQUENCY) ? value(F_FREQUENCY) : " ";
   if (has(F_BAND)) {
@@ -330,7 +313,7 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
     const std::string named = ADIFBAND(bandFrequency);
     if (VAL(frequency) < VAL(band) && (named.empty() || ADIFBAND(frequency) != named)) frequency = bandFrequency;
   }
-  q.set(qso::frequency, frequency);
+  putText(qso::frequency, frequency);
 
   std::string sent = has(F_QSL_SENT) && t.columnOf[F_QSL_SENT] != t.columnOf[F_QSL_RCVD] ? value(F_QSL_SENT) : "";
   std::string rcvd = value(F_QSL_RCVD);
@@ -346,8 +329,8 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
     sent.clear();
     rcvd = "C";
   }
-  q.set(qso::qslSent, sent);
-  q.set(qso::qslRcvd, rcvd);
+  putText(qso::qslSent, sent);
+  putText(qso::qslRcvd, rcvd);
 
   // A date kept in three columns of its own.
   const std::string month = has(F_MONTH) ? twoCharacters(value(F_MONTH)) : "";
@@ -356,15 +339,6 @@ void readDbfRecord(const DbfTable& t, std::string_view record, DbfDates& dates) 
   if (year.size() == 2) year = (VAL(year) >= 30 ? "19" : "20") + year;
   else if (year.size() != 4) year.clear();
   if (!year.empty() && !month.empty() && !day.empty()) q.set(qso::qsoDate, year + month + day);
-  // A time kept in hours and minutes, for a table without a time.
-  if (!has(F_TIME_ON)) {
-    const std::string hour = has(F_HOUR) ? twoCharacters(value(F_HOUR)) : "";
-    const std::string minute = has(F_MINUTE) ? twoCharacters(value(F_MINUTE)) : "";
-    if (!hour.empty() && !minute.empty()) {
-      q.set(qso::timeOn, hour + minute + "00");
-      q.set(qso::timeOff, hour + minute + "00");
-    }
-  }
   q.set(qso::noteNumber, "0");
   // A record the table marks deleted stays a deleted QSO.
   if (!record.empty() && record[0] == '*') q.setDeleted(true);
@@ -406,13 +380,14 @@ void IMPORTDBASE(const std::string& sourcePath, const std::string& targetPath, s
     const std::string_view record = at < block.size() ? std::string_view(block).substr(at, table.recordSize)
                                                       : std::string_view();
     readDbfRecord(table, record, dates);
-    if (!target.write(existingCount + r, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + r, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
   }
   PRINTAT("Entry =" + STR(table.records), 14, 34, 0);
-  std::string report = " dBASE records imported: " + NUMTEXT(table.records);
+  // The records a logbook cannot hold are counted apart (commitTarget).
+  std::string report = " dBASE records imported: " + NUMTEXT(target.written());
   if (table.declaredRecords != table.records) {
     report += "\\n The table's header declares " + NUMTEXT(table.declaredRecords) + " records; the file holds " +
               NUMTEXT(table.records);
@@ -508,9 +483,14 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   header.records = static_cast<std::uint32_t>(count);
   bool ok = out.put(header.write());
   std::int64_t deleted = 0;
-  // Every field but the notes and the LoTW letters has a column.
-  FieldsNotCarried notCarried =
-      FieldsNotCarried::allBut({qso::Number::noteText, qso::Number::lotwSent, qso::Number::lotwRcvd});
+  // Every field but the notes and the LoTW letters has a column. What the import reads
+  // back of each record is held against the QSO, with the table's own columns.
+  ExportedFields fields = ExportedFields::allBut({qso::Number::noteText, qso::Number::lotwSent, qso::Number::lotwRcvd});
+  DbfTable table;
+  std::string why;
+  const std::string head = header.write();
+  static_cast<void>(readDbfHeader(head, static_cast<std::int64_t>(head.size()), table, why));
+  DbfDates dates;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY == 0) {
       PRINTAT("Entry =" + STR(i), 14, 34, 0);
@@ -518,8 +498,10 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
     }
     const QsoRecord qso = log.read(i);
     if (qso.isDeleted()) ++deleted;
-    notCarried.add(qso);
-    ok = out.put(exportRecord(qso).write());
+    const std::string record = exportRecord(qso).write();
+    readDbfRecord(table, record, dates);
+    fields.add(qso, &pipeline.importRecord);
+    ok = out.put(record);
   }
   ok = ok && out.put(std::string("\x1A\0", 2));
   if (!ok) out.discard();
@@ -530,7 +512,7 @@ void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) 
   PRINTAT("Entry =" + STR(count), 14, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(count) +
                       (deleted > 0 ? ", of them deleted (marked \"*\"): " + NUMTEXT(deleted) : std::string()) +
-                      notCarried.report();
+                      fields.report();
   CONVERSIONSUMMARY();
 }
 

@@ -72,10 +72,6 @@ struct DbfDates {
 // where it ends).
 void readDbfRecord(const DbfTable& table, std::string_view record, DbfDates& dates);
 
-// A time column's text as HHMMSS ("9:05" gives "090500", "12:34" "123400"; empty, or
-// holding a point, "000000").
-std::string dbfTime(std::string value);
-
 // ---- the table the export writes -----------------------------------------------------
 
 namespace dbf {

@@ -317,6 +317,8 @@ void startConversion() {
   run.converterMissing = false;
   pipeline.secondsReset = true;
   pipeline.librariesLoaded = false;
+  pipeline.notes = ImportNotes{};
+  pipeline.recordNotes = RecordNotes{};
   const Converter convert = run.pairComplete ? converterFor(run.sourceType, run.targetType) : nullptr;
   if (!convert) {
     run.converterMissing = true;
@@ -386,7 +388,10 @@ void CONVERSIONSUMMARY() {
   std::string text = " Log Conversion Complete! \\n\\n";
   text += " You may have to update your DXCC status in Win-ZOL* by selecting\\n";
   text += " Awards > DXCC followed by <F1> and <F1>.\\n\\n";
-  if (!run.summaryReport.empty()) text += run.summaryReport + "\\n\\n";
+  // What the converter counted, then what it did to the fields of the QSOs it wrote.
+  std::string report = run.summaryReport + pipeline.notes.report();
+  if (report.starts_with("\\n")) report.erase(0, 2);
+  if (!report.empty()) text += report + "\\n\\n";
   if (run.defaultSentCount + run.defaultRcvdCount > 0) {
     text += " Inserted " + STR(static_cast<std::int64_t>(run.defaultSentCount)) + " default value(s) for QSL SENT\\n";
     text += "and " + STR(static_cast<std::int64_t>(run.defaultRcvdCount)) + " default value(s) for QSL RECEIVED.\\n\\n";
@@ -396,6 +401,7 @@ void CONVERSIONSUMMARY() {
   run.defaultSentCount = 0;
   run.defaultRcvdCount = 0;
   run.summaryReport.clear();
+  pipeline.notes = ImportNotes{};
   pipeline.secondsReset = false;
 }
 

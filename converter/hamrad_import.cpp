@@ -11,6 +11,7 @@
 #include "converter/record_files.h"
 #include "converter/state.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 
 namespace zol::converter {
 
@@ -39,8 +40,7 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       ++tally.junk;
       continue;
     }
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
     q.set(qso::callsign, call);
     q.set(qso::name, plainText(r.raw(hamrad::name)));
@@ -61,12 +61,10 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
       q.set(qso::qsoDate, todayDate());
     }
 
+    // HAMRAD writes a zero of its times as "/".
     std::string time = plainText(r.raw(hamrad::time));
     std::replace(time.begin(), time.end(), '/', '0');
-    if (TRIM(time).empty()) time = "0000";
-    if (time.substr(2, 2) == "60") time.replace(2, 2, "59");
-    q.set(qso::timeOn, time);
-    q.set(qso::timeOff, time);
+    setQsoTime(time);
 
     q.set(qso::reportSent, plainText(r.raw(hamrad::reportSent)));
     q.set(qso::reportRcvd, plainText(r.raw(hamrad::reportRcvd)));
@@ -106,8 +104,12 @@ void IMPORTHAMRAD(const std::string& sourcePath, const std::string& targetPath, 
                   {"HAMRAD records", "a HAMRAD log file"}))
     return;
   // The import ends without a summary unless it has something to tell.
-  if (!tally.notes.empty() || tally.damaged > 0) CONVERSIONSUMMARY();
-  else run.summaryReport.clear();
+  if (!tally.notes.empty() || tally.damaged > 0 || !pipeline.notes.report().empty()) {
+    CONVERSIONSUMMARY();
+  } else {
+    run.summaryReport.clear();
+    pipeline.notes = ImportNotes{};
+  }
 }
 
 }  // namespace zol::converter

@@ -5,6 +5,7 @@
 #include "converter/pipeline.h"
 #include "converter/record_files.h"
 #include "converter/state.h"
+#include "converter/time_text.h"
 
 namespace zol::converter {
 
@@ -62,18 +63,13 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
     }
     const std::string call = UCASE(TRIM(plainText(r.raw(hyperlog::callsign))));
     if (!takeCallsign(call, noCall, tally)) continue;
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
     std::string monthFirst = date.substr(2, 2) + "-" + date.substr(4, 2) + "-" + date.substr(0, 2), stored;
     NORMALIZEDATE(monthFirst, stored);
     q.set(qso::qsoDate, stored);
 
-    std::string time = TRIM(plainText(r.raw(hyperlog::time)));
-    if (time.size() < 4 || VAL(time.substr(0, 2)) > 24) time = "0000";
-    else if (VAL(time.substr(2, 2)) > 59) time.replace(2, 2, "59");
-    q.set(qso::timeOn, time);
-    q.set(qso::timeOff, time);
+    setQsoTime(plainText(r.raw(hyperlog::time)));
 
     q.set(qso::callsign, call);
     q.set(qso::reportSent, plainText(r.raw(hyperlog::reportSent)));

@@ -5,9 +5,10 @@
 #include "common/dates.h"
 #include "common/files.h"
 #include "common/qso_record.h"
+#include "common/radio.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/export_fields.h"
+#include "converter/field_notes.h"
 #include "converter/qso_checks.h"
 #include "converter/state.h"
 #include "converter/target.h"
@@ -43,6 +44,19 @@ std::string withoutZeros(std::string_view text) {
   for (char& c : out)
     if (c == '\0') c = ' ';
   return TRIM(out);
+}
+
+// The one QSL letter of the older layout for a QSO's two: the status letter that reads
+// back as them (a card sent and none received is "S"), read back as the import reads it.
+// Where no letter holds both, a card received is kept before what was sent: it never
+// reads back as not received.
+std::string oldQslLetter(const std::string& sent, const std::string& rcvd) {
+  std::string letter = UCASE(GETQSLSTATUS(sent, rcvd));
+  std::string sentBack, rcvdBack;
+  PUTQSLSTATUS(letter, sentBack, rcvdBack);
+  const auto given = [](const std::string& l) { return !l.empty() && l != "N"; };
+  if (given(rcvd) && !given(rcvdBack)) letter = given(sent) ? "X" : "R";
+  return letter;
 }
 
 // A stored time as HH:MM:SS, mended where the older layout could not hold it: a time
@@ -101,12 +115,15 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
   const std::int64_t count = log.count();
   std::int64_t removed = 0, deleted = 0, written = 0;
   std::int32_t notesWritten = 0;
-  // The older layout's fields; the QSL letters share one place.
-  FieldsNotCarried notCarried{qso::Number::callsign, qso::Number::name, qso::Number::qth, qso::Number::state,
-                              qso::Number::country, qso::Number::reportSent, qso::Number::reportRcvd,
-                              qso::Number::dateTime, qso::Number::frequency, qso::Number::mode,
-                              qso::Number::power, qso::Number::qslSent, qso::Number::qslRcvd,
-                              qso::Number::infoField, qso::Number::trackField, qso::Number::noteText};
+  // The older layout's fields; the QSL letters share one place. What the import reads
+  // back of each record is held against the QSO.
+  ExportedFields fields{qso::Number::callsign,  qso::Number::name,       qso::Number::qth,
+                        qso::Number::state,     qso::Number::country,    qso::Number::reportSent,
+                        qso::Number::reportRcvd, qso::Number::dateTime,  qso::Number::frequency,
+                        qso::Number::mode,      qso::Number::power,      qso::Number::qslSent,
+                        qso::Number::qslRcvd,   qso::Number::infoField,  qso::Number::trackField,
+                        qso::Number::noteText};
+  fields.carry(qso::timeOff);
   bool ok = true;
   for (std::int64_t i = 1; i <= count && ok; ++i) {
     if ((i - 1) % PROGRESS_EVERY_JUNIOR == 0) {
@@ -126,7 +143,6 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
       if (qso.isDeleted()) ++deleted;
       continue;
     }
-    notCarried.add(qso);
     OldQsoRecord old;
     old.set(oldqso::callsign, call);
     old.set(oldqso::name, withoutZeros(qso.raw(qso::name)));
@@ -140,7 +156,7 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
     old.set(oldqso::power, withoutZeros(qso.raw(qso::power)));
     const std::string sent = withoutZeros(qso.raw(qso::qslSent));
     const std::string rcvd = withoutZeros(qso.raw(qso::qslRcvd));
-    old.set(oldqso::qsl, sent == "Y" && rcvd == "Y" ? "X" : (!rcvd.empty() ? rcvd : sent));
+    old.set(oldqso::qsl, oldQslLetter(sent, rcvd));
     old.set(oldqso::comment, withoutZeros(qso.raw(qso::infoField)));
     old.set(oldqso::special, withoutZeros(qso.raw(qso::trackField)));
 
@@ -164,6 +180,8 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
       }
     }
     old.setNoteNumber(noteOut);
+    const QsoRecord back = logbook::convertOldQso(old, logbook::OldLabelRouting{}, "");
+    fields.add(qso, &back, noteOut > 0);
     ok = ok && out.put(old.write());
     ++written;
   }
@@ -203,7 +221,7 @@ void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath)
   if (removed > 0) PRINTAT("Removed" + STR(removed) + " QSOs", 16, 34, 0);
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) + ", left out: " + NUMTEXT(removed) +
                       (deleted > 0 ? " (deleted: " + NUMTEXT(deleted) + ")" : std::string()) +
-                      ", notes: " + NUMTEXT(static_cast<std::int64_t>(notesWritten)) + notCarried.report();
+                      ", notes: " + NUMTEXT(static_cast<std::int64_t>(notesWritten)) + fields.report();
   CONVERSIONSUMMARY();
 }
 
@@ -253,7 +271,8 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath) 
       return;
     }
   }
-  run.summaryReport = " QSOs imported: " + NUMTEXT(count) + ", notes: " + NUMTEXT(notesCopied);
+  // The records a logbook cannot hold are counted apart (commitTarget).
+  run.summaryReport = " QSOs imported: " + NUMTEXT(target.written()) + ", notes: " + NUMTEXT(notesCopied);
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();
 }

@@ -8,6 +8,7 @@
 #include "converter/record_files.h"
 #include "converter/state.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 
 namespace zol::converter {
 
@@ -84,8 +85,7 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
       ++tally.junk;
       continue;
     }
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
     q.set(qso::callsign, plainText(call));
 
@@ -102,15 +102,10 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
       NORMALIZEDATE(monthFirst, stored);
       q.set(qso::qsoDate, stored);
     }
+    // A QSO without its hour took the time of the import, as one without a date its day.
     std::string time = plainText(r.raw(logic::time));
-    if (TRIM(time.substr(0, 2)).empty()) {
-      time = SERIALTOTIME(nowUtc());
-    } else {
-      if (VAL(time.substr(0, 2)) >= 24) time.replace(0, 2, "00");
-      if (VAL(time.substr(4, 2)) > 59) time.replace(4, 2, "00");
-    }
-    q.set(qso::timeOn, time);
-    q.set(qso::timeOff, time);
+    if (TRIM(time.substr(0, 2)).empty()) time = SERIALTOTIME(nowUtc());
+    setQsoTime(time);
 
     q.set(qso::reportSent, plainText(r.raw(logic::reportSent)));
     q.set(qso::reportRcvd, plainText(r.raw(logic::reportRcvd)));

@@ -9,9 +9,11 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
+#include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -36,16 +38,9 @@ double doubleAt(const std::string& window, std::size_t at) {
   return std::isfinite(value) ? std::fabs(value) : 0.0;
 }
 
-// HHMM from the hour and minute texts; 0000 for an hour above 24.
-std::string logmasterTime(std::string hour, std::string minute) {
-  hour = oAsZero(hour);
-  minute = oAsZero(minute);
-  if (VAL(hour) > 24) return "0000";
-  for (std::string* part : {&hour, &minute})
-    for (char& c : *part)
-      if (!isDigit(c)) c = '0';
-  if (VAL(hour) > 24) return "0000";
-  return hour + minute;
+// The time of the hour and minute texts at a place of the QSO's text.
+std::string logmasterTime(const std::string& text, std::size_t hourAt) {
+  return plainText(text.substr(hourAt, 2)) + ":" + plainText(text.substr(hourAt + 3, 2));
 }
 
 // The callsign of a QSO: letters, strokes and one to three digits, more than two
@@ -95,11 +90,11 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
   scan.position += static_cast<std::int64_t>(length);
 
   // Time on, and time off where the QSO has one; the callsign follows.
-  const std::string timeOn = logmasterTime(text.substr(9, 2), text.substr(12, 2));
-  std::string timeOff = timeOn;
+  const std::string timeOn = logmasterTime(text, 9);
+  std::string timeOff;
   std::size_t callAt = 21;
   if (text[14] == '\0' && text[17] == '\0') {
-    timeOff = logmasterTime(text.substr(15, 2), text.substr(18, 2));
+    timeOff = logmasterTime(text, 15);
   } else {
     const std::size_t end = text.find('\0', 15);
     callAt = end == std::string::npos ? text.size() : end + 1;
@@ -154,10 +149,12 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
     ++scan.notQso;
     return LogmasterStep::Dropped;
   }
+  QsoRecord& q = newImportRecord();
+  setQsoTimes(timeOn, timeOff);
   // Compared as the logbook stores them (cut to their fields' widths).
   const auto asStored = [](qso::Field field, const std::string& text) { return TRIM(LEFT(text, qso::width(field))); };
   if (scan.hasLast && asStored(qso::callsign, call) == scan.lastCall &&
-      asStored(qso::frequency, frequency) == scan.lastFrequency && asStored(qso::timeOn, timeOn) == scan.lastTime) {
+      asStored(qso::frequency, frequency) == scan.lastFrequency && q.get(qso::timeOn) == scan.lastTime) {
     ++scan.twice;
     return LogmasterStep::Twice;
   }
@@ -181,23 +178,22 @@ LogmasterStep scanLogmasterWindow(LogmasterScan& scan, std::int64_t fileSize, co
   if (country.rfind("United St", 0) == 0) country = "U.S.A.";
   const std::string state = field(1);
 
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
-  q.set(qso::callsign, call);
-  q.set(qso::name, field(11));
+  putText(qso::callsign, call);
+  putText(qso::name, field(11));
+  // A state is of two or three letters.
   if (state.size() == 2 || state.size() == 3) q.set(qso::state, UCASE(state));
-  q.set(qso::qth, field(13));
-  q.set(qso::country, country);
-  q.set(qso::reportSent, field(9));
-  q.set(qso::reportRcvd, field(10));
+  else if (!state.empty()) noteLeftOut(qso::state);
+  putText(qso::qth, field(13));
+  putText(qso::country, country);
+  putText(qso::reportSent, field(9));
+  putText(qso::reportRcvd, field(10));
   q.set(qso::qsoDate, stored);
-  q.set(qso::timeOn, timeOn);
-  q.set(qso::timeOff, timeOff);
-  q.set(qso::frequency, frequency);
+  putText(qso::frequency, frequency);
+  if (mode.size() > 5) pipeline.recordNotes.cut.set(qso::mode);
   q.setFullMode(mode);
-  q.set(qso::power, field(8));
+  putText(qso::power, field(8));
   q.set(qso::qslRcvd, qsl);
-  q.set(qso::infoField, field(22));
+  putText(qso::infoField, field(22));
   q.set(qso::noteNumber, "0");
   // Bytes of a damaged file in its date, time or callsign: Win-ZOL* would refuse the
   // logbook for the QSO.
@@ -235,7 +231,7 @@ void IMPORTLOGMASTER(const std::string& sourcePath, const std::string& targetPat
   for (LogmasterStep step; (step = scanLogmasterWindow(scan, source.size(), read)) != LogmasterStep::End;) {
     if (++windows % 256 == 1) show();
     if (step != LogmasterStep::Take) continue;
-    if (!target.write(existingCount + scan.written, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + scan.written, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }

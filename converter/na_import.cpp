@@ -8,6 +8,7 @@
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 
 namespace zol::converter {
@@ -106,9 +107,10 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
   bool asked = false, cw = false;
   std::string mode, time;
   std::int64_t empty = 0;
-  // Sent reports shortened to keep their serial number, and the first of them.
-  std::int64_t shortened = 0;
-  std::string firstShortened;
+  // Sent reports shortened to keep their serial number whole: by their hyphen alone, or by
+  // the end of the own exchange too; the serial numbers of each, and the first of each.
+  NumberRuns withoutHyphen, exchangeCut;
+  std::string firstWithoutHyphen, firstExchangeCut;
   std::int64_t n = 1;
   for (; whole(info.base + info.step * n); ++n) {
     const std::int64_t p = info.base + info.step * n;
@@ -121,11 +123,10 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     ++tally.read;
     const std::string call = TRIM(plainText(r.raw(narec::callsign)));
     if (!takeCallsign(call, empty, tally)) continue;
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
-    q.set(qso::callsign, call);
-    q.set(qso::infoField, answers.info);
+    putText(qso::callsign, call);
+    putText(qso::infoField, answers.info);
 
     // Date and time.
     if (layout == NaLayout::Naf) {
@@ -139,8 +140,7 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
       q.set(qso::qsoDate, SERIALTODATE(serial));
       time = SERIALTOTIME(serial);
     }
-    q.set(qso::timeOn, time);
-    q.set(qso::timeOff, time);
+    setQsoTime(time);
 
     // Band and mode.
     const std::string report = plainText(r.raw(narec::report));
@@ -178,9 +178,17 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
       if (sent.size() + serial.size() > SENT_ROOM) {
         std::string head = sent;
         std::erase(head, '-');
-        head = LEFT(head, SENT_ROOM > serial.size() ? SENT_ROOM - serial.size() : 0);
-        if (shortened++ == 0) firstShortened = "QSO" + STR(n) + ": \"" + sent + serial + "\" as \"" + head + serial + "\"";
-        sent = head;
+        const std::size_t room = SENT_ROOM > serial.size() ? SENT_ROOM - serial.size() : 0;
+        const std::string shortened = LEFT(head, room);
+        const std::string example = "\"" + sent + serial + "\" as \"" + shortened + serial + "\"";
+        if (head.size() > room) {
+          if (exchangeCut.count() == 0) firstExchangeCut = example;
+          exchangeCut.add(n);
+        } else {
+          if (withoutHyphen.count() == 0) firstWithoutHyphen = example;
+          withoutHyphen.add(n);
+        }
+        sent = shortened;
       }
       sent += serial;
     }
@@ -215,10 +223,17 @@ bool readNa(const fs::RandomFile& source, NaLayout layout, const NaAnswers& answ
     ++tally.written;
   }
   if (empty > 0) tally.notes.push_back("Records without a callsign skipped:" + STR(empty));
-  if (shortened > 0)
-    tally.notes.push_back("Sent reports longer than their" + STR(static_cast<std::int64_t>(SENT_ROOM)) +
-                          " characters, shortened before the serial number:" + STR(shortened) + " (the first, " +
-                          firstShortened + ")");
+  if (withoutHyphen.count() + exchangeCut.count() > 0) {
+    std::string note = "Sent reports longer than their" + STR(static_cast<std::int64_t>(SENT_ROOM)) +
+                       " characters with the serial number, shortened before it:";
+    if (withoutHyphen.count() > 0)
+      note += "\\n   the hyphen left out:" + STR(withoutHyphen.count()) + " (serials " + withoutHyphen.text() +
+              "; the first, " + firstWithoutHyphen + ")";
+    if (exchangeCut.count() > 0)
+      note += "\\n   the own exchange cut short as well:" + STR(exchangeCut.count()) + " (serials " + exchangeCut.text() +
+              "; the first, " + firstExchangeCut + ")";
+    tally.notes.push_back(note);
+  }
   noteJunk(tally);
   const std::int64_t p = info.base + info.step * n;
   if (p - lead <= size)

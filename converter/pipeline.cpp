@@ -40,6 +40,22 @@ void loadLibraries() {
   pipeline.hasLast = false;
 }
 
+QsoRecord& newImportRecord() {
+  pipeline.importRecord = QsoRecord{};
+  pipeline.recordNotes = RecordNotes{};
+  return pipeline.importRecord;
+}
+
+void putText(qso::Field field, std::string_view text) {
+  // The padding around a text is no part of it: what counts is what is cut of the text.
+  if (RTRIM(text).size() > qso::width(field)) pipeline.recordNotes.cut.set(field);
+  pipeline.importRecord.set(field, text);
+}
+
+void noteLeftOut(qso::Field field) { pipeline.recordNotes.leftOut.set(field); }
+
+void keepRecordNotes(const QsoRecord& written) { pipeline.notes.add(pipeline.recordNotes, written); }
+
 namespace {
 
 // The part of a callsign with a stroke that names where it is worked from: A before the

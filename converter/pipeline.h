@@ -18,6 +18,17 @@ namespace zol::converter {
 // Reads the reference libraries of the look-ups below, unless this conversion has.
 void loadLibraries();
 
+// Starts the import record of a new QSO: blank, and without notes.
+QsoRecord& newImportRecord();
+// Stores a text of the file into a field of the import record; a text longer than the
+// field is cut to it, and the record's notes keep that for the closing box.
+void putText(qso::Field field, std::string_view text);
+// Notes that the format's reading does not take a value the file gives for a field.
+void noteLeftOut(qso::Field field);
+// The QSO was written into the logbook: its notes count among the conversion's, which the
+// summary box tells.
+void keepRecordNotes(const QsoRecord& written);
+
 // YYYYMMDD from `dateText` (right-trimmed in place) by pipeline.dateFormat:
 // 1 MM/DD/YY, 2 DD/MM/YY, 3 DD-MON-YY, 4 YY/MM/DD, 5 YYYY/MM/DD, 6 MM/DD/YYYY, 7 DD/MM/YYYY
 // (any separators). A two-digit year above "30" is 19YY, else 20YY; an unknown month

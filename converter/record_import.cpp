@@ -3,6 +3,7 @@
 #include "common/basic.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
@@ -43,6 +44,26 @@ std::string ImportTally::report(const std::string& what) const {
   return text;
 }
 
+void NumberRuns::add(std::int64_t n) {
+  ++count_;
+  if (!runs_.empty() && runs_.back().second + 1 == n) {
+    runs_.back().second = n;
+    return;
+  }
+  // Only the runs the text names are kept.
+  if (runs_.size() <= 4) runs_.emplace_back(n, n);
+}
+
+std::string NumberRuns::text() const {
+  std::string out;
+  for (std::size_t k = 0; k < runs_.size() && k < 4; ++k) {
+    const auto& [first, last] = runs_[k];
+    out += (k > 0 ? ", " : "") + NUMTEXT(first) + (last > first ? " to " + NUMTEXT(last) : std::string());
+  }
+  if (runs_.size() > 4) out += ", ...";
+  return out;
+}
+
 bool wholeQso(const QsoRecord& qso, ImportTally& tally) {
   if (holdsAsQso(qso)) return true;
   ++tally.damaged;
@@ -71,6 +92,17 @@ bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::in
   return true;
 }
 
+bool refusedForTimes(const std::string& sourcePath, const char* fileKind, std::int64_t written, TargetLogbook& target) {
+  const std::int64_t notRead = pipeline.notes.timesOnNotRead();
+  if (notRead == 0 || 2 * notRead <= written) return false;
+  target.abandon();
+  pipeline.notes = ImportNotes{};
+  refuseFile(sourcePath, fileKind,
+             NUMTEXT(notRead) + " of the " + NUMTEXT(written) +
+                 " QSOs it seems to hold have no time of the day where their time on stands.");
+  return true;
+}
+
 void showEntry(std::int64_t n, bool last, bool at41) {
   if (n != 1 && n % 1024 != 0 && !last) return;
   if (at41) {
@@ -87,7 +119,7 @@ bool importInto(const std::string& sourcePath, const std::string& targetPath, st
   TargetLogbook target;
   if (!openTarget(target, targetPath)) return false;
   std::int64_t k = 0;
-  const bool complete = reading([&](const QsoRecord& qso) { return target.write(existingCount + ++k, qso); });
+  const bool complete = reading([&](const QsoRecord& qso) { return writeImported(target, existingCount + ++k, qso); });
   if (!complete) {
     reportWriteProblem(targetPath, target.lastError());
     return false;

@@ -44,6 +44,20 @@ struct ImportTally {
   std::string report(const std::string& what) const;
 };
 
+// Numbers (of records, of serial numbers) that a closing box names: runs of consecutive
+// ones as "10 to 99", the first few runs.
+class NumberRuns {
+ public:
+  void add(std::int64_t n);
+  std::int64_t count() const { return count_; }
+  // "10 to 99, 105, 107 to 110", and ", ..." after the first four runs.
+  std::string text() const;
+
+ private:
+  std::vector<std::pair<std::int64_t, std::int64_t>> runs_;
+  std::int64_t count_ = 0;
+};
+
 class TargetLogbook;
 
 // Whether a record's callsign makes it a QSO: a record without one counts in
@@ -62,6 +76,14 @@ void noteJunk(ImportTally& tally);
 // logbook being built, when there is one, is dropped before the box shows.
 [[nodiscard]] bool refusedForJunk(const std::string& sourcePath, const char* fileKind, std::int64_t junk,
                                   std::int64_t written, TargetLogbook* target = nullptr);
+
+// A few QSOs whose time on is no time of the day are QSOs logged at 00:00; a file in which
+// they are most of the QSOs is of another kind, whose fields only stand where these would
+// (a comma file of another layout). True, with the box that refuses the file as not
+// `fileKind`, when they outnumber the QSOs with a time (pipeline.notes); the logbook being
+// built is dropped before the box shows.
+[[nodiscard]] bool refusedForTimes(const std::string& sourcePath, const char* fileKind, std::int64_t written,
+                                   TargetLogbook& target);
 
 // Where the QSOs of a reading go, one by one; false when one could not be written (the
 // reading then stops).

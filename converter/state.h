@@ -13,6 +13,7 @@
 
 #include "common/librecords.h"
 #include "common/qso_record.h"
+#include "converter/field_notes.h"
 #include "converter/library_keys.h"
 #include "platform/files/files.h"
 
@@ -98,6 +99,10 @@ struct PipelineState {
   // What STATES.LIB made of each state text so far: the entry that gives its zone (-1
   // none), and whether an entry without a code blanked the zone on the way.
   std::unordered_map<std::string, std::pair<int, bool>> stateZones;
+  // What the closing box is to tell of the QSO being built, and of those the conversion
+  // wrote (set back before every conversion, told and emptied by the summary box).
+  RecordNotes recordNotes;
+  ImportNotes notes;
   // The last look-up: the callsign, the date and country it was made for, and its answer.
   std::string lastCall, lastDate, lastCountry;
   std::string lastEntityKey, lastEntityName, lastZone;

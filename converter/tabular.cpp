@@ -12,7 +12,9 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
+#include "converter/record_import.h"
 #include "converter/target.h"
+#include "converter/time_text.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 #include "platform/files/text_file.h"
@@ -72,21 +74,6 @@ std::string cut(std::string_view line, const TabularSetup& s, int n) {
 
 bool hasColumn(const TabularSetup& s, int n) { return s.column[static_cast<std::size_t>(n)] > 0; }
 std::int32_t lengthOf(const TabularSetup& s, int n) { return s.length[static_cast<std::size_t>(n)]; }
-
-// A time as the file has it, as HHMM or HHMMSS.
-std::string tabularTime(const std::string& text) {
-  std::string t = oAsZero(TRIM(text));
-  if (t.size() == 3) t += "0";
-  if (t.size() == 4 && t[1] == ':') t = "0" + t;
-  else if (t.size() == 4 && t.find(':') == std::string::npos) t = withColon(t);
-  if (t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos)
-    t = t.substr(0, 2) + ":" + t.substr(2, 2) + ":" + t.substr(4, 2);
-  if (t.empty() || !isDigit(t[0])) t = "00:00";
-  for (std::size_t at; (at = t.find("::")) != std::string::npos;) t.replace(at, 2, ":0");
-  if (VAL(MID(t, 4, 2)) > 59) t = LEFT(t, 3) + "00" + MID(t, 6);
-  if (VAL(LEFT(t, 2)) > 24) t = "00:00";
-  return withoutColons(t);
-}
 
 // Where the parts of a date stand in a format name: (position, length) of day, month
 // (length 3 for a month name) and year; position npos for a part the name lacks.
@@ -378,30 +365,21 @@ LineVerdict readTabularLine(std::string_view raw, TabularImport& r) {
   const std::string date = tabularDate(text(TF_DATE, r.date), s.dateFormat);
   if (!isRealDate(date)) return LineVerdict::BadDate;
 
-  QsoRecord& q = pipeline.importRecord;
-  q = QsoRecord{};
+  QsoRecord& q = newImportRecord();
   for (int n : {TF_NAME, TF_CITY, TF_COUNTRY, TF_POWER, TF_INFO, TF_TRACK, TF_IOTA, TF_GRID, TF_TEN_TEN, TF_COUNTY,
                 TF_WPX, TF_QSL_MANAGER, TF_CQ_ZONE, TF_DXCC_PREFIX})
-    q.set(FIELDS[static_cast<std::size_t>(n)].field, TRIM(n == TF_INFO ? text(n, r.info) : cut(line, s, n)));
-  q.set(qso::callsign, UCASE(call));
-  q.set(qso::state, UCASE(TRIM(cut(line, s, TF_STATE))));
-  q.set(qso::reportSent, TRIM(text(TF_SENT, r.sent)));
-  q.set(qso::reportRcvd, TRIM(text(TF_RCVD, r.rcvd)));
+    putText(FIELDS[static_cast<std::size_t>(n)].field, TRIM(n == TF_INFO ? text(n, r.info) : cut(line, s, n)));
+  putText(qso::callsign, UCASE(call));
+  putText(qso::state, UCASE(TRIM(cut(line, s, TF_STATE))));
+  putText(qso::reportSent, TRIM(text(TF_SENT, r.sent)));
+  putText(qso::reportRcvd, TRIM(text(TF_RCVD, r.rcvd)));
   q.set(qso::qsoDate, date);
-
-  std::string on = tabularTime(cut(line, s, TF_TIME_ON));
-  NORMALIZETIME(on);
-  std::string off = TRIM(cut(line, s, TF_TIME_OFF));
-  if (off.empty()) {
-    off = on;
-  } else {
-    off = tabularTime(off);
-    NORMALIZETIME(off);
-  }
-  q.set(qso::timeOn, on);
-  q.set(qso::timeOff, off);
-  q.set(qso::frequency, TRIM(tabularFrequency(text(TF_FREQUENCY, r.frequency), lengthOf(s, TF_FREQUENCY), r)));
-  q.setFullMode(tabularMode(text(TF_MODE, r.mode), lengthOf(s, TF_MODE), r.preset.dxbase));
+  // Times without seconds get those the import makes up, counting on through the file.
+  setQsoTimes(cut(line, s, TF_TIME_ON), cut(line, s, TF_TIME_OFF), Seconds::MadeUp);
+  putText(qso::frequency, TRIM(tabularFrequency(text(TF_FREQUENCY, r.frequency), lengthOf(s, TF_FREQUENCY), r)));
+  const std::string mode = tabularMode(text(TF_MODE, r.mode), lengthOf(s, TF_MODE), r.preset.dxbase);
+  if (TRIM(mode).size() > 5) pipeline.recordNotes.cut.set(qso::mode);
+  q.setFullMode(mode);
   q.set(qso::qslSent, qslLetter(cut(line, s, TF_QSL_SENT)));
   if (!r.preset.totalHam) q.set(qso::qslRcvd, qslLetter(cut(line, s, TF_QSL_RCVD)));
   q.set(qso::noteNumber, "0");
@@ -582,7 +560,6 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
   }
   if (!hasColumn(s, TF_INFO) && !ask("Enter (optional) INFO text: ", 32, r.info, 36)) return;
   ConsoleCls();
-  r.vhf = UCASE(RIGHT(sourcePath, 4)) == ".VHF";
   r.askTabWidth = [] {
     std::string width = "12";
     FILLIT(1, 80, 16, 16, 7);
@@ -594,7 +571,13 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
     FILLIT(1, 80, 16, 16, 7);
     return n < 4 ? 8 : n;
   };
+  r.vhf = UCASE(RIGHT(sourcePath, 4)) == ".VHF";
+  importTabularFile(r, sourcePath, targetPath, existingCount);
+}
 
+void importTabularFile(TabularImport& r, const std::string& sourcePath, const std::string& targetPath,
+                       std::int32_t existingCount) {
+  const TabularSetup& s = r.setup;
   TabularSource source;
   if (!source.open(sourcePath, r.preset.block)) {
     ERRORBOX("The file could not be opened!");
@@ -638,13 +621,14 @@ void IMPORTTABULAR(const std::string& sourcePath, const std::string& targetPath,
       if (kind == TotalHamLine::Last) break;
     }
     completeEntity();  // keeps the zone the file gives
-    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + counts.written + 1, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
     ++counts.written;
   }
   show();
+  if (refusedForTimes(sourcePath, "a tabular file of this set-up", counts.written, target)) return;
   run.summaryReport = counts.report(r.preset.block > 0 ? "Blocks" : "Lines");
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

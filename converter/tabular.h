@@ -69,6 +69,10 @@ LineVerdict readTabularLine(std::string_view line, TabularImport& import);
 enum class TotalHamLine { Extra, Last, NotExtra };
 // Reads such a line: its QSL letters and state go into pipeline.importRecord.
 TotalHamLine readTotalHamLine(std::string_view line, const TabularImport& import);
+// The import of a file with the set-up, answers and VHF switch of `import` (after the
+// set-up screen and the questions): into the target logbook, ending with the summary box.
+void importTabularFile(TabularImport& import, const std::string& sourcePath, const std::string& targetPath,
+                       std::int32_t existingCount);
 // The tabular date of a text in a format, as YYYYMMDD; today's for an empty date, and
 // empty for a text of letters that are no month's name.
 std::string tabularDate(const std::string& text, const std::string& format);

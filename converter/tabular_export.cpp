@@ -9,7 +9,8 @@
 #include "common/screen.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/export_fields.h"
+#include "converter/field_notes.h"
+#include "converter/pipeline.h"
 #include "converter/tabular.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -141,10 +142,16 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(count, 2147483647));
   std::int32_t firstCall = -1;
   // The fields the set-up gives a column (the time off aside, which rides with the time).
-  FieldsNotCarried notCarried;
+  ExportedFields fields;
   for (int n = 1; n <= TabularSetup::FIELDS; ++n)
     if (setup.column[static_cast<std::size_t>(n)] > 0 && setup.length[static_cast<std::size_t>(n)] > 0)
-      notCarried.carry(tabularField(n).field);
+      fields.carry(tabularField(n).field);
+  // What the import reads back of each line with the same set-up is held against the QSO
+  // (it would ask for the fields that have no column).
+  TabularImport readBack;
+  readBack.setup = setup;
+  readBack.preset = presetOf(setup.path);
+  readBack.preset.block = 0;  // one line at a time
   // A line has no mark for a deleted QSO: read back it would be a live one, so it is left
   // out and counted.
   std::int64_t written = 0, deleted = 0;
@@ -160,9 +167,10 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
     }
     const std::string line = tabularLine(qso, setup, dxbase);
     if (line.empty()) continue;
-    notCarried.add(qso);
     const std::string ansi = ansiText(line);
-    ok = out.print(dxbase ? PADRIGHT(ansi, DXBASE_WIDTH) : RTRIM(ansi));
+    const std::string text = dxbase ? PADRIGHT(ansi, DXBASE_WIDTH) : RTRIM(ansi);
+    fields.add(qso, readTabularLine(text, readBack) == LineVerdict::Take ? &pipeline.importRecord : nullptr);
+    ok = out.print(text);
     ++written;
   }
   if (!ok || !out.close()) {
@@ -173,7 +181,7 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   run.summaryReport = " QSOs exported: " + NUMTEXT(written) +
                       (noCallsign > 0 ? ", left out: " + NUMTEXT(noCallsign) + " (no callsign with a digit, or the ignore text)" : std::string()) +
                       (deleted > 0 ? ", deleted QSOs left out: " + NUMTEXT(deleted) : std::string()) +
-                      notCarried.report();
+                      fields.report();
   CONVERSIONSUMMARY();
 }
 

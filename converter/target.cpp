@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "converter/console_helpers.h"
+#include "converter/pipeline.h"
 #include "logbook/logfiles.h"
 #include "platform/files/files.h"
 
@@ -170,6 +171,13 @@ bool TargetLogbook::write(std::int64_t n, const QsoRecord& qso) {
     return open_;
   }
   return put(n - before(n), image);
+}
+
+bool writeImported(TargetLogbook& target, std::int64_t n, const QsoRecord& qso) {
+  const std::int64_t refused = target.refused();
+  if (!target.write(n, qso)) return false;
+  if (target.refused() == refused) keepRecordNotes(qso);
+  return true;
 }
 
 bool TargetLogbook::writeAsFound(std::int64_t n, const QsoRecord& record) {

@@ -89,6 +89,11 @@ class TargetLogbook {
   std::string error_;
 };
 
+// Writes an imported QSO as QSO n of the target (TargetLogbook::write); when it goes into
+// the logbook, the notes the importer kept of it count among the conversion's
+// (keepRecordNotes). False when it could not be written.
+[[nodiscard]] bool writeImported(TargetLogbook& target, std::int64_t n, const QsoRecord& qso);
+
 // A logbook read in blocks of records.
 class SourceLogbook {
  public:

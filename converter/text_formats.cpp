@@ -6,6 +6,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
+#include "converter/record_import.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/codepage/codepage.h"
@@ -96,19 +97,6 @@ std::string oAsZero(std::string text) {
   return text;
 }
 
-std::string withColon(const std::string& fourDigits) { return fourDigits.substr(0, 2) + ":" + fourDigits.substr(2); }
-
-std::string twoDigitHour(std::string time) {
-  if (time.size() >= 4 && isDigit(time[0]) && time[1] == ':') time.insert(0, 1, '0');
-  return time;
-}
-
-std::string withoutColons(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ':') out += c;
-  return out;
-}
 
 LineVerdict takeWhole() { return holdsAsQso(pipeline.importRecord) ? LineVerdict::Take : LineVerdict::Damaged; }
 
@@ -142,7 +130,8 @@ std::string LineCounts::report(const char* what) const {
   return text + "\\n " + what + " dropped: " + NUMTEXT(dropped) + " (" + reasons + ")";
 }
 
-void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+void importLines(const std::string& sourcePath, const char* fileKind, const std::string& targetPath,
+                 std::int32_t existingCount,
                  const std::function<LineVerdict(const std::string& line)>& read,
                  const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show) {
   fs::TextFile source;
@@ -164,13 +153,14 @@ void importLines(const std::string& sourcePath, const std::string& targetPath, s
     const LineVerdict verdict = read(line);
     countVerdict(verdict, counts);
     if (verdict != LineVerdict::Take) continue;
-    if (!target.write(existingCount + counts.written + 1, pipeline.importRecord)) {
+    if (!writeImported(target, existingCount + counts.written + 1, pipeline.importRecord)) {
       reportWriteProblem(targetPath, target.lastError());
       return;
     }
     ++counts.written;
   }
   show(lineNumber, counts);
+  if (refusedForTimes(sourcePath, fileKind, counts.written, target)) return;
   run.summaryReport = counts.report("Lines");
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

@@ -45,13 +45,6 @@ bool isTextLogCallsign(std::string_view call, bool digitNeeded = true);
 
 // The letter O read as the digit 0 (both cases).
 std::string oAsZero(std::string text);
-// "HHMM" as "HH:MM".
-std::string withColon(const std::string& fourDigits);
-// A time whose hour has one digit ("9:30", "9:30:15") with the hour in two ("09:30"), so
-// that it reads as the time it is once its colons are gone; any other text as it is.
-std::string twoDigitHour(std::string time);
-// The text without its colons.
-std::string withoutColons(std::string_view text);
 
 // What a line-by-line import read, wrote and dropped, for its summary box.
 struct LineCounts {
@@ -77,8 +70,10 @@ void countVerdict(LineVerdict verdict, LineCounts& counts);
 
 // Reads a text-file format line by line into a logbook (`read` fills the import record
 // from a line), showing the progress with `show` every 256 lines and at the end, and
-// ends with the summary box; a failed write is told and the target stays as it was.
-void importLines(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
+// ends with the summary box; a failed write is told and the target stays as it was, as
+// it does when the file is refused as not `fileKind` (refusedForTimes).
+void importLines(const std::string& sourcePath, const char* fileKind, const std::string& targetPath,
+                 std::int32_t existingCount,
                  const std::function<LineVerdict(const std::string& line)>& read,
                  const std::function<void(std::int64_t lineNumber, const LineCounts& counts)>& show);
 

@@ -1,35 +1,29 @@
-// Lines of GEMRADIO and KAGOLD files read as FILE-ZOL's importers read them: no fault,
-// and every QSO they would write has a callsign and a real date.
+// GEMRADIO and KAGOLD files imported into new logbooks as FILE-ZOL's importers do: no
+// fault, and each logbook written holds QSOs that open in Win-ZOL*, each with a callsign, a
+// date of the calendar and times of the day as HHMMSS.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "common/dates.h"
-#include "converter/comma_loggers.h"
+#include "converter/converter.h"
 #include "converter/state.h"
 #include "fuzz/fuzz_support.h"
 
-namespace {
-
-void check(const char* importer) {
-  using namespace zol;
-  const QsoRecord& q = converter::pipeline.importRecord;
-  if (q.get(qso::callsign).empty()) fuzzing::fail("a QSO without a callsign would be written");
-  if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fuzzing::fail("a QSO without a real date would be written");
-  fuzzing::expectOpensInWinZol(std::string_view(q.image().data(), QsoRecord::SIZE), importer);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zol;
-  fuzzing::freshProgram();
-  converter::resetState();
+  const std::string& home = fuzzing::freshProgram();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  converter::KagoldCarry carry;
-  for (std::string_view line : fuzzing::splitInput(input, "\n")) {
-    if (converter::readGemradioLine(line) == converter::LineVerdict::Take) check("GEMRADIO");
-    if (converter::readKagoldLine(line, carry) == converter::LineVerdict::Take) check("KAGOLD");
+  const std::string source = home + "IN.TXT";
+  fuzzing::writeFile(source, input);
+  using Import = void (*)(const std::string&, const std::string&, std::int32_t);
+  for (const auto& [name, import] : {std::pair<std::string, Import>{"GEMRADIO", converter::IMPORTGEMRADIO},
+                                     std::pair<std::string, Import>{"KAGOLD", converter::IMPORTKAGOLD}}) {
+    converter::resetState();
+    const std::string target = home + "Logs/" + name + ".LOG";
+    std::remove(target.c_str());
+    import(source, target, 0);
+    static_cast<void>(fuzzing::expectImportedQsos(target, name));
   }
   return 0;
 }

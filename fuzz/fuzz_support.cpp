@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/dates.h"
 #include "common/files.h"
 #include "common/prompt.h"
 #include "common/qso_record.h"
@@ -125,6 +126,28 @@ void expectLogbookOpensInWinZol(const std::string& path, const std::string& impo
   if (log.size() % QsoRecord::SIZE != 0) fail(importer + ": " + path + " holds a record cut short");
   for (std::size_t at = 0; at < log.size(); at += QsoRecord::SIZE)
     expectOpensInWinZol(std::string_view(log).substr(at, QsoRecord::SIZE), importer);
+}
+
+std::vector<QsoRecord> expectImportedQsos(const std::string& path, const std::string& importer) {
+  expectLogbookOpensInWinZol(path, importer);
+  std::vector<QsoRecord> qsos;
+  if (!stdfs::exists(path)) return qsos;
+  const std::string log = readFile(path);
+  const auto timeOfDay = [](const std::string& t) {
+    if (t.size() != 6 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(t.substr(0, 2)) < 24 && std::stoi(t.substr(2, 2)) < 60 && std::stoi(t.substr(4, 2)) < 60;
+  };
+  for (std::size_t at = 0; at + QsoRecord::SIZE <= log.size(); at += QsoRecord::SIZE) {
+    const QsoRecord q = QsoRecord::read(std::string_view(log).substr(at, QsoRecord::SIZE));
+    const std::string what = importer + ": QSO " + std::to_string(at / QsoRecord::SIZE + 1) + " of " + path;
+    if (q.get(qso::callsign).empty()) fail(what + " has no callsign");
+    if (INVALIDDATE(q.get(qso::qsoDate)) != 0) fail(what + " has no date of the calendar: " + q.get(qso::qsoDate));
+    if (!timeOfDay(std::string(q.raw(qso::timeOn))) || !timeOfDay(std::string(q.raw(qso::timeOff))))
+      fail(what + " has a time that is no HHMMSS of the day: " + std::string(q.raw(qso::timeOn)) + "|" +
+           std::string(q.raw(qso::timeOff)));
+    qsos.push_back(q);
+  }
+  return qsos;
 }
 
 }  // namespace zol::fuzzing

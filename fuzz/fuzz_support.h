@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/qso_record.h"
+
 namespace zol::console {
 class HeadlessBackend;
 }
@@ -54,5 +56,9 @@ void expectOpensInWinZol(std::string_view qsoImage, const std::string& importer)
 // The same for every record of a logbook an importer wrote (none when there is no file),
 // which holds whole records only.
 void expectLogbookOpensInWinZol(const std::string& path, const std::string& importer);
+// The QSOs an import wrote into the logbook at `path` (none when there is no file): each
+// opens in Win-ZOL* (as above) and has a callsign, a date of the calendar, and times on and
+// off of six digits that are times of the day. Gives them.
+std::vector<QsoRecord> expectImportedQsos(const std::string& path, const std::string& importer);
 
 }  // namespace zol::fuzzing

@@ -105,6 +105,37 @@ TEST_F(AriesTest, ExportedLogbooksReadBackFieldForField) {
     EXPECT_EQ(back[0].get(f), q.get(f)) << static_cast<int>(f);
     EXPECT_EQ(back[1].get(f), countryOnly.get(f)) << static_cast<int>(f);
   }
+  // The export's box named each of them: cut, read back otherwise, or not in the file.
+  const std::string box = prompts.messages.at(prompts.messages.size() - 2);
+  EXPECT_NE(box.find("Cut to the room the file has for them:\\n   CALLSIGN (1 QSO), NAME (1 QSO), RST SENT (1 QSO), "
+                     "CITY (1 QSO)"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Read back otherwise than the logbook holds them:\\n   DATE/TIME (1 QSO), STATE (1 QSO), "
+                     "COUNTRY (1 QSO)"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("QSL SENT (1 QSO)"), std::string::npos) << box;
+}
+
+// The box tells why each record was skipped: no callsign, a callsign that cannot be one,
+// or a date that is not MM-DD-YY.
+TEST_F(AriesTest, RecordsSkippedAreToldByWhatTheyLack) {
+  std::string file;
+  for (const auto& [call, date] : std::vector<std::pair<const char*, const char*>>{
+           {"W1AW", "01/05/05"}, {"", "01/05/05"}, {"K1ABC", "1 /5 /05"}, {"W1-#", "01/05/05"}, {"K2ABC", "01/05/05"},
+           {"K3ABC", "1.5.2005"}, {"K4ABC", "01/05/05"}, {"K5ABC", "01/05/05"}})
+    file += Aries{call, "", "", "", "", "", "12:00", "", date, "", "", "", "", ""}.image();
+  folder.write("Import Export/IN.LOG", file);
+  IMPORTARIES(folder / "Import Export/IN.LOG", folder / "Logs/LOG.LOG", 0);
+  ASSERT_EQ(readLogbook("LOG").size(), 4u);
+  const std::string box = prompts.messages.back();
+  EXPECT_NE(box.find("ARIES-2 QSOs imported: 4"), std::string::npos) << box;
+  EXPECT_NE(box.find("Records without a callsign skipped: 1"), std::string::npos) << box;
+  EXPECT_NE(box.find("Records that hold no QSO (no callsign that can be one) skipped: 1"), std::string::npos) << box;
+  EXPECT_NE(box.find("Records whose date is not MM-DD-YY skipped: 2 (the first, record 3, K1ABC: \"1 /5 /05\")"),
+            std::string::npos)
+      << box;
 }
 
 }  // namespace

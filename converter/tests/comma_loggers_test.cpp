@@ -39,15 +39,15 @@ TEST_F(CommaLoggers, GemradioLines) {
     const char* qsl;
   };
   for (const Case& c : std::vector<Case>{
-           {gemradio("w1aw", "25/12/03", "1230"), "20031225", "1230", "CW", ""},
+           {gemradio("w1aw", "25/12/03", "1230"), "20031225", "123000", "CW", ""},
            {gemradio("W1AW", "12/25/03", "12:30:45", "F", "6"), "20031225", "123045", "FM", "D"},
-           {gemradio("W1AW", "05\\01\\85", "O930", "S", "1"), "19850105", "0930", "SSB", "R"},
-           {gemradio("W1AW", "05/01/85", "1200", "R", "3"), "19850105", "1200", "RTTY", "B"},
-           {gemradio("W1AW", "05/01/85", "99", "P", "7"), "19850105", "0000", "PKT", "X"},
-           {gemradio("W1AW", "05/01/85", "123", "Q", "9"), "19850105", "0000", "", ""},
+           {gemradio("W1AW", "05\\01\\85", "O930", "S", "1"), "19850105", "093000", "SSB", "R"},
+           {gemradio("W1AW", "05/01/85", "1200", "R", "3"), "19850105", "120000", "RTTY", "B"},
+           {gemradio("W1AW", "05/01/85", "99", "P", "7"), "19850105", "000000", "PKT", "X"},
+           {gemradio("W1AW", "05/01/85", "123", "Q", "9"), "19850105", "012300", "", ""},
            // An hour of one digit is that hour, not a time after 24:00.
-           {gemradio("W1AW", "05/01/85", "9:30", "C", "0"), "19850105", "0930", "CW", ""},
-           {gemradio("W1AW", "05/01/85", "9/30", "C", "0"), "19850105", "0930", "CW", ""}}) {
+           {gemradio("W1AW", "05/01/85", "9:30", "C", "0"), "19850105", "093000", "CW", ""},
+           {gemradio("W1AW", "05/01/85", "9/30", "C", "0"), "19850105", "093000", "CW", ""}}) {
     ASSERT_EQ(readGemradioLine(c.line), LineVerdict::Take) << c.line;
     const QsoRecord& q = pipeline.importRecord;
     EXPECT_EQ(q.get(qso::callsign), "W1AW");
@@ -68,7 +68,7 @@ TEST_F(CommaLoggers, GemradioLines) {
   const QsoRecord& q = pipeline.importRecord;
   EXPECT_EQ(q.get(qso::qsoDate), "20031225");
   EXPECT_EQ(q.get(qso::frequency), "7.01");
-  EXPECT_EQ(q.get(qso::timeOn), "0800");
+  EXPECT_EQ(q.get(qso::timeOn), "080000");
   EXPECT_EQ(q.get(qso::mode), "CW");
   EXPECT_EQ(q.get(qso::reportSent), "559");
   EXPECT_EQ(q.get(qso::state), "");  // not two letters
@@ -89,10 +89,11 @@ TEST_F(CommaLoggers, GemradioLines) {
   ASSERT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,14.025 MHz,0800,C,0,559,"), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::frequency), "14.025");
   EXPECT_EQ(readGemradioLine("K1ABC,Al,Erie,PA,25/12/03,08:00,C,0,559,"), LineVerdict::NotQso);  // a time there
-  // There an empty date is today's; a time of 24:00 is the last minute of the day.
+  // There an empty date is today's; 24:00 is no time of the day.
   ASSERT_EQ(readGemradioLine("W1AW,,,,,,14.025,2400,x,R,599,"), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::qsoDate), "20261214");
-  EXPECT_EQ(q.get(qso::timeOn), "2359");
+  EXPECT_EQ(q.get(qso::timeOn), "000000");
+  EXPECT_EQ(pipeline.recordNotes.timeOnText, "2400");
   EXPECT_EQ(q.get(qso::mode), "RTTY");
   // A header line and lines that are too short to hold a QSO.
   EXPECT_EQ(readGemradioLine("CALL,NAME,CITY,STATE,DATE,FREQ,TIME,MODE"), LineVerdict::NotQso);
@@ -112,8 +113,8 @@ TEST_F(CommaLoggers, KagoldLines) {
   const QsoRecord& q = pipeline.importRecord;
   EXPECT_EQ(q.get(qso::callsign), "W1AW");
   EXPECT_EQ(q.get(qso::qsoDate), "20031225");
-  EXPECT_EQ(q.get(qso::timeOn), "1230");
-  EXPECT_EQ(q.get(qso::timeOff), "1230");
+  EXPECT_EQ(q.get(qso::timeOn), "123000");
+  EXPECT_EQ(q.get(qso::timeOff), "123000");
   EXPECT_EQ(q.get(qso::mode), "PTOR");
   EXPECT_EQ(q.get(qso::frequency), "14.025");
   EXPECT_EQ(q.get(qso::name), "Bob");
@@ -128,7 +129,7 @@ TEST_F(CommaLoggers, KagoldLines) {
   EXPECT_EQ(q.get(qso::frequency), "14.025");
   EXPECT_EQ(q.get(qso::qslRcvd), "X");
   EXPECT_EQ(q.get(qso::mode), "PAKT");
-  EXPECT_EQ(q.get(qso::timeOff), "1305");
+  EXPECT_EQ(q.get(qso::timeOff), "130500");
   ASSERT_EQ(readKagoldLine(line("01/05/85", "7.0", ""), carry), LineVerdict::Take);
   EXPECT_EQ(q.get(qso::qslRcvd), "X");
   EXPECT_EQ(q.get(qso::qsoDate), "19850105");
@@ -136,8 +137,8 @@ TEST_F(CommaLoggers, KagoldLines) {
   // An hour of one digit is stored in two.
   ASSERT_EQ(readKagoldLine("\"01/05/85\",\"9:30\",\"w1aw\",\"CW\",\"7.0\",\"9:45\",\"Bob\",\"\",\"\",\"\"", carry),
             LineVerdict::Take);
-  EXPECT_EQ(q.get(qso::timeOn), "0930");
-  EXPECT_EQ(q.get(qso::timeOff), "0945");
+  EXPECT_EQ(q.get(qso::timeOn), "093000");
+  EXPECT_EQ(q.get(qso::timeOff), "094500");
 
   // A line that ends early is a QSO of the fields it has: one of nine fields has no QSL
   // field, which reads as received.
@@ -152,13 +153,22 @@ TEST_F(CommaLoggers, KagoldLines) {
   EXPECT_EQ(readKagoldLine("", carry), LineVerdict::Empty);
 }
 
-// A line whose time holds a byte that is no text (a damaged file) is no QSO to write:
-// Win-ZOL* would refuse the whole logbook for it. It is counted as damaged.
-TEST_F(CommaLoggers, ADamagedTimeIsCountedNotWritten) {
+// A line whose time holds a byte that is no text (a damaged file) is a QSO without a
+// time of the day: logged at 00:00:00, its time named for the closing box; one whose
+// callsign does, Win-ZOL* would refuse the whole logbook for: it is counted as damaged.
+TEST_F(CommaLoggers, ADamagedTimeIsNoTimeADamagedCallNoQso) {
   KagoldCarry carry;
-  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"12\xFF\xFF\",\"w1aw\",\"CW\",\"14.025\"", carry), LineVerdict::Damaged);
-  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"1\x01" "30\",\"w1aw\",\"CW\",\"14.025\"", carry), LineVerdict::Damaged);
-  EXPECT_EQ(readGemradioLine(gemradio("W1AW", "25/12/03", "1\xA3" "30")), LineVerdict::Damaged);
+  for (const auto& [line, text] : std::vector<std::pair<std::string, std::string>>{
+           {"\"12/25/03\",\"12\xFF\xFF\",\"w1aw\",\"CW\",\"14.025\"", "12\xFF\xFF"},
+           {"\"12/25/03\",\"1\x01" "30\",\"w1aw\",\"CW\",\"14.025\"", "1\x01" "30"}}) {
+    ASSERT_EQ(readKagoldLine(line, carry), LineVerdict::Take);
+    EXPECT_EQ(pipeline.importRecord.get(qso::timeOn), "000000");
+    EXPECT_EQ(pipeline.recordNotes.timeOnText, text);
+  }
+  ASSERT_EQ(readGemradioLine(gemradio("W1AW", "25/12/03", "1\xA3" "30")), LineVerdict::Take);
+  EXPECT_EQ(pipeline.importRecord.get(qso::timeOn), "000000");
+  EXPECT_EQ(readGemradioLine(gemradio("W1\xA3W", "25/12/03", "1230")), LineVerdict::NotQso);
+  EXPECT_EQ(readKagoldLine("\"12/25/03\",\"1230\",\"w1\x01w\",\"CW\",\"14.025\"", carry), LineVerdict::NotQso);
   LineCounts counts;
   countVerdict(LineVerdict::Take, counts);
   counts.written = 1;

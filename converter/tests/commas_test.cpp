@@ -142,20 +142,27 @@ TEST_F(Commas, ImportedLines) {
     const char* track;
   };
   const std::vector<Case> cases = {
-      {"K1A,,,MA,01-05-03,1230,1235,14.025", "20030105", "1230", "1235", "MA", "", "", ""},
+      {"K1A,,,MA,01-05-03,1230,1235,14.025", "20030105", "123000", "123500", "MA", "", "", ""},
       {"K1A,,,USA,01-05-35,12:30:00,,,,,,,,", "20350105", "123000", "123000", "", "USA", "", ""},
-      {"K1A,,,_Canada,01-05-85,O930,0,", "19850105", "0930", "0930", "", "Canada", "", ""},
-      {"K1A,,,,01\\05\\85,2500,9", "19850105", "0000", "0000", "", "", "", ""},
+      // A time off of 00:00 takes the time on.
+      {"K1A,,,_Canada,01-05-85,O930,0,", "19850105", "093000", "093000", "", "Canada", "", ""},
+      // Fields 7 to 12 stand only in a line of more than six commas.
+      {"K1A,,,,01\\05\\85,2500,9", "19850105", "000000", "000000", "", "", "", ""},
       {"K1A,,,,,12:30:00,1", "20261214", "123000", "123000", "", "", "", ""},
-      {"K1A,,,,01-05-2003,12/30,,,,,,,,CONTEST_K1", "20030105", "1230", "1230", "", "", "CONTEST", "K1"},
-      {"\"K1A\",\"Bob\",,,01-05-03,1230,1230", "20030105", "1230", "1230", "", "", "", ""},
-      {"K1A,,,,01-05-03,9:30,9:45,,,,,,,", "20030105", "0930", "0945", "", "", "", ""},
-      // A time is past the day by its hour and minute, whatever its form.
-      {"K1A,,,,01-05-03,25:00,123045,,,,,,,", "20030105", "0000", "0000", "", "", "", ""},
+      {"K1A,,,,,12:30:00,1,,,,,,,", "20261214", "123000", "000100", "", "", "", ""},
+      {"K1A,,,,01-05-2003,12/30,,,,,,,,CONTEST_K1", "20030105", "123000", "123000", "", "", "CONTEST", "K1"},
+      {"\"K1A\",\"Bob\",,,01-05-03,1230,1230", "20030105", "123000", "123000", "", "", "", ""},
+      {"K1A,,,,01-05-03,9:30,9:45,,,,,,,", "20030105", "093000", "094500", "", "", "", ""},
+      // A time past the day is none, whatever its form: the time on is 00:00, a time off
+      // takes the time on.
+      {"K1A,,,,01-05-03,25:00,123045,,,,,,,", "20030105", "000000", "123045", "", "", "", ""},
       {"K1A,,,,01-05-03,123045,124510,,,,,,,", "20030105", "123045", "124510", "", "", "", ""},
-      // Five digits are no time of the day: the time on is 00:00, a time off takes the time on.
-      {"K1A,,,,01-05-03,09000,1230,,,,,,,", "20030105", "0000", "1230", "", "", "", ""},
-      {"K1A,,,,01-05-03,1230,12345,,,,,,,", "20030105", "1230", "1230", "", "", "", ""},
+      {"K1A,,,,01-05-03,09000,1230,,,,,,,", "20030105", "000000", "123000", "", "", "", ""},
+      {"K1A,,,,01-05-03,1230,12345,,,,,,,", "20030105", "123000", "012345", "", "", "", ""},
+      {"K1A,,,,01-05-03,1230,12:3x,,,,,,,", "20030105", "123000", "123000", "", "", "", ""},
+      // Times of other forms, beside a good time.
+      {"K1A,,,,01-05-03,1230,12.35,,,,,,,", "20030105", "123000", "123500", "", "", "", ""},
+      {"K1A,,,,01-05-03,12 35,12:3,,,,,,,", "20030105", "123500", "120300", "", "", "", ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(readCommaLine(c.line), LineVerdict::Take) << c.line;
@@ -174,7 +181,7 @@ TEST_F(Commas, ImportedLines) {
   EXPECT_EQ(pipeline.importRecord.get(qso::name), "Bob");
   // Fields 7 to 12 only in a line of more than six commas.
   ASSERT_EQ(readCommaLine("K1A,,,,01-05-03,1230,1231"), LineVerdict::Take);
-  EXPECT_EQ(pipeline.importRecord.get(qso::timeOff), "1230");
+  EXPECT_EQ(pipeline.importRecord.get(qso::timeOff), "123000");
 
   for (const auto& [line, verdict] : std::vector<std::pair<const char*, LineVerdict>>{
            {"CALL,NAME,CITY,STATE,DATE,TIME ON,TIME OFF,FREQ", LineVerdict::NotQso},
@@ -183,8 +190,9 @@ TEST_F(Commas, ImportedLines) {
            {"\x89PNG", LineVerdict::NotQso},
            {"55555555555555555530TE,,,,01-05-03,1230", LineVerdict::NotQso},  // cut to 12: no letter
            {"K1A,,,,01-05-03,AB30", LineVerdict::NotQso},
-           {"K1A,,,,01-05-03,:r130:00", LineVerdict::NotQso},
-           {"K1A,,,,01-05-03,//930", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,1230,AB30,,,,,,,", LineVerdict::NotQso},
+           {"K1A,,,,01-05-03,:r130:00", LineVerdict::Take},  // no time: logged at 00:00
+           {"K1A,,,,01-05-03,//930", LineVerdict::Take},
            {"K1A,,,,13-45-03,1230", LineVerdict::BadDate},
            {"W1AW-7,,,,01-05-03,1230", LineVerdict::Take},  // a call with its SSID
            {"RSGB,,,,,1230", LineVerdict::NotQso},          // a word, in a line without a date

@@ -120,22 +120,11 @@ TEST_F(Dbase, AliasedColumnsLandInTheirFields) {
   EXPECT_EQ(b.get(qso::qslSent) + b.get(qso::qslRcvd), "YY");  // X alone: both
   EXPECT_EQ(qsos[2].get(qso::timeOn), "000000");               // empty time
   EXPECT_EQ(qsos[2].get(qso::qslSent) + "|" + qsos[2].get(qso::qslRcvd), "B|");
-  EXPECT_EQ(qsos[3].get(qso::timeOn), "000000");  // a time with a point
+  EXPECT_EQ(qsos[3].get(qso::timeOn), "120500");  // a point between hour and minutes
   EXPECT_EQ(qsos[3].get(qso::qsoDate), "20230107");
   EXPECT_EQ(qsos[3].get(qso::qslSent) + "|" + qsos[3].get(qso::qslRcvd), "|C");
   for (const QsoRecord& q : qsos) EXPECT_FALSE(q.isDeleted());
   EXPECT_NE(prompts.messages.back().find(" dBASE records imported: 4"), std::string::npos) << prompts.messages.back();
-}
-
-TEST(DbaseTimes, ColonsPointsPaddingAndLimits) {
-  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
-           {"9:05", "090500"}, {"12:34", "123400"}, {"", "000000"}, {"12.34", "000000"}, {"905", "090500"},
-           {"1234", "123400"}, {"12:34:56", "123456"}, {"2534", "233400"}, {"1275", "125900"}, {"1234PM", "123400"},
-           // As the export writes a time not logged, and one logged without seconds.
-           {"  :  :  ", "000000"}, {"12:30:  ", "123000"},
-           // An hour of one digit, after a blank or not, with and without seconds.
-           {" 9:05:00", "090500"}, {" 9:05:  ", "090500"}, {" 9:05", "090500"}, {"9:05:00", "090500"}})
-    EXPECT_EQ(dbfTime(in), out) << in;
 }
 
 TEST_F(Dbase, BandsDatePartsAndASharedQslColumn) {

@@ -85,7 +85,7 @@ TEST_F(Junior, ExportLeavesOutWhatTheOldLayoutCannotHold) {
   EXPECT_EQ(when(s.serial(oldqso::dateTime)), "20230105 123400");       // no seconds: 00
   EXPECT_EQ(when(s.serial(oldqso::timeOffSerial)), "20230105 003000");  // hours 25: 00
   EXPECT_EQ(when(old[1].serial(oldqso::dateTime)), "20261214 120000");  // no date: today
-  EXPECT_EQ(old[1].get(oldqso::qsl), "Y");
+  EXPECT_EQ(old[1].get(oldqso::qsl), "S");  // a card sent, none received
   EXPECT_EQ(old[2].get(oldqso::qsl), "C");
   EXPECT_EQ(when(old[2].serial(oldqso::dateTime)), "20261214 123000");  // year 4024: today
   EXPECT_TRUE(logbook::readsAsOldLayout(folder.read("Logs/JR.LOG")));
@@ -138,6 +138,29 @@ TEST_F(Junior, ImportReadsTheJuniorLogbookWithoutChangingItAndRoundTrips) {
   EXPECT_EQ(back[1].get(qso::noteNumber), "0");
   EXPECT_EQ(TRIM(note("NEW", 1)), "The note  of the first QSO");
   EXPECT_NE(prompts.messages.back().find(" QSOs imported: 2, notes: 1"), std::string::npos);
+}
+
+// The closing box counts the QSOs that went into the logbook: a record the logbook cannot
+// hold (a callsign of bytes that are no text) is left out and counted apart.
+TEST_F(Junior, ImportCountsTheQsosWrittenAndThoseLeftOut) {
+  std::string file;
+  for (const char* call : {"W1AW", "DL\x9C" "1AB", "DL1AC\x7F", "K1ABC"}) {
+    OldQsoRecord r;
+    r.set(oldqso::callsign, call);
+    r.setSerial(oldqso::dateTime, DATETOSERIAL("20230105") + 0.5);
+    r.setSerial(oldqso::timeOffSerial, DATETOSERIAL("20230105") + 0.5);
+    file += r.write();
+  }
+  folder.write("Logs/JR.LOG", file);
+  IMPORTJUNIOR(folder / "Logs/JR.LOG", folder / "Logs/NEW.LOG");
+  const auto back = readLogbook("NEW");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].get(qso::callsign), "K1ABC");
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_NE(prompts.messages.back().find(" QSOs imported: 2, notes: 0\\n Left out, as damaged (a date, time or "
+                                         "callsign that is not text): 2"),
+            std::string::npos)
+      << prompts.messages.back();
 }
 
 TEST_F(Junior, AFileThatIsNoJuniorLogbookOrAFailedWriteChangesNothing) {

@@ -75,8 +75,8 @@ TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   const QsoRecord& w1aw = qsos[0];
   EXPECT_EQ(w1aw.get(qso::callsign), "W1AW");
   EXPECT_EQ(w1aw.get(qso::qsoDate), "19850105");
-  EXPECT_EQ(w1aw.get(qso::timeOn), "0930");
-  EXPECT_EQ(w1aw.get(qso::timeOff), "0945");
+  EXPECT_EQ(w1aw.get(qso::timeOn), "093000");
+  EXPECT_EQ(w1aw.get(qso::timeOff), "094500");
   EXPECT_EQ(w1aw.get(qso::frequency), "14.025");
   EXPECT_EQ(w1aw.get(qso::mode), "CW");
   EXPECT_EQ(w1aw.get(qso::power), "100");
@@ -94,8 +94,8 @@ TEST_F(Logmaster, QsosFoundByTheirDateInOverlappingWindows) {
   EXPECT_EQ(qsos[1].get(qso::frequency), "145.5");
   const QsoRecord& dlQso = qsos[2];
   EXPECT_EQ(dlQso.get(qso::callsign), "DL1ABC");
-  EXPECT_EQ(dlQso.get(qso::timeOn), "1030");
-  EXPECT_EQ(dlQso.get(qso::timeOff), "1030");
+  EXPECT_EQ(dlQso.get(qso::timeOn), "103000");
+  EXPECT_EQ(dlQso.get(qso::timeOff), "103000");
   EXPECT_EQ(dlQso.get(qso::frequency), "7.01");
   EXPECT_EQ(dlQso.get(qso::country), "U.S.A.");
   EXPECT_EQ(dlQso.get(qso::state), "MA");

@@ -103,19 +103,24 @@ TEST_F(NaImport, QdfModeQuestion) {
 }
 
 // Report, own exchange and serial number run past the sent report's ten characters from
-// the tenth QSO on: the serial stays whole, the hyphen gives way, and the box says so.
+// the tenth QSO on: the serial stays whole, the hyphen gives way, and from the hundredth
+// the end of the own exchange too; the box names the serials of each.
 TEST_F(NaImport, TheSerialSentStaysWholeWhereTheSentReportRunsLong) {
   std::vector<NaQso> qsos = {{"K1ABC", "A  ", "", 0, 8}};
-  for (int n = 2; n <= 12; ++n) qsos.push_back({"K" + std::to_string(n) + "XYZ", "599", "", 0, 8});
+  for (int n = 2; n <= 102; ++n) qsos.push_back({"K" + std::to_string(n) + "XYZ", "599", "", 0, 8});
   import("SS.QDF", naFile(NaKind::Qdf, qsos, "CA05").str(), true, "", "y");
   const auto log = readLogbook("NEW");
-  ASSERT_EQ(log.size(), 12u) << summary();
+  ASSERT_EQ(log.size(), 102u) << summary();
   EXPECT_EQ(log[0].get(qso::reportSent), "599-CA05 1");
   EXPECT_EQ(log[8].get(qso::reportSent), "599-CA05 9");
-  for (std::size_t k = 9; k < 12; ++k)
+  for (std::size_t k = 9; k < 99; ++k)
     EXPECT_EQ(log[k].get(qso::reportSent), "599CA05 " + std::to_string(k + 1)) << k;
-  EXPECT_NE(summary().find("Sent reports longer than their 10 characters, shortened before the serial number: 3 "
-                           "(the first, QSO 10: \"599-CA05 10\" as \"599CA05 10\")"),
+  for (std::size_t k = 99; k < 102; ++k)
+    EXPECT_EQ(log[k].get(qso::reportSent), "599CA0 " + std::to_string(k + 1)) << k;
+  EXPECT_NE(summary().find("Sent reports longer than their 10 characters with the serial number, shortened before "
+                           "it:\\n   the hyphen left out: 90 (serials 10 to 99; the first, \"599-CA05 10\" as "
+                           "\"599CA05 10\")\\n   the own exchange cut short as well: 3 (serials 100 to 102; the "
+                           "first, \"599-CA05 100\" as \"599CA0 100\")"),
             std::string::npos)
       << summary();
 }
@@ -142,13 +147,13 @@ TEST_F(NaImport, NafAndOtherLayouts) {
   EXPECT_EQ(qsos[0].get(qso::frequency), "14.0");
   EXPECT_EQ(qsos[0].get(qso::mode), "CW");
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230112");
-  EXPECT_EQ(qsos[0].get(qso::timeOn), "1234");
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "123400");
   EXPECT_EQ(qsos[0].get(qso::state), "MA");  // the next record's first character is not read with it
   EXPECT_EQ(qsos[1].get(qso::frequency), "14.0");
   EXPECT_EQ(qsos[1].get(qso::mode), "USB");
   EXPECT_EQ(qsos[1].get(qso::reportSent), "59");
   EXPECT_EQ(qsos[1].get(qso::qsoDate), "20230112");  // the day carries on
-  EXPECT_EQ(qsos[1].get(qso::timeOn), "1234");
+  EXPECT_EQ(qsos[1].get(qso::timeOn), "123400");
   EXPECT_EQ(qsos[2].get(qso::frequency), "3.5");
 
   const std::uint32_t evening = secondsOf(2023, 1, 5, 20, 0, 0, 1980);

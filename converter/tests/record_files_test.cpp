@@ -55,8 +55,8 @@ TEST_F(RecordFiles, Hamrad) {
   EXPECT_EQ(a.get(qso::frequency), "14.025");
   EXPECT_EQ(a.get(qso::mode), "CW");
   EXPECT_EQ(a.get(qso::qsoDate), "20230105");
-  EXPECT_EQ(a.get(qso::timeOn), "1230");
-  EXPECT_EQ(a.get(qso::timeOff), "1230");
+  EXPECT_EQ(a.get(qso::timeOn), "123000");
+  EXPECT_EQ(a.get(qso::timeOff), "123000");
   EXPECT_EQ(a.get(qso::reportSent), "599");
   EXPECT_EQ(a.get(qso::reportRcvd), "579");
   EXPECT_EQ(a.get(qso::trackField), "TRK");
@@ -68,30 +68,37 @@ TEST_F(RecordFiles, Hamrad) {
   // The deleted and the empty record take no number.
   const QsoRecord& b = qsos[3];
   EXPECT_EQ(b.get(qso::callsign), "W1AW");
-  EXPECT_EQ(b.get(qso::timeOn), "1259");
+  EXPECT_EQ(b.get(qso::timeOn), "000000");  // 12:60 is no time of the day
   EXPECT_EQ(b.get(qso::qth), "NEWINGTON");
   EXPECT_EQ(b.get(qso::state), "");  // a blank after the comma
   const QsoRecord& c = qsos[4];
-  EXPECT_EQ(c.get(qso::timeOn), "0000");
+  EXPECT_EQ(c.get(qso::timeOn), "000000");
   EXPECT_EQ(c.get(qso::qsoDate), today());
   EXPECT_EQ(c.get(qso::qth), "SALEM");
   EXPECT_EQ(c.get(qso::state), "");
   // What the import had to skip and make up is told.
   EXPECT_NE(summary().find("Deleted records skipped: 1"), std::string::npos) << summary();
   EXPECT_NE(summary().find("Empty records skipped: 1"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("QSOs without a time on of the day, logged at 00:00:00: 2 (the first, W1AW: \"1260\")"),
+            std::string::npos)
+      << summary();
 }
 
-// A record whose time holds bytes that are no text (a damaged file) is counted and left
-// out: Win-ZOL* would refuse the whole logbook for it. The QSOs after it follow on.
-TEST_F(RecordFiles, ADamagedRecordIsCountedNotWritten) {
+// A record whose time holds bytes that are no text (a damaged file) is a QSO without a
+// time of the day: logged at 00:00:00, never with those bytes (for which Win-ZOL* would
+// refuse the whole logbook), and named in the box.
+TEST_F(RecordFiles, ADamagedTimeIsNoTimeOfTheDay) {
   const std::string file = hamrad("K1ABC", "JOHN", "20230105", "12\xFE\x01", "BOSTON,MA") +
                            hamrad("K2ABC", "JANE", "20230105", "1231", "BOSTON,MA");
   IMPORTHAMRAD(source("LOG.DAT", file), target(), 0);
   const auto qsos = readLogbook("NEW");
-  ASSERT_EQ(qsos.size(), 1u);
-  EXPECT_EQ(qsos[0].get(qso::callsign), "K2ABC");
-  EXPECT_NE(summary().find("HAMRAD records read: 2, imported: 1"), std::string::npos) << summary();
-  EXPECT_NE(summary().find("Damaged records (a date, time or callsign that is not text) skipped: 1"), std::string::npos)
+  ASSERT_EQ(qsos.size(), 2u);
+  EXPECT_EQ(qsos[0].get(qso::callsign), "K1ABC");
+  EXPECT_EQ(qsos[0].get(qso::timeOn), "000000");
+  EXPECT_EQ(qsos[1].get(qso::timeOn), "123100");
+  EXPECT_NE(summary().find("HAMRAD records read: 2, imported: 2"), std::string::npos) << summary();
+  EXPECT_NE(summary().find("QSOs without a time on of the day, logged at 00:00:00: 1 (the first, K1ABC: \"12?\")"),
+            std::string::npos)
       << summary();
 }
 
@@ -130,8 +137,8 @@ TEST_F(RecordFiles, Hyperlog) {
   const QsoRecord& a = qsos[0];
   EXPECT_EQ(a.get(qso::callsign), "K1ABC");
   EXPECT_EQ(a.get(qso::qsoDate), "20230105");
-  EXPECT_EQ(a.get(qso::timeOn), "1259");
-  EXPECT_EQ(a.get(qso::timeOff), "1259");
+  EXPECT_EQ(a.get(qso::timeOn), "000000");  // 12:60 is no time of the day
+  EXPECT_EQ(a.get(qso::timeOff), "000000");
   EXPECT_EQ(a.get(qso::reportSent), "599");
   EXPECT_EQ(a.get(qso::reportRcvd), "559");
   EXPECT_EQ(a.get(qso::frequency), "14.025");
@@ -145,10 +152,10 @@ TEST_F(RecordFiles, Hyperlog) {
   EXPECT_EQ(a.get(qso::qslRcvd), "N");
   EXPECT_EQ(a.get(qso::noteNumber), "0");
   EXPECT_EQ(qsos[1].get(qso::qsoDate), "19991231");
-  EXPECT_EQ(qsos[1].get(qso::timeOn), "0000");
+  EXPECT_EQ(qsos[1].get(qso::timeOn), "000000");
   EXPECT_EQ(qsos[1].get(qso::qth), "NEWINGTON");
   EXPECT_EQ(qsos[1].get(qso::state), "CT");
-  EXPECT_EQ(qsos[2].get(qso::timeOn), "0000");
+  EXPECT_EQ(qsos[2].get(qso::timeOn), "001200");  // a number without its leading zeros
   EXPECT_EQ(qsos[2].get(qso::qth), "SPRINGFIELD");
   EXPECT_EQ(qsos[2].get(qso::state), "");
   EXPECT_NE(summary().find("HyperLog records read: 5, imported: 3"), std::string::npos) << summary();
@@ -195,7 +202,7 @@ TEST_F(RecordFiles, Logic) {
   const QsoRecord& a = qsos[0];
   EXPECT_EQ(a.get(qso::callsign), "K1ABC");
   EXPECT_EQ(a.get(qso::qsoDate), "20230105");
-  EXPECT_EQ(a.get(qso::timeOn), "123000");
+  EXPECT_EQ(a.get(qso::timeOn), "000000");  // seconds 75: no time of the day
   EXPECT_EQ(a.get(qso::reportSent), "59");
   EXPECT_EQ(a.get(qso::reportRcvd), "57");
   EXPECT_EQ(a.get(qso::name), "JOHN");

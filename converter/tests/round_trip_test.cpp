@@ -1,6 +1,7 @@
 // Every format FILE-ZOL both writes and reads: a logbook of the hard values exported and
-// imported back gives every field the format carries, and the export's closing box names
-// every field it has no place for, so that nothing is lost without a word.
+// imported back gives every field the format carries as it was, or the export's closing
+// box names it as cut or read back otherwise, and names every field the format has no
+// place for, so that nothing is lost or changed without a word.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,24 +70,56 @@ std::vector<QsoRecord> hardQsos() {
 }
 const char* const NOTE = "A note of the QSO  kept in the notes file";
 
-// The value a format gives back for the logbook's value, where its Part says it carries
-// the field in another form: ARIES-2 keeps minutes and one text for state and country,
-// and a time off not logged comes back as midnight or as the time on.
-using Expect = std::function<void(QsoRecord&)>;
-void blankTimeOffAs(QsoRecord& q, const std::string& value) {
-  if (TRIM(q.raw(qso::timeOff)).empty()) q.set(qso::timeOff, value);
+// QSOs of the values that converters let through changed without a word: a state of an
+// entity other than the United States and Canada, QSL letters sent and received that
+// differ (Y/N, N/Y, P, Q, B, D), FSK and PSK31, texts at and past each format's widths,
+// frequencies that also read as a band or are given in kHz, a contest exchange after the
+// received report, an accented QSL manager.
+std::vector<QsoRecord> widerQsos() {
+  struct Wider {
+    const char* call;
+    const char* country;
+    const char* state;
+    const char* sent;
+    const char* rcvd;
+    const char* mode;
+    const char* frequency;
+    const char* name;
+    const char* qth;
+  };
+  std::vector<QsoRecord> out;
+  for (const Wider& w : std::vector<Wider>{
+           // A name and a QTH as wide as the narrowest formats' fields (10 and 15).
+           {"I2ABC", "Italy", "RM", "Y", "N", "FSK", "14080", "Alessandro", "Roma Centro Est"},
+           // As wide as the logbook's; a country of five letters, as a state is.
+           {"JA1XYZ", "Japan", "", "N", "Y", "PSK31", "10", "Maximilian Alexander Long", "Shinjuku-ku, Tokyo, Japan"},
+           {"VK2ABC", "Australia", "NSW", "P", "N", "SSB", "7010", "Bruce", "Sydney"},
+           {"G4ABC", "England", "", "Q", "Y", "CW", "2", "Nigel", "Bath"},
+           {"DL1ABC", "Fed. Rep. of Germany", "", "D", "B", "RTTY", "3.5", "J\x81rgen", "M\x81nchen"},
+           {"F5ABC", "France", "", "B", "D", "CW", "21.020", "Pierre", "Paris"}}) {
+    QsoRecord q;
+    for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
+             {qso::callsign, w.call}, {qso::qsoDate, "20240301"}, {qso::timeOn, "101530"}, {qso::timeOff, "102000"},
+             {qso::country, w.country}, {qso::state, w.state}, {qso::qslSent, w.sent}, {qso::qslRcvd, w.rcvd},
+             {qso::frequency, w.frequency}, {qso::name, w.name}, {qso::qth, w.qth}, {qso::reportSent, "599 001"},
+             {qso::reportRcvd, "59 771"}, {qso::power, "1500"}, {qso::qslVia, "B\x9aRO / EQSL"},
+             {qso::infoField, "An INFO text of thirty-six letters.."}, {qso::trackField, "TRACK TWELVE"},
+             {qso::noteNumber, "0"}, {qso::lotwSent, "N"}, {qso::lotwRcvd, "N"}})
+      q.set(f, value);
+    q.setFullMode(w.mode);
+    out.push_back(q);
+  }
+  return out;
 }
-const Expect TIME_OFF_MIDNIGHT = [](QsoRecord& q) { blankTimeOffAs(q, "000000"); };
-const Expect TIME_OFF_TIME_ON = [](QsoRecord& q) { blankTimeOffAs(q, std::string(q.raw(qso::timeOn))); };
 
 struct Format {
   const char* name;
   std::function<void()> exportLog;  // Logs/LOG.LOG into the format's file; none for the clean-up
   std::function<void()> importFile;  // the file into Logs/BACK.LOG (the clean-up: LOG.LOG)
   std::set<N> carried;
-  Expect expect;
   const char* deletedSaid;  // what the export's box says of the deleted QSO
   bool deletedComesBack = false;  // as a deleted QSO
+  bool wider = true;  // the wider QSOs go through it too
 };
 
 class RoundTrip : public ConverterTest {
@@ -102,9 +135,9 @@ class RoundTrip : public ConverterTest {
   std::string io(const std::string& name) const { return folder / ("Import Export/" + name); }
   std::string logs(const std::string& name) const { return folder / ("Logs/" + name); }
   // The set-up screen answered with a .TAB file of every field, and F4.
-  void tabularSetup() {
+  void tabularSetup(const std::string& tab = "ALL.TAB") {
     script->pause(10);
-    script->keys(io("ALL.TAB"));
+    script->keys(io(tab));
     script->key("Enter");
     script->key("F4");
   }
@@ -119,9 +152,10 @@ class RoundTrip : public ConverterTest {
     std::set<N> tabular = all;
     for (N n : {N::noteText, N::operatorCall, N::lotwSent, N::lotwRcvd}) tabular.erase(n);
     return {
+        // The ADIF row is held to the first QSOs only.
         {"ADIF", [&] {
            prompts.answer(false);
-           range("1", "3");
+           range("1", "99999");
            EXPORTADIF(logs("LOG.LOG"), io("OUT.ADI"));
          },
          [&] {
@@ -130,30 +164,19 @@ class RoundTrip : public ConverterTest {
            range("1", "99999");
            IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
          },
-         all, TIME_OFF_TIME_ON, "1 marked for deletion"},
+         all, "1 marked for deletion", false, false},
         {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
-         [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, TIME_OFF_MIDNIGHT,
-         "of them deleted (marked \"*\"): 1", true},
+         [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, "of them deleted (marked \"*\"): 1", true},
         {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
          [&] { IMPORTARIES(io("OUT.LOG"), logs("BACK.LOG"), 0); },
          {N::callsign, N::name, N::qth, N::state, N::country, N::reportSent, N::reportRcvd, N::dateTime,
           N::frequency, N::mode, N::power, N::qslRcvd, N::infoField},
-         [](QsoRecord& q) {
-           // Minutes, and state and country in one text (a state alone stays a state).
-           for (qso::Field f : {qso::timeOn, qso::timeOff})
-             if (!TRIM(q.raw(f)).empty()) q.set(f, std::string(q.raw(f).substr(0, 4)) + "00");
-           TIME_OFF_MIDNIGHT(q);
-           if (!q.get(qso::country).empty()) {
-             q.set(qso::country, TRIM(q.get(qso::state) + " " + q.get(qso::country)));
-             q.set(qso::state, "");
-           }
-         },
          "deleted QSOs left out: 1"},
         {"ASCII (commas)", [&] { EXPORTCSV(logs("LOG.LOG"), io("OUT.CSV")); },
          [&] { IMPORTCSV(io("OUT.CSV"), logs("BACK.LOG"), 0); },
          {N::callsign, N::name, N::qth, N::state, N::country, N::dateTime, N::frequency, N::mode, N::reportRcvd,
           N::reportSent, N::power, N::qslRcvd, N::infoField, N::trackField},
-         TIME_OFF_TIME_ON, "deleted QSOs left out: 1"},
+         "deleted QSOs left out: 1"},
         {"Tabular ASCII", [&] {
            tabularSetup();
            EXPORTTABULAR(logs("LOG.LOG"), io("OUT.TXT"));
@@ -163,37 +186,68 @@ class RoundTrip : public ConverterTest {
            pipeline.secondsReset = true;
            IMPORTTABULAR(io("OUT.TXT"), logs("BACK.LOG"), 0);
          },
-         tabular, TIME_OFF_TIME_ON, "deleted QSOs left out: 1"},
+         tabular, "deleted QSOs left out: 1"},
+        // Columns narrower than the logbook's fields.
+        {"Tabular ASCII (narrow columns)", [&] {
+           tabularSetup("NARROW.TAB");
+           EXPORTTABULAR(logs("LOG.LOG"), io("OUT.TXT"));
+         },
+         [&] {
+           tabularSetup("NARROW.TAB");
+           pipeline.secondsReset = true;
+           IMPORTTABULAR(io("OUT.TXT"), logs("BACK.LOG"), 0);
+         },
+         tabular, "deleted QSOs left out: 1"},
         {"Log-ZOL Junior", [&] { EXPORTJUNIOR(logs("LOG.LOG"), io("OUTJR.LOG")); },
          [&] { IMPORTJUNIOR(io("OUTJR.LOG"), logs("BACK.LOG")); },
          {N::callsign, N::name, N::qth, N::state, N::country, N::reportSent, N::reportRcvd, N::dateTime,
           N::frequency, N::mode, N::power, N::qslSent, N::qslRcvd, N::infoField, N::trackField, N::noteText},
-         TIME_OFF_MIDNIGHT, "left out: 1 (deleted: 1)"},
+         "left out: 1 (deleted: 1)"},
         {"Win-ZOL* / Log-ZOL (clean-up)", nullptr,
          [&] {
            std::int32_t highest = 0;
            CLEANLOG(logs("LOG.LOG"), logs("BACK.LOG"), 0, highest);
          },
-         all, [](QsoRecord&) {}, "removed to ERROR.LOG: 1"},
+         all, "removed to ERROR.LOG: 1"},
     };
   }
 };
 
-// The fields of a numbered field, as a text to compare: the frequency by its value (the
-// 1296.100 written by one program is the 1296.1 of another).
-std::string valueOf(const QsoRecord& q, N n) {
-  const qso::NumberedField& f = qso::numberedField(n);
-  if (f.field == qso::frequency) return NUMTEXT(VAL(q.get(qso::frequency)));
+// A field as the comparison of a QSO and what comes back sees it: the frequency by its
+// value (the 1296.100 written by one program is the 1296.1 of another), a QSL or LoTW
+// letter N where it is blank (neither says more); the time off has the number 28.
+constexpr int TIME_OFF = qso::LAST_NUMBER + 1;
+std::string fieldText(const QsoRecord& q, int n) {
+  if (n == TIME_OFF) return q.get(qso::timeOff);
+  const qso::NumberedField& f = *qso::numberedField(n);
+  if (f.field == qso::frequency) return q.get(qso::frequency).empty() ? "" : NUMTEXT(VAL(q.get(qso::frequency)));
+  if (f.field == qso::mode) return q.fullMode();
+  if (f.field == qso::qslSent || f.field == qso::qslRcvd || f.field == qso::lotwSent || f.field == qso::lotwRcvd)
+    return q.get(f.field).empty() ? "N" : q.get(f.field);
   std::string v = q.get(f.field);
-  if (f.second != qso::FIELD_COUNT) v += "|" + q.get(f.second);
+  if (f.second != qso::FIELD_COUNT) v += q.get(f.second);
   return v;
 }
+std::string nameOf(int n) { return n == TIME_OFF ? std::string("TIME OFF") : XFIELD(n); }
 
-TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCannot) {
-  const std::vector<QsoRecord> qsos = hardQsos();
+// The part of a closing box under a heading, up to the next heading (a line that does
+// not start with three blanks); empty when the box has no such heading.
+std::string section(const std::string& box, const std::string& heading) {
+  const std::size_t at = box.find(heading);
+  if (at == std::string::npos) return {};
+  std::string out;
+  for (std::size_t line = box.find("\\n", at); line != std::string::npos && box.compare(line, 5, "\\n   ") == 0;
+       line = box.find("\\n", line + 2)) {
+    const std::size_t end = box.find("\\n", line + 2);
+    out += box.substr(line + 2, end == std::string::npos ? std::string::npos : end - line - 2);
+  }
+  return out;
+}
+bool names(const std::string& part, int n) { return part.find(nameOf(n) + " (") != std::string::npos; }
+
+TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCannotCarry) {
   NoteRecord noteOfTheQso;
   noteOfTheQso.setText(NOTE);
-  writeLogbook("LOG", qsos, {noteOfTheQso});
   TabularSetup all;
   const std::vector<std::pair<int, int>> columns = {
       {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
@@ -204,9 +258,22 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCannot) {
         columns[static_cast<std::size_t>(n - 1)];
   all.dateFormat = "yyyy-mm-dd";
   folder.write("Import Export/ALL.TAB", tabFileText(all));
+  TabularSetup narrow = all;
+  for (const auto& [n, length] : std::vector<std::pair<int, int>>{
+           {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
+           {TF_QSL_MANAGER, 8}})
+    narrow.length[static_cast<std::size_t>(n)] = length;
+  folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
 
   for (const Format& format : formats()) {
     SCOPED_TRACE(format.name);
+    std::vector<QsoRecord> qsos = hardQsos();
+    if (format.wider)
+      for (const QsoRecord& q : widerQsos()) qsos.push_back(q);
+    writeLogbook("LOG", qsos, {noteOfTheQso});
+    // The QSOs that come back, in their order: all but the deleted one (the third).
+    std::vector<QsoRecord> live = qsos;
+    live.erase(live.begin() + 2);
     std::filesystem::remove(logs("BACK.LOG"));
     std::filesystem::remove(logs("BACK.NOT"));
     prompts.messages.clear();
@@ -225,33 +292,57 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCannot) {
     if (!format.exportLog) box = lastBox();
     EXPECT_NE(box.find(format.deletedSaid), std::string::npos) << box;
 
-    const auto back = readLogbook("BACK");
-    ASSERT_EQ(back.size(), format.deletedComesBack ? 3u : 2u) << box;
-    if (format.deletedComesBack) EXPECT_TRUE(back[2].isDeleted());
-    const std::size_t named = box.find("Not in the file");
-    for (std::size_t i = 0; i < 2; ++i) {
-      SCOPED_TRACE(qsos[i].get(qso::callsign));
-      QsoRecord want = qsos[i];
-      format.expect(want);
-      EXPECT_FALSE(back[i].isDeleted());
-      EXPECT_EQ(back[i].get(qso::timeOff), want.get(qso::timeOff));
-      for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) {
-        const N n = static_cast<N>(k);
-        if (!format.carried.contains(n)) continue;
-        if (n == N::noteText) {
+    auto back = readLogbook("BACK");
+    if (format.deletedComesBack) {
+      ASSERT_EQ(back.size(), qsos.size()) << box;
+      EXPECT_TRUE(back[2].isDeleted());
+      back.erase(back.begin() + 2);
+    }
+    ASSERT_EQ(back.size(), live.size()) << box;
+    const std::string notCarried = section(box, "Not in the file"), cut = section(box, "Cut to the room"),
+                      changed = section(box, "Read back otherwise");
+    // Every field that comes back: as it was, or named as cut (and then a beginning of
+    // what it was) or as read back otherwise; what the format cannot carry, named so.
+    for (int n = qso::FIRST_NUMBER; n <= TIME_OFF; ++n) {
+      SCOPED_TRACE(nameOf(n));
+      const bool carried = n == TIME_OFF || format.carried.contains(static_cast<N>(n));
+      bool differs = false, onlyCut = true, filled = false;
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(live[i].get(qso::callsign));
+        if (n == static_cast<int>(N::noteText)) {
           const std::int32_t number = back[i].noteRecordNumber();
-          EXPECT_EQ(number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : std::string(),
-                    want.noteRecordNumber() > 0 ? std::string(NOTE) : std::string());
+          const std::string was = live[i].noteRecordNumber() > 0 ? std::string(NOTE) : std::string();
+          filled = filled || !was.empty();
+          if (carried && !was.empty())
+            differs = differs || (number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : "") != was;
           continue;
         }
-        EXPECT_EQ(valueOf(back[i], n), valueOf(want, n)) << XFIELD(k);
+        const std::string was = fieldText(live[i], n), got = fieldText(back[i], n);
+        // Filled, as the box counts a field the file has no place for: a LoTW letter that
+        // is not N, a time off that is not the time on, any other field not blank.
+        const bool lotw = n == static_cast<int>(N::lotwSent) || n == static_cast<int>(N::lotwRcvd);
+        const qso::NumberedField* f = qso::numberedField(n);
+        filled = filled || (lotw                ? was != "N"
+                            : n == TIME_OFF     ? !was.empty() && was != live[i].get(qso::timeOn)
+                                                : !live[i].get(f->field).empty() ||
+                                                      (f->second != qso::FIELD_COUNT && !live[i].get(f->second).empty()));
+        if (!carried || was.empty() || was == got) continue;
+        differs = true;
+        onlyCut = onlyCut && !got.empty() && got.size() < was.size() && was.compare(0, got.size(), got) == 0;
       }
+      if (!carried) {
+        EXPECT_EQ(names(notCarried, n), filled) << box;
+        continue;
+      }
+      EXPECT_FALSE(names(notCarried, n)) << box;
+      EXPECT_EQ(names(cut, n) || names(changed, n), differs) << box;
+      if (names(cut, n) && !names(changed, n)) EXPECT_TRUE(onlyCut) << box;
     }
-    // What the format cannot carry is named in the export's box, and only that.
-    for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) {
-      const bool saidMissing = named != std::string::npos && box.find(XFIELD(k) + " (", named) != std::string::npos;
-      EXPECT_EQ(saidMissing, !format.carried.contains(static_cast<N>(k))) << XFIELD(k) << "\n" << box;
-    }
+    // A card received never reads back as not received.
+    if (format.carried.contains(N::qslRcvd))
+      for (std::size_t i = 0; i < live.size(); ++i)
+        if (fieldText(live[i], static_cast<int>(N::qslRcvd)) != "N")
+          EXPECT_NE(fieldText(back[i], static_cast<int>(N::qslRcvd)), "N") << live[i].get(qso::callsign);
   }
 }
 

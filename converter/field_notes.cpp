@@ -1,0 +1,178 @@
+#include "converter/field_notes.h"
+
+#include "common/basic.h"
+
+namespace zol::converter {
+
+namespace {
+
+// The place of the time off among the field numbers, which do not name it.
+constexpr int TIME_OFF = qso::LAST_NUMBER + 1;
+
+std::string nameOf(int n) { return n == TIME_OFF ? std::string("TIME OFF") : XFIELD(n); }
+
+// The number that names a record field to the user (the time off its own); 0 for a
+// field that none names.
+int numberOf(qso::Field field) {
+  if (field == qso::timeOff) return TIME_OFF;
+  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
+    const qso::NumberedField& f = *qso::numberedField(n);
+    if (f.field == field || f.second == field) return n;
+  }
+  return 0;
+}
+
+// A heading and the fields under it, each with the number of QSOs, a few to a line so
+// that the box stays narrow; empty when no field has a count.
+template <std::size_t N>
+std::string namedCounts(const char* heading, const std::array<std::int64_t, N>& counts) {
+  constexpr std::size_t LINE = 64;
+  std::string text, line;
+  for (std::size_t n = 1; n < N; ++n) {
+    const std::int64_t count = counts[n];
+    if (count == 0) continue;
+    const std::string name = nameOf(static_cast<int>(n)) + " (" + NUMTEXT(count) + (count == 1 ? " QSO)" : " QSOs)");
+    if (!line.empty() && line.size() + 2 + name.size() > LINE) {
+      text += "\\n   " + line + ",";
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + name;
+  }
+  if (line.empty()) return line;
+  return std::string("\\n ") + heading + text + "\\n   " + line;
+}
+
+// A QSO named in the box: its callsign and the text of the file, or that it gave none.
+std::string example(const QsoRecord& qso, const std::string& text) {
+  return qso.get(qso::callsign) + (text.empty() ? std::string(", none given") : ": \"" + boxText(text) + "\"");
+}
+
+// A field's value as the comparison of the logbook's QSO and what comes back sees it: a
+// frequency by its number (1296.100 is 1296.1), a QSL or LoTW letter "N" where it is
+// blank (neither says more), the date with the time on, the mode with its fifth character.
+std::string comparable(const QsoRecord& q, int n) {
+  if (n == TIME_OFF) return q.get(qso::timeOff);
+  const qso::NumberedField& f = *qso::numberedField(n);
+  switch (f.field) {
+    case qso::frequency: {
+      const std::string text = q.get(qso::frequency);
+      return text.empty() ? text : NUMTEXT(VAL(text));
+    }
+    case qso::mode: return q.fullMode();
+    case qso::qslSent:
+    case qso::qslRcvd:
+    case qso::lotwSent:
+    case qso::lotwRcvd: {
+      const std::string letter = q.get(f.field);
+      return letter.empty() ? std::string("N") : letter;
+    }
+    default: break;
+  }
+  std::string v = q.get(f.field);
+  if (f.second != qso::FIELD_COUNT) v += q.get(f.second);
+  return v;
+}
+
+}  // namespace
+
+std::string boxText(std::string_view text, std::size_t room) {
+  std::string shown;
+  for (char c : text.substr(0, room)) shown += c >= ' ' && c <= '~' && c != '\\' ? c : '?';
+  return shown;
+}
+
+// ---- an import -------------------------------------------------------------------------
+
+void ImportNotes::add(const RecordNotes& notes, const QsoRecord& qso) {
+  std::array<bool, TIME_OFF + 1> cut{}, leftOut{};
+  for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f) {
+    const auto n = static_cast<std::size_t>(numberOf(static_cast<qso::Field>(f)));
+    cut[n] = cut[n] || notes.cut[f];
+    leftOut[n] = leftOut[n] || notes.leftOut[f];
+  }
+  for (std::size_t n = 1; n <= TIME_OFF; ++n) {
+    cut_[n] += cut[n] ? 1 : 0;
+    leftOut_[n] += leftOut[n] ? 1 : 0;
+  }
+  if (!notes.timeOnText.empty()) ++notRead_;
+  if (notes.timeOnMissing || !notes.timeOnText.empty()) {
+    if (noTimeOn_++ == 0) firstNoTimeOn_ = example(qso, notes.timeOnText);
+  }
+  if (!notes.timeOffText.empty()) {
+    if (badTimeOff_++ == 0) firstBadTimeOff_ = example(qso, notes.timeOffText);
+  }
+}
+
+std::string ImportNotes::report() const {
+  std::string text = namedCounts("Cut to the room the logbook has for them:", cut_) +
+                     namedCounts("Not taken, as this format is read:", leftOut_);
+  if (noTimeOn_ > 0)
+    text += "\\n QSOs without a time on of the day, logged at 00:00:00: " + NUMTEXT(noTimeOn_) + " (the first, " +
+            firstNoTimeOn_ + ")";
+  if (badTimeOff_ > 0)
+    text += "\\n Times off that are no time of the day, taken as the time on: " + NUMTEXT(badTimeOff_) +
+            " (the first, " + firstBadTimeOff_ + ")";
+  return text;
+}
+
+// ---- an export -------------------------------------------------------------------------
+
+ExportedFields::ExportedFields(std::initializer_list<qso::Number> carried) {
+  for (const qso::Number n : carried) carry(n);
+}
+
+ExportedFields ExportedFields::allBut(std::initializer_list<qso::Number> notCarried) {
+  ExportedFields f;
+  f.carried_.fill(true);
+  for (const qso::Number n : notCarried) f.carried_[static_cast<std::size_t>(n)] = false;
+  return f;
+}
+
+void ExportedFields::carry(qso::Field field) {
+  if (const int n = numberOf(field); n > 0) carried_[static_cast<std::size_t>(n)] = true;
+}
+
+void ExportedFields::add(const QsoRecord& qso, const QsoRecord* readBack, bool noteKept) {
+  if (readBack == nullptr) ++notReadBack_;
+  for (int n = qso::FIRST_NUMBER; n <= TIME_OFF; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    const qso::NumberedField* f = n == TIME_OFF ? nullptr : qso::numberedField(n);
+    if (!carried_[i]) {
+      bool filled = false;
+      if (f == nullptr) {
+        // The time off goes back as the time on: only one of its own is lost.
+        filled = !qso.get(qso::timeOff).empty() && qso.get(qso::timeOff) != qso.get(qso::timeOn);
+      } else if (f->noteText) {
+        filled = qso.noteRecordNumber() > 0;
+      } else if (f->field == qso::lotwSent || f->field == qso::lotwRcvd) {
+        filled = comparable(qso, n) != "N";
+      } else {
+        filled = !TRIM(qso.raw(f->field)).empty() || (f->second != qso::FIELD_COUNT && !TRIM(qso.raw(f->second)).empty());
+      }
+      if (filled) ++notCarried_[i];
+      continue;
+    }
+    if (readBack == nullptr) continue;
+    if (f != nullptr && f->noteText) {
+      if (qso.noteRecordNumber() > 0 && !noteKept) ++changed_[i];
+      continue;
+    }
+    const std::string was = comparable(qso, n);
+    const std::string back = comparable(*readBack, n);
+    // A field the QSO leaves blank loses nothing, whatever the reading puts there.
+    if (was.empty() || was == back) continue;
+    if (!back.empty() && back.size() < was.size() && was.compare(0, back.size(), back) == 0) ++cut_[i];
+    else ++changed_[i];
+  }
+}
+
+std::string ExportedFields::report() const {
+  std::string text = namedCounts("Not in the file, for its format has no place for them:", notCarried_) +
+                     namedCounts("Cut to the room the file has for them:", cut_) +
+                     namedCounts("Read back otherwise than the logbook holds them:", changed_);
+  if (notReadBack_ > 0)
+    text += "\\n Written, but not read back as QSOs by this format's import: " + NUMTEXT(notReadBack_);
+  return text;
+}
+
+}  // namespace zol::converter

@@ -1,0 +1,88 @@
+// What a conversion did to the fields of the QSOs it wrote, named in its closing box with
+// the number of QSOs each time, so that no value is cut, changed or left out without a
+// word: the notes of an import (texts longer than the logbook's fields, values its
+// format's reading leaves out, times that are no time of the day), and those of an
+// export (fields its format has no place for, and what its own import reads back of
+// each QSO that is not what the logbook holds).
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "common/qso_record.h"
+
+namespace zol::converter {
+
+// A text of a file as a closing box shows it: plain characters, any other byte (a damaged
+// file's) as "?", at most `room` of them.
+std::string boxText(std::string_view text, std::size_t room = 16);
+
+// ---- an import -------------------------------------------------------------------------
+
+// The notes of the QSO an importer builds (pipeline.recordNotes).
+struct RecordNotes {
+  std::bitset<qso::FIELD_COUNT> cut;      // a text of the file longer than the field
+  std::bitset<qso::FIELD_COUNT> leftOut;  // a value of the file the format's reading does not take
+  bool timeOnMissing = false;             // the file gives no time on
+  std::string timeOnText;                 // a time on that is no time of the day, as it stands
+  std::string timeOffText;                // the same of the time off
+};
+
+// The notes of the QSOs a conversion wrote (pipeline.notes).
+class ImportNotes {
+ public:
+  // A QSO written, with its notes.
+  void add(const RecordNotes& notes, const QsoRecord& qso);
+  // The lines of the closing box, each after a line break; empty when there is nothing.
+  std::string report() const;
+  // The QSOs whose file gave a time on that is no time of the day (not those it gave none).
+  std::int64_t timesOnNotRead() const { return notRead_; }
+
+ private:
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> cut_{};  // by field number; the time off last
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> leftOut_{};
+  std::int64_t noTimeOn_ = 0;
+  std::int64_t notRead_ = 0;
+  std::int64_t badTimeOff_ = 0;
+  std::string firstNoTimeOn_, firstBadTimeOff_;
+};
+
+// ---- an export -------------------------------------------------------------------------
+
+class ExportedFields {
+ public:
+  // The fields, by the numbers that name them to the user (qso::Number), that the
+  // format carries; more may be added with carry().
+  explicit ExportedFields(std::initializer_list<qso::Number> carried = {});
+  // A format that carries every field but those named.
+  static ExportedFields allBut(std::initializer_list<qso::Number> notCarried);
+  void carry(qso::Number n) { carried_[static_cast<std::size_t>(n)] = true; }
+  // The field numbered by the record field it keeps first (qsoDate: DATE/TIME).
+  void carry(qso::Field field);
+
+  // A QSO written to the file, and what the format's own import reads back of what was
+  // written (nullptr: it would not read it as a QSO at all). Each field the QSO fills
+  // that the format does not carry is counted (a note when the QSO has one, a LoTW letter
+  // that is not "N"); each field it carries that comes back cut, or otherwise not as it
+  // was, is counted as such, the time off among them. `noteKept` says whether the file
+  // took the QSO's note along, for a format that carries notes.
+  void add(const QsoRecord& qso, const QsoRecord* readBack, bool noteKept = true);
+  // The lines of the closing box, each after a line break: the fields the file has no
+  // place for, those it cut, those that come back otherwise, and the QSOs that would not
+  // come back at all, each field with the number of QSOs; empty when there is nothing.
+  std::string report() const;
+
+ private:
+  // By field number, the time off last.
+  std::array<bool, qso::LAST_NUMBER + 2> carried_{};
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> notCarried_{};
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> cut_{};
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> changed_{};
+  std::int64_t notReadBack_ = 0;
+};
+
+}  // namespace zol::converter

@@ -24,6 +24,7 @@
 #include "converter/text_formats.h"
 #include "logbook/datamode.h"
 #include "logbook/sameqso.h"
+#include "logbook/state.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -859,9 +860,12 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   const int key = readOneKey();
   if (key == 27) return;
   r.notepads = key == 'Y' || key == 'y';
+  // The letters WIN-ZOL puts into a new QSO, with its defaults where the settings have
+  // none (a new program folder), so that Yes fills in what the logging screen would.
   const auto letter = [](const std::string& value) { return UCASE(LEFT(TRIM(value), 1)); };
-  r.defaultSent = letter(GETINI(settingsPath(), "Default Reports", "QSL Sent", " "));
-  r.defaultRcvd = letter(GETINI(settingsPath(), "Default Reports", "QSL Rcvd", " "));
+  const logbook::DefaultReportValues winZol;
+  r.defaultSent = letter(GETINI(settingsPath(), "Default Reports", "QSL Sent", winZol.qslSent));
+  r.defaultRcvd = letter(GETINI(settingsPath(), "Default Reports", "QSL Rcvd", winZol.qslRcvd));
   r.useDefaults = prompt::yes("If no values provided for the QSL SENT and QSL RECEIVED fields,\\n" +
                                   std::string("use default values  ") + "(" + PADRIGHT(r.defaultSent, 1) + "/" +
                                   PADRIGHT(r.defaultRcvd, 1) + ") ",

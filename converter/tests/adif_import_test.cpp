@@ -303,16 +303,37 @@ TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
   }
 }
 
-TEST_F(AdifImport, DefaultQslLettersAreCounted) {
-  writeIni("[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n");
-  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N', "",
-         true);
-  EXPECT_EQ(prompts.questions.at(0), "If no values provided for the QSL SENT and QSL RECEIVED fields,\\nuse default values  (Y/N) ");
-  const auto qsos = readLogbook("NEW");
-  EXPECT_EQ(qsos[0].get(qso::qslSent), "Y");
-  EXPECT_EQ(qsos[1].get(qso::qslSent), "N");
-  EXPECT_NE(summary().find(" Inserted  1 default value(s) for QSL SENT\\nand  2 default value(s)"), std::string::npos)
-      << summary();
+// The default letters are those WIN-ZOL puts into a new QSO: its own defaults (P and N)
+// where the settings name none, as on a new program folder, else the settings' letters.
+TEST_F(AdifImport, DefaultQslLettersAreWinZolsAndAreCounted) {
+  struct Case {
+    const char* ini;
+    const char* offered;
+    const char* sent;
+    const char* rcvd;
+  };
+  const Case cases[] = {
+      {"", "(P/N) ", "P", "N"},
+      {"[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n", "(Y/N) ", "Y", "N"},
+      {"[Default Reports]\r\nQSL Rcvd=y\r\n", "(P/Y) ", "P", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    prompts = {};
+    writeIni(c.ini);
+    import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N',
+           "", true);
+    EXPECT_EQ(prompts.questions.at(0),
+              std::string("If no values provided for the QSL SENT and QSL RECEIVED fields,\\nuse default values  ") + c.offered);
+    const auto qsos = readLogbook("NEW");
+    ASSERT_EQ(qsos.size(), 2u);
+    EXPECT_EQ(qsos[0].get(qso::qslSent), c.sent);
+    EXPECT_EQ(qsos[0].get(qso::qslRcvd), c.rcvd);
+    EXPECT_EQ(qsos[1].get(qso::qslSent), "N");
+    EXPECT_EQ(qsos[1].get(qso::qslRcvd), c.rcvd);
+    EXPECT_NE(summary().find(" Inserted  1 default value(s) for QSL SENT\\nand  2 default value(s)"), std::string::npos)
+        << summary();
+  }
 }
 
 TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {

@@ -474,8 +474,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
 
-  // A record the file breaks off is no QSO: what it holds may be part of any field.
-  if (record.end == adif::Record::End::EndOfData) return AdifSkip::CutShort;
+  // A record the file breaks off is no QSO: what it holds may be part of any field. The
+  // last record of a file that lacks only its "<EOR>" (every field whole, a callsign and
+  // a date in it) is one.
+  if (record.end == adif::Record::End::EndOfData && (record.cut || !f.has(T_CALL) || !f.has(T_QSO_DATE)))
+    return AdifSkip::CutShort;
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
@@ -933,7 +936,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     std::string key, name;
     ADIFCOUNTRY(number, key, name);
   }
-  std::int64_t entry = 0, lengthsCut = 0;
+  std::int64_t entry = 0, lengthsCut = 0, lengthsShort = 0;
   {
     AdifBatches batches(reader, record, more, read, r, source.size());
     bool ended = false;
@@ -944,6 +947,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
         ++entry;
         ++r.read;
         lengthsCut += built.lengthsCut;
+        lengthsShort += built.lengthsShort;
         if (entry < first) {
           ++r.outsideRange;
           continue;
@@ -982,7 +986,10 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
         ++r.imported;
         if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
       }
-      if (!ended) lengthsCut += batch->trailingCuts;
+      if (!ended) {
+        lengthsCut += batch->trailingCuts;
+        lengthsShort += batch->trailingShort;
+      }
       // Nothing after "<APP_LoTW_EOF>" is read.
       if (batch->endMarker) ended = true;
       batches.done(batch);
@@ -1016,6 +1023,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
               " (same call, date,\\n time on to the minute, band and mode); WIN-ZOL's logbook sort\\n joins each with the QSO logged.";
   if (lengthsCut > 0)
     report += "\\n Field lengths that ran past their data:" + STR(lengthsCut) + " (cut at the next tag)";
+  if (lengthsShort > 0)
+    report += "\\n Field lengths that ended inside a word:" + STR(lengthsShort) + " (read to the word's end)";
   run.summaryReport = report;
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

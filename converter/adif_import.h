@@ -33,7 +33,8 @@ struct AdifImport {
 };
 
 // Why a record is not written. Damaged: a callsign or time of bytes that are no such text
-// (a byte changed on the way); CutShort: the file ends inside the record, before its <EOR>.
+// (a byte changed on the way); CutShort: the file ends inside one of the record's fields
+// before its <EOR> (or its last record, without <EOR>, lacks a callsign or a date).
 enum class AdifSkip { None, NoCall, BadDate, OtherOperator, Damaged, CutShort };
 
 // What of a record is done in file order, after the record was built: the seconds of a

@@ -135,20 +135,55 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
          "<CALL:0><QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1AB<QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1CD<QSO_DATE:2147483647>20230105<EOR>"
-         "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, without <EOR>
+         "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, whole but for its <EOR>
   const auto qsos = readLogbook("NEW");
-  ASSERT_EQ(qsos.size(), 3u);
+  ASSERT_EQ(qsos.size(), 4u);
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230513");
   EXPECT_EQ(qsos[1].get(qso::callsign), "K1AB");
   EXPECT_EQ(qsos[2].get(qso::callsign), "K1CD");
   EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[3].get(qso::callsign), "K1EF");
   const std::string s = summary();
-  EXPECT_NE(s.find("ADIF records read: 7, imported: 3"), std::string::npos) << s;
-  EXPECT_NE(s.find("Skipped: 4 (1 without a callsign, 2 with a QSO date that is not a date, 1 cut short by the end "
-                   "of the file)"),
-            std::string::npos)
-      << s;
+  EXPECT_NE(s.find("ADIF records read: 7, imported: 4"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 3 (1 without a callsign, 2 with a QSO date that is not a date)"), std::string::npos) << s;
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
+}
+
+// The last record of a file that lacks only its "<EOR>" is a QSO when every field of it
+// is whole and it holds a callsign and a date; one whose last field the end of the file
+// cuts, or that holds no date, is left out and counted as cut short.
+TEST_F(AdifImport, TheLastRecordWithoutItsEorIsKeptWhenItIsWhole) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<CALL:4>K1EF <QSO_DATE:8>20230106 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW\r\n", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <EO", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <TIME_ON:4>12", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <TIME_O", false},
+      {"<CALL:4>K1EF <TIME_ON:4>1200 <BAND:3>20m\r\n", false},
+  };
+  for (const auto& [last, kept] : cases) {
+    SCOPED_TRACE(last);
+    prompts = {};
+    import("<EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <EOR>\r\n" + last);
+    const auto qsos = readLogbook("NEW");
+    ASSERT_EQ(qsos.size(), kept ? 2u : 1u) << summary();
+    if (kept) {
+      EXPECT_EQ(qsos[1].get(qso::callsign), "K1EF");
+      EXPECT_EQ(qsos[1].get(qso::qsoDate), "20230106");
+    }
+    EXPECT_EQ(summary().find("(1 cut short by the end of the file)") != std::string::npos, !kept) << summary();
+  }
+}
+
+// A value whose declared length falls short of it by the rest of a word is read whole:
+// the reference of a comment keeps its last digit.
+TEST_F(AdifImport, AValueCountedShortKeepsItsWholeWord) {
+  import("<EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <COMMENT:11>IOTA: EU-113 <EOR>\r\n");
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::infoField), "IOTA: EU-113");
+  EXPECT_NE(summary().find("Field lengths that ended inside a word: 1 (read to the word's end)"), std::string::npos)
+      << summary();
 }
 
 // A record with a damaged byte in its callsign or times, or one that the end of the file

@@ -25,6 +25,7 @@
 #include "logbook/datamode.h"
 #include "logbook/sameqso.h"
 #include "logbook/state.h"
+#include "platform/codepage/codepage.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -77,9 +78,8 @@ std::size_t slotOf(std::string_view name) {
           static_cast<unsigned char>(name[name.size() / 2])) & 255;
 }
 
-// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
-Tag tagOf(std::string_view name) {
-  static constexpr std::pair<std::string_view, Tag> NAMES[] = {
+// The names of the tags the import reads.
+constexpr std::pair<std::string_view, Tag> NAMES[] = {
       {"CALL", T_CALL}, {"QSO_DATE", T_QSO_DATE}, {"TIME_ON", T_TIME_ON}, {"TIME_OFF", T_TIME_OFF},
       {"RST_SENT", T_RST_SENT}, {"STX", T_STX}, {"STX_STRING", T_STX_STRING}, {"RST_RCVD", T_RST_RCVD},
       {"TX_COUNT", T_TX_COUNT}, {"CATEGORY", T_CATEGORY}, {"EXCHANGE1", T_EXCHANGE1}, {"RX_EXCH", T_RX_EXCH},
@@ -94,6 +94,15 @@ Tag tagOf(std::string_view name) {
       {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}, {"SUBMODE", T_SUBMODE},
       {"APP_ZOL_MODE", T_APP_ZOL_MODE}, {"QSL_SENT_VIA", T_QSL_SENT_VIA}, {"QSL_RCVD_VIA", T_QSL_RCVD_VIA},
       {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD}};
+
+std::string_view nameOf(Tag t) {
+  for (const auto& [name, tag] : NAMES)
+    if (tag == t) return name;
+  return {};
+}
+
+// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
+Tag tagOf(std::string_view name) {
   // The names by their length and first and last letters, in a small open-addressed table.
   static const auto table = [] {
     std::array<std::pair<std::string_view, Tag>, 256> t{};
@@ -220,6 +229,100 @@ bool holdsDxccSub(std::string_view text) {
   return false;
 }
 
+// What the value of a field must be, by its ADIF type; a value that is not is damage.
+enum class Kind : std::uint8_t {
+  Record,  // read with the record, whose damage leaves the whole record out (callsign, date, times, frequency, band, mode)
+  Ascii,   // printable ASCII: the strings and enumerations
+  Text,    // a text of Windows-1252 or UTF-8 (names, places, comments, the manager, the county)
+  Digits,  // a positive whole number
+  CqZone,  // 1 to 40
+  Entity,  // an entity number of ADIF, 0 for none
+  Power,   // a number of watts, a "W" behind it or not
+  Grid,    // a Maidenhead locator of 2, 4, 6 or 8 characters
+  Iota,    // a reference: its continent, "-" and three digits
+};
+
+Kind kindOf(Tag t) {
+  switch (t) {
+    case T_CALL: case T_QSO_DATE: case T_TIME_ON: case T_TIME_OFF: case T_FREQ: case T_BAND: case T_MODE: case T_SUBMODE:
+      return Kind::Record;
+    case T_NAME: case T_QTH: case T_ADDRESS: case T_COMMENT: case T_QSLMSG: case T_CONTEST_ID: case T_NOTES:
+    case T_QSL_VIA: case T_CNTY: case T_APP_ZOL_TRACK:
+      return Kind::Text;
+    case T_TEN_TEN: return Kind::Digits;
+    case T_CQZ: return Kind::CqZone;
+    case T_DXCC: return Kind::Entity;
+    case T_TX_PWR: return Kind::Power;
+    case T_GRIDSQUARE: return Kind::Grid;
+    case T_IOTA: return Kind::Iota;
+    default: return Kind::Ascii;
+  }
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool allDigits(std::string_view v) { return !v.empty() && std::all_of(v.begin(), v.end(), isDigit); }
+bool letterIn(char c, char first, char last) { return (c >= first && c <= last) || (c >= first + 32 && c <= last + 32); }
+
+// Whether a value (blanks and line breaks around it cut) is of its field's kind. An empty
+// value is of every kind: the field says nothing.
+bool ofItsKind(Kind kind, std::string_view raw) {
+  const std::string_view v = spaceTrimmed(raw);
+  if (v.empty()) return true;
+  switch (kind) {
+    case Kind::Record: return true;
+    case Kind::Ascii: return callsignText(v);
+    case Kind::Text: {
+      // No control character but the line breaks and tabs of a text; in a text that is no
+      // UTF-8, no byte that Windows-1252 leaves without a character.
+      bool unassigned = false;
+      for (char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) unassigned = true;
+      }
+      return !unassigned || codepage::isUtf8(v);
+    }
+    case Kind::Digits: return allDigits(v);
+    case Kind::CqZone: return allDigits(v) && v.size() <= 2 && VALINT32(v) >= 1 && VALINT32(v) <= 40;
+    case Kind::Entity: {
+      if (!allDigits(v) || v.size() > 3) return false;
+      std::int32_t number = VALINT32(v);
+      if (number == 0) return true;
+      std::string key, name;
+      ADIFCOUNTRY(number, key, name);
+      return !key.empty();
+    }
+    case Kind::Power: {
+      std::string watts(v);
+      std::erase_if(watts, [](char c) { return c == 'W' || c == 'w'; });
+      const std::string_view n = trimmed(watts);
+      std::size_t points = 0, digits = 0;
+      for (char c : n) {
+        if (isDigit(c)) ++digits;
+        else if (c == '.' || c == ',') ++points;
+        else return false;
+      }
+      return digits > 0 && points <= 1;
+    }
+    case Kind::Grid: {
+      if (v.size() != 2 && v.size() != 4 && v.size() != 6 && v.size() != 8) return false;
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        const bool ok = i < 2 ? letterIn(c, 'A', 'R') : i < 4 || i >= 6 ? isDigit(c) : letterIn(c, 'A', 'X');
+        if (!ok) return false;
+      }
+      return true;
+    }
+    case Kind::Iota: {
+      static constexpr std::string_view CONTINENTS[] = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
+      if (v.size() != 6 || v[2] != '-' || !allDigits(v.substr(3))) return false;
+      const std::string continent = UCASE(std::string(v.substr(0, 2)));
+      return std::find(std::begin(CONTINENTS), std::end(CONTINENTS), continent) != std::end(CONTINENTS);
+    }
+  }
+  return true;
+}
+
 // The fields of one ADIF record that the import reads: the first of each tag.
 struct RecordFields {
   std::array<const adif::Field*, TAG_COUNT> at{};
@@ -254,6 +357,21 @@ struct RecordFields {
         dxccSub = true;
       if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
       if (t != TAG_COUNT && !at[t]) at[t] = &f;
+    }
+  }
+  // Values that are not of their field's kind are left out, as if the record had not
+  // given them; the names of their fields go to `names`. The fields read with the record
+  // as a whole are not looked at here.
+  void leaveOutDamaged(std::vector<std::string_view>& names) {
+    for (std::size_t t = 0; t < TAG_COUNT; ++t) {
+      const Kind kind = kindOf(static_cast<Tag>(t));
+      if (!at[t] || kind == Kind::Record || ofItsKind(kind, at[t]->value)) continue;
+      at[t] = nullptr;
+      names.push_back(nameOf(static_cast<Tag>(t)));
+    }
+    if (fists && !ofItsKind(Kind::Digits, fists->value)) {
+      fists = nullptr;
+      names.push_back("FISTS");
     }
   }
   bool has(Tag t) const { return at[t] != nullptr; }
@@ -466,7 +584,7 @@ std::string zoneOfEntity(const std::string& call, const std::string& entityKey) 
 }  // namespace
 
 AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLater& later) {
-  const RecordFields f(record);
+  RecordFields f(record);
   QsoRecord& q = pipeline.importRecord;
   later = AdifLater{};
   q.blank();
@@ -483,6 +601,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
+  f.leaveOutDamaged(later.leftOut);
 
   // A date that is not a date is not guessed at.
   if (f.has(T_QSO_DATE)) {
@@ -613,11 +732,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::state, state);
   std::int32_t number = 0;
   std::string entityKey, entityName;
-  if (f.has(T_DXCC)) {
-    number = VALINT32(f.text(T_DXCC));
-  } else if (state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos) {
-    number = 291;
-  }
+  // Without an entity number a U.S. state names the country only of a call the prefix
+  // library cannot place (below): a German call with a state of the United States (a
+  // manager's, an address) stays German.
+  const bool stateOfUsa = !f.has(T_DXCC) && state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos;
+  if (f.has(T_DXCC)) number = VALINT32(f.text(T_DXCC));
   if (number > 0) {
     ADIFCOUNTRY(number, entityKey, entityName);
     if (!entityKey.empty()) {
@@ -759,6 +878,13 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::infoField, info);
   if (!paragraphs.empty()) later.note = noteLines(paragraphs);
   completeEntity();  // keeps the zone the file gives
+  if (stateOfUsa && q.raw(qso::dxccPrefix).find_first_not_of(' ') == std::string_view::npos) {
+    std::int32_t usa = 291;
+    ADIFCOUNTRY(usa, entityKey, entityName);
+    q.set(qso::dxccPrefix, entityKey);
+    q.set(qso::country, entityName);
+    if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos) ZONEFROMSTATE(state);
+  }
   // An entity named by its number, and no zone from the file or the state: the zone of
   // the call, when the call is of that entity, else the entity's own.
   if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos &&
@@ -779,6 +905,11 @@ bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
   }
   run.defaultSentCount += later.defaultSent ? 1 : 0;
   run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
+  for (const std::string_view name : later.leftOut) {
+    auto it = std::find_if(r.leftOut.begin(), r.leftOut.end(), [name](const auto& n) { return n.first == name; });
+    if (it == r.leftOut.end()) it = r.leftOut.insert(it, {std::string(name), 0});
+    ++it->second;
+  }
   if (!later.note.empty()) {
     NoteRecord record;
     for (std::size_t k = 0; k < later.note.size() && k < NoteRecord::LINES; ++k) record.setLine(k + 1, later.note[k]);
@@ -1012,6 +1143,21 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     reason(r.damaged, "with a damaged callsign, time, frequency, band or mode");
     reason(r.cutShort, "cut short by the end of the file");
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
+  }
+  if (!r.leftOut.empty()) {
+    // The fields by name, a few to a line, so that the box stays narrow.
+    std::int64_t total = 0;
+    std::string fields, line;
+    for (const auto& [name, n] : r.leftOut) {
+      total += n;
+      const std::string item = name + " " + NUMTEXT(n);
+      if (!line.empty() && line.size() + 2 + item.size() > 60) {
+        fields += "\\n   " + line + ",";
+        line.clear();
+      }
+      line += (line.empty() ? "" : ", ") + item;
+    }
+    report += "\\n Values left out of the QSOs, not of their field's kind:" + STR(total) + fields + "\\n   " + line;
   }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/adif.h"
@@ -28,6 +30,8 @@ struct AdifImport {
   std::int64_t read = 0, imported = 0, outsideRange = 0;
   std::int64_t noCall = 0, badDate = 0, otherOperator = 0;
   std::int64_t damaged = 0, cutShort = 0;
+  // Values left out of written QSOs as not of their field's kind, by the field's name.
+  std::vector<std::pair<std::string, std::int64_t>> leftOut;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
   bool writeFailed = false;
 };
@@ -45,6 +49,9 @@ struct AdifLater {
   bool timeOffIsOn = false;                    // the record has no end time: it is the start
   bool defaultSent = false, defaultRcvd = false;
   std::vector<std::string> note;               // the lines of the QSO's note
+  // The names of the fields whose values were left out as not of their kind (a zone
+  // that is no number of a zone, a grid that is no locator, a byte that is no text).
+  std::vector<std::string_view> leftOut;
 };
 
 // Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,120 @@ TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
               std::string::npos)
         << s;
   }
+}
+
+// Every tag the import reads, with a byte of its value damaged (a bit flipped, a control
+// byte, a value of another kind: a zone out of range, a grid that is no locator, an IOTA
+// reference with a blank). A damaged callsign, date, time, frequency, band or mode leaves
+// the record out; any other damaged value is left out of the QSO, which is then what the
+// record gives without that field, and the closing box counts it by the field's name. The
+// good value shows that the field is read.
+TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
+  struct Case {
+    const char* tag;
+    std::string good, damaged;
+    std::string with = "";  // fields the value needs beside it, in all three records
+  };
+  const std::vector<Case> wholeRecord = {
+      {"CALL", "DL1ABD", "DL\xB1" "ABC"},         {"QSO_DATE", "20230106", "2023\xB1" "06"},
+      {"TIME_ON", "123000", "12\xB0" "00"},       {"TIME_OFF", "123000", "12\xB3" "00"},
+      {"FREQ", "14.025", "14.0\xB2" "5"},        {"BAND", "40M", "4\xB0M"},
+      {"MODE", "SSB", "C\xD7"},               {"SUBMODE", "FT4", "FT\xB4", "<MODE:4>MFSK"},
+  };
+  const std::vector<Case> fields = {
+      {"RST_SENT", "579", "5\xB7" "9"},           {"STX", "001", "00\xB1"},
+      {"STX_STRING", "001", "00\xB1"},         {"RST_RCVD", "579", "5\xB7" "9"},
+      {"TX_COUNT", "12", "1\xB2"},             {"CATEGORY", "A", "\xC1", "<RST_RCVD:3>599"},
+      {"EXCHANGE1", "MA", "M\xC1"},            {"RX_EXCH", "MA", "M\xC1"},
+      {"SRX", "12", "1\xB2"},                  {"SRX_STRING", "001-MA", "0\xB0" "1-MA"},
+      {"PROP_MODE", "SAT", "S\xC1T"},          {"STATE", "IL", "I\xCC"},
+      {"ARRL_SECT", "EMA", "EM\xC1"},          {"SECTION", "EMA", "E\x0DMA"},
+      {"VE_PROV", "ON", "O\xCE"},              {"QTH", "Boston", "Bos\x01ton"},
+      {"DXCC", "291", "2\xB9" "1"},               {"DXCC", "291", "999"},
+      {"TX_PWR", "100", "1\xB0" "0"},             {"TX_PWR", "100", "QRP"},
+      {"NAME", "J\xFCrgen", "J\x81rgen"},      {"ADDRESS", "1 Main St", "1 Main\x02 St"},
+      {"COMMENT", "nice qso", "nice\x01qso"},  {"QSLMSG", "tnx qso", "tnx\x01qso"},
+      {"CONTEST_ID", "CQ-WW-CW", "CQ-WW\x01" "CW"}, {"NOTES", "a note", "a\x7Fnote"},
+      {"APP_ZOL_TRACK", "ABC", "A\x1B" "BC"},   {"QSL_SENT", "Y", "\xD9"},
+      {"QSL_RCVD", "Y", "\xD9"},               {"QSL_VIA", "B\xDCRO", "B\x90RO"},
+      {"CNTY", "MA,Middlesex", "MA,Mid\x01" "dlesex"}, {"CQZ", "15", "1\x88"},
+      {"CQZ", "15", "41"},                      {"GRIDSQUARE", "JO62qm", "JO6\x9Cqm"},
+      {"GRIDSQUARE", "JO62qm", "JO62q"},        {"PFX", "DA1", "D\xC1" "1"},
+      {"OPERATOR", "DL1XYZ", "DL\xB1XYZ"},     {"APP_LOTW_OWNCALL", "DL1XYZ", "DL\xB1XYZ"},
+      {"IOTA", "EU-042", "EU- 42"},            {"TEN_TEN", "1234", "12\xB3" "4"},
+      {"SAT_NAME", "AO-51", "AO-\xB5" "1"},       {"LOTW_SENT", "Y", "\xD9"},
+      {"LOTW_RCVD", "Y", "\xD9"},              {"LOTW_QSL_SENT", "Y", "\xD9"},
+      {"LOTW_QSL_RCVD", "Y", "\xD9"},          {"APP_ZOL_MODE", "PHONE", "PH\x8FNE"},
+      {"QSL_SENT_VIA", "B", "\xC2", "<QSL_SENT:1>Y"}, {"QSL_RCVD_VIA", "E", "\xC5", "<QSL_RCVD:1>Y"},
+      {"APP_ZOL_QSL_SENT", "S", "\xD3", "<QSL_SENT:1>Y"}, {"APP_ZOL_QSL_RCVD", "C", "\xC3", "<QSL_RCVD:1>Y"},
+      {"FISTS", "1234", "12\xB3" "4"},
+  };
+  const std::string base = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>120000 <BAND:3>20M <EOR>\r\n";
+  const auto field = [](const std::string& tag, const std::string& value) {
+    return "<" + tag + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  // Each case gives the record with the good value, with the damaged one, and without it.
+  std::string file = "<EOH>\r\n";
+  for (const std::vector<Case>* table : {&wholeRecord, &fields})
+    for (const Case& c : *table)
+      file += field(c.tag, c.good) + c.with + base + field(c.tag, c.damaged) + c.with + base + c.with + base;
+  import(file);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2 * wholeRecord.size() + 3 * fields.size()) << summary();
+  const auto withoutNote = [](QsoRecord q) {
+    q.set(qso::noteNumber, "0");
+    return q;
+  };
+  std::size_t at = 0;
+  for (const Case& c : wholeRecord) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_NE(withoutNote(qsos[at]), withoutNote(qsos[at + 1]));  // the good value, then the record without it
+    at += 2;
+  }
+  for (const Case& c : fields) {
+    SCOPED_TRACE(std::string(c.tag) + " " + c.damaged);
+    EXPECT_NE(withoutNote(qsos[at]), withoutNote(qsos[at + 2])) << "the good value is not read";
+    EXPECT_EQ(withoutNote(qsos[at + 1]), withoutNote(qsos[at + 2])) << "the damaged value is read";
+    at += 3;
+  }
+  // The box counts the records left out and, by name, the values left out.
+  const std::string s = summary();
+  EXPECT_NE(s.find("Skipped: 8 (1 with a QSO date that is not a date, 7 with a damaged callsign, time, frequency, "
+                   "band or mode)"),
+            std::string::npos)
+      << s;
+  const std::string heading = "Values left out of the QSOs, not of their field's kind:";
+  const std::size_t from = s.find(heading);
+  ASSERT_NE(from, std::string::npos) << s;
+  std::string list = s.substr(from + heading.size(), s.find("\\n\\n", from) - from - heading.size());
+  for (const std::string separator : {"\\n   ", ","})
+    for (std::size_t k = list.find(separator); k != std::string::npos; k = list.find(separator)) list.replace(k, separator.size(), " ");
+  std::map<std::string, int> counted;
+  std::istringstream words(list);
+  int total = 0;
+  words >> total;
+  for (std::string name, n; words >> name >> n;) counted[name] = VALINT32(n);
+  std::map<std::string, int> expected;
+  for (const Case& c : fields) ++expected[c.tag];
+  EXPECT_EQ(counted, expected) << s;
+  EXPECT_EQ(total, static_cast<int>(fields.size())) << s;
+}
+
+// A state of the United States without an entity number makes no call of another country
+// American: the call keeps its entity and zone. A call the prefix library cannot place
+// takes the state's country, and its zone.
+TEST_F(AdifImport, AStateNeverMakesACallAnotherCountry) {
+  import("<EOH><CALL:6>DL1ABC<QSO_DATE:8>20230105<STATE:2>IL<EOR>"
+         "<CALL:6>KL7ABC<QSO_DATE:8>20230105<STATE:2>AK<EOR>"
+         "<CALL:5>W1ABC<QSO_DATE:8>20230105<STATE:2>IL<EOR>");
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::dxccPrefix), "DL");
+  EXPECT_EQ(qsos[0].get(qso::cqZone), "14");
+  EXPECT_EQ(qsos[0].get(qso::state), "IL");
+  EXPECT_EQ(qsos[1].get(qso::dxccPrefix), "KL");
+  EXPECT_EQ(qsos[2].get(qso::dxccPrefix), "K");
+  EXPECT_EQ(qsos[2].get(qso::cqZone), "04");
 }
 
 // A file whose records are all skipped leaves the logbook and tells why: the same counts

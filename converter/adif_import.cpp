@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/adif.h"
+#include "common/adif_record.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/ini.h"
@@ -44,7 +45,7 @@ enum Tag : std::uint8_t {
   T_CONTEST_ID, T_NOTES, T_APP_ZOL_TRACK, T_QSL_SENT, T_QSL_RCVD, T_QSL_VIA, T_CNTY, T_CQZ, T_GRIDSQUARE,
   T_PFX, T_OPERATOR, T_APP_LOTW_OWNCALL, T_IOTA, T_TEN_TEN, T_SAT_NAME, T_LOTW_SENT, T_LOTW_RCVD,
   T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, T_SUBMODE, T_APP_ZOL_MODE, T_QSL_SENT_VIA, T_QSL_RCVD_VIA, T_APP_ZOL_QSL_SENT,
-  T_APP_ZOL_QSL_RCVD, TAG_COUNT
+  T_APP_ZOL_QSL_RCVD, T_APP_ZOL_RST_SENT, T_APP_ZOL_RST_RCVD, TAG_COUNT
 };
 
 std::uint64_t load8(const char* p) {
@@ -93,7 +94,8 @@ constexpr std::pair<std::string_view, Tag> NAMES[] = {
       {"TEN_TEN", T_TEN_TEN}, {"SAT_NAME", T_SAT_NAME}, {"LOTW_SENT", T_LOTW_SENT}, {"LOTW_RCVD", T_LOTW_RCVD},
       {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}, {"SUBMODE", T_SUBMODE},
       {"APP_ZOL_MODE", T_APP_ZOL_MODE}, {"QSL_SENT_VIA", T_QSL_SENT_VIA}, {"QSL_RCVD_VIA", T_QSL_RCVD_VIA},
-      {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD}};
+      {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD},
+      {"APP_ZOL_RST_SENT", T_APP_ZOL_RST_SENT}, {"APP_ZOL_RST_RCVD", T_APP_ZOL_RST_RCVD}};
 
 std::string_view nameOf(Tag t) {
   for (const auto& [name, tag] : NAMES)
@@ -247,7 +249,7 @@ Kind kindOf(Tag t) {
     case T_CALL: case T_QSO_DATE: case T_TIME_ON: case T_TIME_OFF: case T_FREQ: case T_BAND: case T_MODE: case T_SUBMODE:
       return Kind::Record;
     case T_NAME: case T_QTH: case T_ADDRESS: case T_COMMENT: case T_QSLMSG: case T_CONTEST_ID: case T_NOTES:
-    case T_QSL_VIA: case T_CNTY: case T_APP_ZOL_TRACK:
+    case T_QSL_VIA: case T_CNTY: case T_APP_ZOL_TRACK: case T_APP_ZOL_RST_SENT: case T_APP_ZOL_RST_RCVD:
       return Kind::Text;
     case T_TEN_TEN: return Kind::Digits;
     case T_CQZ: return Kind::CqZone;
@@ -261,7 +263,6 @@ Kind kindOf(Tag t) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool allDigits(std::string_view v) { return !v.empty() && std::all_of(v.begin(), v.end(), isDigit); }
-bool letterIn(char c, char first, char last) { return (c >= first && c <= last) || (c >= first + 32 && c <= last + 32); }
 
 // Whether a value (blanks and line breaks around it cut) is of its field's kind. An empty
 // value is of every kind: the field says nothing.
@@ -283,7 +284,7 @@ bool ofItsKind(Kind kind, std::string_view raw) {
       return !unassigned || codepage::isUtf8(v);
     }
     case Kind::Digits: return allDigits(v);
-    case Kind::CqZone: return allDigits(v) && v.size() <= 2 && VALINT32(v) >= 1 && VALINT32(v) <= 40;
+    case Kind::CqZone: return adif::isCqZone(v);
     case Kind::Entity: {
       if (!allDigits(v) || v.size() > 3) return false;
       std::int32_t number = VALINT32(v);
@@ -304,21 +305,8 @@ bool ofItsKind(Kind kind, std::string_view raw) {
       }
       return digits > 0 && points <= 1;
     }
-    case Kind::Grid: {
-      if (v.size() != 2 && v.size() != 4 && v.size() != 6 && v.size() != 8) return false;
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        const char c = v[i];
-        const bool ok = i < 2 ? letterIn(c, 'A', 'R') : i < 4 || i >= 6 ? isDigit(c) : letterIn(c, 'A', 'X');
-        if (!ok) return false;
-      }
-      return true;
-    }
-    case Kind::Iota: {
-      static constexpr std::string_view CONTINENTS[] = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
-      if (v.size() != 6 || v[2] != '-' || !allDigits(v.substr(3))) return false;
-      const std::string continent = UCASE(std::string(v.substr(0, 2)));
-      return std::find(std::begin(CONTINENTS), std::end(CONTINENTS), continent) != std::end(CONTINENTS);
-    }
+    case Kind::Grid: return adif::isLocator(v);
+    case Kind::Iota: return adif::isIotaReference(v);
   }
   return true;
 }
@@ -687,18 +675,25 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // The mode as the logbook keeps it: a submode it knows (FT4 of MFSK, C4FM of
   // DIGITALVOICE), else the mode; a file of this program's own carries a mode ADIF has no
   // name for under its own tag.
+  // Its own field carries the mode as the logbook held it, where MODE and SUBMODE do not
+  // give it back (FSK goes as RTTY, SSB would come back as its sideband, a satellite's SAT
+  // goes as the satellite's mode): taken while they still say what it was written as, or
+  // where ADIF has no name for it.
   std::string heldMode, heldSubmode;
   const std::string_view adifMode = f.wordIn(T_MODE, heldMode), submode = f.wordIn(T_SUBMODE, heldSubmode);
-  const std::string mode = adifMode.empty() && submode.empty() ? upper(LEFT(f.word(T_APP_ZOL_MODE), 5))
-                                                               : modeOfPair(adifMode, submode);
+  const bool propagationSat = f.has(T_PROP_MODE) && IEQUALS(f.word(T_PROP_MODE), "SAT");
+  bool ownMode = false;
+  std::string mode;
+  if (f.has(T_APP_ZOL_MODE)) {
+    const std::string own = upper(LEFT(f.word(T_APP_ZOL_MODE), 5));
+    const AdifModeForm form = adifModeForm(own);
+    ownMode = !own.empty() && ((adifMode.empty() && submode.empty()) || form.mode.empty() || propagationSat ||
+                               (IEQUALS(form.mode, adifMode) && IEQUALS(form.submode, submode)));
+    if (ownMode) mode = own;
+  }
+  if (!ownMode) mode = adif::modeReadBack(modeOfPair(adifMode, submode), frequency);
   std::string mode4 = LEFT(mode, 4);
   std::string modeExt = MID(mode, 5, 1);
-  if (mode4 == "SSB" && frequency.find('M') == std::string::npos) {
-    // The sideband of the band: USB on 60 m, where phone is USB by rule, and from 8 MHz on.
-    const double mhz = frequencyValue(frequency);
-    mode4 = mhz < 8.0 && ADIFBAND(frequency) != "60m" ? "LSB" : "USB";
-  }
-  if (mode4 == "MFSK" && modeExt == "1") modeExt.clear();
   if (run.importPropMode && f.has(T_PROP_MODE)) {
     mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
     modeExt.clear();
@@ -764,7 +759,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (f.has(commentTag)) {
       std::string heldLines, heldText;
       const std::string_view comment = f.linesIn(commentTag, heldLines);
-      if (holdsNoCase(comment, "CQZ:")) {
+      if (holdsNoCase(comment, "CQZ:") && !r.ownFile) {
         // A comment of zone data from another program is not a comment.
       } else if (comment.size() > 36 && r.notepads) {
         addParagraphs(paragraphs, comment, false);
@@ -776,8 +771,10 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   }
   if (f.has(T_NOTES)) {
     // Notes are read whatever the comment did, so that a QSO keeps both.
+    // This program's own file carries the QSO's note there, whatever its length: it
+    // goes back into the note.
     const std::string notes = f.lines(T_NOTES);
-    if (notes.size() > 36 && r.notepads) {
+    if ((notes.size() > 36 || r.ownFile) && r.notepads) {
       addParagraphs(paragraphs, notes, true);
     } else if (TRIM(info).empty() && !commentInInfo) {
       std::string first = notes;
@@ -789,7 +786,8 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
   }
 
-  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = upper(f.word(T_APP_ZOL_TRACK));
+  // The program's own field holds the TRACK text as it stands, in its letters' case.
+  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = f.word(T_APP_ZOL_TRACK);
   if (r.lotw) {
     // A LoTW report lists confirmed QSOs; one it marks as not confirmed stays unconfirmed.
     std::string held;
@@ -839,20 +837,50 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
     }
   }
+  // The reports as this program's export carries them in its own fields, where ADIF's
+  // fields do not give them back: taken while those still say what they were written as
+  // (the TRACK text, which an exchange received carries behind it, stays its own).
+  // This program's export gives a TRACK of EME as the propagation EME alone (a mode of
+  // EME goes out so too, and comes back as the mode).
+  const bool emeTrack = r.ownFile && !f.has(T_APP_ZOL_TRACK) && f.has(T_PROP_MODE) && IEQUALS(f.word(T_PROP_MODE), "EME") &&
+                        mode4.find("EME") == std::string::npos;
+  if (emeTrack && TRIM(track).empty()) track = "EME";
+  const std::string ownTrack = f.has(T_APP_ZOL_TRACK) ? f.word(T_APP_ZOL_TRACK) : emeTrack ? "EME" : std::string();
+  const auto says = [&f](std::string_view tag, const std::string& value, Tag one, Tag other) {
+    if (tag.empty()) return !f.has(one) && !f.has(other);
+    const Tag t = tag == nameOf(one) ? one : other;
+    return f.has(t) && !f.has(t == one ? other : one) && f.word(t) == value;
+  };
+  if (f.has(T_APP_ZOL_RST_SENT)) {
+    const std::string own = f.word(T_APP_ZOL_RST_SENT);
+    const adif::ReportFields written = adif::reportFields(own, {}, {});
+    if (says(written.sentTag, written.sent, T_RST_SENT, T_STX_STRING) && !f.has(T_STX)) sent = own;
+  }
+  if (f.has(T_APP_ZOL_RST_RCVD)) {
+    const std::string own = f.word(T_APP_ZOL_RST_RCVD);
+    const adif::ReportFields written = adif::reportFields({}, own, ownTrack);
+    if (says(written.receivedTag, written.received, T_RST_RCVD, T_SRX_STRING)) {
+      rcvd = own;
+      track = ownTrack;
+    }
+  }
+
   const std::string satellite = f.has(T_SAT_NAME) ? upper(f.word(T_SAT_NAME)) : std::string();
   // The satellite's name goes before the INFO text (the typed one, or the comment placed
   // there), unless that text names it first already, as this program's own export writes
-  // a satellite named in the INFO field.
-  if (f.has(T_SAT_NAME)) {
+  // a satellite named in the INFO field; in this program's own file it stands in the TRACK
+  // or INFO text it was taken from.
+  if (f.has(T_SAT_NAME) && !r.ownFile) {
     const std::string text = TRIM(info);
     const bool named = !satellite.empty() && IEQUALS(LEFT(text, satellite.size()), satellite) &&
                        (text.size() == satellite.size() || text[satellite.size()] == ' ');
     if (!named) info = LEFT(TRIM(satellite + " " + text), 36);
   }
-  if (f.has(T_PROP_MODE) && upper(f.word(T_PROP_MODE)) == "SAT") {
+  if (propagationSat) {
     if (TRIM(track).empty()) {
-      track = "SAT";
-    } else if (!satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
+      // Unless the QSO's own mode is SAT: the propagation is the mode's.
+      if (!(ownMode && mode4.find("SAT") != std::string::npos)) track = "SAT";
+    } else if (!ownMode && !satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
                track.find("SAT") == std::string::npos) {
       // The track names the satellite and its mode, as this program writes them: the
       // QSO is a satellite QSO again.
@@ -1051,6 +1079,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   adif::Record record;
   bool more = reader.next(record);
   if (!r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "LOTW")) r.lotw = true;
+  r.ownFile = !r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "Win-ZOL*");
   if (r.lotw) {
     const std::string own = UCASE(TRIM(GETINI(settingsPath(), "General", "Mycall", "")));
     const std::optional<std::string> answer = prompt::input(" OPERATOR CALLSIGN for QSOs to import" + NUL + "OK" + NUL + "ANY CALL",

@@ -19,6 +19,9 @@ class TargetLogbook;
 // What one run of the import works with and counts.
 struct AdifImport {
   bool lotw = false;           // the file is a LoTW report
+  // The file is this program's own export (its header names the program): its NOTES are
+  // the QSOs' notes, its COMMENT the INFO field as it stands.
+  bool ownFile = false;
   bool notepads = false;       // long comments and notes become notes
   std::string info;            // the INFO text typed for every QSO
   bool useDefaults = false;    // blank QSL letters take the defaults

@@ -38,7 +38,7 @@ void FieldsNotCarried::add(const QsoRecord& qso) {
   }
 }
 
-std::string FieldsNotCarried::report() const {
+std::string FieldsNotCarried::report(std::string_view heading) const {
   // The names on lines of their own under the heading, a few to a line, so that the box
   // stays narrow.
   constexpr std::size_t LINE = 64;
@@ -54,7 +54,7 @@ std::string FieldsNotCarried::report() const {
     line += (line.empty() ? "" : ", ") + name;
   }
   if (line.empty()) return line;
-  return "\\n Not in the file, for its format has no place for them:" + text + "\\n   " + line;
+  return "\\n " + std::string(heading) + text + "\\n   " + line;
 }
 
 }  // namespace zol::converter

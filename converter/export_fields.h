@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "common/qso_record.h"
 
@@ -25,9 +26,12 @@ class FieldsNotCarried {
   // A QSO written to the file: each field it fills that the format does not carry is
   // counted (a note counts when the QSO has one, a LoTW letter when it is not "N").
   void add(const QsoRecord& qso);
+  // A QSO written to the file whose field `n` the file does not carry as it stands (a
+  // value the format has no form for), whatever the format carries of the field.
+  void add(qso::Number n) { ++filled_[static_cast<std::size_t>(n)]; }
   // The line of the closing box, after a line break, naming those fields with the
-  // number of QSOs that filled each; empty when there are none.
-  std::string report() const;
+  // number of QSOs that filled each, under `heading`; empty when there are none.
+  std::string report(std::string_view heading = "Not in the file, for its format has no place for them:") const;
 
  private:
   std::array<bool, qso::LAST_NUMBER + 1> carried_{};

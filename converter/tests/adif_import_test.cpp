@@ -118,6 +118,20 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       // another country than the United States and Canada gives none.
       {"<CALL:6>VE2DEF<QSO_DATE:8>20230105<STATE:2>QC<CQZ:2>05", {{qso::state, "QC"}, {qso::cqZone, "05"}}},
       {"<CALL:6>VK2ABC<QSO_DATE:8>20230105<STATE:2>NS", {{qso::state, "NS"}, {qso::cqZone, "30"}}},
+      // The program's own fields give back a report and a mode as logged while ADIF's
+      // fields still say what they were written as; once another program changed those,
+      // ADIF's fields are read. The TRACK text keeps its letters' case.
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:6>59 771<APP_ZOL_RST_RCVD:6>59 771",
+       {{qso::reportRcvd, "59 771"}, {qso::trackField, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:9>59 771-Ma<APP_ZOL_RST_RCVD:6>59 771<APP_ZOL_TRACK:2>Ma",
+       {{qso::reportRcvd, "59 771"}, {qso::trackField, "Ma"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:6>59 772<APP_ZOL_RST_RCVD:6>59 771",
+       {{qso::reportRcvd, "59"}, {qso::trackField, "772"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_SENT:2>59<APP_ZOL_RST_SENT:3>5-9", {{qso::reportSent, "5-9"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_SENT:2>57<APP_ZOL_RST_SENT:3>5-9", {{qso::reportSent, "57"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:4>RTTY<APP_ZOL_MODE:3>FSK", {{qso::mode, "FSK"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:2>CW<APP_ZOL_MODE:3>FSK", {{qso::mode, "CW"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:6>14.200<MODE:3>SSB<APP_ZOL_MODE:3>SSB", {{qso::mode, "SSB"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
   for (const Case& c : cases) file += c.record + "<EOR>\r\n";

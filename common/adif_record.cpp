@@ -474,6 +474,12 @@ ReportFields reportFields(std::string_view loggedSent, std::string_view loggedRe
   } else {
     received.clear();  // no field
   }
+  // ADIF's report fields take ASCII only: a report of other characters goes in the
+  // program's own field alone.
+  if (!isAsciiText(out.sent)) out.sentTag = {};
+  if (!isAsciiText(out.received)) out.receivedTag = {};
+  if (out.sentTag.empty()) out.sent.clear();
+  if (out.receivedTag.empty()) out.received.clear();
   // A report goes out as it stands when its field holds the very text logged (and an
   // exchange received, which the import splits from the TRACK text at its first "-" or
   // blank, holds neither); any other form (dashes dropped, an exchange of two parts, a
@@ -482,7 +488,7 @@ ReportFields reportFields(std::string_view loggedSent, std::string_view loggedRe
   const std::string_view sentText = trimView(loggedSent), receivedText = trimView(loggedReceived);
   out.ownSent = !sentText.empty() && out.sent != sentText;
   const bool split = out.receivedTag == "SRX_STRING" && receivedText.find_first_of("- ") != std::string_view::npos;
-  out.ownReceived = !receivedText.empty() && (received != receivedText || split);
+  out.ownReceived = !receivedText.empty() && (out.receivedTag.empty() || received != receivedText || split);
   return out;
 }
 
@@ -691,8 +697,8 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   // program's own field where those do not give it back.
   const std::string_view loggedSent = texts.rtrimmed(qso::reportSent), loggedReceived = texts.rtrimmed(qso::reportRcvd);
   const ReportFields reports = reportFields(loggedSent, loggedReceived, texts.rtrimmed(qso::trackField));
-  if (!reports.sentTag.empty() && isAsciiText(reports.sent)) w.field(reports.sentTag, reports.sent);
-  if (!reports.receivedTag.empty() && isAsciiText(reports.received)) w.field(reports.receivedTag, reports.received);
+  if (!reports.sentTag.empty()) w.field(reports.sentTag, reports.sent);
+  if (!reports.receivedTag.empty()) w.field(reports.receivedTag, reports.received);
   // Each QSL letter as the pair that means the same; a letter the pair does not tell
   // apart goes as it stands into a field of the program's own, after the manager.
   char own[2] = {0, 0};

@@ -837,15 +837,15 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
     }
   }
-  // The reports as this program's export carries them in its own fields, where ADIF's
-  // fields do not give them back: taken while those still say what they were written as
-  // (the TRACK text, which an exchange received carries behind it, stays its own).
   // This program's export gives a TRACK of EME as the propagation EME alone (a mode of
   // EME goes out so too, and comes back as the mode).
   const bool emeTrack = r.ownFile && !f.has(T_APP_ZOL_TRACK) && f.has(T_PROP_MODE) && IEQUALS(f.word(T_PROP_MODE), "EME") &&
                         mode4.find("EME") == std::string::npos;
   if (emeTrack && TRIM(track).empty()) track = "EME";
   const std::string ownTrack = f.has(T_APP_ZOL_TRACK) ? f.word(T_APP_ZOL_TRACK) : emeTrack ? "EME" : std::string();
+  // The reports as this program's export carries them in its own fields, where ADIF's
+  // fields do not give them back: taken while those still say what they were written as
+  // (the TRACK text, which an exchange received carries behind it, stays its own).
   const auto says = [&f](std::string_view tag, const std::string& value, Tag one, Tag other) {
     if (tag.empty()) return !f.has(one) && !f.has(other);
     const Tag t = tag == nameOf(one) ? one : other;

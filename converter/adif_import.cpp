@@ -350,10 +350,11 @@ struct RecordFields {
   // Values that are not of their field's kind are left out, as if the record had not
   // given them; the names of their fields go to `names`. The fields read with the record
   // as a whole are not looked at here.
-  void leaveOutDamaged(std::vector<std::string_view>& names) {
+  void leaveOutDamaged(std::vector<std::string_view>& names, bool lotw) {
     for (std::size_t t = 0; t < TAG_COUNT; ++t) {
       const Kind kind = kindOf(static_cast<Tag>(t));
-      if (!at[t] || kind == Kind::Record || ofItsKind(kind, at[t]->value)) continue;
+      // A LoTW report's zone is not taken at all.
+      if (!at[t] || kind == Kind::Record || (lotw && t == T_CQZ) || ofItsKind(kind, at[t]->value)) continue;
       at[t] = nullptr;
       names.push_back(nameOf(static_cast<Tag>(t)));
     }
@@ -589,7 +590,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
-  f.leaveOutDamaged(later.leftOut);
+  f.leaveOutDamaged(later.leftOut, r.lotw);
 
   // A date that is not a date is not guessed at.
   if (f.has(T_QSO_DATE)) {

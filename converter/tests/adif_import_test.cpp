@@ -546,6 +546,7 @@ TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {
   EXPECT_EQ(qsos[10].get(qso::noteNumber), "5");
   EXPECT_EQ(qsos[11].get(qso::mode), "LSB");
   EXPECT_NE(summary().find("Skipped: 1 (1 of another operator)"), std::string::npos) << summary();
+  EXPECT_EQ(summary().find("CQZ"), std::string::npos) << summary();  // a zone the report's QSOs do not take
 }
 
 TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {

@@ -243,6 +243,7 @@ std::size_t Reader::valueEnd(std::size_t start, std::size_t declared) {
     if (end <= buffer_.size()) return end;
     if (!more()) {
       ++lengthsCut_;
+      cutByEnd_ = true;
       return buffer_.size();
     }
   }
@@ -294,6 +295,28 @@ std::size_t Reader::charactersEnd(std::size_t start, std::size_t end, std::size_
   return tagFollows(at) ? at : end;
 }
 
+// Where a value ends whose declared length ends inside a word (`end` neither at a blank
+// nor at the value's start, and a character of the word standing at it) while the rest
+// of that word runs on up to the next tag, or the data's end: a writer that counted the
+// value short ("IOTA: EU-113" declared as 11). The word's end then, else `end`. A comma
+// or semicolon stuck to a value is a separator of some writers, no part of it.
+std::size_t Reader::wordEnd(std::size_t start, std::size_t end) {
+  const auto inWord = [](char c) {
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '<' && c != ',' && c != ';' &&
+           (static_cast<unsigned char>(c) >= ' ' && c != 0x7F);
+  };
+  if (end <= start || !inWord(buffer_[end - 1])) return end;
+  std::size_t at = end;
+  for (;; ++at) {
+    while (at >= buffer_.size())
+      if (!more()) break;
+    if (at >= buffer_.size() || !inWord(buffer_[at])) break;
+  }
+  if (at == end || !tagFollows(at)) return end;
+  ++lengthsShort_;
+  return at;
+}
+
 bool Reader::hasCall() const {
   for (const RawField& f : raw_)
     if (sameName(std::string_view(buffer_.data() + f.name, f.nameLength), "CALL")) return true;
@@ -314,6 +337,12 @@ Reader::Boundary Reader::parseFields() {
     int found = parseTag(at, tag);
     while (found == 0 && more()) found = parseTag(at, tag);
     if (found != 1) {
+      // The data ended inside what may be a tag: a field's cuts the record short; the
+      // record's own "<EOR>" begun (no field after it) does not.
+      if (found == 0) {
+        const std::string_view begun = std::string_view(buffer_).substr(at + 1);
+        if (begun.size() > 3 || !sameName(begun, std::string_view("EOR").substr(0, begun.size()))) cutByEnd_ = true;
+      }
       pos_ = at + 1;  // a "<" that begins no tag is text
       continue;
     }
@@ -338,10 +367,16 @@ Reader::Boundary Reader::parseFields() {
       // the date whole all the same. The value is cut at a tag as ever, and counted as
       // cut only where that leaves less than the length declared.
       const std::int64_t cuts = lengthsCut_;
+      const bool cutByEnd = cutByEnd_;
       end = valueEnd(value, 8);
-      if (end - value >= tag.length) lengthsCut_ = cuts;
+      if (end - value >= tag.length) {
+        lengthsCut_ = cuts;
+        cutByEnd_ = cutByEnd;
+      }
     } else {
-      end = charactersEnd(value, valueEnd(value, tag.length), tag.length);
+      end = valueEnd(value, tag.length);
+      const std::size_t characters = charactersEnd(value, end, tag.length);
+      end = characters != end ? characters : wordEnd(value, end);
     }
     raw_.push_back(RawField{tag.name, tag.nameLength, value, end - value, tag.type});
     pos_ = end;
@@ -358,6 +393,7 @@ bool Reader::next(Record& record) {
     }
     raw_.clear();
     lastEnd_ = pos_;
+    cutByEnd_ = false;
     if (stopped_) return false;
     Boundary boundary;
     for (;;) {
@@ -384,6 +420,7 @@ bool Reader::next(Record& record) {
     record.end = boundary == Boundary::Eor ? Record::End::Eor
                  : boundary == Boundary::Eof ? Record::End::EndOfData
                                              : Record::End::NextRecord;
+    record.cut = record.end == Record::End::EndOfData && cutByEnd_;
     return true;
   }
 }

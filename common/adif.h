@@ -4,11 +4,13 @@
 // The reader finds tags by their syntax ("<NAME:length[:type]>value", "<EOR>", "<EOH>"),
 // in any letter case, with records and values of any length. It keeps going through
 // damaged files without losing a record: a declared length that runs into the next tag
-// or past the end of the data is cut there, a header without "<EOH>" is read as the
-// first record, a record whose "<EOR>" is missing ends where the next record's CALL
-// begins on a new line, and the last record is read even without its "<EOR>" (marked as
-// ended by the data: the file may have been cut inside it). LoTW's "<APP_LoTW_EOF>" ends
-// the data. A QSO_DATE declared shorter than 6 is read as 8 long.
+// or past the end of the data is cut there, one that ends inside a word whose rest runs
+// on up to the next tag (a writer that counted short) is read to that word's end, a
+// header without "<EOH>" is read as the first record, a record whose "<EOR>" is missing
+// ends where the next record's CALL begins on a new line, and the last record is read
+// even without its "<EOR>" (marked as ended by the data, and as cut when the data ended
+// inside one of its fields). LoTW's "<APP_LoTW_EOF>" ends the data. A QSO_DATE declared
+// shorter than 6 is read as 8 long.
 //
 // Lengths count bytes. Logbook texts are code page 850; ADIF files carry Windows-1252
 // (the ANSI code page), and UTF-8 is read too: a UTF-8 value whose writer counted its
@@ -43,6 +45,9 @@ struct Record {
   };
   std::vector<Field> fields;
   End end = End::Eor;
+  // The data ended inside one of its fields: a value short of its declared length, or a
+  // tag not finished. Only a record ended by the data can be cut.
+  bool cut = false;
 
   // The first field of this name (any case); nullptr when the record has none.
   const Field* find(std::string_view name) const;
@@ -78,6 +83,8 @@ class Reader {
   std::string headerField(std::string_view name) const;
   // Values whose declared length ran into the next tag or past the end of the data.
   std::int64_t lengthsCut() const { return lengthsCut_; }
+  // Values whose declared length ended inside a word, read on to the word's end.
+  std::int64_t lengthsShort() const { return lengthsShort_; }
 
  private:
   struct RawField {
@@ -94,6 +101,7 @@ class Reader {
   bool endsValue(std::size_t at);
   bool tagFollows(std::size_t at);
   std::size_t charactersEnd(std::size_t start, std::size_t end, std::size_t declared);
+  std::size_t wordEnd(std::size_t start, std::size_t end);
   bool hasCall() const;
 
   Source source_;
@@ -108,6 +116,8 @@ class Reader {
   std::vector<RawField> raw_;
   std::vector<std::pair<std::string, std::string>> header_;
   std::int64_t lengthsCut_ = 0;
+  std::int64_t lengthsShort_ = 0;
+  bool cutByEnd_ = false;   // the record being read was cut by the end of the data
 };
 
 // Where data of records can be cut so that each piece reads as records of its own: just

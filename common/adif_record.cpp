@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "common/adif.h"
 #include "common/basic.h"
@@ -221,6 +223,14 @@ std::string adifBandOfField(std::string_view rawFrequency) {
     return ADIFBAND(REALVALUE(value));
   });
 }
+// The logbook's mode of an ADIF mode and submode (loggedModeOf), kept likewise.
+const std::string& loggedModeOfForm(const AdifModeForm& form) {
+  static Remembered known;
+  std::string key = form.mode;
+  key += '\0';
+  key += form.submode;
+  return remembered(known, key, [&form](std::string_view) { return loggedModeOf(form.mode, form.submode); });
+}
 const AdifModeForm& adifModeOfText(std::string_view mode) {
   static std::unordered_map<std::string, AdifModeForm, TextHash, std::equal_to<>> known;
   if (auto it = known.find(mode); it != known.end()) return it->second;
@@ -230,6 +240,25 @@ const AdifModeForm& adifModeOfText(std::string_view mode) {
 
 // The DXCC entity number of an entity key; 0 when none.
 std::int32_t entityNumber(std::string_view key) { return adifEntityNumber(trimView(key)); }
+
+// A logbook text in Windows-1252, and whether it lost a character on the way (one that
+// Windows-1252 lacks became "?"): the conversion goes byte for byte.
+std::string ansiOf(std::string_view text, bool& lost) {
+  std::string ansi = ansiText(text);
+  for (std::size_t i = 0; i < ansi.size() && i < text.size(); ++i)
+    if (ansi[i] == '?' && text[i] != '?') lost = true;
+  return ansi;
+}
+
+// Printable ASCII only: the strings and enumerations of ADIF.
+bool isAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool letterIn(char c, char first, char last) { return (c >= first && c <= last) || (c >= first + 32 && c <= last + 32); }
 
 // The text of one record, written into a buffer of its own and handed over whole.
 class Writer {
@@ -398,6 +427,82 @@ std::string Refusals::text(std::string_view between) const {
   return out;
 }
 
+bool isLocator(std::string_view grid) {
+  if (grid.size() != 2 && grid.size() != 4 && grid.size() != 6 && grid.size() != 8) return false;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const char c = grid[i];
+    const bool fits = i < 2 ? letterIn(c, 'A', 'R') : (i < 4 || i >= 6) ? c >= '0' && c <= '9' : letterIn(c, 'A', 'X');
+    if (!fits) return false;
+  }
+  return true;
+}
+
+bool isIotaReference(std::string_view reference) {
+  static constexpr std::string_view CONTINENTS[] = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
+  if (reference.size() != 6 || reference[2] != '-' || !allDigits(reference.substr(3))) return false;
+  const std::string continent{static_cast<char>(reference[0] & ~0x20), static_cast<char>(reference[1] & ~0x20)};
+  return std::find(std::begin(CONTINENTS), std::end(CONTINENTS), continent) != std::end(CONTINENTS);
+}
+
+bool isCqZone(std::string_view zone) {
+  if (!allDigits(zone) || zone.size() > 2) return false;
+  const int n = zone.size() == 1 ? zone[0] - '0' : (zone[0] - '0') * 10 + (zone[1] - '0');
+  return n >= 1 && n <= 40;
+}
+
+ReportFields reportFields(std::string_view loggedSent, std::string_view loggedReceived, std::string_view trackText) {
+  ReportFields out;
+  std::string sent(rtrimView(loggedSent)), received(rtrimView(loggedReceived));
+  const bool sentInDecibels = isDecibelReport(sent), receivedInDecibels = isDecibelReport(received);
+  if (!receivedInDecibels) dropDashes(received, false);
+  if (!sentInDecibels) dropDashes(sent, true);
+  if (sentInDecibels) {
+    out.sentTag = "RST_SENT";
+  } else if (sent.size() >= 5) {
+    out.sentTag = "STX_STRING";
+  } else if (sent.size() >= 2) {
+    out.sentTag = leadingValue(std::string_view(sent).substr(0, 2)) > 10 ? "RST_SENT" : "STX_STRING";
+  }
+  if (!out.sentTag.empty()) out.sent = std::move(sent);
+  if (received.size() >= 2) {
+    const double v = leadingValue(received);
+    const std::size_t n = received.size();
+    const bool rst = receivedInDecibels || (n <= 4 && ((n == 2 && v >= 11 && v <= 59) || ((n == 2 || n == 3) && v >= 101 && v <= 599)));
+    const std::string_view track = rtrimView(trackText);
+    out.receivedTag = rst ? "RST_RCVD" : "SRX_STRING";
+    out.received = rst || track.empty() ? received : received + "-" + std::string(track);
+  } else {
+    received.clear();  // no field
+  }
+  // ADIF's report fields take ASCII only: a report of other characters goes in the
+  // program's own field alone.
+  if (!isAsciiText(out.sent)) out.sentTag = {};
+  if (!isAsciiText(out.received)) out.receivedTag = {};
+  if (out.sentTag.empty()) out.sent.clear();
+  if (out.receivedTag.empty()) out.received.clear();
+  // A report goes out as it stands when its field holds the very text logged (and an
+  // exchange received, which the import splits from the TRACK text at its first "-" or
+  // blank, holds neither); any other form (dashes dropped, an exchange of two parts, a
+  // report of one character that goes out as none) is carried as it stands in the
+  // program's own field too, where the import finds it again.
+  const std::string_view sentText = trimView(loggedSent), receivedText = trimView(loggedReceived);
+  out.ownSent = !sentText.empty() && out.sent != sentText;
+  const bool split = out.receivedTag == "SRX_STRING" && receivedText.find_first_of("- ") != std::string_view::npos;
+  out.ownReceived = !receivedText.empty() && (out.receivedTag.empty() || received != receivedText || split);
+  return out;
+}
+
+std::string modeReadBack(std::string_view loggedMode, std::string_view frequency) {
+  const std::string logged(loggedMode);
+  std::string mode4 = LEFT(logged, 4), modeExt = MID(logged, 5, 1);
+  if (mode4 == "SSB" && frequency.find('M') == std::string_view::npos) {
+    // The sideband of the band: USB on 60 m, where phone is USB by rule, and from 8 MHz on.
+    mode4 = frequencyValue(frequency) < 8.0 && ADIFBAND(frequency) != "60m" ? "LSB" : "USB";
+  }
+  if (mode4 == "MFSK" && modeExt == "1") modeExt.clear();
+  return mode4 + modeExt;
+}
+
 AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const std::string& infoLabel) {
   AdifRecordRules r;
   r.trackLabel = trackLabel;
@@ -406,6 +511,7 @@ AdifRecordRules AdifRecordRules::converter(const std::string& trackLabel, const 
   r.timeOffFromTimeOn = true;
   r.bandFromSinglePoint = true;
   r.stateByEntity = true;
+  r.everyState = true;
   r.emeTrackAsPropMode = true;
   r.fistsByTrackLabel = true;
   r.modeReason = "Mode (unrecognized mode designator)";
@@ -432,7 +538,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   result.refused = false;
   result.reason.clear();
   result.text.clear();
+  result.notCarried = 0;
   FieldTexts texts(q);
+  const auto notCarried = [&result](qso::Number n) { result.notCarried |= std::uint32_t{1} << static_cast<int>(n); };
   auto refuse = [&](std::string_view reason) {
     result.refused = true;
     result.reason = reason;
@@ -440,7 +548,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
 
   // ---- the tests, in their order: the reason shown is that of the last one failing
   const std::string_view call = texts.trimmed(qso::callsign);
-  if (call.size() < 3) refuse("Callsign");
+  if (call.size() < 3 || !isAsciiText(call)) refuse("Callsign");
   const std::string_view date = trimView(q.raw(qso::qsoDate));
   if (!isAdifDate(date)) refuse("Date");
   const std::string timeOn = adifTime(q, qso::timeOn);
@@ -487,6 +595,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     band = TRIM(spaced);
   }
   if (frequency.empty() && band.empty()) refuse("Frequency");
+  // A frequency that is no number (a satellite's band, a text) goes out as its band at
+  // most: it does not come back as it was.
+  if (frequency.empty() && !rtrimView(rawFrequency).empty()) notCarried(qso::Number::frequency);
 
   const std::string_view rawMode = q.raw(qso::mode);
   const std::string_view rawTrack = q.raw(qso::trackField);
@@ -534,9 +645,14 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   // With the propagation given, a mode ADIF has no name for goes with the QSO under the
   // program's own tag, so that it comes back when the file is read again. A mode text
   // that only names the propagation (SAT, EME, ...) went out as PROP_MODE.
-  const bool propagationOnly = holds(rawMode, "SAT") || holds(rawMode, "EME") || holds(rawMode, "ECHO") ||
-                               holds(rawMode, "MS") || holds(rawMode, "AUR");
-  const bool ownMode = mode.mode.empty() && !loggedMode.empty() && !propagationOnly;
+  // Any other mode that MODE and SUBMODE do not give back as it was (FSK, which ADIF
+  // writes as RTTY; SSB, which comes back as its sideband; a satellite's SAT, which goes
+  // out as its mode and PROP_MODE) goes with them too. Only a text of ASCII can.
+  bool ownMode = !loggedMode.empty() && modeReadBack(loggedModeOfForm(mode), frequency) != loggedMode;
+  if (ownMode && !isAsciiText(loggedMode)) {
+    ownMode = false;
+    notCarried(qso::Number::mode);
+  }
   if (rules.refuseDeleted && q.isDeleted()) refuse("QSO MARKED FOR DELETION IN LOG");
   if (result.refused) return;
 
@@ -555,11 +671,13 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (!mode.submode.empty()) w.field("SUBMODE", mode.submode);
   if (ownMode) w.field("APP_ZOL_MODE", loggedMode);
   if (std::string_view power = texts.rtrimmed(qso::power); !power.empty()) {
-    // TX_PWR is a number of watts: a power logged as 100W goes as 100.
+    // TX_PWR is a number of watts: a power logged as 100W goes as 100; one that is no
+    // number (QRP) has no place in it.
     if (power.size() > 1 && (power.back() == 'W' || power.back() == 'w') &&
         !adifNumber(std::string(rtrimView(power.substr(0, power.size() - 1)))).empty())
       power = rtrimView(power.substr(0, power.size() - 1));
-    w.field("TX_PWR", power);
+    if (!adifNumber(std::string(trimView(power))).empty()) w.field("TX_PWR", power);
+    else notCarried(qso::Number::power);
   }
   w.endLine(true);
 
@@ -569,35 +687,18 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     w.text('>');
     w.text(propMode);
   }
-  if (!satName.empty()) {
+  if (!satName.empty() && isAsciiText(satName)) {
     w.text(' ');
     w.field("SAT_NAME", satName, "");
   }
   w.endLine(false);
 
-  std::string sent(texts.rtrimmed(qso::reportSent));
-  std::string received(texts.rtrimmed(qso::reportRcvd));
-  const bool sentInDecibels = isDecibelReport(sent), receivedInDecibels = isDecibelReport(received);
-  if (!receivedInDecibels) dropDashes(received, false);
-  if (!sentInDecibels) dropDashes(sent, true);
-  if (sentInDecibels) {
-    w.field("RST_SENT", sent);
-  } else if (sent.size() >= 5) {
-    w.field("STX_STRING", sent);
-  } else if (sent.size() >= 2) {
-    w.field(leadingValue(std::string_view(sent).substr(0, 2)) > 10 ? "RST_SENT" : "STX_STRING", sent);
-  }
-  if (received.size() >= 2) {
-    const double v = leadingValue(received);
-    const std::size_t n = received.size();
-    const bool rst = receivedInDecibels || (n <= 4 && ((n == 2 && v >= 11 && v <= 59) || ((n == 2 || n == 3) && v >= 101 && v <= 599)));
-    if (rst) {
-      w.field("RST_RCVD", received);
-    } else {
-      const std::string_view trackText = texts.rtrimmed(qso::trackField);
-      w.field("SRX_STRING", trackText.empty() ? received : received + "-" + std::string(trackText));
-    }
-  }
+  // The reports in ADIF's fields, which take ASCII only; each also as it stands in the
+  // program's own field where those do not give it back.
+  const std::string_view loggedSent = texts.rtrimmed(qso::reportSent), loggedReceived = texts.rtrimmed(qso::reportRcvd);
+  const ReportFields reports = reportFields(loggedSent, loggedReceived, texts.rtrimmed(qso::trackField));
+  if (!reports.sentTag.empty()) w.field(reports.sentTag, reports.sent);
+  if (!reports.receivedTag.empty()) w.field(reports.receivedTag, reports.received);
   // Each QSL letter as the pair that means the same; a letter the pair does not tell
   // apart goes as it stands into a field of the program's own, after the manager.
   char own[2] = {0, 0};
@@ -609,38 +710,58 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     if (pair.via != 0) w.field(qslViaField(side), std::string_view(&pair.via, 1));
     own[side == QslSide::Sent ? 0 : 1] = qslOwnLetter(side, first);
   }
-  if (const std::string_view via = texts.rtrimmed(qso::qslVia); !via.empty() && !IEQUALS(via, "NOT IN GOLIST"))
-    w.field("QSL_VIA", via);
+  bool lost = false;
+  if (const std::string_view via = texts.rtrimmed(qso::qslVia); !via.empty()) {
+    // GOLIST's mark that it knows no manager is no manager.
+    if (IEQUALS(via, "NOT IN GOLIST")) notCarried(qso::Number::qslVia);
+    else w.field("QSL_VIA", ansiOf(via, lost));
+    if (std::exchange(lost, false)) notCarried(qso::Number::qslVia);
+  }
   for (const QslSide side : {QslSide::Sent, QslSide::Received})
     if (const char& letter = own[side == QslSide::Sent ? 0 : 1]; letter != 0)
       w.field(qslOwnField(side), std::string_view(&letter, 1));
+  for (const auto& [own, logged, number] : {std::tuple{reports.ownSent, loggedSent, qso::Number::reportSent},
+                                            std::tuple{reports.ownReceived, loggedReceived, qso::Number::reportRcvd}}) {
+    if (!own) continue;
+    w.field(number == qso::Number::reportSent ? OWN_REPORT_SENT : OWN_REPORT_RCVD, ansiOf(logged, lost));
+    if (std::exchange(lost, false)) notCarried(number);
+  }
   w.endLine(false);
 
-  auto lotwFlag = [](std::string_view flag) { return flag.empty() || flag == "N" ? std::string_view("N") : flag; };
-  w.field("LOTW_QSL_SENT", lotwFlag(texts.trimmed(qso::lotwSent)));
-  w.field("LOTW_QSL_RCVD", lotwFlag(texts.trimmed(qso::lotwRcvd)));
+  // The LoTW letters ADIF knows are Y and N (blank is N); another goes out as it stands,
+  // and does not come back.
+  auto lotwFlag = [&](std::string_view flag, qso::Number n) {
+    if (flag.empty() || flag == "N") return std::string_view("N");
+    if (flag != "Y") notCarried(n);
+    return flag;
+  };
+  w.field("LOTW_QSL_SENT", lotwFlag(texts.trimmed(qso::lotwSent), qso::Number::lotwSent));
+  w.field("LOTW_QSL_RCVD", lotwFlag(texts.trimmed(qso::lotwRcvd), qso::Number::lotwRcvd));
   w.endLine(false);
 
-  if (const std::string_view name = texts.rtrimmed(qso::name); !name.empty()) w.field("NAME", ansiText(name));
-  if (const std::string_view qth = texts.rtrimmed(qso::qth); !qth.empty()) w.field("QTH", ansiText(qth));
+  if (const std::string_view name = texts.rtrimmed(qso::name); !name.empty()) w.field("NAME", ansiOf(name, lost));
+  if (std::exchange(lost, false)) notCarried(qso::Number::name);
+  if (const std::string_view qth = texts.rtrimmed(qso::qth); !qth.empty()) w.field("QTH", ansiOf(qth, lost));
+  if (std::exchange(lost, false)) notCarried(qso::Number::qth);
   const std::string_view state = texts.rtrimmed(qso::state);
   const std::int32_t entity = entityNumber(texts.trimmed(qso::dxccPrefix));
-  if (state.size() == 2) {
+  if (state.size() == 2 || (rules.everyState && !state.empty())) {
     const char* tag = nullptr;
     if (rules.stateByEntity) {
-      if (entity == 291 || entity == 6 || entity == 110) tag = "STATE";
-      else if (entity == 1) tag = "VE_PROV";
+      tag = entity == 1 ? "VE_PROV" : "STATE";
     } else {
       static constexpr std::string_view PROVINCES = "AB BC MB NB NF NS NT ON PE QC SK YT";
       tag = PROVINCES.find(state) != std::string_view::npos && state.find(' ') == std::string_view::npos ? "VE_PROV" : "STATE";
     }
-    if (tag) w.field(tag, state, "");
+    if (isAsciiText(state)) w.field(tag, state, "");
+    else notCarried(qso::Number::state);
   }
   w.endLine(false);
 
   const std::string_view info = texts.rtrimmed(qso::infoField);
   const bool qslMessage = holdsNoCase(rules.infoLabel, "QSLMSG");
-  if (!info.empty() && !qslMessage) w.field("COMMENT", ansiText(info));
+  if (!info.empty() && !qslMessage) w.field("COMMENT", ansiOf(info, lost));
+  if (std::exchange(lost, false)) notCarried(qso::Number::infoField);
   w.endLine(false);
 
   std::string notes;
@@ -652,27 +773,48 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     if (!notes.empty()) notes += "\r\n";  // a line break of ADIF's multiline texts
     notes += text;
   }
-  if (!notes.empty()) w.field("NOTES", ansiText(notes));
+  bool noteLost = false;
+  if (!notes.empty()) w.field("NOTES", ansiOf(notes, noteLost));
+  if (noteLost) notCarried(qso::Number::noteText);
   w.endLine(false);
 
-  if (!track.empty() && !emeTrack) w.field(rules.trackTag.empty() ? "APP_ZOL_TRACK" : rules.trackTag, track);
+  if (!track.empty() && !emeTrack) w.field(rules.trackTag.empty() ? "APP_ZOL_TRACK" : rules.trackTag, ansiOf(track, lost));
+  if (std::exchange(lost, false)) notCarried(qso::Number::trackField);
   w.endLine(false);
 
-  if (qslMessage && !info.empty()) w.field("QSLMSG", ansiText(info));
+  if (qslMessage && !info.empty()) w.field("QSLMSG", ansiOf(info, lost));
+  if (std::exchange(lost, false)) notCarried(qso::Number::infoField);
   w.endLine(false);
 
-  if (const std::string_view grid = texts.rtrimmed(qso::grid); grid.size() >= 4 && grid.size() <= 6)
-    w.field("GRIDSQUARE", grid);
+  // A grid, IOTA reference, Ten-Ten number and zone go out when they are values of their
+  // ADIF kinds: anything else would be refused by ADIF's readers, this program's import
+  // among them.
+  if (const std::string_view grid = texts.rtrimmed(qso::grid); !grid.empty()) {
+    if (grid.size() >= 4 && grid.size() <= 6 && isLocator(grid)) w.field("GRIDSQUARE", grid);
+    else notCarried(qso::Number::grid);
+  }
   w.endLine(false);
 
-  if (const std::string_view county = texts.rtrimmed(qso::county); trimView(state).size() == 2 && county.size() > 3)
-    w.field("CNTY", std::string(trimView(state)) + "," + std::string(county));
+  if (const std::string_view county = texts.rtrimmed(qso::county); !county.empty()) {
+    const std::string_view stateCode = trimView(state);
+    if ((stateCode.size() == 2 && county.size() > 3) || (rules.everyState && !stateCode.empty() && isAsciiText(stateCode)))
+      w.field("CNTY", std::string(stateCode) + "," + ansiOf(county, lost));
+    else
+      notCarried(qso::Number::county);
+    if (std::exchange(lost, false)) notCarried(qso::Number::county);
+  }
   w.endLine(false);
 
-  if (const std::string_view iota = texts.trimmed(qso::iota); iota.size() == 6) w.field("IOTA", iota);
+  if (const std::string_view iota = texts.trimmed(qso::iota); !iota.empty()) {
+    if (isIotaReference(iota)) w.field("IOTA", iota);
+    else notCarried(qso::Number::iota);
+  }
   w.endLine(false);
 
-  if (const std::string_view tenTen = texts.rtrimmed(qso::tenTen); !tenTen.empty()) w.field("TEN_TEN", tenTen);
+  if (const std::string_view tenTen = texts.rtrimmed(qso::tenTen); !tenTen.empty()) {
+    if (allDigits(tenTen)) w.field("TEN_TEN", tenTen);
+    else notCarried(qso::Number::tenTen);
+  }
   w.endLine(false);
 
   // By the label, the TRACK field holds the member number: only a number is one (a TRACK
@@ -682,18 +824,34 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   if (fists) w.field("FISTS", texts.rtrimmed(qso::trackField));
   w.endLine(false);
 
-  if (const std::string_view zone = texts.rtrimmed(qso::cqZone); !zone.empty() && !holds(zone, "/") && !holds(zone, "-"))
-    w.field("CQZ", zone);
+  if (const std::string_view zone = texts.rtrimmed(qso::cqZone); !zone.empty()) {
+    if (isCqZone(trimView(zone))) w.field("CQZ", zone);
+    else notCarried(qso::Number::cqZone);
+  }
   w.endLine(false);
 
-  if (const std::string_view prefix = texts.trimmed(qso::wpxPrefix); !prefix.empty() && prefix.size() <= 6)
-    w.field("PFX", prefix);
+  if (const std::string_view prefix = texts.trimmed(qso::wpxPrefix); !prefix.empty()) {
+    if (prefix.size() <= 6 && isAsciiText(prefix)) w.field("PFX", prefix);
+    else notCarried(qso::Number::wpxPrefix);
+  }
   w.endLine(false);
 
+  // The entity goes as its number; its key and country name come back as the entity
+  // table names them.
   if (entity > 0) w.field("DXCC", std::to_string(entity), "");
+  {
+    std::int32_t number = entity;
+    std::string key, name;
+    if (number > 0) ADIFCOUNTRY(number, key, name);
+    if (!texts.trimmed(qso::dxccPrefix).empty() && key != texts.trimmed(qso::dxccPrefix)) notCarried(qso::Number::dxccPrefix);
+    if (!texts.trimmed(qso::country).empty() && name != texts.trimmed(qso::country)) notCarried(qso::Number::country);
+  }
   w.endLine(false);
 
-  if (const std::string_view op = texts.rtrimmed(qso::operatorCall); op.size() > 2) w.field("OPERATOR", op);
+  if (const std::string_view op = texts.rtrimmed(qso::operatorCall); !op.empty()) {
+    if (op.size() > 2 && isAsciiText(op)) w.field("OPERATOR", op);
+    else notCarried(qso::Number::operatorCall);
+  }
   w.endLine(false);
 
   w.text("<EOR>\r\n\r\n");

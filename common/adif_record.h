@@ -25,10 +25,12 @@ struct AdifRecordRules {
   bool timeOffFromTimeOn = false;
   // BAND from the frequency with every point after the first removed.
   bool bandFromSinglePoint = false;
-  // STATE or VE_PROV by the DXCC entity number of the QSO's entity (STATE for the
-  // United States, Alaska and Hawaii, VE_PROV for Canada, nothing elsewhere), instead of
-  // by the code.
+  // STATE or VE_PROV by the DXCC entity number of the QSO's entity (VE_PROV for Canada,
+  // STATE for any other entity), instead of by the code.
   bool stateByEntity = false;
+  // A state of any length goes out (an Australian NSW, an Argentine C), and the county
+  // with any state: every value that ADIF carries leaves the logbook.
+  bool everyState = false;
   // A TRACK of "EME" is written as PROP_MODE EME, not under the TRACK tag.
   bool emeTrackAsPropMode = false;
   // FISTS is written when the TRACK label (not the TRACK text) holds "FIST".
@@ -44,7 +46,40 @@ struct AdifRecord {
   bool refused = false;
   std::string reason;  // of the last test that failed: "Callsign", "Date", "Start Time", ...
   std::string text;    // the record's lines, each ending in CR LF, "<EOR>" and an empty line
+  // The fields of the QSO (bits by qso::Number) that it fills and the record does not
+  // carry as they stand: a value that is no value of ADIF's kind for it (an IOTA that is
+  // no reference, a power that is no number), a character Windows-1252 lacks.
+  std::uint32_t notCarried = 0;
+  bool carries(qso::Number n) const { return (notCarried & (std::uint32_t{1} << static_cast<int>(n))) == 0; }
 };
+
+// The program's own fields that carry a report as it stands, where the ADIF fields give
+// it in another form (a contest exchange in STX_STRING or SRX_STRING, a report whose
+// dashes ADIF drops); read back only while those fields say what they were written as.
+inline constexpr std::string_view OWN_REPORT_SENT = "APP_ZOL_RST_SENT";
+inline constexpr std::string_view OWN_REPORT_RCVD = "APP_ZOL_RST_RCVD";
+
+// The ADIF fields of a QSO's reports as the record writes them: the tag (RST_SENT or
+// STX_STRING; RST_RCVD or SRX_STRING; empty for none) and value of each. `track` is the
+// TRACK text, which goes behind an exchange received.
+struct ReportFields {
+  std::string_view sentTag, receivedTag;
+  std::string sent, received;
+  // Whether the record carries the report as it stands in its own field too.
+  bool ownSent = false, ownReceived = false;
+};
+ReportFields reportFields(std::string_view sent, std::string_view received, std::string_view track);
+
+// The logbook's mode of a record's MODE and SUBMODE as the import reads them back, from
+// loggedModeOf(MODE, SUBMODE): SSB as the sideband of its frequency (LSB below 8 MHz, but
+// USB on 60 m and from 8 MHz on, unless the frequency text holds an "M"); MFSK16 as MFSK.
+std::string modeReadBack(std::string_view loggedMode, std::string_view frequency);
+
+// Whether a value is one of ADIF's kinds: a Maidenhead locator of 2, 4, 6 or 8
+// characters; an IOTA reference (continent, "-", three digits); a CQ zone 1 to 40.
+bool isLocator(std::string_view grid);
+bool isIotaReference(std::string_view reference);
+bool isCqZone(std::string_view zone);
 
 // The header line that names the version of ADIF the exports write.
 inline constexpr std::string_view VERSION_LINE = "<ADIF_VER:5>3.1.4";

@@ -44,6 +44,7 @@ AdifBatches::AdifBatches(adif::Reader& reader, const adif::Record& first, bool m
     built.skip = buildAdifRecord(first, import_, built.later);
     if (built.skip == AdifSkip::None) built.qso = pipeline.importRecord;
     built.lengthsCut = reader.lengthsCut();
+    built.lengthsShort = reader.lengthsShort();
     first_->endMarker = reader.endMarkerSeen();
   }
   readCount_ = 1;
@@ -113,17 +114,20 @@ void AdifBatches::build(Batch& batch) const {
   reader.startAmongRecords();
   adif::Record record;
   std::size_t n = 0;
-  std::int64_t cut = 0;
+  std::int64_t cut = 0, shortened = 0;
   while (reader.next(record)) {
     Built& out = n < batch.built.size() ? batch.built[n] : batch.built.emplace_back();
     ++n;
     out.lengthsCut = reader.lengthsCut() - cut;
     cut = reader.lengthsCut();
+    out.lengthsShort = reader.lengthsShort() - shortened;
+    shortened = reader.lengthsShort();
     out.skip = buildAdifRecord(record, import_, out.later);
     if (out.skip == AdifSkip::None) out.qso = pipeline.importRecord;
   }
   batch.built.resize(n);
   batch.trailingCuts = reader.lengthsCut() - cut;
+  batch.trailingShort = reader.lengthsShort() - shortened;
   batch.endMarker = reader.endMarkerSeen();
 }
 

@@ -36,12 +36,14 @@ class AdifBatches {
     QsoRecord qso;
     AdifLater later;
     std::int64_t lengthsCut = 0;  // declared lengths the reading of this record cut
+    std::int64_t lengthsShort = 0;  // declared lengths it read on to the end of a word
   };
   struct Batch {
     std::int64_t sequence = 0;
     std::string bytes;             // whole records of the file
     std::vector<Built> built;      // one a record
     std::int64_t trailingCuts = 0; // lengths cut after its last record
+    std::int64_t trailingShort = 0; // lengths read on after its last record
     bool endMarker = false;        // "<APP_LoTW_EOF>" ended the data in it: nothing follows
   };
 

@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/field_notes.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -109,6 +110,8 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   bool ok = out.put(head);
   std::vector<std::int64_t> exported;
   adif::Refusals refused;
+  // The fields of QSOs written whose values ADIF has no form for: named in the box.
+  ExportedFields notCarried;
   adif::AdifRecord record;  // one record at a time, its room kept
   for (std::int64_t i = first; i <= last && ok; ++i) {
     if ((i - first) % PROGRESS_EVERY == 0) {
@@ -125,6 +128,9 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     }
     ok = out.put(record.text);
     if (ok) exported.push_back(i);
+    if (record.notCarried != 0)
+      for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n)
+        if (!record.carries(static_cast<qso::Number>(n))) notCarried.noFormFor(static_cast<qso::Number>(n));
   }
   // The LoTW SENT marks go only to QSOs that are in the file on the disk.
   std::string error;
@@ -146,6 +152,7 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   if (refused.total() > 0)
     run.summaryReport += "\\n Not exported: " + NUMTEXT(refused.total()) + ":\\n   " + refused.text("\\n   ");
   run.summaryReport += refused.writeList(targetPath, " ");  // or an older list removed
+  run.summaryReport += notCarried.report();
   CONVERSIONSUMMARY();
 }
 

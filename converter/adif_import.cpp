@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/adif.h"
+#include "common/adif_record.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/ini.h"
@@ -24,6 +25,8 @@
 #include "converter/text_formats.h"
 #include "logbook/datamode.h"
 #include "logbook/sameqso.h"
+#include "logbook/state.h"
+#include "platform/codepage/codepage.h"
 #include "platform/console/console.h"
 #include "platform/files/random_file.h"
 
@@ -42,7 +45,7 @@ enum Tag : std::uint8_t {
   T_CONTEST_ID, T_NOTES, T_APP_ZOL_TRACK, T_QSL_SENT, T_QSL_RCVD, T_QSL_VIA, T_CNTY, T_CQZ, T_GRIDSQUARE,
   T_PFX, T_OPERATOR, T_APP_LOTW_OWNCALL, T_IOTA, T_TEN_TEN, T_SAT_NAME, T_LOTW_SENT, T_LOTW_RCVD,
   T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, T_SUBMODE, T_APP_ZOL_MODE, T_QSL_SENT_VIA, T_QSL_RCVD_VIA, T_APP_ZOL_QSL_SENT,
-  T_APP_ZOL_QSL_RCVD, TAG_COUNT
+  T_APP_ZOL_QSL_RCVD, T_APP_ZOL_RST_SENT, T_APP_ZOL_RST_RCVD, TAG_COUNT
 };
 
 std::uint64_t load8(const char* p) {
@@ -76,9 +79,8 @@ std::size_t slotOf(std::string_view name) {
           static_cast<unsigned char>(name[name.size() / 2])) & 255;
 }
 
-// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
-Tag tagOf(std::string_view name) {
-  static constexpr std::pair<std::string_view, Tag> NAMES[] = {
+// The names of the tags the import reads.
+constexpr std::pair<std::string_view, Tag> NAMES[] = {
       {"CALL", T_CALL}, {"QSO_DATE", T_QSO_DATE}, {"TIME_ON", T_TIME_ON}, {"TIME_OFF", T_TIME_OFF},
       {"RST_SENT", T_RST_SENT}, {"STX", T_STX}, {"STX_STRING", T_STX_STRING}, {"RST_RCVD", T_RST_RCVD},
       {"TX_COUNT", T_TX_COUNT}, {"CATEGORY", T_CATEGORY}, {"EXCHANGE1", T_EXCHANGE1}, {"RX_EXCH", T_RX_EXCH},
@@ -92,7 +94,17 @@ Tag tagOf(std::string_view name) {
       {"TEN_TEN", T_TEN_TEN}, {"SAT_NAME", T_SAT_NAME}, {"LOTW_SENT", T_LOTW_SENT}, {"LOTW_RCVD", T_LOTW_RCVD},
       {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}, {"SUBMODE", T_SUBMODE},
       {"APP_ZOL_MODE", T_APP_ZOL_MODE}, {"QSL_SENT_VIA", T_QSL_SENT_VIA}, {"QSL_RCVD_VIA", T_QSL_RCVD_VIA},
-      {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD}};
+      {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD},
+      {"APP_ZOL_RST_SENT", T_APP_ZOL_RST_SENT}, {"APP_ZOL_RST_RCVD", T_APP_ZOL_RST_RCVD}};
+
+std::string_view nameOf(Tag t) {
+  for (const auto& [name, tag] : NAMES)
+    if (tag == t) return name;
+  return {};
+}
+
+// The tag of an upper-case field name; TAG_COUNT for a name the import does not read.
+Tag tagOf(std::string_view name) {
   // The names by their length and first and last letters, in a small open-addressed table.
   static const auto table = [] {
     std::array<std::pair<std::string_view, Tag>, 256> t{};
@@ -219,6 +231,86 @@ bool holdsDxccSub(std::string_view text) {
   return false;
 }
 
+// What the value of a field must be, by its ADIF type; a value that is not is damage.
+enum class Kind : std::uint8_t {
+  Record,  // read with the record, whose damage leaves the whole record out (callsign, date, times, frequency, band, mode)
+  Ascii,   // printable ASCII: the strings and enumerations
+  Text,    // a text of Windows-1252 or UTF-8 (names, places, comments, the manager, the county)
+  Digits,  // a positive whole number
+  CqZone,  // 1 to 40
+  Entity,  // an entity number of ADIF, 0 for none
+  Power,   // a number of watts, a "W" behind it or not
+  Grid,    // a Maidenhead locator of 2, 4, 6 or 8 characters
+  Iota,    // a reference: its continent, "-" and three digits
+};
+
+Kind kindOf(Tag t) {
+  switch (t) {
+    case T_CALL: case T_QSO_DATE: case T_TIME_ON: case T_TIME_OFF: case T_FREQ: case T_BAND: case T_MODE: case T_SUBMODE:
+      return Kind::Record;
+    case T_NAME: case T_QTH: case T_ADDRESS: case T_COMMENT: case T_QSLMSG: case T_CONTEST_ID: case T_NOTES:
+    case T_QSL_VIA: case T_CNTY: case T_APP_ZOL_TRACK: case T_APP_ZOL_RST_SENT: case T_APP_ZOL_RST_RCVD:
+      return Kind::Text;
+    case T_TEN_TEN: return Kind::Digits;
+    case T_CQZ: return Kind::CqZone;
+    case T_DXCC: return Kind::Entity;
+    case T_TX_PWR: return Kind::Power;
+    case T_GRIDSQUARE: return Kind::Grid;
+    case T_IOTA: return Kind::Iota;
+    default: return Kind::Ascii;
+  }
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool allDigits(std::string_view v) { return !v.empty() && std::all_of(v.begin(), v.end(), isDigit); }
+
+// Whether a value (blanks and line breaks around it cut) is of its field's kind. An empty
+// value is of every kind: the field says nothing.
+bool ofItsKind(Kind kind, std::string_view raw) {
+  const std::string_view v = spaceTrimmed(raw);
+  if (v.empty()) return true;
+  switch (kind) {
+    case Kind::Record: return true;
+    case Kind::Ascii: return callsignText(v);
+    case Kind::Text: {
+      // No control character but the line breaks and tabs of a text; in a text that is no
+      // UTF-8, no byte that Windows-1252 leaves without a character.
+      bool unassigned = false;
+      for (char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) unassigned = true;
+      }
+      return !unassigned || codepage::isUtf8(v);
+    }
+    case Kind::Digits: return allDigits(v);
+    case Kind::CqZone: return adif::isCqZone(v);
+    case Kind::Entity: {
+      if (!allDigits(v) || v.size() > 3) return false;
+      std::int32_t number = VALINT32(v);
+      if (number == 0) return true;
+      std::string key, name;
+      ADIFCOUNTRY(number, key, name);
+      return !key.empty();
+    }
+    case Kind::Power: {
+      std::string watts(v);
+      std::erase_if(watts, [](char c) { return c == 'W' || c == 'w'; });
+      const std::string_view n = trimmed(watts);
+      std::size_t points = 0, digits = 0;
+      for (char c : n) {
+        if (isDigit(c)) ++digits;
+        else if (c == '.' || c == ',') ++points;
+        else return false;
+      }
+      return digits > 0 && points <= 1;
+    }
+    case Kind::Grid: return adif::isLocator(v);
+    case Kind::Iota: return adif::isIotaReference(v);
+  }
+  return true;
+}
+
 // The fields of one ADIF record that the import reads: the first of each tag.
 struct RecordFields {
   std::array<const adif::Field*, TAG_COUNT> at{};
@@ -253,6 +345,22 @@ struct RecordFields {
         dxccSub = true;
       if (!fists && name.size() >= 4 && name.compare(0, 4, "FIST") == 0) fists = &f;
       if (t != TAG_COUNT && !at[t]) at[t] = &f;
+    }
+  }
+  // Values that are not of their field's kind are left out, as if the record had not
+  // given them; the names of their fields go to `names`. The fields read with the record
+  // as a whole are not looked at here.
+  void leaveOutDamaged(std::vector<std::string_view>& names, bool lotw) {
+    for (std::size_t t = 0; t < TAG_COUNT; ++t) {
+      const Kind kind = kindOf(static_cast<Tag>(t));
+      // A LoTW report's zone is not taken at all.
+      if (!at[t] || kind == Kind::Record || (lotw && t == T_CQZ) || ofItsKind(kind, at[t]->value)) continue;
+      at[t] = nullptr;
+      names.push_back(nameOf(static_cast<Tag>(t)));
+    }
+    if (fists && !ofItsKind(Kind::Digits, fists->value)) {
+      fists = nullptr;
+      names.push_back("FISTS");
     }
   }
   bool has(Tag t) const { return at[t] != nullptr; }
@@ -465,7 +573,7 @@ std::string zoneOfEntity(const std::string& call, const std::string& entityKey) 
 }  // namespace
 
 AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLater& later) {
-  const RecordFields f(record);
+  RecordFields f(record);
   QsoRecord& q = pipeline.importRecord;
   later = AdifLater{};
   q.blank();
@@ -473,12 +581,16 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
 
-  // A record the file breaks off is no QSO: what it holds may be part of any field.
-  if (record.end == adif::Record::End::EndOfData) return AdifSkip::CutShort;
+  // A record the file breaks off is no QSO: what it holds may be part of any field. The
+  // last record of a file that lacks only its "<EOR>" (every field whole, a callsign and
+  // a date in it) is one.
+  if (record.end == adif::Record::End::EndOfData && (record.cut || !f.has(T_CALL) || !f.has(T_QSO_DATE)))
+    return AdifSkip::CutShort;
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
+  f.leaveOutDamaged(later.leftOut, r.lotw);
 
   // A date that is not a date is not guessed at.
   if (f.has(T_QSO_DATE)) {
@@ -564,18 +676,25 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // The mode as the logbook keeps it: a submode it knows (FT4 of MFSK, C4FM of
   // DIGITALVOICE), else the mode; a file of this program's own carries a mode ADIF has no
   // name for under its own tag.
+  // Its own field carries the mode as the logbook held it, where MODE and SUBMODE do not
+  // give it back (FSK goes as RTTY, SSB would come back as its sideband, a satellite's SAT
+  // goes as the satellite's mode): taken while they still say what it was written as, or
+  // where ADIF has no name for it.
   std::string heldMode, heldSubmode;
   const std::string_view adifMode = f.wordIn(T_MODE, heldMode), submode = f.wordIn(T_SUBMODE, heldSubmode);
-  const std::string mode = adifMode.empty() && submode.empty() ? upper(LEFT(f.word(T_APP_ZOL_MODE), 5))
-                                                               : modeOfPair(adifMode, submode);
+  const bool propagationSat = f.has(T_PROP_MODE) && IEQUALS(f.word(T_PROP_MODE), "SAT");
+  bool ownMode = false;
+  std::string mode;
+  if (f.has(T_APP_ZOL_MODE)) {
+    const std::string own = upper(LEFT(f.word(T_APP_ZOL_MODE), 5));
+    const AdifModeForm form = adifModeForm(own);
+    ownMode = !own.empty() && ((adifMode.empty() && submode.empty()) || form.mode.empty() || propagationSat ||
+                               (IEQUALS(form.mode, adifMode) && IEQUALS(form.submode, submode)));
+    if (ownMode) mode = own;
+  }
+  if (!ownMode) mode = adif::modeReadBack(modeOfPair(adifMode, submode), frequency);
   std::string mode4 = LEFT(mode, 4);
   std::string modeExt = MID(mode, 5, 1);
-  if (mode4 == "SSB" && frequency.find('M') == std::string::npos) {
-    // The sideband of the band: USB on 60 m, where phone is USB by rule, and from 8 MHz on.
-    const double mhz = frequencyValue(frequency);
-    mode4 = mhz < 8.0 && ADIFBAND(frequency) != "60m" ? "LSB" : "USB";
-  }
-  if (mode4 == "MFSK" && modeExt == "1") modeExt.clear();
   if (run.importPropMode && f.has(T_PROP_MODE)) {
     mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
     modeExt.clear();
@@ -609,11 +728,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::state, state);
   std::int32_t number = 0;
   std::string entityKey, entityName;
-  if (f.has(T_DXCC)) {
-    number = VALINT32(f.text(T_DXCC));
-  } else if (state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos) {
-    number = 291;
-  }
+  // Without an entity number a U.S. state names the country only of a call the prefix
+  // library cannot place (below): a German call with a state of the United States (a
+  // manager's, an address) stays German.
+  const bool stateOfUsa = !f.has(T_DXCC) && state.size() == 2 && STATEISUSA(state) && call.find('/') == std::string::npos;
+  if (f.has(T_DXCC)) number = VALINT32(f.text(T_DXCC));
   if (number > 0) {
     ADIFCOUNTRY(number, entityKey, entityName);
     if (!entityKey.empty()) {
@@ -641,7 +760,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (f.has(commentTag)) {
       std::string heldLines, heldText;
       const std::string_view comment = f.linesIn(commentTag, heldLines);
-      if (holdsNoCase(comment, "CQZ:")) {
+      if (holdsNoCase(comment, "CQZ:") && !r.ownFile) {
         // A comment of zone data from another program is not a comment.
       } else if (comment.size() > 36 && r.notepads) {
         addParagraphs(paragraphs, comment, false);
@@ -653,8 +772,10 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   }
   if (f.has(T_NOTES)) {
     // Notes are read whatever the comment did, so that a QSO keeps both.
+    // This program's own file carries the QSO's note there, whatever its length: it
+    // goes back into the note.
     const std::string notes = f.lines(T_NOTES);
-    if (notes.size() > 36 && r.notepads) {
+    if ((notes.size() > 36 || r.ownFile) && r.notepads) {
       addParagraphs(paragraphs, notes, true);
     } else if (TRIM(info).empty() && !commentInInfo) {
       std::string first = notes;
@@ -666,7 +787,8 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
   }
 
-  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = upper(f.word(T_APP_ZOL_TRACK));
+  // The program's own field holds the TRACK text as it stands, in its letters' case.
+  if (f.has(T_APP_ZOL_TRACK) && TRIM(track).empty()) track = f.word(T_APP_ZOL_TRACK);
   if (r.lotw) {
     // A LoTW report lists confirmed QSOs; one it marks as not confirmed stays unconfirmed.
     std::string held;
@@ -716,20 +838,50 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (const std::string before = TRIM(exchange.substr(0, split)); !before.empty()) rcvd = before;
     }
   }
+  // This program's export gives a TRACK of EME as the propagation EME alone (a mode of
+  // EME goes out so too, and comes back as the mode).
+  const bool emeTrack = r.ownFile && !f.has(T_APP_ZOL_TRACK) && f.has(T_PROP_MODE) && IEQUALS(f.word(T_PROP_MODE), "EME") &&
+                        mode4.find("EME") == std::string::npos;
+  if (emeTrack && TRIM(track).empty()) track = "EME";
+  const std::string ownTrack = f.has(T_APP_ZOL_TRACK) ? f.word(T_APP_ZOL_TRACK) : emeTrack ? "EME" : std::string();
+  // The reports as this program's export carries them in its own fields, where ADIF's
+  // fields do not give them back: taken while those still say what they were written as
+  // (the TRACK text, which an exchange received carries behind it, stays its own).
+  const auto says = [&f](std::string_view tag, const std::string& value, Tag one, Tag other) {
+    if (tag.empty()) return !f.has(one) && !f.has(other);
+    const Tag t = tag == nameOf(one) ? one : other;
+    return f.has(t) && !f.has(t == one ? other : one) && f.word(t) == value;
+  };
+  if (f.has(T_APP_ZOL_RST_SENT)) {
+    const std::string own = f.word(T_APP_ZOL_RST_SENT);
+    const adif::ReportFields written = adif::reportFields(own, {}, {});
+    if (says(written.sentTag, written.sent, T_RST_SENT, T_STX_STRING) && !f.has(T_STX)) sent = own;
+  }
+  if (f.has(T_APP_ZOL_RST_RCVD)) {
+    const std::string own = f.word(T_APP_ZOL_RST_RCVD);
+    const adif::ReportFields written = adif::reportFields({}, own, ownTrack);
+    if (says(written.receivedTag, written.received, T_RST_RCVD, T_SRX_STRING)) {
+      rcvd = own;
+      track = ownTrack;
+    }
+  }
+
   const std::string satellite = f.has(T_SAT_NAME) ? upper(f.word(T_SAT_NAME)) : std::string();
   // The satellite's name goes before the INFO text (the typed one, or the comment placed
   // there), unless that text names it first already, as this program's own export writes
-  // a satellite named in the INFO field.
-  if (f.has(T_SAT_NAME)) {
+  // a satellite named in the INFO field; in this program's own file it stands in the TRACK
+  // or INFO text it was taken from.
+  if (f.has(T_SAT_NAME) && !r.ownFile) {
     const std::string text = TRIM(info);
     const bool named = !satellite.empty() && IEQUALS(LEFT(text, satellite.size()), satellite) &&
                        (text.size() == satellite.size() || text[satellite.size()] == ' ');
     if (!named) info = LEFT(TRIM(satellite + " " + text), 36);
   }
-  if (f.has(T_PROP_MODE) && upper(f.word(T_PROP_MODE)) == "SAT") {
+  if (propagationSat) {
     if (TRIM(track).empty()) {
-      track = "SAT";
-    } else if (!satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
+      // Unless the QSO's own mode is SAT: the propagation is the mode's.
+      if (!(ownMode && mode4.find("SAT") != std::string::npos)) track = "SAT";
+    } else if (!ownMode && !satellite.empty() && track.compare(0, satellite.size(), satellite) == 0 &&
                track.find("SAT") == std::string::npos) {
       // The track names the satellite and its mode, as this program writes them: the
       // QSO is a satellite QSO again.
@@ -755,6 +907,13 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   q.set(qso::infoField, info);
   if (!paragraphs.empty()) later.note = noteLines(paragraphs);
   completeEntity();  // keeps the zone the file gives
+  if (stateOfUsa && q.raw(qso::dxccPrefix).find_first_not_of(' ') == std::string_view::npos) {
+    std::int32_t usa = 291;
+    ADIFCOUNTRY(usa, entityKey, entityName);
+    q.set(qso::dxccPrefix, entityKey);
+    q.set(qso::country, entityName);
+    if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos) ZONEFROMSTATE(state);
+  }
   // An entity named by its number, and no zone from the file or the state: the zone of
   // the call, when the call is of that entity, else the entity's own.
   if (q.raw(qso::cqZone).find_first_not_of(' ') == std::string_view::npos &&
@@ -775,6 +934,11 @@ bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
   }
   run.defaultSentCount += later.defaultSent ? 1 : 0;
   run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
+  for (const std::string_view name : later.leftOut) {
+    auto it = std::find_if(r.leftOut.begin(), r.leftOut.end(), [name](const auto& n) { return n.first == name; });
+    if (it == r.leftOut.end()) it = r.leftOut.insert(it, {std::string(name), 0});
+    ++it->second;
+  }
   if (!later.note.empty()) {
     NoteRecord record;
     for (std::size_t k = 0; k < later.note.size() && k < NoteRecord::LINES; ++k) record.setLine(k + 1, later.note[k]);
@@ -859,9 +1023,12 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   const int key = readOneKey();
   if (key == 27) return;
   r.notepads = key == 'Y' || key == 'y';
+  // The letters WIN-ZOL puts into a new QSO, with its defaults where the settings have
+  // none (a new program folder), so that Yes fills in what the logging screen would.
   const auto letter = [](const std::string& value) { return UCASE(LEFT(TRIM(value), 1)); };
-  r.defaultSent = letter(GETINI(settingsPath(), "Default Reports", "QSL Sent", " "));
-  r.defaultRcvd = letter(GETINI(settingsPath(), "Default Reports", "QSL Rcvd", " "));
+  const logbook::DefaultReportValues winZol;
+  r.defaultSent = letter(GETINI(settingsPath(), "Default Reports", "QSL Sent", winZol.qslSent));
+  r.defaultRcvd = letter(GETINI(settingsPath(), "Default Reports", "QSL Rcvd", winZol.qslRcvd));
   r.useDefaults = prompt::yes("If no values provided for the QSL SENT and QSL RECEIVED fields,\\n" +
                                   std::string("use default values  ") + "(" + PADRIGHT(r.defaultSent, 1) + "/" +
                                   PADRIGHT(r.defaultRcvd, 1) + ") ",
@@ -913,6 +1080,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
   adif::Record record;
   bool more = reader.next(record);
   if (!r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "LOTW")) r.lotw = true;
+  r.ownFile = !r.lotw && IEQUALS(TRIM(reader.headerField("PROGRAMID")), "Win-ZOL*");
   if (r.lotw) {
     const std::string own = UCASE(TRIM(GETINI(settingsPath(), "General", "Mycall", "")));
     const std::optional<std::string> answer = prompt::input(" OPERATOR CALLSIGN for QSOs to import" + NUL + "OK" + NUL + "ANY CALL",
@@ -929,7 +1097,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     std::string key, name;
     ADIFCOUNTRY(number, key, name);
   }
-  std::int64_t entry = 0, lengthsCut = 0;
+  std::int64_t entry = 0, lengthsCut = 0, lengthsShort = 0;
   {
     AdifBatches batches(reader, record, more, read, r, source.size());
     bool ended = false;
@@ -940,6 +1108,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
         ++entry;
         ++r.read;
         lengthsCut += built.lengthsCut;
+        lengthsShort += built.lengthsShort;
         if (entry < first) {
           ++r.outsideRange;
           continue;
@@ -978,7 +1147,10 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
         ++r.imported;
         if (r.lotw) PRINTAT("Imported =" + STR(r.imported), 9, 34, 0);
       }
-      if (!ended) lengthsCut += batch->trailingCuts;
+      if (!ended) {
+        lengthsCut += batch->trailingCuts;
+        lengthsShort += batch->trailingShort;
+      }
       // Nothing after "<APP_LoTW_EOF>" is read.
       if (batch->endMarker) ended = true;
       batches.done(batch);
@@ -1002,6 +1174,21 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     reason(r.cutShort, "cut short by the end of the file");
     report += "\\n Skipped:" + STR(skipped) + " (" + reasons + ")";
   }
+  if (!r.leftOut.empty()) {
+    // The fields by name, a few to a line, so that the box stays narrow.
+    std::int64_t total = 0;
+    std::string fields, line;
+    for (const auto& [name, n] : r.leftOut) {
+      total += n;
+      const std::string item = name + " " + NUMTEXT(n);
+      if (!line.empty() && line.size() + 2 + item.size() > 60) {
+        fields += "\\n   " + line + ",";
+        line.clear();
+      }
+      line += (line.empty() ? "" : ", ") + item;
+    }
+    report += "\\n Values left out of the QSOs, not of their field's kind:" + STR(total) + fields + "\\n   " + line;
+  }
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged
   // ones (their QSL and LoTW flags and whatever fields either lacks) is the logbook sort's
@@ -1012,6 +1199,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
               " (same call, date,\\n time on to the minute, band and mode); WIN-ZOL's logbook sort\\n joins each with the QSO logged.";
   if (lengthsCut > 0)
     report += "\\n Field lengths that ran past their data:" + STR(lengthsCut) + " (cut at the next tag)";
+  if (lengthsShort > 0)
+    report += "\\n Field lengths that ended inside a word:" + STR(lengthsShort) + " (read to the word's end)";
   run.summaryReport = report;
   if (!commitTarget(target, targetPath)) return;
   CONVERSIONSUMMARY();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/adif.h"
@@ -17,6 +19,9 @@ class TargetLogbook;
 // What one run of the import works with and counts.
 struct AdifImport {
   bool lotw = false;           // the file is a LoTW report
+  // The file is this program's own export (its header names the program): its NOTES are
+  // the QSOs' notes, its COMMENT the INFO field as it stands.
+  bool ownFile = false;
   bool notepads = false;       // long comments and notes become notes
   std::string info;            // the INFO text typed for every QSO
   bool useDefaults = false;    // blank QSL letters take the defaults
@@ -28,12 +33,15 @@ struct AdifImport {
   std::int64_t read = 0, imported = 0, outsideRange = 0;
   std::int64_t noCall = 0, badDate = 0, otherOperator = 0;
   std::int64_t damaged = 0, cutShort = 0;
+  // Values left out of written QSOs as not of their field's kind, by the field's name.
+  std::vector<std::pair<std::string, std::int64_t>> leftOut;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
   bool writeFailed = false;
 };
 
 // Why a record is not written. Damaged: a callsign or time of bytes that are no such text
-// (a byte changed on the way); CutShort: the file ends inside the record, before its <EOR>.
+// (a byte changed on the way); CutShort: the file ends inside one of the record's fields
+// before its <EOR> (or its last record, without <EOR>, lacks a callsign or a date).
 enum class AdifSkip { None, NoCall, BadDate, OtherOperator, Damaged, CutShort };
 
 // What of a record is done in file order, after the record was built: the seconds of a
@@ -44,6 +52,9 @@ struct AdifLater {
   bool timeOffIsOn = false;                    // the record has no end time: it is the start
   bool defaultSent = false, defaultRcvd = false;
   std::vector<std::string> note;               // the lines of the QSO's note
+  // The names of the fields whose values were left out as not of their kind (a zone
+  // that is no number of a zone, a grid that is no locator, a byte that is no text).
+  std::vector<std::string_view> leftOut;
 };
 
 // Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone

@@ -169,7 +169,8 @@ void ExportedFields::add(const QsoRecord& qso, const QsoRecord* readBack, bool n
 std::string ExportedFields::report() const {
   std::string text = namedCounts("Not in the file, for its format has no place for them:", notCarried_) +
                      namedCounts("Cut to the room the file has for them:", cut_) +
-                     namedCounts("Read back otherwise than the logbook holds them:", changed_);
+                     namedCounts("Read back otherwise than the logbook holds them:", changed_) +
+                     namedCounts("Not in the file as they stand (the format has no form for them):", noForm_);
   if (notReadBack_ > 0)
     text += "\\n Written, but not read back as QSOs by this format's import: " + NUMTEXT(notReadBack_);
   return text;

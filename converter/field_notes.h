@@ -71,6 +71,9 @@ class ExportedFields {
   // was, is counted as such, the time off among them. `noteKept` says whether the file
   // took the QSO's note along, for a format that carries notes.
   void add(const QsoRecord& qso, const QsoRecord* readBack, bool noteKept = true);
+  // A QSO written to the file whose field `n` holds a value the format has no form for:
+  // the file carries the field, but not this value as it stands.
+  void noFormFor(qso::Number n) { ++noForm_[static_cast<std::size_t>(n)]; }
   // The lines of the closing box, each after a line break: the fields the file has no
   // place for, those it cut, those that come back otherwise, and the QSOs that would not
   // come back at all, each field with the number of QSOs; empty when there is nothing.
@@ -82,6 +85,7 @@ class ExportedFields {
   std::array<std::int64_t, qso::LAST_NUMBER + 2> notCarried_{};
   std::array<std::int64_t, qso::LAST_NUMBER + 2> cut_{};
   std::array<std::int64_t, qso::LAST_NUMBER + 2> changed_{};
+  std::array<std::int64_t, qso::LAST_NUMBER + 2> noForm_{};
   std::int64_t notReadBack_ = 0;
 };
 

@@ -146,8 +146,12 @@ TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
       {"a province of Canada", "ON", "VE", "CW", "", "TRACK", "<VE_PROV:2>ON\r\n<DXCC:1>1\r\n", ""},
       {"a state of the United States", "MA", "K", "CW", "", "TRACK", "<STATE:2>MA\r\n<DXCC:3>291\r\n", ""},
       {"a state of Alaska", "AK", "KL", "CW", "", "TRACK", "<STATE:2>AK\r\n<DXCC:1>6\r\n", ""},
-      {"a two-letter state elsewhere", "ON", "DL", "CW", "", "TRACK", "<DXCC:3>230\r\n", ""},
-      {"a state without an entity", "MA", "", "CW", "", "TRACK", "", ""},
+      // Any other entity's state goes out as STATE, whatever its length, so that it comes
+      // back: Germany's, Australia's NSW, Argentina's C; also one of a QSO without an entity.
+      {"a two-letter state elsewhere", "ON", "DL", "CW", "", "TRACK", "<STATE:2>ON\r\n<DXCC:3>230\r\n", ""},
+      {"a state of three letters", "NSW", "VK", "CW", "", "TRACK", "<STATE:3>NSW\r\n<DXCC:3>150\r\n", ""},
+      {"a state of one letter", "C", "LU", "CW", "", "TRACK", "<STATE:1>C\r\n<DXCC:3>100\r\n", ""},
+      {"a state without an entity", "MA", "", "CW", "", "TRACK", "<STATE:2>MA\r\n", ""},
       {"EME in the track", "", "", "CW", "eme", "TRACK", "<PROP_MODE:3>EME\r\n", ""},
       {"FISTS by the track label", "", "", "CW", "1234", "FISTS", "<APP_ZOL_TRACK:4>1234 \r\n<FISTS:4>1234 \r\n", ""},
       // A FISTS field holds a member number: EME under that label is no number.
@@ -155,10 +159,10 @@ TEST_F(AdifRecordTest, StateByEntityEmeFistsAndSatellites) {
       {"a satellite under the FISTS label", "", "", "CW", "AO-51 FM", "FISTS", "<APP_ZOL_TRACK:8>AO-51 FM \r\n", ""},
       {"a satellite name and mode in the track", "", "", "SAT", "AO-51 FM", "TRACK",
        "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n<APP_ZOL_TRACK:8>AO-51 FM \r\n",
-       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n"},
+       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM <APP_ZOL_MODE:3>SAT \r\n"},
       {"the same with a stroke", "", "", "SAT", "AO-51/FM", "TRACK",
        "<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n<APP_ZOL_TRACK:8>AO-51/FM \r\n",
-       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n"},
+       "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM <APP_ZOL_MODE:3>SAT \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,8 +196,9 @@ TEST_F(AdifRecordTest, ModeAndSubmode) {
       {"PSK31", "14.070", "<FREQ:6>14.070 <BAND:3>20m <MODE:3>PSK <SUBMODE:5>PSK31 \r\n"},
       {"PSK63", "14.070", "<FREQ:6>14.070 <BAND:3>20m <MODE:3>PSK <SUBMODE:5>PSK63 \r\n"},
       {"USB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB <SUBMODE:3>USB \r\n"},
-      {"SSB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB \r\n"},
-      {"FSK", "14.08", "<FREQ:5>14.08 <BAND:3>20m <MODE:4>RTTY \r\n"},
+      // A mode that MODE and SUBMODE would not give back as it stands goes with them.
+      {"SSB", "14.2", "<FREQ:4>14.2 <BAND:3>20m <MODE:3>SSB <APP_ZOL_MODE:3>SSB \r\n"},
+      {"FSK", "14.08", "<FREQ:5>14.08 <BAND:3>20m <MODE:4>RTTY <APP_ZOL_MODE:3>FSK \r\n"},
       {"", "14.025", nullptr},
       {"PHONE", "3.7", nullptr},
       {"XYZ", "14.025", nullptr},
@@ -251,18 +256,24 @@ TEST_F(AdifRecordTest, Reports) {
     const char* received;
     const char* track;
     const char* fields;
+    const char* own = "";  // the program's own fields, behind the QSL letters
   };
   const Case cases[] = {
       {"59", "59", "", "<RST_SENT:2>59 <RST_RCVD:2>59 "},
-      {"5-9", "5NN", "", "<RST_SENT:2>59 <SRX_STRING:3>5NN "},
+      {"5-9", "5NN", "", "<RST_SENT:2>59 <SRX_STRING:3>5NN ", "<APP_ZOL_RST_SENT:3>5-9 "},
       {"001", "001", "MA", "<STX_STRING:3>001 <SRX_STRING:6>001-MA "},
       {"599 001", "579", "", "<STX_STRING:7>599 001 <RST_RCVD:3>579 "},
-      {"5", "", "", ""},
+      {"5", "", "", "", "<APP_ZOL_RST_SENT:1>5 "},
       {"-05", "+02", "MA", "<RST_SENT:3>-05 <RST_RCVD:3>+02 "},
       {"+12", "-21", "", "<RST_SENT:3>+12 <RST_RCVD:3>-21 "},
+      // An exchange received of two parts, which the TRACK text would be split from at its
+      // blank or dash.
+      {"599", "59 771", "", "<RST_SENT:3>599 <SRX_STRING:6>59 771 ", "<APP_ZOL_RST_RCVD:6>59 771 "},
+      {"599", "59 771", "MA", "<RST_SENT:3>599 <SRX_STRING:9>59 771-MA ", "<APP_ZOL_RST_RCVD:6>59 771 "},
+      {"599", "001-MA", "", "<RST_SENT:3>599 <SRX_STRING:5>001MA ", "<APP_ZOL_RST_RCVD:6>001-MA "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sent);
+    SCOPED_TRACE(std::string(c.sent) + " / " + c.received);
     QsoRecord q = qso();
     q.set(qso::reportSent, c.sent);
     q.set(qso::reportRcvd, c.received);
@@ -270,6 +281,8 @@ TEST_F(AdifRecordTest, Reports) {
     const AdifRecord r = buildRecord(q, "", rules);
     const std::size_t line = r.text.find("\r\n", r.text.find("\r\n") + 2) + 2;
     EXPECT_EQ(r.text.substr(line, r.text.find("<QSL_SENT", line) - line), c.fields);
+    const std::size_t letters = r.text.find("<QSL_RCVD:1>N ", line) + 14;
+    EXPECT_EQ(r.text.substr(letters, r.text.find("\r\n", letters) - letters), c.own);
   }
 }
 

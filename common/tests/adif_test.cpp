@@ -100,8 +100,6 @@ TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
        "<NOTES:111>" + greetings + " <EOR>", {{{"NOTES", greetings}}}, 0},
       {"UTF-8 lengths counted in bytes", "<NAME:7>J\xC3\xBCrgen<QTH:6>\xC5\x81\xC3\xB3" "dz <EOR>",
        {{{"NAME", "J\xC3\xBCrgen"}, {"QTH", "\xC5\x81\xC3\xB3" "dz"}}}, 0},
-      {"a length too short in Windows-1252 text stays", "<NAME:3>J\xFCrgen <QTH:3>abc\xC3\xA9 <EOR>",
-       {{{"NAME", "J\xFCr"}, {"QTH", "abc"}}}, 0},
       {"stray brackets and empty records", "<EOH> a < b <br> <EOR><EOR><CALL:4>W1AW<EOR>\r\n",
        {{{"CALL", "W1AW"}}}, 0},
   };
@@ -117,6 +115,82 @@ TEST(AdifReader, KeepsEveryRecordOfADamagedFile) {
     }
     EXPECT_EQ(reader.lengthsCut(), c.cut);
   }
+}
+
+// A declared length that ends inside a word, whose rest stands right behind it up to the
+// next tag (a writer that counted short), is read to the word's end; text that stands
+// apart from the value, or behind a separator some writers put between fields, is not.
+TEST(AdifReader, ALengthThatEndsInsideAWordIsReadToTheWordsEnd) {
+  struct Case {
+    const char* what;
+    std::string data;
+    Fields fields;
+    std::int64_t shortened;
+  };
+  const std::vector<Case> cases = {
+      {"a reference with its dash", "<COMMENT:11>IOTA: EU-113 <EOR>", {{"COMMENT", "IOTA: EU-113"}}, 1},
+      {"right before the next tag", "<COMMENT:11>IOTA: EU-113<NAME:3>Bob<EOR>",
+       {{"COMMENT", "IOTA: EU-113"}, {"NAME", "Bob"}}, 1},
+      {"before a line break", "<CALL:4>W1AW/P\r\n<EOR>", {{"CALL", "W1AW/P"}}, 1},
+      {"at the end of the data", "<CALL:4>W1AW<COMMENT:3>tnx", {{"CALL", "W1AW"}, {"COMMENT", "tnx"}}, 0},
+      {"Windows-1252 text", "<NAME:3>J\xFCrgen <QTH:3>abc\xC3\xA9 <EOR>",
+       {{"NAME", "J\xFCrgen"}, {"QTH", "abc\xC3\xA9"}}, 2},
+      {"text apart from the value", "<CALL:4>W1AW junk <NAME:3>Bob is here<EOR>", {{"CALL", "W1AW"}, {"NAME", "Bob"}}, 0},
+      {"a word with more text behind it", "<COMMENT:5>a b cdef more<EOR>", {{"COMMENT", "a b c"}}, 0},
+      {"a separator", "<CALL:4>W1AW,<NAME:3>Bob;<EOR>", {{"CALL", "W1AW"}, {"NAME", "Bob"}}, 0},
+      {"a value declared empty", "<QSL_RCVD:0>Y<EOR>", {{"QSL_RCVD", ""}}, 0},
+      {"a control byte", "<CALL:4>W1AW\x01<EOR>", {{"CALL", "W1AW"}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+      SCOPED_TRACE(chunk);
+      EXPECT_EQ(readAll(c.data, chunk), std::vector<Fields>{c.fields});
+    }
+    Reader reader(c.data);
+    Record record;
+    while (reader.next(record)) {
+    }
+    EXPECT_EQ(reader.lengthsShort(), c.shortened);
+  }
+}
+
+// The last record without its "<EOR>" is cut when the data ends inside one of its fields
+// (a value short of its length, a tag begun), not when only its "<EOR>" is missing or begun.
+TEST(AdifReader, TheLastRecordIsCutOnlyWhenTheDataEndsInsideAField) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106\r\n", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106<eo", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106<", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>2023", true},
+      {"<CALL:5>DL1AB <QSO_D", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106<EORX", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <TIME_ON:4>12", true},
+      {"<CALL:4>K1EF<QSO_DATE:4>2023", false},  // a date declared with its year: whole
+  };
+  for (const auto& [text, cut] : cases) {
+    SCOPED_TRACE(text);
+    const std::string& data = text;
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+      std::size_t at = 0;
+      Reader reader([&](std::string& buffer, std::size_t wanted) {
+        const std::size_t n = std::min({wanted, chunk ? chunk : wanted, data.size() - at});
+        buffer.append(data, at, n);
+        at += n;
+        return n;
+      });
+      Record record;
+      ASSERT_TRUE(reader.next(record));
+      EXPECT_EQ(record.end, Record::End::EndOfData);
+      EXPECT_EQ(record.cut, cut) << chunk;
+    }
+  }
+  // A record ended by its "<EOR>" is never cut.
+  Reader reader(std::string_view("<CALL:4>K1EF<EOR><CALL:4>K1EG<EOR>"));
+  Record record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_FALSE(record.cut);
 }
 
 // A file is read in blocks: wherever a block ends, inside a tag, between the two

@@ -134,7 +134,7 @@ using zol::testing::parsedByAdifParser;
 // compared with a golden file, and read back by adif-parser-ts where npm is installed.
 TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   folder.write("Logs/LOG.TRK", "FISTS\r\nINFO\r\n");
-  QsoRecord province = qso("VE3ABC"), state = qso("W1AW"), elsewhere = qso("DL1ABC"), eme = qso("K1EME"),
+  QsoRecord province = qso("VE3ABC"), state = qso("W1AW"), elsewhere = qso("VK2ABC"), eme = qso("K1EME"),
             fists = qso("K1FST"), sat = qso("K1SAT"), stroke = qso("K2SAT");
   province.set(qso::state, "ON");
   province.set(qso::dxccPrefix, "VE");
@@ -142,8 +142,8 @@ TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   state.set(qso::dxccPrefix, "K");
   state.set(qso::name, "J\x81rgen M\x94ller");
   state.set(qso::county, "Middlesex");
-  elsewhere.set(qso::state, "ON");
-  elsewhere.set(qso::dxccPrefix, "DL");
+  elsewhere.set(qso::state, "NSW");
+  elsewhere.set(qso::dxccPrefix, "VK");
   eme.set(qso::trackField, "EME");
   eme.set(qso::frequency, "1296.100");
   fists.set(qso::trackField, "1234");
@@ -189,7 +189,7 @@ TEST_F(AdifExport, GoldenRecordsThatAnIndependentParserReadsAlike) {
   EXPECT_EQ(field(1, "STATE"), "MA");
   EXPECT_EQ(field(1, "NAME"), "J\xFCrgen M\xF6ller");
   EXPECT_EQ(field(1, "CNTY"), "MA,Middlesex");
-  EXPECT_EQ(field(2, "STATE") + field(2, "VE_PROV"), "(none)(none)");
+  EXPECT_EQ(field(2, "STATE") + field(2, "VE_PROV"), "NSW(none)");  // another entity's state, of any length
   EXPECT_EQ(field(3, "PROP_MODE"), "EME");
   EXPECT_EQ(field(3, "APP_ZOL_TRACK"), "(none)");
   EXPECT_EQ(field(3, "BAND"), "23cm");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,20 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
       // another country than the United States and Canada gives none.
       {"<CALL:6>VE2DEF<QSO_DATE:8>20230105<STATE:2>QC<CQZ:2>05", {{qso::state, "QC"}, {qso::cqZone, "05"}}},
       {"<CALL:6>VK2ABC<QSO_DATE:8>20230105<STATE:2>NS", {{qso::state, "NS"}, {qso::cqZone, "30"}}},
+      // The program's own fields give back a report and a mode as logged while ADIF's
+      // fields still say what they were written as; once another program changed those,
+      // ADIF's fields are read. The TRACK text keeps its letters' case.
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:6>59 771<APP_ZOL_RST_RCVD:6>59 771",
+       {{qso::reportRcvd, "59 771"}, {qso::trackField, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:9>59 771-Ma<APP_ZOL_RST_RCVD:6>59 771<APP_ZOL_TRACK:2>Ma",
+       {{qso::reportRcvd, "59 771"}, {qso::trackField, "Ma"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<SRX_STRING:6>59 772<APP_ZOL_RST_RCVD:6>59 771",
+       {{qso::reportRcvd, "59"}, {qso::trackField, "772"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_SENT:2>59<APP_ZOL_RST_SENT:3>5-9", {{qso::reportSent, "5-9"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_SENT:2>57<APP_ZOL_RST_SENT:3>5-9", {{qso::reportSent, "57"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:4>RTTY<APP_ZOL_MODE:3>FSK", {{qso::mode, "FSK"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<MODE:2>CW<APP_ZOL_MODE:3>FSK", {{qso::mode, "CW"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:6>14.200<MODE:3>SSB<APP_ZOL_MODE:3>SSB", {{qso::mode, "SSB"}}},
   };
   std::string file = "Exported by a test <EOH>\r\n";
   for (const Case& c : cases) file += c.record + "<EOR>\r\n";
@@ -135,20 +151,55 @@ TEST_F(AdifImport, RecordsThatAreNotQsosAreSkippedAndCounted) {
          "<CALL:0><QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1AB<QSO_DATE:8>20230105<EOR>"
          "<CALL:4>K1CD<QSO_DATE:2147483647>20230105<EOR>"
-         "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, without <EOR>
+         "<CALL:4>K1EF<QSO_DATE:8>20230106");      // the last record, whole but for its <EOR>
   const auto qsos = readLogbook("NEW");
-  ASSERT_EQ(qsos.size(), 3u);
+  ASSERT_EQ(qsos.size(), 4u);
   EXPECT_EQ(qsos[0].get(qso::qsoDate), "20230513");
   EXPECT_EQ(qsos[1].get(qso::callsign), "K1AB");
   EXPECT_EQ(qsos[2].get(qso::callsign), "K1CD");
   EXPECT_EQ(qsos[2].get(qso::qsoDate), "20230105");
+  EXPECT_EQ(qsos[3].get(qso::callsign), "K1EF");
   const std::string s = summary();
-  EXPECT_NE(s.find("ADIF records read: 7, imported: 3"), std::string::npos) << s;
-  EXPECT_NE(s.find("Skipped: 4 (1 without a callsign, 2 with a QSO date that is not a date, 1 cut short by the end "
-                   "of the file)"),
-            std::string::npos)
-      << s;
+  EXPECT_NE(s.find("ADIF records read: 7, imported: 4"), std::string::npos) << s;
+  EXPECT_NE(s.find("Skipped: 3 (1 without a callsign, 2 with a QSO date that is not a date)"), std::string::npos) << s;
   EXPECT_NE(s.find("ran past their data: 1"), std::string::npos) << s;
+}
+
+// The last record of a file that lacks only its "<EOR>" is a QSO when every field of it
+// is whole and it holds a callsign and a date; one whose last field the end of the file
+// cuts, or that holds no date, is left out and counted as cut short.
+TEST_F(AdifImport, TheLastRecordWithoutItsEorIsKeptWhenItIsWhole) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<CALL:4>K1EF <QSO_DATE:8>20230106 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW\r\n", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <EO", true},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <TIME_ON:4>12", false},
+      {"<CALL:4>K1EF<QSO_DATE:8>20230106 <TIME_O", false},
+      {"<CALL:4>K1EF <TIME_ON:4>1200 <BAND:3>20m\r\n", false},
+  };
+  for (const auto& [last, kept] : cases) {
+    SCOPED_TRACE(last);
+    prompts = {};
+    import("<EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <EOR>\r\n" + last);
+    const auto qsos = readLogbook("NEW");
+    ASSERT_EQ(qsos.size(), kept ? 2u : 1u) << summary();
+    if (kept) {
+      EXPECT_EQ(qsos[1].get(qso::callsign), "K1EF");
+      EXPECT_EQ(qsos[1].get(qso::qsoDate), "20230106");
+    }
+    EXPECT_EQ(summary().find("(1 cut short by the end of the file)") != std::string::npos, !kept) << summary();
+  }
+}
+
+// A value whose declared length falls short of it by the rest of a word is read whole:
+// the reference of a comment keeps its last digit.
+TEST_F(AdifImport, AValueCountedShortKeepsItsWholeWord) {
+  import("<EOH>\r\n<CALL:4>W1AW <QSO_DATE:8>20230105 <COMMENT:11>IOTA: EU-113 <EOR>\r\n");
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 1u);
+  EXPECT_EQ(qsos[0].get(qso::infoField), "IOTA: EU-113");
+  EXPECT_NE(summary().find("Field lengths that ended inside a word: 1 (read to the word's end)"), std::string::npos)
+      << summary();
 }
 
 // A record with a damaged byte in its callsign or times, or one that the end of the file
@@ -195,6 +246,120 @@ TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
               std::string::npos)
         << s;
   }
+}
+
+// Every tag the import reads, with a byte of its value damaged (a bit flipped, a control
+// byte, a value of another kind: a zone out of range, a grid that is no locator, an IOTA
+// reference with a blank). A damaged callsign, date, time, frequency, band or mode leaves
+// the record out; any other damaged value is left out of the QSO, which is then what the
+// record gives without that field, and the closing box counts it by the field's name. The
+// good value shows that the field is read.
+TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
+  struct Case {
+    const char* tag;
+    std::string good, damaged;
+    std::string with = "";  // fields the value needs beside it, in all three records
+  };
+  const std::vector<Case> wholeRecord = {
+      {"CALL", "DL1ABD", "DL\xB1" "ABC"},         {"QSO_DATE", "20230106", "2023\xB1" "06"},
+      {"TIME_ON", "123000", "12\xB0" "00"},       {"TIME_OFF", "123000", "12\xB3" "00"},
+      {"FREQ", "14.025", "14.0\xB2" "5"},        {"BAND", "40M", "4\xB0M"},
+      {"MODE", "SSB", "C\xD7"},               {"SUBMODE", "FT4", "FT\xB4", "<MODE:4>MFSK"},
+  };
+  const std::vector<Case> fields = {
+      {"RST_SENT", "579", "5\xB7" "9"},           {"STX", "001", "00\xB1"},
+      {"STX_STRING", "001", "00\xB1"},         {"RST_RCVD", "579", "5\xB7" "9"},
+      {"TX_COUNT", "12", "1\xB2"},             {"CATEGORY", "A", "\xC1", "<RST_RCVD:3>599"},
+      {"EXCHANGE1", "MA", "M\xC1"},            {"RX_EXCH", "MA", "M\xC1"},
+      {"SRX", "12", "1\xB2"},                  {"SRX_STRING", "001-MA", "0\xB0" "1-MA"},
+      {"PROP_MODE", "SAT", "S\xC1T"},          {"STATE", "IL", "I\xCC"},
+      {"ARRL_SECT", "EMA", "EM\xC1"},          {"SECTION", "EMA", "E\x0DMA"},
+      {"VE_PROV", "ON", "O\xCE"},              {"QTH", "Boston", "Bos\x01ton"},
+      {"DXCC", "291", "2\xB9" "1"},               {"DXCC", "291", "999"},
+      {"TX_PWR", "100", "1\xB0" "0"},             {"TX_PWR", "100", "QRP"},
+      {"NAME", "J\xFCrgen", "J\x81rgen"},      {"ADDRESS", "1 Main St", "1 Main\x02 St"},
+      {"COMMENT", "nice qso", "nice\x01qso"},  {"QSLMSG", "tnx qso", "tnx\x01qso"},
+      {"CONTEST_ID", "CQ-WW-CW", "CQ-WW\x01" "CW"}, {"NOTES", "a note", "a\x7Fnote"},
+      {"APP_ZOL_TRACK", "ABC", "A\x1B" "BC"},   {"QSL_SENT", "Y", "\xD9"},
+      {"QSL_RCVD", "Y", "\xD9"},               {"QSL_VIA", "B\xDCRO", "B\x90RO"},
+      {"CNTY", "MA,Middlesex", "MA,Mid\x01" "dlesex"}, {"CQZ", "15", "1\x88"},
+      {"CQZ", "15", "41"},                      {"GRIDSQUARE", "JO62qm", "JO6\x9Cqm"},
+      {"GRIDSQUARE", "JO62qm", "JO62q"},        {"PFX", "DA1", "D\xC1" "1"},
+      {"OPERATOR", "DL1XYZ", "DL\xB1XYZ"},     {"APP_LOTW_OWNCALL", "DL1XYZ", "DL\xB1XYZ"},
+      {"IOTA", "EU-042", "EU- 42"},            {"TEN_TEN", "1234", "12\xB3" "4"},
+      {"SAT_NAME", "AO-51", "AO-\xB5" "1"},       {"LOTW_SENT", "Y", "\xD9"},
+      {"LOTW_RCVD", "Y", "\xD9"},              {"LOTW_QSL_SENT", "Y", "\xD9"},
+      {"LOTW_QSL_RCVD", "Y", "\xD9"},          {"APP_ZOL_MODE", "PHONE", "PH\x8FNE"},
+      {"QSL_SENT_VIA", "B", "\xC2", "<QSL_SENT:1>Y"}, {"QSL_RCVD_VIA", "E", "\xC5", "<QSL_RCVD:1>Y"},
+      {"APP_ZOL_QSL_SENT", "S", "\xD3", "<QSL_SENT:1>Y"}, {"APP_ZOL_QSL_RCVD", "C", "\xC3", "<QSL_RCVD:1>Y"},
+      {"FISTS", "1234", "12\xB3" "4"},
+  };
+  const std::string base = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>120000 <BAND:3>20M <EOR>\r\n";
+  const auto field = [](const std::string& tag, const std::string& value) {
+    return "<" + tag + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  // Each case gives the record with the good value, with the damaged one, and without it.
+  std::string file = "<EOH>\r\n";
+  for (const std::vector<Case>* table : {&wholeRecord, &fields})
+    for (const Case& c : *table)
+      file += field(c.tag, c.good) + c.with + base + field(c.tag, c.damaged) + c.with + base + c.with + base;
+  import(file);
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 2 * wholeRecord.size() + 3 * fields.size()) << summary();
+  const auto withoutNote = [](QsoRecord q) {
+    q.set(qso::noteNumber, "0");
+    return q;
+  };
+  std::size_t at = 0;
+  for (const Case& c : wholeRecord) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_NE(withoutNote(qsos[at]), withoutNote(qsos[at + 1]));  // the good value, then the record without it
+    at += 2;
+  }
+  for (const Case& c : fields) {
+    SCOPED_TRACE(std::string(c.tag) + " " + c.damaged);
+    EXPECT_NE(withoutNote(qsos[at]), withoutNote(qsos[at + 2])) << "the good value is not read";
+    EXPECT_EQ(withoutNote(qsos[at + 1]), withoutNote(qsos[at + 2])) << "the damaged value is read";
+    at += 3;
+  }
+  // The box counts the records left out and, by name, the values left out.
+  const std::string s = summary();
+  EXPECT_NE(s.find("Skipped: 8 (1 with a QSO date that is not a date, 7 with a damaged callsign, time, frequency, "
+                   "band or mode)"),
+            std::string::npos)
+      << s;
+  const std::string heading = "Values left out of the QSOs, not of their field's kind:";
+  const std::size_t from = s.find(heading);
+  ASSERT_NE(from, std::string::npos) << s;
+  std::string list = s.substr(from + heading.size(), s.find("\\n\\n", from) - from - heading.size());
+  for (const std::string separator : {"\\n   ", ","})
+    for (std::size_t k = list.find(separator); k != std::string::npos; k = list.find(separator)) list.replace(k, separator.size(), " ");
+  std::map<std::string, int> counted;
+  std::istringstream words(list);
+  int total = 0;
+  words >> total;
+  for (std::string name, n; words >> name >> n;) counted[name] = VALINT32(n);
+  std::map<std::string, int> expected;
+  for (const Case& c : fields) ++expected[c.tag];
+  EXPECT_EQ(counted, expected) << s;
+  EXPECT_EQ(total, static_cast<int>(fields.size())) << s;
+}
+
+// A state of the United States without an entity number makes no call of another country
+// American: the call keeps its entity and zone. A call the prefix library cannot place
+// takes the state's country, and its zone.
+TEST_F(AdifImport, AStateNeverMakesACallAnotherCountry) {
+  import("<EOH><CALL:6>DL1ABC<QSO_DATE:8>20230105<STATE:2>IL<EOR>"
+         "<CALL:6>KL7ABC<QSO_DATE:8>20230105<STATE:2>AK<EOR>"
+         "<CALL:5>W1ABC<QSO_DATE:8>20230105<STATE:2>IL<EOR>");
+  const auto qsos = readLogbook("NEW");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::dxccPrefix), "DL");
+  EXPECT_EQ(qsos[0].get(qso::cqZone), "14");
+  EXPECT_EQ(qsos[0].get(qso::state), "IL");
+  EXPECT_EQ(qsos[1].get(qso::dxccPrefix), "KL");
+  EXPECT_EQ(qsos[2].get(qso::dxccPrefix), "K");
+  EXPECT_EQ(qsos[2].get(qso::cqZone), "04");
 }
 
 // A file whose records are all skipped leaves the logbook and tells why: the same counts
@@ -303,16 +468,37 @@ TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
   }
 }
 
-TEST_F(AdifImport, DefaultQslLettersAreCounted) {
-  writeIni("[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n");
-  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N', "",
-         true);
-  EXPECT_EQ(prompts.questions.at(0), "If no values provided for the QSL SENT and QSL RECEIVED fields,\\nuse default values  (Y/N) ");
-  const auto qsos = readLogbook("NEW");
-  EXPECT_EQ(qsos[0].get(qso::qslSent), "Y");
-  EXPECT_EQ(qsos[1].get(qso::qslSent), "N");
-  EXPECT_NE(summary().find(" Inserted  1 default value(s) for QSL SENT\\nand  2 default value(s)"), std::string::npos)
-      << summary();
+// The default letters are those WIN-ZOL puts into a new QSO: its own defaults (P and N)
+// where the settings name none, as on a new program folder, else the settings' letters.
+TEST_F(AdifImport, DefaultQslLettersAreWinZolsAndAreCounted) {
+  struct Case {
+    const char* ini;
+    const char* offered;
+    const char* sent;
+    const char* rcvd;
+  };
+  const Case cases[] = {
+      {"", "(P/N) ", "P", "N"},
+      {"[Default Reports]\r\nQSL Sent=y\r\nQSL Rcvd=N\r\n", "(Y/N) ", "Y", "N"},
+      {"[Default Reports]\r\nQSL Rcvd=y\r\n", "(P/Y) ", "P", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    prompts = {};
+    writeIni(c.ini);
+    import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<EOR><CALL:4>K1AB<QSO_DATE:8>20230105<QSL_SENT:1>N<EOR>", "NEW", 'N',
+           "", true);
+    EXPECT_EQ(prompts.questions.at(0),
+              std::string("If no values provided for the QSL SENT and QSL RECEIVED fields,\\nuse default values  ") + c.offered);
+    const auto qsos = readLogbook("NEW");
+    ASSERT_EQ(qsos.size(), 2u);
+    EXPECT_EQ(qsos[0].get(qso::qslSent), c.sent);
+    EXPECT_EQ(qsos[0].get(qso::qslRcvd), c.rcvd);
+    EXPECT_EQ(qsos[1].get(qso::qslSent), "N");
+    EXPECT_EQ(qsos[1].get(qso::qslRcvd), c.rcvd);
+    EXPECT_NE(summary().find(" Inserted  1 default value(s) for QSL SENT\\nand  2 default value(s)"), std::string::npos)
+        << summary();
+  }
 }
 
 TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {
@@ -360,6 +546,7 @@ TEST_F(AdifImport, LotwReportWithTheOperatorFilterAppendedToALogbook) {
   EXPECT_EQ(qsos[10].get(qso::noteNumber), "5");
   EXPECT_EQ(qsos[11].get(qso::mode), "LSB");
   EXPECT_NE(summary().find("Skipped: 1 (1 of another operator)"), std::string::npos) << summary();
+  EXPECT_EQ(summary().find("CQZ"), std::string::npos) << summary();  // a zone the report's QSOs do not take
 }
 
 TEST_F(AdifImport, AReplacedLogbookStaysUntilTheImportIsComplete) {

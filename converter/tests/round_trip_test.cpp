@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/adif.h"
 #include "common/basic.h"
 #include "common/dates.h"
 #include "common/radio.h"
@@ -344,6 +345,157 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
         if (fieldText(live[i], static_cast<int>(N::qslRcvd)) != "N")
           EXPECT_NE(fieldText(back[i], static_cast<int>(N::qslRcvd)), "N") << live[i].get(qso::callsign);
   }
+}
+
+}  // namespace
+}  // namespace zol::converter
+
+// ---- ADIF: every value, one QSO each --------------------------------------------------
+
+namespace zol::converter {
+namespace {
+
+// The entity name ADIF's entity table gives a key, as the import names the country.
+std::string countryOf(const std::string& key) {
+  std::int32_t number = adif::adifEntityNumber(key);
+  std::string entityKey, name;
+  ADIFCOUNTRY(number, entityKey, name);
+  return name;
+}
+
+// A QSO of every field, from a table row's changes to it.
+QsoRecord everyField(const std::vector<std::pair<qso::Field, std::string>>& changes) {
+  QsoRecord q;
+  for (const auto& [f, value] : std::vector<std::pair<qso::Field, std::string>>{
+           {qso::callsign, "W1AW"}, {qso::qsoDate, "20240105"}, {qso::timeOn, "120030"}, {qso::timeOff, "120545"},
+           {qso::name, "Hiram"}, {qso::qth, "Newington"}, {qso::state, "CT"}, {qso::dxccPrefix, "K"},
+           {qso::iota, "NA-046"}, {qso::grid, "FN31PR"}, {qso::cqZone, "05"}, {qso::county, "Hartford"},
+           {qso::tenTen, "1234"}, {qso::wpxPrefix, "W1"}, {qso::reportSent, "599"}, {qso::reportRcvd, "579"},
+           {qso::frequency, "14.025"}, {qso::power, "100"}, {qso::qslSent, "Y"}, {qso::qslRcvd, "Y"},
+           {qso::qslVia, "K1MGR"}, {qso::infoField, "Hello"}, {qso::trackField, "TRK"}, {qso::noteNumber, "0"},
+           {qso::operatorCall, "N0OP"}, {qso::lotwSent, "Y"}, {qso::lotwRcvd, "Y"}})
+    q.set(f, value);
+  q.setFullMode("CW");
+  for (const auto& [f, value] : changes) {
+    if (f == qso::mode) q.setFullMode(value);
+    else q.set(f, value);
+  }
+  q.set(qso::country, countryOf(TRIM(q.get(qso::dxccPrefix))));
+  return q;
+}
+
+// FILE-ZOL's ADIF export imported into a new logbook gives back every field of every QSO
+// as it was logged: contest exchanges, the states of every entity, accented managers and
+// counties, modes ADIF names otherwise (SSB, FSK, a satellite's SAT, EME), the TRACK text
+// as typed, a short note as a note. A value ADIF has no form for is named in the export's
+// box by its field, and a QSO it cannot carry at all is named as not exported.
+TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
+  using F = std::vector<std::pair<qso::Field, std::string>>;
+  struct Row {
+    const char* what;
+    F changes;
+    std::string note = "";   // the QSO's note
+    N named = N{};           // the field the box names as not carried; none: it comes back
+  };
+  const std::vector<Row> rows = {
+      {"a plain QSO", {}},
+      {"an exchange received", {{qso::reportRcvd, "59 771"}, {qso::trackField, ""}}},
+      {"an exchange received beside a TRACK text", {{qso::reportRcvd, "59 771"}, {qso::trackField, "MA"}}},
+      {"an exchange received with a dash", {{qso::reportRcvd, "001-MA"}}},
+      {"reports with dashes", {{qso::reportSent, "5-9"}, {qso::reportRcvd, "5-7"}}},
+      {"a serial sent", {{qso::reportSent, "599 001"}, {qso::reportRcvd, "599 002"}}},
+      {"a report of one character", {{qso::reportSent, "5"}, {qso::reportRcvd, "9"}}},
+      {"decibels", {{qso::reportSent, "-05"}, {qso::reportRcvd, "+12"}}},
+      {"an exchange of accented letters", {{qso::reportRcvd, "59 M\x9A"}, {qso::trackField, "\x9A"}}},
+      {"a state of Italy", {{qso::callsign, "I2ABC"}, {qso::dxccPrefix, "I"}, {qso::state, "MI"}, {qso::wpxPrefix, "I2"}}},
+      {"a state of Australia", {{qso::callsign, "VK2ABC"}, {qso::dxccPrefix, "VK"}, {qso::state, "NSW"}}},
+      {"a province of Argentina", {{qso::callsign, "LU1ABC"}, {qso::dxccPrefix, "LU"}, {qso::state, "C"}}},
+      {"a province of Canada", {{qso::callsign, "VE2ABC"}, {qso::dxccPrefix, "VE"}, {qso::state, "QC"}}},
+      {"an accented manager", {{qso::qslVia, "B\x9ARO / EQSL"}}},
+      {"an accented county", {{qso::state, "NM"}, {qso::county, "Do\xA4" "a Ana"}}},
+      {"a county of three letters", {{qso::state, "FL"}, {qso::county, "Lee"}}},
+      {"SSB", {{qso::mode, "SSB"}, {qso::frequency, "14.200"}}},
+      {"USB below 8 MHz", {{qso::mode, "USB"}, {qso::frequency, "3.700"}}},
+      {"FSK", {{qso::mode, "FSK"}, {qso::frequency, "14.080"}}},
+      {"PSK31", {{qso::mode, "PSK31"}, {qso::frequency, "14.070"}}},
+      {"a satellite QSO", {{qso::mode, "SAT"}, {qso::frequency, "145.920"}, {qso::trackField, ""}}},
+      {"a satellite named in TRACK", {{qso::mode, "SAT"}, {qso::frequency, "145.920"}, {qso::trackField, "AO-51 FM"}}},
+      {"EME as the mode", {{qso::mode, "EME"}, {qso::frequency, "1296.100"}, {qso::trackField, ""}}},
+      {"EME in TRACK", {{qso::trackField, "EME"}}},
+      {"a TRACK text in small letters", {{qso::trackField, "abc"}}},
+      {"a comment of zone data", {{qso::infoField, "CQZ: 5 ITU: 8"}}},
+      {"a short note, no INFO", {{qso::infoField, ""}, {qso::noteNumber, "1"}}, "Met at Dayton, QSL via bureau"},
+      {"a long note", {{qso::noteNumber, "1"}}, "A note longer than the INFO field, on one line of its own"},
+      // What ADIF has no form for.
+      {"an IOTA that is no reference", {{qso::iota, "EU-11"}}, "", N::iota},
+      {"a grid that is no locator", {{qso::grid, "FN31P"}}, "", N::grid},
+      {"a power that is no number", {{qso::power, "QRP"}}, "", N::power},
+      {"a Ten-Ten number that is no number", {{qso::tenTen, "1234C"}}, "", N::tenTen},
+      {"an operator of two characters", {{qso::operatorCall, "K1"}}, "", N::operatorCall},
+      {"a zone out of range", {{qso::cqZone, "99"}}, "", N::cqZone},
+      {"a LoTW letter ADIF has not", {{qso::lotwRcvd, "V"}}, "", N::lotwRcvd},
+      {"a frequency that is no number", {{qso::frequency, "14.0?5"}, {qso::mode, "CW"}}, "", N::frequency},
+      {"a county without a state", {{qso::state, ""}, {qso::county, "Hartford"}}, "", N::county},
+      {"no manager by GOLIST", {{qso::qslVia, "NOT IN GOLIST"}}, "", N::qslVia},
+      {"a name with a character Windows-1252 lacks", {{qso::name, "Hiram \xC4\xC4"}}, "", N::name},
+  };
+  std::vector<QsoRecord> qsos;
+  std::vector<NoteRecord> notes;
+  for (const Row& row : rows) {
+    qsos.push_back(everyField(row.changes));
+    if (!row.note.empty()) {
+      NoteRecord n;
+      n.setText(row.note);
+      notes.push_back(n);
+      qsos.back().set(qso::noteNumber, std::to_string(notes.size()));
+    }
+  }
+  QsoRecord noMode = everyField({{qso::callsign, "K9NOM"}});
+  noMode.setFullMode("");
+  qsos.push_back(noMode);
+  writeLogbook("LOG", qsos, notes);
+
+  prompts.answer(false);
+  range("1", std::to_string(qsos.size()));
+  EXPORTADIF(logs("LOG.LOG"), io("OUT.ADI"));
+  ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+  const std::string box = prompts.messages.back();
+  script->key("Enter").keys("Y");
+  prompts.answer(false);
+  range("1", "99999");
+  IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
+  ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+
+  // The QSO without a mode is named as not exported; the others come back in order.
+  EXPECT_NE(box.find("1 without a mode ADIF knows"), std::string::npos) << box;
+  EXPECT_NE(box.find("K9NOM"), std::string::npos) << box;
+  const auto back = readLogbook("BACK");
+  ASSERT_EQ(back.size(), rows.size()) << prompts.messages.back();
+  const std::size_t named = box.find("Not in the file as they stand");
+  EXPECT_NE(named, std::string::npos) << box;
+  std::set<N> namedFields;
+  for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k)
+    if (box.find(XFIELD(k) + " (", named) != std::string::npos) namedFields.insert(static_cast<N>(k));
+  std::set<N> expectedNamed;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.what);
+    if (row.named != N{}) {
+      expectedNamed.insert(row.named);
+      continue;
+    }
+    EXPECT_EQ(back[i].get(qso::timeOff), qsos[i].get(qso::timeOff));
+    for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) {
+      const N n = static_cast<N>(k);
+      if (n == N::noteText) {
+        const std::int32_t number = back[i].noteRecordNumber();
+        EXPECT_EQ(number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : std::string(), row.note);
+        continue;
+      }
+      EXPECT_EQ(fieldText(back[i], k), fieldText(qsos[i], k)) << XFIELD(k);
+    }
+  }
+  EXPECT_EQ(namedFields, expectedNamed) << box;
 }
 
 }  // namespace

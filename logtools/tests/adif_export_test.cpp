@@ -148,7 +148,7 @@ TEST_F(AdifExportTest, GoldenRecordOfAQsoWithEveryField) {
   EXPECT_EQ(r,
             "<CALL:4>W1AW <QSO_DATE:8:D>20240312 <TIME_ON:6>123400 <TIME_OFF:6>123530 \r\n"
             "<FREQ:7>14.0255 <BAND:3>20m <MODE:2>CW <TX_PWR:3>100 \r\n"
-            "<RST_SENT:2>59 <RST_RCVD:3>579 <QSL_SENT:1>Q <QSL_RCVD:1>N <QSL_VIA:4>K1XX \r\n"
+            "<RST_SENT:2>59 <RST_RCVD:3>579 <QSL_SENT:1>Q <QSL_RCVD:1>N <QSL_VIA:4>K1XX <APP_ZOL_RST_SENT:3>5-9 \r\n"
             "<LOTW_QSL_SENT:1>Y <LOTW_QSL_RCVD:1>N \r\n"
             "<NAME:11>Ren\xE9 M\xFCller <QTH:9>Newington <STATE:2>MA\r\n"
             "<COMMENT:8>Caf\xE9 QSO \r\n"
@@ -216,7 +216,8 @@ TEST_F(AdifExportTest, ReportsStatesAndSatellites) {
   EXPECT_NE(more.find("<VE_PROV:2>ON\r\n"), std::string::npos);
   EXPECT_NE(more.find("<STATE:2>MA\r\n"), std::string::npos);
   EXPECT_EQ(more.find("MAS"), std::string::npos);
-  const std::string satLines = "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM \r\n<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n";
+  const std::string satLines =
+      "<FREQ:7>145.920 <BAND:2>2m <MODE:2>FM <APP_ZOL_MODE:3>SAT \r\n<PROP_MODE:3>SAT <SAT_NAME:5>AO-51\r\n";
   EXPECT_NE(more.find("K1SAT"), std::string::npos);
   const std::size_t first = more.find(satLines);
   ASSERT_NE(first, std::string::npos) << more;

@@ -715,11 +715,17 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (qth.size() == 2) {
       if (state.empty()) state = UCASE(qth);
     } else if (comma != std::string::npos && comma >= 1) {
-      q.set(qso::qth, LTRIM(qth.substr(0, comma)));
-      if (state.empty()) {
-        std::string s = LTRIM(qth.substr(comma + 1));
-        if (s.size() > 2) s = s[2] == ',' || s[2] == ' ' ? s.substr(0, 2) : std::string();
-        state = UCASE(s);
+      // "City, ST": the place, and the state where the file gives none. A text after the
+      // comma that is no state ("Shinjuku-ku, Tokyo, Japan"), or another state than the
+      // file's, is part of the place and stays in it.
+      std::string s = LTRIM(qth.substr(comma + 1));
+      if (s.size() > 2) s = s[2] == ',' || s[2] == ' ' ? s.substr(0, 2) : std::string();
+      s = UCASE(s);
+      if (s.size() == 2 && (state.empty() || state == s)) {
+        q.set(qso::qth, LTRIM(qth.substr(0, comma)));
+        state = s;
+      } else {
+        q.set(qso::qth, qth);
       }
     } else {
       q.set(qso::qth, qth);

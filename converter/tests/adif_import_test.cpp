@@ -71,6 +71,13 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
        {{qso::qth, "Boston"}, {qso::state, "MA"}, {qso::dxccPrefix, "K"}, {qso::country, "United States"},
         {qso::cqZone, "05"}}},
       {"<CALL:4>VE3X<QSO_DATE:8>20230105<QTH:2>ON<DXCC:1>1", {{qso::qth, ""}, {qso::state, "ON"}, {qso::dxccPrefix, "VE"}}},
+      // A text after the comma that is no state, or another state than the file's, stays
+      // part of the place: nothing of it is lost.
+      {"<CALL:6>JA1XYZ<QSO_DATE:8>20230105<QTH:25>Shinjuku-ku, Tokyo, Japan",
+       {{qso::qth, "Shinjuku-ku, Tokyo, Japan"}, {qso::state, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<STATE:2>CT<QTH:15>Paris, TX 75460",
+       {{qso::qth, "Paris, TX 75460"}, {qso::state, "CT"}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<STATE:2>MA<QTH:10>Boston, MA", {{qso::qth, "Boston"}, {qso::state, "MA"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<ARRL_SECT:3>EMA<STATE:0>", {{qso::state, "MA"}, {qso::trackField, "EMA"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<RST_RCVD:3>599<SRX_STRING:6>001-MA",
        {{qso::reportRcvd, "001"}, {qso::trackField, "MA"}}},

@@ -79,6 +79,7 @@ const char* const NOTE = "A note of the QSO  kept in the notes file";
 std::vector<QsoRecord> widerQsos() {
   struct Wider {
     const char* call;
+    const char* prefix;
     const char* country;
     const char* state;
     const char* sent;
@@ -91,17 +92,17 @@ std::vector<QsoRecord> widerQsos() {
   std::vector<QsoRecord> out;
   for (const Wider& w : std::vector<Wider>{
            // A name and a QTH as wide as the narrowest formats' fields (10 and 15).
-           {"I2ABC", "Italy", "RM", "Y", "N", "FSK", "14080", "Alessandro", "Roma Centro Est"},
+           {"I2ABC", "I", "Italy", "RM", "Y", "N", "FSK", "14080", "Alessandro", "Roma Centro Est"},
            // As wide as the logbook's; a country of five letters, as a state is.
-           {"JA1XYZ", "Japan", "", "N", "Y", "PSK31", "10", "Maximilian Alexander Long", "Shinjuku-ku, Tokyo, Japan"},
-           {"VK2ABC", "Australia", "NSW", "P", "N", "SSB", "7010", "Bruce", "Sydney"},
-           {"G4ABC", "England", "", "Q", "Y", "CW", "2", "Nigel", "Bath"},
-           {"DL1ABC", "Fed. Rep. of Germany", "", "D", "B", "RTTY", "3.5", "J\x81rgen", "M\x81nchen"},
-           {"F5ABC", "France", "", "B", "D", "CW", "21.020", "Pierre", "Paris"}}) {
+           {"JA1XYZ", "JA", "Japan", "", "N", "Y", "PSK31", "10", "Maximilian Alexander Long", "Shinjuku-ku, Tokyo, Japan"},
+           {"VK2ABC", "VK", "Australia", "NSW", "P", "N", "SSB", "7010", "Bruce", "Sydney"},
+           {"G4ABC", "G", "England", "", "Q", "Y", "CW", "2", "Nigel", "Bath"},
+           {"DL1ABC", "DL", "Fed. Rep. of Germany", "", "D", "B", "RTTY", "3.5", "J\x81rgen", "M\x81nchen"},
+           {"F5ABC", "F", "France", "", "B", "D", "CW", "21.020", "Pierre", "Paris"}}) {
     QsoRecord q;
     for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
              {qso::callsign, w.call}, {qso::qsoDate, "20240301"}, {qso::timeOn, "101530"}, {qso::timeOff, "102000"},
-             {qso::country, w.country}, {qso::state, w.state}, {qso::qslSent, w.sent}, {qso::qslRcvd, w.rcvd},
+             {qso::dxccPrefix, w.prefix}, {qso::country, w.country}, {qso::state, w.state}, {qso::qslSent, w.sent}, {qso::qslRcvd, w.rcvd},
              {qso::frequency, w.frequency}, {qso::name, w.name}, {qso::qth, w.qth}, {qso::reportSent, "599 001"},
              {qso::reportRcvd, "59 771"}, {qso::power, "1500"}, {qso::qslVia, "B\x9aRO / EQSL"},
              {qso::infoField, "An INFO text of thirty-six letters.."}, {qso::trackField, "TRACK TWELVE"},
@@ -153,7 +154,6 @@ class RoundTrip : public ConverterTest {
     std::set<N> tabular = all;
     for (N n : {N::noteText, N::operatorCall, N::lotwSent, N::lotwRcvd}) tabular.erase(n);
     return {
-        // The ADIF row is held to the first QSOs only.
         {"ADIF", [&] {
            prompts.answer(false);
            range("1", "99999");
@@ -165,7 +165,7 @@ class RoundTrip : public ConverterTest {
            range("1", "99999");
            IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
          },
-         all, "1 marked for deletion", false, false},
+         all, "1 marked for deletion", false, true},
         {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
          [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, "of them deleted (marked \"*\"): 1", true},
         {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
@@ -300,8 +300,10 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       back.erase(back.begin() + 2);
     }
     ASSERT_EQ(back.size(), live.size()) << box;
-    const std::string notCarried = section(box, "Not in the file"), cut = section(box, "Cut to the room"),
-                      changed = section(box, "Read back otherwise");
+    // A value the format has no form for is named as one that comes back otherwise.
+    const std::string notCarried = section(box, "Not in the file, for its format"),
+                      cut = section(box, "Cut to the room"),
+                      changed = section(box, "Read back otherwise") + section(box, "Not in the file as they stand");
     // Every field that comes back: as it was, or named as cut (and then a beginning of
     // what it was) or as read back otherwise; what the format cannot carry, named so.
     for (int n = qso::FIRST_NUMBER; n <= TIME_OFF; ++n) {

@@ -339,13 +339,18 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       }
       EXPECT_FALSE(names(notCarried, n)) << box;
       EXPECT_EQ(names(cut, n) || names(changed, n), differs) << box;
-      if (names(cut, n) && !names(changed, n)) EXPECT_TRUE(onlyCut) << box;
+      if (names(cut, n) && !names(changed, n)) {
+        EXPECT_TRUE(onlyCut) << box;
+      }
     }
     // A card received never reads back as not received.
-    if (format.carried.contains(N::qslRcvd))
-      for (std::size_t i = 0; i < live.size(); ++i)
-        if (fieldText(live[i], static_cast<int>(N::qslRcvd)) != "N")
+    if (format.carried.contains(N::qslRcvd)) {
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        if (fieldText(live[i], static_cast<int>(N::qslRcvd)) != "N") {
           EXPECT_NE(fieldText(back[i], static_cast<int>(N::qslRcvd)), "N") << live[i].get(qso::callsign);
+        }
+      }
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/prompt.h"
 #include "common/screen.h"
 #include "common/console_kit.h"
+#include "platform/console/console.h"
 #include "common/timing.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
@@ -249,6 +250,8 @@ void ROTATORMENU() {
     shell::editor.editHighlight = true;
     shell::EDITFIELD(fieldRow, column, text);  // the field shows the cursor while it is edited
     CursorOff();
+    // A program being ended closes the field as Esc does: nobody is there to type another.
+    if (shell::loop.quitFlag || console::current().shuttingDown()) return false;
     return shell::editor.ActionCode <= 9000;  // above 9000: left with Esc
   };
   switch (key) {

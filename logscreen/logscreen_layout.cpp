@@ -16,6 +16,7 @@
 #include "logbook/notepad.h"
 #include "logscreen/panels.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
 #include "logtools/qsoformat.h"
 #include "lookup/state.h"
 #include "shell/boxes.h"
@@ -161,6 +162,10 @@ void writeLogNumberLine() {
 
 void finishRedraw() {
   MHPRNTNT(blanks(29), loop.contestMode ? 10 : 11, 51, colours.mainColor);
+  // The station still on the screen keeps its beam heading on that line, as it keeps its
+  // country on the DXCC line: the page drawn anew (a box of F7 or the notepad left again)
+  // does not identify it again. A new station's identification draws its own.
+  if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) logbook::showHeadingLineAgain();
   shell::loop.PartialRedraw = false;
   shell::loop.FullRedraw = false;
 }

@@ -207,25 +207,26 @@ void drawMultiplierLine() {
 
 namespace {
 
-// The QSO last saved is still in the logbook on the screen: under its number, or where a
-// sort has moved it (the same callsign, date and time on); not when another logbook is
-// open, nor when a restore or a deletion took it away.
+// The QSO last saved is still in the logbook on the screen: under its number (the same
+// callsign there, whatever an edit changed since), or where a sort has moved it (the same
+// callsign, date and time on); not when another logbook is open, nor when a restore or a
+// deletion took it away.
 bool lastSavedStillLogged() {
   LogScreenState& s = logscreen::screen;
   const logbook::OpenLogbook& book = logbook::book;
   if (s.LastSavedLogbook != book.LogFolder + book.LogName) return false;
   const std::string call = TRIM(LEFT(s.LastSavedCall, logbook::CallIndexEntry::CALL_WIDTH));
   const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
-  const auto holdsIt = [&](std::int32_t n) {
-    if (n < 1 || n > last || TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) != call) return false;
-    QsoRecord stored;
-    return awards::readStoredQso(n, stored) && stored.get(qso::qsoDate) == s.LastSavedDate &&
-           stored.get(qso::timeOn) == s.LastSavedTimeOn;
+  const auto callAt = [&](std::int32_t n) {
+    return n >= 1 && n <= last && TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) == call;
   };
-  if (holdsIt(s.LastSavedNumber)) return true;
+  if (callAt(s.LastSavedNumber)) return true;
   if (logbook::loadPending()) return false;  // no call index to look through yet
   for (std::int32_t n = last; n >= 1; --n) {
-    if (!holdsIt(n)) continue;
+    QsoRecord stored;
+    if (!callAt(n) || !awards::readStoredQso(n, stored) || stored.get(qso::qsoDate) != s.LastSavedDate ||
+        stored.get(qso::timeOn) != s.LastSavedTimeOn)
+      continue;
     s.LastSavedNumber = n;
     return true;
   }

@@ -40,21 +40,38 @@ std::string blankControls(std::string text) {
   return text;
 }
 
-// The distance and heading lines of the lower panel.
+// Whether the beam heading stands on its line beside the fields (in a contest, and in the
+// award views from VUCC on), rather than in the lines of the lower panel.
+bool headingBesideTheFields() {
+  return shell::settings.AwardView >= 4 && shell::loop.ScreenState != shell::SCREEN_SPOT_WINDOW;
+}
+
+void printHeadingLine(const std::string& heading) {
+  if (shell::qsoEdit.editFromNetList || shell::loop.LabelPrinting || shell::qsoEdit.editByNumber ||
+      shell::qsoEdit.editFromPane)
+    return;
+  printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::loop.contestMode ? 10 : 11, 51, shell::settings.Color2);
+}
+
+// The heading as its lines show it: the beam heading and the reverse one.
+std::string headingShown() {
+  return found.HeadingText + kDegree + " (" + NUMTEXT(static_cast<int>(found.ReverseHeading)) + kDegree + ")  ";
+}
+
+// The distance and heading lines of the lower panel, or the heading line beside the fields.
 void showDistance(const std::string& distance, const std::string& heading, const std::string& localTime) {
   const bool editing = shell::qsoEdit.editingLoggedQso();
   // The spot window lists its spots where the logging screen has its contest rate block
   // and its F-key column: it shows the lines below its list whatever the award view.
   const bool spotWindow = shell::loop.ScreenState == shell::SCREEN_SPOT_WINDOW;
   if (shell::loop.contestMode && !editing && !spotWindow) printAt(found.CurrentCountry, 11, 58);
-  if (shell::settings.AwardView < 4 || spotWindow) {
+  if (!headingBesideTheFields()) {
     std::string label = distance.size() > 18 ? "Dist =" : "Distance =";
     printAt(LEFT(label + distance + std::string(6, ' '), 28), 23, 52);
     printAt("Beam Heading =" + heading, 24, 52);
     printAt("Local STANDARD Time = " + localTime, 22, 52);
-  } else if (!shell::qsoEdit.editFromNetList && !shell::loop.LabelPrinting && !shell::qsoEdit.editByNumber &&
-             !shell::qsoEdit.editFromPane) {
-    printAt(LEFT(" Beam Heading =" + heading + "    ", 29), shell::loop.contestMode ? 10 : 11, 51, shell::settings.Color2);
+  } else {
+    printHeadingLine(heading);
   }
 }
 
@@ -203,8 +220,12 @@ void DISTANCEHEADING(float latitude, float longitude) {
   if (!offset.empty()) {
     localTime = LEFT(TIMEFORMAT(SERIALTOTIME(shell::settings.ProgramUtc + VAL(offset) / 24.0)), 5);
   }
-  showDistance(found.DistanceText, found.HeadingText + kDegree + " (" + NUMTEXT(static_cast<int>(found.ReverseHeading)) + kDegree + ")  ",
-               localTime);
+  showDistance(found.DistanceText, headingShown(), localTime);
+}
+
+void showHeadingLineAgain() {
+  if (found.HeadingText.empty() || !headingBesideTheFields()) return;
+  printHeadingLine(headingShown());
 }
 
 void DISTANCECLEAR() {

@@ -41,5 +41,9 @@ void distanceToRecord(const PrefixLibRecord& record);
 // No station at all (a new QSO, "CQ"): the results emptied and their lines blanked, so
 // that nothing of the station before stays on the screen.
 void DISTANCECLEAR();
+// The beam heading line beside the fields (in a contest, and in the award views from VUCC
+// on) drawn again with the heading last worked out, for a page drawn anew with the same
+// station on it; nothing while no heading is known.
+void showHeadingLineAgain();
 
 }  // namespace zol::logbook

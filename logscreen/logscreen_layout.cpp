@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "awards/logscan.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/basic.h"
@@ -16,6 +18,7 @@
 #include "logbook/notepad.h"
 #include "logscreen/panels.h"
 #include "logbook/state.h"
+#include "logbook/states.h"
 #include "logtools/qsoformat.h"
 #include "lookup/state.h"
 #include "shell/boxes.h"
@@ -161,6 +164,10 @@ void writeLogNumberLine() {
 
 void finishRedraw() {
   MHPRNTNT(blanks(29), loop.contestMode ? 10 : 11, 51, colours.mainColor);
+  // The station still on the screen keeps its beam heading on that line, as it keeps its
+  // country on the DXCC line: the page drawn anew (a box of F7 or the notepad left again)
+  // does not identify it again. A new station's identification draws its own.
+  if (!TRIM(logbook::screenRaw(qso::callsign)).empty()) logbook::showHeadingLineAgain();
   shell::loop.PartialRedraw = false;
   shell::loop.FullRedraw = false;
 }
@@ -200,16 +207,30 @@ void drawMultiplierLine() {
 
 namespace {
 
-// The QSO last saved is still the one under its number in the logbook on the screen: not
-// when another logbook is open, nor when a restore or a deletion took it away.
+// The QSO last saved is still in the logbook on the screen: under its number (the same
+// callsign there, whatever an edit changed since), or where a sort has moved it (the same
+// callsign, date and time on); not when another logbook is open, nor when a restore or a
+// deletion took it away.
 bool lastSavedStillLogged() {
-  const LogScreenState& s = logscreen::screen;
+  LogScreenState& s = logscreen::screen;
   const logbook::OpenLogbook& book = logbook::book;
   if (s.LastSavedLogbook != book.LogFolder + book.LogName) return false;
-  const std::int32_t n = s.LastSavedNumber;
-  if (n < 1 || n > book.QsoCount || static_cast<std::size_t>(n) >= book.CallIndex.size()) return false;
-  return TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) ==
-         TRIM(LEFT(s.LastSavedCall, logbook::CallIndexEntry::CALL_WIDTH));
+  const std::string call = TRIM(LEFT(s.LastSavedCall, logbook::CallIndexEntry::CALL_WIDTH));
+  const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
+  const auto callAt = [&](std::int32_t n) {
+    return n >= 1 && n <= last && TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) == call;
+  };
+  if (callAt(s.LastSavedNumber)) return true;
+  if (logbook::loadPending()) return false;  // no call index to look through yet
+  for (std::int32_t n = last; n >= 1; --n) {
+    QsoRecord stored;
+    if (!callAt(n) || !awards::readStoredQso(n, stored) || stored.get(qso::qsoDate) != s.LastSavedDate ||
+        stored.get(qso::timeOn) != s.LastSavedTimeOn)
+      continue;
+    s.LastSavedNumber = n;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

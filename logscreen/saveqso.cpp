@@ -98,6 +98,12 @@ void noteSaveForRate(double now) {
   if (s.SessionQsoCount < 11) s.RateText.clear();
 }
 
+void logbookRenamed(const std::string& from, const std::string& to) {
+  LogScreenState& s = logscreen::screen;
+  if (s.RateLogbook == from) s.RateLogbook = to;
+  if (s.LastSavedLogbook == from) s.LastSavedLogbook = to;
+}
+
 void rateFollowsOpenLogbook() {
   LogScreenState& s = logscreen::screen;
   const std::string open = logbook::book.LogFolder + logbook::book.LogName;
@@ -172,6 +178,8 @@ bool SAVESCREENQSO(int comeBack) {
     logscreen::screen.LastSavedStart = logscreen::screen.qsoStartStamp;
     logscreen::screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
     logscreen::screen.LastSavedNumber = number;
+    logscreen::screen.LastSavedDate = qso.get(qso::qsoDate);
+    logscreen::screen.LastSavedTimeOn = qso.get(qso::timeOn);
     logscreen::screen.keepScreenQso = 0;
   }
   editor.returnField = static_cast<std::int16_t>(comeBack);

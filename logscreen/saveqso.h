@@ -23,5 +23,8 @@ void noteSaveForRate(double now);
 // open: with another one open (a new logbook, one chosen) they start again as at the
 // program's start, with no rate and the time from now.
 void rateFollowsOpenLogbook();
+// The logbook in use got another name (`from` and `to` folder and name): its rate, its
+// time since the last QSO and the QSO last logged in it go on under the new name.
+void logbookRenamed(const std::string& from, const std::string& to);
 
 }  // namespace zol::logscreen

@@ -55,11 +55,14 @@ struct LogScreenState {
   bool LastSavedLogged = false;
   // When that QSO started: the QSO brought back after a spot has a start of its own.
   double LastSavedStart = 0.0;
-  // The logbook (folder and name) the last QSO was saved in and its number there: another
-  // logbook open, or another QSO under that number (a restore, a deletion), shows no
-  // "Logged @" of it.
+  // The logbook (folder and name) the last QSO was saved in, its number there, and its
+  // date and time on: another logbook open, or a logbook that no longer holds it (a
+  // restore, a deletion), shows no "Logged @" of it; a sort that moved it to another
+  // number does.
   std::string LastSavedLogbook;
   std::int32_t LastSavedNumber = 0;
+  std::string LastSavedDate;
+  std::string LastSavedTimeOn;
 
   // The QSL letter of the edited QSO last stepped with F8 (SENT) or F9 (RCVD): the QSO's
   // redraws keep it highlighted until another QSO is paged to, the QSO is saved with F1

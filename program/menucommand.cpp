@@ -17,6 +17,7 @@
 #include "logbook/logfiles.h"
 #include "common/version.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/saveqso.h"
 #include "logscreen/state.h"
 #include "logbook/state.h"
 #include "logtools/logtools.h"
@@ -265,7 +266,14 @@ bool FILEMENUCOMMAND(std::int32_t id, bool& keepMenus) {
     case 206: importExport(keepMenus); return true;
     case 207: deleteLogbook(); return true;
     case 209: restoreDosBackup(); return true;
-    case 220: logbook::RENAMELOG(); return true;
+    case 220: {
+      const std::string before = logbook::book.LogFolder + logbook::book.LogName;
+      logbook::RENAMELOG();
+      // The same logbook under another name: what the logging screen counts of it goes on.
+      if (const std::string after = logbook::book.LogFolder + logbook::book.LogName; after != before)
+        logscreen::logbookRenamed(before, after);
+      return true;
+    }
     default: break;
   }
   if (id >= 210 && id <= 217) {

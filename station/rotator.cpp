@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/basic.h"
@@ -12,6 +13,7 @@
 #include "common/prompt.h"
 #include "common/screen.h"
 #include "common/console_kit.h"
+#include "platform/console/console.h"
 #include "common/timing.h"
 #include "logbook/state.h"
 #include "logbook/states.h"
@@ -244,11 +246,18 @@ void ROTATORMENU() {
   // A field of the box is drawn in the edit colour, so that it shows where the typing
   // goes; the caller's choice of highlight comes back with the box closed.
   const bool highlightBefore = shell::editor.editHighlight;
+  // The first key typed takes the place of the whole text, whatever the keyboard setting:
+  // a bearing or grid typed over part of the one shown (the bearing refused, the QSO's
+  // grid) would leave its tail behind ("0" over "360" is 060).
   const auto editedField = [](int fieldRow, int column, std::string& text) {
     shell::editor.ActionCode = 1;
     shell::editor.editHighlight = true;
+    const std::int16_t keyboard = std::exchange(shell::settings.keyboardAction, std::int16_t{-1});
     shell::EDITFIELD(fieldRow, column, text);  // the field shows the cursor while it is edited
+    shell::settings.keyboardAction = keyboard;
     CursorOff();
+    // A program being ended closes the field as Esc does: nobody is there to type another.
+    if (shell::loop.quitFlag || console::current().shuttingDown()) return false;
     return shell::editor.ActionCode <= 9000;  // above 9000: left with Esc
   };
   switch (key) {

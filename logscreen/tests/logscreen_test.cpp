@@ -435,6 +435,48 @@ TEST_F(LogScreenKeys, TheContestsDxccLineStaysAfterAKeyRedrawsTheScreen) {
   }
 }
 
+// The beam heading line beside the fields (in a contest, and in the award views from VUCC
+// on) stays as it stood when a key's box or screen is left again and the page is drawn
+// anew: it went, with the station still on the screen, until the call was typed again.
+TEST_F(LogScreenKeys, TheBeamHeadingLineStaysAfterAKeyRedrawsTheScreen) {
+  writeLogbook("DXLOG", {"DL1ABC"});
+  open("DXLOG");
+  struct Case {
+    const char* how;
+    bool contest;
+    int view;  // the award view (6: the contest's needed multipliers)
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"F7, no call holds it", true, 6, {"F7"}},
+      {"F7, the list left with Esc", true, 6, {"F7", "Esc"}},
+      {"F6, the notepad left with Esc", true, 6, {"F6", "Esc"}},
+      {"F6, the notepad left with Esc", false, 4, {"F6", "Esc"}},
+      {"F7, the label box left with Esc", false, 4, {"F7", "Esc"}},
+      {"F6, the notepad left with Esc", false, 5, {"F6", "Esc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.contest ? ", contest" : ", award view ") + (c.contest ? "" : std::to_string(c.view)));
+    shell::loop.contestMode = c.contest ? -1 : 0;
+    shell::settings.BottomWindowMode = c.contest ? 4 : 3;
+    shell::settings.AwardView = static_cast<std::int16_t>(c.view);
+    qso().blank();
+    screen.keepScreenQso = 0;
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    const int row = c.contest ? 10 : 11;
+    std::string before, after;
+    script_->keys(c.contest && c.keys.size() == 1 ? "dl9zz" : "dl1ab").key("Enter");
+    script_->then([&] { before = text(row, 51, 29); });
+    for (const char* k : c.keys) script_->key(k);
+    script_->then([&] { after = text(row, 51, 29); });
+    runUntilDone();
+    EXPECT_NE(before.find("Beam Heading = "), std::string::npos) << before;
+    EXPECT_EQ(after, before);
+  }
+  shell::loop.contestMode = 0;
+}
+
 // Every key does its own command from every field: a key's code plus a high field
 // number lands in another key's range (Ctrl-F from field 26 read as Ctrl-L).
 TEST_F(LogScreenKeys, ControlKeysDoTheirOwnCommandFromEveryField) {

@@ -342,6 +342,8 @@ TEST_F(NewQso, TheQsoBroughtBackInAContestShowsItsNewMultiplierAndTheSpotsLogged
   screen.LastSavedLogged = true;
   screen.LastSavedLogbook = logbook::book.LogFolder + logbook::book.LogName;
   screen.LastSavedNumber = 1;
+  screen.LastSavedDate = spotLogged.get(qso::qsoDate);
+  screen.LastSavedTimeOn = spotLogged.get(qso::timeOn);
   screen.LastSavedStart = shell::settings.ProgramUtc;
   goBackWithTheRig();
   ASSERT_EQ(qso().get(qso::callsign), "K1XYZ");

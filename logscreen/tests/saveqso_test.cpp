@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "logscreen/logscreen_internal.h"
 #include "logscreen/saveqso.h"
 #include "logscreen/state.h"
+#include "logtools/logtools.h"
 #include "program/menucommand.h"
 #include "program/state.h"
 #include "program/tests/program_fixture.h"
@@ -542,6 +544,69 @@ TEST_F(SaveQso, AnotherLogbookOpenedStartsItsOwnRateAndTimeSinceTheLastQso) {
   pressF1();
   EXPECT_EQ(logscreen::screen.SessionQsoCount, 1);
   EXPECT_EQ(logscreen::screen.RateText, "");
+}
+
+// What is done to the logbook in use keeps row 4 and the contest block on the QSOs it
+// holds: a sort that moves the QSO last logged to another number still names it, and a
+// rename of the logbook keeps its rate, its time since the last QSO and "Logged @", where
+// they went as for another logbook.
+TEST_F(SaveQso, ASortOrARenameOfTheLogbookInUseKeepsItsLastQsoAndRate) {
+  shell::loop.contestMode = -1;
+  shell::loop.loggingScreenShown = -1;
+  const double start = clock::localSerial();
+  const double minute = 1.0 / (24 * 60);
+  const auto contestBlock = [&] {
+    shell::loop.tickHoldOff = 0;  // as after the page's own redraw
+    for (int i = 0; i < 8 && program::Tick.phase != 4; ++i) program::BACKGROUNDTICK();
+    program::Tick.clockCountdown = 0;
+    program::BACKGROUNDTICK();
+    return text(13, 68, 8) + "|" + text(14, 69, 4);  // after "SINCE LAST QSO:" and "RATE:"
+  };
+  struct Case {
+    const char* what;
+    const char* logbook;
+    std::function<void()> done;
+  };
+  bool keepMenus = false;
+  const Case cases[] = {
+      {"sorted by callsign", "SORTED",
+       [&] {
+         logbook::book.LogSortField = 1;
+         shell::loop.ScreenState = shell::SCREEN_SORT_REBUILD;
+         script->keys("n").keys("y").key("Enter");  // no seconds, forward order, the closing box
+         logtools::SORTLOG();
+         shell::loop.ScreenState = shell::SCREEN_LOGGING;
+       }},
+      {"renamed", "RENAMED",
+       [&] {
+         script->keys("LATER").key("Enter");
+         ASSERT_TRUE(program::FILEMENUCOMMAND(220, keepMenus));
+         ASSERT_EQ(logbook::book.LogName, "LATER");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logbook::book.LogName = c.logbook;
+    logbook::SETLOGBOOK(-1);
+    for (int i = 0; i < 12; ++i) {
+      clock::setFixed(start + i * minute);
+      // The last one logged (EI5ZZ) is the first by its callsign.
+      onScreen(i < 11 ? "K1A" + std::string(1, static_cast<char>('A' + i)) : "EI5ZZ");
+      pressF1();
+    }
+    ASSERT_EQ(logbook::book.QsoCount, 12);
+    clock::setFixed(start + 16 * minute);
+    REFRESHLOGSCREEN();
+    const std::string logged = text(4, 52, 27);
+    const std::string block = contestBlock();
+    ASSERT_EQ(TRIM(logged).substr(0, 9), "Logged @ ");
+    ASSERT_NE(logged.find("EI5ZZ"), std::string::npos);
+    ASSERT_EQ(block, "00:05:00|  61");
+    c.done();
+    REFRESHLOGSCREEN();
+    EXPECT_EQ(text(4, 52, 27), logged);
+    EXPECT_EQ(contestBlock(), block);
+  }
 }
 
 }  // namespace

@@ -325,6 +325,9 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
   const QsoRecord logged = copy({{qso::timeOn, "120045"}, {qso::name, "HANS"}});
   const QsoRecord named = copy({{qso::name, "HANS"}});
   const QsoRecord noted = copy({{qso::timeOn, "120030"}, {qso::infoField, "via DARC"}});
+  // A card received by the bureau, and a copy of the QSO whose letters bring nothing better.
+  const QsoRecord byBureau = copy({{qso::qslSent, "N"}, {qso::qslRcvd, "B"}});
+  const QsoRecord notReceived = copy({{qso::frequency, "14.205"}, {qso::qslSent, "N"}, {qso::qslRcvd, "N"}});
   const std::string call = "DL1ABC        ";
   struct Case {
     const char* what;
@@ -363,6 +366,12 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
        true,
        {"120000|14.2|HANS|via DARC|59|59|||N|||"},
        {"120030|14.2|HANS|via DARC|59|59|||N|||"},
+       {call + "DUPE, moved to dupe log"}},
+      {"other QSL letters that bring the record none better",
+       {byBureau, notReceived},
+       true,
+       {brief(byBureau)},
+       {brief(notReceived)},
        {call + "DUPE, moved to dupe log"}},
   };
   for (const Case& c : cases) {

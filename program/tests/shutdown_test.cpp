@@ -18,6 +18,7 @@
 #include "program/winmain.h"
 #include "shell/state.h"
 #include "platform/portio/recording_lines.h"
+#include "testsupport/pty_pair.h"
 
 namespace zol::program {
 namespace {
@@ -112,6 +113,12 @@ using Keys = console::HeadlessBackend;
 // spot window.
 void telnetOn() { cluster::settings.TelnetOn = -1; }
 
+// A rotator for station 1, on a line that opens and that nobody answers.
+std::string rotatorIni() {
+  static const zol::testing::PtyPair line;
+  return "[Serial Devices]\r\nCOM1=" + line.devicePath() + "\r\n[Rotor1]\r\ntype=GS-232\r\ncom=1\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ClosedTerminal,
     ::testing::Values(
@@ -130,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         OpenBox{"CwKeyer", "[CW1]\r\nmodel=Built-In Keyer\r\nport=888\r\n", [](Keys& k) { k.key("Ctrl+K"); }, "KEYER"},
         OpenBox{"AwardMenu", "", [](Keys& k) { k.key("Alt+A").key("Enter"); }, "DXCC"},
         OpenBox{"SetupMenu", "", [](Keys& k) { k.key("Alt+S").key("Enter"); }, "HamQTH"},
-        OpenBox{"Labels", "", [](Keys& k) { k.key("F7"); }, "LABEL"}),
+        OpenBox{"Labels", "", [](Keys& k) { k.key("F7"); }, "LABEL"},
+        // A bearing or grid refused is asked again until one is typed or the field left.
+        OpenBox{"RotatorBearingRefused", rotatorIni(), [](Keys& k) { k.key("F12").pause(300).key("F3").keys("999").key("Enter"); },
+                "A bearing is a number of degrees"},
+        OpenBox{"RotatorGridRefused", rotatorIni(), [](Keys& k) { k.key("F12").pause(300).key("F4").keys("ZZ99AA").key("Enter"); },
+                "is no grid locator"}),
     [](const ::testing::TestParamInfo<OpenBox>& info) { return std::string(info.param.name); });
 
 }  // namespace

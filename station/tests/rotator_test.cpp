@@ -242,6 +242,50 @@ TEST_F(RotatorControl, OnlyABearingOrGridTypedTurnsTheAntennaAnythingElseIsRefus
 }
 
 // With no station on the screen (the headings a cleared QSO leaves) the box offers the
+// Whatever the keyboard setting, the first key typed in a field of the box takes the place
+// of the whole text it shows: the bearing refused, asked again, and the grid of the QSO on
+// the screen. Typed over in place, "0" after a refused "360" was "060" and turned the
+// antenna to 60 degrees, and "JO62" over "FN31PR" was the locator JO62PR.
+TEST_F(RotatorControl, TheFirstKeyTypedInAFieldReplacesWhatItShows) {
+  setUpRotator("GS-232");
+  RotatorSimulator rotator(pty);
+  shell::settings.keyboardAction = 0;  // typing over the text in place
+  shell::settings.MyLatitude = "40.0";
+  shell::settings.MyLongitude = "-75.0";
+  const auto towards = [](const std::string& grid) {
+    logbook::GRIDTOLATLON(grid);
+    const std::string t = std::to_string((logbook::found.HeadingDegrees + 30) % 360);
+    return "M" + std::string(3 - t.size(), '0') + t + "\r";
+  };
+  struct Case {
+    const char* key;
+    const char* screenGrid;            // the grid of the QSO on the screen
+    std::vector<std::string> refused;  // typed and ended with Enter, each refused in turn
+    std::string last;                  // then typed as it comes, ended with Enter
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {"F3", "", {"360"}, "0", "M030\r"},
+      {"F3", "", {"999"}, "1", "M031\r"},
+      {"F3", "", {"abc", "-5"}, "45", "M075\r"},
+      {"F4", "FN31PR", {}, "JO62", towards("JO62")},
+      {"F4", "", {"ZZ99AA"}, "FN31", towards("FN31")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.screenGrid + " " + ::testing::PrintToString(c.refused) + " " + c.last);
+    rotator.clear();
+    screenQso().set(qso::grid, c.screenGrid);
+    logbook::found.HeadingDegrees = 200;
+    script->key(c.key);
+    for (const std::string& text : c.refused) script->keys(text).key("Enter").key("Enter");  // the message read
+    script->keys(c.last).key("Enter");
+    station::ROTATORMENU();
+    ASSERT_TRUE(rotator.waitForCommands(1, 2000));
+    EXPECT_EQ(rotator.commands(), std::vector<std::string>{c.sent});
+    EXPECT_TRUE(script->scriptDone());
+  }
+}
+
 // long path half round from the short one, and F2 turns there.
 TEST_F(RotatorControl, WithNoStationTheLongPathIsHalfRoundFromTheShortOne) {
   setUpRotator("GS-232");

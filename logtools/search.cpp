@@ -463,7 +463,7 @@ bool startPrinting(Run& run) {
     tools.AddressLabelsMode = 0;
   } else {
     tools.AddressLabelsMode = 0;
-    if (lookup::anyCallbookSource() && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
+    if (lookup::addressLabelSource() && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
       tools.AddressLabelsMode = 2;
     std::int32_t skip = 1;
     ASKSKIPLABELS(skip);

@@ -899,10 +899,10 @@ TEST_F(Labels, TheLabelBoxPrintsTheLabelsOfAQsoWithoutAReportSent) {
   }
 }
 
-// F2 in the label box asks whether address labels go with the QSL label whenever a
-// callbook source gives addresses, an online service as well as a CD-ROM; Cancel there
-// leaves the box without printing.
-TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithEveryCallbookSource) {
+// F2 in the label box asks whether address labels go with the QSL label with HamCall,
+// QRZ, RAC or SAM as the callbook, as the Print menu does; with HamQTH alone it prints the
+// QSL label unasked. Cancel to the question leaves the box without printing.
+TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithTheAddressSourcesOfThePrintMenu) {
   const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
   struct Case {
     int source;  // -1: none
@@ -912,7 +912,7 @@ TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithEveryCallbookSource) {
                {lookup::SOURCE_RAC, true},
                {lookup::SOURCE_QRZ, true},
                {lookup::SOURCE_HAMCALL, true},
-               {lookup::SOURCE_HAMQTH, true}};
+               {lookup::SOURCE_HAMQTH, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     lookup::callbook.CallbookSourceFlags.fill(0);

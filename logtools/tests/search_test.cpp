@@ -475,6 +475,38 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
   }
 }
 
+// The label output asks whether address labels go with the QSL labels with HamCall, QRZ,
+// RAC or SAM as the callbook, as the Print menu does; with HamQTH alone, or no callbook,
+// it prints QSL labels unasked.
+TEST_F(Search, LabelOutputAsksForAddressLabelsWithTheAddressSourcesOfThePrintMenu) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  logtools::labelSettings.LabelStyle = 5;
+  struct Case {
+    int source;  // -1: none
+    bool asked;
+  } cases[] = {{-1, false},
+               {lookup::SOURCE_SAM, true},
+               {lookup::SOURCE_RAC, true},
+               {lookup::SOURCE_QRZ, true},
+               {lookup::SOURCE_HAMCALL, true},
+               {lookup::SOURCE_HAMQTH, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    lookup::callbook.CallbookSourceFlags.fill(0);
+    if (c.source >= 0) lookup::callbook.CallbookSourceFlags[static_cast<std::size_t>(c.source)] = -1;
+    prompts = {};
+    if (c.asked) prompts.answers = {Answer::No};  // QSL labels only
+    scriptCallsignSearch('4');
+    prompts.inputs = {"Q9*"};  // the pattern; the skip question cancelled: nothing printed
+    SEARCHLOG(0);
+    const std::vector<std::string> expected =
+        c.asked ? std::vector<std::string>{" Print ADDRESS labels too"} : std::vector<std::string>{};
+    EXPECT_EQ(prompts.questions, expected);
+  }
+  lookup::callbook.CallbookSourceFlags.fill(0);
+}
+
 // The CUSTOM sheet that DDOCML.INI does not define is told before the search runs, and no
 // label is printed on another sheet or marked.
 TEST_F(Search, LabelOutputOnACustomSheetDdocmlIniLacksIsTold) {

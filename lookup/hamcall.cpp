@@ -72,6 +72,14 @@ std::size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A reply that is neither a record (it holds no mark), nor the service's word that the
+// call is not found, nor a refusal, nor the site's HTML page of a miss: a page of text.
+bool isPageOfText(const std::string& reply, const std::string& capitals) {
+  if (std::any_of(reply.begin(), reply.end(), isMark)) return false;
+  if (capitals.find("NOT FOUND") != std::string::npos || countOf(capitals, "FONT C") > 1) return false;
+  return !loginRefused(reply);
+}
+
 }  // namespace
 
 void PARSEHAMCALLRECORD(const std::string& record) {
@@ -182,6 +190,7 @@ void HAMCALLWEBLOOKUP() {
   if (accountSetAside("HAMCALL", cb.HamCallUser, cb.HamCallPassword)) return;
   buildMarks();
   if (serviceResting(cb.HamCallHost)) return;
+  bool pageAskedAgain = false;
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const std::vector<std::pair<std::string, std::string>> fields = {{"username", cb.HamCallUser},
                                                                      {"password", cb.HamCallPassword},
@@ -200,12 +209,27 @@ void HAMCALLWEBLOOKUP() {
       result.found = 0;
       return;
     }
-    serviceReached(cb.HamCallHost);
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
       continue;
     }
     const std::string capitals = UCASE(reply.body);
+    // A page of text (no field of a record, no word of the service) is the site's answer,
+    // not the service's: it is asked once more; a second one fails the look-up, is told
+    // once, and the site rests as after an error page of its server, so that the password
+    // is not sent again and again.
+    if (isPageOfText(reply.body, capitals)) {
+      if (!pageAskedAgain) {
+        pageAskedAgain = true;
+        continue;
+      }
+      serviceNotReached(cb.HamCallHost, reply,
+                        "Problem retrieving call from HAMCALL site.\\nThe site answered with a page that is no HAMCALL "
+                        "reply.");
+      result.found = 0;
+      return;
+    }
+    serviceReached(cb.HamCallHost);
     // An error page of the server (a status of 400 or more) is no word about the account.
     if (reply.status < 400 && loginRefused(reply.body)) {
       result.found = 0;

@@ -48,10 +48,11 @@ bool loginRefused(const std::string& reply) {
   return true;
 }
 
-// The country as the last field of a reply that a line end closes (CR LF, or a single LF
-// or CR): the line end closes the field as well, so that only a character that cannot end
-// a name ("*", "!", a blank, the CR of a CR LF) is taken as the field's own closing one. A
-// letter or a digit before the line end, an accented one too, is the name's own.
+// The country as the last field of an online reply, whatever closes the reply (CR LF, a
+// single LF or CR, another control character, or nothing): the end of the reply closes the
+// field as well, so that only a character that cannot end a name ("*", "!", a blank, the
+// CR of a CR LF) is taken as the field's own closing one. A letter or a digit at the end,
+// an accented one too, is the name's own.
 std::string closedCountry(std::string raw) {
   while (!raw.empty() && static_cast<unsigned char>(raw.back()) < ' ') raw.pop_back();
   if (!raw.empty()) {
@@ -93,7 +94,6 @@ void PARSEHAMCALLRECORD(const std::string& record) {
   const bool closedByNul = nul != std::string::npos;
   std::string text = record.substr(0, nul);
   text.resize(text.find_last_not_of(' ') + 1);
-  const bool closedByLineEnd = !closedByNul && !text.empty() && (text.back() == '\n' || text.back() == '\r');
   if (!closedByNul && !text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
 
   // The mark after the last one used ends that one's field.
@@ -127,7 +127,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
       // for it after the last field.
       case 209:
         if (lastField && closedByNul) country = withoutControls(raw);
-        else if (lastField && closedByLineEnd) country = closedCountry(raw);
+        else if (lastField) country = closedCountry(raw);
         else country = raw.empty() ? raw : withoutControls(raw.substr(0, raw.size() - 1));
         break;
       default: break;

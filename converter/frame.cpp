@@ -265,6 +265,9 @@ void chooseType() {
   for (std::size_t at = 0; (at = path.find("\\t", at)) != std::string::npos; at += 2) path[at + 1] = 'T';
   // A dialog given up changes nothing, on the screen either.
   if (path.empty()) return;
+  // A logbook's name reads a "/" as WIN-ZOL's logbook dialog does: one that leads into no
+  // folder is a callsign's (W1AW/P), and the logbook is W1AW_P.LOG.
+  if (type == LOGBOOK && path[0] == '/') path = logbook::callsignStrokes(path);
   showFileBox(run.step, path);
   path = RTRIM(path);
   // The path is remembered as it was completed, so that its kind is that of its

@@ -339,7 +339,11 @@ void ZONEFROMSTATE(const std::string& stateText) {
   }
   const auto [entry, blanked] = known->second;
   if (blanked) pipeline.importRecord.clear(qso::cqZone);
-  if (entry >= 0) pipeline.importRecord.set(qso::cqZone, LEFT(pipeline.states[static_cast<std::size_t>(entry)].zone, 2));
+  // A state in several zones (Quebec: 02/05) leaves the zone the call's prefix gave where
+  // it is one of the state's, as a look-up does: its first zone is not the station's.
+  if (entry >= 0)
+    pipeline.importRecord.set(qso::cqZone, logbook::zoneOfState(pipeline.states[static_cast<std::size_t>(entry)].zone,
+                                                                pipeline.importRecord.get(qso::cqZone)));
 }
 
 void SECTIONTOSTATE(std::string& sectionText, std::string& state) {

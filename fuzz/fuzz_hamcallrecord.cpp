@@ -1,7 +1,7 @@
 // A HamCall record of any content, read on the screen and for labels: no fault, the
 // marks taken in order, every address line as long as a label line and a state outside
 // label mode two letters or none. An online reply reads the same whichever line end
-// (CR LF, LF or CR) closes it.
+// (CR LF, LF or CR, another control character) closes it, or none.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   lookup::PARSEHAMCALLRECORD(text + "\r\n");
   const auto withCrLf = fields();
-  for (const char* lineEnd : {"\n", "\r"}) {
+  for (const char* lineEnd : {"\n", "\r", "\t", ""}) {
     lookup::PARSEHAMCALLRECORD(text + lineEnd);
-    if (fields() != withCrLf) fuzzing::fail("a reply closed by another line end reads otherwise");
+    if (fields() != withCrLf) fuzzing::fail("a reply closed otherwise, or not at all, reads otherwise");
   }
   return 0;
 }

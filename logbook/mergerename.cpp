@@ -209,7 +209,11 @@ void RENAMELOG() {
     prompt::message("(No action taken)", 0, "");
     return;
   }
-  std::string newName = TRIM(answer);
+  // A "/" that leads into no folder is a callsign's (W1AW/P), stored as "_" as the logbook
+  // dialog stores it; one that leads into a folder would move the logbook, which a rename
+  // does not.
+  const std::string stroked = callsignStrokes(book.LogFolder + TRIM(answer));
+  std::string newName = stroked.substr(std::min(book.LogFolder.size(), stroked.size()));
   EXTREMOVE(newName);
   if (newName.empty() || newName.find_first_of("/\\") != std::string::npos || newName == "." || newName == "..") {
     prompt::error("Sorry, that is not a valid logbook name");

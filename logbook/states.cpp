@@ -84,17 +84,22 @@ std::string zoneInState(const std::string& zones, const std::string& call, const
   rules.date = date;
   const Identification id = identifyCall(call, rules);
   if (!id.identified || id.record.isDeleted()) return {};
-  const std::string zone = LEFT(id.record.get(pl::cqZone), 2);
+  return zoneOfState(zones, LEFT(id.record.get(pl::cqZone), 2));
+}
+
+}  // namespace
+
+std::string zoneOfState(const std::string& stateZones, const std::string& prefixZone) {
+  if (stateZones.find_first_of("/-") == std::string::npos) return LEFT(stateZones, 2);
+  const std::string zone = TRIM(prefixZone);
   if (zone.size() != 2) return {};
-  for (std::size_t at = 0; at < zones.size();) {
-    const std::size_t end = std::min(zones.find_first_of("/-", at), zones.size());
-    if (TRIM(zones.substr(at, end - at)) == zone) return zone;
+  for (std::size_t at = 0; at < stateZones.size();) {
+    const std::size_t end = std::min(stateZones.find_first_of("/-", at), stateZones.size());
+    if (TRIM(stateZones.substr(at, end - at)) == zone) return zone;
     at = end + 1;
   }
   return {};
 }
-
-}  // namespace
 
 std::string statesLibPath() { return programFolder() + "STATES.LIB"; }
 

@@ -18,6 +18,11 @@ std::vector<StatesLibEntry> readStatesLib();
 // STATES.LIB entry that it contains, else "" (case-sensitive).
 std::string FINDSTATECODE(std::string& code);
 
+// The CQ zone a state of STATES.LIB gives a station whose call's prefix gives
+// `prefixZone`: the state's one zone; of a state in several zones ("02/05") the prefix's
+// where it is one of them, else none ("").
+std::string zoneOfState(const std::string& stateZones, const std::string& prefixZone);
+
 // Looks the screen QSO's state up in STATES.LIB: `name` receives the state's display
 // name ("" when not listed). The QSO takes the state's position when it has no grid and
 // its CQ zone when it has none; distance and heading are shown.

@@ -588,7 +588,7 @@ void LABELFORCALL() {
       t.swlCallsign.clear();
       t.AddressLabelsMode = 0;
       bool go = true;
-      if (lookup::anyCallbookSource()) {
+      if (lookup::addressLabelSource()) {
         const Answer a = prompt::ask(" Print ADDRESS labels too", mb::YESNOCANCEL, mb::ICONQUESTION);
         if (a == Answer::Cancel) go = false;
         if (a == Answer::Yes) t.AddressLabelsMode = 2;

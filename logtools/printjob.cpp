@@ -59,8 +59,12 @@ struct IniSheet {
 IniSheet iniSheetOf(int type) {
   const print::LabelSheet builtIn = print::labelSheet(type, letterPaper() ? print::LETTER : print::A4);
   const bool single = isSingleLabelType(type);
-  if (!single && type != 19) return {builtIn, ""};
   const std::string section = labelNameOf(type);
+  // A type no menu item sets (a style written by hand) names no label: its labels would
+  // go on a sheet the operator never chose.
+  if (section.empty())
+    return {builtIn, "There is no label type " + std::to_string(type) + ": choose one in Label Setup (Size)."};
+  if (!single && type != 19) return {builtIn, ""};
   const std::string path = programFolder() + "DDOCML.INI";
   const std::string file = fs::resolve(path);
   const IniDocument ini = readIniDocument(file);

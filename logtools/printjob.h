@@ -67,7 +67,8 @@ print::LabelSheet labelSheetOf(int labelType);
 // type needs, so that the labels go on the sheet the operator chose. The CUSTOM sheet is
 // the file's alone: without its section, or with one of its four values missing, it is
 // not defined; a measure or count the file gives that is no number within any paper (a
-// page, a label, a number of labels) leaves any type undefined. False, with `why` saying
+// page, a label, a number of labels) leaves any type undefined, and so does a type no
+// menu item sets, which names no label. False, with `why` saying
 // what the file lacks, then.
 [[nodiscard]] bool labelSheetDefined(int labelType, std::string* why);
 // The label name by which DDOCML.INI describes a label type (GETLABELTYPE's, "Seiko" for

@@ -463,7 +463,7 @@ bool startPrinting(Run& run) {
     tools.AddressLabelsMode = 0;
   } else {
     tools.AddressLabelsMode = 0;
-    if (lookup::anyCallbookSource() && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
+    if (lookup::addressLabelSource() && prompt::ask(" Print ADDRESS labels too", mb::YESNO, mb::ICONQUESTION) == Answer::Yes)
       tools.AddressLabelsMode = 2;
     std::int32_t skip = 1;
     ASKSKIPLABELS(skip);
@@ -1212,6 +1212,10 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
   name = TRIM(*answer);
   EXTREMOVE(name);
   if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) name = book.LogFolder + name;
+  // A "/" leads into a folder only where the text before it is one that exists; any other
+  // is a callsign's (W1AW/P) and the logbook is written as the dialog stores such a name.
+  else if (name[0] != '/' && name[0] != '\\') name = book.LogFolder + name;
+  name = logbook::callsignStrokes(name);
   if (UCASE(fs::resolve(name + ".LOG")) == UCASE(fs::resolve(book.LogFolder + book.LogName + ".LOG"))) {
     prompt::error("Cannot overwrite current logbook!");
     loop.cancelFlag = -1;

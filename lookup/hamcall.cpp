@@ -48,10 +48,11 @@ bool loginRefused(const std::string& reply) {
   return true;
 }
 
-// The country as the last field of a reply that a line end closes (CR LF, or a single LF
-// or CR): the line end closes the field as well, so that only a character that cannot end
-// a name ("*", "!", a blank, the CR of a CR LF) is taken as the field's own closing one. A
-// letter or a digit before the line end, an accented one too, is the name's own.
+// The country as the last field of an online reply, whatever closes the reply (CR LF, a
+// single LF or CR, another control character, or nothing): the end of the reply closes the
+// field as well, so that only a character that cannot end a name ("*", "!", a blank, the
+// CR of a CR LF) is taken as the field's own closing one. A letter or a digit at the end,
+// an accented one too, is the name's own.
 std::string closedCountry(std::string raw) {
   while (!raw.empty() && static_cast<unsigned char>(raw.back()) < ' ') raw.pop_back();
   if (!raw.empty()) {
@@ -72,6 +73,14 @@ std::size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A reply that is neither a record (it holds no mark), nor the service's word that the
+// call is not found, nor a refusal, nor the site's HTML page of a miss: a page of text.
+bool isPageOfText(const std::string& reply, const std::string& capitals) {
+  if (std::any_of(reply.begin(), reply.end(), isMark)) return false;
+  if (capitals.find("NOT FOUND") != std::string::npos || countOf(capitals, "FONT C") > 1) return false;
+  return !loginRefused(reply);
+}
+
 }  // namespace
 
 void PARSEHAMCALLRECORD(const std::string& record) {
@@ -85,7 +94,6 @@ void PARSEHAMCALLRECORD(const std::string& record) {
   const bool closedByNul = nul != std::string::npos;
   std::string text = record.substr(0, nul);
   text.resize(text.find_last_not_of(' ') + 1);
-  const bool closedByLineEnd = !closedByNul && !text.empty() && (text.back() == '\n' || text.back() == '\r');
   if (!closedByNul && !text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
 
   // The mark after the last one used ends that one's field.
@@ -119,7 +127,7 @@ void PARSEHAMCALLRECORD(const std::string& record) {
       // for it after the last field.
       case 209:
         if (lastField && closedByNul) country = withoutControls(raw);
-        else if (lastField && closedByLineEnd) country = closedCountry(raw);
+        else if (lastField) country = closedCountry(raw);
         else country = raw.empty() ? raw : withoutControls(raw.substr(0, raw.size() - 1));
         break;
       default: break;
@@ -182,6 +190,7 @@ void HAMCALLWEBLOOKUP() {
   if (accountSetAside("HAMCALL", cb.HamCallUser, cb.HamCallPassword)) return;
   buildMarks();
   if (serviceResting(cb.HamCallHost)) return;
+  bool pageAskedAgain = false;
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const std::vector<std::pair<std::string, std::string>> fields = {{"username", cb.HamCallUser},
                                                                      {"password", cb.HamCallPassword},
@@ -200,12 +209,27 @@ void HAMCALLWEBLOOKUP() {
       result.found = 0;
       return;
     }
-    serviceReached(cb.HamCallHost);
     if (TRIM(reply.body).size() < 35) {
       DELAYMILLISEC(250);
       continue;
     }
     const std::string capitals = UCASE(reply.body);
+    // A page of text (no field of a record, no word of the service) is the site's answer,
+    // not the service's: it is asked once more; a second one fails the look-up, is told
+    // once, and the site rests as after an error page of its server, so that the password
+    // is not sent again and again.
+    if (isPageOfText(reply.body, capitals)) {
+      if (!pageAskedAgain) {
+        pageAskedAgain = true;
+        continue;
+      }
+      serviceNotReached(cb.HamCallHost, reply,
+                        "Problem retrieving call from HAMCALL site.\\nThe site answered with a page that is no HAMCALL "
+                        "reply.");
+      result.found = 0;
+      return;
+    }
+    serviceReached(cb.HamCallHost);
     // An error page of the server (a status of 400 or more) is no word about the account.
     if (reply.status < 400 && loginRefused(reply.body)) {
       result.found = 0;

@@ -42,9 +42,10 @@ std::string lookupBusyText();
 // A callbook source is chosen (any of them, the online services too): the look-ups give
 // the addresses of address labels.
 bool anyCallbookSource();
-// A source the QSL-label items of the Print menu take addresses from: HamCall, QRZ, RAC
-// or SAM. HamQTH does not count there: with it alone those items print QSL labels only,
-// without asking about address labels.
+// A source that address labels are asked for with: HamCall, QRZ, RAC or SAM. HamQTH does
+// not count: with it alone every label job (the Print menu's QSL-label items, the label
+// box's F2, the search's label output) prints QSL labels only, without asking about
+// address labels.
 bool addressLabelSource();
 
 // ---- Online services (QRZ, HamQTH, HamCall) ------------------------------------------

@@ -101,6 +101,34 @@ TEST_F(Frame, TypedNamesTakeTheExtensionOfTheirType) {
   EXPECT_EQ(remembered("Other"), folder / "Import Export/OUT.CSV");
 }
 
+// A logbook's name reads a "/" as WIN-ZOL's logbook dialog does, as the source and as the
+// target: one that leads into a folder that exists stays, any other is a callsign's and
+// becomes "_".
+TEST_F(Frame, ALogbookNameTakesTheStrokeOfACallsignAsAnUnderscore) {
+  writeLogbook("W1AW_P", {qso("K1ABC")});
+  std::filesystem::create_directories(folder / "Logs/sub");
+  struct Case {
+    std::string source, target;      // typed
+    std::string sourcePath, targetPath;  // taken
+  } cases[] = {
+      {"W1AW/P", "K2ZZ/M", folder / "Logs/W1AW_P.LOG", folder / "Logs/K2ZZ_M.LOG"},
+      {"W1AW_P", "sub/DL/K2ZZ", folder / "Logs/W1AW_P.LOG", folder / "Logs/sub/DL_K2ZZ.LOG"},
+      {folder / "Logs/W1AW/P.LOG", folder / "Logs/sub/K2ZZ", folder / "Logs/W1AW_P.LOG", folder / "Logs/sub/K2ZZ.LOG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " " + c.target);
+    choose(9, c.source);
+    choose(9, c.target);
+    script->key("Esc");
+    RUNMENU();
+    EXPECT_EQ(run.sourcePath, c.sourcePath);
+    EXPECT_EQ(run.targetPath, c.targetPath);
+  }
+  EXPECT_TRUE(prompts.errors.empty()) << ::testing::PrintToString(prompts.errors);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/K2ZZ"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Logs/sub/DL"));
+}
+
 TEST_F(Frame, RangeQuestion) {
   std::int32_t first = 5, last = 9;
   ASKRANGE(first, last);  // cancelled

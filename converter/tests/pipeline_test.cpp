@@ -377,6 +377,9 @@ TEST_F(PrefixLookup, AStateGivesItsZoneOnlyInItsCountryWhereTheFileNamedNone) {
       {"W1AW", "CA", "", "03"},    {"W1AW", "CA", "05", "05"}, {"VE2DEF", "QC", "05", "05"},
       {"VE3ABC", "BC", "", "03"},  {"VK2ABC", "NS", "", "30"}, {"VK2ABC", "NS", "30", "30"},
       {"DL1ABC", "IL", "", "14"},
+      // A state in several zones leaves the prefix's zone where it is one of the state's.
+      {"VE2DEF", "QC", "", "05"},  {"VE2DEF", "QC", "02", "02"}, {"VO1ABC", "NF", "", "05"},
+      {"VY0ABC", "NU", "", "02"},  {"VE8ABC", "NU", "", "01"},  {"W6ABC", "QC", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + c.state + " " + c.named);

@@ -281,6 +281,50 @@ TEST_F(LogfilesTest, RenameNeverOverwrites) {
   }
 }
 
+// A "/" in the new name that leads into no folder is a callsign's (a portable call): the
+// logbook and its files take "_" in its place, as the logbook dialog stores such a name.
+// One that leads into a folder would move the logbook, which a rename does not.
+TEST_F(LogfilesTest, RenameStoresTheStrokeOfACallsignAsAnUnderscore) {
+  stdfs::create_directories(logs + "sub");
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"K1XX/M", "K1XX_M"},     {"DL/W1AW/P", "DL_W1AW_P"}, {"w1aw/qrp.log", "w1aw_qrp"},
+      {" VP2/K1XX ", "VP2_K1XX"}, {"sub/K1XX", nullptr},      {"../K1XX", nullptr},
+      {"/K1XX", nullptr},
+  };
+  std::string current = "OLD";
+  writeLog(current, {makeQso("DL1ABC")});
+  writeFile(home + "Awards/OLD.WAS", "was");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open(current);
+    errors.clear();
+    prompts.inputs.clear();
+    type(c.typed);
+    RENAMELOG();
+    if (!c.stored) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind("Sorry, that is not a valid logbook name", 0), 0u) << errors[0];
+      EXPECT_EQ(book.LogName, current);
+      EXPECT_TRUE(exists(logs + current + ".LOG"));
+      continue;
+    }
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(book.LogName, c.stored);
+    EXPECT_EQ(book.LogFolder, logs);
+    EXPECT_EQ(book.QsoCount, 1);
+    EXPECT_TRUE(exists(logs + c.stored + ".LOG"));
+    EXPECT_EQ(readFile(home + "Awards/" + c.stored + ".WAS"), "was");
+    EXPECT_FALSE(exists(logs + current + ".LOG"));
+    current = c.stored;
+  }
+  for (const char* folder : {"K1XX", "DL", "w1aw", "VP2"}) EXPECT_FALSE(exists(logs + folder)) << folder;
+  EXPECT_FALSE(exists(logs + "sub/K1XX.LOG"));
+}
+
 TEST_F(LogfilesTest, RenameCancelled) {
   writeLog("OLD", {makeQso("DL1ABC")});
   open("OLD");

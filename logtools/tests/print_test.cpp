@@ -763,6 +763,10 @@ TEST_F(Labels, ASheetDdocmlIniDoesNotDefineIsToldAndNothingIsPrinted) {
        "[Envelope #10] gives pagewidth=9,5, which is no measure from 0.5 to 50 inches."},
       {1, true, "[Seiko]\r\npagewidth=3.85\r\npageheight=1 in\r\n", "Seiko",
        "[Seiko] gives pageheight=1 in, which is no measure from 0.5 to 50 inches."},
+      // A style no menu item sets, as one written by hand.
+      {20, false, shipped.c_str(), "", "There is no label type 20: choose one in Label Setup (Size)."},
+      {23, false, shipped.c_str(), "", "There is no label type 23: choose one in Label Setup (Size)."},
+      {-1, false, shipped.c_str(), "", "There is no label type -1: choose one in Label Setup (Size)."},
   };
   const std::string log = folder.read("Logs/TEST.LOG");
   for (const Case& c : cases) {
@@ -773,7 +777,7 @@ TEST_F(Labels, ASheetDdocmlIniDoesNotDefineIsToldAndNothingIsPrinted) {
     if (c.ddocml) folder.write("DDOCML.INI", c.ddocml);
     prompts.errors.clear();
     prompts.questions.clear();
-    if (c.type == 19) prompts.type("0");  // a sheet: no labels skipped
+    if (c.type != 1 && c.type != 17) prompts.type("0");  // a sheet: no labels skipped
     PRINTLABELS(1);
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0], "Error initializing " + (folder / "DDOCML.INI") + " Type: " + c.name + "\\n" + c.why);
@@ -899,10 +903,10 @@ TEST_F(Labels, TheLabelBoxPrintsTheLabelsOfAQsoWithoutAReportSent) {
   }
 }
 
-// F2 in the label box asks whether address labels go with the QSL label whenever a
-// callbook source gives addresses, an online service as well as a CD-ROM; Cancel there
-// leaves the box without printing.
-TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithEveryCallbookSource) {
+// F2 in the label box asks whether address labels go with the QSL label with HamCall,
+// QRZ, RAC or SAM as the callbook, as the Print menu does; with HamQTH alone it prints the
+// QSL label unasked. Cancel to the question leaves the box without printing.
+TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithTheAddressSourcesOfThePrintMenu) {
   const std::string pdf = folder / "Output/Win-ZOL_Label_Printing_Avery_5160.pdf";
   struct Case {
     int source;  // -1: none
@@ -912,7 +916,7 @@ TEST_F(Labels, TheLabelBoxOffersAddressLabelsWithEveryCallbookSource) {
                {lookup::SOURCE_RAC, true},
                {lookup::SOURCE_QRZ, true},
                {lookup::SOURCE_HAMCALL, true},
-               {lookup::SOURCE_HAMQTH, true}};
+               {lookup::SOURCE_HAMQTH, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     lookup::callbook.CallbookSourceFlags.fill(0);

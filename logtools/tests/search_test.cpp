@@ -174,6 +174,36 @@ TEST_F(Search, PrinterOutputShowsItsProgress) {
   EXPECT_EQ(shown().find("Printing the search results..."), std::string::npos) << shown();  // taken down at its end
 }
 
+// The logbook file's name reads a "/" as the logbook dialog does: it leads into a folder
+// that exists, and any other is a callsign's, written as "_" (W1AW/P is W1AW_P.LOG).
+TEST_F(Search, LogbookFileOutputTakesTheStrokeOfACallsignAsAnUnderscore) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  std::filesystem::create_directories(folder / "Logs/sub");
+  struct Case {
+    std::string typed, written;  // `written` from the program folder
+  } cases[] = {
+      {"W1AW/P", "Logs/W1AW_P.LOG"},
+      {"DL/W1AW/P.LOG", "Logs/DL_W1AW_P.LOG"},
+      {"sub/OUT", "Logs/sub/OUT.LOG"},
+      {"sub/K1XX/M", "Logs/sub/K1XX_M.LOG"},
+      {folder / "Logs/sub/VP2/K1XX", "Logs/sub/VP2_K1XX.LOG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompts = {};
+    scriptCallsignSearch('1');
+    script->key("Esc");  // the closing line
+    prompts.inputs = {c.typed, "Q9*"};
+    SEARCHLOG(0);
+    EXPECT_TRUE(prompts.errors.empty()) << ::testing::PrintToString(prompts.errors);
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder / c.written));
+    EXPECT_EQ(records(folder.read(c.written)).size(), 2u);
+  }
+  for (const char* none : {"Logs/W1AW", "Logs/DL", "Logs/sub/K1XX", "Logs/sub/VP2"})
+    EXPECT_FALSE(std::filesystem::exists(folder / none)) << none;
+}
+
 // A logbook file takes the matches with their notes, renumbered; APPEND puts the next
 // ones after them.
 TEST_F(Search, LogbookFileOutputCopiesTheMatchesAndTheirNotes) {
@@ -473,6 +503,38 @@ TEST_F(Search, LabelOutputUpdatesQslSentOnlyForPrintedLabels) {
     EXPECT_EQ(text.find("K1ABC"), std::string::npos);
     EXPECT_EQ(sent, "SNSN");  // the labelled QSOs' "N" takes the letter entered
   }
+}
+
+// The label output asks whether address labels go with the QSL labels with HamCall, QRZ,
+// RAC or SAM as the callbook, as the Print menu does; with HamQTH alone, or no callbook,
+// it prints QSL labels unasked.
+TEST_F(Search, LabelOutputAsksForAddressLabelsWithTheAddressSourcesOfThePrintMenu) {
+  writeLog("TEST", fixture());
+  open("TEST");
+  logtools::labelSettings.LabelStyle = 5;
+  struct Case {
+    int source;  // -1: none
+    bool asked;
+  } cases[] = {{-1, false},
+               {lookup::SOURCE_SAM, true},
+               {lookup::SOURCE_RAC, true},
+               {lookup::SOURCE_QRZ, true},
+               {lookup::SOURCE_HAMCALL, true},
+               {lookup::SOURCE_HAMQTH, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    lookup::callbook.CallbookSourceFlags.fill(0);
+    if (c.source >= 0) lookup::callbook.CallbookSourceFlags[static_cast<std::size_t>(c.source)] = -1;
+    prompts = {};
+    if (c.asked) prompts.answers = {Answer::No};  // QSL labels only
+    scriptCallsignSearch('4');
+    prompts.inputs = {"Q9*"};  // the pattern; the skip question cancelled: nothing printed
+    SEARCHLOG(0);
+    const std::vector<std::string> expected =
+        c.asked ? std::vector<std::string>{" Print ADDRESS labels too"} : std::vector<std::string>{};
+    EXPECT_EQ(prompts.questions, expected);
+  }
+  lookup::callbook.CallbookSourceFlags.fill(0);
 }
 
 // The CUSTOM sheet that DDOCML.INI does not define is told before the search runs, and no

@@ -101,10 +101,10 @@ TEST_F(HamCall, TheLastFieldKeepsItsCharacters) {
   EXPECT_EQ(result.name, "");
 }
 
-// Whatever line end closes an online reply (CR LF, a single LF or CR), every field that
-// comes last keeps its whole value: the line end is no part of it, and the country, which
-// drops the one character that closes it, takes the line end for that character where
-// nothing else closes it.
+// Whatever closes an online reply (CR LF, a single LF or CR, a tab, a blank, or nothing
+// at all), every field that comes last keeps its whole value: the line end is no part of
+// it, and the country, which drops the one character that closes it, takes the end of the
+// reply for that character where nothing else closes it.
 TEST_F(HamCall, EveryLastFieldKeepsItsValueWhateverLineEndClosesTheReply) {
   struct Field {
     int code;
@@ -127,7 +127,7 @@ TEST_F(HamCall, EveryLastFieldKeepsItsValueWhateverLineEndClosesTheReply) {
       {209, "Per\xA3", [] { return result.addressLines[4]; }, PADRIGHT("Per\xA3", 35)},  // an accented last letter
   };
   for (const Field& f : fields) {
-    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+    for (const char* lineEnd : {"\r\n", "\n", "\r", "\t", " ", ""}) {
       SCOPED_TRACE(std::to_string(f.code) + " " + f.text + " " + std::to_string(std::string(lineEnd).size()));
       const std::vector<std::pair<int, std::string>> before = {{184, "Avery"}, {f.code == 186 ? 187 : 186, "Quill"}};
       auto all = before;
@@ -137,8 +137,10 @@ TEST_F(HamCall, EveryLastFieldKeepsItsValueWhateverLineEndClosesTheReply) {
       EXPECT_EQ(f.read(), f.value);
     }
   }
-  // Without a line end the country still drops the character that closes it.
+  // Without a line end the country still drops the character that closes it, and only it.
   PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "United States*"}}));
+  EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
+  PARSEHAMCALLRECORD(record({{186, "Quill"}, {209, "United States* "}}));
   EXPECT_EQ(result.addressLines[4], PADRIGHT("United States", 35));
 }
 

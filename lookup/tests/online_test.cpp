@@ -251,42 +251,59 @@ TEST_F(Online, ALookUpWithoutAReplyIsTriedAgainAfterANewLogin) {
   }
 }
 
-// A look-up answered with a page that is not the service's XML (a page of text) could not
-// be read: it is asked once more after a new login. A second page is the site's answer:
-// the look-up failed, told once, and the service rests as after an error page of its
-// server; the callsigns after it send nothing, and after the rest, pages as before are
-// not told again.
+// A look-up answered with a page that is not the service's reply (a page of text) could
+// not be read: it is asked once more, after a new login where the service has one. A
+// second page is the site's answer: the look-up failed, told once, and the service rests
+// as after an error page of its server; the callsigns after it send nothing, and after
+// the rest, pages as before are not told again. HamCall has no login: it sends the
+// account with every look-up, so a page there costs one more look-up and no more.
 TEST_F(Online, ATextPageIsAskedAgainOnceAfterANewLoginThenTheServiceRests) {
+  for (const char* call : {"N0CALL", "DL0ABC"})
+    server.add(call, {{{"fname", "Avery"}, {"name", "Quill"}, {"addr2", "Hartford"}},
+                      {{"adr_name", "Avery Quill"}, {"adr_city", "Hartford"}},
+                      "\xB8" "Avery\xBA" "Quill\xBC" "12 Elm Street\xBF" "Hartford\xC1" "06101"});
+  struct Service {
+    CallbookSource source;
+    const char* service;
+    int newLogins;  // for the page asked again
+    std::string told;
+  };
+  const Service services[] = {
+      {SOURCE_QRZ, "qrz", 1, "Error during QRZ Internet lookup.\\nThe site answered with a page that is no QRZ reply."},
+      {SOURCE_HAMQTH, "hamqth", 1,
+       "Error during HamQTH Internet lookup.\\nThe site answered with a page that is no HamQTH reply."},
+      {SOURCE_HAMCALL, "hamcall", 0,
+       "Problem retrieving call from HAMCALL site.\\nThe site answered with a page that is no HAMCALL reply."},
+  };
   struct Case {
-    int pages, logins, lookups, found;
+    int pages, found;
     bool told;
   };
-  for (const auto& [source, name, service] :
-       {std::tuple{SOURCE_QRZ, "QRZ", "qrz"}, std::tuple{SOURCE_HAMQTH, "HamQTH", "hamqth"}}) {
+  for (const Service& s : services) {
     // The first try goes with the key of the look-up before.
-    for (const Case& c : {Case{1, 1, 2, -1, false}, Case{2, 1, 2, 0, true}, Case{100, 1, 2, 0, true}}) {
-      SCOPED_TRACE(std::string(name) + " " + std::to_string(c.pages));
-      useOnline(source);
+    for (const Case& c : {Case{1, -1, false}, Case{2, 0, true}, Case{100, 0, true}}) {
+      SCOPED_TRACE(std::string(s.service) + " " + std::to_string(c.pages));
+      useOnline(s.source);
       state.serviceRests.clear();
       server.setFaults({});
       lookUp("N0CALL");  // logged in
+      ASSERT_EQ(result.found, -1);
       prompts.errors.clear();
-      const int logins = server.logins(service), lookups = server.lookups(service);
+      const int logins = server.logins(s.service), lookups = server.lookups(s.service);
       FakeCallbook::Faults faults;
       faults.textPages = c.pages;
       server.setFaults(faults);
       lookUp("N0CALL");
       EXPECT_EQ(result.found, c.found);
-      EXPECT_EQ(server.logins(service) - logins, c.logins);
-      EXPECT_EQ(server.lookups(service) - lookups, c.lookups);
+      EXPECT_EQ(server.logins(s.service) - logins, s.newLogins);
+      EXPECT_EQ(server.lookups(s.service) - lookups, 2);
       ASSERT_EQ(prompts.errors.size(), c.told ? 1u : 0u);
       if (!c.told) continue;
-      EXPECT_EQ(prompts.errors[0], "Error during " + std::string(name) +
-                                       " Internet lookup.\\nThe site answered with a page that is no " + name + " reply.");
+      EXPECT_EQ(prompts.errors[0], s.told);
       EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
       lookUp("DL0ABC");
-      EXPECT_EQ(server.logins(service) - logins, c.logins);
-      EXPECT_EQ(server.lookups(service) - lookups, c.lookups);
+      EXPECT_EQ(server.logins(s.service) - logins, s.newLogins);
+      EXPECT_EQ(server.lookups(s.service) - lookups, 2);
       EXPECT_EQ(text(6, 30, 19), "\xC4 Look-up failed \xC4\xC4");
       advanceMinutes(1);
       lookUp("DL0ABC");

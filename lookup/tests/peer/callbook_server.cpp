@@ -172,6 +172,7 @@ HttpReply FakeCallbook::hamqth(const HttpRequest& request) {
 HttpReply FakeCallbook::hamcall(const HttpRequest& request) {
   ++lookups_["hamcall"];
   HttpReply reply = [&]() -> HttpReply {
+    if (takeFault(faults_.textPages)) return textPage();
     if (takeFault(faults_.serverErrors)) return serverError();
     if (takeFault(faults_.shortReplies)) return HttpReply(200, std::string(30, 'x'));
     if (request.field("username") != user || request.field("password") != password)

@@ -293,7 +293,7 @@ bool ofItsKind(Kind kind, std::string_view raw) {
       bool beyond = false;
       for (char c : v) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 0x7F) return false;
+        if ((b < 32 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
         beyond = beyond || b >= 0x80;
       }
       return !beyond || codepage::isUtf8(v);

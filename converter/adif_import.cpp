@@ -178,6 +178,17 @@ bool timeText(std::string_view v) {
   return true;
 }
 
+// A frequency as ADIF writes it, a number: digits with at most one decimal point (a comma
+// taken for one); empty is none. Any other character is damage ("14.0:5", a bit flipped).
+bool frequencyText(std::string_view v) {
+  int points = 0;
+  for (char c : spaceTrimmed(v)) {
+    if (c == '.' || c == ',') ++points;
+    else if (c < '0' || c > '9') return false;
+  }
+  return points <= 1;
+}
+
 // A callsign (or another value ADIF writes in ASCII only) of printable ASCII characters:
 // any other byte is damage (no callsign has a letter of a code page, or a control
 // character).
@@ -637,6 +648,8 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // them is damage, and the QSO's band and mode, by which the logbook knows it, unknown.
   for (const Tag t : {T_FREQ, T_BAND, T_MODE, T_SUBMODE})
     if (f.has(t) && !callsignText(f.at[t]->value)) return AdifSkip::Damaged;
+  // A frequency is a number: one of another character is no frequency of the QSO.
+  if (f.has(T_FREQ) && !frequencyText(f.at[T_FREQ]->value)) return AdifSkip::Damaged;
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   if (timeNeedsSeconds(timeOn)) {

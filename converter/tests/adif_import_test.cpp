@@ -271,7 +271,8 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
   const std::vector<Case> wholeRecord = {
       {"CALL", "DL1ABD", "DL\xB1" "ABC"},         {"QSO_DATE", "20230106", "2023\xB1" "06"},
       {"TIME_ON", "123000", "12\xB0" "00"},       {"TIME_OFF", "123000", "12\xB3" "00"},
-      {"FREQ", "14.025", "14.0\xB2" "5"},        {"BAND", "40M", "4\xB0M"},
+      {"FREQ", "14.025", "14.0\xB2" "5"},        {"FREQ", "14.025", "14.0:5"},
+      {"FREQ", "14.025", "1!.025"},             {"BAND", "40M", "4\xB0M"},
       {"MODE", "SSB", "C\xD7"},               {"SUBMODE", "FT4", "FT\xB4", "<MODE:4>MFSK"},
   };
   const std::vector<Case> fields = {
@@ -335,7 +336,7 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
   }
   // The box counts the records left out and, by name, the values left out.
   const std::string s = summary();
-  EXPECT_NE(s.find("Skipped: 8 (1 with a QSO date that is not a date, 7 with a damaged callsign, time, frequency, "
+  EXPECT_NE(s.find("Skipped: 10 (1 with a QSO date that is not a date, 9 with a damaged callsign, time, frequency, "
                    "band or mode)"),
             std::string::npos)
       << s;

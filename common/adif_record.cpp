@@ -365,6 +365,31 @@ void Refusals::add(const std::string& reason, std::int64_t number, const QsoReco
   counts_.emplace_back(reason, 1);
 }
 
+void NotCarried::add(const AdifRecord& record) {
+  if (record.notCarried == 0) return;
+  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
+    if (record.carries(static_cast<qso::Number>(n))) continue;
+    ++counts_[static_cast<std::size_t>(n)];
+    ++total_;
+  }
+}
+
+std::string NotCarried::text(std::string_view lineBreak) const {
+  constexpr std::size_t LINE = 64;  // so that the box stays narrow
+  std::string out, line;
+  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
+    const std::int64_t count = counts_[static_cast<std::size_t>(n)];
+    if (count == 0) continue;
+    const std::string name = XFIELD(n) + " (" + NUMTEXT(count) + (count == 1 ? " QSO)" : " QSOs)");
+    if (!line.empty() && line.size() + 2 + name.size() > LINE) {
+      out += line + "," + std::string(lineBreak);
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + name;
+  }
+  return out + line;
+}
+
 namespace {
 // How the list of the QSOs left out begins: a file that begins otherwise is not ours.
 const std::string LIST_HEADING = "QSOs not exported to ";
@@ -726,6 +751,10 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     w.field(number == qso::Number::reportSent ? OWN_REPORT_SENT : OWN_REPORT_RCVD, ansiOf(logged, lost));
     if (std::exchange(lost, false)) notCarried(number);
   }
+  // A contest QSO's serial number sent and transmitter, which the next QSO's serial and
+  // the Cabrillo log read, as the logbook keeps them.
+  for (const auto& [tag, field] : {std::pair{OWN_SERIAL_SENT, qso::serialSent}, std::pair{OWN_TRANSMITTER, qso::transmitterId}})
+    if (const std::string_view value = texts.trimmed(field); !value.empty() && isAsciiText(value)) w.field(tag, value);
   w.endLine(false);
 
   // The LoTW letters ADIF knows are Y and N (blank is N); another goes out as it stands,
@@ -755,6 +784,9 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
     }
     if (isAsciiText(state)) w.field(tag, state, "");
     else notCarried(qso::Number::state);
+  } else if (!state.empty()) {
+    // A state of another length than the two letters the rules write.
+    notCarried(qso::Number::state);
   }
   w.endLine(false);
 

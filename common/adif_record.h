@@ -3,6 +3,7 @@
 // build their records here; AdifRecordRules holds where the two differ.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ struct AdifRecord {
 // dashes ADIF drops); read back only while those fields say what they were written as.
 inline constexpr std::string_view OWN_REPORT_SENT = "APP_ZOL_RST_SENT";
 inline constexpr std::string_view OWN_REPORT_RCVD = "APP_ZOL_RST_RCVD";
+// The program's own fields of a contest QSO's serial number sent and transmitter, which
+// ADIF has no field for as the logbook keeps them (its STX is a number the import adds
+// to the report sent, as other programs mean it).
+inline constexpr std::string_view OWN_SERIAL_SENT = "APP_ZOL_SERIAL_SENT";
+inline constexpr std::string_view OWN_TRANSMITTER = "APP_ZOL_XMTR_ID";
 
 // The ADIF fields of a QSO's reports as the record writes them: the tag (RST_SENT or
 // STX_STRING; RST_RCVD or SRX_STRING; empty for none) and value of each. `track` is the
@@ -89,6 +95,21 @@ inline constexpr std::string_view VERSION_LINE = "<ADIF_VER:5>3.1.4";
 // reader takes the header's fields for a record), then the version of ADIF, the program
 // and its version.
 std::string headerOpening(std::string_view title);
+
+// The fields whose values the records of an export do not carry as they stand
+// (AdifRecord::notCarried), each counted with the QSOs, for the box that closes it.
+class NotCarried {
+ public:
+  void add(const AdifRecord& record);
+  bool empty() const { return total_ == 0; }
+  // "COUNTY (1 QSO), STATE (2 QSOs)": each field by its name, in the order of the field
+  // numbers, a few to a line, `lineBreak` between two lines; empty when none.
+  std::string text(std::string_view lineBreak) const;
+
+ private:
+  std::array<std::int64_t, qso::LAST_NUMBER + 1> counts_{};
+  std::int64_t total_ = 0;
+};
 
 // The QSOs an export refused: counted by reason for the box that closes the export, and
 // each named with its reason in a list the box points to.

@@ -45,7 +45,7 @@ enum Tag : std::uint8_t {
   T_CONTEST_ID, T_NOTES, T_APP_ZOL_TRACK, T_QSL_SENT, T_QSL_RCVD, T_QSL_VIA, T_CNTY, T_CQZ, T_GRIDSQUARE,
   T_PFX, T_OPERATOR, T_APP_LOTW_OWNCALL, T_IOTA, T_TEN_TEN, T_SAT_NAME, T_LOTW_SENT, T_LOTW_RCVD,
   T_LOTW_QSL_SENT, T_LOTW_QSL_RCVD, T_SUBMODE, T_APP_ZOL_MODE, T_QSL_SENT_VIA, T_QSL_RCVD_VIA, T_APP_ZOL_QSL_SENT,
-  T_APP_ZOL_QSL_RCVD, T_APP_ZOL_RST_SENT, T_APP_ZOL_RST_RCVD, TAG_COUNT
+  T_APP_ZOL_QSL_RCVD, T_APP_ZOL_RST_SENT, T_APP_ZOL_RST_RCVD, T_APP_ZOL_SERIAL_SENT, T_APP_ZOL_XMTR_ID, TAG_COUNT
 };
 
 std::uint64_t load8(const char* p) {
@@ -95,7 +95,8 @@ constexpr std::pair<std::string_view, Tag> NAMES[] = {
       {"LOTW_QSL_SENT", T_LOTW_QSL_SENT}, {"LOTW_QSL_RCVD", T_LOTW_QSL_RCVD}, {"SUBMODE", T_SUBMODE},
       {"APP_ZOL_MODE", T_APP_ZOL_MODE}, {"QSL_SENT_VIA", T_QSL_SENT_VIA}, {"QSL_RCVD_VIA", T_QSL_RCVD_VIA},
       {"APP_ZOL_QSL_SENT", T_APP_ZOL_QSL_SENT}, {"APP_ZOL_QSL_RCVD", T_APP_ZOL_QSL_RCVD},
-      {"APP_ZOL_RST_SENT", T_APP_ZOL_RST_SENT}, {"APP_ZOL_RST_RCVD", T_APP_ZOL_RST_RCVD}};
+      {"APP_ZOL_RST_SENT", T_APP_ZOL_RST_SENT}, {"APP_ZOL_RST_RCVD", T_APP_ZOL_RST_RCVD},
+      {"APP_ZOL_SERIAL_SENT", T_APP_ZOL_SERIAL_SENT}, {"APP_ZOL_XMTR_ID", T_APP_ZOL_XMTR_ID}};
 
 std::string_view nameOf(Tag t) {
   for (const auto& [name, tag] : NAMES)
@@ -177,6 +178,17 @@ bool timeText(std::string_view v) {
   return true;
 }
 
+// A frequency as ADIF writes it, a number: digits with at most one decimal point (a comma
+// taken for one); empty is none. Any other character is damage ("14.0:5", a bit flipped).
+bool frequencyText(std::string_view v) {
+  int points = 0;
+  for (char c : spaceTrimmed(v)) {
+    if (c == '.' || c == ',') ++points;
+    else if (c < '0' || c > '9') return false;
+  }
+  return points <= 1;
+}
+
 // A callsign (or another value ADIF writes in ASCII only) of printable ASCII characters:
 // any other byte is damage (no callsign has a letter of a code page, or a control
 // character).
@@ -235,7 +247,8 @@ bool holdsDxccSub(std::string_view text) {
 enum class Kind : std::uint8_t {
   Record,  // read with the record, whose damage leaves the whole record out (callsign, date, times, frequency, band, mode)
   Ascii,   // printable ASCII: the strings and enumerations
-  Text,    // a text of Windows-1252 or UTF-8 (names, places, comments, the manager, the county)
+  Text,    // a text of Windows-1252 or UTF-8 (names, places, comments; the manager and county of this program's files)
+  Plain,   // ASCII, or UTF-8 beyond it: the manager and the county, strings of ADIF, of other programs' files
   Digits,  // a positive whole number
   CqZone,  // 1 to 40
   Entity,  // an entity number of ADIF, 0 for none
@@ -244,13 +257,17 @@ enum class Kind : std::uint8_t {
   Iota,    // a reference: its continent, "-" and three digits
 };
 
-Kind kindOf(Tag t) {
+Kind kindOf(Tag t, bool ownFile) {
   switch (t) {
     case T_CALL: case T_QSO_DATE: case T_TIME_ON: case T_TIME_OFF: case T_FREQ: case T_BAND: case T_MODE: case T_SUBMODE:
       return Kind::Record;
     case T_NAME: case T_QTH: case T_ADDRESS: case T_COMMENT: case T_QSLMSG: case T_CONTEST_ID: case T_NOTES:
-    case T_QSL_VIA: case T_CNTY: case T_APP_ZOL_TRACK: case T_APP_ZOL_RST_SENT: case T_APP_ZOL_RST_RCVD:
+    case T_APP_ZOL_TRACK: case T_APP_ZOL_RST_SENT: case T_APP_ZOL_RST_RCVD:
       return Kind::Text;
+    // A manager's call and a county are ASCII in ADIF, where a byte beyond it is damage
+    // (a bit flipped: DL1\xB1BC); this program's export writes its accented managers and
+    // counties in Windows-1252, as it writes names.
+    case T_QSL_VIA: case T_CNTY: return ownFile ? Kind::Text : Kind::Plain;
     case T_TEN_TEN: return Kind::Digits;
     case T_CQZ: return Kind::CqZone;
     case T_DXCC: return Kind::Entity;
@@ -282,6 +299,15 @@ bool ofItsKind(Kind kind, std::string_view raw) {
         if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) unassigned = true;
       }
       return !unassigned || codepage::isUtf8(v);
+    }
+    case Kind::Plain: {
+      bool beyond = false;
+      for (char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return false;
+        beyond = beyond || b >= 0x80;
+      }
+      return !beyond || codepage::isUtf8(v);
     }
     case Kind::Digits: return allDigits(v);
     case Kind::CqZone: return adif::isCqZone(v);
@@ -350,9 +376,9 @@ struct RecordFields {
   // Values that are not of their field's kind are left out, as if the record had not
   // given them; the names of their fields go to `names`. The fields read with the record
   // as a whole are not looked at here.
-  void leaveOutDamaged(std::vector<std::string_view>& names, bool lotw) {
+  void leaveOutDamaged(std::vector<std::string_view>& names, bool lotw, bool ownFile) {
     for (std::size_t t = 0; t < TAG_COUNT; ++t) {
-      const Kind kind = kindOf(static_cast<Tag>(t));
+      const Kind kind = kindOf(static_cast<Tag>(t), ownFile);
       // A LoTW report's zone is not taken at all.
       if (!at[t] || kind == Kind::Record || (lotw && t == T_CQZ) || ofItsKind(kind, at[t]->value)) continue;
       at[t] = nullptr;
@@ -590,7 +616,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
   q.set(qso::callsign, call);
-  f.leaveOutDamaged(later.leftOut, r.lotw);
+  f.leaveOutDamaged(later.leftOut, r.lotw, r.ownFile);
 
   // A date that is not a date is not guessed at.
   if (f.has(T_QSO_DATE)) {
@@ -622,6 +648,8 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // them is damage, and the QSO's band and mode, by which the logbook knows it, unknown.
   for (const Tag t : {T_FREQ, T_BAND, T_MODE, T_SUBMODE})
     if (f.has(t) && !callsignText(f.at[t]->value)) return AdifSkip::Damaged;
+  // A frequency is a number: one of another character is no frequency of the QSO.
+  if (f.has(T_FREQ) && !frequencyText(f.at[T_FREQ]->value)) return AdifSkip::Damaged;
   // A time without its seconds gets them from the run's counter, in file order: later.
   std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
   if (timeNeedsSeconds(timeOn)) {
@@ -712,7 +740,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     std::string held;
     const std::string_view qth = f.textIn(T_QTH, held);
     const std::size_t comma = qth.find(',');
-    if (qth.size() == 2) {
+    if (r.ownFile) {
+      // This program's QTH is the place as logged, a comma or two letters too: its state
+      // comes in STATE or VE_PROV.
+      q.set(qso::qth, qth);
+    } else if (qth.size() == 2) {
       if (state.empty()) state = UCASE(qth);
     } else if (comma != std::string::npos && comma >= 1) {
       // "City, ST": the place, and the state where the file gives none. A text after the
@@ -808,8 +840,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       later.defaultSent = true;
     }
     q.set(qso::qslSent, qslSent);
-    const char rcvdLetter =
-        f.dxccSub ? 'A' : f.qslLetter(adif::QslSide::Received, T_QSL_RCVD, T_QSL_RCVD_VIA, T_APP_ZOL_QSL_RCVD);
+    // Another program's mark of a card submitted for DXCC; in this program's file the
+    // letters are carried as they stand, and the word is only a text (a comment's).
+    const char rcvdLetter = f.dxccSub && !r.ownFile
+                                ? 'A'
+                                : f.qslLetter(adif::QslSide::Received, T_QSL_RCVD, T_QSL_RCVD_VIA, T_APP_ZOL_QSL_RCVD);
     std::string_view qslRcvd = rcvdLetter == ' ' ? std::string_view() : std::string_view(&rcvdLetter, 1);
     if (qslRcvd.empty() && r.useDefaults && !r.defaultRcvd.empty()) {
       qslRcvd = r.defaultRcvd;
@@ -905,6 +940,9 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
   }
 
+  // A contest QSO's serial sent and transmitter, as the program's own fields carry them.
+  for (const auto& [tag, field] : {std::pair{T_APP_ZOL_SERIAL_SENT, qso::serialSent}, std::pair{T_APP_ZOL_XMTR_ID, qso::transmitterId}})
+    if (f.has(tag)) q.set(field, LEFT(f.word(tag), qso::width(field)));
   q.set(qso::mode, mode4);
   q.set(qso::modeExt, modeExt);
   q.set(qso::reportSent, trimmed(sent));

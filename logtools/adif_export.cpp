@@ -100,6 +100,7 @@ AdifAppend WRITEADIFRECORD(int fileNumber, std::int32_t qsoNumber) {
     return AdifAppend::Failed;
   }
   ++search.AdifExportCount;
+  search.adifNotCarried.add(record);
   return AdifAppend::Written;
 }
 

@@ -1099,15 +1099,23 @@ bool searchAndClose(Run& run, std::int32_t startHits, std::int32_t startCount) {
   // to that file removed when it leaves none out.
   const bool adifWhole = run.output == ADIF_OUT && found > 0 && !run.outputIncomplete;
   const std::string refusedList = adifWhole ? search.adifRefusals.writeList(run.outputPath) : std::string();
+  // The values the file does not hold as the logbook does (a state of three letters, an
+  // IOTA that is no reference) are named, so that none is left behind without a word.
+  const std::string notCarried =
+      adifWhole && !search.adifNotCarried.empty()
+          ? "\\n\\nNot in the file as they stand (ADIF has no form for them):\\n" + search.adifNotCarried.text("\\n")
+          : std::string();
   if (adifWhole && found != search.AdifExportCount)
     prompt::error("ADIF EXPORT ERROR.\\nNot all QSO records were exported.\\n\\nADIF Export Count =" +
                      STR(static_cast<std::int64_t>(search.AdifExportCount)) + "\\nSearch Hits =" +
                      STR(static_cast<std::int64_t>(found)) +
                      (search.adifRefusals.total() > 0 ? "\\n\\nNot exported: " + search.adifRefusals.text() + "."
                                                       : std::string()) +
-                     refusedList);
+                     refusedList + notCarried);
   else if (!refusedList.empty())
-    prompt::error(refusedList.substr(2));
+    prompt::error(refusedList.substr(2) + notCarried);
+  else if (!notCarried.empty())
+    prompt::message(notCarried.substr(4), mb::OK, " ADIF export");
   if (found > 0 && (labelled || exported)) followUpUpdates(run, labelled, exported);
   if (!labelled && run.output == LABEL_OUT) {
     for (std::int32_t n = 1; n <= book.QsoCount; ++n)
@@ -1269,6 +1277,7 @@ void SEARCHLOG(int) {
   const std::int32_t startCount = book.QsoCount;
   search.AdifExportCount = 0;
   search.adifRefusals = {};
+  search.adifNotCarried = {};
   logbook::slotQso(logbook::scratchSlot) = logbook::slotQso(logbook::screenSlot);
   loop.tickHoldOff = SEARCH_HOLD_OFF;
   loop.cancelFlag = 0;

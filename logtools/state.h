@@ -103,6 +103,8 @@ struct SearchState {
   std::int32_t AdifExportCount = 0;
   // The QSOs it refused since then, by reason.
   adif::Refusals adifRefusals;
+  // The fields of the QSOs it wrote whose values ADIF has no form for, for the closing box.
+  adif::NotCarried adifNotCarried;
 };
 inline SearchState search;
 

@@ -257,7 +257,8 @@ TEST_F(AdifImport, DamagedAndCutRecordsNeverReachTheLogbook) {
 
 // Every tag the import reads, with a byte of its value damaged (a bit flipped, a control
 // byte, a value of another kind: a zone out of range, a grid that is no locator, an IOTA
-// reference with a blank). A damaged callsign, date, time, frequency, band or mode leaves
+// reference with a blank, a byte beyond ASCII in a manager's call or a county, which ADIF
+// writes in ASCII). A damaged callsign, date, time, frequency, band or mode leaves
 // the record out; any other damaged value is left out of the QSO, which is then what the
 // record gives without that field, and the closing box counts it by the field's name. The
 // good value shows that the field is read.
@@ -270,7 +271,8 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
   const std::vector<Case> wholeRecord = {
       {"CALL", "DL1ABD", "DL\xB1" "ABC"},         {"QSO_DATE", "20230106", "2023\xB1" "06"},
       {"TIME_ON", "123000", "12\xB0" "00"},       {"TIME_OFF", "123000", "12\xB3" "00"},
-      {"FREQ", "14.025", "14.0\xB2" "5"},        {"BAND", "40M", "4\xB0M"},
+      {"FREQ", "14.025", "14.0\xB2" "5"},        {"FREQ", "14.025", "14.0:5"},
+      {"FREQ", "14.025", "1!.025"},             {"BAND", "40M", "4\xB0M"},
       {"MODE", "SSB", "C\xD7"},               {"SUBMODE", "FT4", "FT\xB4", "<MODE:4>MFSK"},
   };
   const std::vector<Case> fields = {
@@ -288,8 +290,10 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
       {"COMMENT", "nice qso", "nice\x01qso"},  {"QSLMSG", "tnx qso", "tnx\x01qso"},
       {"CONTEST_ID", "CQ-WW-CW", "CQ-WW\x01" "CW"}, {"NOTES", "a note", "a\x7Fnote"},
       {"APP_ZOL_TRACK", "ABC", "A\x1B" "BC"},   {"QSL_SENT", "Y", "\xD9"},
-      {"QSL_RCVD", "Y", "\xD9"},               {"QSL_VIA", "B\xDCRO", "B\x90RO"},
-      {"CNTY", "MA,Middlesex", "MA,Mid\x01" "dlesex"}, {"CQZ", "15", "1\x88"},
+      {"QSL_RCVD", "Y", "\xD9"},               {"QSL_VIA", "B\xC3\x9CRO", "B\x90RO"},
+      {"QSL_VIA", "DL1ABC", "DL1\xB1" "BC"},    {"QSL_VIA", "DL1ABC", "DL1\xC1" "BC"},
+      {"CNTY", "MA,Middlesex", "MA,Mid\x01" "dlesex"}, {"CNTY", "MA,Middlesex", "MA,Middl\xE5sex"},
+      {"CQZ", "15", "1\x88"},
       {"CQZ", "15", "41"},                      {"GRIDSQUARE", "JO62qm", "JO6\x9Cqm"},
       {"GRIDSQUARE", "JO62qm", "JO62q"},        {"PFX", "DA1", "D\xC1" "1"},
       {"OPERATOR", "DL1XYZ", "DL\xB1XYZ"},     {"APP_LOTW_OWNCALL", "DL1XYZ", "DL\xB1XYZ"},
@@ -300,6 +304,7 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
       {"QSL_SENT_VIA", "B", "\xC2", "<QSL_SENT:1>Y"}, {"QSL_RCVD_VIA", "E", "\xC5", "<QSL_RCVD:1>Y"},
       {"APP_ZOL_QSL_SENT", "S", "\xD3", "<QSL_SENT:1>Y"}, {"APP_ZOL_QSL_RCVD", "C", "\xC3", "<QSL_RCVD:1>Y"},
       {"FISTS", "1234", "12\xB3" "4"},
+      {"APP_ZOL_SERIAL_SENT", "0012", "00\xB1" "2"}, {"APP_ZOL_XMTR_ID", "1", "\xB1"},
   };
   const std::string base = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>120000 <BAND:3>20M <EOR>\r\n";
   const auto field = [](const std::string& tag, const std::string& value) {
@@ -331,7 +336,7 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
   }
   // The box counts the records left out and, by name, the values left out.
   const std::string s = summary();
-  EXPECT_NE(s.find("Skipped: 8 (1 with a QSO date that is not a date, 7 with a damaged callsign, time, frequency, "
+  EXPECT_NE(s.find("Skipped: 10 (1 with a QSO date that is not a date, 9 with a damaged callsign, time, frequency, "
                    "band or mode)"),
             std::string::npos)
       << s;

@@ -392,8 +392,8 @@ QsoRecord everyField(const std::vector<std::pair<qso::Field, std::string>>& chan
 }
 
 // FILE-ZOL's ADIF export imported into a new logbook gives back every field of every QSO
-// as it was logged: contest exchanges, the states of every entity, accented managers and
-// counties, modes ADIF names otherwise (SSB, FSK, a satellite's SAT, EME), the TRACK text
+// as it was logged: contest exchanges and serials, the states of every entity, a QTH as it
+// was typed (a comma and a state in it too), accented managers and counties, modes ADIF names otherwise (SSB, FSK, a satellite's SAT, EME), the TRACK text
 // as typed, a short note as a note. A value ADIF has no form for is named in the export's
 // box by its field, and a QSO it cannot carry at all is named as not exported.
 TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
@@ -433,6 +433,16 @@ TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
       {"a comment of zone data", {{qso::infoField, "CQZ: 5 ITU: 8"}}},
       {"a short note, no INFO", {{qso::infoField, ""}, {qso::noteNumber, "1"}}, "Met at Dayton, QSL via bureau"},
       {"a long note", {{qso::noteNumber, "1"}}, "A note longer than the INFO field, on one line of its own"},
+      // A place as logged, which another program's QTH would give a state.
+      {"a place and a state in the QTH, no state", {{qso::qth, "Springfield, IL"}, {qso::state, ""}, {qso::county, ""}}},
+      {"a place and its state in the QTH", {{qso::qth, "Paris, TX"}, {qso::state, "TX"}}},
+      {"a QTH of two letters",
+       {{qso::callsign, "F5ABC"}, {qso::dxccPrefix, "F"}, {qso::qth, "Ay"}, {qso::state, ""}, {qso::county, ""},
+        {qso::wpxPrefix, "F5"}, {qso::cqZone, "14"}}},
+      // Another program's mark of a card submitted for DXCC, here a text of the comment.
+      {"an INFO naming DXCCSUB", {{qso::infoField, "DXCCSUB pending"}, {qso::qslRcvd, "N"}}},
+      {"a contest QSO's serial and transmitter",
+       {{qso::reportSent, "599 012"}, {qso::serialSent, "0012"}, {qso::transmitterId, "1"}}},
       // What ADIF has no form for.
       {"an IOTA that is no reference", {{qso::iota, "EU-11"}}, "", N::iota},
       {"a grid that is no locator", {{qso::grid, "FN31P"}}, "", N::grid},
@@ -501,6 +511,8 @@ TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
       }
       EXPECT_EQ(fieldText(back[i], k), fieldText(qsos[i], k)) << XFIELD(k);
     }
+    // The contest's fields, which no field number names.
+    for (const qso::Field f : {qso::serialSent, qso::transmitterId}) EXPECT_EQ(back[i].get(f), qsos[i].get(f)) << static_cast<int>(f);
   }
   EXPECT_EQ(namedFields, expectedNamed) << box;
 }

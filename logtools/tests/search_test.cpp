@@ -447,6 +447,57 @@ TEST_F(Search, AdifOutputOffersLogSenderAndMarksLotwSent) {
             "QSO #7: Q9ODD on 20240115, freq. 14.025, mode XYZ: Mode (empty).\r\n");
 }
 
+// A value the ADIF file cannot hold as the logbook does is named by its field after the
+// export, with the number of QSOs: in a box of its own when every QSO went out, beside the
+// QSOs left out otherwise.
+TEST_F(Search, AdifOutputNamesTheValuesTheFileDoesNotHold) {
+  const std::vector<std::pair<qso::Field, const char*>> values = {
+      {qso::state, "NSW"},       // a state of three letters
+      {qso::county, "Hartford"},  // a county without a state
+      {qso::iota, "EU-11"},      {qso::grid, "FN31P"}, {qso::power, "QRP"},    {qso::cqZone, "99"},
+      {qso::tenTen, "12A"},      {qso::frequency, "14.0?5"}, {qso::operatorCall, "K1"},
+      {qso::qslVia, "NOT IN GOLIST"},
+  };
+  std::vector<QsoRecord> qsos;
+  for (const auto& [field, value] : values) {
+    QsoRecord q = qsoOf("Q9V" + std::string(1, static_cast<char>('A' + qsos.size())));
+    q.set(field, value);
+    qsos.push_back(q);
+  }
+  qsos.push_back(qsoOf("Q9NSW", "NSW"));  // a second QSO of a field
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "a QSO refused" : "every QSO exported");
+    std::vector<QsoRecord> logged = qsos;
+    if (refused) {
+      logged.push_back(qsoOf("Q9NOM"));
+      logged.back().setFullMode("");
+    }
+    writeLog("TEST", logged);
+    open("TEST");
+    prompts.errors.clear();
+    prompts.messages.clear();
+    scriptCallsignSearch('6');
+    prompts.inputs = {"Q9*"};
+    prompts.answers = {Answer::No, Answer::No};  // no LogSender, no LoTW SENT update
+    SEARCHLOG(0);
+    const std::string named =
+        "Not in the file as they stand (ADIF has no form for them):\\nFREQUENCY (1 QSO), POWER (1 QSO), "
+        "STATE (2 QSOs),\\nQSL VIA (1 QSO), TEN-TEN (1 QSO), COUNTY (1 QSO), GRID (1 QSO),\\nIOTA (1 QSO), "
+        "CQ ZONE (1 QSO), OPERATOR (1 QSO)";
+    if (refused) {
+      ASSERT_EQ(prompts.errors.size(), 1u);
+      EXPECT_NE(prompts.errors[0].find("1 without a mode ADIF knows"), std::string::npos) << prompts.errors[0];
+      EXPECT_NE(prompts.errors[0].find("\\n\\n" + named), std::string::npos) << prompts.errors[0];
+    } else {
+      EXPECT_TRUE(prompts.errors.empty()) << prompts.errors[0];
+      ASSERT_FALSE(prompts.messages.empty());
+      EXPECT_EQ(prompts.messages.back(), named);
+      EXPECT_EQ(prompts.messageTitles.back(), " ADIF export");
+    }
+    CLOSEALLFILES();
+  }
+}
+
 // An ADIF file the disk has no room for is told as incomplete: it is not offered to
 // LogSender, and no QSO is marked LoTW SENT for a file that does not hold it.
 TEST_F(Search, AdifFileThatCannotBeWrittenIsNeitherOfferedNorMarked) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/console_kit_internal.h"
@@ -202,6 +203,16 @@ void OnTimer(int interval, std::function<std::int32_t(std::int32_t)> callback) {
 }
 
 void TimerDelayNext(int ms) { con::current().delayNextTick(ms); }
+
+bool InsideTimer() { return con::hasInstalledConsole() && con::current().inTimer(); }
+
+void AfterTimer(std::function<void()> job) {
+  if (!con::hasInstalledConsole()) {
+    job();
+    return;
+  }
+  con::current().afterTimer(std::move(job));
+}
 
 void OnShutdown(std::function<std::int32_t(std::int32_t)> handler) {
   if (!handler) {

@@ -133,6 +133,12 @@ void OnTimer(int interval, std::function<std::int32_t(std::int32_t)> callback);
 // The next timer call comes `ms` from now instead of one interval on; a key or a click
 // before then brings it back to one interval.
 void TimerDelayNext(int ms);
+// True while the timer's callback runs. Nothing there may wait for a key: the clock, the
+// rig poll and the keys would stand still with it.
+bool InsideTimer();
+// Runs `job` once the timer's callback in progress has returned, from the same wait, with
+// the timer going on beside it (a box that waits for its key); at once outside it.
+void AfterTimer(std::function<void()> job);
 // Runs `handler` once, from the program's next key wait, when the terminal is closed or
 // the program is told to end (SIGHUP, SIGTERM, SIGINT). The argument is 1 for a closed
 // terminal, 2 for a termination, 3 for an interrupt.

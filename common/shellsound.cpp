@@ -170,9 +170,7 @@ void tellWhatOpened() {
     if (!answer->empty()) {
       // Asked from the tick, the box waits once the tick has returned, so that the clock,
       // the rig poll and the link go on beside it.
-      auto tell = [text = *answer, title, style] { prompt::message(text, style, title); };
-      if (console::hasInstalledConsole()) console::current().afterTimer(tell);
-      else tell();
+      AfterTimer([text = *answer, title, style] { prompt::message(text, style, title); });
       return;
     }
   }

@@ -87,6 +87,9 @@ void keepQsoInProgress() {
   kept.end = logscreen::screen.qsoEndStamp;
   kept.displayTimeOn = logscreen::screen.DisplayTimeOn;
   kept.shownGrid = logbook::found.LastGrid;
+  // A callsign whose checks were still due when the edit took the screen has them due
+  // again once it comes back; the edit's passes keep none of their own.
+  kept.newCallPending = Run.newCallPending;
 }
 
 void restoreQsoInProgress() {
@@ -100,6 +103,7 @@ void restoreQsoInProgress() {
   logscreen::screen.qsoEndStamp = kept.end;
   logscreen::screen.DisplayTimeOn = kept.displayTimeOn;
   logbook::found.LastGrid = kept.shownGrid;
+  Run.newCallPending = kept.newCallPending;
   logscreen::screen.IdentifyAgain = true;
 }
 

@@ -88,6 +88,7 @@ void newQsoDefaults() {
   logscreen::screen.SentReportTyped = logscreen::screen.RcvdReportTyped = logscreen::screen.ModeTyped = false;
   logbook::found.ReidentifyRequested = false;
   Run.currentCall.clear();
+  Run.newCallPending = false;  // no callsign waits for its checks and identification
   if (RTRIM(qso.raw(qso::power)).empty()) qso.set(qso::power, logbook::defaultReports.power);
   qso.clear(qso::callsign);
   anotherStationDefaults();
@@ -556,9 +557,10 @@ void REFRESHLOGSCREEN() {
 }
 
 void LOGSCREEN() {
-  // Entry.
+  // Entry. A callsign left for the menu before its checks and identification ran (Alt
+  // with a letter, the pointer on the menu bar) still has them due: they run at the first
+  // pass, unless the screen starts a new QSO.
   Run.lastField = 0;
-  Run.newCallPending = false;
   Run.leave = false;
   Run.nextOuterPass = false;
   if (!settings.autoLogging && TRIM(logbook::screenRaw(qso::callsign)).empty()) logscreen::screen.stampTaken = 0;

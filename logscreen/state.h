@@ -30,6 +30,7 @@ struct LogScreenState {
     double end = 0.0;
     std::string displayTimeOn;
     std::string shownGrid;
+    bool newCallPending = false;  // the checks of its new callsign had not run yet
   };
   KeptStamp keptStamp;
   // The QSO in progress came back from aside: the identification left by the QSOs shown

@@ -19,15 +19,29 @@ const std::string FIELD_SEP(1, '\0');
 // A hold-off a routine set before its box ends with the box, as it always has.
 void boxClosed() { loop.tickHoldOff = 0; }
 
+// A box that only tells (its one button OK) asked for while the tick runs (a port that the
+// band output cannot reach, port lines that do not open) waits for its key once the tick
+// has returned: inside the tick it would stop the clock, the rig poll and the keys for as
+// long as it stood. What asks a question there asks it after the tick itself.
+bool onlyTells(int style) { return (style & 0xF) == mb::OK; }
+
 class ConsolePrompts final : public PromptService {
  public:
   void error(const std::string& text) override {
+    if (InsideTimer()) {
+      AfterTimer([this, text] { error(text); });
+      return;
+    }
     SplashBoxHide();
     ConsoleMessageBox(text, 16, " Win-ZOL* ERROR!", mb::ICON_STOP);
     boxClosed();
   }
 
   int message(const std::string& text, int style, const std::string& title) override {
+    if (InsideTimer() && onlyTells(style)) {
+      AfterTimer([this, text, style, title] { (void)message(text, style, title); });
+      return mb::IDOK;
+    }
     const std::int32_t result = ConsoleMessageBox(text, style, title, mb::ICON_NONE);
     boxClosed();
     return result;

@@ -603,9 +603,7 @@ bool RIGNOTRESPONDING(bool answered) {
   if (p.notRespondingCount <= 3) return false;
 
   p.notRespondingCount = 0;
-  shell::loop.tickHoldOff = 999999;
-  const std::string shown(logbook::screenQso().raw(qso::frequency));
-  drawRigFrequency(shown, shell::colours.warningColor);
+  drawRigFrequency(std::string(logbook::screenQso().raw(qso::frequency)), shell::colours.warningColor);
   closePortFile(devices.RigPortFile);
   // A description that did not load has no name: the rig is called by its type.
   std::string name = rigDescription.rigName;
@@ -616,17 +614,29 @@ bool RIGNOTRESPONDING(bool answered) {
             "\\n\\nCheck the rig's speed (baud rate) and its description Rigs/" +
             TRIM(devices.DeviceTable[currentStation()].type) + ".RIG.";
   p.garbledAnswer.clear();
-  const int button = prompt::message(first + "\\n\\n" + "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
-                                         "Click RETRY to resume automatic rig operation, or\\n" +
-                                         "click CANCEL to inhibit any future error reports.",
-                                     mb::RETRYCANCEL | mb::ICONEXCLAMATION, " Win-ZOL* - Rig Not Responding");
-  const bool retry = button == mb::IDRETRY;
-  if (!retry) p.notRespondingInhibited = true;
-  drawRigFrequency(shown, 0);
-  shell::loop.tickHoldOff = 0;
-  std::int16_t device = static_cast<std::int16_t>(currentStation());
-  OPENCOMPORT(device);
-  return retry;
+  const std::string text = first + "\\n\\n" + "Logging screen FREQUENCY and MODE displays may be wrong.\\n\\n" +
+                           "Click RETRY to resume automatic rig operation, or\\n" +
+                           "click CANCEL to inhibit any future error reports.";
+  // Found by the tick's poll, the question waits for its key once the tick has returned,
+  // so that the clock and the keys go on beside it; the poll rests until it is answered.
+  p.notRespondingAsked = true;
+  AfterTimer([text] {
+    RigPoll& asked = poll;
+    if (prompt::message(text, mb::RETRYCANCEL | mb::ICONEXCLAMATION, " Win-ZOL* - Rig Not Responding") == mb::IDRETRY) {
+      // The poll starts again from the rig's initialisation.
+      asked.needsInit = true;
+      asked.pollsWaiting = 0;
+    } else {
+      asked.notRespondingInhibited = true;
+    }
+    drawRigFrequency(std::string(logbook::screenQso().raw(qso::frequency)), 0);
+    std::int16_t device = static_cast<std::int16_t>(currentStation());
+    OPENCOMPORT(device);
+    asked.notRespondingAsked = false;
+  });
+  // Asked outside the tick, the question has its answer already (the watch found no
+  // silence with a restart due, so only Retry asks for one).
+  return !p.notRespondingAsked && p.needsInit;
 }
 
 // ---- the poll ----------------------------------------------------------------------------
@@ -828,7 +838,7 @@ void garbledFrequencyAnswer() {
 void POLLRIG() {
   RigPoll& p = poll;
   const RigDescription& d = rigDescription;
-  if (d.noPolling) return;
+  if (d.noPolling || p.notRespondingAsked) return;
   if (rig.RigPollRefresh) {
     rig.RigPollRefresh = 0;
     p.lastShownFreq.clear();
@@ -873,6 +883,7 @@ void POLLRIG() {
       p.pollsWaiting = 0;
       return;
     }
+    if (p.notRespondingAsked) return;  // the rig's port is closed until the question is answered
     if (p.pollsWaiting > 15) p.keepWaitCount = false;
     startCycle(rigPort());
     port = rigPort();

@@ -46,7 +46,9 @@ void OMNIFREQCORRECT(double f, int code);
 // also takes away the mark that a frequency typed without one left beside the field.
 void drawRigFrequency(const std::string& frequency, int colour);
 
-// The not-responding watch: true when the operator chose Retry.
+// The not-responding watch: true when the operator chose Retry. Found in the tick, the
+// question is asked once the tick has returned (false meanwhile, the poll resting, see
+// RigPoll::notRespondingAsked); its answer then restarts the poll or silences the watch.
 bool RIGNOTRESPONDING(bool answered);
 
 // The poll's decoders, on poll.freqAnswer and poll.modeAnswer: the frequency into

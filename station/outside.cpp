@@ -118,6 +118,7 @@ std::string kachinaPath() { return fs::resolve(rigDescription.dataFile); }
 
 void pollKachina(bool now) {
   RigPoll& p = poll;
+  if (p.notRespondingAsked) return;  // the silence it found waits for the operator's answer
   if (p.needsInit) {
     RIGNOTRESPONDING(false);
     p.needsInit = false;
@@ -147,6 +148,7 @@ void pollKachina(bool now) {
 
 void pollPegasus(bool now) {
   RigPoll& p = poll;
+  if (p.notRespondingAsked) return;  // the silence it found waits for the operator's answer
   if (p.needsInit) {
     RIGNOTRESPONDING(false);
     p.needsInit = false;

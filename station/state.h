@@ -182,6 +182,10 @@ struct RigPoll {
   bool screenUpdate = false, readNowActive = false;
   std::int16_t notRespondingCount = 0;
   bool notRespondingInhibited = false;
+  // The Retry/Cancel question about a silent rig waits for its answer, asked once the tick
+  // that found the silence has returned: the poll rests and the rig's port stays closed
+  // until it is answered.
+  bool notRespondingAsked = false;
   std::string kenwoodIfAnswer;
   // The exchanges of a Kenwood-type rig, answered over later calls of the poll: the
   // identification ("ID;", up to ten tries) and the other VFO's frequency ("FA;"/"FB;").

@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/codepage/codepage.h"
 #include "platform/console/headless.h"
@@ -349,6 +350,7 @@ void Console::runDue() {
   const CursorState cursor = cursor_;
   tick();
   inTimer_ = false;
+  if (std::exchange(timerCallWaited_, false)) ++timerCallsThatWaited_;
   // A box on the page that waits for keys keeps its cursor (hidden, or where it types).
   if (!kept_.empty() && cursor_ != cursor) {
     cursor_ = cursor;
@@ -422,6 +424,7 @@ void Console::pump(int timeoutMs) {
                                                : std::min<std::int64_t>(untilTick, timeoutMs));
   }
   std::vector<InputEvent> events;
+  if (inTimer_ && timeoutMs != 0 && input_.empty()) timerCallWaited_ = true;
   if (input_.empty() || !usableBefore) backend_->waitInput(timeoutMs, events);
   // Keys and clicks made while the screen does not fit are dropped: the operator cannot
   // see where they would land.

@@ -266,6 +266,9 @@ class Console {
   bool timerRunning() const { return timerInterval_ > 0 && static_cast<bool>(tick_); }
   int timerInterval() const { return timerInterval_; }
   bool inTimer() const { return inTimer_; }
+  // How many of the timer's calls waited for input (a box raised there waiting for its
+  // key): none in a program whose clock, rig poll and keys go on beside its boxes.
+  int timerCallsThatWaited() const { return timerCallsThatWaited_; }
   // Runs `job` once the timer's call in progress has returned, from the same wait; at once
   // outside the timer. A box the timer raises (a message it was told to give) waits for
   // its key this way with the timer going on beside it: inside its own call the timer
@@ -344,6 +347,8 @@ class Console {
   int timerInterval_ = 0;
   std::int64_t nextTick_ = 0;
   bool inTimer_ = false;
+  int timerCallsThatWaited_ = 0;
+  bool timerCallWaited_ = false;
   std::deque<std::function<void()>> afterTimer_;
   bool inAfterTimer_ = false;
   void runAfterTimer();

@@ -37,6 +37,8 @@ class Program : public zol::testing::ProgramTest {
   }
   void TearDown() override {
     EXPECT_EQ(script->starvedReads(), 0) << "the program waited for keys the script did not give";
+    // A box raised by the tick waits for its key once the tick has returned.
+    EXPECT_EQ(console::current().timerCallsThatWaited(), 0) << "the tick waited for a key";
     ProgramTest::TearDown();
   }
 

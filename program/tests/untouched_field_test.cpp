@@ -132,10 +132,10 @@ TEST_F(UntouchedField, TheQsoIsLoggedWithWhatTheRigSetWhileTheCursorRestedInAFie
           EXPECT_TRUE(tickUntil(to.frequency, to.mode)) << logbook::screenQso().get(qso::frequency) << " "
                                                         << logbook::screenQso().get(qso::mode);
         });
-        // (The waits of the tick's own work in a contest take their share of the pause,
-        // and the field's editor the rest: it looks at what the tick gave it before the
-        // field is read.)
-        script_->pause(5000);
+        // (A wait of the field's editor runs the steps scripted one after another while
+        // its limit, the timer's next call, has not come; a pause ends it, and the editor
+        // shows what the tick gave it before the field is read.)
+        script_->pause(1);
         script_->then([&, field] {
           if (field == 8 || field == 9) {
             const logscreen::ScreenFieldPlace place = logscreen::fieldPlace(field);

@@ -352,10 +352,34 @@ TEST_F(Timer, AJobHandedOverByTheTimerRunsAfterItWithTheTimerGoingOn) {
   EXPECT_EQ(con->wait().key.ch, '3');
   EXPECT_EQ(order, (std::vector<std::string>{"start 1", "end 1", "start 3", "end 3"}));
   EXPECT_GE(ticksDuringJobs, 15);
+  EXPECT_EQ(con->timerCallsThatWaited(), 0);  // the jobs' boxes waited beside the timer
   con->setTimer(0, nullptr);
   bool ran = false;
   con->afterTimer([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+// A wait for a key inside the timer's own call (a box raised there) is counted: the timer
+// stands still for as long as it waits. A sleep or a look at the keys there is no such wait.
+TEST_F(Timer, AWaitForAKeyInsideTheTimersCallIsCounted) {
+  int ticks = 0;
+  char takenInTimer = 0;
+  con->setTimer(10, [&] {
+    ++ticks;
+    if (ticks == 2) {
+      con->sleep(5);
+      (void)con->keyWaiting();
+    } else if (ticks == 3) {
+      takenInTimer = static_cast<char>(con->wait().key.ch);
+    }
+  });
+  script->pause(30);
+  EXPECT_FALSE(con->poll(30));
+  EXPECT_EQ(con->timerCallsThatWaited(), 0);
+  script->pause(30).keys("x").pause(30).keys("y");
+  EXPECT_EQ(con->wait().key.ch, 'y');
+  EXPECT_EQ(takenInTimer, 'x');
+  EXPECT_EQ(con->timerCallsThatWaited(), 1);
 }
 
 TEST_F(Timer, ShutdownRunsOnceFromTheWaitThenEveryWaitIsEsc) {

@@ -174,6 +174,7 @@ struct TerminalState {
   std::string uploadBytes;
   std::string receivedText;
   std::string previousText;  // the text of the pass before, for the login prompt
+  bool afterCr = false;      // the last text received ended in a CR (its LF may follow)
   bool digiShown = false;
   bool shownBefore = false;
   std::int32_t wakeCounter = 0, nextWake = 0;

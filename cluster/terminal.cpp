@@ -270,20 +270,22 @@ bool handle(std::string received, int mode) {
   auto& t = terminal;
   received = withoutEscapes(received, escapeState);
   const bool addLf = cluster::settings.AddLfAtLineEnd != 0;
-  const bool bell = cleanReceived(received, addLf);
+  // The capture keeps the node's own line ends; the screen, the print file and the parser
+  // see each line end as CR LF, whichever of CR LF, LF and CR the node ends its lines with.
+  if (t.downloadActive) {
+    std::string captured = received;
+    cleanReceived(captured, addLf);
+    appendTo(t.downloadPath, captured);
+    t.bytesReceived += static_cast<std::int64_t>(captured.size());
+    if (mode == FOREGROUND) drawKeyBar();
+  }
+  const bool bell = received.find('\a') != std::string::npos;
+  received = screenText(received, addLf, t.afterCr);
   if (t.printActive) {
     std::string printed = received;
     std::erase(printed, '\n');
     appendTo(t.printPath, printed);
   }
-  if (t.downloadActive) {
-    appendTo(t.downloadPath, received);
-    t.bytesReceived += static_cast<std::int64_t>(received.size());
-    if (mode == FOREGROUND) drawKeyBar();
-  }
-  // The capture keeps the node's own line ends; the screen and the parser see each line
-  // end as CR LF.
-  if (!addLf) received = withScreenLineEnds(received);
   PARSESPOTS(received);
   if (!received.empty()) {
     appendScrollBack(received);
@@ -714,16 +716,22 @@ bool cleanReceived(std::string& text, bool addLf) {
   return bell;
 }
 
-std::string withScreenLineEnds(std::string_view text) {
+std::string screenText(std::string_view text, bool addLf, bool& afterCr) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      out += text[i];
-      continue;
+  for (const char c : text) {
+    if (c == '\a') continue;  // a BEL between a CR and its LF leaves them one line end
+    if (c == '\r') {
+      out += "\r\n";
+    } else if (c != '\n') {
+      out += c;
+    } else if (!afterCr) {
+      // A LF alone, as some nodes end their lines: the line end a CR LF node sends.
+      out += addLf ? "\r\n\n" : "\r\n";
+    } else if (addLf) {
+      out += c;  // the node's LF after the one put after its CR
     }
-    out += "\r\n";
-    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;  // a CR LF pair stays one line end
+    afterCr = c == '\r';
   }
   return out;
 }

@@ -13,13 +13,16 @@ bool tncPortOpen();
 std::string tncReceive();
 void tncSend(std::string_view bytes);
 
-// The received text of one pass as the capture and print files take it: BEL taken out
+// The received text of one pass as the capture file takes it: BEL taken out
 // (true returned when there was one, for the bell); with "Add LF at end of line" every CR
 // gets a LF after it, else the node's line ends stay as they came.
 bool cleanReceived(std::string& text, bool addLf);
-// The text as the screen and the spot parser take it without "Add LF at end of line":
-// a CR LF pair and a CR alone each become CR LF.
-std::string withScreenLineEnds(std::string_view text);
+// The received text of one pass as the screen, the print file and the spot parser take
+// it: BEL taken out, and each line end as the node's usual CR LF, whether it came as CR LF,
+// as a LF alone or as a CR alone; with "Add LF at end of line" every CR gets a LF after it
+// besides. `afterCr` tells that the text before ended in a CR, whose LF may open this
+// text; it is set for the next text.
+std::string screenText(std::string_view text, bool addLf, bool& afterCr);
 // Appends text to the scroll-back buffer, keeping its last 18400 characters.
 void appendScrollBack(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "common/basic.h"
 #include "common/console_kit.h"
@@ -133,8 +134,10 @@ std::string parentOf(const std::string& folder) {
 class FileDialog {
  public:
   FileDialog(const std::string& caption, const std::string& proposed, const std::string& folder,
-             const std::string& filter, const std::string& extension, std::int32_t flags)
-      : caption_(caption), filters_(readFilter(filter)), extension_(TRIM(extension)), flags_(flags) {
+             const std::string& filter, const std::string& extension, std::int32_t flags,
+             std::function<std::string(const std::string&)> fileOfName)
+      : caption_(caption), filters_(readFilter(filter)), extension_(TRIM(extension)), flags_(flags),
+        fileOfName_(std::move(fileOfName)) {
     std::string start = fs::resolve(folder);
     if (TRIM(folder).empty() || !fs::isDirectory(start)) start = fs::currentDirectory();
     folder_ = withSlash(start);
@@ -277,6 +280,7 @@ class FileDialog {
       list();
       return std::nullopt;
     }
+    if (fileOfName_) path = fileOfName_(path);
     if (!extension_.empty() && lastPart(path).find('.') == std::string::npos) path += "." + extension_;
     path = fs::resolve(path);
     if ((flags_ & OFN_FILEMUSTEXIST) && !fs::isFile(path)) {
@@ -418,6 +422,7 @@ class FileDialog {
   int filter_ = 0;
   std::string extension_;
   std::int32_t flags_;
+  std::function<std::string(const std::string&)> fileOfName_;
   std::string folder_;
   std::string name_;
   std::size_t cursor_ = 0;
@@ -433,8 +438,9 @@ class FileDialog {
 }  // namespace
 
 int OPENFILEDIALOG(std::int32_t, const std::string& caption, std::string& fileName, const std::string& initialFolder,
-                   const std::string& filter, const std::string& defaultExtension, std::int32_t flags) {
-  FileDialog dialog(caption, fileName, initialFolder, filter, defaultExtension, flags);
+                   const std::string& filter, const std::string& defaultExtension, std::int32_t flags,
+                   const std::function<std::string(const std::string&)>& fileOfName) {
+  FileDialog dialog(caption, fileName, initialFolder, filter, defaultExtension, flags, fileOfName);
   auto chosen = dialog.run();
   if (!chosen) return 0;
   fileName = *chosen;

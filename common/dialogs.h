@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zol {
@@ -22,10 +23,14 @@ int GETANSWER(const std::string& question, int style, int option, std::int16_t& 
 // description and patterns separated by "|" ("Logbooks (*.LOG)|*.LOG|All files|*.*|",
 // several patterns joined by ";"); `defaultExtension` is added to a name typed without
 // one. Flag 0x1000 (the file must exist) refuses names of files that do not exist.
+// `fileOfName`, when given, turns the path of a name typed (its folder and the name,
+// before the default extension) into the path of the file that the name stands for, as
+// the caller stores such names (a logbook's "/" that leads into no folder is a
+// callsign's); the file is looked for and returned by that path.
 // Returns 1 when a file was chosen, 0 when the dialog was cancelled.
 int OPENFILEDIALOG(std::int32_t windowHandle, const std::string& caption, std::string& fileName,
                    const std::string& initialFolder, const std::string& filter, const std::string& defaultExtension,
-                   std::int32_t flags);
+                   std::int32_t flags, const std::function<std::string(const std::string&)>& fileOfName = {});
 constexpr std::int32_t OFN_FILEMUSTEXIST = 0x1000;
 
 // Chooses one of the files that match `mask` ("*.BPL", or with a folder:

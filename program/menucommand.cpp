@@ -80,8 +80,10 @@ bool trashLogbook(const std::string& folder, const std::string& name) {
 void mergeLogbook() {
   CHANGEDIR(logbook::book.LogFolder);
   std::string path;
+  // A name typed reads a "/" as the logbook dialog does: one that leads into no folder is
+  // a callsign's (W1AW/P), and the logbook to merge is W1AW_P.LOG.
   const int chosen = OPENFILEDIALOG(shell::loop.consoleWindowHandle, "Win-ZOL* LOG to MERGE with " + logbook::book.LogName, path, logbook::book.LogFolder,
-                                    "Win-ZOL* logbook files (*.LOG)|*.LOG|", "LOG", OPEN_MUST_EXIST);
+                                    "Win-ZOL* logbook files (*.LOG)|*.LOG|", "LOG", OPEN_MUST_EXIST, logbook::callsignStrokes);
   if (!chosen || path.empty() || FILENAMEONLY(path) == "*.LOG") return;
   if (fs::canonicalPath(path) == fs::canonicalPath(logbook::book.LogFolder + logbook::book.LogName + ".LOG")) {
     prompt::error("Cannot merge a log with itself!");

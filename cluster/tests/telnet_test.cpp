@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cluster/cluster.h"
 #include "cluster/state.h"
@@ -18,6 +20,7 @@
 #include "common/console_kit.h"
 #include "common/dates.h"
 #include "common/ini.h"
+#include "common/qso_record.h"
 #include "common/timing.h"
 #include "common/screen.h"
 #include "contest/state.h"
@@ -35,6 +38,7 @@ namespace zol::cluster {
 namespace {
 
 using testing::dxLine;
+using testing::record;
 using Clock = std::chrono::steady_clock;
 using zol::testing::ClusterNode;
 using zol::testing::ClusterNodeOptions;
@@ -592,8 +596,8 @@ TEST_F(TelnetLink, TheCaptureKeepsTheNodesLineEndsAndABellOnlyRings) {
     std::string captured;
     int bells;
   };
-  const Case cases[] = {{false, true, "one\rtwo\r\nthree\r\n", 1},
-                        {true, false, "one\r\ntwo\r\n\nthree\r\n\n", 0}};
+  const Case cases[] = {{false, true, "one\rtwo\r\nthree\r\nfour\n", 1},
+                        {true, false, "one\r\ntwo\r\n\nthree\r\n\nfour\n", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.addLf);
     cluster::settings.AddLfAtLineEnd = c.addLf ? -1 : 0;
@@ -608,14 +612,98 @@ TEST_F(TelnetLink, TheCaptureKeepsTheNodesLineEndsAndABellOnlyRings) {
     folder.write("CAP.TXT", "");
     terminal.downloadPath = folder / "CAP.TXT";
     terminal.downloadActive = true;
-    node.send("one\rtwo\r\n\athree\r\n");
-    EXPECT_TRUE(pump([&] { return folder.read("CAP.TXT").find("three") != std::string::npos; }));
+    node.send("one\rtwo\r\n\athree\r\nfour\n");
+    EXPECT_TRUE(pump([&] { return folder.read("CAP.TXT").find("four") != std::string::npos; }));
     terminal.downloadActive = false;
     EXPECT_EQ(folder.read("CAP.TXT"), c.captured);
     EXPECT_EQ(script->beeps(), before + 1 + c.bells);
-    if (!c.addLf) EXPECT_NE(terminal.scrollBack.find("one\r\ntwo\r\nthree\r\n"), std::string::npos);
+    if (!c.addLf) {
+      EXPECT_NE(terminal.scrollBack.find("one\r\ntwo\r\nthree\r\nfour\r\n"), std::string::npos);
+    }
     for (int r = 1; r <= 36; ++r) EXPECT_EQ(row(r).find('\x07'), std::string::npos) << r << ": " << row(r);
     closeTelnetLink();
+  }
+}
+
+// Whatever a node ends its lines with (CR LF as most do, a LF alone, a CR alone), each
+// kind of line is read as it is from a CR LF node: a spot line (also one cut short before
+// the next, also one on the hit list) becomes its record in the spot list and CLUSTER.LOG
+// with its alarm, a WWV bulletin the top line, a SHOW/DX reply its spots, and plain text
+// or garbage no spot; each line stands on a line of its own in the scroll-back buffer.
+TEST_F(TelnetLink, EachKindOfLineIsReadWhateverItsLineEnd) {
+  ClusterNode node;
+  connect(node);
+  ASSERT_TRUE(pump([&] { return !telnet.autoLoginArmed; }));
+  cluster::settings.ClusterAutoLog = -1;
+  cluster::settings.UseShowDx = -1;
+  folder.write("Win-ZOL.HIT", "VP8\r\n");
+  readHitList();
+  const auto bare = [](const std::string& line) { return line.substr(0, line.size() - 2); };  // no CR LF
+  // The record of a SHOW/DX reply line: its frequency, then its columns from the callsign.
+  const auto showDx = [](const std::string& kHz, const std::string& call) {
+    const std::string line = testing::showDxLine(kHz, call, "CW", "W3LPL");
+    return line.substr(0, 9) + PADRIGHT(UCASE(line.substr(9, 50)), 52) + "SHOW/DX";
+  };
+  struct Kind {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> records;  // what they add to the spot list, in order
+    std::string wwv;                   // the top line they make; empty: none
+    std::string heard;                 // the alarm they sound
+  };
+  const std::pair<const char*, std::string> ends[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+  int n = 0;
+  for (const auto& [endName, end] : ends) {
+    const std::string t = std::to_string(++n);  // each line end's own callsigns: no repeats
+    const std::string bulletin = "WWV de VE7CC <18>:   SFI=15" + t + ", A=5, K=1, No Storms";
+    const std::vector<Kind> kinds = {
+        {"a spot cut short, then a whole one",
+         {"DX de K2XX:      14030.0  DL" + t + "ABC       CW", bare(dxLine("W3LPL", "14025.0", "JA" + t + "XYZ", "CW 599"))},
+         {record("14030.0", "DL" + t + "ABC", "CW", "", "K2XX"), record("14025.0", "JA" + t + "XYZ", "CW 599", "1344Z", "W3LPL")},
+         "",
+         "ALARM"},
+        {"a spot on the hit list",
+         {bare(dxLine("K1TTT", "14195.0", "VP8" + t + "X", "UP 5"))},
+         {record("14195.0", "VP8" + t + "X", "UP 5", "1344Z", "K1TTT")},
+         "",
+         "KLAXON"},
+        {"a WWV bulletin", {bulletin}, {}, UCASE(bulletin), ""},
+        {"a SHOW/DX reply",
+         {"sh/dx 2", bare(testing::showDxLine("21074.0", "ZS" + t + "SDX", "CW", "W3LPL")),
+          bare(testing::showDxLine("7003.5", "OH" + t + "SDX", "CW", "W3LPL")), "DL1TST de NODE 14-Dec-2026 1344Z >"},
+         {showDx("21074.0", "ZS" + t + "SDX"), showDx("7003.5", "OH" + t + "SDX")},
+         "",
+         "ALARM"},
+        {"plain text and garbage",
+         {"To ALL de K1TTT: contest this weekend", std::string("\x01\x02 DX d3 \x7f#"), "Hello " + t}, {}, "", ""},
+    };
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(endName) + ": " + k.what);
+      const std::size_t listBefore = spotList().size();
+      const std::size_t logBefore = folder.read("Logs/CLUSTER.LOG").size();
+      spots.LastSpotAlarm = 0;
+      std::string text;
+      for (const std::string& line : k.lines) text += line + end;
+      // A line after them: once it is on the screen, they have all been taken.
+      const std::string last = "END OF " + std::string(k.what) + " " + t;
+      node.send(text + last + end);
+      ASSERT_TRUE(pump([&] { return terminal.scrollBack.find(last) != std::string::npos; }));
+      for (const std::string& line : k.lines)
+        EXPECT_NE(terminal.scrollBack.find(line + "\r\n"), std::string::npos) << "not a line of its own: " << line;
+      const std::vector<std::string> list = spotList();
+      ASSERT_EQ(list.size(), listBefore + k.records.size());
+      for (std::size_t i = 0; i < k.records.size(); ++i) EXPECT_EQ(list[listBefore + i], k.records[i]) << i;
+      const std::string log = folder.read("Logs/CLUSTER.LOG");
+      ASSERT_EQ(log.size(), logBefore + k.records.size() * QsoRecord::SIZE);
+      for (std::size_t i = 0; i < k.records.size(); ++i)
+        EXPECT_EQ(QsoRecord::read(log.substr(logBefore + i * QsoRecord::SIZE, QsoRecord::SIZE)).get(qso::callsign),
+                  TRIM(k.records[i].substr(10, 12)));
+      if (!k.wwv.empty()) {
+        EXPECT_EQ(spots.WwvLine, k.wwv);
+      }
+      EXPECT_EQ(tones->heard(), k.heard);
+      EXPECT_EQ(spots.LastSpotAlarm, k.heard == "KLAXON" ? -1 : 0);
+    }
   }
 }
 
@@ -642,21 +730,32 @@ TEST_F(TelnetLink, TenThousandSpotsAtFullSpeedAreAllKept) {
 // screen and the parser see.
 TEST(TerminalText, BellsAndLineEnds) {
   struct Case {
-    std::string in;
+    std::vector<std::string> pieces;  // the text as it came, piece by piece
     bool addLf;
     std::string captured, shown;
     bool bell;
   };
-  for (const Case& c : std::vector<Case>{{"a\rb\r", false, "a\rb\r", "a\r\nb\r\n", false},
-                                        {"a\r\nb\a", false, "a\r\nb", "a\r\nb", true},
-                                        {"a\nb", false, "a\nb", "a\nb", false},
-                                        {"a\r\nb\rc", true, "a\r\n\nb\r\nc", "a\r\n\nb\r\nc", false},
-                                        {"\a\a", false, "", "", true}}) {
-    SCOPED_TRACE(c.in);
-    std::string text = c.in;
-    EXPECT_EQ(cleanReceived(text, c.addLf), c.bell);
-    EXPECT_EQ(text, c.captured);
-    EXPECT_EQ(c.addLf ? text : withScreenLineEnds(text), c.shown);
+  for (const Case& c : std::vector<Case>{{{"a\rb\r"}, false, "a\rb\r", "a\r\nb\r\n", false},
+                                        {{"a\r\nb\a"}, false, "a\r\nb", "a\r\nb", true},
+                                        {{"a\nb\n"}, false, "a\nb\n", "a\r\nb\r\n", false},
+                                        {{"a\n\nb"}, false, "a\n\nb", "a\r\n\r\nb", false},
+                                        {{"a\r\a\nb"}, false, "a\r\nb", "a\r\nb", true},
+                                        {{"a\r", "\nb\r", "c\n"}, false, "a\r\nb\rc\n", "a\r\nb\r\nc\r\n", false},
+                                        {{"a\r\nb\rc"}, true, "a\r\n\nb\r\nc", "a\r\n\nb\r\nc", false},
+                                        {{"a\r", "\nb\nc"}, true, "a\r\n\nb\nc", "a\r\n\nb\r\n\nc", false},
+                                        {{"\a\a"}, false, "", "", true}}) {
+    SCOPED_TRACE(c.pieces.front());
+    std::string captured, shown;
+    bool bell = false, afterCr = false;
+    for (const std::string& piece : c.pieces) {
+      std::string text = piece;
+      bell |= cleanReceived(text, c.addLf);
+      captured += text;
+      shown += screenText(piece, c.addLf, afterCr);
+    }
+    EXPECT_EQ(bell, c.bell);
+    EXPECT_EQ(captured, c.captured);
+    EXPECT_EQ(shown, c.shown);
   }
   TelnetFilter filter;
   std::string replies;

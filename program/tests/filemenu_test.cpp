@@ -94,6 +94,54 @@ TEST_F(FileMenu, MergeOfAnotherLogbookIsSortedAfterwards) {
   EXPECT_EQ(logbook::book.LogSortField, 3);
 }
 
+// A name typed in the merge's dialog reads a "/" as the logbook dialog does: one that
+// leads into a folder that exists leads into it, any other is a callsign's and stands
+// for "_" (W1AW/P merges W1AW_P.LOG). A callsign's logbook that is not there is named as
+// the file it would be, and nothing is merged.
+TEST_F(FileMenu, AMergeReadsATypedStrokeAsTheLogbookDialogStoresIt) {
+  fsys::create_directories(home() + "Logs/sub");
+  struct Case {
+    std::string typed, stored;  // `stored` from Logs/, empty: no such logbook
+  } cases[] = {
+      {"W1AW/P", "W1AW_P"},
+      {"DL/W1AW/P.LOG", "DL_W1AW_P"},
+      {"sub/K1XX/M", "sub/K1XX_M"},
+      {home() + "Logs/sub/VP2/K1XX", "sub/VP2_K1XX"},
+      {"sub/OTHER", "sub/OTHER"},
+      {"X1XX/P", ""},
+  };
+  int merged = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    writeLogbook("MAIN", {"W1AW"});
+    if (!c.stored.empty()) writeLogbook(c.stored, {"DL" + std::to_string(++merged) + "A"});
+    open("MAIN");
+    std::string refusal;
+    script_->keys(c.typed).key("Enter");
+    if (c.stored.empty()) {
+      script_->then([&] { refusal = shown(); }).key("Enter").key("Esc");
+    } else {
+      script_->keys("y");  // proceed with the merge
+      script_->keys("n");      // the sort: no forced seconds
+      script_->key("Enter");  // "Logbook sort is finished."
+    }
+    choose(203);
+    EXPECT_TRUE(script_->scriptDone()) << shown();
+    if (c.stored.empty()) {
+      EXPECT_NE(refusal.find("The file " + home() + "Logs/X1XX_P.LOG does not exist."), std::string::npos) << refusal;
+      EXPECT_EQ(logbookSize("MAIN"), QsoRecord::SIZE);
+    } else {
+      EXPECT_EQ(logbook::book.QsoCount, 2);
+      EXPECT_EQ(logbookSize("MAIN"), 2u * QsoRecord::SIZE);
+      std::ifstream in(home() + "Logs/MAIN.LOG", std::ios::binary);
+      const std::string main((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(main.find("DL" + std::to_string(merged) + "A "), std::string::npos) << main;
+    }
+  }
+  for (const char* none : {"Logs/W1AW", "Logs/DL", "Logs/sub/K1XX", "Logs/sub/VP2", "Logs/X1XX"})
+    EXPECT_FALSE(fsys::exists(home() + none)) << none;
+}
+
 // The two sorts of a merge are one run for the operator: each question comes once, over
 // no progress bar the merge left standing, and the closing report counts what the first
 // sort took out as well.

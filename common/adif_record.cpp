@@ -367,9 +367,9 @@ void Refusals::add(const std::string& reason, std::int64_t number, const QsoReco
 
 void NotCarried::add(const AdifRecord& record) {
   if (record.notCarried == 0) return;
-  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
-    if (record.carries(static_cast<qso::Number>(n))) continue;
-    ++counts_[static_cast<std::size_t>(n)];
+  for (std::size_t bit = qso::FIRST_NUMBER; bit < counts_.size(); ++bit) {
+    if ((record.notCarried & (std::uint32_t{1} << bit)) == 0) continue;
+    ++counts_[bit];
     ++total_;
   }
 }
@@ -377,10 +377,12 @@ void NotCarried::add(const AdifRecord& record) {
 std::string NotCarried::text(std::string_view lineBreak) const {
   constexpr std::size_t LINE = 64;  // so that the box stays narrow
   std::string out, line;
-  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
-    const std::int64_t count = counts_[static_cast<std::size_t>(n)];
+  for (std::size_t bit = qso::FIRST_NUMBER; bit < counts_.size(); ++bit) {
+    const std::int64_t count = counts_[bit];
     if (count == 0) continue;
-    const std::string name = XFIELD(n) + " (" + NUMTEXT(count) + (count == 1 ? " QSO)" : " QSOs)");
+    const int n = static_cast<int>(bit);
+    const std::string field = n <= qso::LAST_NUMBER ? XFIELD(n) : qso::caption(CONTEST_FIELDS[bit - qso::LAST_NUMBER - 1]);
+    const std::string name = field + " (" + NUMTEXT(count) + (count == 1 ? " QSO)" : " QSOs)");
     if (!line.empty() && line.size() + 2 + name.size() > LINE) {
       out += line + "," + std::string(lineBreak);
       line.clear();
@@ -565,7 +567,7 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   result.text.clear();
   result.notCarried = 0;
   FieldTexts texts(q);
-  const auto notCarried = [&result](qso::Number n) { result.notCarried |= std::uint32_t{1} << static_cast<int>(n); };
+  const auto notCarried = [&result](auto field) { result.notCarried |= std::uint32_t{1} << AdifRecord::bitOf(field); };
   auto refuse = [&](std::string_view reason) {
     result.refused = true;
     result.reason = reason;
@@ -753,8 +755,13 @@ void buildRecord(const QsoRecord& q, std::string_view note, const AdifRecordRule
   }
   // A contest QSO's serial number sent and transmitter, which the next QSO's serial and
   // the Cabrillo log read, as the logbook keeps them.
-  for (const auto& [tag, field] : {std::pair{OWN_SERIAL_SENT, qso::serialSent}, std::pair{OWN_TRANSMITTER, qso::transmitterId}})
-    if (const std::string_view value = texts.trimmed(field); !value.empty() && isAsciiText(value)) w.field(tag, value);
+  // A value of a damaged logbook with a byte that is no text stays out, and is named.
+  for (const auto& [tag, field] : {std::pair{OWN_SERIAL_SENT, qso::serialSent}, std::pair{OWN_TRANSMITTER, qso::transmitterId}}) {
+    const std::string_view value = texts.trimmed(field);
+    if (value.empty()) continue;
+    if (isAsciiText(value)) w.field(tag, value);
+    else notCarried(field);
+  }
   w.endLine(false);
 
   // The LoTW letters ADIF knows are Y and N (blank is N); another goes out as it stands,

@@ -47,12 +47,20 @@ struct AdifRecord {
   bool refused = false;
   std::string reason;  // of the last test that failed: "Callsign", "Date", "Start Time", ...
   std::string text;    // the record's lines, each ending in CR LF, "<EOR>" and an empty line
-  // The fields of the QSO (bits by qso::Number) that it fills and the record does not
-  // carry as they stand: a value that is no value of ADIF's kind for it (an IOTA that is
-  // no reference, a power that is no number), a character Windows-1252 lacks.
+  // The fields of the QSO that it fills and the record does not carry as they stand: a
+  // value that is no value of ADIF's kind for it (an IOTA that is no reference, a power
+  // that is no number), a character Windows-1252 lacks. Bits by qso::Number, and above
+  // them those of the contest fields that no number names (bitOf).
   std::uint32_t notCarried = 0;
-  bool carries(qso::Number n) const { return (notCarried & (std::uint32_t{1} << static_cast<int>(n))) == 0; }
+  bool carries(qso::Number n) const { return (notCarried & (std::uint32_t{1} << bitOf(n))) == 0; }
+  bool carries(qso::Field f) const { return (notCarried & (std::uint32_t{1} << bitOf(f))) == 0; }
+  static constexpr int bitOf(qso::Number n) { return static_cast<int>(n); }
+  // Of serialSent or transmitterId.
+  static constexpr int bitOf(qso::Field f) { return qso::LAST_NUMBER + (f == qso::serialSent ? 1 : 2); }
 };
+// The contest fields that no number names and a record carries in the program's own
+// fields (OWN_SERIAL_SENT, OWN_TRANSMITTER).
+inline constexpr std::array<qso::Field, 2> CONTEST_FIELDS = {qso::serialSent, qso::transmitterId};
 
 // The program's own fields that carry a report as it stands, where the ADIF fields give
 // it in another form (a contest exchange in STX_STRING or SRX_STRING, a report whose
@@ -103,11 +111,13 @@ class NotCarried {
   void add(const AdifRecord& record);
   bool empty() const { return total_ == 0; }
   // "COUNTY (1 QSO), STATE (2 QSOs)": each field by its name, in the order of the field
-  // numbers, a few to a line, `lineBreak` between two lines; empty when none.
+  // numbers and then the contest fields, a few to a line, `lineBreak` between two lines;
+  // empty when none.
   std::string text(std::string_view lineBreak) const;
 
  private:
-  std::array<std::int64_t, qso::LAST_NUMBER + 1> counts_{};
+  // By AdifRecord::bitOf.
+  std::array<std::int64_t, qso::LAST_NUMBER + 1 + CONTEST_FIELDS.size()> counts_{};
   std::int64_t total_ = 0;
 };
 

@@ -60,6 +60,19 @@ constexpr const NumberedField* numberedField(int n) {
   return n >= FIRST_NUMBER && n <= LAST_NUMBER ? &NUMBERED[static_cast<std::size_t>(n)] : nullptr;
 }
 constexpr const NumberedField& numberedField(Number n) { return NUMBERED[static_cast<std::size_t>(n)]; }
+
+// The fields of a user's value that no number names: the time off, and a contest QSO's
+// serial number sent and transmitter.
+inline constexpr std::array<Field, 3> UNNUMBERED = {timeOff, serialSent, transmitterId};
+// How a closing box names one of them (as XFIELD names a numbered one); empty for another.
+constexpr const char* caption(Field f) {
+  switch (f) {
+    case timeOff: return "TIME OFF";
+    case serialSent: return "SERIAL SENT";
+    case transmitterId: return "XMTR ID";
+    default: return "";
+  }
+}
 }  // namespace qso
 
 class QsoRecord : public FixedRecord<292, qso::Field, qso::LAYOUT> {

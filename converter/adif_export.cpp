@@ -128,9 +128,12 @@ void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
     }
     ok = out.put(record.text);
     if (ok) exported.push_back(i);
-    if (record.notCarried != 0)
+    if (record.notCarried != 0) {
       for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n)
         if (!record.carries(static_cast<qso::Number>(n))) notCarried.noFormFor(static_cast<qso::Number>(n));
+      for (const qso::Field f : adif::CONTEST_FIELDS)
+        if (!record.carries(f)) notCarried.noFormFor(f);
+    }
   }
   // The LoTW SENT marks go only to QSOs that are in the file on the disk.
   std::string error;

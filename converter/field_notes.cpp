@@ -6,15 +6,21 @@ namespace zol::converter {
 
 namespace {
 
-// The place of the time off among the field numbers, which do not name it.
-constexpr int TIME_OFF = qso::LAST_NUMBER + 1;
+// The places of the fields no number names, after the field numbers: the time off, the
+// serial sent, the transmitter.
+constexpr int FIRST_UNNUMBERED = qso::LAST_NUMBER + 1;
+constexpr int LAST_PLACE = qso::LAST_NUMBER + static_cast<int>(qso::UNNUMBERED.size());
 
-std::string nameOf(int n) { return n == TIME_OFF ? std::string("TIME OFF") : XFIELD(n); }
+qso::Field unnumbered(int n) { return qso::UNNUMBERED[static_cast<std::size_t>(n - FIRST_UNNUMBERED)]; }
 
-// The number that names a record field to the user (the time off its own); 0 for a
-// field that none names.
+std::string nameOf(int n) { return n >= FIRST_UNNUMBERED ? std::string(qso::caption(unnumbered(n))) : XFIELD(n); }
+
+// The place of a record field: the number that names it to the user, or its place after
+// them; 0 for a field that holds no value of the user's (the note's number, the deleted
+// mark, the reserved byte).
 int numberOf(qso::Field field) {
-  if (field == qso::timeOff) return TIME_OFF;
+  for (int n = FIRST_UNNUMBERED; n <= LAST_PLACE; ++n)
+    if (unnumbered(n) == field) return n;
   for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
     const qso::NumberedField& f = *qso::numberedField(n);
     if (f.field == field || f.second == field) return n;
@@ -51,7 +57,7 @@ std::string example(const QsoRecord& qso, const std::string& text) {
 // frequency by its number (1296.100 is 1296.1), a QSL or LoTW letter "N" where it is
 // blank (neither says more), the date with the time on, the mode with its fifth character.
 std::string comparable(const QsoRecord& q, int n) {
-  if (n == TIME_OFF) return q.get(qso::timeOff);
+  if (n >= FIRST_UNNUMBERED) return q.get(unnumbered(n));
   const qso::NumberedField& f = *qso::numberedField(n);
   switch (f.field) {
     case qso::frequency: {
@@ -84,13 +90,13 @@ std::string boxText(std::string_view text, std::size_t room) {
 // ---- an import -------------------------------------------------------------------------
 
 void ImportNotes::add(const RecordNotes& notes, const QsoRecord& qso) {
-  std::array<bool, TIME_OFF + 1> cut{}, leftOut{};
+  std::array<bool, LAST_PLACE + 1> cut{}, leftOut{};
   for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f) {
     const auto n = static_cast<std::size_t>(numberOf(static_cast<qso::Field>(f)));
     cut[n] = cut[n] || notes.cut[f];
     leftOut[n] = leftOut[n] || notes.leftOut[f];
   }
-  for (std::size_t n = 1; n <= TIME_OFF; ++n) {
+  for (std::size_t n = 1; n <= LAST_PLACE; ++n) {
     cut_[n] += cut[n] ? 1 : 0;
     leftOut_[n] += leftOut[n] ? 1 : 0;
   }
@@ -123,7 +129,8 @@ ExportedFields::ExportedFields(std::initializer_list<qso::Number> carried) {
 
 ExportedFields ExportedFields::allBut(std::initializer_list<qso::Number> notCarried) {
   ExportedFields f;
-  f.carried_.fill(true);
+  for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) f.carried_[static_cast<std::size_t>(n)] = true;
+  f.carry(qso::timeOff);
   for (const qso::Number n : notCarried) f.carried_[static_cast<std::size_t>(n)] = false;
   return f;
 }
@@ -132,16 +139,22 @@ void ExportedFields::carry(qso::Field field) {
   if (const int n = numberOf(field); n > 0) carried_[static_cast<std::size_t>(n)] = true;
 }
 
+void ExportedFields::noFormFor(qso::Field field) {
+  if (const int n = numberOf(field); n > 0) ++noForm_[static_cast<std::size_t>(n)];
+}
+
 void ExportedFields::add(const QsoRecord& qso, const QsoRecord* readBack, bool noteKept) {
   if (readBack == nullptr) ++notReadBack_;
-  for (int n = qso::FIRST_NUMBER; n <= TIME_OFF; ++n) {
+  for (int n = qso::FIRST_NUMBER; n <= LAST_PLACE; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    const qso::NumberedField* f = n == TIME_OFF ? nullptr : qso::numberedField(n);
+    const qso::NumberedField* f = qso::numberedField(n);  // none for a field no number names
     if (!carried_[i]) {
       bool filled = false;
-      if (f == nullptr) {
+      if (f == nullptr && unnumbered(n) == qso::timeOff) {
         // The time off goes back as the time on: only one of its own is lost.
         filled = !qso.get(qso::timeOff).empty() && qso.get(qso::timeOff) != qso.get(qso::timeOn);
+      } else if (f == nullptr) {
+        filled = !qso.get(unnumbered(n)).empty();
       } else if (f->noteText) {
         filled = qso.noteRecordNumber() > 0;
       } else if (f->field == qso::lotwSent || f->field == qso::lotwRcvd) {

@@ -3,7 +3,9 @@
 // word: the notes of an import (texts longer than the logbook's fields, values its
 // format's reading leaves out, times that are no time of the day), and those of an
 // export (fields its format has no place for, and what its own import reads back of
-// each QSO that is not what the logbook holds).
+// each QSO that is not what the logbook holds). A field is named as the field pickers
+// name it, or, where no number names it (the time off, a contest QSO's serial sent and
+// transmitter), by its caption (qso::caption).
 #pragma once
 
 #include <array>
@@ -43,8 +45,10 @@ class ImportNotes {
   std::int64_t timesOnNotRead() const { return notRead_; }
 
  private:
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> cut_{};  // by field number; the time off last
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> leftOut_{};
+  // By field number, then the fields no number names (qso::UNNUMBERED).
+  static constexpr std::size_t SLOTS = qso::LAST_NUMBER + 1 + qso::UNNUMBERED.size();
+  std::array<std::int64_t, SLOTS> cut_{};
+  std::array<std::int64_t, SLOTS> leftOut_{};
   std::int64_t noTimeOn_ = 0;
   std::int64_t notRead_ = 0;
   std::int64_t badTimeOff_ = 0;
@@ -58,34 +62,40 @@ class ExportedFields {
   // The fields, by the numbers that name them to the user (qso::Number), that the
   // format carries; more may be added with carry().
   explicit ExportedFields(std::initializer_list<qso::Number> carried = {});
-  // A format that carries every field but those named.
+  // A format that carries every numbered field and the time off but those named; the
+  // contest fields only when carry() adds them.
   static ExportedFields allBut(std::initializer_list<qso::Number> notCarried);
   void carry(qso::Number n) { carried_[static_cast<std::size_t>(n)] = true; }
-  // The field numbered by the record field it keeps first (qsoDate: DATE/TIME).
+  // The field numbered by the record field it keeps first (qsoDate: DATE/TIME), or one
+  // that no number names (the time off, the serial sent, the transmitter).
   void carry(qso::Field field);
 
   // A QSO written to the file, and what the format's own import reads back of what was
   // written (nullptr: it would not read it as a QSO at all). Each field the QSO fills
   // that the format does not carry is counted (a note when the QSO has one, a LoTW letter
-  // that is not "N"); each field it carries that comes back cut, or otherwise not as it
-  // was, is counted as such, the time off among them. `noteKept` says whether the file
+  // that is not "N", a serial sent or transmitter that is not blank); each field it
+  // carries that comes back cut, or otherwise not as it was, is counted as such, the
+  // fields no number names among them. `noteKept` says whether the file
   // took the QSO's note along, for a format that carries notes.
   void add(const QsoRecord& qso, const QsoRecord* readBack, bool noteKept = true);
   // A QSO written to the file whose field `n` holds a value the format has no form for:
   // the file carries the field, but not this value as it stands.
   void noFormFor(qso::Number n) { ++noForm_[static_cast<std::size_t>(n)]; }
+  // The same of a field no number names.
+  void noFormFor(qso::Field field);
   // The lines of the closing box, each after a line break: the fields the file has no
   // place for, those it cut, those that come back otherwise, and the QSOs that would not
   // come back at all, each field with the number of QSOs; empty when there is nothing.
   std::string report() const;
 
  private:
-  // By field number, the time off last.
-  std::array<bool, qso::LAST_NUMBER + 2> carried_{};
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> notCarried_{};
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> cut_{};
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> changed_{};
-  std::array<std::int64_t, qso::LAST_NUMBER + 2> noForm_{};
+  // By field number, then the fields no number names (qso::UNNUMBERED).
+  static constexpr std::size_t SLOTS = qso::LAST_NUMBER + 1 + qso::UNNUMBERED.size();
+  std::array<bool, SLOTS> carried_{};
+  std::array<std::int64_t, SLOTS> notCarried_{};
+  std::array<std::int64_t, SLOTS> cut_{};
+  std::array<std::int64_t, SLOTS> changed_{};
+  std::array<std::int64_t, SLOTS> noForm_{};
   std::int64_t notReadBack_ = 0;
 };
 

@@ -75,7 +75,7 @@ const char* const NOTE = "A note of the QSO  kept in the notes file";
 // entity other than the United States and Canada, QSL letters sent and received that
 // differ (Y/N, N/Y, P, Q, B, D), FSK and PSK31, texts at and past each format's widths,
 // frequencies that also read as a band or are given in kHz, a contest exchange after the
-// received report, an accented QSL manager.
+// received report, an accented QSL manager, a contest QSO's serial sent and transmitter.
 std::vector<QsoRecord> widerQsos() {
   struct Wider {
     const char* call;
@@ -88,17 +88,20 @@ std::vector<QsoRecord> widerQsos() {
     const char* frequency;
     const char* name;
     const char* qth;
+    const char* serial;
+    const char* transmitter;
   };
   std::vector<QsoRecord> out;
   for (const Wider& w : std::vector<Wider>{
            // A name and a QTH as wide as the narrowest formats' fields (10 and 15).
-           {"I2ABC", "I", "Italy", "RM", "Y", "N", "FSK", "14080", "Alessandro", "Roma Centro Est"},
+           {"I2ABC", "I", "Italy", "RM", "Y", "N", "FSK", "14080", "Alessandro", "Roma Centro Est", "0001", "0"},
            // As wide as the logbook's; a country of five letters, as a state is.
-           {"JA1XYZ", "JA", "Japan", "", "N", "Y", "PSK31", "10", "Maximilian Alexander Long", "Shinjuku-ku, Tokyo, Japan"},
-           {"VK2ABC", "VK", "Australia", "NSW", "P", "N", "SSB", "7010", "Bruce", "Sydney"},
-           {"G4ABC", "G", "England", "", "Q", "Y", "CW", "2", "Nigel", "Bath"},
-           {"DL1ABC", "DL", "Fed. Rep. of Germany", "", "D", "B", "RTTY", "3.5", "J\x81rgen", "M\x81nchen"},
-           {"F5ABC", "F", "France", "", "B", "D", "CW", "21.020", "Pierre", "Paris"}}) {
+           {"JA1XYZ", "JA", "Japan", "", "N", "Y", "PSK31", "10", "Maximilian Alexander Long", "Shinjuku-ku, Tokyo, Japan",
+            "9999", "1"},
+           {"VK2ABC", "VK", "Australia", "NSW", "P", "N", "SSB", "7010", "Bruce", "Sydney", "12", "1"},
+           {"G4ABC", "G", "England", "", "Q", "Y", "CW", "2", "Nigel", "Bath", "", ""},
+           {"DL1ABC", "DL", "Fed. Rep. of Germany", "", "D", "B", "RTTY", "3.5", "J\x81rgen", "M\x81nchen", "3", ""},
+           {"F5ABC", "F", "France", "", "B", "D", "CW", "21.020", "Pierre", "Paris", "", "0"}}) {
     QsoRecord q;
     for (const auto& [f, value] : std::vector<std::pair<qso::Field, const char*>>{
              {qso::callsign, w.call}, {qso::qsoDate, "20240301"}, {qso::timeOn, "101530"}, {qso::timeOff, "102000"},
@@ -106,7 +109,8 @@ std::vector<QsoRecord> widerQsos() {
              {qso::frequency, w.frequency}, {qso::name, w.name}, {qso::qth, w.qth}, {qso::reportSent, "599 001"},
              {qso::reportRcvd, "59 771"}, {qso::power, "1500"}, {qso::qslVia, "B\x9aRO / EQSL"},
              {qso::infoField, "An INFO text of thirty-six letters.."}, {qso::trackField, "TRACK TWELVE"},
-             {qso::noteNumber, "0"}, {qso::lotwSent, "N"}, {qso::lotwRcvd, "N"}})
+             {qso::noteNumber, "0"}, {qso::lotwSent, "N"}, {qso::lotwRcvd, "N"}, {qso::serialSent, w.serial},
+             {qso::transmitterId, w.transmitter}})
       q.set(f, value);
     q.setFullMode(w.mode);
     out.push_back(q);
@@ -122,6 +126,7 @@ struct Format {
   const char* deletedSaid;  // what the export's box says of the deleted QSO
   bool deletedComesBack = false;  // as a deleted QSO
   bool wider = true;  // the wider QSOs go through it too
+  bool contestFields = false;  // it carries the serial sent and the transmitter
 };
 
 class RoundTrip : public ConverterTest {
@@ -165,7 +170,7 @@ class RoundTrip : public ConverterTest {
            range("1", "99999");
            IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
          },
-         all, "1 marked for deletion", false, true},
+         all, "1 marked for deletion", false, true, true},
         {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
          [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, "of them deleted (marked \"*\"): 1", true},
         {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
@@ -209,17 +214,19 @@ class RoundTrip : public ConverterTest {
            std::int32_t highest = 0;
            CLEANLOG(logs("LOG.LOG"), logs("BACK.LOG"), 0, highest);
          },
-         all, "removed to ERROR.LOG: 1"},
+         all, "removed to ERROR.LOG: 1", false, true, true},
     };
   }
 };
 
 // A field as the comparison of a QSO and what comes back sees it: the frequency by its
 // value (the 1296.100 written by one program is the 1296.1 of another), a QSL or LoTW
-// letter N where it is blank (neither says more); the time off has the number 28.
-constexpr int TIME_OFF = qso::LAST_NUMBER + 1;
+// letter N where it is blank (neither says more); the fields no number names follow the
+// numbered ones: the time off (28), the serial sent (29) and the transmitter (30).
+constexpr int TIME_OFF = qso::LAST_NUMBER + 1, LAST_PLACE = qso::LAST_NUMBER + static_cast<int>(qso::UNNUMBERED.size());
+qso::Field unnumbered(int n) { return qso::UNNUMBERED[static_cast<std::size_t>(n - TIME_OFF)]; }
 std::string fieldText(const QsoRecord& q, int n) {
-  if (n == TIME_OFF) return q.get(qso::timeOff);
+  if (n >= TIME_OFF) return q.get(unnumbered(n));
   const qso::NumberedField& f = *qso::numberedField(n);
   if (f.field == qso::frequency) return q.get(qso::frequency).empty() ? "" : NUMTEXT(VAL(q.get(qso::frequency)));
   if (f.field == qso::mode) return q.fullMode();
@@ -229,7 +236,7 @@ std::string fieldText(const QsoRecord& q, int n) {
   if (f.second != qso::FIELD_COUNT) v += q.get(f.second);
   return v;
 }
-std::string nameOf(int n) { return n == TIME_OFF ? std::string("TIME OFF") : XFIELD(n); }
+std::string nameOf(int n) { return n >= TIME_OFF ? std::string(qso::caption(unnumbered(n))) : XFIELD(n); }
 
 // The part of a closing box under a heading, up to the next heading (a line that does
 // not start with three blanks); empty when the box has no such heading.
@@ -306,9 +313,9 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
                       changed = section(box, "Read back otherwise") + section(box, "Not in the file as they stand");
     // Every field that comes back: as it was, or named as cut (and then a beginning of
     // what it was) or as read back otherwise; what the format cannot carry, named so.
-    for (int n = qso::FIRST_NUMBER; n <= TIME_OFF; ++n) {
+    for (int n = qso::FIRST_NUMBER; n <= LAST_PLACE; ++n) {
       SCOPED_TRACE(nameOf(n));
-      const bool carried = n == TIME_OFF || format.carried.contains(static_cast<N>(n));
+      const bool carried = n == TIME_OFF || (n > TIME_OFF ? format.contestFields : format.carried.contains(static_cast<N>(n)));
       bool differs = false, onlyCut = true, filled = false;
       for (std::size_t i = 0; i < live.size(); ++i) {
         SCOPED_TRACE(live[i].get(qso::callsign));
@@ -327,6 +334,7 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
         const qso::NumberedField* f = qso::numberedField(n);
         filled = filled || (lotw                ? was != "N"
                             : n == TIME_OFF     ? !was.empty() && was != live[i].get(qso::timeOn)
+                            : n > TIME_OFF      ? !was.empty()
                                                 : !live[i].get(f->field).empty() ||
                                                       (f->second != qso::FIELD_COUNT && !live[i].get(f->second).empty()));
         if (!carried || was.empty() || was == got) continue;
@@ -402,8 +410,9 @@ TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
     const char* what;
     F changes;
     std::string note = "";   // the QSO's note
-    N named = N{};           // the field the box names as not carried; none: it comes back
+    std::string named = "";  // the field the box names as not carried; none: it comes back
   };
+  const auto name = [](N n) { return XFIELD(static_cast<int>(n)); };
   const std::vector<Row> rows = {
       {"a plain QSO", {}},
       {"an exchange received", {{qso::reportRcvd, "59 771"}, {qso::trackField, ""}}},
@@ -444,17 +453,20 @@ TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
       {"a contest QSO's serial and transmitter",
        {{qso::reportSent, "599 012"}, {qso::serialSent, "0012"}, {qso::transmitterId, "1"}}},
       // What ADIF has no form for.
-      {"an IOTA that is no reference", {{qso::iota, "EU-11"}}, "", N::iota},
-      {"a grid that is no locator", {{qso::grid, "FN31P"}}, "", N::grid},
-      {"a power that is no number", {{qso::power, "QRP"}}, "", N::power},
-      {"a Ten-Ten number that is no number", {{qso::tenTen, "1234C"}}, "", N::tenTen},
-      {"an operator of two characters", {{qso::operatorCall, "K1"}}, "", N::operatorCall},
-      {"a zone out of range", {{qso::cqZone, "99"}}, "", N::cqZone},
-      {"a LoTW letter ADIF has not", {{qso::lotwRcvd, "V"}}, "", N::lotwRcvd},
-      {"a frequency that is no number", {{qso::frequency, "14.0?5"}, {qso::mode, "CW"}}, "", N::frequency},
-      {"a county without a state", {{qso::state, ""}, {qso::county, "Hartford"}}, "", N::county},
-      {"no manager by GOLIST", {{qso::qslVia, "NOT IN GOLIST"}}, "", N::qslVia},
-      {"a name with a character Windows-1252 lacks", {{qso::name, "Hiram \xC4\xC4"}}, "", N::name},
+      {"an IOTA that is no reference", {{qso::iota, "EU-11"}}, "", name(N::iota)},
+      {"a grid that is no locator", {{qso::grid, "FN31P"}}, "", name(N::grid)},
+      {"a power that is no number", {{qso::power, "QRP"}}, "", name(N::power)},
+      {"a Ten-Ten number that is no number", {{qso::tenTen, "1234C"}}, "", name(N::tenTen)},
+      {"an operator of two characters", {{qso::operatorCall, "K1"}}, "", name(N::operatorCall)},
+      {"a zone out of range", {{qso::cqZone, "99"}}, "", name(N::cqZone)},
+      {"a LoTW letter ADIF has not", {{qso::lotwRcvd, "V"}}, "", name(N::lotwRcvd)},
+      {"a frequency that is no number", {{qso::frequency, "14.0?5"}, {qso::mode, "CW"}}, "", name(N::frequency)},
+      {"a county without a state", {{qso::state, ""}, {qso::county, "Hartford"}}, "", name(N::county)},
+      {"no manager by GOLIST", {{qso::qslVia, "NOT IN GOLIST"}}, "", name(N::qslVia)},
+      {"a name with a character Windows-1252 lacks", {{qso::name, "Hiram \xC4\xC4"}}, "", name(N::name)},
+      // A damaged logbook's contest fields, with a byte beyond ASCII.
+      {"a serial sent with a damaged byte", {{qso::serialSent, "1\x9A" "2"}}, "", qso::caption(qso::serialSent)},
+      {"a transmitter that is a damaged byte", {{qso::transmitterId, "\xF1"}}, "", qso::caption(qso::transmitterId)},
   };
   std::vector<QsoRecord> qsos;
   std::vector<NoteRecord> notes;
@@ -490,14 +502,17 @@ TEST_F(RoundTrip, AdifGivesBackEveryValueItWritesAndNamesTheRest) {
   ASSERT_EQ(back.size(), rows.size()) << prompts.messages.back();
   const std::size_t named = box.find("Not in the file as they stand");
   EXPECT_NE(named, std::string::npos) << box;
-  std::set<N> namedFields;
-  for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k)
-    if (box.find(XFIELD(k) + " (", named) != std::string::npos) namedFields.insert(static_cast<N>(k));
-  std::set<N> expectedNamed;
+  std::vector<std::string> captions;
+  for (int k = qso::FIRST_NUMBER; k <= qso::LAST_NUMBER; ++k) captions.push_back(XFIELD(k));
+  for (const qso::Field f : qso::UNNUMBERED) captions.emplace_back(qso::caption(f));
+  std::set<std::string> namedFields;
+  for (const std::string& caption : captions)
+    if (box.find(caption + " (", named) != std::string::npos) namedFields.insert(caption);
+  std::set<std::string> expectedNamed;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.what);
-    if (row.named != N{}) {
+    if (!row.named.empty()) {
       expectedNamed.insert(row.named);
       continue;
     }

@@ -457,6 +457,8 @@ TEST_F(Search, AdifOutputNamesTheValuesTheFileDoesNotHold) {
       {qso::iota, "EU-11"},      {qso::grid, "FN31P"}, {qso::power, "QRP"},    {qso::cqZone, "99"},
       {qso::tenTen, "12A"},      {qso::frequency, "14.0?5"}, {qso::operatorCall, "K1"},
       {qso::qslVia, "NOT IN GOLIST"},
+      // A damaged logbook's contest serial sent and transmitter, a byte beyond ASCII in each.
+      {qso::serialSent, "1\x9A"}, {qso::transmitterId, "\xF1"},
   };
   std::vector<QsoRecord> qsos;
   for (const auto& [field, value] : values) {
@@ -483,7 +485,7 @@ TEST_F(Search, AdifOutputNamesTheValuesTheFileDoesNotHold) {
     const std::string named =
         "Not in the file as they stand (ADIF has no form for them):\\nFREQUENCY (1 QSO), POWER (1 QSO), "
         "STATE (2 QSOs),\\nQSL VIA (1 QSO), TEN-TEN (1 QSO), COUNTY (1 QSO), GRID (1 QSO),\\nIOTA (1 QSO), "
-        "CQ ZONE (1 QSO), OPERATOR (1 QSO)";
+        "CQ ZONE (1 QSO), OPERATOR (1 QSO),\\nSERIAL SENT (1 QSO), XMTR ID (1 QSO)";
     if (refused) {
       ASSERT_EQ(prompts.errors.size(), 1u);
       EXPECT_NE(prompts.errors[0].find("1 without a mode ADIF knows"), std::string::npos) << prompts.errors[0];

@@ -605,13 +605,20 @@ Finished openJournal(const std::string& journalFile, OpenJournal& out, const Log
     // logbook settles it, as it does one beside its own logbook.
     const Journal& j = out.journal;
     if (j.role == Role::Part && places && sameFolder(folderOf(journalFile), places->awardFolder) &&
-        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder) &&
-        entryExists(journalOfSet(journalFile, j.others.front()))) {
-      fail(error, "The journal " + journalFile + " is the award files' part of a change of the files of a logbook in " +
-                      realFolder(folderOf(journalFile) + j.others.front()) +
-                      " that a program left unfinished: it is settled when that logbook is next opened. No work file"
-                      " of " + folderOf(journalFile) + " is removed until then.");
-      return Finished::Unreadable;
+        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder)) {
+      // Its deciding journal gone, the change was made (or never begun) and this part only
+      // removes itself where the logbook's files agree: that is done now, as the opening
+      // would do it, so that no start keeps telling a change that is over.
+      LogbookPlaces there = *places;
+      there.folder = realFolder(folderOf(journalFile) + j.others.front());
+      const bool deciding = entryExists(journalOfSet(journalFile, j.others.front()));
+      if (!deciding && isDirectory(there.folder) && inItsPlace(j, journalFile, &there)) return Finished::Done;
+      if (deciding) {
+        fail(error, "The journal " + journalFile + " is the award files' part of a change of the files of a logbook in " +
+                        there.folder + " that a program left unfinished: it is settled when that logbook is next opened."
+                        " No work file of " + folderOf(journalFile) + " is removed until then.");
+        return Finished::Unreadable;
+      }
     }
     // A change that these programs make, but never there, or never of those files: it is
     // no journal of theirs, and the files stay as they are.
@@ -730,6 +737,15 @@ Finished settle(const std::string& journalFile, const LogbookPlaces* places, std
         return Finished::Failed;
       }
       own.remove();
+      // A deletion that got past its deciding journal is to be finished: the files it set
+      // aside beside a logbook kept where no start looks go where they were going now, for
+      // with this journal gone nothing leads there any more.
+      if (journal.change == Change::Aside && places) {
+        LogbookPlaces there = *places;
+        there.folder = realFolder(folderOf(journalFile) + journal.others.front());
+        if (!sameFolder(there.folder, places->folder) && !there.extensions.empty())
+          finishSetAside(there.folder + journalStem(journalFile) + there.extensions.front(), there, told);
+      }
       return Finished::Done;
     }
     own.letGo();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -711,6 +712,70 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
 // A set that a running program is making is left to it, with every file it names, even
 // a work file whose own process has ended; a file of a journal's name that is no journal
 // is set aside and nothing is renamed.
+// A rename or deletion of a logbook kept outside the logbook folder, killed after its
+// deciding journal went and before the award folder's part did: the change is made, and
+// the start settles that part as the logbook's opening would (the award files and the
+// logbook's files agree), finishing what the deletion set aside beside the logbook too.
+// Nothing is told as a journal to be removed by hand, and no start tells it again.
+TEST_F(FilesTest, AnOutsideLogbooksChangeKilledBetweenItsJournalsIsSettledAtTheStart) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  const fs::LogbookPlaces logbooks = places();
+  fs::LogbookPlaces elsewhere = logbooks;
+  elsewhere.folder = root + "Other/";
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    std::map<std::string, std::string> after;  // in Other/ and Awards/
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a rename",
+       [&] {
+         static_cast<void>(fs::moveTogether({{root + "Other/EXT.LOG", root + "Other/NEW.LOG"},
+                                             {root + "Other/EXT.NOT", root + "Other/NEW.NOT"},
+                                             {root + "Awards/EXT.DXC", root + "Awards/NEW.DXC"}},
+                                            root + "Other/EXT.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
+       },
+       {{"Other/NEW.LOG", "qsos"}, {"Other/NEW.NOT", "notes"}, {"Awards/NEW.DXC", "dxcc"}}, ""},
+      {"a deletion",
+       [&] {
+         static_cast<void>(fs::moveToTrashTogether({root + "Other/EXT.LOG", root + "Other/EXT.NOT", root + "Awards/EXT.DXC"},
+                                                   root + "Other/EXT.R_J", elsewhere));
+       },
+       {}, "are now in it: EXT.LOG, EXT.NOT"},
+  };
+  const auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"Other/", "Awards/"})
+      for (const auto& e : stdfs::directory_iterator(root + folder))
+        files[folder + e.path().filename().string()] = slurp(folder + e.path().filename().string());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(root);
+    make("Other/EXT.LOG", "qsos");
+    make("Other/EXT.NOT", "notes");
+    make("Awards/EXT.DXC", "dxcc");
+    stdfs::create_directories(root + "Logs");
+    ASSERT_TRUE(zol::testing::killedAfterRemovalOf("/Other/EXT.R_J", c.change));
+    ASSERT_TRUE(stdfs::exists(root + "Awards/EXT.R_J"));
+    std::string told, unsettled;
+    for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &unsettled, &logbooks, &told);
+    EXPECT_EQ(unsettled, "");
+    EXPECT_EQ(tree(), c.after);
+    if (!c.said.empty()) {
+      EXPECT_NE(told.find(c.said), std::string::npos) << told;
+      for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+    }
+    told.clear();
+    unsettled.clear();
+    for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &unsettled, &logbooks, &told);
+    EXPECT_EQ(told + unsettled, "");
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(FilesTest, AJournalInUseOrUnreadableIsLeftAlone) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);

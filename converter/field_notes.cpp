@@ -73,6 +73,13 @@ std::string comparable(const QsoRecord& q, int n) {
   return v;
 }
 
+// The fields an import fills from the callsign where the file leaves them blank.
+bool filledFromTheCall(int n) {
+  using N = qso::Number;
+  const auto f = static_cast<N>(n);
+  return f == N::country || f == N::dxccPrefix || f == N::cqZone || f == N::wpxPrefix;
+}
+
 }  // namespace
 
 std::string boxText(std::string_view text, std::size_t room) {
@@ -159,8 +166,16 @@ void ExportedFields::add(const QsoRecord& qso, const QsoRecord* readBack, bool n
     }
     const std::string was = comparable(qso, n);
     const std::string back = comparable(*readBack, n);
-    // A field the QSO leaves blank loses nothing, whatever the reading puts there.
-    if (was.empty() || was == back) continue;
+    if (was == back) continue;
+    if (was.empty()) {
+      // A field the QSO leaves blank comes back as the logbook would fill it: the entity,
+      // zone and prefixes of the callsign, a time off as the time on. Anything else there
+      // is the reading of another field's text (a country read back as a state).
+      if (back.empty() || filledFromTheCall(n)) continue;
+      if (n == TIME_OFF && back == readBack->get(qso::timeOn)) continue;
+      ++changed_[i];
+      continue;
+    }
     if (!back.empty() && back.size() < was.size() && was.compare(0, back.size(), back) == 0) ++cut_[i];
     else ++changed_[i];
   }

@@ -122,6 +122,9 @@ struct Format {
   const char* deletedSaid;  // what the export's box says of the deleted QSO
   bool deletedComesBack = false;  // as a deleted QSO
   bool wider = true;  // the wider QSOs go through it too
+  // The box counts the QSOs of each field the import reads back otherwise (ADIF's names
+  // the values it has no form for instead).
+  bool readBackCounted = true;
 };
 
 class RoundTrip : public ConverterTest {
@@ -165,7 +168,7 @@ class RoundTrip : public ConverterTest {
            range("1", "99999");
            IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
          },
-         all, "1 marked for deletion", false, true},
+         all, "1 marked for deletion", false, true, false},
         {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
          [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, "of them deleted (marked \"*\"): 1", true},
         {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
@@ -245,6 +248,16 @@ std::string section(const std::string& box, const std::string& heading) {
   return out;
 }
 bool names(const std::string& part, int n) { return part.find(nameOf(n) + " (") != std::string::npos; }
+// The number of QSOs a part of a box gives a field; 0 when it does not name it.
+std::int64_t countIn(const std::string& part, int n) {
+  const std::size_t at = part.find(nameOf(n) + " (");
+  return at == std::string::npos ? 0 : static_cast<std::int64_t>(VAL(part.substr(at + nameOf(n).size() + 2)));
+}
+// The fields an import fills from the callsign where its file leaves them blank.
+bool filledFromTheCall(int n) {
+  const auto f = static_cast<N>(n);
+  return f == N::country || f == N::dxccPrefix || f == N::cqZone || f == N::wpxPrefix;
+}
 
 TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCannotCarry) {
   NoteRecord noteOfTheQso;
@@ -310,14 +323,17 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       SCOPED_TRACE(nameOf(n));
       const bool carried = n == TIME_OFF || format.carried.contains(static_cast<N>(n));
       bool differs = false, onlyCut = true, filled = false;
+      std::int64_t differing = 0;
       for (std::size_t i = 0; i < live.size(); ++i) {
         SCOPED_TRACE(live[i].get(qso::callsign));
         if (n == static_cast<int>(N::noteText)) {
           const std::int32_t number = back[i].noteRecordNumber();
           const std::string was = live[i].noteRecordNumber() > 0 ? std::string(NOTE) : std::string();
           filled = filled || !was.empty();
-          if (carried && !was.empty())
-            differs = differs || (number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : "") != was;
+          if (carried && !was.empty() && (number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : "") != was) {
+            differs = true;
+            ++differing;
+          }
           continue;
         }
         const std::string was = fieldText(live[i], n), got = fieldText(back[i], n);
@@ -329,8 +345,14 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
                             : n == TIME_OFF     ? !was.empty() && was != live[i].get(qso::timeOn)
                                                 : !live[i].get(f->field).empty() ||
                                                       (f->second != qso::FIELD_COUNT && !live[i].get(f->second).empty()));
-        if (!carried || was.empty() || was == got) continue;
+        if (!carried || was == got) continue;
+        // A blank field comes back as the logbook fills it (the callsign's entity, zone
+        // and prefixes; a time off as the time on), or it comes back otherwise: a state
+        // read from a country's text.
+        if (was.empty() && (got.empty() || filledFromTheCall(n) || (n == TIME_OFF && got == back[i].get(qso::timeOn))))
+          continue;
         differs = true;
+        ++differing;
         onlyCut = onlyCut && !got.empty() && got.size() < was.size() && was.compare(0, got.size(), got) == 0;
       }
       if (!carried) {
@@ -340,6 +362,8 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       EXPECT_FALSE(names(notCarried, n)) << box;
       EXPECT_EQ(names(cut, n) || names(changed, n), differs) << box;
       if (names(cut, n) && !names(changed, n)) EXPECT_TRUE(onlyCut) << box;
+      // With the number of QSOs each: those cut and those read back otherwise.
+      if (format.readBackCounted) EXPECT_EQ(countIn(cut, n) + countIn(changed, n), differing) << box;
     }
     // A card received never reads back as not received.
     if (format.carried.contains(N::qslRcvd))

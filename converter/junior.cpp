@@ -91,7 +91,20 @@ bool upgradeOldLogbook(const std::string& path, std::string& why, std::string& l
   return false;
 }
 
+bool upgradeIfOldLayout(const std::string& path) {
+  if (!logbook::holdsOldLayout(path)) return true;
+  std::string why, leftOut;
+  if (!upgradeOldLogbook(path, why, leftOut)) {
+    ERRORBOX(path + "\\nis not a valid Log-ZOL logbook\\n" + why);
+    return false;
+  }
+  // Told now: the logbook has changed, whatever becomes of the conversion.
+  if (!leftOut.empty()) MESSAGEBOX(leftOut, mb::TOPMOST, " Logbook converted");
+  return true;
+}
+
 void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath) {
+  if (!upgradeIfOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

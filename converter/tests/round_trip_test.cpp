@@ -23,6 +23,7 @@
 #include "converter/state.h"
 #include "converter/tabular.h"
 #include "converter_fixture.h"
+#include "logbook/oldlayout.h"
 
 namespace zol::converter {
 namespace {
@@ -139,6 +140,26 @@ class RoundTrip : public ConverterTest {
   }
   std::string io(const std::string& name) const { return folder / ("Import Export/" + name); }
   std::string logs(const std::string& name) const { return folder / ("Logs/" + name); }
+  // The .TAB files the tabular rows use: ALL.TAB of every field at the logbook's widths,
+  // and NARROW.TAB of texts narrower than the logbook's.
+  void writeTabularSetups() {
+    TabularSetup all;
+    const std::vector<std::pair<int, int>> columns = {
+        {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
+        {139, 8},  {148, 9},  {158, 5},  {164, 4},  {169, 1},  {171, 1},  {173, 36}, {210, 12}, {223, 6},
+        {230, 6},  {237, 6},  {244, 20}, {265, 4},  {270, 15}, {286, 2},  {289, 8}};
+    for (int n = 1; n <= TabularSetup::FIELDS; ++n)
+      std::tie(all.column[static_cast<std::size_t>(n)], all.length[static_cast<std::size_t>(n)]) =
+          columns[static_cast<std::size_t>(n - 1)];
+    all.dateFormat = "yyyy-mm-dd";
+    folder.write("Import Export/ALL.TAB", tabFileText(all));
+    TabularSetup narrow = all;
+    for (const auto& [n, length] : std::vector<std::pair<int, int>>{
+             {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
+             {TF_QSL_MANAGER, 8}})
+      narrow.length[static_cast<std::size_t>(n)] = length;
+    folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
+  }
   // The set-up screen answered with a .TAB file of every field, and F4.
   void tabularSetup(const std::string& tab = "ALL.TAB") {
     script->pause(10);
@@ -262,22 +283,7 @@ bool filledFromTheCall(int n) {
 TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCannotCarry) {
   NoteRecord noteOfTheQso;
   noteOfTheQso.setText(NOTE);
-  TabularSetup all;
-  const std::vector<std::pair<int, int>> columns = {
-      {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
-      {139, 8},  {148, 9},  {158, 5},  {164, 4},  {169, 1},  {171, 1},  {173, 36}, {210, 12}, {223, 6},
-      {230, 6},  {237, 6},  {244, 20}, {265, 4},  {270, 15}, {286, 2},  {289, 8}};
-  for (int n = 1; n <= TabularSetup::FIELDS; ++n)
-    std::tie(all.column[static_cast<std::size_t>(n)], all.length[static_cast<std::size_t>(n)]) =
-        columns[static_cast<std::size_t>(n - 1)];
-  all.dateFormat = "yyyy-mm-dd";
-  folder.write("Import Export/ALL.TAB", tabFileText(all));
-  TabularSetup narrow = all;
-  for (const auto& [n, length] : std::vector<std::pair<int, int>>{
-           {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
-           {TF_QSL_MANAGER, 8}})
-    narrow.length[static_cast<std::size_t>(n)] = length;
-  folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
+  writeTabularSetups();
 
   for (const Format& format : formats()) {
     SCOPED_TRACE(format.name);
@@ -370,6 +376,52 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       for (std::size_t i = 0; i < live.size(); ++i)
         if (fieldText(live[i], static_cast<int>(N::qslRcvd)) != "N")
           EXPECT_NE(fieldText(back[i], static_cast<int>(N::qslRcvd)), "N") << live[i].get(qso::callsign);
+  }
+}
+
+// A logbook still of the older 166-byte layout is converted before any format reads it,
+// as its opening in Win-ZOL* converts it (the old file kept as LOG.BAK, a record that is
+// no QSO left out and named): every export, and the clean-up, takes its QSOs, never the
+// bytes of its old records read as QsoRecords. Also where the logbook's size is one that
+// whole records of both layouts fill (146 old records, 83 of 292 bytes).
+TEST_F(RoundTrip, EveryFormatReadsALogbookOfTheOlderLayoutAsItsQsos) {
+  writeTabularSetups();
+  for (const std::size_t records : {std::size_t{4}, std::size_t{146}}) {
+    std::string image;
+    std::vector<std::string> calls;
+    for (std::size_t k = 0; k < records; ++k) {
+      const std::string call = std::string("W1") + static_cast<char>('A' + k / 26) + static_cast<char>('A' + k % 26);
+      logbook::OldQsoRecord old;
+      // The second record's callsign is no text: the conversion leaves it out.
+      old.set(logbook::oldqso::callsign, k == 1 ? std::string("DL\x9C" "1AB") : call);
+      old.set(logbook::oldqso::band, "14.025");
+      old.set(logbook::oldqso::mode, "CW");
+      old.setSerial(logbook::oldqso::dateTime, DATETOSERIAL("20230105") + TIMETOSERIAL("123000"));
+      old.setSerial(logbook::oldqso::timeOffSerial, DATETOSERIAL("20230105") + TIMETOSERIAL("123100"));
+      image += old.write();
+      if (k != 1) calls.push_back(call);
+    }
+    for (const Format& format : formats()) {
+      SCOPED_TRACE(std::string(format.name) + ", " + std::to_string(records) + " old records");
+      folder.write("Logs/LOG.LOG", image);
+      std::filesystem::remove(logs("LOG.NOT"));
+      std::filesystem::remove(logs("LOG.BAK"));
+      std::filesystem::remove(logs("BACK.LOG"));
+      std::filesystem::remove(logs("BACK.NOT"));
+      prompts.messages.clear();
+      prompts.errors.clear();
+      script->clearScript();
+      if (format.exportLog) format.exportLog();
+      format.importFile();
+      ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+      EXPECT_EQ(folder.read("Logs/LOG.BAK"), image);
+      ASSERT_FALSE(prompts.messages.empty());
+      EXPECT_NE(prompts.messages.front().find("1 record does not read as a QSO"), std::string::npos)
+          << prompts.messages.front();
+      std::vector<std::string> back;
+      for (const QsoRecord& q : readLogbook("BACK")) back.push_back(q.get(qso::callsign));
+      EXPECT_EQ(back, calls) << prompts.messages.back();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "converter/state.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 #include "logbook/datamode.h"
 #include "logbook/sameqso.h"
 #include "logbook/state.h"
@@ -434,28 +436,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-// An ADIF time as HHMM or HHMMSS: a group above 59 becomes 00, and (for the start) an
-// hour above 23.
-std::string adifTime(std::string_view v, bool hourTest) {
-  char out[6];
-  std::size_t n = 0;
-  // Groups compared as texts, as they stand: "2a" is above "23".
-  const auto above = [](std::string_view g, std::string_view highest) {
-    for (std::size_t i = 0; i < g.size() && i < highest.size(); ++i)
-      if (g[i] != highest[i]) return static_cast<unsigned char>(g[i]) > static_cast<unsigned char>(highest[i]);
-    return g.size() > highest.size();
-  };
-  const auto group = [&](std::size_t at, std::string_view highest) {
-    std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
-    if (above(g, highest)) g = "00";
-    for (char c : g) out[n++] = c;
-  };
-  group(0, hourTest ? "23" : "59");
-  group(2, "59");
-  if (v.size() > 4) group(4, "59");
-  return std::string(out, n);
-}
-
 // The text as paragraphs of a note: one for each of its lines (when `keepLines`), else
 // one with its line breaks as blanks; other control characters are blanks too. Blanks at
 // a paragraph's end are dropped: a note's lines are padded with blanks anyway, and an
@@ -622,20 +602,30 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   // them is damage, and the QSO's band and mode, by which the logbook knows it, unknown.
   for (const Tag t : {T_FREQ, T_BAND, T_MODE, T_SUBMODE})
     if (f.has(t) && !callsignText(f.at[t]->value)) return AdifSkip::Damaged;
-  // A time without its seconds gets them from the run's counter, in file order: later.
-  std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
+  // The times are read as every converter reads one (HHMM or HHMMSS, and the digits of a
+  // writer that dropped their leading zeros): one that is no time of the day is left out
+  // and named, a start so logged at 00:00:00, an end so as the start. A time without its
+  // seconds gets them from the run's counter, in file order: later.
+  TimeOfDay time;
+  std::string timeOn = "000000";
+  later.noTimeOn = startTime.empty();
+  if (!startTime.empty()) {
+    if (readTimeOfDay(startTime, time) == TimeText::Time) timeOn = time.seconds ? time.hhmmss() : time.hhmm();
+    else later.leftOut.push_back("TIME_ON");
+  }
+  std::optional<std::string> timeOff;
+  if (!endTime.empty()) {
+    if (readTimeOfDay(endTime, time) == TimeText::Time) timeOff = time.seconds ? time.hhmmss() : time.hhmm();
+    else later.leftOut.push_back("TIME_OFF");
+  }
   if (timeNeedsSeconds(timeOn)) {
     later.timeOn = timeOn;
-    later.timeOffIsOn = endTime.empty();
-  } else {
-    NORMALIZETIME(timeOn);
+    later.timeOffIsOn = !timeOff;
   }
   q.set(qso::timeOn, timeOn);
-  if (!endTime.empty()) {
-    std::string timeOff = adifTime(endTime, false);
-    if (timeNeedsSeconds(timeOff)) later.timeOff = timeOff;
-    else NORMALIZETIME(timeOff);
-    q.set(qso::timeOff, timeOff);
+  if (timeOff) {
+    if (timeNeedsSeconds(*timeOff)) later.timeOff = *timeOff;
+    q.set(qso::timeOff, *timeOff);
   } else {
     q.set(qso::timeOff, timeOn);
   }
@@ -938,6 +928,7 @@ bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
     NORMALIZETIME(*later.timeOff);
     q.set(qso::timeOff, *later.timeOff);
   }
+  r.noTimeOn += later.noTimeOn ? 1 : 0;
   run.defaultSentCount += later.defaultSent ? 1 : 0;
   run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
   for (const std::string_view name : later.leftOut) {
@@ -1195,6 +1186,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     }
     report += "\\n Values left out of the QSOs, not of their field's kind:" + STR(total) + fields + "\\n   " + line;
   }
+  if (r.noTimeOn > 0) report += "\\n QSOs without a TIME_ON, logged at 00:00:00:" + STR(r.noTimeOn);
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged
   // ones (their QSL and LoTW flags and whatever fields either lacks) is the logbook sort's

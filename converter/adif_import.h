@@ -36,6 +36,7 @@ struct AdifImport {
   // Values left out of written QSOs as not of their field's kind, by the field's name.
   std::vector<std::pair<std::string, std::int64_t>> leftOut;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
+  std::int64_t noTimeOn = 0;       // written QSOs whose record gives no TIME_ON
   bool writeFailed = false;
 };
 
@@ -50,6 +51,7 @@ enum class AdifSkip { None, NoCall, BadDate, OtherOperator, Damaged, CutShort };
 struct AdifLater {
   std::optional<std::string> timeOn, timeOff;  // times still without their seconds
   bool timeOffIsOn = false;                    // the record has no end time: it is the start
+  bool noTimeOn = false;                       // the record gives no start time
   bool defaultSent = false, defaultRcvd = false;
   std::vector<std::string> note;               // the lines of the QSO's note
   // The names of the fields whose values were left out as not of their kind (a zone

@@ -62,7 +62,7 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
        {{qso::callsign, "K1ABC"}, {qso::qsoDate, "20230105"}, {qso::timeOn, "123000"}, {qso::timeOff, "123000"},
         {qso::frequency, "14.0"}, {qso::mode, "USB"}, {qso::lotwSent, "N"}, {qso::noteNumber, "0"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>2460<TIME_OFF:6>123400<FREQ:5>3.750<MODE:3>SSB",
-       {{qso::timeOn, "000001"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
+       {{qso::timeOn, "000000"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:9>014.20000<MODE:6>MFSK16",
        {{qso::frequency, "14.2"}, {qso::mode, "MFSK"}, {qso::modeExt, ""}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:4>70cm<MODE:2>FM", {{qso::frequency, "432."}}},

@@ -464,7 +464,7 @@ void addParagraphs(std::vector<std::string>& paragraphs, std::string_view text, 
 // they all fit the note's lines (an empty one takes none), else run on one after the
 // other, a blank between two, so that a text of many short lines is kept whole up to the
 // note's 480 characters.
-std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
+std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs, bool& cutShort) {
   constexpr std::size_t WIDTH = NoteRecord::LINE_WIDTH;
   std::vector<std::string> lines;
   const auto cut = [&lines](const std::string& text) {
@@ -482,6 +482,7 @@ std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
     if (!text.empty()) text += ' ';
     text += p;
   }
+  cutShort = text.size() > WIDTH * NoteRecord::LINES;
   cut(text.substr(0, WIDTH * NoteRecord::LINES));
   return lines;
 }
@@ -557,6 +558,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   QsoRecord& q = pipeline.importRecord;
   later = AdifLater{};
   q.blank();
+  // A text of the file into its field; one longer than the field is cut to it, and named.
+  const auto put = [&q, &later](qso::Field field, std::string_view text) {
+    if (RTRIM(text).size() > qso::width(field)) later.notes.cut.set(field);
+    q.set(field, text);
+  };
   q.set(qso::lotwSent, r.lotw ? "Y" : "N");
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
@@ -569,7 +575,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
-  q.set(qso::callsign, call);
+  put(qso::callsign, call);
   f.leaveOutDamaged(later.leftOut, r.lotw);
 
   // A date that is not a date is not guessed at.
@@ -591,7 +597,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (f.has(T_OPERATOR) || f.has(T_APP_LOTW_OWNCALL))
     operatorCall = UCASE(TRIM(f.has(T_OPERATOR) ? f.text(T_OPERATOR) : f.text(T_APP_LOTW_OWNCALL)));
   if (!r.operatorFilter.empty() && operatorCall != r.operatorFilter) return AdifSkip::OtherOperator;
-  q.set(qso::operatorCall, operatorCall);
+  put(qso::operatorCall, operatorCall);
 
   std::string heldStart, heldEnd;
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
@@ -662,7 +668,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (!frequency.empty() && frequency.back() == '.') frequency.pop_back();
     }
   }
-  q.set(qso::frequency, frequency);
+  put(qso::frequency, frequency);
   // The mode as the logbook keeps it: a submode it knows (FT4 of MFSK, C4FM of
   // DIGITALVOICE), else the mode; a file of this program's own carries a mode ADIF has no
   // name for under its own tag.
@@ -685,10 +691,14 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (!ownMode) mode = adif::modeReadBack(modeOfPair(adifMode, submode), frequency);
   std::string mode4 = LEFT(mode, 4);
   std::string modeExt = MID(mode, 5, 1);
+  bool modeCut = mode.size() > 5;
   if (run.importPropMode && f.has(T_PROP_MODE)) {
-    mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
+    const std::string propagation = upper(f.word(T_PROP_MODE));
+    mode4 = LEFT(propagation, 4);
     modeExt.clear();
+    modeCut = propagation.size() > 4;
   }
+  if (modeCut) later.notes.cut.set(qso::mode);
 
   // State, place and entity.
   std::string state = upper(f.word(T_STATE));
@@ -712,16 +722,16 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (s.size() > 2) s = s[2] == ',' || s[2] == ' ' ? s.substr(0, 2) : std::string();
       s = UCASE(s);
       if (s.size() == 2 && (state.empty() || state == s)) {
-        q.set(qso::qth, LTRIM(qth.substr(0, comma)));
+        put(qso::qth, LTRIM(qth.substr(0, comma)));
         state = s;
       } else {
-        q.set(qso::qth, qth);
+        put(qso::qth, qth);
       }
     } else {
-      q.set(qso::qth, qth);
+      put(qso::qth, qth);
     }
   }
-  q.set(qso::state, state);
+  put(qso::state, state);
   std::int32_t number = 0;
   std::string entityKey, entityName;
   // Without an entity number a U.S. state names the country only of a call the prefix
@@ -739,11 +749,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (f.has(T_TX_PWR)) {
     std::string power = f.text(T_TX_PWR);
     std::erase_if(power, [](char c) { return c == 'W' || c == 'w'; });
-    q.set(qso::power, TRIM(power));
+    put(qso::power, TRIM(power));
   }
   std::string heldName;
-  if (f.has(T_NAME)) q.set(qso::name, f.textIn(T_NAME, heldName));
-  else if (f.has(T_ADDRESS)) q.set(qso::name, LEFT(f.text(T_ADDRESS), 25));
+  if (f.has(T_NAME)) put(qso::name, f.textIn(T_NAME, heldName));
+  else if (f.has(T_ADDRESS)) put(qso::name, f.text(T_ADDRESS));
 
   // Comments and notes.
   std::string info;
@@ -761,7 +771,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       } else if (comment.size() > 36 && r.notepads) {
         addParagraphs(paragraphs, comment, false);
       } else {
-        info.assign(f.textIn(commentTag, heldText).substr(0, 36));
+        info.assign(f.textIn(commentTag, heldText));
         commentInInfo = !trimmed(info).empty();
       }
     }
@@ -777,7 +787,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       std::string first = notes;
       const std::size_t cr = first.find('\r', 2);
       if (cr != std::string::npos) first.resize(cr);
-      info = LEFT(RecordFields::line(first), 36);
+      info = RecordFields::line(first);
     } else if (r.notepads) {
       addParagraphs(paragraphs, notes, true);
     }
@@ -807,19 +817,19 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
     q.set(qso::qslRcvd, qslRcvd);
   }
-  if (f.has(T_QSL_VIA)) q.set(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
+  if (f.has(T_QSL_VIA)) put(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
   if (f.has(T_CNTY)) {
     const std::string county = f.text(T_CNTY);
     std::size_t after = 0;
     if (const std::size_t comma = county.find(','); comma != std::string::npos) after = comma + 1;
     else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
-    q.set(qso::county, LTRIM(county.substr(after)));
+    put(qso::county, LTRIM(county.substr(after)));
   }
   if (!r.lotw && f.has(T_CQZ)) q.set(qso::cqZone, zoneText(f.word(T_CQZ)));
   std::string held;
   for (const auto& [tag, field] : {std::pair{T_GRIDSQUARE, qso::grid}, std::pair{T_PFX, qso::wpxPrefix},
                                   std::pair{T_IOTA, qso::iota}, std::pair{T_TEN_TEN, qso::tenTen}})
-    if (f.has(tag)) q.set(field, f.wordIn(tag, held));
+    if (f.has(tag)) put(field, f.wordIn(tag, held));
   if (f.fists) {
     track = TRIM(RecordFields::line(f.fists->value));
   } else if (f.has(T_ARRL_SECT)) {
@@ -871,7 +881,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     const std::string text = TRIM(info);
     const bool named = !satellite.empty() && IEQUALS(LEFT(text, satellite.size()), satellite) &&
                        (text.size() == satellite.size() || text[satellite.size()] == ' ');
-    if (!named) info = LEFT(TRIM(satellite + " " + text), 36);
+    if (!named) info = TRIM(satellite + " " + text);
   }
   if (propagationSat) {
     if (TRIM(track).empty()) {
@@ -897,11 +907,15 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
 
   q.set(qso::mode, mode4);
   q.set(qso::modeExt, modeExt);
-  q.set(qso::reportSent, trimmed(sent));
-  q.set(qso::reportRcvd, trimmed(rcvd));
-  q.set(qso::trackField, trimmed(track));
-  q.set(qso::infoField, info);
-  if (!paragraphs.empty()) later.note = noteLines(paragraphs);
+  put(qso::reportSent, trimmed(sent));
+  put(qso::reportRcvd, trimmed(rcvd));
+  put(qso::trackField, trimmed(track));
+  put(qso::infoField, info);
+  if (!paragraphs.empty()) {
+    bool cutShort = false;
+    later.note = noteLines(paragraphs, cutShort);
+    if (cutShort) later.notes.cut.set(qso::noteNumber);  // the note, by the field that leads to it
+  }
   completeEntity();  // keeps the zone the file gives
   if (stateOfUsa && q.raw(qso::dxccPrefix).find_first_not_of(' ') == std::string_view::npos) {
     std::int32_t usa = 291;
@@ -929,6 +943,7 @@ bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
     q.set(qso::timeOff, *later.timeOff);
   }
   r.noTimeOn += later.noTimeOn ? 1 : 0;
+  r.notes.add(later.notes, q);
   run.defaultSentCount += later.defaultSent ? 1 : 0;
   run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
   for (const std::string_view name : later.leftOut) {
@@ -1186,6 +1201,7 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     }
     report += "\\n Values left out of the QSOs, not of their field's kind:" + STR(total) + fields + "\\n   " + line;
   }
+  report += r.notes.report();
   if (r.noTimeOn > 0) report += "\\n QSOs without a TIME_ON, logged at 00:00:00:" + STR(r.noTimeOn);
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged

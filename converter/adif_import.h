@@ -11,6 +11,7 @@
 
 #include "common/adif.h"
 #include "common/qso_record.h"
+#include "converter/field_notes.h"
 
 namespace zol::converter {
 
@@ -37,6 +38,7 @@ struct AdifImport {
   std::vector<std::pair<std::string, std::int64_t>> leftOut;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
   std::int64_t noTimeOn = 0;       // written QSOs whose record gives no TIME_ON
+  ImportNotes notes;               // the fields of written QSOs cut to the logbook's room
   bool writeFailed = false;
 };
 
@@ -57,6 +59,7 @@ struct AdifLater {
   // The names of the fields whose values were left out as not of their kind (a zone
   // that is no number of a zone, a grid that is no locator, a byte that is no text).
   std::vector<std::string_view> leftOut;
+  RecordNotes notes;  // the fields whose text was cut to the room the logbook has for it
 };
 
 // Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone

@@ -15,6 +15,8 @@ std::string nameOf(int n) { return n == TIME_OFF ? std::string("TIME OFF") : XFI
 // field that none names.
 int numberOf(qso::Field field) {
   if (field == qso::timeOff) return TIME_OFF;
+  // The note's number stands for its text, which the notes file keeps.
+  if (field == qso::noteNumber) return static_cast<int>(qso::Number::noteText);
   for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
     const qso::NumberedField& f = *qso::numberedField(n);
     if (f.field == field || f.second == field) return n;

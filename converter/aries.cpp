@@ -151,7 +151,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
 }
 
 void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, std::int32_t existingCount) {
-  if (!upgradeIfOldLayout(logbookPath)) return;
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

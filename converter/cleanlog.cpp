@@ -6,7 +6,6 @@
 #include "common/qso_record.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
-#include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/qso_checks.h"
 #include "converter/record_import.h"
@@ -33,7 +32,6 @@ void normalizeTime(QsoRecord& qso, qso::Field field) {
 void CLEANLOG(const std::string& sourcePath, const std::string& targetPath, std::int32_t existingCount,
               std::int32_t& highestNote) {
   const std::string errorLog = run.programFolder + "ERROR.LOG";
-  if (!upgradeIfOldLayout(sourcePath)) return;
   SourceLogbook source;
   if (!source.open(sourcePath)) {
     ERRORBOX("The file could not be opened!");

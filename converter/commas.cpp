@@ -188,7 +188,7 @@ void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std
 }
 
 void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
-  if (!upgradeIfOldLayout(logbookPath)) return;
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("Error Opening Files");

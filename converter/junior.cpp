@@ -103,8 +103,16 @@ bool upgradeIfOldLayout(const std::string& path) {
   return true;
 }
 
+bool refusedAsOldLayout(const std::string& path) {
+  if (!logbook::holdsOldLayout(path)) return false;
+  ERRORBOX(path + "\\nis a logbook of the older layout (166-byte records, as Log-ZOL Junior keeps them).\\n"
+                  "Choose Log-ZOL Junior (JR) to read it, or open it in Win-ZOL*, which converts it.\\n"
+                  "Nothing was converted.");
+  return true;
+}
+
 void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath) {
-  if (!upgradeIfOldLayout(logbookPath)) return;
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

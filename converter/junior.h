@@ -23,5 +23,9 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath);
 // layout, as its opening in the logbook would (and told, with the old records left out);
 // false, told in a box, when it is of that size but could not be converted.
 [[nodiscard]] bool upgradeIfOldLayout(const std::string& path);
+// Whether the logbook an export is to read is of the older layout, told in a box: such a
+// file may be a Log-ZOL Junior logbook, which an export must not convert behind its
+// back, and whose records would be read as QSOs they are not. Nothing is written then.
+[[nodiscard]] bool refusedAsOldLayout(const std::string& path);
 
 }  // namespace zol::converter

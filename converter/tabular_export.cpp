@@ -126,7 +126,7 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   const TabularSetup setup = tabular;
   const bool dxbase = presetOf(setup.path).dxbase;
   ConsoleCls();
-  if (!upgradeIfOldLayout(logbookPath)) return;
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("Error Opening Files");

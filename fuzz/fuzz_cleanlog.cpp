@@ -1,7 +1,5 @@
 // A logbook of any content (with a notes file of any content) cleaned into a new logbook:
-// no fault; the logbook and its notes are only read, but for a logbook of the older
-// layout, which is converted first (or, when it does not read as one, left as it was
-// with nothing written); a file with more records that hold
+// no fault; the logbook and its notes are only read; a file with more records that hold
 // neither a date nor a record end than records that do is no logbook and nothing is
 // written; otherwise every whole QSO record is either
 // copied or put into ERROR.LOG, in order, unchanged but for its record end (so that the
@@ -27,24 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string logs = home + "Logs/";
   const fuzzing::LogbookInput in =
       fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), logs + "SRC.LOG");
-  for (const char* old : {"Logs/OUT.LOG", "Logs/OUT.NOT", "ERROR.LOG", "ERROR.NOT", "Logs/SRC.BAK"})
-    std::remove((home + old).c_str());
-  const bool oldLayout = logbook::holdsOldLayout(logs + "SRC.LOG");
+  const std::string& log = in.log;
+  for (const char* old : {"Logs/OUT.LOG", "Logs/OUT.NOT", "ERROR.LOG", "ERROR.NOT"}) std::remove((home + old).c_str());
 
   std::int32_t highestNote = 0;
   converter::CLEANLOG(logs + "SRC.LOG", logs + "OUT.LOG", 0, highestNote);
-  std::string log = in.log;
-  if (oldLayout) {
-    log = fuzzing::readFile(logs + "SRC.LOG");
-    if (log == in.log) {
-      if (!fuzzing::readFile(logs + "OUT.LOG").empty() || !fuzzing::readFile(home + "ERROR.LOG").empty())
-        fuzzing::fail("a file refused as a logbook was cleaned");
-      return 0;
-    }
-    if (fuzzing::readFile(logs + "SRC.BAK") != in.log) fuzzing::fail("a logbook of the older layout converted without its copy");
-  }
-  if (fuzzing::readFile(logs + "SRC.LOG") != log || (in.hasNotes && fuzzing::readFile(in.notesPath) != in.notes))
-    fuzzing::fail("the logbook or its notes were changed");
+  if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("the logbook or its notes were changed");
   fuzzing::expectLogbookOpensInWinZol(logs + "OUT.LOG", "clean-up");
 
   const std::string copied = fuzzing::readFile(logs + "OUT.LOG");

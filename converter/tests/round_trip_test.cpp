@@ -379,12 +379,13 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
   }
 }
 
-// A logbook still of the older 166-byte layout is converted before any format reads it,
-// as its opening in Win-ZOL* converts it (the old file kept as LOG.BAK, a record that is
-// no QSO left out and named): every export, and the clean-up, takes its QSOs, never the
-// bytes of its old records read as QsoRecords. Also where the logbook's size is one that
-// whole records of both layouts fill (146 old records, 83 of 292 bytes).
-TEST_F(RoundTrip, EveryFormatReadsALogbookOfTheOlderLayoutAsItsQsos) {
+// A logbook still of the older 166-byte layout is never read as QsoRecords it is not.
+// The dBASE export converts it first, as its opening in Win-ZOL* does (the old file kept as
+// LOG.BAK, a record that is no QSO left out and named), and exports its QSOs; every other
+// format, and the clean-up, refuses it and leaves it as it is (it may be a Log-ZOL Junior
+// logbook, which no export may convert behind its back). Also where the logbook's size is
+// one that whole records of both layouts fill (146 old records, 83 of 292 bytes).
+TEST_F(RoundTrip, NoFormatReadsALogbookOfTheOlderLayoutAsQsoRecords) {
   writeTabularSetups();
   for (const std::size_t records : {std::size_t{4}, std::size_t{146}}) {
     std::string image;
@@ -404,14 +405,29 @@ TEST_F(RoundTrip, EveryFormatReadsALogbookOfTheOlderLayoutAsItsQsos) {
     for (const Format& format : formats()) {
       SCOPED_TRACE(std::string(format.name) + ", " + std::to_string(records) + " old records");
       folder.write("Logs/LOG.LOG", image);
-      std::filesystem::remove(logs("LOG.NOT"));
-      std::filesystem::remove(logs("LOG.BAK"));
-      std::filesystem::remove(logs("BACK.LOG"));
-      std::filesystem::remove(logs("BACK.NOT"));
+      for (const char* old : {"LOG.NOT", "LOG.BAK", "BACK.LOG", "BACK.NOT"}) std::filesystem::remove(logs(old));
+      for (const auto& file : std::filesystem::directory_iterator(folder / "Import Export"))
+        if (file.path().filename().string().starts_with("OUT")) std::filesystem::remove(file.path());
       prompts.messages.clear();
       prompts.errors.clear();
       script->clearScript();
-      if (format.exportLog) format.exportLog();
+      const bool converts = std::string(format.name) == "dBASE";
+      if (!converts) {
+        // Refused, and nothing written: the logbook as it was, no file of the format.
+        if (format.exportLog) format.exportLog();
+        else format.importFile();
+        ASSERT_FALSE(prompts.errors.empty());
+        EXPECT_NE(prompts.errors.front().find(format.exportLog ? "is a logbook of the older layout" : "is not a valid"),
+                  std::string::npos)
+            << prompts.errors.front();
+        EXPECT_EQ(folder.read("Logs/LOG.LOG"), image);
+        EXPECT_FALSE(std::filesystem::exists(logs("LOG.BAK")));
+        for (const auto& file : std::filesystem::directory_iterator(folder / "Import Export"))
+          EXPECT_FALSE(file.path().filename().string().starts_with("OUT")) << file.path();
+        EXPECT_FALSE(std::filesystem::exists(logs("BACK.LOG")));
+        continue;
+      }
+      format.exportLog();
       format.importFile();
       ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
       EXPECT_EQ(folder.read("Logs/LOG.BAK"), image);

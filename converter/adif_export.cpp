@@ -9,6 +9,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/field_notes.h"
+#include "converter/junior.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "platform/console/console.h"
@@ -78,7 +79,8 @@ bool finishFile(fs::TextFile& out, std::size_t at, const std::string& line, cons
 void EXPORTADIF(const std::string& logbookPath, const std::string& targetPath) {
   // The files are opened first, so that a target that cannot be written is told before
   // the range is asked for. The file is written beside the old one and takes its place
-  // when it is complete.
+  // when it is complete. A logbook of the older layout is not read as QSOs it is not.
+  if (refusedAsOldLayout(logbookPath)) return;
   fs::makeWritable(targetPath);
   fs::TextFile out;
   const bool targetOpen = out.open(targetPath, fs::TextFile::Mode::Output);

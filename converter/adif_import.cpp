@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "converter/state.h"
 #include "converter/target.h"
 #include "converter/text_formats.h"
+#include "converter/time_text.h"
 #include "logbook/datamode.h"
 #include "logbook/sameqso.h"
 #include "logbook/state.h"
@@ -460,28 +462,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-// An ADIF time as HHMM or HHMMSS: a group above 59 becomes 00, and (for the start) an
-// hour above 23.
-std::string adifTime(std::string_view v, bool hourTest) {
-  char out[6];
-  std::size_t n = 0;
-  // Groups compared as texts, as they stand: "2a" is above "23".
-  const auto above = [](std::string_view g, std::string_view highest) {
-    for (std::size_t i = 0; i < g.size() && i < highest.size(); ++i)
-      if (g[i] != highest[i]) return static_cast<unsigned char>(g[i]) > static_cast<unsigned char>(highest[i]);
-    return g.size() > highest.size();
-  };
-  const auto group = [&](std::size_t at, std::string_view highest) {
-    std::string_view g = at < v.size() ? v.substr(at, 2) : std::string_view();
-    if (above(g, highest)) g = "00";
-    for (char c : g) out[n++] = c;
-  };
-  group(0, hourTest ? "23" : "59");
-  group(2, "59");
-  if (v.size() > 4) group(4, "59");
-  return std::string(out, n);
-}
-
 // The text as paragraphs of a note: one for each of its lines (when `keepLines`), else
 // one with its line breaks as blanks; other control characters are blanks too. Blanks at
 // a paragraph's end are dropped: a note's lines are padded with blanks anyway, and an
@@ -510,7 +490,7 @@ void addParagraphs(std::vector<std::string>& paragraphs, std::string_view text, 
 // they all fit the note's lines (an empty one takes none), else run on one after the
 // other, a blank between two, so that a text of many short lines is kept whole up to the
 // note's 480 characters.
-std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
+std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs, bool& cutShort) {
   constexpr std::size_t WIDTH = NoteRecord::LINE_WIDTH;
   std::vector<std::string> lines;
   const auto cut = [&lines](const std::string& text) {
@@ -528,6 +508,7 @@ std::vector<std::string> noteLines(const std::vector<std::string>& paragraphs) {
     if (!text.empty()) text += ' ';
     text += p;
   }
+  cutShort = text.size() > WIDTH * NoteRecord::LINES;
   cut(text.substr(0, WIDTH * NoteRecord::LINES));
   return lines;
 }
@@ -603,6 +584,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   QsoRecord& q = pipeline.importRecord;
   later = AdifLater{};
   q.blank();
+  // A text of the file into its field; one longer than the field is cut to it, and named.
+  const auto put = [&q, &later](qso::Field field, std::string_view text) {
+    if (RTRIM(text).size() > qso::width(field)) later.notes.cut.set(field);
+    q.set(field, text);
+  };
   q.set(qso::lotwSent, r.lotw ? "Y" : "N");
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
@@ -615,7 +601,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   const std::string call = upper(f.word(T_CALL));
   if (call.empty()) return AdifSkip::NoCall;
   if (!callsignText(f.at[T_CALL]->value)) return AdifSkip::Damaged;
-  q.set(qso::callsign, call);
+  put(qso::callsign, call);
   f.leaveOutDamaged(later.leftOut, r.lotw, r.ownFile);
 
   // A date that is not a date is not guessed at.
@@ -637,7 +623,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (f.has(T_OPERATOR) || f.has(T_APP_LOTW_OWNCALL))
     operatorCall = UCASE(TRIM(f.has(T_OPERATOR) ? f.text(T_OPERATOR) : f.text(T_APP_LOTW_OWNCALL)));
   if (!r.operatorFilter.empty() && operatorCall != r.operatorFilter) return AdifSkip::OtherOperator;
-  q.set(qso::operatorCall, operatorCall);
+  put(qso::operatorCall, operatorCall);
 
   std::string heldStart, heldEnd;
   const std::string_view startTime = f.wordIn(T_TIME_ON, heldStart), endTime = f.wordIn(T_TIME_OFF, heldEnd);
@@ -650,20 +636,30 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (f.has(t) && !callsignText(f.at[t]->value)) return AdifSkip::Damaged;
   // A frequency is a number: one of another character is no frequency of the QSO.
   if (f.has(T_FREQ) && !frequencyText(f.at[T_FREQ]->value)) return AdifSkip::Damaged;
-  // A time without its seconds gets them from the run's counter, in file order: later.
-  std::string timeOn = startTime.empty() ? std::string("000000") : adifTime(startTime, true);
+  // The times are read as every converter reads one (HHMM or HHMMSS, and the digits of a
+  // writer that dropped their leading zeros): one that is no time of the day is left out
+  // and named, a start so logged at 00:00:00, an end so as the start. A time without its
+  // seconds gets them from the run's counter, in file order: later.
+  TimeOfDay time;
+  std::string timeOn = "000000";
+  later.noTimeOn = startTime.empty();
+  if (!startTime.empty()) {
+    if (readTimeOfDay(startTime, time) == TimeText::Time) timeOn = time.seconds ? time.hhmmss() : time.hhmm();
+    else later.leftOut.push_back("TIME_ON");
+  }
+  std::optional<std::string> timeOff;
+  if (!endTime.empty()) {
+    if (readTimeOfDay(endTime, time) == TimeText::Time) timeOff = time.seconds ? time.hhmmss() : time.hhmm();
+    else later.leftOut.push_back("TIME_OFF");
+  }
   if (timeNeedsSeconds(timeOn)) {
     later.timeOn = timeOn;
-    later.timeOffIsOn = endTime.empty();
-  } else {
-    NORMALIZETIME(timeOn);
+    later.timeOffIsOn = !timeOff;
   }
   q.set(qso::timeOn, timeOn);
-  if (!endTime.empty()) {
-    std::string timeOff = adifTime(endTime, false);
-    if (timeNeedsSeconds(timeOff)) later.timeOff = timeOff;
-    else NORMALIZETIME(timeOff);
-    q.set(qso::timeOff, timeOff);
+  if (timeOff) {
+    if (timeNeedsSeconds(*timeOff)) later.timeOff = *timeOff;
+    q.set(qso::timeOff, *timeOff);
   } else {
     q.set(qso::timeOff, timeOn);
   }
@@ -700,7 +696,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (!frequency.empty() && frequency.back() == '.') frequency.pop_back();
     }
   }
-  q.set(qso::frequency, frequency);
+  put(qso::frequency, frequency);
   // The mode as the logbook keeps it: a submode it knows (FT4 of MFSK, C4FM of
   // DIGITALVOICE), else the mode; a file of this program's own carries a mode ADIF has no
   // name for under its own tag.
@@ -723,10 +719,14 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (!ownMode) mode = adif::modeReadBack(modeOfPair(adifMode, submode), frequency);
   std::string mode4 = LEFT(mode, 4);
   std::string modeExt = MID(mode, 5, 1);
+  bool modeCut = mode.size() > 5;
   if (run.importPropMode && f.has(T_PROP_MODE)) {
-    mode4 = LEFT(upper(f.word(T_PROP_MODE)), 4);
+    const std::string propagation = upper(f.word(T_PROP_MODE));
+    mode4 = LEFT(propagation, 4);
     modeExt.clear();
+    modeCut = propagation.size() > 4;
   }
+  if (modeCut) later.notes.cut.set(qso::mode);
 
   // State, place and entity.
   std::string state = upper(f.word(T_STATE));
@@ -754,16 +754,16 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       if (s.size() > 2) s = s[2] == ',' || s[2] == ' ' ? s.substr(0, 2) : std::string();
       s = UCASE(s);
       if (s.size() == 2 && (state.empty() || state == s)) {
-        q.set(qso::qth, LTRIM(qth.substr(0, comma)));
+        put(qso::qth, LTRIM(qth.substr(0, comma)));
         state = s;
       } else {
-        q.set(qso::qth, qth);
+        put(qso::qth, qth);
       }
     } else {
-      q.set(qso::qth, qth);
+      put(qso::qth, qth);
     }
   }
-  q.set(qso::state, state);
+  put(qso::state, state);
   std::int32_t number = 0;
   std::string entityKey, entityName;
   // Without an entity number a U.S. state names the country only of a call the prefix
@@ -781,11 +781,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (f.has(T_TX_PWR)) {
     std::string power = f.text(T_TX_PWR);
     std::erase_if(power, [](char c) { return c == 'W' || c == 'w'; });
-    q.set(qso::power, TRIM(power));
+    put(qso::power, TRIM(power));
   }
   std::string heldName;
-  if (f.has(T_NAME)) q.set(qso::name, f.textIn(T_NAME, heldName));
-  else if (f.has(T_ADDRESS)) q.set(qso::name, LEFT(f.text(T_ADDRESS), 25));
+  if (f.has(T_NAME)) put(qso::name, f.textIn(T_NAME, heldName));
+  else if (f.has(T_ADDRESS)) put(qso::name, f.text(T_ADDRESS));
 
   // Comments and notes.
   std::string info;
@@ -803,7 +803,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       } else if (comment.size() > 36 && r.notepads) {
         addParagraphs(paragraphs, comment, false);
       } else {
-        info.assign(f.textIn(commentTag, heldText).substr(0, 36));
+        info.assign(f.textIn(commentTag, heldText));
         commentInInfo = !trimmed(info).empty();
       }
     }
@@ -819,7 +819,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
       std::string first = notes;
       const std::size_t cr = first.find('\r', 2);
       if (cr != std::string::npos) first.resize(cr);
-      info = LEFT(RecordFields::line(first), 36);
+      info = RecordFields::line(first);
     } else if (r.notepads) {
       addParagraphs(paragraphs, notes, true);
     }
@@ -852,19 +852,19 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     }
     q.set(qso::qslRcvd, qslRcvd);
   }
-  if (f.has(T_QSL_VIA)) q.set(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
+  if (f.has(T_QSL_VIA)) put(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
   if (f.has(T_CNTY)) {
     const std::string county = f.text(T_CNTY);
     std::size_t after = 0;
     if (const std::size_t comma = county.find(','); comma != std::string::npos) after = comma + 1;
     else if (const std::size_t dash = county.find(" - "); dash != std::string::npos) after = dash + 3;
-    q.set(qso::county, LTRIM(county.substr(after)));
+    put(qso::county, LTRIM(county.substr(after)));
   }
   if (!r.lotw && f.has(T_CQZ)) q.set(qso::cqZone, zoneText(f.word(T_CQZ)));
   std::string held;
   for (const auto& [tag, field] : {std::pair{T_GRIDSQUARE, qso::grid}, std::pair{T_PFX, qso::wpxPrefix},
                                   std::pair{T_IOTA, qso::iota}, std::pair{T_TEN_TEN, qso::tenTen}})
-    if (f.has(tag)) q.set(field, f.wordIn(tag, held));
+    if (f.has(tag)) put(field, f.wordIn(tag, held));
   if (f.fists) {
     track = TRIM(RecordFields::line(f.fists->value));
   } else if (f.has(T_ARRL_SECT)) {
@@ -916,7 +916,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     const std::string text = TRIM(info);
     const bool named = !satellite.empty() && IEQUALS(LEFT(text, satellite.size()), satellite) &&
                        (text.size() == satellite.size() || text[satellite.size()] == ' ');
-    if (!named) info = LEFT(TRIM(satellite + " " + text), 36);
+    if (!named) info = TRIM(satellite + " " + text);
   }
   if (propagationSat) {
     if (TRIM(track).empty()) {
@@ -942,14 +942,18 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
 
   // A contest QSO's serial sent and transmitter, as the program's own fields carry them.
   for (const auto& [tag, field] : {std::pair{T_APP_ZOL_SERIAL_SENT, qso::serialSent}, std::pair{T_APP_ZOL_XMTR_ID, qso::transmitterId}})
-    if (f.has(tag)) q.set(field, LEFT(f.word(tag), qso::width(field)));
+    if (f.has(tag)) put(field, f.word(tag));
   q.set(qso::mode, mode4);
   q.set(qso::modeExt, modeExt);
-  q.set(qso::reportSent, trimmed(sent));
-  q.set(qso::reportRcvd, trimmed(rcvd));
-  q.set(qso::trackField, trimmed(track));
-  q.set(qso::infoField, info);
-  if (!paragraphs.empty()) later.note = noteLines(paragraphs);
+  put(qso::reportSent, trimmed(sent));
+  put(qso::reportRcvd, trimmed(rcvd));
+  put(qso::trackField, trimmed(track));
+  put(qso::infoField, info);
+  if (!paragraphs.empty()) {
+    bool cutShort = false;
+    later.note = noteLines(paragraphs, cutShort);
+    if (cutShort) later.notes.cut.set(qso::noteNumber);  // the note, by the field that leads to it
+  }
   completeEntity();  // keeps the zone the file gives
   if (stateOfUsa && q.raw(qso::dxccPrefix).find_first_not_of(' ') == std::string_view::npos) {
     std::int32_t usa = 291;
@@ -976,6 +980,8 @@ bool finishAdifRecord(QsoRecord& q, AdifLater& later, AdifImport& r) {
     NORMALIZETIME(*later.timeOff);
     q.set(qso::timeOff, *later.timeOff);
   }
+  r.noTimeOn += later.noTimeOn ? 1 : 0;
+  r.notes.add(later.notes, q);
   run.defaultSentCount += later.defaultSent ? 1 : 0;
   run.defaultRcvdCount += later.defaultRcvd ? 1 : 0;
   for (const std::string_view name : later.leftOut) {
@@ -1233,6 +1239,8 @@ void IMPORTADIF(const std::string& sourcePath, const std::string& targetPath, st
     }
     report += "\\n Values left out of the QSOs, not of their field's kind:" + STR(total) + fields + "\\n   " + line;
   }
+  report += r.notes.report();
+  if (r.noTimeOn > 0) report += "\\n QSOs without a TIME_ON, logged at 00:00:00:" + STR(r.noTimeOn);
   if (r.outsideRange > 0) report += "\\n Before the chosen range:" + STR(r.outsideRange);
   // QSOs the logbook held already are appended all the same: joining them with the logged
   // ones (their QSL and LoTW flags and whatever fields either lacks) is the logbook sort's

@@ -11,6 +11,7 @@
 
 #include "common/adif.h"
 #include "common/qso_record.h"
+#include "converter/field_notes.h"
 
 namespace zol::converter {
 
@@ -36,6 +37,8 @@ struct AdifImport {
   // Values left out of written QSOs as not of their field's kind, by the field's name.
   std::vector<std::pair<std::string, std::int64_t>> leftOut;
   std::int64_t alreadyLogged = 0;  // imported QSOs the logbook appended to held already
+  std::int64_t noTimeOn = 0;       // written QSOs whose record gives no TIME_ON
+  ImportNotes notes;               // the fields of written QSOs cut to the logbook's room
   bool writeFailed = false;
 };
 
@@ -50,11 +53,13 @@ enum class AdifSkip { None, NoCall, BadDate, OtherOperator, Damaged, CutShort };
 struct AdifLater {
   std::optional<std::string> timeOn, timeOff;  // times still without their seconds
   bool timeOffIsOn = false;                    // the record has no end time: it is the start
+  bool noTimeOn = false;                       // the record gives no start time
   bool defaultSent = false, defaultRcvd = false;
   std::vector<std::string> note;               // the lines of the QSO's note
   // The names of the fields whose values were left out as not of their kind (a zone
   // that is no number of a zone, a grid that is no locator, a byte that is no text).
   std::vector<std::string_view> leftOut;
+  RecordNotes notes;  // the fields whose text was cut to the room the logbook has for it
 };
 
 // Fills pipeline.importRecord from one ADIF record (entity, WPX prefix and zone

@@ -9,6 +9,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/field_notes.h"
+#include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/record_import.h"
@@ -150,6 +151,7 @@ void IMPORTARIES(const std::string& sourcePath, const std::string& targetPath, s
 }
 
 void EXPORTARIES(const std::string& logbookPath, const std::string& targetPath, std::int32_t existingCount) {
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

@@ -12,6 +12,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/field_notes.h"
+#include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
 #include "converter/target.h"
@@ -187,6 +188,7 @@ void IMPORTCSV(const std::string& sourcePath, const std::string& targetPath, std
 }
 
 void EXPORTCSV(const std::string& logbookPath, const std::string& targetPath) {
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("Error Opening Files");

@@ -210,8 +210,7 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     ++tally.read;
     if (!takeCallsign(callsignOf(r.raw(ctold::callsign)), tally.skipped, tally)) continue;
 
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
     q.set(qso::operatorCall, ct.operatorCall);
     const bool flagged = (r.number(ctold::flags) & 2) != 0;
@@ -221,9 +220,9 @@ bool readCtOld(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     q.set(qso::frequency, LEFT(band, 2) != LEFT(frequency, 2) ? band : frequency);
     setDateTime(q, r.number(ctold::time));
     q.set(qso::reportSent, mode.find("CW") != std::string::npos ? "599" : "59");
-    q.set(qso::reportRcvd, LTRIM(NUMTEXT(static_cast<std::int64_t>(r.number(ctold::serialRcvd))) +
-                                 plainText(r.raw(ctold::exchange))));
-    q.set(qso::callsign, callsignOf(r.raw(ctold::callsign)));
+    putText(qso::reportRcvd, LTRIM(NUMTEXT(static_cast<std::int64_t>(r.number(ctold::serialRcvd))) +
+                                   plainText(r.raw(ctold::exchange))));
+    putText(qso::callsign, callsignOf(r.raw(ctold::callsign)));
     q.set(qso::mode, mode);
     q.set(qso::infoField, LEFT(q.raw(qso::qsoDate), 4) + " " + kind + " Contest");
     if (!wholeQso(q, tally)) continue;
@@ -254,13 +253,12 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     ++tally.read;
     if (!takeCallsign(callsignOf(r.raw(ctnew::callsign)), tally.skipped, tally)) continue;
 
-    QsoRecord& q = pipeline.importRecord;
-    q = QsoRecord{};
+    QsoRecord& q = newImportRecord();
     q.set(qso::noteNumber, "0");
     q.set(qso::operatorCall, ct.operatorCall);
-    q.set(qso::infoField, ct.contest);
+    putText(qso::infoField, ct.contest);
     const std::string call = callsignOf(r.raw(ctnew::callsign));
-    q.set(qso::callsign, call);
+    putText(qso::callsign, call);
     const std::uint32_t modeCode = r.number(ctnew::modeCode);
     if (modeCode == 1) mode = "CW";
     else if (modeCode == 2) mode = "SSB";
@@ -311,7 +309,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
       rcvd = serial + " " + LEFT(exchangeText, 5);
     }
     q.set(qso::state, state);
-    q.set(qso::reportRcvd, TRIM(rcvd));
+    putText(qso::reportRcvd, TRIM(rcvd));
 
     // The times of versions up to 9.33 (9.19 aside) are read seven hours earlier.
     setDateTime(q, r.number(ctnew::time), dayShift ? 0 : -7 * 3600);

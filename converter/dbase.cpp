@@ -453,16 +453,7 @@ DbfExportRecord exportRecord(const QsoRecord& q) {
 
 void EXPORTDBASE(const std::string& logbookPath, const std::string& targetPath) {
   // A logbook of the older layout is converted first, as opening it in the logbook would.
-  const std::int64_t size = fs::fileSize(logbookPath);
-  if (size > 0 && size % static_cast<std::int64_t>(QsoRecord::SIZE) != 0 && size % 166 == 0) {
-    std::string why, leftOut;
-    if (!upgradeOldLogbook(logbookPath, why, leftOut)) {
-      ERRORBOX(logbookPath + "\\nis not a valid Log-ZOL logbook\\n" + why);
-      return;
-    }
-    // Told now: the logbook has changed, whatever becomes of the export.
-    if (!leftOut.empty()) MESSAGEBOX(leftOut, mb::TOPMOST, " Logbook converted");
-  }
+  if (!upgradeIfOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

@@ -21,6 +21,8 @@ std::string nameOf(int n) { return n >= FIRST_UNNUMBERED ? std::string(qso::capt
 int numberOf(qso::Field field) {
   for (int n = FIRST_UNNUMBERED; n <= LAST_PLACE; ++n)
     if (unnumbered(n) == field) return n;
+  // The note's number stands for its text, which the notes file keeps.
+  if (field == qso::noteNumber) return static_cast<int>(qso::Number::noteText);
   for (int n = qso::FIRST_NUMBER; n <= qso::LAST_NUMBER; ++n) {
     const qso::NumberedField& f = *qso::numberedField(n);
     if (f.field == field || f.second == field) return n;
@@ -77,6 +79,13 @@ std::string comparable(const QsoRecord& q, int n) {
   std::string v = q.get(f.field);
   if (f.second != qso::FIELD_COUNT) v += q.get(f.second);
   return v;
+}
+
+// The fields an import fills from the callsign where the file leaves them blank.
+bool filledFromTheCall(int n) {
+  using N = qso::Number;
+  const auto f = static_cast<N>(n);
+  return f == N::country || f == N::dxccPrefix || f == N::cqZone || f == N::wpxPrefix;
 }
 
 }  // namespace
@@ -172,8 +181,16 @@ void ExportedFields::add(const QsoRecord& qso, const QsoRecord* readBack, bool n
     }
     const std::string was = comparable(qso, n);
     const std::string back = comparable(*readBack, n);
-    // A field the QSO leaves blank loses nothing, whatever the reading puts there.
-    if (was.empty() || was == back) continue;
+    if (was == back) continue;
+    if (was.empty()) {
+      // A field the QSO leaves blank comes back as the logbook would fill it: the entity,
+      // zone and prefixes of the callsign, a time off as the time on. Anything else there
+      // is the reading of another field's text (a country read back as a state).
+      if (back.empty() || filledFromTheCall(n)) continue;
+      if (n == FIRST_UNNUMBERED && back == readBack->get(qso::timeOn)) continue;  // the time off
+      ++changed_[i];
+      continue;
+    }
     if (!back.empty() && back.size() < was.size() && was.compare(0, back.size(), back) == 0) ++cut_[i];
     else ++changed_[i];
   }

@@ -15,6 +15,7 @@
 #include "common/textcodepage.h"
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
+#include "converter/junior.h"
 #include "converter/state.h"
 #include "converter/target.h"
 #include "logbook/logfiles.h"
@@ -230,6 +231,9 @@ bool settleExistingTarget() {
         }
         MESSAGEBOX(partial.report(run.targetPath), mb::TOPMOST, " Logbook repaired");
       }
+      // QSOs are appended to a logbook of the older layout once it is converted, as its
+      // opening converts it: after its old records they would be no QSOs.
+      if (!upgradeIfOldLayout(run.targetPath)) return false;
       SourceLogbook target;
       if (!target.open(run.targetPath)) {
         ERRORBOX("The file could not be opened!");

@@ -76,7 +76,9 @@ bool readHamrad(const fs::RandomFile& source, ImportTally& tally, const QsoSink&
     } else {
       q.set(qso::qth, place.substr(0, comma));
       const std::string state = RTRIM(place.substr(comma + 1));
+      // A state of more than two letters ("Mass") is not taken, and the box says so.
       if (state.size() <= 2) q.set(qso::state, state);
+      else noteLeftOut(qso::state);
     }
     q.set(qso::power, "100");
     if (!wholeQso(q, tally)) continue;

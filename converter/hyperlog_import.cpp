@@ -15,8 +15,10 @@ namespace {
 // line B and before its first comma, or (line B without a comma) in line A up to its
 // first comma; the state is up to 4 characters after that comma, when more than 4 follow
 // it, and kept when it has at most 2.
-void placeOf(const std::string& lineA, const std::string& lineB, std::string& city, std::string& state) {
+void placeOf(const std::string& lineA, const std::string& lineB, std::string& city, std::string& state,
+             bool& stateLeftOut) {
   state.clear();
+  stateLeftOut = false;
   std::size_t comma = lineB.find(',');
   const std::string* line = &lineB;
   if (comma != std::string::npos) {
@@ -33,6 +35,7 @@ void placeOf(const std::string& lineA, const std::string& lineB, std::string& ci
   if (after.size() > 4) {
     const std::string s = TRIM(after.substr(0, 4));
     if (s.size() <= 2) state = s;
+    else stateLeftOut = true;
   }
 }
 
@@ -71,22 +74,25 @@ bool readHyperlog(const fs::RandomFile& source, ImportTally& tally, const QsoSin
 
     setQsoTime(plainText(r.raw(hyperlog::time)));
 
-    q.set(qso::callsign, call);
-    q.set(qso::reportSent, plainText(r.raw(hyperlog::reportSent)));
-    q.set(qso::reportRcvd, plainText(r.raw(hyperlog::reportRcvd)));
-    q.set(qso::frequency, plainText(r.raw(hyperlog::frequency)));
-    q.set(qso::mode, UCASE(plainText(r.raw(hyperlog::mode))));
-    q.set(qso::power, plainText(r.raw(hyperlog::power)));
-    q.set(qso::name, plainText(r.raw(hyperlog::name)));
-    q.set(qso::infoField, plainText(r.raw(hyperlog::comment)));
+    putText(qso::callsign, call);
+    putText(qso::reportSent, plainText(r.raw(hyperlog::reportSent)));
+    putText(qso::reportRcvd, plainText(r.raw(hyperlog::reportRcvd)));
+    putText(qso::frequency, plainText(r.raw(hyperlog::frequency)));
+    putText(qso::mode, UCASE(plainText(r.raw(hyperlog::mode))));
+    putText(qso::power, plainText(r.raw(hyperlog::power)));
+    putText(qso::name, plainText(r.raw(hyperlog::name)));
+    putText(qso::infoField, plainText(r.raw(hyperlog::comment)));
     // Line B keeps its character 30, which marks where the city begins.
     std::string lineB(r.raw(hyperlog::addressB));
     for (char& c : lineB)
       if (static_cast<unsigned char>(c) < 32 && c != '\x1e') c = ' ';
     std::string city, state;
-    placeOf(plainText(r.raw(hyperlog::addressA)), lineB, city, state);
-    q.set(qso::qth, plainText(city));
+    bool stateLeftOut = false;
+    placeOf(plainText(r.raw(hyperlog::addressA)), lineB, city, state, stateLeftOut);
+    putText(qso::qth, plainText(city));
     q.set(qso::state, state);
+    // A state of more than two letters ("Mass") is not taken, and the box says so.
+    if (stateLeftOut) noteLeftOut(qso::state);
     q.set(qso::qslSent, plainText(r.raw(hyperlog::qslSent)));
     q.set(qso::qslRcvd, plainText(r.raw(hyperlog::qslRcvd)));
     if (!wholeQso(q, tally)) continue;

@@ -91,7 +91,28 @@ bool upgradeOldLogbook(const std::string& path, std::string& why, std::string& l
   return false;
 }
 
+bool upgradeIfOldLayout(const std::string& path) {
+  if (!logbook::holdsOldLayout(path)) return true;
+  std::string why, leftOut;
+  if (!upgradeOldLogbook(path, why, leftOut)) {
+    ERRORBOX(path + "\\nis not a valid Log-ZOL logbook\\n" + why);
+    return false;
+  }
+  // Told now: the logbook has changed, whatever becomes of the conversion.
+  if (!leftOut.empty()) MESSAGEBOX(leftOut, mb::TOPMOST, " Logbook converted");
+  return true;
+}
+
+bool refusedAsOldLayout(const std::string& path) {
+  if (!logbook::holdsOldLayout(path)) return false;
+  ERRORBOX(path + "\\nis a logbook of the older layout (166-byte records, as Log-ZOL Junior keeps them).\\n"
+                  "Choose Log-ZOL Junior (JR) to read it, or open it in Win-ZOL*, which converts it.\\n"
+                  "Nothing was converted.");
+  return true;
+}
+
 void EXPORTJUNIOR(const std::string& logbookPath, const std::string& targetPath) {
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("The file could not be opened!");

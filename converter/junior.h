@@ -19,5 +19,13 @@ void IMPORTJUNIOR(const std::string& sourcePath, const std::string& targetPath);
 // such a logbook or could not be converted (it is then left as it was). `leftOut` tells
 // the old records that were left out as no QSO (empty when there were none).
 [[nodiscard]] bool upgradeOldLogbook(const std::string& path, std::string& why, std::string& leftOut);
+// A logbook that FILE-ZOL reads or appends to, converted first where it is of the older
+// layout, as its opening in the logbook would (and told, with the old records left out);
+// false, told in a box, when it is of that size but could not be converted.
+[[nodiscard]] bool upgradeIfOldLayout(const std::string& path);
+// Whether the logbook an export is to read is of the older layout, told in a box: such a
+// file may be a Log-ZOL Junior logbook, which an export must not convert behind its
+// back, and whose records would be read as QSOs they are not. Nothing is written then.
+[[nodiscard]] bool refusedAsOldLayout(const std::string& path);
 
 }  // namespace zol::converter

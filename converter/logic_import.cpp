@@ -107,11 +107,11 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     if (TRIM(time.substr(0, 2)).empty()) time = SERIALTOTIME(nowUtc());
     setQsoTime(time);
 
-    q.set(qso::reportSent, plainText(r.raw(logic::reportSent)));
-    q.set(qso::reportRcvd, plainText(r.raw(logic::reportRcvd)));
-    q.set(qso::name, plainText(r.raw(logic::name)));
-    q.set(qso::qth, plainText(r.raw(logic::city)));
-    q.set(qso::mode, plainText(r.raw(logic::mode)));
+    putText(qso::reportSent, plainText(r.raw(logic::reportSent)));
+    putText(qso::reportRcvd, plainText(r.raw(logic::reportRcvd)));
+    putText(qso::name, plainText(r.raw(logic::name)));
+    putText(qso::qth, plainText(r.raw(logic::city)));
+    putText(qso::mode, plainText(r.raw(logic::mode)));
     const std::string frequency = plainText(r.raw(logic::frequency));
     if (VAL(frequency) > 0) {
       q.set(qso::frequency, LTRIM(frequency));
@@ -126,9 +126,10 @@ bool readLogic(const fs::RandomFile& source, ImportTally& tally, const QsoSink& 
     else if (country.compare(0, 2, "VE") == 0) q.set(qso::country, "Canada");
     q.set(qso::qslSent, plainText(r.raw(logic::qslSent)));
     q.set(qso::qslRcvd, plainText(r.raw(logic::qslRcvd)));
-    q.set(qso::infoField, LEFT(plainText(r.raw(logic::comment)), 36));
-    q.set(qso::power, plainText(r.raw(logic::power)));
-    q.set(qso::trackField, plainText(r.raw(logic::track)));
+    // The first 36 characters of the comment, and the box names the comments so cut.
+    putText(qso::infoField, plainText(r.raw(logic::comment)));
+    putText(qso::power, plainText(r.raw(logic::power)));
+    putText(qso::trackField, plainText(r.raw(logic::track)));
     if (!wholeQso(q, tally)) continue;
     if (!sink(q)) return false;
     ++tally.written;

@@ -10,6 +10,7 @@
 #include "converter/console_helpers.h"
 #include "converter/converter.h"
 #include "converter/field_notes.h"
+#include "converter/junior.h"
 #include "converter/pipeline.h"
 #include "converter/tabular.h"
 #include "converter/target.h"
@@ -125,6 +126,7 @@ void EXPORTTABULAR(const std::string& logbookPath, const std::string& targetPath
   const TabularSetup setup = tabular;
   const bool dxbase = presetOf(setup.path).dxbase;
   ConsoleCls();
+  if (refusedAsOldLayout(logbookPath)) return;
   SourceLogbook log;
   if (!log.open(logbookPath)) {
     ERRORBOX("Error Opening Files");

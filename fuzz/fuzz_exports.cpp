@@ -1,6 +1,7 @@
 // A logbook of any content (with a notes file of any content) exported to the comma,
 // tabular, ARIES-2, Junior and dBASE formats: no fault; the logbook and its notes are only
-// read (but for the dBASE export, which first converts a logbook of the older layout);
+// read, but for a logbook of the older layout, which the dBASE export converts first and
+// every other export refuses, writing nothing;
 // the comma file holds one line of 14 fields for each QSO that is not deleted and its
 // count file the count; a tabular line is one line; the ARIES-2 file holds one record for
 // each QSO that is not deleted; the Junior
@@ -22,6 +23,7 @@
 #include "converter/state.h"
 #include "converter/tabular.h"
 #include "fuzz/fuzz_support.h"
+#include "logbook/logfiles.h"
 #include "logbook/oldlayout.h"
 
 namespace {
@@ -42,8 +44,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::create_directories(out);
   const fuzzing::LogbookInput in =
       fuzzing::writeLogbookInput(std::string_view(reinterpret_cast<const char*>(data), size), logs + "SRC.LOG");
+  for (const std::string& old : {logs + "SRC.BAK", out + "OUT.CSV", out + "OUT.NUM", out + "OUT.ARI", out + "OUT.JR"})
+    std::remove(old.c_str());
   const std::string& log = in.log;
-  std::remove((logs + "SRC.BAK").c_str());
+  if (logbook::holdsOldLayout(logs + "SRC.LOG")) {
+    // Refused by every export but the dBASE one: nothing written, the file as it was.
+    converter::EXPORTCSV(logs + "SRC.LOG", out + "OUT.CSV");
+    converter::EXPORTARIES(logs + "SRC.LOG", out + "OUT.ARI", 0);
+    converter::EXPORTJUNIOR(logs + "SRC.LOG", out + "OUT.JR");
+    for (const char* name : {"OUT.CSV", "OUT.NUM", "OUT.ARI", "OUT.JR"})
+      if (std::filesystem::exists(out + name)) fuzzing::fail("a logbook of the older layout exported as QSO records");
+    if (!in.unchanged(logs + "SRC.LOG")) fuzzing::fail("a logbook of the older layout changed by an export that refused it");
+    // The dBASE export converts it (its copy as it was kept), or leaves it and writes nothing.
+    std::remove((out + "OUT.DBF").c_str());
+    converter::EXPORTDBASE(logs + "SRC.LOG", out + "OUT.DBF");
+    const std::string now = fuzzing::readFile(logs + "SRC.LOG");
+    if (now == in.log) {
+      if (std::filesystem::exists(out + "OUT.DBF")) fuzzing::fail("a file refused as a logbook was exported");
+    } else if (now.size() % QsoRecord::SIZE != 0 || fuzzing::readFile(logs + "SRC.BAK") != in.log) {
+      fuzzing::fail("a logbook of the older layout converted into no whole QSOs, or without its copy as it was");
+    } else if (fuzzing::readFile(out + "OUT.DBF").size() !=
+               converter::dbf::HEADER_LENGTH + now.size() / QsoRecord::SIZE * converter::DbfExportRecord::SIZE + 2) {
+      fuzzing::fail("the dBASE table does not hold one record per QSO of the converted logbook");
+    }
+    return 0;
+  }
   const std::size_t qsos = log.size() / QsoRecord::SIZE;
   // The comma and ARIES-2 files have no mark for a deleted QSO: they leave them out.
   std::size_t live = 0;

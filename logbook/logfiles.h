@@ -168,6 +168,10 @@ std::vector<std::string> logbookFiles(const std::string& folder, const std::stri
 // once (a rename, a delete) and the journals of such a change that are carried out.
 fs::LogbookPlaces logbookPlaces(const std::string& folder);
 
+// Whether the file at `path` is a logbook of the old 166-byte layout, as its opening
+// tells it: a size of whole old records that is no logbook of QsoRecords (whole, or with
+// a last record cut short), also where the size fits both record lengths.
+bool holdsOldLayout(const std::string& path);
 // A logbook of the old 166-byte layout converted in place (the old file kept as .BAK);
 // true when `path` then holds the converted logbook (logbook/oldlayout.h).
 bool CONVERTOLDLOG(std::string& path);

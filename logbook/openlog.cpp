@@ -158,6 +158,14 @@ void openNotesFile() {
 
 }  // namespace
 
+bool holdsOldLayout(const std::string& path) {
+  fs::RandomFile file;
+  if (!fs::isFile(path) || !file.open(path, QsoRecord::SIZE, false)) return false;
+  const std::int64_t size = file.size();
+  if (size <= 0 || size % static_cast<std::int64_t>(OLD_RECORD_SIZE) != 0) return false;
+  return size % static_cast<std::int64_t>(QsoRecord::SIZE) == 0 ? !looksLikeQsoRecords(file) : !endsInPartialRecord(file);
+}
+
 std::string PartialRecord::report(const std::string& logbookName) const {
   if (!cut) {
     return "The logbook " + logbookName + " ends in a QSO record cut short (" + NUMTEXT(bytes) +

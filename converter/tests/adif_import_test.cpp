@@ -62,7 +62,7 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
        {{qso::callsign, "K1ABC"}, {qso::qsoDate, "20230105"}, {qso::timeOn, "123000"}, {qso::timeOff, "123000"},
         {qso::frequency, "14.0"}, {qso::mode, "USB"}, {qso::lotwSent, "N"}, {qso::noteNumber, "0"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>2460<TIME_OFF:6>123400<FREQ:5>3.750<MODE:3>SSB",
-       {{qso::timeOn, "000001"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
+       {{qso::timeOn, "000000"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:9>014.20000<MODE:6>MFSK16",
        {{qso::frequency, "14.2"}, {qso::mode, "MFSK"}, {qso::modeExt, ""}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:4>70cm<MODE:2>FM", {{qso::frequency, "432."}}},
@@ -430,6 +430,56 @@ TEST_F(AdifImport, CommentsAndNotes) {
   EXPECT_EQ(readLogbook("OFF")[0].get(qso::infoField), forty.substr(0, 36));
   import("<EOH>" + record, "TYPED", 'N', "CONTEST");
   EXPECT_EQ(readLogbook("TYPED")[0].get(qso::infoField), "CONTEST");
+}
+
+// A value longer than the logbook's field for it is cut to the field, and the closing box
+// names each field so cut with its number of QSOs: one table over every tag whose text
+// can run past its field.
+TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
+  struct Row {
+    std::string tags;  // after the call and date
+    qso::Number named;
+    qso::Field field;
+    std::string kept;  // what the field keeps: the beginning of the text
+  };
+  using N = qso::Number;
+  const std::string longNote = std::string(300, 'a') + "\r\n" + std::string(300, 'b');
+  const std::vector<Row> rows = {
+      {"<OPERATOR:13>W1AW/PORTABLE", N::operatorCall, qso::operatorCall, "W1AW/PORT"},
+      {"<FREQ:11>14.02512345", N::frequency, qso::frequency, "14.025123"},
+      {"<QTH:32>Shinjuku-ku Tokyo Japan Far East", N::qth, qso::qth, "Shinjuku-ku Tokyo Japan F"},
+      {"<STATE:6>NSWACT", N::state, qso::state, "NSWAC"},
+      {"<TX_PWR:5>10000", N::power, qso::power, "1000"},
+      {"<NAME:29>Maximilian Alexander Longname", N::name, qso::name, "Maximilian Alexander Long"},
+      {"<ADDRESS:39>Somebody Somewhere, 1 Long Road, Boston", N::name, qso::name, "Somebody Somewhere, 1 Lon"},
+      {"<QSL_VIA:23>VIA THE BUREAU OF JAPAN", N::qslVia, qso::qslVia, "VIA THE BUREAU"},
+      {"<STATE:2>MA<CNTY:32>MA,A county name of many letters", N::county, qso::county, "A county name of man"},
+      {"<PFX:5>VP2EX", N::wpxPrefix, qso::wpxPrefix, "VP2E"},
+      {"<TEN_TEN:7>1234567", N::tenTen, qso::tenTen, "123456"},
+      {"<RST_SENT:11>599 0012345", N::reportSent, qso::reportSent, "599 001234"},
+      {"<RST_RCVD:11>599 0054321", N::reportRcvd, qso::reportRcvd, "599 005432"},
+      {"<APP_ZOL_TRACK:14>A TRACK OF 14", N::trackField, qso::trackField, "A TRACK OF 1"},
+      {"<COMMENT:39>A comment of forty characters, all told", N::infoField, qso::infoField,
+       "A comment of forty characters, all t"},
+      {"<NOTES:602>" + longNote, N::noteText, qso::noteNumber, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tags.substr(0, 30));
+    prompts = {};
+    // Without notepads a comment goes into the INFO field; a note of any length into a note.
+    import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW" + row.tags + "<EOR>", "CUT",
+           row.named == N::noteText ? 'Y' : 'N');
+    const auto qsos = readLogbook("CUT");
+    ASSERT_EQ(qsos.size(), 1u) << summary();
+    if (!row.kept.empty()) EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    const std::size_t heading = summary().find("Cut to the room the logbook has for them:");
+    ASSERT_NE(heading, std::string::npos) << summary();
+    EXPECT_NE(summary().find(XFIELD(static_cast<int>(row.named)) + " (1 QSO)", heading), std::string::npos) << summary();
+  }
+  // A value that fits is not named.
+  prompts = {};
+  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<NAME:10>Alessandro<QTH:25>Shinjuku-ku, Tokyo, Japan<EOR>", "FITS");
+  EXPECT_EQ(summary().find("Cut to the room"), std::string::npos) << summary();
 }
 
 // FILE-ZOL's export read back by its import: every QSL letter is what it was, so a card

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/dates.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "converter/converter.h"
 #include "converter/state.h"
 #include "converter_fixture.h"
+#include "logbook/oldlayout.h"
 
 namespace zol::converter {
 namespace {
@@ -253,6 +255,31 @@ TEST_F(Frame, AnExistingLogbookIsReplacedOrAppendedTo) {
   script->key("Esc");
   RUNMENU();
   EXPECT_EQ(prompts.questions.at(0), "You are about to ERASE the old file " + (folder / "Logs/MINE.LOG") + "\\n Overwrite it");
+}
+
+// QSOs appended to a logbook still of the older layout follow its QSOs: it is converted
+// first, as its opening in Win-ZOL* converts it, where they went after its old bytes.
+TEST_F(Frame, AnAppendToALogbookOfTheOlderLayoutFollowsItsQsos) {
+  std::string image;
+  for (const char* call : {"K0OLD", "K1OLD"}) {
+    logbook::OldQsoRecord old;
+    old.set(logbook::oldqso::callsign, call);
+    old.setSerial(logbook::oldqso::dateTime, DATETOSERIAL("20230105") + TIMETOSERIAL("120000"));
+    old.setSerial(logbook::oldqso::timeOffSerial, DATETOSERIAL("20230105") + TIMETOSERIAL("120100"));
+    image += old.write();
+  }
+  folder.write("Logs/MINE.LOG", image);
+  folder.write("Import Export/IN.CSV", "W1AW,,,,01-05-23,1230\r\n");
+  choose(5, folder / "Import Export/IN.CSV");
+  choose(9, folder / "Logs/MINE.LOG");
+  script->keys("2");
+  f1(1);
+  script->key("Esc");
+  RUNMENU();
+  EXPECT_EQ(folder.read("Logs/MINE.BAK"), image);
+  std::string calls;
+  for (const QsoRecord& q : readLogbook("MINE")) calls += q.get(qso::callsign) + " ";
+  EXPECT_EQ(calls, "K0OLD K1OLD W1AW ");
 }
 
 // F1 again after an APPEND appends the same QSOs in the same places: the logbook is as one

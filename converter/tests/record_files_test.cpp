@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,52 @@ TEST_F(RecordFiles, LogicHeaderBoundByTheFile) {
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_NE(prompts.errors[0].find("dBASE"), std::string::npos) << prompts.errors[0];
     EXPECT_EQ(readLogbook("NEW").size(), 2u);
+  }
+}
+
+// Each field a record file's import cuts to the room the logbook has for it, and each value
+// its format's reading does not take, is named in the closing box with its number of QSOs.
+TEST_F(RecordFiles, EveryFieldCutOrNotTakenIsNamed) {
+  const std::string zero(4, '\0');
+  struct Row {
+    const char* what;
+    std::function<void()> import;
+    std::string heading, named;
+  };
+  const std::string notTaken = "Not taken, as this format is read:", cut = "Cut to the room the logbook has for them:";
+  const std::vector<Row> rows = {
+      {"a HAMRAD state of more than two letters",
+       [&] { IMPORTHAMRAD(source("LOG.DAT", hamrad("N1XYZ", "", "20230105", "1200", "SALEM,MASSACHUSETTS")), target(), 0); },
+       notTaken, "STATE (1 QSO)"},
+      {"a HyperLog state of more than two letters",
+       [&] {
+         IMPORTHYPERLOG(source("LOG.DAT", hyperlog(zero, "230105", "1200", "N1XYZ", "", "SPRINGFIELD, ILLINOIS")),
+                        target(), 0);
+       },
+       notTaken, "STATE (1 QSO)"},
+      {"a HyperLog city longer than the logbook's",
+       [&] {
+         IMPORTHYPERLOG(source("LOG.DAT", hyperlog(zero, "230105", "1200", "N1XYZ", "",
+                                                   "\x1e" "LLANFAIRPWLLGWYNGYLLGOGERYCHWYRNDROBWLL, MA 02134")),
+                        target(), 0);
+       },
+       cut, "CITY (1 QSO)"},
+      {"LOGIC comments past the INFO field",
+       [&] {
+         IMPORTLOGIC(source("LOGIC.DBF", logicTable({{"K1ABC", "20230105", "120000", "14.250", "20", "K"},
+                                                     {"K2ABC", "20230105", "120100", "14.250", "20", "K"}},
+                                                    2)),
+                     target(), 0);
+       },
+       cut, "INFO (2 QSOs)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    prompts = {};
+    row.import();
+    const std::size_t heading = summary().find(row.heading);
+    EXPECT_NE(heading, std::string::npos) << summary();
+    if (heading != std::string::npos) EXPECT_NE(summary().find(row.named, heading), std::string::npos) << summary();
   }
 }
 

@@ -23,6 +23,7 @@
 #include "converter/state.h"
 #include "converter/tabular.h"
 #include "converter_fixture.h"
+#include "logbook/oldlayout.h"
 
 namespace zol::converter {
 namespace {
@@ -127,6 +128,9 @@ struct Format {
   bool deletedComesBack = false;  // as a deleted QSO
   bool wider = true;  // the wider QSOs go through it too
   bool contestFields = false;  // it carries the serial sent and the transmitter
+  // The box counts the QSOs of each field the import reads back otherwise (ADIF's names
+  // the values it has no form for instead).
+  bool readBackCounted = true;
 };
 
 class RoundTrip : public ConverterTest {
@@ -141,6 +145,26 @@ class RoundTrip : public ConverterTest {
   }
   std::string io(const std::string& name) const { return folder / ("Import Export/" + name); }
   std::string logs(const std::string& name) const { return folder / ("Logs/" + name); }
+  // The .TAB files the tabular rows use: ALL.TAB of every field at the logbook's widths,
+  // and NARROW.TAB of texts narrower than the logbook's.
+  void writeTabularSetups() {
+    TabularSetup all;
+    const std::vector<std::pair<int, int>> columns = {
+        {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
+        {139, 8},  {148, 9},  {158, 5},  {164, 4},  {169, 1},  {171, 1},  {173, 36}, {210, 12}, {223, 6},
+        {230, 6},  {237, 6},  {244, 20}, {265, 4},  {270, 15}, {286, 2},  {289, 8}};
+    for (int n = 1; n <= TabularSetup::FIELDS; ++n)
+      std::tie(all.column[static_cast<std::size_t>(n)], all.length[static_cast<std::size_t>(n)]) =
+          columns[static_cast<std::size_t>(n - 1)];
+    all.dateFormat = "yyyy-mm-dd";
+    folder.write("Import Export/ALL.TAB", tabFileText(all));
+    TabularSetup narrow = all;
+    for (const auto& [n, length] : std::vector<std::pair<int, int>>{
+             {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
+             {TF_QSL_MANAGER, 8}})
+      narrow.length[static_cast<std::size_t>(n)] = length;
+    folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
+  }
   // The set-up screen answered with a .TAB file of every field, and F4.
   void tabularSetup(const std::string& tab = "ALL.TAB") {
     script->pause(10);
@@ -170,7 +194,7 @@ class RoundTrip : public ConverterTest {
            range("1", "99999");
            IMPORTADIF(io("OUT.ADI"), logs("BACK.LOG"), 0);
          },
-         all, "1 marked for deletion", false, true, true},
+         all, "1 marked for deletion", false, true, true, false},
         {"dBASE", [&] { EXPORTDBASE(logs("LOG.LOG"), io("OUT.DBF")); },
          [&] { IMPORTDBASE(io("OUT.DBF"), logs("BACK.LOG"), 0); }, dbase, "of them deleted (marked \"*\"): 1", true},
         {"ARIES-2", [&] { EXPORTARIES(logs("LOG.LOG"), io("OUT.LOG"), 0); },
@@ -252,26 +276,21 @@ std::string section(const std::string& box, const std::string& heading) {
   return out;
 }
 bool names(const std::string& part, int n) { return part.find(nameOf(n) + " (") != std::string::npos; }
+// The number of QSOs a part of a box gives a field; 0 when it does not name it.
+std::int64_t countIn(const std::string& part, int n) {
+  const std::size_t at = part.find(nameOf(n) + " (");
+  return at == std::string::npos ? 0 : static_cast<std::int64_t>(VAL(part.substr(at + nameOf(n).size() + 2)));
+}
+// The fields an import fills from the callsign where its file leaves them blank.
+bool filledFromTheCall(int n) {
+  const auto f = static_cast<N>(n);
+  return f == N::country || f == N::dxccPrefix || f == N::cqZone || f == N::wpxPrefix;
+}
 
 TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCannotCarry) {
   NoteRecord noteOfTheQso;
   noteOfTheQso.setText(NOTE);
-  TabularSetup all;
-  const std::vector<std::pair<int, int>> columns = {
-      {1, 12},   {14, 25},  {40, 25},  {66, 5},   {72, 24},  {97, 10},  {108, 10}, {119, 10}, {130, 8},
-      {139, 8},  {148, 9},  {158, 5},  {164, 4},  {169, 1},  {171, 1},  {173, 36}, {210, 12}, {223, 6},
-      {230, 6},  {237, 6},  {244, 20}, {265, 4},  {270, 15}, {286, 2},  {289, 8}};
-  for (int n = 1; n <= TabularSetup::FIELDS; ++n)
-    std::tie(all.column[static_cast<std::size_t>(n)], all.length[static_cast<std::size_t>(n)]) =
-        columns[static_cast<std::size_t>(n - 1)];
-  all.dateFormat = "yyyy-mm-dd";
-  folder.write("Import Export/ALL.TAB", tabFileText(all));
-  TabularSetup narrow = all;
-  for (const auto& [n, length] : std::vector<std::pair<int, int>>{
-           {TF_NAME, 10}, {TF_CITY, 15}, {TF_COUNTRY, 12}, {TF_SENT, 3}, {TF_RCVD, 3}, {TF_MODE, 4}, {TF_INFO, 20},
-           {TF_QSL_MANAGER, 8}})
-    narrow.length[static_cast<std::size_t>(n)] = length;
-  folder.write("Import Export/NARROW.TAB", tabFileText(narrow));
+  writeTabularSetups();
 
   for (const Format& format : formats()) {
     SCOPED_TRACE(format.name);
@@ -317,14 +336,17 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       SCOPED_TRACE(nameOf(n));
       const bool carried = n == TIME_OFF || (n > TIME_OFF ? format.contestFields : format.carried.contains(static_cast<N>(n)));
       bool differs = false, onlyCut = true, filled = false;
+      std::int64_t differing = 0;
       for (std::size_t i = 0; i < live.size(); ++i) {
         SCOPED_TRACE(live[i].get(qso::callsign));
         if (n == static_cast<int>(N::noteText)) {
           const std::int32_t number = back[i].noteRecordNumber();
           const std::string was = live[i].noteRecordNumber() > 0 ? std::string(NOTE) : std::string();
           filled = filled || !was.empty();
-          if (carried && !was.empty())
-            differs = differs || (number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : "") != was;
+          if (carried && !was.empty() && (number > 0 ? TRIM(note("BACK", static_cast<std::size_t>(number))) : "") != was) {
+            differs = true;
+            ++differing;
+          }
           continue;
         }
         const std::string was = fieldText(live[i], n), got = fieldText(back[i], n);
@@ -337,8 +359,14 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
                             : n > TIME_OFF      ? !was.empty()
                                                 : !live[i].get(f->field).empty() ||
                                                       (f->second != qso::FIELD_COUNT && !live[i].get(f->second).empty()));
-        if (!carried || was.empty() || was == got) continue;
+        if (!carried || was == got) continue;
+        // A blank field comes back as the logbook fills it (the callsign's entity, zone
+        // and prefixes; a time off as the time on), or it comes back otherwise: a state
+        // read from a country's text.
+        if (was.empty() && (got.empty() || filledFromTheCall(n) || (n == TIME_OFF && got == back[i].get(qso::timeOn))))
+          continue;
         differs = true;
+        ++differing;
         onlyCut = onlyCut && !got.empty() && got.size() < was.size() && was.compare(0, got.size(), got) == 0;
       }
       if (!carried) {
@@ -350,6 +378,10 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
       if (names(cut, n) && !names(changed, n)) {
         EXPECT_TRUE(onlyCut) << box;
       }
+      // With the number of QSOs each: those cut and those read back otherwise.
+      if (format.readBackCounted) {
+        EXPECT_EQ(countIn(cut, n) + countIn(changed, n), differing) << box;
+      }
     }
     // A card received never reads back as not received.
     if (format.carried.contains(N::qslRcvd)) {
@@ -358,6 +390,68 @@ TEST_F(RoundTrip, EveryFormatGivesBackWhatItCarriesAndNamesWhatItCutsChangesOrCa
           EXPECT_NE(fieldText(back[i], static_cast<int>(N::qslRcvd)), "N") << live[i].get(qso::callsign);
         }
       }
+    }
+  }
+}
+
+// A logbook still of the older 166-byte layout is never read as QsoRecords it is not.
+// The dBASE export converts it first, as its opening in Win-ZOL* does (the old file kept as
+// LOG.BAK, a record that is no QSO left out and named), and exports its QSOs; every other
+// format, and the clean-up, refuses it and leaves it as it is (it may be a Log-ZOL Junior
+// logbook, which no export may convert behind its back). Also where the logbook's size is
+// one that whole records of both layouts fill (146 old records, 83 of 292 bytes).
+TEST_F(RoundTrip, NoFormatReadsALogbookOfTheOlderLayoutAsQsoRecords) {
+  writeTabularSetups();
+  for (const std::size_t records : {std::size_t{4}, std::size_t{146}}) {
+    std::string image;
+    std::vector<std::string> calls;
+    for (std::size_t k = 0; k < records; ++k) {
+      const std::string call = std::string("W1") + static_cast<char>('A' + k / 26) + static_cast<char>('A' + k % 26);
+      logbook::OldQsoRecord old;
+      // The second record's callsign is no text: the conversion leaves it out.
+      old.set(logbook::oldqso::callsign, k == 1 ? std::string("DL\x9C" "1AB") : call);
+      old.set(logbook::oldqso::band, "14.025");
+      old.set(logbook::oldqso::mode, "CW");
+      old.setSerial(logbook::oldqso::dateTime, DATETOSERIAL("20230105") + TIMETOSERIAL("123000"));
+      old.setSerial(logbook::oldqso::timeOffSerial, DATETOSERIAL("20230105") + TIMETOSERIAL("123100"));
+      image += old.write();
+      if (k != 1) calls.push_back(call);
+    }
+    for (const Format& format : formats()) {
+      SCOPED_TRACE(std::string(format.name) + ", " + std::to_string(records) + " old records");
+      folder.write("Logs/LOG.LOG", image);
+      for (const char* old : {"LOG.NOT", "LOG.BAK", "BACK.LOG", "BACK.NOT"}) std::filesystem::remove(logs(old));
+      for (const auto& file : std::filesystem::directory_iterator(folder / "Import Export"))
+        if (file.path().filename().string().starts_with("OUT")) std::filesystem::remove(file.path());
+      prompts.messages.clear();
+      prompts.errors.clear();
+      script->clearScript();
+      const bool converts = std::string(format.name) == "dBASE";
+      if (!converts) {
+        // Refused, and nothing written: the logbook as it was, no file of the format.
+        if (format.exportLog) format.exportLog();
+        else format.importFile();
+        ASSERT_FALSE(prompts.errors.empty());
+        EXPECT_NE(prompts.errors.front().find(format.exportLog ? "is a logbook of the older layout" : "is not a valid"),
+                  std::string::npos)
+            << prompts.errors.front();
+        EXPECT_EQ(folder.read("Logs/LOG.LOG"), image);
+        EXPECT_FALSE(std::filesystem::exists(logs("LOG.BAK")));
+        for (const auto& file : std::filesystem::directory_iterator(folder / "Import Export"))
+          EXPECT_FALSE(file.path().filename().string().starts_with("OUT")) << file.path();
+        EXPECT_FALSE(std::filesystem::exists(logs("BACK.LOG")));
+        continue;
+      }
+      format.exportLog();
+      format.importFile();
+      ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+      EXPECT_EQ(folder.read("Logs/LOG.BAK"), image);
+      ASSERT_FALSE(prompts.messages.empty());
+      EXPECT_NE(prompts.messages.front().find("1 record does not read as a QSO"), std::string::npos)
+          << prompts.messages.front();
+      std::vector<std::string> back;
+      for (const QsoRecord& q : readLogbook("BACK")) back.push_back(q.get(qso::callsign));
+      EXPECT_EQ(back, calls) << prompts.messages.back();
     }
   }
 }

@@ -95,6 +95,16 @@ std::string callOf(std::size_t k) {
 struct TimePair {
   std::string on, off;
 };
+// What a closing box says of the QSOs whose time on is no time of the day (`onNotTime`) or
+// not given (`onBlank`), and of the times off that are no time (`offNotTime`).
+using BoxSays = std::function<std::vector<std::string>(std::int64_t onNotTime, std::int64_t onBlank, std::int64_t offNotTime)>;
+std::vector<std::string> textImportSays(std::int64_t onNotTime, std::int64_t onBlank, std::int64_t offNotTime) {
+  std::vector<std::string> says;
+  if (onNotTime + onBlank > 0)
+    says.push_back("QSOs without a time on of the day, logged at 00:00:00: " + NUMTEXT(onNotTime + onBlank) + " (");
+  if (offNotTime > 0) says.push_back("Times off that are no time of the day, taken as the time on: " + NUMTEXT(offNotTime) + " (");
+  return says;
+}
 struct TimeFormat {
   const char* name;
   bool twoTimes;
@@ -102,6 +112,7 @@ struct TimeFormat {
   bool midnightOffIsNone;  // a time off of 00:00 takes the time on
   std::function<bool(const std::string&)> fits;
   std::function<void(const std::vector<TimePair>&)> import;
+  BoxSays says = textImportSays;
 };
 
 class EveryConverter : public ConverterTest {
@@ -128,6 +139,32 @@ class EveryConverter : public ConverterTest {
 
   std::vector<TimeFormat> formats() {
     return {
+        // ADIF's times are digits (any other byte is damage, and the record is left out);
+        // a time that is none is named by its tag among the values left out.
+        {"ADIF", true, Seconds::MadeUp, false,
+         [](const std::string& t) { return TRIM(t).find_first_not_of("0123456789") == std::string::npos; },
+         [&](const std::vector<TimePair>& qsos) {
+           std::string file = "<EOH>\r\n";
+           const auto tag = [](const std::string& name, const std::string& value) {
+             return "<" + name + ":" + std::to_string(value.size()) + ">" + value;
+           };
+           for (std::size_t k = 0; k < qsos.size(); ++k)
+             file += tag("CALL", callOf(k)) + tag("QSO_DATE", "20230105") + tag("TIME_ON", qsos[k].on) +
+                     (qsos[k].off.empty() ? std::string() : tag("TIME_OFF", qsos[k].off)) + tag("BAND", "20M") +
+                     tag("MODE", "CW") + "<EOR>\r\n";
+           script->key("Enter").keys("N");
+           prompts.answer(false);
+           range("1", "99999999");
+           pipeline.secondsReset = true;
+           IMPORTADIF(source("T.ADI", file), target(), 0);
+         },
+         [](std::int64_t onNotTime, std::int64_t onBlank, std::int64_t offNotTime) {
+           std::vector<std::string> says;
+           if (onNotTime > 0) says.push_back("TIME_ON " + NUMTEXT(onNotTime));
+           if (offNotTime > 0) says.push_back("TIME_OFF " + NUMTEXT(offNotTime));
+           if (onBlank > 0) says.push_back("QSOs without a TIME_ON, logged at 00:00:00: " + NUMTEXT(onBlank));
+           return says;
+         }},
         {"dBASE", true, Seconds::Zero, false, [](const std::string& t) { return plain(t, 8, ""); },
          [&](const std::vector<TimePair>& qsos) {
            DbfExportHeader header;
@@ -301,12 +338,13 @@ TEST_F(EveryConverter, ReadsEveryTimeTextItsFileCanHoldAsTheOneReaderDoes) {
     // the time off after a time on of 01:02.
     std::vector<TimePair> qsos;
     std::vector<std::pair<const TimeRow*, bool>> asked;  // the row, and whether as the time off
-    std::int64_t noTimeOn = 0, noTimeOff = 0;
+    std::int64_t noTimeOn = 0, blankTimeOn = 0, noTimeOff = 0;
     for (const TimeRow& row : timeTexts()) {
       if (!format.fits(row.text)) continue;
       qsos.push_back({row.text, ""});
       asked.emplace_back(&row, false);
-      noTimeOn += row.stored == NO_TIME || row.stored == BLANK ? 1 : 0;
+      noTimeOn += row.stored == NO_TIME ? 1 : 0;
+      blankTimeOn += row.stored == BLANK ? 1 : 0;
       if (!format.twoTimes) continue;
       qsos.push_back({format.fits("01:02") ? "01:02" : "0102", row.text});
       asked.emplace_back(&row, true);
@@ -345,14 +383,8 @@ TEST_F(EveryConverter, ReadsEveryTimeTextItsFileCanHoldAsTheOneReaderDoes) {
     // The closing box counts the QSOs logged without a time on, and the times off that are
     // no time.
     const std::string box = prompts.messages.empty() ? std::string() : prompts.messages.back();
-    if (noTimeOn > 0)
-      EXPECT_NE(box.find("QSOs without a time on of the day, logged at 00:00:00: " + NUMTEXT(noTimeOn) + " ("),
-                std::string::npos)
-          << box;
-    if (noTimeOff > 0)
-      EXPECT_NE(box.find("Times off that are no time of the day, taken as the time on: " + NUMTEXT(noTimeOff) + " ("),
-                std::string::npos)
-          << box;
+    for (const std::string& said : format.says(noTimeOn, blankTimeOn, noTimeOff))
+      EXPECT_NE(box.find(said), std::string::npos) << said << "\n" << box;
   }
 }
 

@@ -556,7 +556,8 @@ class OpenJournal {
 
 // Opens, locks and reads the journal `journalFile`. Done: `out` holds it. Otherwise what
 // finishMoves says of it (`error` set for Unreadable and Failed).
-Finished openJournal(const std::string& journalFile, OpenJournal& out, const LogbookPlaces* places, std::string* error) {
+Finished openJournal(const std::string& journalFile, OpenJournal& out, const LogbookPlaces* places, std::string* error,
+                     LogbookPlaces* elsewhere = nullptr) {
   out.file = journalFile;
   // Never waited on: a pipe or a device under a journal's name is no journal.
   const int fd = ::open(journalFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -601,17 +602,20 @@ Finished openJournal(const std::string& journalFile, OpenJournal& out, const Log
     return Finished::Unreadable;
   }
   if (!inItsPlace(out.journal, journalFile, places)) {
-    // The award folder's part of a change of a logbook kept elsewhere: the opening of that
-    // logbook settles it, as it does one beside its own logbook.
+    // The award folder's part of a change of a logbook kept elsewhere, in the folder it
+    // names: the set is settled as the opening of that logbook settles it, the logbook's
+    // places being that folder's (`elsewhere`). Left to that opening, it would stay
+    // unsettled while the logbook is opened under its new name, or never again once it
+    // was deleted, and keep every work file of the award folder.
     const Journal& j = out.journal;
-    if (j.role == Role::Part && places && sameFolder(folderOf(journalFile), places->awardFolder) &&
-        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder) &&
-        entryExists(journalOfSet(journalFile, j.others.front()))) {
-      fail(error, "The journal " + journalFile + " is the award files' part of a change of the files of a logbook in " +
-                      realFolder(folderOf(journalFile) + j.others.front()) +
-                      " that a program left unfinished: it is settled when that logbook is next opened. No work file"
-                      " of " + folderOf(journalFile) + " is removed until then.");
-      return Finished::Unreadable;
+    if (elsewhere && j.role == Role::Part && places && sameFolder(folderOf(journalFile), places->awardFolder) &&
+        !sameFolder(folderOf(journalFile) + j.others.front(), places->folder)) {
+      LogbookPlaces there = *places;
+      there.folder = realFolder(folderOf(journalFile) + j.others.front());
+      if (isDirectory(there.folder) && inItsPlace(j, journalFile, &there)) {
+        *elsewhere = std::move(there);
+        return Finished::Done;
+      }
     }
     // A change that these programs make, but never there, or never of those files: it is
     // no journal of theirs, and the files stay as they are.
@@ -697,13 +701,16 @@ Finished settle(const std::string& journalFile, const LogbookPlaces* places, std
     return Finished::Unreadable;
   };
   OpenJournal own;
-  if (const Finished opened = openJournal(journalFile, own, places, error); opened != Finished::Done) {
+  LogbookPlaces elsewhere;
+  if (const Finished opened = openJournal(journalFile, own, places, error, part ? nullptr : &elsewhere);
+      opened != Finished::Done) {
     // A decisive journal gone since its part looked: another program settled the set.
     if (part && opened == Finished::Nothing) return settle(*part, places, error, told);
     // One that is no journal of this suite decides nothing for the part that names it.
     return part && opened == Finished::Unreadable ? notOfOneSet(*part, journalFile) : opened;
   }
   const Journal& journal = own.journal;
+  if (!elsewhere.folder.empty()) places = &elsewhere;
   if (part && journal.role != Role::First) return notOfOneSet(*part, journalFile);
   if (journal.role == Role::Part) {
     const std::string first = journalOfSet(journalFile, journal.others.front());
@@ -730,6 +737,11 @@ Finished settle(const std::string& journalFile, const LogbookPlaces* places, std
         return Finished::Failed;
       }
       own.remove();
+      // A deletion of a logbook kept where no start looks that got past its deciding
+      // journal is finished: what it set aside beside the logbook goes where it was going,
+      // for with this journal gone nothing leads there any more.
+      if (journal.change == Change::Aside && places == &elsewhere && !elsewhere.extensions.empty())
+        finishSetAside(elsewhere.folder + journalStem(journalFile) + elsewhere.extensions.front(), elsewhere, told);
       return Finished::Done;
     }
     own.letGo();

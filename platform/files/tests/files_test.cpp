@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -492,30 +493,38 @@ TEST_F(FilesTest, ASetOfRenamesKilledHalfWayIsTakenBack) {
   EXPECT_EQ(entries("Awards"), 0);
   make("Awards/OLD.DXC", "dxcc");
 
-  // A logbook kept in another folder: the start leaves its rename to the opening of the
-  // logbook, which takes it back.
-  make("Other/OTHER.LOG", "its qsos");
-  make("Awards/OTHER.DXC", "its dxcc");
+  // A logbook kept in another folder: its rename killed half way is taken back by the
+  // start, from the award folder's journal that names the logbook's folder, as by the
+  // opening of the logbook, whichever comes first; once, and said.
   fs::LogbookPlaces elsewhere = logbooks;
   elsewhere.folder = root + "Other/";
-  ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEWER.LOG", [&] {
-    static_cast<void>(fs::moveTogether({{root + "Other/OTHER.LOG", root + "Other/NEWER.LOG"},
-                                        {root + "Awards/OTHER.DXC", root + "Awards/NEWER.DXC"}},
-                                       root + "Other/OTHER.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
-  }));
-  told.clear();
-  fs::removeStaleTemporaries(root + "Awards", &told, &logbooks);
-  EXPECT_NE(told.find("in " + root + "Other/ that a program left unfinished: it is settled when that logbook is next opened"),
-            std::string::npos) << told;
-  EXPECT_TRUE(stdfs::exists(root + "Awards/OTHER.R_J"));
-  EXPECT_EQ(slurp("Other/NEWER.LOG"), "its qsos");
-  told.clear();
-  EXPECT_EQ(fs::finishMoves(root + "Other/OTHER.R_J", nullptr, &elsewhere, &told), fs::Finished::Done);
-  EXPECT_EQ(slurp("Other/OTHER.LOG"), "its qsos");
-  EXPECT_EQ(slurp("Awards/OTHER.DXC"), "its dxcc");
-  EXPECT_FALSE(stdfs::exists(root + "Awards/OTHER.R_J"));
-  EXPECT_NE(told.find("was being renamed NEWER"), std::string::npos) << told;
-  stdfs::remove(root + "Awards/OTHER.DXC");
+  for (const bool atTheStart : {true, false}) {
+    SCOPED_TRACE(atTheStart ? "at the start" : "at the opening");
+    make("Other/OTHER.LOG", "its qsos");
+    make("Awards/OTHER.DXC", "its dxcc");
+    ASSERT_TRUE(zol::testing::killedAfterRenameOnto("/NEWER.LOG", [&] {
+      static_cast<void>(fs::moveTogether({{root + "Other/OTHER.LOG", root + "Other/NEWER.LOG"},
+                                          {root + "Awards/OTHER.DXC", root + "Awards/NEWER.DXC"}},
+                                         root + "Other/OTHER.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
+    }));
+    EXPECT_EQ(slurp("Other/NEWER.LOG"), "its qsos");
+    told.clear();
+    std::string unsettled;
+    if (atTheStart) fs::removeStaleTemporaries(root + "Awards", &unsettled, &logbooks, &told);
+    else EXPECT_EQ(fs::finishMoves(root + "Other/OTHER.R_J", &unsettled, &elsewhere, &told), fs::Finished::Done);
+    EXPECT_EQ(unsettled, "");
+    EXPECT_NE(told.find("was being renamed NEWER"), std::string::npos) << told;
+    EXPECT_EQ(slurp("Other/OTHER.LOG"), "its qsos");
+    EXPECT_EQ(slurp("Awards/OTHER.DXC"), "its dxcc");
+    for (const char* gone : {"Awards/OTHER.R_J", "Other/OTHER.R_J", "Other/NEWER.LOG", "Awards/NEWER.DXC"})
+      EXPECT_FALSE(stdfs::exists(root + gone)) << gone;
+    told.clear();
+    fs::removeStaleTemporaries(root + "Awards", &unsettled, &logbooks, &told);
+    EXPECT_EQ(fs::finishMoves(root + "Other/OTHER.R_J", &unsettled, &elsewhere, &told), fs::Finished::Nothing);
+    EXPECT_EQ(told + unsettled, "");
+    stdfs::remove(root + "Other/OTHER.LOG");
+    stdfs::remove(root + "Awards/OTHER.DXC");
+  }
 
   // A name that is taken stops the set before the journal is written; one taken half way
   // has the renames made so far taken back at once.
@@ -704,6 +713,80 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
     EXPECT_EQ(tree(), c.after);
     if (c.trashTakesThem)
       for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+  }
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+// A rename or deletion of a logbook kept outside the logbook folder, killed part way
+// (while its deciding journal beside the logbook is there, or after that one went and
+// before the award folder's part did): the start settles it from the award folder's part,
+// which names the logbook's folder, as the logbook's opening would (taken back, or made,
+// and what the deletion set aside there finished into the trash). Nothing is told as a
+// journal to be removed by hand, nor left for an opening that may never come (the logbook
+// deleted, or opened under its new name), and no start tells it again.
+TEST_F(FilesTest, AnOutsideLogbooksChangeKilledPartWayIsSettledAtTheStart) {
+  ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
+  const fs::LogbookPlaces logbooks = places();
+  fs::LogbookPlaces elsewhere = logbooks;
+  elsewhere.folder = root + "Other/";
+  const auto rename = [&] {
+    static_cast<void>(fs::moveTogether({{root + "Other/EXT.LOG", root + "Other/NEW.LOG"},
+                                        {root + "Other/EXT.NOT", root + "Other/NEW.NOT"},
+                                        {root + "Awards/EXT.DXC", root + "Awards/NEW.DXC"}},
+                                       root + "Other/EXT.R_J", fs::AfterKill::Undo, nullptr, &elsewhere));
+  };
+  const auto deletion = [&] {
+    static_cast<void>(fs::moveToTrashTogether({root + "Other/EXT.LOG", root + "Other/EXT.NOT", root + "Awards/EXT.DXC"},
+                                              root + "Other/EXT.R_J", elsewhere));
+  };
+  const std::map<std::string, std::string> asItWas = {
+      {"Other/EXT.LOG", "qsos"}, {"Other/EXT.NOT", "notes"}, {"Awards/EXT.DXC", "dxcc"}};
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    std::function<bool(const std::function<void()>&)> killed;
+    std::map<std::string, std::string> after;  // in Other/ and Awards/
+    std::string said;
+  };
+  const auto afterTheFirstStep = [](const std::string& suffix) {
+    return [suffix](const std::function<void()>& work) { return zol::testing::killedAfterRenameOnto(suffix, work); };
+  };
+  const auto betweenTheJournals = [](const std::function<void()>& work) {
+    return zol::testing::killedAfterRemovalOf("/Other/EXT.R_J", work);
+  };
+  const std::vector<Case> cases = {
+      {"a rename, its first file renamed", rename, afterTheFirstStep("/NEW.LOG"), asItWas, "was being renamed NEW"},
+      {"a rename, between its journals", rename, betweenTheJournals,
+       {{"Other/NEW.LOG", "qsos"}, {"Other/NEW.NOT", "notes"}, {"Awards/NEW.DXC", "dxcc"}}, ""},
+      {"a deletion, its first file set aside", deletion, afterTheFirstStep(".TRASHD"), asItWas,
+       "they are back in their places, and nothing was deleted"},
+      {"a deletion, between its journals", deletion, betweenTheJournals, {}, "are now in it: EXT.LOG, EXT.NOT"},
+  };
+  const auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"Other/", "Awards/"})
+      for (const auto& e : stdfs::directory_iterator(root + folder))
+        files[folder + e.path().filename().string()] = slurp(folder + e.path().filename().string());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(root);
+    for (const auto& [name, bytes] : asItWas) make(name, bytes);
+    stdfs::create_directories(root + "Logs");
+    ASSERT_TRUE(c.killed(c.change));
+    ASSERT_TRUE(stdfs::exists(root + "Awards/EXT.R_J"));
+    std::string told, unsettled;
+    for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &unsettled, &logbooks, &told);
+    EXPECT_EQ(unsettled, "");
+    EXPECT_EQ(tree(), c.after);
+    if (!c.said.empty()) EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    if (c.after.empty())
+      for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+    told.clear();
+    unsettled.clear();
+    for (const char* folder : {"Logs", "Awards"}) fs::removeStaleTemporaries(root + folder, &unsettled, &logbooks, &told);
+    EXPECT_EQ(told + unsettled, "");
   }
   ::unsetenv("XDG_DATA_HOME");
 }

@@ -56,6 +56,10 @@ class KeyFieldKept {
 // found flag.
 void lookUpCurrentCall();
 
+// The station of the QSO on the screen identified again for what the panel shows of it
+// (country, position, distance and heading), its QSO's fields kept as they stand.
+void identifyScreenStation();
+
 // The field the last field's ending moves to (Enter, Up, a field chosen outright: the
 // field left plus the move); nullopt when a key such as F1 or Esc ended it.
 std::optional<int> movedToField();

@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <array>
 #include <string>
 
-#include "awards/logscan.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/basic.h"

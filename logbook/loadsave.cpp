@@ -373,6 +373,7 @@ bool LOADLOGBOOK() {
   // The first load of the program reads the logbook behind the first screen; the contest
   // counts its multipliers as it loads, so a contest logbook is read at once.
   const bool deferred = std::exchange(book.LoadBehindFirstScreen, false) && !inContest;
+  ++book.IndexReads;
   startCallIndex(book.QsoCount);
   // Also over the first screen, until the load behind it is finished.
   MOUSEHOURGLASS();
@@ -466,6 +467,7 @@ bool openLogbookAsIs(const std::string& name, const std::function<bool(const std
   // Whole records only: a last record cut short stays where it is, unread.
   const std::int32_t count = clampToInt32(static_cast<double>(log->count()));
 
+  ++book.IndexReads;
   startCallIndex(count);
   book.CallIndex.resize(static_cast<std::size_t>(count) + 1);
   LoadPass reading;

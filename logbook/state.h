@@ -98,6 +98,11 @@ struct OpenLogbook {
   // when it could not be opened, could not be read or ends in a partial note.
   bool NotesAvailable = false;
 
+  // Counts the reads of a logbook's call index from its file (each load, and each reload
+  // after a sort, a restore or an import): what keeps QSOs by their numbers looks again
+  // after each.
+  std::uint32_t IndexReads = 0;
+
   // The operator callsign shown on the logging screen.
   std::string CurrentOperator;
   // The file name the logbook dialog showed last; empty until it has run once.

@@ -148,22 +148,6 @@ void newCallChain() {
   }
 }
 
-// The station of the QSO on the screen identified again for what the panel shows of it
-// (country, position, distance and heading) where another station's identification took
-// their place; the QSO's fields stay as they are, and its multiplier key is its own again.
-void identifyScreenStation() {
-  QsoRecord& qso = logbook::screenQso();
-  const QsoRecord kept = qso;
-  logbook::found.WorkedBeforePasted = false;
-  logbook::found.QuietIdentify = true;
-  IDENTIFYSTATION(kept.get(qso::callsign), IDENTIFY_NORMAL);
-  logbook::found.QuietIdentify = false;
-  qso = kept;
-  if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
-  // The grid of the QSO (or the one shown for it) gives the position, not the entity.
-  const std::string grid = logbook::found.LastGrid.size() >= 4 ? logbook::found.LastGrid : kept.get(qso::grid);
-  if (grid.size() > 3) logbook::GRIDTOLATLON(grid);
-}
 
 // In contest mode the address of a station the callbook found stands in the upper box.
 void contestAddressRows() {
@@ -218,6 +202,23 @@ void lookUpCurrentCall() {
   lookup::state.lookupCall = PADRIGHT(LEFT(Run.currentCall, lookup::LOOKUP_CALL_WIDTH), lookup::LOOKUP_CALL_WIDTH);
   lookup::CALLLOOKUP();
   Run.lookupFound = lookup::result.found != 0;
+}
+
+// The station of the QSO on the screen identified again for what the panel shows of it
+// (country, position, distance and heading) where another station's identification took
+// their place; the QSO's fields stay as they are, and its multiplier key is its own again.
+void identifyScreenStation() {
+  QsoRecord& qso = logbook::screenQso();
+  const QsoRecord kept = qso;
+  logbook::found.WorkedBeforePasted = false;
+  logbook::found.QuietIdentify = true;
+  IDENTIFYSTATION(kept.get(qso::callsign), IDENTIFY_NORMAL);
+  logbook::found.QuietIdentify = false;
+  qso = kept;
+  if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
+  // The grid of the QSO (or the one shown for it) gives the position, not the entity.
+  const std::string grid = logbook::found.LastGrid.size() >= 4 ? logbook::found.LastGrid : kept.get(qso::grid);
+  if (grid.size() > 3) logbook::GRIDTOLATLON(grid);
 }
 
 void actionAwardPane(int code) {

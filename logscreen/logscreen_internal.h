@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "logscreen/state.h"
 #include "shell/state.h"
@@ -55,6 +57,25 @@ class KeyFieldKept {
 // The callbook look-up of the current callsign (CALLLOOKUP); lookupFound takes its
 // found flag.
 void lookUpCurrentCall();
+
+// Looks for QSOs saved in this run in the logbook on the screen as it is now.
+class LoggedQsoFinder {
+ public:
+  // Where the logbook holds the QSO saved under `number` with `call`, `date` and `timeOn`:
+  // that number while the callsign there is the same (whatever an edit changed since),
+  // else the QSO of the same callsign, date and time on (where a sort moved it); 0 where
+  // it holds it nowhere (a restore or an import took it away).
+  std::int32_t find(std::int32_t number, const std::string& call, const std::string& date, const std::string& timeOn);
+
+ private:
+  int misses_ = 0;
+  bool indexed_ = false;
+  std::unordered_map<std::string, std::vector<std::int32_t>> byCall_;
+};
+
+// The station of the QSO on the screen identified again for what the panel shows of it
+// (country, position, distance and heading), its QSO's fields kept as they stand.
+void identifyScreenStation();
 
 // The field the last field's ending moves to (Enter, Up, a field chosen outright: the
 // field left plus the move); nullopt when a key such as F1 or Esc ended it.

@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <array>
 #include <string>
 
-#include "awards/logscan.h"
 #include "cluster/cluster.h"
 #include "cluster/state.h"
 #include "common/basic.h"
@@ -215,22 +213,10 @@ bool lastSavedStillLogged() {
   LogScreenState& s = logscreen::screen;
   const logbook::OpenLogbook& book = logbook::book;
   if (s.LastSavedLogbook != book.LogFolder + book.LogName) return false;
-  const std::string call = TRIM(LEFT(s.LastSavedCall, logbook::CallIndexEntry::CALL_WIDTH));
-  const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
-  const auto callAt = [&](std::int32_t n) {
-    return n >= 1 && n <= last && TRIM(std::string(book.CallIndex[static_cast<std::size_t>(n)].callsign())) == call;
-  };
-  if (callAt(s.LastSavedNumber)) return true;
-  if (logbook::loadPending()) return false;  // no call index to look through yet
-  for (std::int32_t n = last; n >= 1; --n) {
-    QsoRecord stored;
-    if (!callAt(n) || !awards::readStoredQso(n, stored) || stored.get(qso::qsoDate) != s.LastSavedDate ||
-        stored.get(qso::timeOn) != s.LastSavedTimeOn)
-      continue;
-    s.LastSavedNumber = n;
-    return true;
-  }
-  return false;
+  const std::int32_t at = LoggedQsoFinder().find(s.LastSavedNumber, s.LastSavedCall, s.LastSavedDate, s.LastSavedTimeOn);
+  if (at == 0) return false;
+  s.LastSavedNumber = at;
+  return true;
 }
 
 }  // namespace

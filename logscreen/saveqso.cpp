@@ -2,6 +2,7 @@
 // with what automatic logging and the contest own, written to the logbook, entered into
 // the award files, and the screen handed back for the next QSO. Nothing after the write
 // happens unless the logbook really holds the QSO.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,7 +82,41 @@ bool typedDateAndTimesRead() {
   return true;
 }
 
+std::string indexCall(std::int32_t n) { return TRIM(std::string(logbook::book.CallIndex[static_cast<std::size_t>(n)].callsign())); }
+
 }  // namespace
+
+// Where the logbook on the screen now holds a QSO saved in this run: what row 4 names as
+// the QSO last logged and what the contest rate counts follow the logbook as it is after
+// a sort, a restore or an import.
+std::int32_t LoggedQsoFinder::find(std::int32_t number, const std::string& call, const std::string& date,
+                                   const std::string& timeOn) {
+  const logbook::OpenLogbook& book = logbook::book;
+  if (logbook::loadPending()) return 0;  // no call index to look through yet
+  const std::string wanted = TRIM(LEFT(call, logbook::CallIndexEntry::CALL_WIDTH));
+  const std::int32_t last = std::min<std::int32_t>(book.QsoCount, static_cast<std::int32_t>(book.CallIndex.size()) - 1);
+  if (number >= 1 && number <= last && indexCall(number) == wanted) return number;
+  const auto sameQso = [&](std::int32_t n) {
+    QsoRecord stored;
+    return awards::readStoredQso(n, stored) && stored.get(qso::qsoDate) == date && stored.get(qso::timeOn) == timeOn;
+  };
+  // One QSO not under its number is looked for through the logbook; from the second on
+  // (a sort moved them all) through the numbers of each callsign, listed once.
+  if (++misses_ == 1) {
+    for (std::int32_t n = last; n >= 1; --n)
+      if (indexCall(n) == wanted && sameQso(n)) return n;
+    return 0;
+  }
+  if (!indexed_) {
+    for (std::int32_t n = 1; n <= last; ++n) byCall_[indexCall(n)].push_back(n);
+    indexed_ = true;
+  }
+  const auto found = byCall_.find(wanted);
+  if (found == byCall_.end()) return 0;
+  for (auto n = found->second.rbegin(); n != found->second.rend(); ++n)
+    if (sameQso(*n)) return *n;
+  return 0;
+}
 
 std::string rateFigure(double now, double tenSavesAgo) {
   const double span = now - tenSavesAgo;
@@ -89,13 +124,38 @@ std::string rateFigure(double now, double tenSavesAgo) {
   return STR(static_cast<std::int64_t>(clampToInt64(std::floor(0.4191 / span + 1))));
 }
 
-void noteSaveForRate(double now) {
+namespace {
+
+// The rate over the last ten saves counted: from the eleventh on.
+void rateOfSaves() {
   LogScreenState& s = logscreen::screen;
-  ++s.SessionQsoCount;
-  const std::size_t i = static_cast<std::size_t>(s.SessionQsoCount % 10);
-  s.RateText = rateFigure(now, s.RateTimes[i]);
-  s.RateTimes[i] = now;
-  if (s.SessionQsoCount < 11) s.RateText.clear();
+  const std::size_t n = s.RateSaves.size();
+  s.RateText = n >= 11 ? rateFigure(s.RateSaves[n - 1].at, s.RateSaves[n - 11].at) : std::string();
+}
+
+// The saves the logbook, read again, no longer holds leave the rate and the time since
+// the last QSO: those follow the QSOs it holds, as for a logbook opened when none is left.
+void forgetSavesNoLongerLogged() {
+  LogScreenState& s = logscreen::screen;
+  LoggedQsoFinder finder;
+  std::vector<LogScreenState::RateSave> kept;
+  kept.reserve(s.RateSaves.size());
+  for (LogScreenState::RateSave& save : s.RateSaves) {
+    save.number = finder.find(save.number, save.call, save.date, save.timeOn);
+    if (save.number != 0) kept.push_back(std::move(save));
+  }
+  const bool lost = kept.size() != s.RateSaves.size();
+  s.RateSaves = std::move(kept);
+  if (!lost) return;
+  rateOfSaves();
+  loop.lastQsoTime = s.RateSaves.empty() ? NOW() : s.RateSaves.back().at;
+}
+
+}  // namespace
+
+void noteSaveForRate(const LogScreenState::RateSave& save) {
+  logscreen::screen.RateSaves.push_back(save);
+  rateOfSaves();
 }
 
 void logbookRenamed(const std::string& from, const std::string& to) {
@@ -107,10 +167,16 @@ void logbookRenamed(const std::string& from, const std::string& to) {
 void rateFollowsOpenLogbook() {
   LogScreenState& s = logscreen::screen;
   const std::string open = logbook::book.LogFolder + logbook::book.LogName;
-  if (s.RateLogbook == open) return;
+  if (s.RateLogbook == open) {
+    if (s.RateIndexReads != logbook::book.IndexReads && !logbook::loadPending()) {
+      s.RateIndexReads = logbook::book.IndexReads;
+      forgetSavesNoLongerLogged();
+    }
+    return;
+  }
   s.RateLogbook = open;
-  s.SessionQsoCount = 0;
-  s.RateTimes = {};
+  s.RateIndexReads = logbook::book.IndexReads;
+  s.RateSaves.clear();
   s.RateText.clear();
   loop.lastQsoTime = NOW();
 }
@@ -172,7 +238,7 @@ bool SAVESCREENQSO(int comeBack) {
     logscreen::screen.LastSavedFrequency = qso.get(qso::frequency);
     rateFollowsOpenLogbook();
     loop.lastQsoTime = NOW();
-    noteSaveForRate(loop.lastQsoTime);
+    noteSaveForRate({loop.lastQsoTime, number, qso.get(qso::callsign), qso.get(qso::qsoDate), qso.get(qso::timeOn)});
     if (contest::multipliers.NextSerial != 0) ++contest::multipliers.NextSerial;
     logscreen::screen.LastSavedLogged = true;
     logscreen::screen.LastSavedStart = logscreen::screen.qsoStartStamp;

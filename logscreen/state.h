@@ -130,12 +130,19 @@ struct LogScreenState {
   // An award status view opened from the award pane is on the screen.
   bool AwardPaneViewShown = false;
 
-  // QSOs saved on the logging screen in this run (edits not counted), and the local
-  // times of the last ten saves, a ring indexed by that count modulo 10; they count for
-  // the logbook RateLogbook (folder and name), and start again in another.
-  std::int32_t SessionQsoCount = 0;
-  std::array<double, 10> RateTimes{};
+  // The QSOs saved on the logging screen in this run (edits not counted) that the logbook
+  // RateLogbook (folder and name) still holds, oldest first: the local time of each save,
+  // and the number, callsign, date and time on it was saved under. They start again in
+  // another logbook; a save the logbook no longer holds (a restore took it away) leaves
+  // them when the logbook is read again (RateIndexReads, the read they were checked at).
+  struct RateSave {
+    double at = 0.0;
+    std::int32_t number = 0;
+    std::string call, date, timeOn;
+  };
+  std::vector<RateSave> RateSaves;
   std::string RateLogbook;
+  std::uint32_t RateIndexReads = 0;
   // Mode and fifth mode character of the QSO saved last in contest mode.
   std::string LastContestSaveMode;
 

@@ -18,8 +18,8 @@
 #include "logbook/state.h"
 #include "logbook/workedbefore.h"
 #include "logscreen/entryhelpers.h"
-#include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
+#include "logscreen/logscreen_internal.h"
 #include "logscreen/panels.h"
 #include "logtools/qsoformat.h"
 #include "shell/state.h"
@@ -54,11 +54,13 @@ bool isPlainFKey(const console::KeyEvent& key) {
 
 void pasteFrom(std::int32_t n) {
   logbook::READQSO(n);
-  IDENTIFYSTATION(TRIM(logbook::book.QsoBuffer[logbook::fileSlot].raw(qso::callsign)), IDENTIFY_NORMAL);
   PASTEPRIORQSO();
-  // The multiplier line shows what the pasted station counts for (its entity, grid or
-  // TRACK): an empty line would take the next thing typed as the multiplier.
-  if (loop.contestMode) contest::MULTKEY(logbook::screenSlot);
+  // The pasted QSO names the station's entity, zones and grid; what the panel shows of
+  // it (country, distance, beam heading, the heading the rotator turns to) is worked out
+  // for it now, or the station identified before it would stay there. The multiplier
+  // line shows what the pasted station counts for (its entity, grid or TRACK): an empty
+  // line would take the next thing typed as the multiplier.
+  identifyScreenStation();
 }
 
 // The list left without a paste: the identification that follows fills entity and country

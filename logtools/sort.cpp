@@ -267,7 +267,11 @@ class MergeRun {
   // points to them.
   const std::vector<std::int32_t>& replacedNotes() const { return replacedNotes_; }
   std::int64_t keptCount() const { return kept_; }
+  // The records written to the dupe log: deleted QSOs, pure duplicates, and copies joined
+  // into a record that has another value of theirs.
   std::int64_t droppedCount() const { return dropped_; }
+  // The QSOs joined into a record kept before them (a MERGED entry line each).
+  std::int64_t mergedCount() const { return merged_; }
 
  private:
   QsoRecord recordAt(std::size_t i) const;
@@ -300,7 +304,7 @@ class MergeRun {
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> keptOf_;
   std::optional<std::size_t> lastKept_;
   bool asked_ = false, remove_ = false;
-  std::int64_t kept_ = 0, dropped_ = 0;
+  std::int64_t kept_ = 0, dropped_ = 0, merged_ = 0;
   std::vector<std::string> events_;
   std::vector<std::string> dupeImages_;
   std::string dupes_;
@@ -447,6 +451,7 @@ void MergeRun::merge(std::size_t i, const QsoRecord& asRead, std::size_t match, 
     // The joined record takes the kept one's place in the new logbook; each copy joined
     // into it goes to the dupe log when it held a value that the joined one has otherwise.
     fates_[i] = Fate::Merged;
+    ++merged_;
     std::vector<Joined>& copies = joined_[match];
     if (copies.empty()) joinedAt_.push_back(match);
     for (const QsoRecord& copy : copies.empty() ? std::vector<QsoRecord>{QsoRecord::read(image_(baseOf(match))), asRead}
@@ -774,7 +779,7 @@ std::string sortKey(const QsoRecord& q, int field, const std::string& noteText) 
 
 std::string dupeReport(const std::string& logName, const std::string& dupeLogName, const std::string& stamp,
                        const std::vector<std::string>& events, std::int64_t initial, std::int64_t moved,
-                       std::int64_t resulting) {
+                       std::int64_t merged, std::int64_t resulting) {
   std::vector<std::string> lines = {"",
                                     std::string("Win-ZOL* v. ") + PROGRAM_VERSION + " DUPE / MERGE / DELETE REPORT",
                                     rule(),
@@ -791,6 +796,9 @@ std::string dupeReport(const std::string& logName, const std::string& dupeLogNam
                                     rule(),
                                     ""};
   lines.insert(lines.end(), events.begin(), events.end());
+  // A copy joined into a record that has another value of it goes to the dupe log whole
+  // while the QSO stays in the logbook: the QSOs merged are counted as such, not as the
+  // difference of the others.
   const std::int64_t removed = initial - resulting;
   auto count = [](std::int64_t n) {
     std::string digits = std::to_string(n);
@@ -798,7 +806,7 @@ std::string dupeReport(const std::string& logName, const std::string& dupeLogNam
   };
   lines.insert(lines.end(), {"", rule(), " Initial record count.... : " + count(initial),
                              " Moved to dupe log....... : " + count(moved),
-                             " Merged entries.......... : " + count(removed - moved),
+                             " Merged entries.......... : " + count(merged),
                              " TOTAL records removed... : " + count(removed),
                              " Resulting record count.. : " + count(resulting), "", rule(),
                              "Deleted and duplicate QSOs stay in the dupe log; the logbook as it",
@@ -1104,7 +1112,7 @@ void SORTLOG() {
   keys.clear();
   keys.shrink_to_fit();
   const std::int64_t resulting = run.keptCount();
-  std::int64_t moved = run.droppedCount(), initial = book.QsoCount;
+  std::int64_t moved = run.droppedCount(), merged = run.mergedCount(), initial = book.QsoCount;
   std::vector<std::string> events = run.events();
   if (silent) {
     ToolsState::SilentSortCarry& carry = tools.silentSortCarry;
@@ -1113,11 +1121,13 @@ void SORTLOG() {
     carry.forceSeconds = force == Answer::Yes;
     carry.removeDuplicates = removeDuplicates;
     carry.moved += moved;
+    carry.merged += merged;
     carry.events.insert(carry.events.end(), events.begin(), events.end());
   } else if (carried.held) {
     // The report of the whole run, the silent sorts before this one with it.
     initial = carried.initial;
     moved += carried.moved;
+    merged += carried.merged;
     events.insert(events.begin(), carried.events.begin(), carried.events.end());
   }
   const std::int64_t removed = initial - resulting;
@@ -1128,7 +1138,7 @@ void SORTLOG() {
                             time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
   const bool changed = moved > 0 || removed > 0;
   if (changed && (!fs::makeDirectories(outputFolder(), &why) ||
-                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, events, initial, moved, resulting), &why)))
+                  !fs::writeAtomic(reportPath, dupeReport(book.LogName, DUPEFILENAME(), stamp, events, initial, moved, merged, resulting), &why)))
     prompt::error("The report " + reportPath + " could not be written.\\n" + why);
   SplashBoxHide();
 

@@ -44,7 +44,8 @@ struct ToolsState {
     bool forceSeconds = false;          // its answer to the time granularity question
     std::int16_t removeDuplicates = 0;  // its answer to the duplicates question: 1 yes, -1 no, 0 not asked
     std::int64_t initial = 0;           // QSOs before the first of them
-    std::int64_t moved = 0;             // QSOs they moved to the dupe log
+    std::int64_t moved = 0;             // records they wrote to the dupe log
+    std::int64_t merged = 0;            // QSOs they merged into another
     std::vector<std::string> events;    // their report lines
   };
   SilentSortCarry silentSortCarry;

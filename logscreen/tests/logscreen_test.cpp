@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "cluster/state.h"
 #include "common/basic.h"
 #include "common/files.h"
 #include "contest/state.h"
 #include "logbook/logfiles.h"
 #include "logbook/states.h"
+#include "logscreen/fkeys.h"
 #include "logscreen/identifystation.h"
 #include "logscreen/logscreen.h"
 #include "logbook/state.h"
@@ -567,6 +570,91 @@ TEST_F(LogScreenKeys, TheKeyAfterThePriorQsosActsAtOnce) {
     runUntilDone();
     script_->clearScript();
     EXPECT_TRUE(c.acted(after)) << after;
+  }
+}
+
+// A QSO that lands on the screen (a prior QSO pasted from the list, however the list came
+// up, or a spot picked) brings its station's own country, heading and distance to the
+// panel and to the rotator: nothing of the station identified before it stays there.
+TEST_F(LogScreenKeys, AStationLandingOnTheScreenTakesItsOwnHeading) {
+  const auto logged = [](const char* call, const char* prefix, const char* country, const char* zone, const char* wpx) {
+    QsoRecord q;
+    q.set(qso::qsoDate, "20261201");
+    q.set(qso::timeOn, "120000");
+    q.set(qso::callsign, call);
+    q.set(qso::dxccPrefix, prefix);
+    q.set(qso::country, country);
+    q.set(qso::cqZone, zone);
+    q.set(qso::wpxPrefix, wpx);
+    q.set(qso::frequency, "14.025");
+    q.set(qso::mode, "CW");
+    q.set(qso::qslSent, "P");
+    q.set(qso::qslRcvd, "N");
+    q.set(qso::lotwSent, "N");
+    q.set(qso::lotwRcvd, "N");
+    return q.write();
+  };
+  std::ofstream(home() + "Logs/PRIOR.LOG", std::ios::binary)
+      << logged("DL1ABC", "DL", "Fed. Rep. of Germany", "14", "DL1") + logged("W1AW", "K", "United States", "05", "W1");
+  // The headings each station has on its own.
+  const auto headingOf = [this](const char* call) {
+    qso().blank();
+    qso().set(qso::callsign, call);
+    IDENTIFYSTATION(call, IDENTIFY_NORMAL);
+    return logbook::found.HeadingDegrees;
+  };
+  const std::int16_t germany = headingOf("DL1ABC"), usa = headingOf("W1AW");
+  ASSERT_NE(germany, usa);
+
+  struct Case {
+    const char* how;
+    std::vector<const char*> keys;  // after W1AW is typed in the QSO after DL1ABC's
+    bool details = false;           // "Prior QSO View" "Details": Enter pastes at the page
+    bool spot = false;              // W1AW a spot picked instead
+  };
+  const Case cases[] = {
+      {"Enter, list left with Esc", {"Enter", "Esc"}},
+      {"Enter, pasted", {"Enter", "Enter"}},
+      {"Ctrl+R, pasted", {"Ctrl+R", "Enter"}},
+      {"Tab, list left, Ctrl+R later, pasted", {"Tab", "Esc", "Ctrl+R", "Enter"}},
+      {"Tab, list left, F9 later, pasted", {"Tab", "Esc", "F9", "Enter"}},
+      {"Ctrl+R, pasted from the details", {"Ctrl+R", "Enter"}, true},
+      {"a spot picked", {}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    open("PRIOR");
+    qso().blank();
+    screen.keepScreenQso = 0;
+    shell::loop.quitFlag = 0;
+    shell::editor.ActionCode = 9001;
+    shell::settings.PriorQsoDetails = c.details ? -1 : 0;
+    std::int16_t before = 0;
+    script_->keys("dl1abc").key("Enter").key("Esc");
+    script_->then([&] { before = logbook::found.HeadingDegrees; });
+    if (!c.spot) {
+      script_->key("F4").keys("w1aw");  // the next QSO
+      for (const char* key : c.keys) script_->key(key);
+    }
+    runUntilDone();
+    script_->clearScript();
+    if (c.spot) {
+      QsoRecord& spot = logbook::slotQso(logbook::scratchSlot);
+      spot.blank();
+      spot.set(qso::callsign, "W1AW");
+      spot.set(qso::frequency, "14.030");
+      spot.setFullMode("CW");
+      logbook::slotQso(logbook::pounceSaveSlot) = qso();
+      cluster::spots.SpotPicked = -1;
+      shell::loop.quitFlag = 0;
+      actionSpotClick();
+    }
+    EXPECT_EQ(before, germany);
+    EXPECT_EQ(qso().get(qso::callsign), "W1AW");
+    EXPECT_EQ(qso().get(qso::country), "United States");
+    EXPECT_EQ(logbook::found.HeadingDegrees, usa);  // where F1 of the rotator turns
+    EXPECT_EQ(text(21, 52, 20), "W1AW - United States") << shown();
+    EXPECT_NE(shown().find("Beam Heading = " + std::to_string(usa) + "\xF8"), std::string::npos) << shown();
   }
 }
 

@@ -120,7 +120,7 @@ TEST_F(SaveQso, ARealSaveEntersTheAwardsAndStartsTheNextQso) {
   EXPECT_EQ(logbook::book.LastSavedQso.get(qso::timeOn), "134530");
   EXPECT_EQ(wasRecord("MA").slot(2, 5).get(awards::slot::callsign), "W1AW");
   EXPECT_TRUE(dxccHolds("W1AW"));
-  EXPECT_EQ(logscreen::screen.SessionQsoCount, 1);
+  EXPECT_EQ(logscreen::screen.RateSaves.size(), 1u);
   EXPECT_EQ(logscreen::screen.LastSavedCall, "W1AW");
   EXPECT_TRUE(logscreen::screen.LastSavedLogged);
   EXPECT_EQ(logscreen::screen.keepScreenQso, 0);
@@ -154,7 +154,7 @@ TEST_F(SaveQso, ARefusedSaveKeepsTheQsoAndTouchesNothingElse) {
     EXPECT_EQ(logbook::book.QsoCount, 0);
     EXPECT_EQ(qso().get(qso::callsign), "W1AW");
     EXPECT_EQ(awardFile(".WAS"), was);
-    EXPECT_EQ(logscreen::screen.SessionQsoCount, 0);
+    EXPECT_EQ(logscreen::screen.RateSaves.size(), 0u);
     EXPECT_EQ(contest::multipliers.NextSerial, 7);
     EXPECT_EQ(logscreen::screen.LastSavedCall, "");
     EXPECT_NE(logscreen::screen.keepScreenQso, 0);
@@ -326,7 +326,7 @@ TEST_F(SaveQso, AnEditedQsoIsSavedInPlaceAndLeavesItsOldEntity) {
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::dxccPrefix), "VE");
   EXPECT_EQ(logbook::book.QsoBuffer[logbook::fileSlot].get(qso::timeOn), "134530");
   EXPECT_EQ(logbook::book.CallIndex[1].mark(), '*');
-  EXPECT_EQ(logscreen::screen.SessionQsoCount, 2);
+  EXPECT_EQ(logscreen::screen.RateSaves.size(), 2u);
   EXPECT_EQ(shell::editor.ActionCode, 23);  // back to the field F1 was pressed in
   // W1AW is now under VE only; W1BB stays under K.
   const std::string dxc = awardFile(".DXC");
@@ -469,7 +469,7 @@ TEST_F(SaveQso, RateOverTheLastTenSaves) {
   const double hour = 1.0 / 24;
   // Ten saves leave the rate empty; the eleventh shows ten QSOs in the hour as 11.
   for (int i = 0; i <= 10; ++i) {
-    noteSaveForRate(45000.0 + i * hour / 10);
+    noteSaveForRate({45000.0 + i * hour / 10, 0, "", "", ""});
     if (i < 10) {
       EXPECT_EQ(logscreen::screen.RateText, "") << i;
     }
@@ -542,7 +542,7 @@ TEST_F(SaveQso, AnotherLogbookOpenedStartsItsOwnRateAndTimeSinceTheLastQso) {
   EXPECT_EQ(contestBlock(), "00:00:00|    ");
   onScreen("K1XYZ");
   pressF1();
-  EXPECT_EQ(logscreen::screen.SessionQsoCount, 1);
+  EXPECT_EQ(logscreen::screen.RateSaves.size(), 1u);
   EXPECT_EQ(logscreen::screen.RateText, "");
 }
 
@@ -606,6 +606,65 @@ TEST_F(SaveQso, ASortOrARenameOfTheLogbookInUseKeepsItsLastQsoAndRate) {
     REFRESHLOGSCREEN();
     EXPECT_EQ(text(4, 52, 27), logged);
     EXPECT_EQ(contestBlock(), block);
+  }
+}
+
+// File > Restore logbook of the logbook in use: the contest rate and the time since the
+// last QSO count only the QSOs logged in this run that the restored logbook holds, the
+// time counted from the last of them, or from the restore when it holds none.
+TEST_F(SaveQso, ARestoreOfTheLogbookInUseLeavesTheRateOnlyTheQsosItHolds) {
+  shell::loop.contestMode = -1;
+  shell::loop.loggingScreenShown = -1;
+  const double start = clock::localSerial();
+  const double minute = 1.0 / (24 * 60);
+  const auto contestBlock = [&] {
+    shell::loop.tickHoldOff = 0;
+    for (int i = 0; i < 8 && program::Tick.phase != 4; ++i) program::BACKGROUNDTICK();
+    program::Tick.clockCountdown = 0;
+    program::BACKGROUNDTICK();
+    return text(13, 68, 8) + "|" + text(14, 69, 4);  // after "SINCE LAST QSO:" and "RATE:"
+  };
+  struct Case {
+    const char* what;
+    const char* logbook;
+    int backedUpAfter;  // QSOs of the run logged when the backup was made
+    const char* block;  // at 20 minutes, the restore made at 18
+  };
+  const Case cases[] = {
+      {"the backup holds every QSO of the run", "ALLIN", 12, "00:09:00|  61"},
+      {"the backup holds the first six", "SIXIN", 6, "00:15:00|    "},
+      {"the backup holds none of them", "NONEIN", 0, "00:02:00|    "},
+  };
+  bool keepMenus = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logbook::book.LogName = c.logbook;
+    logbook::SETLOGBOOK(-1);
+    const std::string archive = home() + c.logbook + ".ZIP";
+    const std::string offered(std::string(c.logbook).size() + 4, '\b');  // the dialogs offer <logbook>.ZIP
+    const auto backup = [&] {
+      script->keys(offered + archive).key("Enter").key("Enter");  // and the result box
+      ASSERT_TRUE(program::FILEMENUCOMMAND(204, keepMenus));
+    };
+    for (int i = 0; i < 12; ++i) {
+      if (i == c.backedUpAfter) backup();
+      clock::setFixed(start + i * minute);
+      onScreen("K1A" + std::string(1, static_cast<char>('A' + i)));
+      pressF1();
+    }
+    if (c.backedUpAfter == 12) backup();
+    ASSERT_EQ(logbook::book.QsoCount, 12);
+    const double second = minute / 60;
+    clock::setFixed(start + 18 * minute + second / 2);
+    EXPECT_EQ(contestBlock(), "00:07:00|  61");
+    script->keys(offered + archive).key("Enter").keys("y").key("Enter").keys("n");  // restore; result box; no settings
+    ASSERT_TRUE(program::FILEMENUCOMMAND(205, keepMenus));
+    ASSERT_EQ(logbook::book.LogName, c.logbook);
+    ASSERT_EQ(logbook::book.QsoCount, c.backedUpAfter);
+    REFRESHLOGSCREEN();
+    (void)contestBlock();  // the tick goes on at once
+    clock::setFixed(start + 20 * minute + second / 2);
+    EXPECT_EQ(contestBlock(), c.block);
   }
 }
 

@@ -341,7 +341,8 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
        {"120000|14.2||first copy|59 001|59 002|Y|Y|N|||"},
        {brief(second)},
        {call + "MERGED entry (QSL = Y/Y)", call + "MERGED, replaced copy moved to dupe log",
-        " Moved to dupe log....... : *      1", " Merged entries.......... : *      0"}},
+        " Moved to dupe log....... : *      1", " Merged entries.......... : *      1",
+        " TOTAL records removed... : *      1"}},
       {"a QSL RCVD N after a blank one", {blankRcvd, noRcvd}, true, {brief(noRcvd)}, {}, {call + "MERGED entry (QSL = Y/N)"}},
       {"a QSL RCVD N before a blank one", {noRcvd, blankRcvd}, true, {brief(noRcvd)}, {}, {call + "MERGED entry (QSL = Y/N)"}},
       {"a card sent after one not sent", {notSent, sent}, true, {brief(sent)}, {}, {call + "MERGED entry (QSL = Y/ )"}},
@@ -392,6 +393,91 @@ TEST_F(Sorting, CopiesOfAQsoLoseNoValueOfEither) {
     EXPECT_EQ(report.empty(), c.lines.empty()) << report;
     for (const std::string& line : c.lines)
       EXPECT_NE(report.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << report;
+  }
+}
+
+// Each count of the report says what its lines say: the records moved to the dupe log are
+// its DELETED, DUPE and replaced-copy lines (and the dupe log's new records), the merged
+// entries its MERGED entry lines, and the records removed the deleted, duplicate and
+// merged QSOs, the difference of the initial and resulting counts (the logbook's QSOs
+// before and after). A copy moved to the dupe log beside a merge is no QSO removed.
+TEST_F(Sorting, EachCountOfTheReportAgreesWithItsLines) {
+  auto copy = [](const std::string& call, std::vector<std::pair<qso::Field, const char*>> fields) {
+    QsoRecord q = qsoOf(call, "120000", "14.2", "SSB");
+    for (const auto& [f, text] : fields) q.set(f, text);
+    return q;
+  };
+  QsoRecord deleted = copy("Q1DE", {});
+  deleted.setDeleted(true);
+  const QsoRecord dupeA = copy("Q2DU", {{qso::name, "HANS"}}), dupeB = copy("Q2DU", {{qso::timeOn, "120030"}});
+  const QsoRecord notSent = copy("Q3QS", {{qso::qslSent, "N"}}), sent = copy("Q3QS", {{qso::qslSent, "Y"}});
+  const QsoRecord inLotw = copy("Q4LW", {{qso::lotwRcvd, "Y"}}), notInLotw = copy("Q4LW", {});
+  const QsoRecord firstCopy = copy("Q5RE", {{qso::infoField, "first copy"}}),
+                  secondCopy = copy("Q5RE", {{qso::timeOn, "120045"}, {qso::infoField, "second"}, {qso::qslSent, "Y"}}),
+                  thirdCopy = copy("Q5RE", {{qso::timeOn, "120050"}, {qso::infoField, "third"}, {qso::qslRcvd, "Y"}});
+  struct Lines {
+    int deleted, dupe, merged, replaced;
+    bool operator==(const Lines&) const = default;
+  };
+  struct Case {
+    const char* what;
+    std::vector<QsoRecord> log;
+    bool dupesAsked;  // answered Yes: remove them
+    Lines lines;
+    bool silentFirst = false;  // sorted silently first, as a merge of logbooks does
+  } cases[] = {
+      {"a deleted QSO", {copy("Q0AA", {}), deleted}, false, {1, 0, 0, 0}},
+      {"a pure duplicate removed", {dupeA, dupeB}, true, {0, 1, 0, 0}},
+      {"QSL letters merged", {notSent, sent}, false, {0, 0, 1, 0}},
+      {"LoTW flags merged", {notInLotw, inLotw}, false, {0, 0, 1, 0}},
+      {"a merge whose copy held another value", {firstCopy, secondCopy}, false, {0, 0, 1, 1}},
+      {"three copies, two with other values", {firstCopy, secondCopy, thirdCopy}, false, {0, 0, 2, 2}},
+      {"every kind at once", {deleted, dupeA, notSent, firstCopy, dupeB, sent, secondCopy}, true, {1, 1, 2, 1}},
+      {"a silent sort before", {firstCopy, secondCopy, deleted}, false, {1, 0, 1, 1}, true},
+  };
+  const auto countOf = [](const std::string& report, const std::string& label) -> std::int64_t {
+    const std::size_t at = report.find(label);
+    if (at == std::string::npos) return -1;
+    const std::size_t star = report.find("* ", at);
+    return std::stoll(report.substr(star + 2, 6));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "Logs/DUPES.LOG");
+    std::filesystem::remove(folder / "Output/DupeReport.TXT");
+    CLOSEALLFILES();
+    openLog(c.log);
+    prompts.answers = {Answer::No};  // Force no
+    if (c.dupesAsked) prompts.answers.push_back(Answer::Yes);
+    if (c.silentFirst) sortBy(-1, "CALLSIGN");
+    prompts.answers.push_back(Answer::No);  // no report display
+    sortBy(3, "DATE/TIME");
+    ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+    const std::string report = folder.read("Output/DupeReport.TXT");
+    Lines lines{0, 0, 0, 0};
+    for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      const std::string line = report.substr(at, end - at);
+      const auto ends = [&](const std::string& tail) {
+        return line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+      };
+      if (ends("DELETED, backup stored in dupe log")) ++lines.deleted;
+      else if (ends("DUPE, moved to dupe log")) ++lines.dupe;
+      else if (line.find("MERGED entry (") != std::string::npos) ++lines.merged;
+      else if (ends("MERGED, replaced copy moved to dupe log")) ++lines.replaced;
+    }
+    EXPECT_EQ(lines, c.lines) << report;
+    const std::int64_t initial = countOf(report, " Initial record count.... : "),
+                       moved = countOf(report, " Moved to dupe log....... : "),
+                       merged = countOf(report, " Merged entries.......... : "),
+                       removed = countOf(report, " TOTAL records removed... : "),
+                       resulting = countOf(report, " Resulting record count.. : ");
+    EXPECT_EQ(initial, static_cast<std::int64_t>(c.log.size())) << report;
+    EXPECT_EQ(resulting, static_cast<std::int64_t>(records(folder.read("Logs/TEST.LOG")).size())) << report;
+    EXPECT_EQ(moved, lines.deleted + lines.dupe + lines.replaced) << report;
+    EXPECT_EQ(moved, static_cast<std::int64_t>(records(folder.read("Logs/DUPES.LOG")).size())) << report;
+    EXPECT_EQ(merged, lines.merged) << report;
+    EXPECT_EQ(removed, initial - resulting) << report;
+    EXPECT_EQ(removed, lines.deleted + lines.dupe + lines.merged) << report;
   }
 }
 

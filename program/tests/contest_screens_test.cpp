@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "logbook/state.h"
@@ -183,6 +184,50 @@ TEST_F(ContestScreens, ClosingTheTerminalOnTheCabrilloFormEndsCabrilloResults) {
   EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
   EXPECT_FALSE(std::filesystem::exists(home() + "Output/Q1ABC.TXT"));
   EXPECT_FALSE(std::filesystem::exists(home() + "editor-ran"));
+}
+
+// Every box and screen left back to the contest page gives rows 3 and 4 the contest's
+// texts again, the edit of a QSO picked from the F3 list too: " CONTEST / DX   QSO #"
+// with the next number, and no QSO Start or Log QSO Number line, with no QSO in progress
+// and with one whose start the contest takes at its save.
+TEST_F(ContestScreens, TheContestRowsComeBackAfterEveryBoxLeft) {
+  writeLogbook("FIELD", {"W1AW", "K1ABC"});
+  useShippedContestSetup();
+  struct Case {
+    const char* what;
+    std::vector<const char*> keys;
+  };
+  const Case cases[] = {
+      {"an edit from the F3 list", {"F3", "Enter", "Esc"}},
+      {"the F3 list left", {"F3", "Esc"}},
+      {"an edit from the F3 list, another picked there", {"F3", "Enter", "F3", "Up", "Enter", "Esc"}},
+      {"the notepad", {"F6", "Esc"}},
+      {"the partial callsign check", {"F7", "Esc"}},
+      {"an edit from the viewer", {"Ctrl+L", "F3", "Enter", "Esc", "Esc"}},
+      {"an edit by callsign", {"Ctrl+E", "k", "1", "Enter", "Esc", "Esc"}},
+      {"the keyer", {"Ctrl+K", "Esc"}},
+      {"the spot box", {"Ctrl+D", "Esc"}},
+      {"the search", {"Ctrl+F", "Esc"}},
+  };
+  std::vector<std::string> seen;
+  script_->pause(200).keys("dl1abc").key("Enter").pause(200).key("F1").pause(200);  // the first QSO logged
+  for (const bool inProgress : {false, true}) {
+    for (const Case& c : cases) {
+      if (inProgress) script_->key("F4").pause(200).keys("oh1ab").key("Enter").pause(200);
+      for (const char* key : c.keys) script_->key(key).pause(200);
+      script_->then([&, inProgress] {
+        seen.push_back(std::string(c.what) + (inProgress ? ", a QSO in progress" : "") + ": " + row(3).substr(50) + "|" +
+                       row(4).substr(50));
+      });
+    }
+  }
+  script_->then([&] { shutdown(); });
+  EXPECT_EQ(WINMAIN({"FIELD", "/C"}), 0);
+  ASSERT_EQ(seen.size(), 2 * std::size(cases));
+  for (const std::string& line : seen) {
+    EXPECT_NE(line.find(": " " CONTEST / DX   QSO # 4"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Log QSO Number"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

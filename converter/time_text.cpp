@@ -69,6 +69,14 @@ TimeText readTimeOfDay(std::string_view text, TimeOfDay& time) {
   for (char c : t)
     if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return TimeText::NotATime;
 
+  // A mark that the time is UTC after it ("1200Z", "12:35 UTC"), as logs often write.
+  for (const std::string_view mark : {"UTC", "GMT", "Z"}) {
+    if (t.size() > mark.size() && t.ends_with(mark) && (digit(t[t.size() - mark.size() - 1]) || t[t.size() - mark.size() - 1] == ' ')) {
+      t = RTRIM(t.substr(0, t.size() - mark.size()));
+      break;
+    }
+  }
+
   // A 12-hour time: AM or PM after it, perhaps with points and a blank before.
   int half = 0;  // 1 AM, 2 PM
   for (const auto& [mark, which] : {std::pair<const char*, int>{"A.M.", 1}, {"P.M.", 2}, {"AM", 1}, {"PM", 2}}) {

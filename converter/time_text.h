@@ -30,7 +30,8 @@ enum class TimeText : std::uint8_t {
 // padded with a blank or of one digit ("12: 5:00", " 9: 5", "12:3" is 12:03), or digits
 // alone, which a number column writes without their leading zeros ("1235", "935" is
 // 09:35, "123507", "93507"); a 12-hour time ("7:05 PM", "12:30am"); the letter O read as
-// a zero. Hours past 23, minutes or seconds past 59, and every other text are no time.
+// a zero; a UTC mark after it ("1200Z", "12:35 UTC"). Hours past 23, minutes or seconds
+// past 59, and every other text are no time.
 TimeText readTimeOfDay(std::string_view text, TimeOfDay& time);
 
 // How a converter completes a time its file gives without seconds: with 00, or with the

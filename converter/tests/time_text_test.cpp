@@ -54,6 +54,9 @@ const std::vector<TimeRow>& timeTexts() {
       // 12-hour times.
       {"7:05 PM", "190500"}, {"7:05PM", "190500"}, {"12:30 am", "003000"}, {"12:30 PM", "123000"},
       {"1234PM", "123400"}, {"11:59:59 p.m.", "235959", true},
+      // A mark that the time is UTC, after it.
+      {"1200Z", "120000"}, {"12:35z", "123500"}, {"12:35 UTC", "123500"}, {"1235UTC", "123500"},
+      {"12:35:07 Z", "123507", true}, {"0930 GMT", "093000"},
       // The letter O for a zero.
       {"O9:3O", "093000"},
       // Impossible values.

@@ -39,7 +39,7 @@ using shell::settings;
 
 namespace {
 
-const std::string RULE(80, '\xC4');
+const std::string FULL_RULE(80, '\xC4');
 
 std::int32_t viewerQsoCount() { return logbook::book.QsoCount; }
 
@@ -156,11 +156,11 @@ void DRAWVIEWPAGE(std::int32_t& first) {
         for (std::size_t i = 0; i < NoteRecord::LINES && row + static_cast<int>(i) <= 35; ++i)
           MHPRNTNT(note->substr(i * NoteRecord::LINE_WIDTH, NoteRecord::LINE_WIDTH), row + static_cast<int>(i), 1,
                    colours.boxColor);
-        if (row + 6 <= 35) MHPRNTNT(RULE, row + 6, 1, colours.boxColor);
+        if (row + 6 <= 35) MHPRNTNT(FULL_RULE, row + 6, 1, colours.boxColor);
         row += 7;
         ++viewer.NotesShown;
       } else {
-        MHPRNTNT(RULE, row - 1, 1, colours.boxColor);
+        MHPRNTNT(FULL_RULE, row - 1, 1, colours.boxColor);
       }
       for (int r = blockStart; r < std::min(row, 36); ++r) viewer.rowQso[static_cast<std::size_t>(r)] = n;
     } else {
@@ -169,7 +169,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
       logtools::FORMATQSOLINE(headerWanted, header, line);
       if (firstOnPage) {
         MHPRNTNT(header, 3, 1, colours.boxColor);
-        MHPRNTNT(RULE, 4, 1, colours.mainColor);
+        MHPRNTNT(FULL_RULE, 4, 1, colours.mainColor);
         row = 5;
       }
       MHPRNTNT(line, row, 1, colours.boxColor);
@@ -177,7 +177,7 @@ void DRAWVIEWPAGE(std::int32_t& first) {
       ++row;
     }
   }
-  if (!detail) MHPRNTNT(RULE, 35, 1, colours.mainColor);
+  if (!detail) MHPRNTNT(FULL_RULE, 35, 1, colours.mainColor);
 
   last = std::min(last, viewerQsoCount());
   viewer.ViewerLast = last;
@@ -456,7 +456,7 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
     logtools::FORMATQSODETAIL(headerWanted, header, lines, number);
     if (matchList.ListRow == 5) {
       for (int i = 0; i < 3; ++i) MHPRNTNT(header[static_cast<std::size_t>(i)], 3 + i, 1, colours.boxColor);
-      MHPRNTNT(RULE, 6, 1, colours.boxColor);
+      MHPRNTNT(FULL_RULE, 6, 1, colours.boxColor);
       matchList.ListRow = 7;
     }
     for (int i = 0; i < 4; ++i) {
@@ -465,7 +465,7 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
     }
     matchList.ListLastRow = matchList.ListRow + 3;
     matchList.ListRow += 5;
-    if (matchList.ListRow < 37) MHPRNTNT(RULE, matchList.ListRow - 1, 1, colours.boxColor);
+    if (matchList.ListRow < 37) MHPRNTNT(FULL_RULE, matchList.ListRow - 1, 1, colours.boxColor);
     full = matchList.ListRow > 32;
   } else {
     std::int16_t headerWanted = matchList.ListRow == 5 ? -1 : 0;
@@ -473,7 +473,7 @@ void PAGEQSOLIST(std::int32_t& number, std::int16_t first) {
     logtools::FORMATQSOLINE(headerWanted, header, line);
     if (matchList.ListRow == 5) {
       MHPRNTNT(header, 3, 1, colours.boxColor);
-      MHPRNTNT(RULE, 4, 1, colours.boxColor);
+      MHPRNTNT(FULL_RULE, 4, 1, colours.boxColor);
     }
     MHPRNTNT(line, matchList.ListRow, 1, colours.boxColor);
     ++matchList.ListRow;

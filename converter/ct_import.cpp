@@ -287,7 +287,7 @@ bool readCt(const fs::RandomFile& source, ImportTally& tally, const QsoSink& sin
     std::string sent = modeCode < 2 ? "599" : "59";
     if (vhf) sent = TRIM(sent) + " " + ownGrid;
     q.set(qso::reportSent, sent);
-    q.set(qso::serialSent, NUMTEXT(static_cast<std::int64_t>(r.number(ctnew::serialSent))));
+    putText(qso::serialSent, NUMTEXT(static_cast<std::int64_t>(r.number(ctnew::serialSent))));
     const std::string serial = NUMTEXT(static_cast<std::int64_t>(r.number(ctnew::serialRcvd)));
     std::string rcvd = serial;
     const std::string_view exchange = r.raw(ctnew::exchange);

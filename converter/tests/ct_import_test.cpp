@@ -156,16 +156,20 @@ TEST_F(CtImport, AStateGivesItsZoneOnlyInTheUnitedStatesAndCanada) {
   EXPECT_EQ(qsos[1].get(qso::cqZone), "30");
 }
 
-// A callsign or exchange longer than the logbook's field for it is cut to the field, and
-// the closing box names it: the callsign of the later layouts' 16 characters, and the
-// older layout's serial number with its exchange of 7.
+// A callsign, serial or exchange longer than the logbook's field for it is cut to the
+// field, and the closing box names it: the callsign of the later layouts' 16 characters, a
+// serial sent from 10000 on, and the older layout's serial number with its exchange of 7.
 TEST_F(CtImport, ACallsignOrExchangeCutIsNamed) {
-  import(ctFile("9.19", {{"VP2E/W1ABC/QRP", "MA", 4, 14025300, SEVEN_PM}}).str(), warcContest);
+  CtQso longer{"VP2E/W1ABC/QRP", "MA", 4, 14025300, SEVEN_PM};
+  longer.sent = 12345;
+  import(ctFile("9.19", {longer}).str(), warcContest);
   auto qsos = readLogbook("NEW");
   ASSERT_EQ(qsos.size(), 1u) << summary();
   EXPECT_EQ(qsos[0].get(qso::callsign), "VP2E/W1ABC/Q");
+  EXPECT_EQ(qsos[0].get(qso::serialSent), "1234");
   EXPECT_NE(summary().find("Cut to the room the logbook has for them:\\n   CALLSIGN (1 QSO)"), std::string::npos)
       << summary();
+  EXPECT_NE(summary().find("SERIAL SENT (1 QSO)"), std::string::npos) << summary();
   prompts = {};
   CtQso old{"K1ABC", "ABCDEFG", 4, 14025300, NOON_30};
   old.rcvd = 65535;

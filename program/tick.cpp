@@ -450,6 +450,9 @@ void BACKGROUNDTICK() {
   }
   if (Tick.lastReading <= 0) Tick.lastReading = nowToTheSecond();
   keyerSpeed();
+  // A command a mode change left for later goes out once its time has come; not while a
+  // screen has the rig's port to itself.
+  if (!shell::loop.tickBusy) station::sendRigCommandDue();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
     // A viewer or browser that could not show what it was handed is told over the screen

@@ -48,12 +48,22 @@ void writeSpeed() {
 }
 
 // ---- keyer speed ----
+// A memory's speed shows once it has gone out this long (a short memory is over before):
+// the tick looks at the time on its passes, and nothing stands still meanwhile.
+constexpr std::int64_t SPEED_SHOWN_AFTER_MS = 1500;
+
 void keyerSpeed() {
   station::WINKEYTAKESTATUS();
-  if (station::keyer.winKeyBusy && !Tick.wpmShown) {
-    ConsoleSleep(1500);
-    writeSpeed();
-    Tick.wpmShown = true;
+  if (!station::keyer.winKeyBusy) {
+    Tick.wpmDueMs = -1;
+  } else if (!Tick.wpmShown) {
+    const std::int64_t now = ConsoleMillis();
+    if (Tick.wpmDueMs < 0) Tick.wpmDueMs = now + SPEED_SHOWN_AFTER_MS;
+    if (now >= Tick.wpmDueMs) {
+      Tick.wpmDueMs = -1;
+      writeSpeed();
+      Tick.wpmShown = true;
+    }
   }
   if (!Tick.wpmShown) return;
   if (!station::keyer.winKeyBusy) {
@@ -272,10 +282,8 @@ void bandPlan() {
           std::string mode = Tick.bandPlanMode;
           logscreen::PUTMODE(mode);
           MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
-          if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) {
-            station::SETRIGMODE(Tick.bandPlanMode);
-            if (!station::devices.RigOn) ConsoleSleep(500);
-          }
+          // Without a rig the step goes on at once: nothing is sent that could want time.
+          if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) station::SETRIGMODE(Tick.bandPlanMode);
           defaultReportsBesideTheField(-1);
         }
         Tick.lastBandPlanModeApplied = Tick.bandPlanMode;

@@ -54,22 +54,25 @@ constexpr std::int64_t SPEED_SHOWN_AFTER_MS = 1500;
 
 void keyerSpeed() {
   station::WINKEYTAKESTATUS();
+  const bool speedDue = Tick.wpmDueMs >= 0;  // a memory goes out, its speed not yet shown
   if (!station::keyer.winKeyBusy) {
     Tick.wpmDueMs = -1;
-  } else if (!Tick.wpmShown) {
-    const std::int64_t now = ConsoleMillis();
-    if (Tick.wpmDueMs < 0) Tick.wpmDueMs = now + SPEED_SHOWN_AFTER_MS;
-    if (now >= Tick.wpmDueMs) {
-      Tick.wpmDueMs = -1;
-      writeSpeed();
-      Tick.wpmShown = true;
+    // The memory is over: its line is the header's again, whether its speed showed or not.
+    if (Tick.wpmShown || speedDue) {
+      Tick.wpmShown = false;
+      logscreen::DRAWLOGHEADER();
     }
+    return;
   }
-  if (!Tick.wpmShown) return;
-  if (!station::keyer.winKeyBusy) {
-    Tick.wpmShown = false;
-    logscreen::DRAWLOGHEADER();
-  } else if (station::keyer.WinKeyNewSpeed) {
+  if (!Tick.wpmShown) {
+    const std::int64_t now = ConsoleMillis();
+    if (!speedDue) Tick.wpmDueMs = now + SPEED_SHOWN_AFTER_MS;
+    if (now < Tick.wpmDueMs) return;
+    Tick.wpmDueMs = -1;
+    writeSpeed();
+    Tick.wpmShown = true;
+  }
+  if (station::keyer.WinKeyNewSpeed) {
     writeSpeed();
     station::wkWpm(station::keyer.KeyerSpeed);
     station::keyer.WinKeyNewSpeed = 0;

@@ -365,6 +365,19 @@ TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
   }, 10000ms));
   BACKGROUNDTICK();
   EXPECT_EQ(text(34, 73, 8).find("WPM"), std::string::npos) << row(34);
+
+  // A memory over before its speed is due shows none, and gives its line back all the same.
+  keyer.hold(true);
+  station::WINKEYKEYER(1);
+  BACKGROUNDTICK();
+  EXPECT_NE(row(34).find(" CW MEMORY #1: CQ TEST"), std::string::npos) << row(34);
+  keyer.hold(false);
+  ASSERT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return station::keyer.winKeyBusy == 0;
+  }, 10000ms));
+  EXPECT_EQ(row(34).find("CW MEMORY"), std::string::npos) << row(34);
+  EXPECT_EQ(row(34).find("WPM"), std::string::npos) << row(34);
   ASSERT_EQ(station::wkClose(), 0);
 }
 

@@ -400,8 +400,10 @@ void pass(Mode mode) {
     spots.SpotsLine = std::string(78, ' ');
     const bool lineStarted = t.scrollBack.empty() || t.scrollBack.back() == '\n';
     bell |= handle((lineStarted ? "" : "\n") + p + "\r", mode);
-    // The outside program's file is read a line at a time, with a breath between lines.
-    ConsoleSleep(25);
+    // The outside program's file is read a line at a time, with a breath between lines:
+    // in the terminal's own loop a pause; in the background the tick's cycle gives it (a
+    // line a cycle), and the tick waits for nothing.
+    if (mode == FOREGROUND) ConsoleSleep(25);
   }
   if (!text.empty()) bell |= handle(text, mode);
   while (backlog && !telnet.TelnetReceiveBuffer.empty()) {

@@ -190,6 +190,8 @@ void SetLockKeyState(int virtualKeyCode, int on) {
 
 void ConsoleSleep(int ms) { con::current().sleep(ms); }
 
+std::int64_t ConsoleMillis() { return con::current().nowMs(); }
+
 // ---- timer, shutdown, second instance ------------------------------------------------
 
 void OnTimer(int interval, std::function<std::int32_t(std::int32_t)> callback) {

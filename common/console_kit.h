@@ -123,6 +123,9 @@ int LockKeyState(int virtualKeyCode);
 void SetLockKeyState(int virtualKeyCode, int on);
 // Waits `ms` milliseconds; the timer keeps running and typed keys are kept.
 void ConsoleSleep(int ms);
+// Milliseconds of the clock the console's timer and sleeps go by (since an arbitrary
+// start): what a deadline of the timer's own work is reckoned in.
+std::int64_t ConsoleMillis();
 
 // ---- timer, shutdown, second instance ------------------------------------------------
 

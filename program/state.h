@@ -21,6 +21,7 @@ struct TickState {
   std::string lastBandPlanModeApplied;
   std::int32_t lastBandCodeShown = 0;
   bool wpmShown = false;
+  std::int64_t wpmDueMs = -1;       // when a memory's speed is to show (console ms); -1 none
   std::int32_t blinkCounter = 0;
   bool background = false, previousBackground = false;
   std::int32_t lastScreenState = -1;

@@ -48,18 +48,31 @@ void writeSpeed() {
 }
 
 // ---- keyer speed ----
+// A memory's speed shows once it has gone out this long (a short memory is over before):
+// the tick looks at the time on its passes, and nothing stands still meanwhile.
+constexpr std::int64_t SPEED_SHOWN_AFTER_MS = 1500;
+
 void keyerSpeed() {
   station::WINKEYTAKESTATUS();
-  if (station::keyer.winKeyBusy && !Tick.wpmShown) {
-    ConsoleSleep(1500);
+  const bool speedDue = Tick.wpmDueMs >= 0;  // a memory goes out, its speed not yet shown
+  if (!station::keyer.winKeyBusy) {
+    Tick.wpmDueMs = -1;
+    // The memory is over: its line is the header's again, whether its speed showed or not.
+    if (Tick.wpmShown || speedDue) {
+      Tick.wpmShown = false;
+      logscreen::DRAWLOGHEADER();
+    }
+    return;
+  }
+  if (!Tick.wpmShown) {
+    const std::int64_t now = ConsoleMillis();
+    if (!speedDue) Tick.wpmDueMs = now + SPEED_SHOWN_AFTER_MS;
+    if (now < Tick.wpmDueMs) return;
+    Tick.wpmDueMs = -1;
     writeSpeed();
     Tick.wpmShown = true;
   }
-  if (!Tick.wpmShown) return;
-  if (!station::keyer.winKeyBusy) {
-    Tick.wpmShown = false;
-    logscreen::DRAWLOGHEADER();
-  } else if (station::keyer.WinKeyNewSpeed) {
+  if (station::keyer.WinKeyNewSpeed) {
     writeSpeed();
     station::wkWpm(station::keyer.KeyerSpeed);
     station::keyer.WinKeyNewSpeed = 0;
@@ -272,10 +285,8 @@ void bandPlan() {
           std::string mode = Tick.bandPlanMode;
           logscreen::PUTMODE(mode);
           MHPRNTNT(std::string(qso.raw(qso::mode)) + std::string(qso.raw(qso::modeExt)), 13, 8, 0);
-          if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) {
-            station::SETRIGMODE(Tick.bandPlanMode);
-            if (!station::devices.RigOn) ConsoleSleep(500);
-          }
+          // Without a rig the step goes on at once: nothing is sent that could want time.
+          if (!Tick.lastBandPlanModeApplied.empty() || !station::devices.RigOn) station::SETRIGMODE(Tick.bandPlanMode);
           defaultReportsBesideTheField(-1);
         }
         Tick.lastBandPlanModeApplied = Tick.bandPlanMode;
@@ -450,6 +461,9 @@ void BACKGROUNDTICK() {
   }
   if (Tick.lastReading <= 0) Tick.lastReading = nowToTheSecond();
   keyerSpeed();
+  // A command a mode change left for later goes out once its time has come; not while a
+  // screen has the rig's port to itself.
+  if (!shell::loop.tickBusy) station::sendRigCommandDue();
 
   if (shell::loop.fullScreenMenu || shell::loop.tickBusy) {
     // A viewer or browser that could not show what it was handed is told over the screen

@@ -395,9 +395,70 @@ void SENDOMNIBAND(const std::string& frequency) {
   READRIGNOW();
 }
 
+namespace {
+
+// A follow-up command goes out this long after its mode command; an outside rig-control
+// program is given this long before it is asked for a new mode.
+constexpr int FOLLOW_UP_MS = 50;
+constexpr int OUTSIDE_PROGRAM_MS = 300;
+
+// Leaves a command of a mode change for the tick to send once `ms` have passed.
+void leaveForLater(int ms, const std::string& command, bool outside, const std::string& mode) {
+  RigPoll& p = poll;
+  p.laterDueMs = ConsoleMillis() + ms;
+  p.laterCommand = command;
+  p.laterOutside = outside;
+  p.laterMode = mode;
+}
+
+// Sends what a mode change left for later, now.
+void sendLater() {
+  RigPoll& p = poll;
+  if (p.laterDueMs < 0) return;
+  p.laterDueMs = -1;
+  if (catSuspended() || !catEnabled()) return;  // the rig was let go meanwhile
+  if (p.laterOutside) {
+    std::string frequency(1, '\0'), mode = p.laterMode;
+    QSYRIG(frequency, mode);
+  } else {
+    SENDRIGCOMMAND(p.laterCommand);  // the framed family's commands go after the tick whole
+  }
+}
+
+// The mode command and its follow-up, FOLLOW_UP_MS apart.
+void sendModeCommands(const std::string& command, const std::string& followUp) {
+  if (rigDescription.framed) SENDFRAMEDCOMMAND(command);
+  else SENDRIGCOMMAND(command);
+  if (followUp.empty()) return;
+  if (InsideTimer()) {
+    leaveForLater(FOLLOW_UP_MS, followUp, false, std::string());
+    return;
+  }
+  DELAYMILLISEC(FOLLOW_UP_MS);
+  if (rigDescription.framed) SENDFRAMEDCOMMAND(followUp);
+  else SENDRIGCOMMAND(followUp);
+}
+
+}  // namespace
+
+bool rigCommandWaiting() { return poll.laterDueMs >= 0; }
+
+void sendRigCommandDue() {
+  if (poll.laterDueMs >= 0 && ConsoleMillis() >= poll.laterDueMs) sendLater();
+}
+
+void sendWaitingRigCommand() {
+  RigPoll& p = poll;
+  if (p.laterDueMs < 0) return;
+  // Outside the timer its time is waited out, as the mode change itself once did.
+  if (!InsideTimer()) DELAYMILLISEC(static_cast<std::int32_t>(std::max<std::int64_t>(0, p.laterDueMs - ConsoleMillis())));
+  sendLater();
+}
+
 void SETRIGFREQ(const std::string& frequency) {
   rig.RigFrequencySet = frequency;
   if (catSuspended() || !catEnabled()) return;
+  sendWaitingRigCommand();
   const RigDescription& d = rigDescription;
   if (d.kachina || d.pegasus) {
     std::string f = frequency, mode(1, '\0');
@@ -426,9 +487,15 @@ void SETRIGFREQ(const std::string& frequency) {
 void SETRIGMODE(const std::string& mode) {
   rig.RigModeSet = mode;
   if (catSuspended() || !catEnabled() || station::rig.NoRigMode) return;
+  sendWaitingRigCommand();
   const RigDescription& d = rigDescription;
   if (d.kachina || d.pegasus) {
-    DELAYMILLISEC(300);
+    // Asked by the tick, the request goes once the tick finds its time come.
+    if (InsideTimer()) {
+      leaveForLater(OUTSIDE_PROGRAM_MS, std::string(), true, mode);
+      return;
+    }
+    DELAYMILLISEC(OUTSIDE_PROGRAM_MS);
     std::string f(1, '\0'), m = mode;
     QSYRIG(f, m);
     return;
@@ -441,20 +508,22 @@ void SETRIGMODE(const std::string& mode) {
     drawMode();
   }
   const std::string command = buildSetMode(index);
-  if (d.framed) SENDFRAMEDCOMMAND(command);
-  else SENDRIGCOMMAND(command);
-  const std::string* followUp = nullptr;
-  if (!d.cwFollowUp.empty() && has(UCASE(mode), "CW")) followUp = &d.cwFollowUp;
-  else if (!d.otherFollowUp.empty()) followUp = &d.otherFollowUp;
-  if (followUp) {
-    DELAYMILLISEC(50);
-    if (d.framed) SENDFRAMEDCOMMAND(*followUp);
-    else SENDRIGCOMMAND(*followUp);
+  std::string followUp;
+  if (!d.cwFollowUp.empty() && has(UCASE(mode), "CW")) followUp = d.cwFollowUp;
+  else if (!d.otherFollowUp.empty()) followUp = d.otherFollowUp;
+  if (d.framed && InsideTimer()) {
+    // The framed exchange waits seconds for a rig's answers: asked by the tick, it runs
+    // once the tick has returned, as one the operator starts does (the tick kept to the
+    // cluster and TNC link meanwhile).
+    AfterTimer([command, followUp] { sendModeCommands(command, followUp); });
+    return;
   }
+  sendModeCommands(command, followUp);
 }
 
 void QSYRIG(std::string& frequency, std::string& mode) {
   if (devices.CurrentStation <= 0) return;
+  sendWaitingRigCommand();
   const RigDescription& d = rigDescription;
   if (d.kachina) {
     writeKachinaRequest(frequency, mode);
@@ -839,6 +908,12 @@ void POLLRIG() {
   RigPoll& p = poll;
   const RigDescription& d = rigDescription;
   if (d.noPolling || p.notRespondingAsked) return;
+  // Nothing goes between a mode command and what it left for later: the tick sends that
+  // once its time has come.
+  if (rigCommandWaiting()) {
+    if (InsideTimer()) return;
+    sendWaitingRigCommand();
+  }
   if (rig.RigPollRefresh) {
     rig.RigPollRefresh = 0;
     p.lastShownFreq.clear();

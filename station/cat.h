@@ -24,6 +24,12 @@ bool buildSetFrequency(const std::string& frequency, std::string& command);
 // The set-mode command for a rig mode number (1 to 9).
 std::string buildSetMode(int index);
 
+// Whether a mode change made inside the timer left a command for later (RigPoll::laterDueMs).
+bool rigCommandWaiting();
+// Sends such a command before anything else reaches the rig: outside the timer once its
+// time has come (its rest waited out), inside the timer at once.
+void sendWaitingRigCommand();
+
 void PURGERIGINPUT(serial::Port* port);
 void SENDRIGCOMMAND(const std::string& command);
 void SENDFRAMEDCOMMAND(const std::string& command);

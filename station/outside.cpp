@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/basic.h"
+#include "common/console_kit.h"
 #include "common/fixed_record.h"
 #include "common/screen.h"
 #include "common/timing.h"
@@ -119,6 +120,10 @@ std::string kachinaPath() { return fs::resolve(rigDescription.dataFile); }
 void pollKachina(bool now) {
   RigPoll& p = poll;
   if (p.notRespondingAsked) return;  // the silence it found waits for the operator's answer
+  if (rigCommandWaiting()) {
+    if (InsideTimer()) return;  // the request left for later goes first, when its time comes
+    sendWaitingRigCommand();
+  }
   if (p.needsInit) {
     RIGNOTRESPONDING(false);
     p.needsInit = false;
@@ -149,6 +154,10 @@ void pollKachina(bool now) {
 void pollPegasus(bool now) {
   RigPoll& p = poll;
   if (p.notRespondingAsked) return;  // the silence it found waits for the operator's answer
+  if (rigCommandWaiting()) {
+    if (InsideTimer()) return;  // the request left for later goes first, when its time comes
+    sendWaitingRigCommand();
+  }
   if (p.needsInit) {
     RIGNOTRESPONDING(false);
     p.needsInit = false;

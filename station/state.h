@@ -204,6 +204,14 @@ struct RigPoll {
   std::int32_t lastKachinaTick = -1, lastPegasusTick = -1;
   std::string kachinaRecord = std::string(22, '\0');
   std::string pegasusFrequency, pegasusMode;  // what was last asked of the Pegasus program
+  // What a mode change made inside the timer left for later, so that the tick never waits
+  // for it: the follow-up command that goes 50 ms after the mode command, or the outside
+  // program's request that goes 300 ms after the change. The tick sends it once its time
+  // has come; the poll rests meanwhile, so that nothing reaches the rig between the two.
+  std::int64_t laterDueMs = -1;  // on the console's clock; -1 nothing waits
+  std::string laterCommand;      // the follow-up command
+  bool laterOutside = false;     // the outside program's request, for laterMode
+  std::string laterMode;
 };
 inline RigPoll poll;
 

@@ -93,8 +93,14 @@ void READRIGNOW();
 void RIGMEMORIES(std::string& frequency, std::string& mode);
 // Sends a mode or a frequency (MHz text) to the rig; the value is kept as the one last
 // asked for. A frequency that the rig's command cannot carry is not sent.
+// Asked inside the timer, SETRIGMODE waits for nothing: what follows the mode command
+// after a pause (its follow-up, an outside program's request) is left for
+// sendRigCommandDue, and a framed rig's exchange runs once the tick has returned.
 void SETRIGMODE(const std::string& mode);
 void SETRIGFREQ(const std::string& frequency);
+// Sends what a mode change left for later once its time has come; the tick calls it on
+// each of its passes.
+void sendRigCommandDue();
 // Tunes the rig to a frequency and a mode (the rig program's files for Kachina and
 // Pegasus rigs, else the set-mode and set-frequency commands in the order of the settings).
 void QSYRIG(std::string& frequency, std::string& mode);

@@ -267,9 +267,10 @@ TEST_F(BackgroundTerminal, TheDigiMarkerStaysOffABoxOfTheBusyLoggingScreen) {
   shell::loop.ScreenBusy = 0;
 }
 
-// A line of the outside program's spots file is taken with a pause of 25 ms after it; a
-// pass without one does not wait.
-TEST_F(BackgroundTerminal, ASpotsFileLineIsFollowedByAShortPause) {
+// A line of the outside program's spots file is taken in the background without a
+// pause: the tick that serves the link sleeps for nothing, and its cycle (a line each)
+// is the breath between two lines.
+TEST_F(BackgroundTerminal, ASpotsFileLineIsTakenWithoutAPause) {
   cluster::settings.DxTelnetStatus = -1;
   shell::loop.ScreenState = shell::SCREEN_LOGGING;
   for (const bool piece : {true, false}) {
@@ -277,10 +278,9 @@ TEST_F(BackgroundTerminal, ASpotsFileLineIsFollowedByAShortPause) {
     if (piece) spots.SpotsLine = PADRIGHT("To ALL de K1TTT: test", 76) + "\r\n";
     const std::int64_t start = console::current().nowMs();
     DATATERMINAL();
-    const std::int64_t took = console::current().nowMs() - start;
-    if (piece) EXPECT_GE(took, 25);
-    else EXPECT_LT(took, 25);
+    EXPECT_EQ(console::current().nowMs() - start, 0);
   }
+  EXPECT_NE(terminal.scrollBack.find("To ALL de K1TTT: test"), std::string::npos) << terminal.scrollBack;
 }
 
 }  // namespace

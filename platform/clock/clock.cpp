@@ -40,8 +40,15 @@ std::int32_t localOffsetSeconds(std::int64_t unixSeconds) {
   return last.offset;
 }
 
+namespace {
+thread_local std::int64_t sleptHere = 0;
+}  // namespace
+
+std::int64_t millisSleptHere() { return sleptHere; }
+
 void sleepMillis(std::int64_t milliseconds) {
   if (milliseconds <= 0) return;
+  sleptHere += milliseconds;
   // An absolute deadline keeps the total wait exact when a signal cuts the sleep short.
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);

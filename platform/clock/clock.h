@@ -17,5 +17,8 @@ std::int32_t localOffsetSeconds(std::int64_t unixSeconds);
 // Blocks the calling thread for at least `milliseconds` (nothing for 0 or less),
 // even when signals interrupt the wait.
 void sleepMillis(std::int64_t milliseconds);
+// The milliseconds the calling thread has asked sleepMillis to block, all told: what a
+// caller spent in it between two readings.
+std::int64_t millisSleptHere();
 
 }  // namespace zol::sysclock

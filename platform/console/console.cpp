@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/clock/clock.h"
 #include "platform/codepage/codepage.h"
 #include "platform/console/headless.h"
 
@@ -348,7 +349,9 @@ void Console::runDue() {
   inTimer_ = true;
   auto tick = tick_;  // the tick may stop or replace the timer
   const CursorState cursor = cursor_;
+  const std::int64_t sleptBefore = sysclock::millisSleptHere();
   tick();
+  timerMillisAsleep_ += sysclock::millisSleptHere() - sleptBefore;
   inTimer_ = false;
   if (std::exchange(timerCallWaited_, false)) ++timerCallsThatWaited_;
   // A box on the page that waits for keys keeps its cursor (hidden, or where it types).
@@ -538,6 +541,7 @@ void Console::sleep(int ms) {
   // Nothing is worth waiting for once the shutdown has begun; a millisecond still passes,
   // so that a loop that sleeps until a time comes gets there.
   if (shutdownStarted_) ms = std::min(ms, 1);
+  if (inTimer_) timerMillisAsleep_ += std::max(ms, 0);
   std::int64_t until = backend_->nowMs() + std::max(ms, 0);
   for (;;) {
     runDue();

@@ -269,6 +269,10 @@ class Console {
   // How many of the timer's calls waited for input (a box raised there waiting for its
   // key): none in a program whose clock, rig poll and keys go on beside its boxes.
   int timerCallsThatWaited() const { return timerCallsThatWaited_; }
+  // The milliseconds the timer's calls spent asleep, all told (a sleep of the console or
+  // of the clock layer inside one): none in a program whose clock, rig poll and keys never
+  // stand still for what the tick waits on.
+  std::int64_t timerMillisAsleep() const { return timerMillisAsleep_; }
   // Runs `job` once the timer's call in progress has returned, from the same wait; at once
   // outside the timer. A box the timer raises (a message it was told to give) waits for
   // its key this way with the timer going on beside it: inside its own call the timer
@@ -349,6 +353,7 @@ class Console {
   bool inTimer_ = false;
   int timerCallsThatWaited_ = 0;
   bool timerCallWaited_ = false;
+  std::int64_t timerMillisAsleep_ = 0;
   std::deque<std::function<void()>> afterTimer_;
   bool inAfterTimer_ = false;
   void runAfterTimer();

@@ -39,6 +39,9 @@ class Program : public zol::testing::ProgramTest {
     EXPECT_EQ(script->starvedReads(), 0) << "the program waited for keys the script did not give";
     // A box raised by the tick waits for its key once the tick has returned.
     EXPECT_EQ(console::current().timerCallsThatWaited(), 0) << "the tick waited for a key";
+    // What the tick's work waits on (a keyer, a rig, a moment to pass) it looks at again
+    // on its next passes: it never sleeps.
+    EXPECT_EQ(console::current().timerMillisAsleep(), 0) << "the tick slept";
     ProgramTest::TearDown();
   }
 

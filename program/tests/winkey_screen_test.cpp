@@ -14,6 +14,7 @@
 #include "common/ini.h"
 #include "contest/state.h"
 #include "logbook/state.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "program/tick.h"
 #include "shell/state.h"
@@ -332,8 +333,8 @@ TEST_F(WinKeyScreen, AMemoryFromTheLoggingScreenLeavesTheKeyerSending) {
 }
 
 // While a memory goes out from the logging screen, the background tick shows the speed on
-// the bottom line, follows the speed pot there and on the keyer, and gives the line back
-// once the keyer is done.
+// the bottom line once it has gone out for 1.5 s, follows the speed pot there and on the
+// keyer, and gives the line back once the keyer is done.
 TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
   WinKeyEmulator keyer;
   setUpKeyer(keyer);
@@ -342,6 +343,12 @@ TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
   keyer.hold(true);  // still sending: the memory waits in its buffer
   station::WINKEYKEYER(1);
   ASSERT_EQ(station::keyer.winKeyBusy, -1);
+  const std::string bottomBefore = text(34, 73, 8);
+  BACKGROUNDTICK();
+  console::current().sleep(1400);
+  BACKGROUNDTICK();
+  EXPECT_EQ(text(34, 73, 8), bottomBefore);
+  console::current().sleep(100);
   BACKGROUNDTICK();
   EXPECT_EQ(text(34, 73, 8), " 22 WPM ");
   keyer.setPot(8);
@@ -358,6 +365,19 @@ TEST_F(WinKeyScreen, TheTickShowsAndFollowsTheSpeedWhileAMemoryIsSent) {
   }, 10000ms));
   BACKGROUNDTICK();
   EXPECT_EQ(text(34, 73, 8).find("WPM"), std::string::npos) << row(34);
+
+  // A memory over before its speed is due shows none, and gives its line back all the same.
+  keyer.hold(true);
+  station::WINKEYKEYER(1);
+  BACKGROUNDTICK();
+  EXPECT_NE(row(34).find(" CW MEMORY #1: CQ TEST"), std::string::npos) << row(34);
+  keyer.hold(false);
+  ASSERT_TRUE(waitUntil([&] {
+    BACKGROUNDTICK();
+    return station::keyer.winKeyBusy == 0;
+  }, 10000ms));
+  EXPECT_EQ(row(34).find("CW MEMORY"), std::string::npos) << row(34);
+  EXPECT_EQ(row(34).find("WPM"), std::string::npos) << row(34);
   ASSERT_EQ(station::wkClose(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -46,9 +47,13 @@ TEST(SysClock, ReadsWallClockAndSleepsAtLeastTheTime) {
   EXPECT_NEAR(static_cast<double>(zol::sysclock::unixMicros()), static_cast<double>(wall), 1e6);
 
   const auto start = std::chrono::steady_clock::now();
+  const std::int64_t sleptBefore = zol::sysclock::millisSleptHere();
   zol::sysclock::sleepMillis(30);
   zol::sysclock::sleepMillis(-5);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+  // Each thread counts its own sleeps: another thread's is not this one's.
+  std::thread([] { zol::sysclock::sleepMillis(20); }).join();
+  EXPECT_EQ(zol::sysclock::millisSleptHere() - sleptBefore, 30);
 }
 
 }  // namespace

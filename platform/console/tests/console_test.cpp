@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 
@@ -380,6 +381,21 @@ TEST_F(Timer, AWaitForAKeyInsideTheTimersCallIsCounted) {
   EXPECT_EQ(con->wait().key.ch, 'y');
   EXPECT_EQ(takenInTimer, 'x');
   EXPECT_EQ(con->timerCallsThatWaited(), 1);
+}
+
+// The time a timer call spends asleep is counted, whether the console's sleep or the
+// clock layer's blocks it; a sleep of the program outside the timer is not.
+TEST_F(Timer, TheTimeATimersCallSleepsIsCounted) {
+  int ticks = 0;
+  con->setTimer(10, [&] {
+    ++ticks;
+    if (ticks == 2) con->sleep(7);
+    if (ticks == 3) zol::sysclock::sleepMillis(3);
+    if (ticks == 4) (void)con->keyWaiting();
+  });
+  con->sleep(100);
+  EXPECT_GE(ticks, 5);
+  EXPECT_EQ(con->timerMillisAsleep(), 10);
 }
 
 TEST_F(Timer, ShutdownRunsOnceFromTheWaitThenEveryWaitIsEsc) {

@@ -280,10 +280,11 @@ void ROTATORMENU() {
     }
     case 62: {
       // A grid that is no locator gives no heading: it is refused and asked again, so
-      // that the antenna never turns to the heading of the station before.
+      // that the antenna never turns to the heading of the station before. Only an empty
+      // field is a cancelled one: a locator typed too short (FN3) is refused as well.
       std::string grid = PADRIGHT(logbook::screenQso().get(qso::grid), 6);
       bool turned = false;
-      while (editedField(11, 70, grid) && TRIM(grid).size() >= 4) {
+      while (editedField(11, 70, grid) && !TRIM(grid).empty()) {
         const std::string locator = UCASE(TRIM(grid));
         if (validGrid(LEFT(locator, locator.size() >= 6 ? 6 : 4))) {
           logbook::GRIDTOLATLON(locator);

@@ -168,7 +168,8 @@ TEST_F(RotatorControl, TheBoxTurnsToTheHeadingsABearingOrAGridAndEscStops) {
 // typed turns the antenna (the offset of 30 added): an empty field, one left with F3 or
 // Esc stops the rotator; a text that is no bearing from 0 to 359 is refused with a
 // message, never sent, and the field asks again with it. F4's grid likewise: a grid that
-// is no locator turns nothing, where it turned to the heading of the station before.
+// is no locator turns nothing, where it turned to the heading of the station before, and
+// one too short to be a locator (FN3) is refused with the message, not dropped unheard.
 TEST_F(RotatorControl, OnlyABearingOrGridTypedTurnsTheAntennaAnythingElseIsRefused) {
   setUpRotator("GS-232");
   RotatorSimulator rotator(pty);
@@ -200,6 +201,9 @@ TEST_F(RotatorControl, OnlyABearingOrGridTypedTurnsTheAntennaAnythingElseIsRefus
       {"F3", {"abc", "-5", "1 2"}, "5", "Enter", drive(35)},
       {"F4", {"ZZ99"}, "", "Esc", "S\r"},
       {"F4", {"FN3X", "FN 31"}, "FN31", "Enter", drive(toFn31)},
+      {"F4", {"FN3", "FN", "F"}, "FN31", "Enter", drive(toFn31)},
+      {"F4", {"JO6"}, "", "Enter", "S\r"},
+      {"F4", {}, "", "F4", "S\r"},
   };
   for (const Case& c : cases) {
     const bool bearing = c.key == std::string("F3");

@@ -423,6 +423,10 @@ void CHOOSELOGBOOK() {
     return;
   }
   CLOSEFILE(NOTES_FILE);
+  // A "/" typed that leads into no folder is a callsign's (W1AW/P). Only a typed name is
+  // read so: a path the program stored (the recent list) whose folder has gone is that
+  // folder's, not a name to be made elsewhere.
+  chosen = callsignStrokes(chosen);
   book.LogFolder = FILEPATH(chosen);
   book.LogName = chosen;
   SETLOGBOOK(-1);
@@ -442,7 +446,6 @@ void SETLOGBOOK(std::int32_t nameGiven) {
     const char c = book.LogName[i + 1];
     if (book.LogName[i] == '\\' && (c == 'q' || c == 'e' || c == 'n')) book.LogName[i + 1] = static_cast<char>(c - 'a' + 'A');
   }
-  book.LogName = callsignStrokes(book.LogName);
   if (book.LogName.find_first_of("/\\") != std::string::npos) {
     // A folder given from the current one: the current folder changes below.
     if (!isAbsolutePath(book.LogName)) book.LogName = fs::currentDirectory() + book.LogName;

@@ -532,6 +532,33 @@ TEST_F(FileMenu, ARecentLogbookThatIsGoneIsNotMadeAnewWithoutAWord) {
   EXPECT_EQ(logbook::book.QsoCount, 0);
 }
 
+// A recent logbook whose folder has gone (a stick taken out) is that folder's: made anew
+// it is told as not to be opened there, and no logbook of a name made from its path
+// (Stick_Logs_DXPED) appears in another folder in its place.
+TEST_F(FileMenu, ARecentLogbookWhoseFolderIsGoneIsNotMadeElsewhere) {
+  writeLogbook("ONE", {"W1AW"});
+  const std::string stick = home() + "Stick/Logs/";
+  fsys::create_directories(stick);
+  logbook::book.LogFolder = stick;
+  logbook::book.LogName = "DXPED";
+  logbook::SETLOGBOOK(-1);
+  ASSERT_TRUE(fsys::exists(stick + "DXPED.LOG"));
+  open("ONE");
+  ASSERT_EQ(logbook::book.RecentLogs[2], stick + "DXPED");
+  fsys::remove_all(home() + "Stick");
+  std::string told;
+  script_->keys("y");
+  script_->then([&] { told = shown(); }).key("Enter");  // the box that says why
+  script_->key("Esc");                                  // the logbook dialog
+  choose(211);
+  EXPECT_NE(told.find(stick + "DXPED.LOG"), std::string::npos) << told;
+  for (const auto& entry : fsys::directory_iterator(home()))
+    EXPECT_NE(entry.path().extension(), ".LOG") << entry.path();
+  EXPECT_FALSE(fsys::exists(home() + "Stick"));
+  EXPECT_EQ(logbook::book.LogFolder + logbook::book.LogName, home() + "Logs/ONE");
+  EXPECT_EQ(logbook::book.QsoCount, 1);
+}
+
 TEST_F(FileMenu, DosRestoreSaysTheRestoreProgramIsNotAvailable) {
   writeLogbook("MAIN", {"W1AW"});
   open("MAIN");

@@ -450,7 +450,9 @@ bool contestField(int field) {
       return true;
     case 5:
       if (d.SerialNumbersSent) {
-        std::string text = logscreen::screen.SerialText;
+        // Given its four places whatever it holds: an emptied serial would otherwise grow
+        // over the panel beside it, though the QSO keeps four characters of it.
+        std::string text = PADRIGHT(logscreen::screen.SerialText, 4);
         EDITFIELD(8, 17, text);
         logscreen::screen.SerialText = LEFT(TRIM(text), 4);
         qso.set(qso::serialSent, logscreen::screen.SerialText);

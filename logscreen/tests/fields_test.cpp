@@ -134,6 +134,36 @@ TEST_F(Fields, TheContestCycle) {
   }
 }
 
+// The contest serial number has the four places the QSO keeps of it: emptied and typed
+// long, it stays in them (the column after them may show the editor's mark of a full
+// field) and leaves the right-hand panel beside it as it was.
+TEST_F(Fields, TheSerialNumberStaysInItsFourPlaces) {
+  struct Case { const char* typed; const char* stored; };  // stored: null where a full field's rule decides
+  const Case cases[] = {{"1234567890123456789012345678901234567890", nullptr}, {"1234", "1234"}, {"42", "42"}, {"", ""}};
+  shell::loop.contestMode = -1;
+  shell::settings.autoLogging = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    contest::definition.SerialNumbersSent = -1;
+    contest::multipliers.NextSerial = 7;
+    shell::editor.ActionCode = 9001;
+    std::string panel, during;
+    script_->keys("w1aw").key("Enter").key("Enter").key("Enter");  // REPORT RCVD, SENT, SERIAL
+    script_->then([&] { panel = text(8, 17, 64); });
+    script_->key("End");
+    for (int i = 0; i < 4; ++i) script_->key("Backspace");
+    script_->keys(c.typed);
+    script_->then([&] { during = text(8, 17, 64); });
+    script_->key("Enter");
+    runUntilDone();
+    EXPECT_EQ(during.substr(5), panel.substr(5)) << during;
+    if (c.stored) {
+      EXPECT_EQ(RTRIM(during.substr(0, 4)), c.stored) << during;
+      EXPECT_EQ(qso().get(qso::serialSent), c.stored);
+    }
+  }
+}
+
 // A contest report starts with the cursor after the default: typed behind it, the
 // exchange completes it (after a blank, or one part alone); a whole report typed, its
 // parts apart or the default again at its start, replaces it instead of standing behind

@@ -656,15 +656,20 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
     detail::addText(unsettled, left.report);
     return 0;
   }
-  int removed = 0;
   // Files of the user's set aside on their way to the trash: the trash, or their places,
   // take them; they are never removed.
-  std::vector<std::string> setAside;
-  for (const std::string& name : detail::staleWorkFiles(folder)) {
-    if (detail::isSetAside(name)) {
-      setAside.push_back(name);
-      continue;
-    }
+  std::vector<std::string> setAside, halfWritten;
+  for (const std::string& name : detail::staleWorkFiles(folder))
+    (detail::isSetAside(name) ? setAside : halfWritten).push_back(name);
+  const int removed = detail::removeWorkFiles(folder, halfWritten);
+  detail::finishSetAside(folder, setAside, told, unsettled);
+  return removed;
+}
+
+int detail::removeWorkFiles(const std::string& folder, const std::vector<std::string>& names) {
+  int removed = 0;
+  for (const std::string& name : names) {
+    if (detail::isSetAside(name)) continue;  // a user's only copy
     const std::string path = folder + name;
     // Removed under a lock of its own: a program that holds one on it still works on it.
     const int fd = lockedWorkFile(path);
@@ -672,7 +677,6 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
     if (::unlink(path.c_str()) == 0) ++removed;
     ::close(fd);
   }
-  detail::finishSetAside(folder, setAside, told, unsettled);
   return removed;
 }
 

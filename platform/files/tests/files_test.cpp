@@ -650,8 +650,9 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
 
 // A logbook kept outside the logbook folder, which no start looks at: its opening finishes
 // what a program stopped while it deleted the logbook left set aside, beside it and in the
-// award folder, and says so; the files of another logbook, and those a running program
-// holds, stay as they are.
+// award folder, and says so, and removes the half-written copies of the logbook's files and
+// journal that such a program left; the files of another logbook, and those a running
+// program holds, stay as they are.
 TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTrash) {
   ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
   const pid_t ended = ::fork();
@@ -661,13 +662,22 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
   const auto asideOf = [&](const std::string& name, pid_t by) {
     return "." + name + ".pid" + std::to_string(by) + ".TRASHD";
   };
+  const auto workOf = [&](const std::string& name, pid_t by) { return "." + name + ".pid" + std::to_string(by) + ".k3Xq9Z"; };
   fs::LogbookPlaces elsewhere = places();
   elsewhere.folder = root + "Other/";
   // Never touched: another logbook's, one a running program holds, one of no logbook file.
   const std::map<std::string, std::string> others = {{"Other/" + asideOf("OTHER.LOG", ended), "other's qsos"},
                                                      {"Other/" + asideOf("EXT.LOG", ::getpid()), "being deleted"},
                                                      {"Other/" + asideOf("EXT.ADI", ended), "an export"},
-                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"}};
+                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"},
+                                                     {"Other/" + workOf("OTHER.R_J", ended), "other's journal"},
+                                                     {"Other/" + workOf("EXT.LOG", ::getpid()), "being sorted"},
+                                                     {"Other/" + workOf("EXT.ADI", ended), "an export's half"}};
+  // Removed: the half-written copies of the logbook's files and journal a killed program
+  // left, which no start looks for beside a logbook kept outside the logbook folder.
+  const std::map<std::string, std::string> halfWritten = {{"Other/" + workOf("EXT.R_J", ended), "journal half"},
+                                                          {"Other/" + workOf("EXT.LOG", ended), "sorted half"},
+                                                          {"Awards/" + workOf("EXT.DXC", ended), "dxcc half"}};
   const std::map<std::string, std::string> setAside = {{"Other/" + asideOf("EXT.LOG", ended), "qsos"},
                                                        {"Other/" + asideOf("EXT.NOT", ended), "notes"},
                                                        {"Awards/" + asideOf("EXT.DXC", ended), "dxcc"}};
@@ -704,7 +714,7 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stdfs::remove_all(root);
-    for (const auto& files : {setAside, others, c.before})
+    for (const auto& files : {setAside, others, halfWritten, c.before})
       for (const auto& [name, bytes] : files) make(name, bytes);
     if (!c.trashTakesThem) make("data/Trash", "not a folder");
     std::string told;

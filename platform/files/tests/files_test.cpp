@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace stdfs = std::filesystem;
@@ -691,8 +693,15 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
     std::map<std::string, std::string> before, after;  // besides the set aside: in Other/ and Awards/
     std::string said;
   };
+  // What a program stopped between writing an information file of the trash and moving its
+  // file in left there: the entry of EXT.LOG without its file (dropped, and taken by the
+  // file), and one of another file (kept).
+  const auto infoOf = [&](const std::string& path) { return "[Trash Info]\nPath=" + root + path + "\nDeletionDate=2026-01-02T03:04:05\n"; };
+  const std::map<std::string, std::string> unfinishedEntries = {
+      {"data/Trash/info/EXT.LOG.trashinfo", infoOf("Other/EXT.LOG")},
+      {"data/Trash/info/OTHER.LOG.trashinfo", infoOf("Other/OTHER.LOG")}};
   const std::vector<Case> cases = {
-      {"into the trash", true, {}, with({}),
+      {"into the trash", true, unfinishedEntries, with({}),
        "were on their way to the trash when a program was stopped, and are now in it: EXT.LOG, EXT.NOT"},
       {"back in their places", false, {},
        with({{"Other/EXT.LOG", "qsos"}, {"Other/EXT.NOT", "notes"}, {"Awards/EXT.DXC", "dxcc"}}),
@@ -721,8 +730,16 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
     fs::finishSetAside(root + "Other/EXT.LOG", elsewhere, &told);
     EXPECT_NE(told.find(c.said), std::string::npos) << told;
     EXPECT_EQ(tree(), c.after);
-    if (c.trashTakesThem)
+    if (c.trashTakesThem) {
       for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+      // One entry for each file: none under a new number beside an empty one.
+      std::set<std::string> infos;
+      for (const auto& e : stdfs::directory_iterator(root + "data/Trash/info")) infos.insert(e.path().filename().string());
+      EXPECT_EQ(infos, (std::set<std::string>{"EXT.LOG.trashinfo", "EXT.NOT.trashinfo", "EXT.DXC.trashinfo",
+                                              "OTHER.LOG.trashinfo"}));
+      EXPECT_NE(slurp("data/Trash/info/EXT.LOG.trashinfo").find("Path=" + root + "Other/EXT.LOG\n"), std::string::npos);
+      EXPECT_EQ(slurp("data/Trash/info/OTHER.LOG.trashinfo"), infoOf("Other/OTHER.LOG"));
+    }
   }
   ::unsetenv("XDG_DATA_HOME");
 }

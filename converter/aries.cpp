@@ -37,12 +37,18 @@ std::string twoDigits(std::string_view text) {
   return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+// The stored YYYYMMDD of an ARIES-2 date: years from 40 on are of the last century.
+std::string storedAriesDate(std::string_view date) {
+  const std::string year = twoDigits(date.substr(6, 2));
+  return (VAL(year) >= 40 ? "19" : "20") + year + twoDigits(date.substr(0, 2)) + twoDigits(date.substr(3, 2));
+}
+
 // MM-DD-YY with any separators: month, day and year of two digits each, a leading one of
-// which may be a blank.
+// which may be a blank, that make a day of the calendar (not month 13, nor February 30).
 bool isAriesDate(std::string_view date) {
   const auto digit = [&](std::size_t k) { return date[k] >= '0' && date[k] <= '9'; };
   const auto pair = [&](std::size_t k) { return (digit(k) || date[k] == ' ') && digit(k + 1); };
-  return pair(0) && pair(3) && pair(6);
+  return pair(0) && pair(3) && pair(6) && isRealDate(storedAriesDate(date));
 }
 
 }  // namespace
@@ -68,9 +74,7 @@ void readAriesRecord(const AriesRecord& r, std::string& comment) {
   putText(qso::reportRcvd, TRIM(r.raw(aries::reportRcvd)));
   // MM-DD-YY with any separators, a part of one digit perhaps after a blank (" 1/ 5/05"),
   // each in two digits as the times are; years from 40 on are of the last century.
-  const std::string_view date = r.raw(aries::date);
-  const std::string year = twoDigits(date.substr(6, 2));
-  q.set(qso::qsoDate, (VAL(year) >= 40 ? "19" : "20") + year + twoDigits(date.substr(0, 2)) + twoDigits(date.substr(3, 2)));
+  q.set(qso::qsoDate, storedAriesDate(r.raw(aries::date)));
   setQsoTimes(r.raw(aries::timeOn), r.raw(aries::timeOff));
   putText(qso::frequency, TRIM(r.raw(aries::frequency)));
   putText(qso::mode, TRIM(r.raw(aries::mode)));

@@ -138,5 +138,39 @@ TEST_F(AriesTest, RecordsSkippedAreToldByWhatTheyLack) {
       << box;
 }
 
+// A date of the MM-DD-YY form that no calendar has (month 13, the 30th of February) is
+// skipped and told as a date that is not MM-DD-YY, never stored as a QSO's date.
+TEST_F(AriesTest, ADateNoCalendarHasIsSkippedAndTold) {
+  struct Row {
+    const char* date;
+    const char* stored;  // nullptr: skipped
+  };
+  const std::vector<Row> rows = {
+      {"12/31/99", "19991231"}, {" 1/ 5/05", "20050105"}, {"02-29-04", "20040229"}, {"06-30-40", "19400630"},
+      {"01/01/00", "20000101"}, {"07-04-76", "19760704"}, {"12 25 39", "20391225"},
+      {"13-45-05", nullptr},    {"02/30/05", nullptr},    {"00/10/05", nullptr},    {"12/00/05", nullptr},
+      {"02-29-05", nullptr},    {"04/31/05", nullptr},    {"12/32/05", nullptr}};
+  std::string file;
+  std::size_t kept = 0, skipped = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    file += Aries{"K" + std::to_string(k) + "AB", "", "", "", "", "", "12:00", "", rows[k].date, "", "", "", "", ""}.image();
+    (rows[k].stored != nullptr ? kept : skipped) += 1;
+  }
+  folder.write("Import Export/IN.LOG", file);
+  IMPORTARIES(folder / "Import Export/IN.LOG", folder / "Logs/LOG.LOG", 0);
+  const auto qsos = readLogbook("LOG");
+  ASSERT_EQ(qsos.size(), kept);
+  std::size_t at = 0;
+  for (const Row& row : rows) {
+    if (row.stored == nullptr) continue;
+    EXPECT_EQ(qsos[at++].get(qso::qsoDate), row.stored) << row.date;
+  }
+  const std::string box = prompts.messages.back();
+  EXPECT_NE(box.find("Records whose date is not MM-DD-YY skipped: " + std::to_string(skipped) +
+                     " (the first, record 8, K7AB: \"13-45-05\")"),
+            std::string::npos)
+      << box;
+}
+
 }  // namespace
 }  // namespace zol::converter

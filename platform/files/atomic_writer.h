@@ -92,6 +92,10 @@ bool isSetAside(std::string_view name);
 // is left to it.
 void finishSetAside(const std::string& folder, const std::vector<std::string>& names, std::string* told,
                     std::string* kept);
+// Removes the work files `names` of `folder` (with a trailing "/") that no running program
+// holds, each under a lock of its own; never one set aside on its way to the trash.
+// Returns how many were removed.
+int removeWorkFiles(const std::string& folder, const std::vector<std::string>& names);
 // Adds `text` to the message `to` (when there is one), a blank line between texts, a text
 // already there only once.
 void addText(std::string* to, const std::string& text);

@@ -1016,16 +1016,28 @@ void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::
     if (at == folders.end()) at = folders.insert(folders.end(), {real, {}});
     at->second.insert(at->second.end(), extensions->begin(), extensions->end());
   }
+  // The journal of a rename or deletion of the logbook is of its files too: a program
+  // stopped while it wrote one leaves that journal's half-written copy.
+  const std::string journal(extensionOf(nameOf(moveJournalPath(std::string(logbook)))));
   for (const auto& [folder, extensions] : folders) {
-    std::vector<std::string> ours;
+    std::vector<std::string> ours, halfWritten;
     for (const std::string& work : detail::staleWorkFiles(folder)) {
       const std::optional<std::string> target = detail::workFileTarget(work);
-      if (!detail::isSetAside(work) || !target || !sameLetters(stemOf(*target), name)) continue;
-      if (std::any_of(extensions.begin(), extensions.end(),
-                      [&](const std::string& x) { return sameLetters(extensionOf(*target), x); }))
-        ours.push_back(work);
+      if (!target || !sameLetters(stemOf(*target), name)) continue;
+      const bool logbookFile = std::any_of(extensions.begin(), extensions.end(),
+                                           [&](const std::string& x) { return sameLetters(extensionOf(*target), x); });
+      if (detail::isSetAside(work)) {
+        if (logbookFile) ours.push_back(work);
+      } else if (logbookFile || sameLetters(extensionOf(*target), journal)) {
+        halfWritten.push_back(work);
+      }
     }
     detail::finishSetAside(folder, ours, told, told);
+    // The half-written copies of the logbook's files that a killed program left: where no
+    // start looks (a logbook kept outside the logbook folder), nothing else removes them.
+    // The journals of the logbook are settled by now, so none of them is still needed.
+    if (!exists(folder + name + journal))
+      static_cast<void>(detail::removeWorkFiles(folder, halfWritten));
   }
 }
 

@@ -612,6 +612,18 @@ int lockedWorkFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+void dropUnfinishedTrashEntries(const std::string& original);
+
+// A file set aside on its way to the trash, into it as `original`: the information file a
+// stopped program wrote for it before it was stopped goes, so that the trash holds one
+// entry of the file, not a second under a new number beside an empty one.
+bool finishIntoTrash(const std::string& path, std::string* why, const std::string& original) {
+  dropUnfinishedTrashEntries(original);
+  return moveToTrash(path, why, nullptr, original);
+}
+}  // namespace
+
 void detail::finishSetAside(const std::string& folder, const std::vector<std::string>& names, std::string* told,
                             std::string* kept) {
   std::vector<std::string> trashed, putBack, stuck;
@@ -622,7 +634,7 @@ void detail::finishSetAside(const std::string& folder, const std::vector<std::st
     if (fd < 0) continue;
     if (const std::optional<std::string> target = detail::workFileTarget(name); !target || target->empty()) {
       stuck.push_back(name);  // whose file it is cannot be told from its name
-    } else if (std::string why; moveToTrash(path, &why, nullptr, folder + *target)) {
+    } else if (std::string why; finishIntoTrash(path, &why, folder + *target)) {
       trashed.push_back(*target);
     } else if (trashError = why; renameNoReplace(path, folder + *target)) {
       putBack.push_back(*target);
@@ -656,15 +668,20 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
     detail::addText(unsettled, left.report);
     return 0;
   }
-  int removed = 0;
   // Files of the user's set aside on their way to the trash: the trash, or their places,
   // take them; they are never removed.
-  std::vector<std::string> setAside;
-  for (const std::string& name : detail::staleWorkFiles(folder)) {
-    if (detail::isSetAside(name)) {
-      setAside.push_back(name);
-      continue;
-    }
+  std::vector<std::string> setAside, halfWritten;
+  for (const std::string& name : detail::staleWorkFiles(folder))
+    (detail::isSetAside(name) ? setAside : halfWritten).push_back(name);
+  const int removed = detail::removeWorkFiles(folder, halfWritten);
+  detail::finishSetAside(folder, setAside, told, unsettled);
+  return removed;
+}
+
+int detail::removeWorkFiles(const std::string& folder, const std::vector<std::string>& names) {
+  int removed = 0;
+  for (const std::string& name : names) {
+    if (detail::isSetAside(name)) continue;  // a user's only copy
     const std::string path = folder + name;
     // Removed under a lock of its own: a program that holds one on it still works on it.
     const int fd = lockedWorkFile(path);
@@ -672,7 +689,6 @@ int removeStaleTemporaries(std::string_view folderName, std::string* unsettled, 
     if (::unlink(path.c_str()) == 0) ++removed;
     ::close(fd);
   }
-  detail::finishSetAside(folder, setAside, told, unsettled);
   return removed;
 }
 
@@ -918,6 +934,43 @@ std::string canonicalPath(std::string_view path) {
 
 // ---- Trash --------------------------------------------------------------------------
 
+namespace {
+
+// The desktop's trash, with a trailing "/".
+std::string trashFolder() {
+  std::string dataHome = environment("XDG_DATA_HOME");
+  if (dataHome.empty() || dataHome.front() != '/') dataHome = homeDirectory() + "/.local/share";
+  return withoutTrailingSlash(dataHome) + "/Trash/";
+}
+
+// Removes the information files of the trash that a program stopped between writing one
+// and moving its file in left for the file `original` (an absolute path): those that name
+// it and whose entry holds no file. The file is still in its set-aside place, and the
+// entry it goes into gets an information file of its own.
+void dropUnfinishedTrashEntries(const std::string& original) {
+  const std::string trash = trashFolder();
+  std::string folder, name;
+  splitFolder(original, folder, name);
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string ext = stem.size() == name.size() ? "" : name.substr(dot);
+  const std::string path = "Path=" + percentEncode(original) + "\n";
+  // The names moveToTrash gives, in its order: a gap ends them.
+  for (int k = 1; k < 10000; ++k) {
+    const std::string entry = k == 1 ? name : stem + "." + std::to_string(k) + ext;
+    const std::string info = trash + "info/" + entry + ".trashinfo";
+    struct stat st;
+    if (::lstat(info.c_str(), &st) != 0) break;
+    if (!S_ISREG(st.st_mode) || st.st_size > 8192) continue;
+    if (::lstat((trash + "files/" + entry).c_str(), &st) == 0 || errno != ENOENT) continue;
+    std::string text;
+    if (readAll(info, text) && text.rfind("[Trash Info]\n", 0) == 0 && text.find("\n" + path) != std::string::npos)
+      ::unlink(info.c_str());
+  }
+}
+
+}  // namespace
+
 bool moveToTrash(std::string_view path, std::string* error, std::string* trashedAs, std::string_view originalPath) {
   std::string source = withoutTrailingSlash(resolve(path));
   struct stat st;
@@ -929,9 +982,7 @@ bool moveToTrash(std::string_view path, std::string* error, std::string* trashed
   std::string shown = originalPath.empty() ? source : withoutTrailingSlash(std::string(originalPath));
   if (shown.front() != '/') shown = currentDirectory() + shown;
 
-  std::string dataHome = environment("XDG_DATA_HOME");
-  if (dataHome.empty() || dataHome.front() != '/') dataHome = homeDirectory() + "/.local/share";
-  const std::string trash = withoutTrailingSlash(dataHome) + "/Trash/";
+  const std::string trash = trashFolder();
   for (const char* sub : {"files", "info"}) {
     std::string folder = trash + sub;
     if (!makeDirectories(folder, error)) return false;

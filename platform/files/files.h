@@ -94,7 +94,9 @@ int removeStaleTemporaries(std::string_view folder, std::string* unsettled = nul
 // .LOG file) left on its way to the trash: each of the logbook's own files (beside it,
 // `places` folder and extensions) and award files (the award folder, theirs) set aside to
 // a work file goes into the trash, or, where the trash takes nothing, back in its place;
-// `told` receives what the operator is to be told. The start-up clean-up does so for the
+// `told` receives what the operator is to be told. The half-written copies of the
+// logbook's files and of its journal that a killed program left there are removed, once
+// no journal of the logbook stands in their folder. The start-up clean-up does so for the
 // folders it looks at; the opening of a logbook does it for that logbook wherever it is
 // kept. No file of another logbook, nor one a running program holds, is touched.
 void finishSetAside(std::string_view logbook, const LogbookPlaces& places, std::string* told);

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace stdfs = std::filesystem;
@@ -650,8 +652,9 @@ TEST_F(FilesTest, ASetGoesToTheTrashWholeOrNotAtAll) {
 
 // A logbook kept outside the logbook folder, which no start looks at: its opening finishes
 // what a program stopped while it deleted the logbook left set aside, beside it and in the
-// award folder, and says so; the files of another logbook, and those a running program
-// holds, stay as they are.
+// award folder, and says so, and removes the half-written copies of the logbook's files and
+// journal that such a program left; the files of another logbook, and those a running
+// program holds, stay as they are.
 TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTrash) {
   ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
   const pid_t ended = ::fork();
@@ -661,13 +664,22 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
   const auto asideOf = [&](const std::string& name, pid_t by) {
     return "." + name + ".pid" + std::to_string(by) + ".TRASHD";
   };
+  const auto workOf = [&](const std::string& name, pid_t by) { return "." + name + ".pid" + std::to_string(by) + ".k3Xq9Z"; };
   fs::LogbookPlaces elsewhere = places();
   elsewhere.folder = root + "Other/";
   // Never touched: another logbook's, one a running program holds, one of no logbook file.
   const std::map<std::string, std::string> others = {{"Other/" + asideOf("OTHER.LOG", ended), "other's qsos"},
                                                      {"Other/" + asideOf("EXT.LOG", ::getpid()), "being deleted"},
                                                      {"Other/" + asideOf("EXT.ADI", ended), "an export"},
-                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"}};
+                                                     {"Awards/" + asideOf("OTHER.DXC", ended), "other's dxcc"},
+                                                     {"Other/" + workOf("OTHER.R_J", ended), "other's journal"},
+                                                     {"Other/" + workOf("EXT.LOG", ::getpid()), "being sorted"},
+                                                     {"Other/" + workOf("EXT.ADI", ended), "an export's half"}};
+  // Removed: the half-written copies of the logbook's files and journal a killed program
+  // left, which no start looks for beside a logbook kept outside the logbook folder.
+  const std::map<std::string, std::string> halfWritten = {{"Other/" + workOf("EXT.R_J", ended), "journal half"},
+                                                          {"Other/" + workOf("EXT.LOG", ended), "sorted half"},
+                                                          {"Awards/" + workOf("EXT.DXC", ended), "dxcc half"}};
   const std::map<std::string, std::string> setAside = {{"Other/" + asideOf("EXT.LOG", ended), "qsos"},
                                                        {"Other/" + asideOf("EXT.NOT", ended), "notes"},
                                                        {"Awards/" + asideOf("EXT.DXC", ended), "dxcc"}};
@@ -681,8 +693,15 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
     std::map<std::string, std::string> before, after;  // besides the set aside: in Other/ and Awards/
     std::string said;
   };
+  // What a program stopped between writing an information file of the trash and moving its
+  // file in left there: the entry of EXT.LOG without its file (dropped, and taken by the
+  // file), and one of another file (kept).
+  const auto infoOf = [&](const std::string& path) { return "[Trash Info]\nPath=" + root + path + "\nDeletionDate=2026-01-02T03:04:05\n"; };
+  const std::map<std::string, std::string> unfinishedEntries = {
+      {"data/Trash/info/EXT.LOG.trashinfo", infoOf("Other/EXT.LOG")},
+      {"data/Trash/info/OTHER.LOG.trashinfo", infoOf("Other/OTHER.LOG")}};
   const std::vector<Case> cases = {
-      {"into the trash", true, {}, with({}),
+      {"into the trash", true, unfinishedEntries, with({}),
        "were on their way to the trash when a program was stopped, and are now in it: EXT.LOG, EXT.NOT"},
       {"back in their places", false, {},
        with({{"Other/EXT.LOG", "qsos"}, {"Other/EXT.NOT", "notes"}, {"Awards/EXT.DXC", "dxcc"}}),
@@ -704,15 +723,23 @@ TEST_F(FilesTest, TheOpeningOfALogbookFinishesItsFilesSetAsideOnTheirWayToTheTra
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stdfs::remove_all(root);
-    for (const auto& files : {setAside, others, c.before})
+    for (const auto& files : {setAside, others, halfWritten, c.before})
       for (const auto& [name, bytes] : files) make(name, bytes);
     if (!c.trashTakesThem) make("data/Trash", "not a folder");
     std::string told;
     fs::finishSetAside(root + "Other/EXT.LOG", elsewhere, &told);
     EXPECT_NE(told.find(c.said), std::string::npos) << told;
     EXPECT_EQ(tree(), c.after);
-    if (c.trashTakesThem)
+    if (c.trashTakesThem) {
       for (const char* name : {"EXT.LOG", "EXT.NOT", "EXT.DXC"}) EXPECT_NE(slurp("data/Trash/files/" + std::string(name)), "");
+      // One entry for each file: none under a new number beside an empty one.
+      std::set<std::string> infos;
+      for (const auto& e : stdfs::directory_iterator(root + "data/Trash/info")) infos.insert(e.path().filename().string());
+      EXPECT_EQ(infos, (std::set<std::string>{"EXT.LOG.trashinfo", "EXT.NOT.trashinfo", "EXT.DXC.trashinfo",
+                                              "OTHER.LOG.trashinfo"}));
+      EXPECT_NE(slurp("data/Trash/info/EXT.LOG.trashinfo").find("Path=" + root + "Other/EXT.LOG\n"), std::string::npos);
+      EXPECT_EQ(slurp("data/Trash/info/OTHER.LOG.trashinfo"), infoOf("Other/OTHER.LOG"));
+    }
   }
   ::unsetenv("XDG_DATA_HOME");
 }

@@ -23,7 +23,18 @@
 namespace zol::program {
 namespace {
 
-class FieldRoom : public logscreen::testing::LoggedQsos {};
+class FieldRoom : public logscreen::testing::LoggedQsos {
+ protected:
+  // The pager over the whole logbook, as a search lists it.
+  void pageLogbook() {
+    std::int16_t first = -1;
+    for (std::int32_t n = 1; n <= logbook::book.QsoCount && !shell::loop.cancelFlag; ++n) {
+      logbook::READQSO(n);
+      logscreen::PAGEQSOLIST(n, first);
+      first = 0;
+    }
+  }
+};
 
 // One field: where it stands and the places it is given (the column after them may show
 // the editor's mark of a full field), the keys that reach and empty it, the keys that
@@ -61,6 +72,8 @@ Case defaultReport(const char* name, int n, int column, std::size_t places,
 
 TEST_F(FieldRoom, AnEmptiedFieldTypedLongStaysInItsPlacesAndKeepsWhatItKept) {
   using R = logbook::DefaultReportValues;
+  std::string page;  // the QSO a page starts with after the pager's jump
+  std::string line;  // the macro's line as it goes out
   const Case cases[] = {
       defaultReport("power", 1, 37, 4, &R::power),
       defaultReport("sent report, CW and digital", 2, 42, 10, &R::sentDigi),
@@ -70,6 +83,19 @@ TEST_F(FieldRoom, AnEmptiedFieldTypedLongStaysInItsPlacesAndKeepsWhatItKept) {
       defaultReport("QSL sent", 6, 18, 1, &R::qslSent),
       defaultReport("QSL rcvd", 7, 18, 1, &R::qslRcvd),
       defaultReport("QSL sent for awards", 8, 29, 1, &R::qslAwards),
+      {"the pager's QSO number", 36, 18, 15, {"n"}, {}, {"Enter"},
+       [&page, this] {
+         script->then([&page, this] { page = TRIM(text(5, 16, 11)); }).key("Esc");
+         pageLogbook();
+       },
+       [&page] { return page; }, [](const std::string& shown) { return callOf(static_cast<int>(VAL(shown))); }},
+      {"a macro's parameter", 34, 19, 14, {}, {}, {"Enter"},
+       [&line] {
+         std::ofstream(programFolder() + "1.KEY") << "CQ <?> TEST\r\n";
+         MHPRNTNT(std::string(80, 'X'), 34, 1, 0);  // what the row shows beside the prompt
+         cluster::SENDMACRO(1, line);
+       },
+       [&line] { return line; }, [](const std::string& shown) { return "CQ " + shown + " TEST"; }},
   };
   openLog(200);
   for (const Case& c : cases) {
@@ -104,6 +130,12 @@ TEST_F(FieldRoom, ATextThatFitsIsKeptAsTyped) {
   SETUPDEFAULTREPORTS();
   EXPECT_EQ(logbook::defaultReports.sentPhone, "59 QRP");
   EXPECT_EQ(logbook::defaultReports.power, "1500 W");
+
+  std::ofstream(programFolder() + "1.KEY") << "CQ <?> TEST\r\n";
+  script->keys("DL1ABC").key("Enter");
+  std::string rest;
+  cluster::SENDMACRO(1, rest);
+  EXPECT_EQ(rest, "CQ DL1ABC TEST");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // telnet link or the TNC, with the markup for control characters, a parameter typed when
 // the line is sent, and the %-macros of the QSO on the logging screen.
 #include <string>
+#include <utility>
 
 #include "common/prompt.h"
 #include "cluster/cluster.h"
@@ -77,8 +78,12 @@ void SENDMACRO(std::int32_t n, std::string& rest) {
     const std::int32_t action = shell::editor.ActionCode;
     shell::loop.tickBusy = -1;
     MHPRNTNT(" Enter Parameter:" + std::string(16, ' '), 34, 1, shell::colours.boxColor);
-    std::string value;
+    // The parameter has the place the prompt clears (to column 33, the last of them for
+    // the mark of a full field): empty, it grew over what the row shows beside it.
+    std::string value(14, ' ');
+    const bool wholeLine = std::exchange(shell::editor.editWholeLine, false);
     shell::EDITFIELD(34, 19, value);
+    shell::editor.editWholeLine = wholeLine;
     shell::loop.tickBusy = busy;
     shell::editor.ActionCode = action;
     return TRIM(value);

@@ -402,11 +402,12 @@ void pageKeys(std::int32_t& number) {
     number = viewerQsoCount() - 2;
   } else if ((key == -'n' || key == -'N') && loop.ScreenState != shell::SCREEN_NET_LIST) {
     MHPRNTNT(" GO TO QSO Num: ", 36, 2, colours.mainColor);
-    std::string typed;
+    // The number has the columns up to the keys' hint at column 34 (the column before it
+    // for the mark of a full field): as a whole line it grew over the hint.
+    std::string typed(15, ' ');
     const std::int32_t action = editor.ActionCode;
-    editor.editWholeLine = true;
-    shell::EDITFIELD(36, 18, typed);
     editor.editWholeLine = false;
+    shell::EDITFIELD(36, 18, typed);
     editor.ActionCode = action;
     number = clampToInt32(VAL(typed)) - 1;
   }

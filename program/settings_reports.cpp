@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "common/basic.h"
@@ -23,20 +24,25 @@ struct ReportField {
   int editColumn;
   const char* key;
   std::string logbook::DefaultReportValues::*value;
+  // The places the screen QSO keeps of the value, which the field is given; 0 for the
+  // notepad's line, a whole line whatever it holds.
+  std::size_t places;
 };
 
-// The form's fields in their order: row, label (at column 8), edit column, setting.
+// The form's fields in their order: row, label (at column 8), edit column, setting, places.
 const std::array<ReportField, 9> FIELDS = {{
-    {6, "POWER level used most often", 37, "Power", &logbook::DefaultReportValues::power},
-    {8, "SIGNAL REPORTS for CW, RTTY, FSK", 42, "SENT Digi", &logbook::DefaultReportValues::sentDigi},
+    {6, "POWER level used most often", 37, "Power", &logbook::DefaultReportValues::power, qso::width(qso::power)},
+    {8, "SIGNAL REPORTS for CW, RTTY, FSK", 42, "SENT Digi", &logbook::DefaultReportValues::sentDigi,
+     qso::width(qso::reportSent)},
     {10, "SIGNAL REPORTS for PHONE (LSB, USB, SSB, FM, AM)", 58, "SENT Phone",
-     &logbook::DefaultReportValues::sentPhone},
-    {12, "TRACK field", 21, "Track", &logbook::DefaultReportValues::track},
-    {14, "INFO field", 20, "Info", &logbook::DefaultReportValues::info},
-    {16, "QSL SENT", 18, "QSL Sent", &logbook::DefaultReportValues::qslSent},
-    {18, "QSL RCVD", 18, "QSL Rcvd", &logbook::DefaultReportValues::qslRcvd},
-    {20, "QSL SENT for AWARDS", 29, "QSL Awards", &logbook::DefaultReportValues::qslAwards},
-    {22, "NOTEPAD (First Line Only)", 35, "NotePad", &logbook::DefaultReportValues::notepad},
+     &logbook::DefaultReportValues::sentPhone, qso::width(qso::reportSent)},
+    {12, "TRACK field", 21, "Track", &logbook::DefaultReportValues::track, qso::width(qso::trackField)},
+    {14, "INFO field", 20, "Info", &logbook::DefaultReportValues::info, qso::width(qso::infoField)},
+    {16, "QSL SENT", 18, "QSL Sent", &logbook::DefaultReportValues::qslSent, qso::width(qso::qslSent)},
+    {18, "QSL RCVD", 18, "QSL Rcvd", &logbook::DefaultReportValues::qslRcvd, qso::width(qso::qslRcvd)},
+    {20, "QSL SENT for AWARDS", 29, "QSL Awards", &logbook::DefaultReportValues::qslAwards,
+     qso::width(qso::qslSent)},
+    {22, "NOTEPAD (First Line Only)", 35, "NotePad", &logbook::DefaultReportValues::notepad, 0},
 }};
 
 // The order in which F1 writes the keys.
@@ -91,9 +97,20 @@ void SETUPDEFAULTREPORTS() {
       const bool upper = actionCode >= 6 && actionCode <= 8;
       std::string& value = logbook::defaultReports.*f.value;
       shell::editor.ActionCode = actionCode;
-      shell::editor.editWholeLine = true;
       shell::editor.editUpperCase = upper;
-      shell::EDITFIELD(f.row, f.editColumn, value);
+      if (f.places > 0) {
+        // Given the places the QSO keeps of it: a whole line, an emptied value grew over
+        // the form's right border, though the QSO takes no more of it than these. A value
+        // kept longer before keeps its length.
+        const std::string kept = RTRIM(value);
+        std::string text = PADRIGHT(kept, std::max(f.places, kept.size()));
+        shell::editor.editWholeLine = false;
+        shell::EDITFIELD(f.row, f.editColumn, text);
+        value = text;
+      } else {
+        shell::editor.editWholeLine = true;
+        shell::EDITFIELD(f.row, f.editColumn, value);
+      }
       actionCode = shell::editor.ActionCode;
     } else if (actionCode > ESC_CODE) {
       logbook::defaultReports = entry;

@@ -249,6 +249,8 @@ bool holdsDxccSub(std::string_view text) {
 enum class Kind : std::uint8_t {
   Record,  // read with the record, whose damage leaves the whole record out (callsign, date, times, frequency, band, mode)
   Ascii,   // printable ASCII: the strings and enumerations
+  Call,    // a callsign: letters, digits and "/"
+  Code,    // a code of letters and digits: a state, a section, a prefix
   Text,    // a text of Windows-1252 or UTF-8 (names, places, comments; the manager and county of this program's files)
   Plain,   // ASCII, or UTF-8 beyond it: the manager and the county, strings of ADIF, of other programs' files
   Digits,  // a positive whole number
@@ -270,6 +272,11 @@ Kind kindOf(Tag t, bool ownFile) {
     // (a bit flipped: DL1\xB1BC); this program's export writes its accented managers and
     // counties in Windows-1252, as it writes names.
     case T_QSL_VIA: case T_CNTY: return ownFile ? Kind::Text : Kind::Plain;
+    // Another program's operator, state, section or prefix is a callsign or a code (a
+    // bit flipped within ASCII: DL1X[Z, I;); this program's carries them as typed.
+    case T_OPERATOR: case T_APP_LOTW_OWNCALL: return ownFile ? Kind::Ascii : Kind::Call;
+    case T_STATE: case T_VE_PROV: case T_ARRL_SECT: case T_SECTION: case T_PFX:
+      return ownFile ? Kind::Ascii : Kind::Code;
     case T_TEN_TEN: return Kind::Digits;
     case T_CQZ: return Kind::CqZone;
     case T_DXCC: return Kind::Entity;
@@ -291,6 +298,11 @@ bool ofItsKind(Kind kind, std::string_view raw) {
   switch (kind) {
     case Kind::Record: return true;
     case Kind::Ascii: return callsignText(v);
+    case Kind::Call:
+    case Kind::Code: {
+      const auto letterOrDigit = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+      return std::all_of(v.begin(), v.end(), [&](char c) { return letterOrDigit(c) || (kind == Kind::Call && c == '/'); });
+    }
     case Kind::Text: {
       // No control character but the line breaks and tabs of a text; in a text that is no
       // UTF-8, no byte that Windows-1252 leaves without a character.

@@ -305,6 +305,11 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
       {"APP_ZOL_QSL_SENT", "S", "\xD3", "<QSL_SENT:1>Y"}, {"APP_ZOL_QSL_RCVD", "C", "\xC3", "<QSL_RCVD:1>Y"},
       {"FISTS", "1234", "12\xB3" "4"},
       {"APP_ZOL_SERIAL_SENT", "0012", "00\xB1" "2"}, {"APP_ZOL_XMTR_ID", "1", "\xB1"},
+      // A bit flipped within ASCII in a callsign or a code.
+      {"OPERATOR", "DL1XYZ/P", "DL1X[Z/P"},     {"APP_LOTW_OWNCALL", "DL1XYZ", "DL1@YZ"},
+      {"STATE", "IL", "I;"},                   {"VE_PROV", "ON", "O."},
+      {"ARRL_SECT", "EMA", "E;A"},             {"SECTION", "EMA", "E[A"},
+      {"PFX", "DA1", "D;1"},
   };
   const std::string base = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>120000 <BAND:3>20M <EOR>\r\n";
   const auto field = [](const std::string& tag, const std::string& value) {

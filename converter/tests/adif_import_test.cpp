@@ -476,7 +476,9 @@ TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
            row.named == N::noteText ? 'Y' : 'N');
     const auto qsos = readLogbook("CUT");
     ASSERT_EQ(qsos.size(), 1u) << summary();
-    if (!row.kept.empty()) EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    if (!row.kept.empty()) {
+      EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    }
     const std::size_t heading = summary().find("Cut to the room the logbook has for them:");
     ASSERT_NE(heading, std::string::npos) << summary();
     EXPECT_NE(summary().find(XFIELD(static_cast<int>(row.named)) + " (1 QSO)", heading), std::string::npos) << summary();

@@ -585,6 +585,19 @@ TEST_F(AdifImport, QslLettersComeBackFromTheExportAsTheyWent) {
 
 // A note's lines come back from the export as they went, full ones too: the export ends
 // each line with a blank, which is no character of the line.
+// What the operator typed into an operator, state or prefix comes back from this
+// program's export as typed, where another program's file with it would be damaged.
+TEST_F(AdifImport, TypedCodesComeBackFromTheExportAsTheyWent) {
+  QsoRecord q = qso("VK2ABC");
+  q.set(qso::operatorCall, "DL1 AB.C");
+  q.set(qso::state, "N.S.W");
+  q.set(qso::wpxPrefix, "VK-2");
+  const auto back = throughTheExport({q});
+  ASSERT_EQ(back.size(), 1u);
+  for (const qso::Field f : {qso::operatorCall, qso::state, qso::wpxPrefix}) EXPECT_EQ(back[0].get(f), q.get(f));
+  EXPECT_EQ(summary().find("not of their field's kind"), std::string::npos) << summary();
+}
+
 TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
   const std::string full(80, 'x');
   const std::vector<std::vector<std::string>> notes = {

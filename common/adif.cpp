@@ -582,4 +582,12 @@ std::string oemText(std::string_view value) {
   return throughTable(value, toOem);
 }
 
+bool oemTextLoses(std::string_view value) {
+  if (isAscii(value)) return false;
+  // No byte of a character beyond ASCII in UTF-8 is "?", so the marks the value brings
+  // are its own ones in both readings.
+  const std::string text = oemText(value);
+  return std::count(text.begin(), text.end(), '?') > std::count(value.begin(), value.end(), '?');
+}
+
 }  // namespace zol::adif

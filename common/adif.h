@@ -182,5 +182,8 @@ std::string ansiText(std::string_view oemText);
 // UTF-8 with characters beyond ASCII, else as Windows-1252; a character code page 850
 // lacks becomes "?".
 std::string oemText(std::string_view value);
+// Whether oemText gives some character of the value as "?": one that a logbook cannot
+// hold (a Polish or Czech letter, the euro sign, a dash of typesetting).
+bool oemTextLoses(std::string_view value);
 
 }  // namespace zol::adif

@@ -223,24 +223,42 @@ int runMessageBox(const std::string& text, const std::string& title, const std::
   const int iconWidth = face ? 5 : 0;
   std::vector<std::string> lines = kit::boxLines(text, 72 - iconWidth);
   while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  if (lines.size() > 26) lines.resize(26);
+  // A text longer than the screen holds shows a part at a time: the last row of the part
+  // says where it stands, and PgDn, PgUp (and Down, Up in a box of one button) move it,
+  // so that no line of it is left unseen.
+  constexpr std::size_t ROOM = 26;
+  const bool scrolls = lines.size() > ROOM;
+  const int shown = static_cast<int>(scrolls ? ROOM - 1 : lines.size());
+  const int lastFirst = static_cast<int>(lines.size()) - shown;
+  int firstLine = 0;
+  const auto whereText = [&] {
+    return " -- lines " + std::to_string(firstLine + 1) + "-" + std::to_string(firstLine + shown) + " of " +
+           std::to_string(lines.size()) + " (PgDn, PgUp for more) --";
+  };
 
   kit::ButtonRow row;
   for (const auto& b : buttons) row.captions.push_back(b.first);
   int inner = row.width();
   for (const auto& l : lines) inner = std::max(inner, static_cast<int>(l.size()) + iconWidth);
+  if (scrolls) inner = std::max(inner, static_cast<int>(whereText().size()) + iconWidth + 8);
   inner = std::max(inner, static_cast<int>(TRIM(title).size()) + 2);
   inner = std::clamp(inner, 30, 74);
   const int width = inner + 4;
-  const int height = static_cast<int>(lines.size()) + 5;
+  const int height = static_cast<int>(scrolls ? ROOM : lines.size()) + 5;
   const int from = kit::state().messageBoxTop;
   const int top = from > 0 ? std::clamp(from, 1, std::max(1, con::ROWS - height)) : centredTop(height + 1);
   const int left = centredLeft(width + 2);
 
   Layer layer = kit::framedLayer(top, left, height, width, kit::BODY, title, kit::TITLE);
   if (face) layer.write(top + 2, left + 2, face->text, face->attr);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    layer.write(top + 2 + static_cast<int>(i), left + 2 + iconWidth, lines[i], kit::BODY);
+  const auto drawText = [&](Layer& l) {
+    l.fill(top + 2, left + 2 + iconWidth, top + 1 + static_cast<int>(scrolls ? ROOM : lines.size()), left + width - 3, ' ',
+           kit::BODY);
+    for (int i = 0; i < shown; ++i)
+      l.write(top + 2 + i, left + 2 + iconWidth, lines[static_cast<std::size_t>(firstLine + i)], kit::BODY);
+    if (scrolls) l.write(top + 2 + shown, left + 2 + iconWidth, whereText(), kit::BODY);
+  };
+  drawText(layer);
   row.place(top + height - 2, left + 1, left + width - 2);
 
   focus = std::clamp(focus, 0, static_cast<int>(buttons.size()) - 1);
@@ -254,6 +272,19 @@ int runMessageBox(const std::string& text, const std::string& title, const std::
     const InputEvent e = c.wait();
     if (kit::closing() || isEsc(e)) return escResult;
     if (isEnter(e) || (e.isKey() && e.key.ch == ' ')) return buttons[static_cast<std::size_t>(focus)].second;
+    if (scrolls) {
+      const bool one = buttons.size() == 1;
+      int step = 0;
+      if (isScan(e, con::SC_PGDN)) step = shown;
+      else if (isScan(e, con::SC_PGUP)) step = -shown;
+      else if (one && isScan(e, con::SC_DOWN)) step = 1;
+      else if (one && isScan(e, con::SC_UP)) step = -1;
+      if (step != 0) {
+        firstLine = std::clamp(firstLine + step, 0, lastFirst);
+        if (Layer* l = c.layer(id)) drawText(*l);
+        continue;
+      }
+    }
     if (isTab(e) || isScan(e, con::SC_RIGHT) || isScan(e, con::SC_DOWN)) {
       focus = (focus + 1) % static_cast<int>(buttons.size());
     } else if (isBackTab(e) || isScan(e, con::SC_LEFT) || isScan(e, con::SC_UP)) {

@@ -249,6 +249,8 @@ bool holdsDxccSub(std::string_view text) {
 enum class Kind : std::uint8_t {
   Record,  // read with the record, whose damage leaves the whole record out (callsign, date, times, frequency, band, mode)
   Ascii,   // printable ASCII: the strings and enumerations
+  Call,    // a callsign: letters, digits and "/"
+  Code,    // a code of letters and digits: a state, a section, a prefix
   Text,    // a text of Windows-1252 or UTF-8 (names, places, comments; the manager and county of this program's files)
   Plain,   // ASCII, or UTF-8 beyond it: the manager and the county, strings of ADIF, of other programs' files
   Digits,  // a positive whole number
@@ -270,6 +272,11 @@ Kind kindOf(Tag t, bool ownFile) {
     // (a bit flipped: DL1\xB1BC); this program's export writes its accented managers and
     // counties in Windows-1252, as it writes names.
     case T_QSL_VIA: case T_CNTY: return ownFile ? Kind::Text : Kind::Plain;
+    // Another program's operator, state, section or prefix is a callsign or a code (a
+    // bit flipped within ASCII: DL1X[Z, I;); this program's carries them as typed.
+    case T_OPERATOR: case T_APP_LOTW_OWNCALL: return ownFile ? Kind::Ascii : Kind::Call;
+    case T_STATE: case T_VE_PROV: case T_ARRL_SECT: case T_SECTION: case T_PFX:
+      return ownFile ? Kind::Ascii : Kind::Code;
     case T_TEN_TEN: return Kind::Digits;
     case T_CQZ: return Kind::CqZone;
     case T_DXCC: return Kind::Entity;
@@ -291,6 +298,11 @@ bool ofItsKind(Kind kind, std::string_view raw) {
   switch (kind) {
     case Kind::Record: return true;
     case Kind::Ascii: return callsignText(v);
+    case Kind::Call:
+    case Kind::Code: {
+      const auto letterOrDigit = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+      return std::all_of(v.begin(), v.end(), [&](char c) { return letterOrDigit(c) || (kind == Kind::Call && c == '/'); });
+    }
     case Kind::Text: {
       // No control character but the line breaks and tabs of a text; in a text that is no
       // UTF-8, no byte that Windows-1252 leaves without a character.
@@ -589,6 +601,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (RTRIM(text).size() > qso::width(field)) later.notes.cut.set(field);
     q.set(field, text);
   };
+  // A text of the file with a character the logbook's code page has not (a name of
+  // another program's in UTF-8: Łukasz) keeps "?" for it in `field`, and is named.
+  const auto unheldIn = [&f, &later](Tag t, qso::Field field) {
+    if (f.has(t) && adif::oemTextLoses(f.at[t]->value)) later.notes.unheld.set(field);
+  };
   q.set(qso::lotwSent, r.lotw ? "Y" : "N");
   q.set(qso::lotwRcvd, r.lotw ? "Y" : "N");
   q.set(qso::noteNumber, "0");
@@ -737,6 +754,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   }
   if (state.empty() && !section && f.has(T_VE_PROV)) state = upper(f.word(T_VE_PROV));
   if (f.has(T_QTH)) {
+    unheldIn(T_QTH, qso::qth);
     std::string held;
     const std::string_view qth = f.textIn(T_QTH, held);
     const std::size_t comma = qth.find(',');
@@ -786,6 +804,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   std::string heldName;
   if (f.has(T_NAME)) put(qso::name, f.textIn(T_NAME, heldName));
   else if (f.has(T_ADDRESS)) put(qso::name, f.text(T_ADDRESS));
+  unheldIn(f.has(T_NAME) ? T_NAME : T_ADDRESS, qso::name);
 
   // Comments and notes.
   std::string info;
@@ -802,9 +821,11 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
         // A comment of zone data from another program is not a comment.
       } else if (comment.size() > 36 && r.notepads) {
         addParagraphs(paragraphs, comment, false);
+        unheldIn(commentTag, qso::noteNumber);
       } else {
         info.assign(f.textIn(commentTag, heldText));
         commentInInfo = !trimmed(info).empty();
+        unheldIn(commentTag, qso::infoField);
       }
     }
   }
@@ -815,13 +836,23 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     const std::string notes = f.lines(T_NOTES);
     if ((notes.size() > 36 || r.ownFile) && r.notepads) {
       addParagraphs(paragraphs, notes, true);
+      unheldIn(T_NOTES, qso::noteNumber);
     } else if (TRIM(info).empty() && !commentInInfo) {
       std::string first = notes;
       const std::size_t cr = first.find('\r', 2);
-      if (cr != std::string::npos) first.resize(cr);
+      if (cr != std::string::npos) {
+        // INFO holds one line: the lines after it do not come along.
+        if (!spaceTrimmed(std::string_view(first).substr(cr)).empty()) later.notes.cut.set(qso::infoField);
+        first.resize(cr);
+      }
       info = RecordFields::line(first);
+      unheldIn(T_NOTES, qso::infoField);
     } else if (r.notepads) {
       addParagraphs(paragraphs, notes, true);
+      unheldIn(T_NOTES, qso::noteNumber);
+    } else if (!spaceTrimmed(notes).empty()) {
+      // No notepads asked for, and INFO holds the comment: the text has no place.
+      later.notes.leftOut.set(qso::noteNumber);
     }
   }
 
@@ -853,6 +884,9 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     q.set(qso::qslRcvd, qslRcvd);
   }
   if (f.has(T_QSL_VIA)) put(qso::qslVia, UCASE(f.text(T_QSL_VIA)));
+  unheldIn(T_QSL_VIA, qso::qslVia);
+  unheldIn(T_CNTY, qso::county);
+  unheldIn(T_APP_ZOL_TRACK, qso::trackField);
   if (f.has(T_CNTY)) {
     const std::string county = f.text(T_CNTY);
     std::size_t after = 0;
@@ -896,7 +930,10 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (f.has(T_APP_ZOL_RST_SENT)) {
     const std::string own = f.word(T_APP_ZOL_RST_SENT);
     const adif::ReportFields written = adif::reportFields(own, {}, {});
-    if (says(written.sentTag, written.sent, T_RST_SENT, T_STX_STRING) && !f.has(T_STX)) sent = own;
+    if (says(written.sentTag, written.sent, T_RST_SENT, T_STX_STRING) && !f.has(T_STX)) {
+      sent = own;
+      unheldIn(T_APP_ZOL_RST_SENT, qso::reportSent);
+    }
   }
   if (f.has(T_APP_ZOL_RST_RCVD)) {
     const std::string own = f.word(T_APP_ZOL_RST_RCVD);
@@ -904,6 +941,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (says(written.receivedTag, written.received, T_RST_RCVD, T_SRX_STRING)) {
       rcvd = own;
       track = ownTrack;
+      unheldIn(T_APP_ZOL_RST_RCVD, qso::reportRcvd);
     }
   }
 

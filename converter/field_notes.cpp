@@ -99,15 +99,17 @@ std::string boxText(std::string_view text, std::size_t room) {
 // ---- an import -------------------------------------------------------------------------
 
 void ImportNotes::add(const RecordNotes& notes, const QsoRecord& qso) {
-  std::array<bool, LAST_PLACE + 1> cut{}, leftOut{};
+  std::array<bool, LAST_PLACE + 1> cut{}, leftOut{}, unheld{};
   for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f) {
     const auto n = static_cast<std::size_t>(numberOf(static_cast<qso::Field>(f)));
     cut[n] = cut[n] || notes.cut[f];
     leftOut[n] = leftOut[n] || notes.leftOut[f];
+    unheld[n] = unheld[n] || notes.unheld[f];
   }
   for (std::size_t n = 1; n <= LAST_PLACE; ++n) {
     cut_[n] += cut[n] ? 1 : 0;
     leftOut_[n] += leftOut[n] ? 1 : 0;
+    unheld_[n] += unheld[n] ? 1 : 0;
   }
   if (!notes.timeOnText.empty()) ++notRead_;
   if (notes.timeOnMissing || !notes.timeOnText.empty()) {
@@ -120,7 +122,8 @@ void ImportNotes::add(const RecordNotes& notes, const QsoRecord& qso) {
 
 std::string ImportNotes::report() const {
   std::string text = namedCounts("Cut to the room the logbook has for them:", cut_) +
-                     namedCounts("Not taken, as this format is read:", leftOut_);
+                     namedCounts("Not taken, as this format is read:", leftOut_) +
+                     namedCounts("With characters the logbook cannot hold, each kept as \"?\":", unheld_);
   if (noTimeOn_ > 0)
     text += "\\n QSOs without a time on of the day, logged at 00:00:00: " + NUMTEXT(noTimeOn_) + " (the first, " +
             firstNoTimeOn_ + ")";

@@ -29,6 +29,7 @@ std::string boxText(std::string_view text, std::size_t room = 16);
 struct RecordNotes {
   std::bitset<qso::FIELD_COUNT> cut;      // a text of the file longer than the field
   std::bitset<qso::FIELD_COUNT> leftOut;  // a value of the file the format's reading does not take
+  std::bitset<qso::FIELD_COUNT> unheld;   // a text with characters the logbook cannot hold, kept with "?" for them
   bool timeOnMissing = false;             // the file gives no time on
   std::string timeOnText;                 // a time on that is no time of the day, as it stands
   std::string timeOffText;                // the same of the time off
@@ -49,6 +50,7 @@ class ImportNotes {
   static constexpr std::size_t SLOTS = qso::LAST_NUMBER + 1 + qso::UNNUMBERED.size();
   std::array<std::int64_t, SLOTS> cut_{};
   std::array<std::int64_t, SLOTS> leftOut_{};
+  std::array<std::int64_t, SLOTS> unheld_{};
   std::int64_t noTimeOn_ = 0;
   std::int64_t notRead_ = 0;
   std::int64_t badTimeOff_ = 0;

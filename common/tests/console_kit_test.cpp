@@ -102,6 +102,36 @@ TEST_F(Kit, MessageBoxLinesButtonsAndResults) {
   EXPECT_EQ(script->starvedReads(), 0);
 }
 
+// A text longer than the screen holds is shown a part at a time: PgDn and PgUp (Down and
+// Up in a box of one button) bring every line of it, and the box says where it stands.
+TEST_F(Kit, AMessageLongerThanTheScreenShowsEveryLine) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += (i > 1 ? "\\n" : "") + std::string("report line ") + std::to_string(i) + ".";
+  struct Seen {
+    bool first, last, where;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](const char* where) {
+    seen.push_back({screenHas("report line 1."), screenHas("report line 40."), screenHas(where)});
+  };
+  script->then([&] { look("lines 1-25 of 40"); }).key("PgDn");
+  script->then([&] { look("lines 16-40 of 40"); }).key("PgUp");
+  script->then([&] { look("lines 1-25 of 40"); }).key("Down");
+  script->then([&] { look("lines 2-26 of 40"); }).keys("\r");
+  EXPECT_EQ(ConsoleMessageBox(text, mb::OK, "Report"), mb::IDOK);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[0].first && !seen[0].last && seen[0].where);
+  EXPECT_TRUE(!seen[1].first && seen[1].last && seen[1].where);
+  EXPECT_TRUE(seen[2].first && !seen[2].last && seen[2].where);
+  EXPECT_TRUE(!seen[3].first && !seen[3].last && seen[3].where);
+  // A text that fits has no such line.
+  bool plain = false;
+  script->then([&] { plain = screenHas("report line 1.") && !screenHas("PgDn"); }).keys("\r");
+  EXPECT_EQ(ConsoleMessageBox("report line 1.", mb::OK, "Report"), mb::IDOK);
+  EXPECT_TRUE(plain);
+  EXPECT_EQ(script->starvedReads(), 0);
+}
+
 TEST_F(Kit, InputBoxWithTwoFieldsAndNulConventions) {
   bool captions = false;
   script->then([&] { captions = screenHas("[  OK  ]") && screenHas("[ CANCEL ]") && screenHas("Start QSO Number:"); });

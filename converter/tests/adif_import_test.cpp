@@ -305,6 +305,11 @@ TEST_F(AdifImport, ADamagedValueOfAnyTagIsLeftOutAndCounted) {
       {"APP_ZOL_QSL_SENT", "S", "\xD3", "<QSL_SENT:1>Y"}, {"APP_ZOL_QSL_RCVD", "C", "\xC3", "<QSL_RCVD:1>Y"},
       {"FISTS", "1234", "12\xB3" "4"},
       {"APP_ZOL_SERIAL_SENT", "0012", "00\xB1" "2"}, {"APP_ZOL_XMTR_ID", "1", "\xB1"},
+      // A bit flipped within ASCII in a callsign or a code.
+      {"OPERATOR", "DL1XYZ/P", "DL1X[Z/P"},     {"APP_LOTW_OWNCALL", "DL1XYZ", "DL1@YZ"},
+      {"STATE", "IL", "I;"},                   {"VE_PROV", "ON", "O."},
+      {"ARRL_SECT", "EMA", "E;A"},             {"SECTION", "EMA", "E[A"},
+      {"PFX", "DA1", "D;1"},
   };
   const std::string base = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>120000 <BAND:3>20M <EOR>\r\n";
   const auto field = [](const std::string& tag, const std::string& value) {
@@ -471,7 +476,9 @@ TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
            row.named == N::noteText ? 'Y' : 'N');
     const auto qsos = readLogbook("CUT");
     ASSERT_EQ(qsos.size(), 1u) << summary();
-    if (!row.kept.empty()) EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    if (!row.kept.empty()) {
+      EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    }
     const std::size_t heading = summary().find("Cut to the room the logbook has for them:");
     ASSERT_NE(heading, std::string::npos) << summary();
     EXPECT_NE(summary().find(XFIELD(static_cast<int>(row.named)) + " (1 QSO)", heading), std::string::npos) << summary();
@@ -480,6 +487,80 @@ TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
   prompts = {};
   import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<NAME:10>Alessandro<QTH:25>Shinjuku-ku, Tokyo, Japan<EOR>", "FITS");
   EXPECT_EQ(summary().find("Cut to the room"), std::string::npos) << summary();
+}
+
+// A text with a character the logbook's code page has not (another program's UTF-8 or
+// Windows-1252) keeps "?" in its place, and the closing box names the field it went to:
+// one table over every tag of text, in UTF-8 and in Windows-1252.
+TEST_F(AdifImport, EveryTextWithCharactersTheLogbookCannotHoldIsNamed) {
+  struct Row {
+    std::string tags;  // after the call and date
+    char notepads;
+    qso::Number named;
+    qso::Field field;
+    std::string kept;  // what the field keeps
+  };
+  using N = qso::Number;
+  const std::string polish = "\xC5\x81ukasz";  // UTF-8
+  const std::string euro = "Fee \x80" "5";     // Windows-1252
+  const std::string dash = "Hello \xE2\x80\x94 73 es good luck in the contest";  // UTF-8, 40 bytes
+  const std::vector<Row> rows = {
+      {"<NAME:7>" + polish, 'N', N::name, qso::name, "?ukasz"},
+      {"<ADDRESS:7>" + polish, 'N', N::name, qso::name, "?ukasz"},
+      {"<QTH:7>" + polish, 'N', N::qth, qso::qth, "?ukasz"},
+      {"<COMMENT:6>" + euro, 'N', N::infoField, qso::infoField, "Fee ?5"},
+      {"<QSLMSG:6>" + euro, 'N', N::infoField, qso::infoField, "Fee ?5"},
+      {"<CONTEST_ID:6>" + euro, 'N', N::infoField, qso::infoField, "Fee ?5"},
+      {"<COMMENT:40>" + dash, 'Y', N::noteText, qso::noteNumber, "1"},
+      {"<NOTES:6>" + euro, 'N', N::infoField, qso::infoField, "Fee ?5"},
+      {"<NOTES:40>" + dash, 'Y', N::noteText, qso::noteNumber, "1"},
+      {"<QSL_VIA:7>" + polish, 'N', N::qslVia, qso::qslVia, "?UKASZ"},
+      {"<STATE:2>MA<CNTY:10>MA," + polish, 'N', N::county, qso::county, "?ukasz"},
+      {"<APP_ZOL_TRACK:6>" + euro, 'N', N::trackField, qso::trackField, "Fee ?5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tags.substr(0, 20));
+    prompts = {};
+    import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW" + row.tags + "<EOR>", "CP",
+           row.notepads);
+    const auto qsos = readLogbook("CP");
+    ASSERT_EQ(qsos.size(), 1u) << summary();
+    EXPECT_EQ(qsos[0].get(row.field), row.kept);
+    const std::size_t heading = summary().find("With characters the logbook cannot hold, each kept as \"?\":");
+    ASSERT_NE(heading, std::string::npos) << summary();
+    EXPECT_NE(summary().find(XFIELD(static_cast<int>(row.named)) + " (1 QSO)", heading), std::string::npos) << summary();
+  }
+  // Letters the logbook has, a "?" of the text's own among them, are not named.
+  prompts = {};
+  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<NAME:7>Jos\xC3\xA9 ?<QTH:7>M\xFCnchen<EOR>", "HELD");
+  EXPECT_EQ(readLogbook("HELD")[0].get(qso::name), "Jos\x82 ?");
+  EXPECT_EQ(summary().find("cannot hold"), std::string::npos) << summary();
+}
+
+// Without notepads a NOTES text has no place where the comment fills INFO, and INFO
+// takes only the first line of one it does get: the box names both.
+TEST_F(AdifImport, ANoteWithoutAPlaceIsNamed) {
+  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:5>short<NOTES:6>a note<EOR>"
+         "<CALL:4>K1AB<QSO_DATE:8>20230105<NOTES:18>first line\r\nsecond<EOR>"
+         "<CALL:4>K2AB<QSO_DATE:8>20230105<NOTES:12>one line\r\n  <EOR>",
+         "OFF", 'N');
+  const auto qsos = readLogbook("OFF");
+  ASSERT_EQ(qsos.size(), 3u);
+  EXPECT_EQ(qsos[0].get(qso::infoField), "short");
+  EXPECT_EQ(qsos[1].get(qso::infoField), "first line");
+  EXPECT_EQ(qsos[2].get(qso::infoField), "one line");
+  const std::size_t notTaken = summary().find("Not taken, as this format is read:");
+  ASSERT_NE(notTaken, std::string::npos) << summary();
+  EXPECT_NE(summary().find(XFIELD(static_cast<int>(qso::Number::noteText)) + " (1 QSO)", notTaken), std::string::npos)
+      << summary();
+  const std::size_t cut = summary().find("Cut to the room the logbook has for them:");
+  ASSERT_NE(cut, std::string::npos) << summary();
+  EXPECT_NE(summary().find("INFO (1 QSO)", cut), std::string::npos) << summary();
+  // With notepads each text has its place, and nothing is named.
+  prompts = {};
+  import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<COMMENT:5>short<NOTES:6>a note<EOR>", "ON", 'Y');
+  EXPECT_EQ(readLogbook("ON")[0].get(qso::noteNumber), "1");
+  EXPECT_EQ(summary().find("Not taken"), std::string::npos) << summary();
 }
 
 // FILE-ZOL's export read back by its import: every QSL letter is what it was, so a card
@@ -504,6 +585,19 @@ TEST_F(AdifImport, QslLettersComeBackFromTheExportAsTheyWent) {
 
 // A note's lines come back from the export as they went, full ones too: the export ends
 // each line with a blank, which is no character of the line.
+// What the operator typed into an operator, state or prefix comes back from this
+// program's export as typed, where another program's file with it would be damaged.
+TEST_F(AdifImport, TypedCodesComeBackFromTheExportAsTheyWent) {
+  QsoRecord q = qso("VK2ABC");
+  q.set(qso::operatorCall, "DL1 AB.C");
+  q.set(qso::state, "N.S.W");
+  q.set(qso::wpxPrefix, "VK-2");
+  const auto back = throughTheExport({q});
+  ASSERT_EQ(back.size(), 1u);
+  for (const qso::Field f : {qso::operatorCall, qso::state, qso::wpxPrefix}) EXPECT_EQ(back[0].get(f), q.get(f));
+  EXPECT_EQ(summary().find("not of their field's kind"), std::string::npos) << summary();
+}
+
 TEST_F(AdifImport, NotesComeBackFromTheExportAsTheyWent) {
   const std::string full(80, 'x');
   const std::vector<std::vector<std::string>> notes = {

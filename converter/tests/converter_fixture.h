@@ -54,6 +54,13 @@ class ConverterTest : public zol::testing::ProgramTest {
     }
     return {};
   }
+  // A file of the exchange folder holding `bytes`, for an import to read; its path.
+  std::string source(const std::string& name, const std::string& bytes) {
+    folder.write("Import Export/" + name, bytes);
+    return folder / ("Import Export/" + name);
+  }
+  // The logbook the imports of these tests write.
+  std::string target() const { return folder / "Logs/NEW.LOG"; }
   // A logbook file of the QSOs (and its notes file of the notes), in Logs/.
   std::string writeLogbook(const std::string& name, const std::vector<QsoRecord>& qsos,
                            const std::vector<NoteRecord>& notes = {}) {

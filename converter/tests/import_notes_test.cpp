@@ -43,11 +43,6 @@ class ImportNotesTest : public ConverterTest {
     ConverterTest::SetUp();
     clock::setFixed(DATETOSERIAL("20261214") + 0.5);
   }
-  std::string source(const std::string& name, const std::string& bytes) {
-    folder.write("Import Export/" + name, bytes);
-    return folder / ("Import Export/" + name);
-  }
-  std::string target() const { return folder / "Logs/NEW.LOG"; }
 
   std::vector<TextFormat> formats() {
     return {

@@ -19,11 +19,6 @@ using testing::ConverterTest;
 
 class RecordFiles : public ConverterTest {
  protected:
-  std::string source(const std::string& name, const std::string& bytes) {
-    folder.write("Import Export/" + name, bytes);
-    return folder / ("Import Export/" + name);
-  }
-  std::string target() const { return folder / "Logs/NEW.LOG"; }
   std::string summary() const { return prompts.messages.empty() ? std::string() : prompts.messages.back(); }
   static std::string today() { return SERIALTODATE(NOW() + VAL(GETTIMEZONE()) / 24.0); }
 };

@@ -124,11 +124,6 @@ class EveryConverter : public ConverterTest {
     ConverterTest::SetUp();
     clock::setFixed(DATETOSERIAL("20261214") + 0.5);
   }
-  std::string source(const std::string& name, const std::string& bytes) {
-    folder.write("Import Export/" + name, bytes);
-    return folder / ("Import Export/" + name);
-  }
-  std::string target() const { return folder / "Logs/NEW.LOG"; }
   static bool plain(const std::string& text, std::size_t width, const char* forbidden = ",\"") {
     return text.size() <= width && text.find_first_of(forbidden) == std::string::npos;
   }

@@ -528,6 +528,14 @@ InputEvent Console::wait() {
   }
 }
 
+bool Console::closing() {
+  if (!shutdownStarted_) return false;
+  // What ends here without a wait would otherwise never reach the last resort: a caller
+  // that takes the Esc for "stay" and asks again spins without a wait of its own.
+  pump(0);
+  return true;
+}
+
 void Console::flushInput() {
   pump(0);
   input_.clear();

@@ -295,6 +295,11 @@ class Console {
   bool shutdownRequested() const;
   // True from the start of the shutdown callback on: every wait returns Esc at once.
   bool shuttingDown() const { return shutdownStarted_; }
+  // For a routine that, once the shutdown has begun, ends at once without waiting (a field,
+  // a list or a box that closes as Esc would close it): true then, as shuttingDown(), and the
+  // input is looked at once as a wait does (no waiting), so that a loop that keeps opening
+  // that routine again still meets the last resort. False before the shutdown.
+  bool closing();
   // What ends the program when it still waits or sleeps SHUTDOWN_GRACE_MS after the
   // shutdown began (a loop that does not see the shutdown): runs once from that wait and
   // must not return (see endProcess). Nothing (the default) leaves the program to end by

@@ -50,6 +50,12 @@ constexpr int UNTIL_INPUT = -1;
 // resort ends it.
 constexpr int SHUTDOWN_GRACE_MS = 700;
 
+// A hang-up or termination signal that comes this long after the shutdown began, while the
+// program still runs (a wait that never returns to the console, an exit routine that
+// blocks), ends the process at once, the terminal given back: nothing else could end it
+// then but a kill the program cannot see.
+constexpr int LATE_SIGNAL_MS = 1500;
+
 struct Cell {
   unsigned char ch = ' ';
   unsigned char attr = 7;

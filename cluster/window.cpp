@@ -110,6 +110,9 @@ void SENDDXSPOT(std::string& frequency, std::string& callsign) {
       shell::EDITFIELD(23, 33, comment);
       comment = LEFT(TRIM(comment), 30);
     }
+    // A program being ended leaves the field as it stands, with no key: the box closes as
+    // on Esc, where going back into the field would ask again and again for a key.
+    if (loop.quitFlag) break;
     const std::int32_t code = shell::editor.ActionCode;
     if (code > 9000) break;
     if (code == 4) {

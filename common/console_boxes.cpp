@@ -143,7 +143,7 @@ std::string splitTitle(const std::string& title, std::vector<std::string>& butto
   return title.substr(0, nul);
 }
 
-bool closing() { return con::current().shuttingDown(); }
+bool closing() { return con::current().closing(); }
 
 }  // namespace kit
 

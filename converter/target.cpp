@@ -7,6 +7,7 @@
 #include "converter/console_helpers.h"
 #include "converter/pipeline.h"
 #include "logbook/logfiles.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 
 namespace zol::converter {
@@ -186,13 +187,25 @@ bool TargetLogbook::writeAsFound(std::int64_t n, const QsoRecord& record) {
   return image.substr(QsoRecord::SIZE - 2) != "\r\n" ? put(n, record.write()) : put(n, image);
 }
 
+bool TargetLogbook::stopped() {
+  // A conversion of a large file takes minutes without a look at the keys: once the
+  // program is told to end (its terminal closed, a termination signal), it writes no more
+  // and the conversion gives up as on a failed write, so that the program ends at once
+  // and the old logbook stays as it was.
+  if (!console::current().shutdownRequested()) return false;
+  error_ = "The program is being ended: the conversion stopped, and the logbook stays as it was.";
+  return true;
+}
+
 bool TargetLogbook::put(std::int64_t n, std::string_view image) {
+  if (stopped()) return false;
   const bool ok = open_ && log_.put(n, image, error_);
   if (ok) ++written_;
   return ok;
 }
 
 bool TargetLogbook::writeNote(std::int64_t n, const NoteRecord& note) {
+  if (stopped()) return false;
   return open_ && notes_.put(n, note.write(), error_);
 }
 

@@ -43,7 +43,7 @@ class TargetLogbook {
   const std::string& path() const { return path_; }
 
   // QSO n (1-based) of the target, in the form a logbook holds it (logbook::repairRecord);
-  // false when it could not be written. A record that Win-ZOL* would not read as a QSO
+  // false when it could not be written, or once the program is told to end. A record that Win-ZOL* would not read as a QSO
   // (logbook::readsAsQso: a date, time or callsign that is not text) is not written but
   // counted (refused()), whatever converter made it: the QSOs after it move up one place,
   // so that the logbook has no gap and opens.
@@ -77,6 +77,8 @@ class TargetLogbook {
     [[nodiscard]] bool put(std::int64_t n, std::string_view image, std::string& error);
   };
   [[nodiscard]] bool put(std::int64_t n, std::string_view image);
+  // The program is being ended: nothing more is written (the reason in lastError()).
+  bool stopped();
   [[nodiscard]] bool openPart(Part& part, const std::string& path, std::size_t recordSize, bool append);
 
   std::string path_;

@@ -408,7 +408,14 @@ void Editor::placeCursor() {
 void Editor::run() {
   setUp();
   for (;;) {
-    if (loop.quitFlag || con_.shuttingDown()) return;
+    if (con_.closing() || loop.quitFlag) {
+      // The field ends as it stands, with no key acted on; how it ended reads as Esc, so
+      // that a caller that asks how the field was left closes its box rather than going
+      // back into the field (a stale ending of an earlier field could read as "stay").
+      editor.end = FieldEnd{exitcode::ESC, static_cast<int>(editor.ActionCode)};
+      editor.endActionCode = editor.ActionCode;
+      return;
+    }
     // A field opened from this one and closed again leaves this one the innermost.
     editor.fieldDepth = depth_;
     editor.fieldTyped = typed_;

@@ -17,7 +17,7 @@ void LISTKEY(int first, int step, int last, std::int16_t& current, std::int16_t&
   const bool shortList = (last - first) / step < 10;
   int k = 0;
   while (true) {
-    if (loop.quitFlag || con.shuttingDown()) {
+    if (con.closing() || loop.quitFlag) {
       key = 27;
       editor.ActionCode = savedAction;
       return;

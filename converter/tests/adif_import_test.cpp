@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "common/basic.h"
 #include "common/radio.h"
 #include "converter/adif_batches.h"
+#include "platform/console/console.h"
 #include "converter/converter.h"
 #include "converter/pipeline.h"
 #include "converter/state.h"
@@ -811,6 +814,43 @@ TEST_F(AdifImport, ALargeFileKeepsItsOrder) {
   EXPECT_NE(s.find("ADIF records read: 2000, imported: 909"), std::string::npos) << s;
   EXPECT_NE(s.find("Before the chosen range: 1000"), std::string::npos) << s;
   EXPECT_NE(s.find("ran past their data: 2"), std::string::npos) << s;
+}
+
+// A program told to end in the middle of an import (its terminal closed) does not go on
+// through the rest of the file, which took minutes for a large one: the import stops at
+// its next QSO, read side by side or not, and the logbook it appended to stays as it was.
+class EndedImport : public AdifImport {
+ protected:
+  void importUntilTheEnd(std::size_t count) {
+    const std::string record = "<CALL:6>DL1ABC <QSO_DATE:8>20230105 <TIME_ON:6>123456 <FREQ:6>14.025 <MODE:2>CW <EOR>\r\n";
+    std::string file = "<EOH>\r\n";
+    for (std::size_t i = 0; i < count; ++i) file += record;
+    writeLogbook("MAIN", {qso("K1OLD"), qso("K2OLD")});
+    const std::string before = folder.read("Logs/MAIN.LOG");
+    run.appendToTarget = true;
+    run.existingCount = 2;
+    // The signal comes in while the first QSOs are shown being processed.
+    console::current().setShutdownHandler([](console::ShutdownReason) {});
+    script->onPresent([](const console::Page& page) {
+      if (std::string(reinterpret_cast<const char*>(&page.at(7, 34).ch), 1) == "P")
+        console::current().requestShutdown(console::ShutdownReason::Hangup);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    import(file, "MAIN");
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    script->onPresent(nullptr);
+    EXPECT_TRUE(console::current().shutdownRequested());  // the import got as far as its QSOs
+    const std::string after = folder.read("Logs/MAIN.LOG");
+    EXPECT_TRUE(after == before) << after.size() / QsoRecord::SIZE << " records in the logbook";
+    EXPECT_EQ(summary().find("imported: " + std::to_string(count)), std::string::npos) << summary();
+    EXPECT_LT(took.count(), 3000) << "ms to stop";
+  }
+};
+
+TEST_F(EndedImport, AFileReadByTheImportingThreadAlone) { importUntilTheEnd(5000); }
+
+TEST_F(EndedImport, AFileReadSideBySide) {
+  importUntilTheEnd(AdifBatches::THREADS_FROM_BYTES / 90 + 1000);
 }
 
 // A file of less than a few megabytes is read by the importing thread alone: starting the

@@ -1,9 +1,11 @@
 #include "platform/console/console.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -19,10 +21,22 @@ namespace zol::console {
 namespace {
 
 volatile std::sig_atomic_t g_signalReason = 0;
+// When the shutdown of the installed console began (a monotonic clock's milliseconds), 0
+// before; read by the signal handler.
+std::atomic<std::int64_t> g_shutdownBeganMs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
+
+std::int64_t monotonicMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 void (*volatile g_emergencyRestore)() = nullptr;
 int g_wakePipe[2] = {-1, -1};
 
 constexpr int FLUSH_INTERVAL_MS = 40;
+
+std::unique_ptr<Console>& instance();  // the process's console, below
 
 int clampRow(int row) { return std::clamp(row, 1, ROWS); }
 int clampCol(int col) { return std::clamp(col, 1, COLS); }
@@ -324,6 +338,7 @@ void Console::runDue() {
   if (shutdownRequested() && !shutdownStarted_) {
     shutdownStarted_ = true;
     shutdownAt_ = backend_->nowMs();
+    if (this == instance().get()) g_shutdownBeganMs.store(std::max<std::int64_t>(monotonicMs(), 1));
     ShutdownReason reason = ShutdownReason::Hangup;
     if (localShutdown_ != 0) reason = static_cast<ShutdownReason>(localShutdown_);
     else if (g_signalReason != 0) reason = static_cast<ShutdownReason>(g_signalReason);
@@ -528,6 +543,14 @@ InputEvent Console::wait() {
   }
 }
 
+bool Console::closing() {
+  if (!shutdownStarted_) return false;
+  // What ends here without a wait would otherwise never reach the last resort: a caller
+  // that takes the Esc for "stay" and asks again spins without a wait of its own.
+  pump(0);
+  return true;
+}
+
 void Console::flushInput() {
   pump(0);
   input_.clear();
@@ -577,6 +600,7 @@ Console& install(std::unique_ptr<Backend> backend) {
   auto& c = instance();
   c.reset();
   g_signalReason = 0;
+  g_shutdownBeganMs.store(0);
   c = std::make_unique<Console>(std::move(backend));
   g_installed = true;
   return *c;
@@ -615,6 +639,13 @@ void wakeFromSignal() {
 namespace {
 
 extern "C" void onShutdownSignal(int sig) {
+  // A signal that comes long after the shutdown began finds the program stuck where nothing
+  // looks at it: only async-signal-safe calls from here.
+  const std::int64_t began = g_shutdownBeganMs.load();
+  if (began != 0 && monotonicMs() - began >= LATE_SIGNAL_MS) {
+    if (auto restore = g_emergencyRestore) restore();
+    _exit(128 + sig);
+  }
   g_signalReason = static_cast<std::sig_atomic_t>(sig == SIGHUP    ? static_cast<int>(ShutdownReason::Hangup)
                                                  : sig == SIGINT ? static_cast<int>(ShutdownReason::Interrupt)
                                                                  : static_cast<int>(ShutdownReason::Terminate));

@@ -50,6 +50,12 @@ constexpr int UNTIL_INPUT = -1;
 // resort ends it.
 constexpr int SHUTDOWN_GRACE_MS = 700;
 
+// A hang-up or termination signal that comes this long after the shutdown began, while the
+// program still runs (a wait that never returns to the console, an exit routine that
+// blocks), ends the process at once, the terminal given back: nothing else could end it
+// then but a kill the program cannot see.
+constexpr int LATE_SIGNAL_MS = 1500;
+
 struct Cell {
   unsigned char ch = ' ';
   unsigned char attr = 7;
@@ -295,6 +301,11 @@ class Console {
   bool shutdownRequested() const;
   // True from the start of the shutdown callback on: every wait returns Esc at once.
   bool shuttingDown() const { return shutdownStarted_; }
+  // For a routine that, once the shutdown has begun, ends at once without waiting (a field,
+  // a list or a box that closes as Esc would close it): true then, as shuttingDown(), and the
+  // input is looked at once as a wait does (no waiting), so that a loop that keeps opening
+  // that routine again still meets the last resort. False before the shutdown.
+  bool closing();
   // What ends the program when it still waits or sleeps SHUTDOWN_GRACE_MS after the
   // shutdown began (a loop that does not see the shutdown): runs once from that wait and
   // must not return (see endProcess). Nothing (the default) leaves the program to end by

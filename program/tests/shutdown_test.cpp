@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         OpenBox{"Notepad", "", [](Keys& k) { k.keys("k9xyz").key("F6"); }, "NOTEPAD ENTRY"},
         OpenBox{"DataTerminal", "", [](Keys& k) { k.then(telnetOn).key("F8"); }, "TERMINAL"},
         OpenBox{"SpotWindow", "", [](Keys& k) { k.then(telnetOn).key("F9"); }, "SPOT"},
+        // Boxes whose fields are asked again while the field reads as not left.
+        OpenBox{"SendDxSpot", "", [](Keys& k) { k.keys("k9xyz").key("Ctrl+D"); }, "Send DX SPOT"},
+        OpenBox{"DataTerminalCommand", "", [](Keys& k) { k.then(telnetOn).key("F8").pause(300).key("Esc").pause(300).key("F1"); }, "COMMAND:"},
+        OpenBox{"DataTerminalFileName", "", [](Keys& k) { k.then(telnetOn).key("F8").pause(300).key("Esc").pause(300).key("F3"); },
+                "Enter Filename to RECV"},
+        OpenBox{"SpotWindowSendDxSpot", "", [](Keys& k) { k.then(telnetOn).key("F9").pause(300).key("F1"); }, "Send DX SPOT"},
         OpenBox{"CwKeyer", "[CW1]\r\nmodel=Built-In Keyer\r\nport=888\r\n", [](Keys& k) { k.key("Ctrl+K"); }, "KEYER"},
         OpenBox{"AwardMenu", "", [](Keys& k) { k.key("Alt+A").key("Enter"); }, "DXCC"},
         OpenBox{"SetupMenu", "", [](Keys& k) { k.key("Alt+S").key("Enter"); }, "HamQTH"},

@@ -408,7 +408,7 @@ void Editor::placeCursor() {
 void Editor::run() {
   setUp();
   for (;;) {
-    if (con_.closing() || loop.quitFlag) {
+    if (con_.closing()) {
       // The field ends as it stands, with no key acted on; how it ended reads as Esc, so
       // that a caller that asks how the field was left closes its box rather than going
       // back into the field (a stale ending of an earlier field could read as "stay").
@@ -416,6 +416,10 @@ void Editor::run() {
       editor.endActionCode = editor.ActionCode;
       return;
     }
+    // The quit flag alone may be taken back (an exit the operator does not confirm): the
+    // field leaves its ending as it was, so that the caller's next field number is not
+    // read as an Esc of this one.
+    if (loop.quitFlag) return;
     // A field opened from this one and closed again leaves this one the innermost.
     editor.fieldDepth = depth_;
     editor.fieldTyped = typed_;

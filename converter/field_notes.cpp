@@ -99,17 +99,27 @@ std::string boxText(std::string_view text, std::size_t room) {
 // ---- an import -------------------------------------------------------------------------
 
 void ImportNotes::add(const RecordNotes& notes, const QsoRecord& qso) {
-  std::array<bool, LAST_PLACE + 1> cut{}, leftOut{}, unheld{};
-  for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f) {
-    const auto n = static_cast<std::size_t>(numberOf(static_cast<qso::Field>(f)));
-    cut[n] = cut[n] || notes.cut[f];
-    leftOut[n] = leftOut[n] || notes.leftOut[f];
-    unheld[n] = unheld[n] || notes.unheld[f];
-  }
-  for (std::size_t n = 1; n <= LAST_PLACE; ++n) {
-    cut_[n] += cut[n] ? 1 : 0;
-    leftOut_[n] += leftOut[n] ? 1 : 0;
-    unheld_[n] += unheld[n] ? 1 : 0;
+  // Most QSOs of a file have nothing to note: they cost no pass over the fields.
+  if (notes.cut.any() || notes.leftOut.any() || notes.unheld.any()) {
+    // The number that names each record field, worked out once.
+    static const std::array<std::size_t, qso::FIELD_COUNT> numbers = [] {
+      std::array<std::size_t, qso::FIELD_COUNT> out{};
+      for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f)
+        out[f] = static_cast<std::size_t>(numberOf(static_cast<qso::Field>(f)));
+      return out;
+    }();
+    std::array<bool, LAST_PLACE + 1> cut{}, leftOut{}, unheld{};
+    for (std::size_t f = 0; f < qso::FIELD_COUNT; ++f) {
+      const std::size_t n = numbers[f];
+      cut[n] = cut[n] || notes.cut[f];
+      leftOut[n] = leftOut[n] || notes.leftOut[f];
+      unheld[n] = unheld[n] || notes.unheld[f];
+    }
+    for (std::size_t n = 1; n <= LAST_PLACE; ++n) {
+      cut_[n] += cut[n] ? 1 : 0;
+      leftOut_[n] += leftOut[n] ? 1 : 0;
+      unheld_[n] += unheld[n] ? 1 : 0;
+    }
   }
   if (!notes.timeOnText.empty()) ++notRead_;
   if (notes.timeOnMissing || !notes.timeOnText.empty()) {

@@ -1,5 +1,6 @@
 #include "converter/time_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/basic.h"
@@ -14,7 +15,7 @@ namespace {
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool separator(char c) { return c == ':' || c == '.' || c == '/'; }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 // The value of a part of one or two digits; -1 for anything else.
 int partValue(std::string_view part) {
@@ -63,6 +64,19 @@ std::string TimeOfDay::hhmmss() const { return hhmm() + twoDigits(second); }
 
 TimeText readTimeOfDay(std::string_view text, TimeOfDay& time) {
   time = TimeOfDay{};
+  // HHMM or HHMMSS as most files write it, read without the work the other forms need
+  // (an import reads two of them for every QSO).
+  if ((text.size() == 4 || text.size() == 6) && std::all_of(text.begin(), text.end(), digit)) {
+    const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const bool seconds = text.size() == 6;
+    const int hour = two(0), minute = two(2), second = seconds ? two(4) : 0;
+    if (hour > 23 || minute > 59 || second > 59) return TimeText::NotATime;
+    time.hour = hour;
+    time.minute = minute;
+    time.second = second;
+    time.seconds = seconds;
+    return TimeText::Time;
+  }
   std::string t = TRIM(UCASE(oAsZero(std::string(text))));
   if (t.find_first_not_of(" :./-") == std::string::npos) return TimeText::Blank;
   // A byte no time is written with (a damaged file's) is no part of one.

@@ -707,6 +707,8 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
   if (frequency.empty()) {
     frequency = bandFrequency;
   } else {
+    // A decimal comma (a logger that writes the number as its language does) is the point.
+    std::replace(frequency.begin(), frequency.end(), ',', '.');
     if (frequency[0] == '0') ZEROTRIM(frequency);
     if (frequency.find('.') != std::string::npos) {
       while (!frequency.empty() && frequency.back() == '0') frequency.pop_back();
@@ -761,7 +763,7 @@ AdifSkip buildAdifRecord(const adif::Record& record, const AdifImport& r, AdifLa
     if (r.ownFile) {
       // This program's QTH is the place as logged, a comma or two letters too: its state
       // comes in STATE or VE_PROV.
-      q.set(qso::qth, qth);
+      put(qso::qth, qth);
     } else if (qth.size() == 2) {
       if (state.empty()) state = UCASE(qth);
     } else if (comma != std::string::npos && comma >= 1) {

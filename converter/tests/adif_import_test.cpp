@@ -68,6 +68,7 @@ TEST_F(AdifImport, FieldsOfTheRecord) {
        {{qso::timeOn, "000000"}, {qso::timeOff, "123400"}, {qso::frequency, "3.75"}, {qso::mode, "LSB"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:9>014.20000<MODE:6>MFSK16",
        {{qso::frequency, "14.2"}, {qso::mode, "MFSK"}, {qso::modeExt, ""}}},
+      {"<CALL:4>W1AW<QSO_DATE:8>20230105<FREQ:7>14,0250<MODE:2>CW", {{qso::frequency, "14.025"}}},  // a decimal comma
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:4>70cm<MODE:2>FM", {{qso::frequency, "432."}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<BAND:3>6mm<MODE:2>FM", {{qso::frequency, "47000"}}},
       {"<CALL:4>W1AW<QSO_DATE:8>20230105<QTH:10>Boston, MA",
@@ -449,6 +450,7 @@ TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
     qso::Number named;
     qso::Field field;
     std::string kept;  // what the field keeps: the beginning of the text
+    std::string header = {};
   };
   using N = qso::Number;
   const std::string longNote = std::string(300, 'a') + "\r\n" + std::string(300, 'b');
@@ -470,12 +472,14 @@ TEST_F(AdifImport, EveryFieldCutToTheLogbooksRoomIsNamed) {
       {"<COMMENT:39>A comment of forty characters, all told", N::infoField, qso::infoField,
        "A comment of forty characters, all t"},
       {"<NOTES:602>" + longNote, N::noteText, qso::noteNumber, ""},
+      // This program's own file: its QTH comes back as typed, and is named where it is cut.
+      {"<QTH:32>Shinjuku-ku Tokyo Japan Far East", N::qth, qso::qth, "Shinjuku-ku Tokyo Japan F", "<PROGRAMID:8>Win-ZOL*"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tags.substr(0, 30));
     prompts = {};
     // Without notepads a comment goes into the INFO field; a note of any length into a note.
-    import("<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW" + row.tags + "<EOR>", "CUT",
+    import(row.header + "<EOH><CALL:4>W1AW<QSO_DATE:8>20230105<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW" + row.tags + "<EOR>", "CUT",
            row.named == N::noteText ? 'Y' : 'N');
     const auto qsos = readLogbook("CUT");
     ASSERT_EQ(qsos.size(), 1u) << summary();

@@ -214,7 +214,11 @@ bool lastSavedStillLogged() {
   const logbook::OpenLogbook& book = logbook::book;
   if (s.LastSavedLogbook != book.LogFolder + book.LogName) return false;
   const std::int32_t at = LoggedQsoFinder().find(s.LastSavedNumber, s.LastSavedCall, s.LastSavedDate, s.LastSavedTimeOn);
-  if (at == 0) return false;
+  if (at == 0) {
+    // Gone for good: the next redraw knows it without looking through the logbook again.
+    s.LastSavedLogbook.clear();
+    return false;
+  }
   s.LastSavedNumber = at;
   return true;
 }

@@ -1219,10 +1219,10 @@ void ASKOUTPUTLOG(std::string& path, std::int32_t& startNote) {
   }
   name = TRIM(*answer);
   EXTREMOVE(name);
-  if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) name = book.LogFolder + name;
-  // A "/" leads into a folder only where the text before it is one that exists; any other
-  // is a callsign's (W1AW/P) and the logbook is written as the dialog stores such a name.
-  else if (name[0] != '/' && name[0] != '\\') name = book.LogFolder + name;
+  // A name is in the logbook folder unless it starts at the root. A "/" leads into a folder
+  // only where the text before it is one that exists; any other is a callsign's (W1AW/P)
+  // and the logbook is written as the dialog stores such a name.
+  if (name[0] != '/' && name[0] != '\\') name = book.LogFolder + name;
   name = logbook::callsignStrokes(name);
   if (UCASE(fs::resolve(name + ".LOG")) == UCASE(fs::resolve(book.LogFolder + book.LogName + ".LOG"))) {
     prompt::error("Cannot overwrite current logbook!");

@@ -196,20 +196,6 @@ void editCallsign() {
   Run.skipTarget = 3;
 }
 
-// For the edit of a frequency or a mode the first key typed replaces the whole text,
-// whatever the keyboard setting: typing over part of a number or a mode code ("7025"
-// over "14.250", "CW" over "SSB") leaves a wrong value behind.
-class FirstKeyReplaces {
- public:
-  FirstKeyReplaces() : saved_(settings.keyboardAction) { settings.keyboardAction = -1; }
-  ~FirstKeyReplaces() { settings.keyboardAction = saved_; }
-  FirstKeyReplaces(const FirstKeyReplaces&) = delete;
-  FirstKeyReplaces& operator=(const FirstKeyReplaces&) = delete;
-
- private:
-  std::int16_t saved_;
-};
-
 void editFrequency() {
   bool changed = false;
   {

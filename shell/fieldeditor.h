@@ -75,6 +75,20 @@ KeyAction classifyKey(const console::KeyEvent& key, const KeyContext& context);
 // text is the edited text (right-trimmed when the field started).
 void EDITFIELD(int row, int column, std::string& text);
 
+// While it lives, the first key typed in a field replaces the whole text, whatever the
+// keyboard setting: a number, a code or a memory typed over part of the one shown
+// ("7025" over "14.250", "0" over "360", "CW" over "SSB") would leave its tail behind.
+class FirstKeyReplaces {
+ public:
+  FirstKeyReplaces() : saved_(settings.keyboardAction) { settings.keyboardAction = -1; }
+  ~FirstKeyReplaces() { settings.keyboardAction = saved_; }
+  FirstKeyReplaces(const FirstKeyReplaces&) = delete;
+  FirstKeyReplaces& operator=(const FirstKeyReplaces&) = delete;
+
+ private:
+  std::int16_t saved_;
+};
+
 // What a report field keeps of `text`, typed behind the field's default `held` with the
 // cursor starting after it: a whole report typed straight behind the default, one that
 // begins with the default again or whose parts stand apart ("579 KW" behind "599"), takes

@@ -186,12 +186,12 @@ void drawNote(const MemoryScreen& s) {
 // A field of a memory: what is typed replaces the whole text ("Enter new info"), Enter
 // keeps it as it stands. False when the field was left with Esc: the text is as before.
 bool editMemoryField(int row, int column, std::string& text) {
-  const std::int16_t keyboard = shell::settings.keyboardAction;
-  shell::settings.keyboardAction = -1;
   const std::string before = text;
   shell::editor.ActionCode = 0;
-  shell::EDITFIELD(row, column, text);
-  shell::settings.keyboardAction = keyboard;
+  {
+    const shell::FirstKeyReplaces replaces;
+    shell::EDITFIELD(row, column, text);
+  }
   if (shell::fieldEnd().key != shell::exitcode::ESC) return true;
   text = before;
   return false;

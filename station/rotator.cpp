@@ -252,9 +252,10 @@ void ROTATORMENU() {
   const auto editedField = [](int fieldRow, int column, std::string& text) {
     shell::editor.ActionCode = 1;
     shell::editor.editHighlight = true;
-    const std::int16_t keyboard = std::exchange(shell::settings.keyboardAction, std::int16_t{-1});
-    shell::EDITFIELD(fieldRow, column, text);  // the field shows the cursor while it is edited
-    shell::settings.keyboardAction = keyboard;
+    {
+      const shell::FirstKeyReplaces replaces;
+      shell::EDITFIELD(fieldRow, column, text);  // the field shows the cursor while it is edited
+    }
     CursorOff();
     // A program being ended closes the field as Esc does: nobody is there to type another.
     if (shell::loop.quitFlag || console::current().shuttingDown()) return false;

@@ -1,7 +1,6 @@
 #include "platform/console/console.h"
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/clock/clock.h"
+#include "platform/clock/realtime.h"
 #include "platform/codepage/codepage.h"
 #include "platform/console/headless.h"
 
@@ -26,11 +26,6 @@ volatile std::sig_atomic_t g_signalReason = 0;
 std::atomic<std::int64_t> g_shutdownBeganMs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
-std::int64_t monotonicMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 void (*volatile g_emergencyRestore)() = nullptr;
 int g_wakePipe[2] = {-1, -1};
 
@@ -338,7 +333,7 @@ void Console::runDue() {
   if (shutdownRequested() && !shutdownStarted_) {
     shutdownStarted_ = true;
     shutdownAt_ = backend_->nowMs();
-    if (this == instance().get()) g_shutdownBeganMs.store(std::max<std::int64_t>(monotonicMs(), 1));
+    if (this == instance().get()) g_shutdownBeganMs.store(std::max<std::int64_t>(sysclock::monotonicMillis(), 1));
     ShutdownReason reason = ShutdownReason::Hangup;
     if (localShutdown_ != 0) reason = static_cast<ShutdownReason>(localShutdown_);
     else if (g_signalReason != 0) reason = static_cast<ShutdownReason>(g_signalReason);
@@ -642,7 +637,7 @@ extern "C" void onShutdownSignal(int sig) {
   // A signal that comes long after the shutdown began finds the program stuck where nothing
   // looks at it: only async-signal-safe calls from here.
   const std::int64_t began = g_shutdownBeganMs.load();
-  if (began != 0 && monotonicMs() - began >= LATE_SIGNAL_MS) {
+  if (began != 0 && sysclock::monotonicMillis() - began >= LATE_SIGNAL_MS) {
     if (auto restore = g_emergencyRestore) restore();
     _exit(128 + sig);
   }

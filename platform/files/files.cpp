@@ -943,6 +943,15 @@ std::string trashFolder() {
   return withoutTrailingSlash(dataHome) + "/Trash/";
 }
 
+// The k-th name (from 1) a file called `name` takes in the trash: the name itself, then
+// the stem with a number before the extension (MAIN.2.LOG).
+std::string trashEntryName(const std::string& name, int k) {
+  if (k == 1) return name;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name + "." + std::to_string(k);
+  return name.substr(0, dot) + "." + std::to_string(k) + name.substr(dot);
+}
+
 // Removes the information files of the trash that a program stopped between writing one
 // and moving its file in left for the file `original` (an absolute path): those that name
 // it and whose entry holds no file. The file is still in its set-aside place, and the
@@ -951,13 +960,10 @@ void dropUnfinishedTrashEntries(const std::string& original) {
   const std::string trash = trashFolder();
   std::string folder, name;
   splitFolder(original, folder, name);
-  const std::size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  const std::string ext = stem.size() == name.size() ? "" : name.substr(dot);
   const std::string path = "Path=" + percentEncode(original) + "\n";
   // The names moveToTrash gives, in its order: a gap ends them.
   for (int k = 1; k < 10000; ++k) {
-    const std::string entry = k == 1 ? name : stem + "." + std::to_string(k) + ext;
+    const std::string entry = trashEntryName(name, k);
     const std::string info = trash + "info/" + entry + ".trashinfo";
     struct stat st;
     if (::lstat(info.c_str(), &st) != 0) break;
@@ -990,9 +996,6 @@ bool moveToTrash(std::string_view path, std::string* error, std::string* trashed
 
   std::string folder, name;
   splitFolder(shown, folder, name);
-  std::size_t dot = name.rfind('.');
-  std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  std::string ext = stem.size() == name.size() ? "" : name.substr(dot);
 
   char stamp[32];
   std::time_t now = std::time(nullptr);
@@ -1002,7 +1005,7 @@ bool moveToTrash(std::string_view path, std::string* error, std::string* trashed
   const std::string info = "[Trash Info]\nPath=" + percentEncode(shown) + "\nDeletionDate=" + stamp + "\n";
 
   for (int k = 1; k < 10000; ++k) {
-    std::string entry = k == 1 ? name : stem + "." + std::to_string(k) + ext;
+    std::string entry = trashEntryName(name, k);
     std::string infoPath = trash + "info/" + entry + ".trashinfo";
     int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
